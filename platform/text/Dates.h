@@ -1,0 +1,42 @@
+#pragma once
+// Dates and times the way the program reads and writes them.
+// A date-time is a QDateTime in local "floating" time; serial 0 is 30-12-1899 00:00,
+// the zero value that insertion defaults write and that stays distinct from NULL.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace text {
+
+QDate zeroDate();                                   // 30-12-1899
+QDateTime zeroDateTime();
+bool isZeroDate(const QDateTime& dt);
+
+QString dateToStr(const QDate& d);                  // "dd-mm-yyyy"
+QString dateTimeToStr(const QDateTime& dt);         // date, plus " hh:nn:ss" only when the time is not 0
+QDate strToDate(const QString& s);                  // throws ConversionError
+bool tryStrToDate(const QString& s, QDate& out);
+QDateTime strToDateTime(const QString& s);          // "dd-mm-yyyy[ hh:nn[:ss]]"; throws ConversionError
+
+// Delphi-style FormatDateTime: d dd m mm mmm mmmm yy yyy yyyy h hh n nn s ss, case-insensitive,
+// "m" after "h" means minutes; quoted text and other characters are literal.
+QString formatDateTime(const QString& format, const QDateTime& dt);
+QString formatDate(const QString& format, const QDate& d);
+
+int yearOf(const QDate& d);
+int monthOf(const QDate& d);
+int dayOf(const QDate& d);
+int dayOfWeek(const QDate& d);                      // Sunday = 1 ... Saturday = 7
+QDate encodeDate(int year, int month, int day);     // throws ConversionError on an invalid date
+QDate firstDayOfNextMonth(const QDate& d);
+QDate lastDayOfPreviousMonth(const QDate& d);
+
+double dateTimeToSerial(const QDateTime& dt);       // days since 30-12-1899, time as fraction
+QDateTime serialToDateTime(double serial);
+
+// The issue line of documents: " حرر بـ " + commune + " في: " + "dd-mm-yyyy".
+QString issueLine(const QString& commune, const QDate& d);
+// The school-year text printed on documents (reversed form for the schooling-grant list).
+QString schoolYear(const QDate& d, bool reversed = false);
+
+} // namespace text

@@ -1,0 +1,21 @@
+#pragma once
+// The program's fixed regional settings (never the host's): Arabic (Algeria) names,
+// day-month-year dates with "-", "." decimal point, "," thousands, Latin digits.
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+struct Locale
+{
+    static constexpr QChar kDecimal = u'.';
+    static constexpr QChar kThousands = u',';
+    static constexpr QChar kDateSeparator = u'-';
+    static QString shortDateFormat();           // "dd-mm-yyyy"
+    static QString longTimeFormat();            // "hh:nn:ss"
+    static QString currencySymbol();            // "دج"
+    static const QStringList& monthNames();     // جانفي ... ديسمبر (short = long)
+    static const QStringList& dayNames();       // الأحد ... السبت (Sunday first)
+};
+
+} // namespace text

@@ -1,0 +1,34 @@
+#pragma once
+// Number formatting and parsing with the program's fixed locale.
+#include "platform/text/Currency.h"
+#include <QString>
+
+namespace text {
+
+// Delphi FormatFloat: "0" digit, "#" optional digit, "," anywhere turns grouping on,
+// "." decimal point, every other character literal ("%" does not scale).
+// Rounds half away from zero on the decimal form. Masks: "#,##0.00", "#0.00", "0.00",
+// "#0.##", "0#.##", "#,##0.## ", "##0.00", "#0", "0#", "00", "####" (0 prints empty),
+// "#,##0.00%", "#0.00%", "0.00%", "#0.00 دج".
+QString formatFloat(const QString& mask, double x);
+QString formatCurrency(const QString& mask, Currency c);
+
+// Delphi Format for one number: "%2.2n" (grouped, 2 dp), "%2.2f", "%g", "%d", "%s".
+QString formatNumber(const QString& spec, double x);
+// Same with a chosen decimal separator (report objects that force "." or ",").
+QString formatNumber(const QString& spec, double x, QChar decimalSeparator);
+
+// Shortest text with 15 significant digits; exponent form for very large or small values.
+QString floatToStr(double x);
+QString intToStr(qint64 x);
+
+double strToFloat(const QString& s);                // throws ConversionError
+bool tryStrToFloat(const QString& s, double& out);
+qint64 strToInt(const QString& s);                  // throws ConversionError
+bool tryStrToInt(const QString& s, qint64& out);
+Currency strToCurr(const QString& s);               // throws ConversionError
+
+// q(x): x in single quotes with inner quotes doubled.
+QString quoted(const QString& s);
+
+} // namespace text
