@@ -29,3 +29,38 @@ function(qasrel_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QASREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QASREL_PROGRAM_DIR=${QASREL_PROGRAM_DIR}"
     TIMEOUT 300)
 endfunction()
+
+# qasrel_subsystem(<name> [DOMAIN_DEPS <targets>...] [WINDOW_DEPS <targets>...])
+# A subsystem folder gives two libraries: qasrel_<name>_domain from the plain code (every file
+# not named Unit*), which never links Qt Widgets, and qasrel_<name> from the windows (Unit*).
+function(qasrel_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DOMAIN_DEPS;WINDOW_DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.ui" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.xml")
+  set(domain ${all})
+  list(FILTER domain EXCLUDE REGEX "/Unit[^/]*$")
+  list(FILTER domain EXCLUDE REGEX "\\.(ui|qrc|xml)$")
+  set(windows ${all})
+  list(FILTER windows INCLUDE REGEX "/Unit[^/]*$|\\.(qrc)$")
+  set(dtarget qasrel_${name}_domain)
+  if(domain)
+    add_library(${dtarget} STATIC ${domain})
+    target_include_directories(${dtarget} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${dtarget} PUBLIC ${ARG_DOMAIN_DEPS})
+  else()
+    add_library(${dtarget} INTERFACE)
+    target_include_directories(${dtarget} INTERFACE "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${dtarget} INTERFACE ${ARG_DOMAIN_DEPS})
+  endif()
+  set(wtarget qasrel_${name})
+  if(windows)
+    add_library(${wtarget} STATIC ${windows})
+    target_include_directories(${wtarget} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${wtarget} PUBLIC ${dtarget} ${ARG_WINDOW_DEPS})
+  else()
+    add_library(${wtarget} INTERFACE)
+    target_link_libraries(${wtarget} INTERFACE ${dtarget} ${ARG_WINDOW_DEPS})
+  endif()
+endfunction()

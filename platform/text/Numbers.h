@@ -14,9 +14,9 @@ QString formatFloat(const QString& mask, double x);
 QString formatCurrency(const QString& mask, Currency c);
 
 // Delphi Format for one number: "%2.2n" (grouped, 2 dp), "%2.2f", "%g", "%d", "%s".
-QString formatNumber(const QString& spec, double x);
+QString formatNumber(const QString& pattern, double x);
 // Same with a chosen decimal separator (report objects that force "." or ",").
-QString formatNumber(const QString& spec, double x, QChar decimalSeparator);
+QString formatNumber(const QString& pattern, double x, QChar decimalSeparator);
 
 // Shortest text with 15 significant digits; exponent form for very large or small values.
 QString floatToStr(double x);
