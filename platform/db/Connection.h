@@ -1,0 +1,82 @@
+#pragma once
+// One SQLCipher database file, keyed. Journal mode stays DELETE (the archive tool copies the
+// single file). Transactions are taken through db::Transaction.
+#include "platform/db/Schema.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+class TableObject;
+
+struct ColumnInfo
+{
+    QString name;
+    QString declaredType;   // as written in CREATE TABLE: "VARCHAR(20)", "CURRENCY", ...
+    FieldType type = FieldType::Text;
+    int size = 0;           // for VARCHAR(n)
+    bool primaryKey = false;
+    bool notNull = false;
+};
+
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Mode {
+        ReadWrite,  // the file must exist
+        Create,     // created when missing
+        ReadOnly    // URI mode=ro: archives
+    };
+
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    // Opens the file and keys it; the key is checked by reading the schema (a wrong key throws
+    // db::Error and leaves the connection closed). An empty key opens a plain file.
+    void open(const QString& path, const QString& key, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return handle != nullptr; }
+    QString path() const { return filePath; }
+    bool isReadOnly() const { return readOnly; }
+
+    // Changes the key of the open database (the one-time password change).
+    void rekey(const QString& newKey);
+
+    // Runs statements without results (no values: use Statement for anything bound).
+    void exec(const QString& sql);
+
+    // Table existence by name, bound (never spliced); names compared as SQLite does (case-insensitive ASCII).
+    bool tableExists(const QString& table) const;
+    // The columns of a table from PRAGMA table_info; throws when the table does not exist.
+    std::vector<ColumnInfo> columns(const QString& table) const;
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    bool inTransaction() const { return !savepoints.empty(); }
+
+    sqlite3* raw() const { return handle; }
+
+    // Used by table objects: remember an object that wrote inside the open transaction, so that
+    // it is reopened if the transaction rolls back.
+    void notePosted(TableObject* object);
+
+private:
+    friend class Transaction;
+    int beginLevel();
+    void commitLevel(int level);
+    void rollbackLevel(int level);
+
+    sqlite3* handle = nullptr;
+    QString filePath;
+    bool readOnly = false;
+    // One entry per open level (outer BEGIN, then SAVEPOINTs): objects that posted in it.
+    std::vector<std::vector<QPointer<TableObject>>> savepoints;
+};
+
+} // namespace db

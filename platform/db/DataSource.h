@@ -1,0 +1,38 @@
+#pragma once
+// The data source over one table object: what data-aware controls and detail objects follow.
+// Disabled: bound controls show nothing, and details linked to it show all their rows.
+#include "platform/db/Field.h"
+#include <QObject>
+#include <QPointer>
+
+namespace db {
+
+class TableObject;
+
+class DataSource : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataSource(QObject* parent = nullptr);
+    ~DataSource() override;
+
+    TableObject* DataSet() const { return dataSet; }
+    void setDataSet(TableObject* table);
+    bool Enabled() const { return enabled; }
+    void setEnabled(bool on);
+
+Q_SIGNALS:
+    // OnDataChange: row moved or view changed (field == nullptr), or one field changed.
+    void dataChange(db::Field* field);
+    void rowMoved();
+    void viewChanged();
+    void stateChange();
+    void enabledChanged(bool enabled);
+
+private:
+    QPointer<TableObject> dataSet;
+    bool enabled = true;
+    QMetaObject::Connection links[5];
+};
+
+} // namespace db

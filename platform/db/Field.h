@@ -1,0 +1,70 @@
+#pragma once
+// One column of a table object, stored or calculated. Reads and writes go to the object's
+// current row (or to the row a calc handler / record filter is looking at).
+// NULL reads as 0, "" or false through the As* accessors.
+#include "platform/db/Schema.h"
+#include "platform/db/Value.h"
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+
+class TableObject;
+
+class Field
+{
+public:
+    Field(TableObject* owner, int index, const FieldDef& def);
+
+    const QString& FieldName() const { return def.name; }
+    FieldType DataType() const { return def.type; }
+    int Size() const { return def.size; }
+    bool Calculated() const { return def.calculated; }
+    int Index() const { return idx; }
+    TableObject* DataSet() const { return owner; }
+    const FieldDef& Def() const { return def; }
+
+    QString DisplayFormat() const { return def.displayFormat; }
+    void setDisplayFormat(const QString& format) { def.displayFormat = format; }
+    QString EditFormat() const { return def.editFormat; }
+    void setEditFormat(const QString& format) { def.editFormat = format; }
+    Align Alignment() const { return def.align; }
+
+    Value value() const;                 // Delphi's Value (NULL-able)
+    void setValue(const Value& v);       // converted to the field's type; throws on a misfit
+    bool IsNull() const;
+    void Clear();                        // sets NULL
+
+    QString AsString() const;            // dates "dd-mm-yyyy" (+ time when not 0); floats 15 digits
+    void setAsString(const QString& s);  // parsed with the program's locale; "" stores NULL
+    int AsInteger() const;
+    void setAsInteger(qint64 v);
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    void setAsFloat(double v);
+    text::Currency AsCurrency() const;
+    void setAsCurrency(text::Currency v);
+    bool AsBoolean() const;
+    void setAsBoolean(bool v);
+    QDateTime AsDateTime() const;
+    void setAsDateTime(const QDateTime& v);
+    QByteArray AsBytes() const;
+    void setAsBytes(const QByteArray& v);
+
+    // Text through the display format (grids, labels) and the edit format (edit boxes).
+    QString DisplayText() const;
+    QString EditText() const;
+    // What a data-aware edit writes back: same parsing as setAsString.
+    void setEditText(const QString& s) { setAsString(s); }
+
+    // Formats a value of this field the way DisplayText / EditText would.
+    QString displayTextOf(const Value& v) const;
+    QString editTextOf(const Value& v) const;
+
+private:
+    TableObject* owner;
+    int idx;
+    FieldDef def;
+};
+
+} // namespace db

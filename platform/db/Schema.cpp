@@ -1,0 +1,64 @@
+#include "platform/db/Schema.h"
+
+namespace db {
+
+const FieldDef* TableDef::field(const QString& fieldName) const
+{
+    for (const FieldDef& f : fields) {
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    }
+    return nullptr;
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString s = name;
+    s.replace(u'"', u"\"\""_qs);
+    return u'"' + s + u'"';
+}
+
+static QString columnType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo: return QStringLiteral("LONGTEXT");
+    case FieldType::Int16: return QStringLiteral("SMALLINT");
+    case FieldType::Int32: return QStringLiteral("INTEGER");
+    case FieldType::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    case FieldType::DateTime: return QStringLiteral("DATETIME");
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+    case FieldType::Blob: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QStringList createTableSql(const TableDef& table)
+{
+    QStringList columns;
+    if (table.hiddenKey)
+        columns << quoteIdentifier(hiddenKeyColumn()) + u" INTEGER PRIMARY KEY"_qs;
+    for (const FieldDef& f : table.fields) {
+        if (f.calculated)
+            continue;
+        QString col = quoteIdentifier(f.name) + u' ' + columnType(f);
+        if (f.defaultZero)
+            col += u" DEFAULT 0"_qs;
+        columns << col;
+    }
+    QStringList out;
+    out << u"CREATE TABLE "_qs + quoteIdentifier(table.name) + u" ("_qs + columns.join(u", "_qs)
+               + u')';
+    for (const IndexDef& index : table.indexes) {
+        QStringList cols;
+        for (const QString& c : index.columns)
+            cols << quoteIdentifier(c);
+        out << u"CREATE INDEX "_qs + quoteIdentifier(index.name) + u" ON "_qs
+                   + quoteIdentifier(table.name) + u" ("_qs + cols.join(u", "_qs) + u')';
+    }
+    return out;
+}
+
+} // namespace db

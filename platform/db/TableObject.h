@@ -1,0 +1,251 @@
+#pragma once
+// A table object: a static snapshot of one table with a cursor, a filter, an order, a
+// master-detail link, calculated fields and editing states, as the windows and reports use it.
+//
+// Naming: dataset and field members use the Delphi names the windows' code reads with
+// (FieldByName, First, Eof, RecNo, Filter, IndexFieldNames, MasterSource ...). A property P is
+// read with P() and written with setP(v); handlers are set with setOnX / setAfterX / setBeforeX.
+// Qt signals are lowerCamel. The one exception: connection() / setConnection(), since
+// `Connection` names the class.
+//
+// Rules in short:
+// - Open loads every row (rowid order = stored order); the object sees its own posts at once and
+//   other objects' changes after Close+Open. Close discards a pending Edit/Insert.
+//   Filter, Filtered, OnFilterRecord, IndexFieldNames, MasterSource and MasterFields survive it.
+// - Changing the filter, order or link re-evaluates the view over the loaded rows (no re-read)
+//   and goes to the first row. A row edited or appended keeps its place until then.
+// - Any move posts a pending Edit/Insert that holds changes and drops an unchanged new row.
+// - Next on the last row sets Eof and stays there; Prior on the first sets Bof.
+// - RecNo is 1-based in the view, -1 while inserting, 0 on an empty view.
+// - Edit on an empty view appends. Delete moves to the following row (or the new last one).
+// - Text longer than a field's size is refused on Post (db::Error of kind Data).
+// - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.
+#include "platform/db/Field.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Value.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+class DataSource;
+class FilterProgram;
+
+class TableObject : public QObject
+{
+    Q_OBJECT
+public:
+    enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+    using Handler = std::function<void(TableObject&)>;
+    // Sets accept to false to hide the row; the fields read the candidate row.
+    using FilterRecordHandler = std::function<void(TableObject&, bool& accept)>;
+
+    explicit TableObject(QObject* parent = nullptr);
+    ~TableObject() override;
+
+    // --- set-up -------------------------------------------------------------------------------
+    db::Connection* connection() const { return conn; }
+    void setConnection(db::Connection* connection);   // only while closed
+    QString TableName() const { return tableName; }
+    void setTableName(const QString& name);            // only while closed
+    // Table name and declared fields (calculated ones in their place) from a declaration.
+    void setTableDef(const TableDef& table);
+    // Declared fields; an empty list means dynamic fields: the table's columns as they are.
+    void setFieldDefs(const std::vector<FieldDef>& fields);
+    // Archive objects: declared numeric fields accept any numeric column, text any size.
+    void setTolerantFields(bool on) { tolerant = on; }
+
+    // --- open / close -------------------------------------------------------------------------
+    // Throws db::Error when the table is missing or a declared field does not match its column.
+    void Open();
+    void Close();
+    bool Active() const { return dsState != DataSetState::Inactive; }
+    void setActive(bool on) { on ? Open() : Close(); }
+    // Re-reads the table: a pending change is posted when modified, dropped when not; the
+    // current row is kept by key when it is still there, else the first row.
+    void Requery();
+    void Refresh() { Requery(); }
+
+    // --- fields -------------------------------------------------------------------------------
+    int FieldCount() const { return int(fieldList.size()); }
+    Field* Fields(int index) const { return fieldList.at(size_t(index)).get(); }
+    Field* FieldByName(const QString& name) const;   // without regard to case; throws when missing
+    Field* FindField(const QString& name) const;     // nullptr when missing
+
+    // --- filter, order, link ------------------------------------------------------------------
+    QString Filter() const { return filterText; }
+    // Parsed at once when the fields are known (else at Open); a bad literal throws db::Error.
+    void setFilter(const QString& text);
+    bool Filtered() const { return filtered; }
+    void setFiltered(bool on);
+    const FilterRecordHandler& OnFilterRecord() const { return filterRecord; }
+    void setOnFilterRecord(FilterRecordHandler handler);   // empty = none bound
+
+    // "A;B DESC"; empty = stored order. Unknown fields throw (whitelist of declared fields).
+    QString IndexFieldNames() const { return indexFieldNames; }
+    void setIndexFieldNames(const QString& names);
+    DataSource* MasterSource() const { return masterSource; }
+    void setMasterSource(DataSource* source);
+    QString MasterFields() const { return masterFields; }
+    void setMasterFields(const QString& names);
+    int MaxRecords() const { return maxRecords; }
+    void setMaxRecords(int n);                          // 0 = no limit; applies to the view
+
+    // --- handlers -----------------------------------------------------------------------------
+    bool AutoCalcFields() const { return autoCalc; }
+    void setAutoCalcFields(bool on) { autoCalc = on; }
+    void setOnCalcFields(Handler handler);
+    void setAfterInsert(Handler handler) { afterInsert = std::move(handler); }
+    void setBeforePost(Handler handler) { beforePost = std::move(handler); }
+
+    // --- navigation ---------------------------------------------------------------------------
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);    // returns the distance moved
+    bool Eof() const { return eof; }
+    bool Bof() const { return bof; }
+    int RecNo() const;
+    void setRecNo(int recNo);
+    int RecordCount() const;     // rows of the view, a pending new row left out
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    // --- editing ------------------------------------------------------------------------------
+    DataSetState State() const { return dsState; }
+    bool Modified() const { return modified; }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Deletes every row of the table, whatever the filter or link shows, then re-reads.
+    int DeleteAll();
+
+    // Exact, whole-value search of the view from its first row; "A;B" with a QVariantList.
+    // Found: the row becomes current. Values convert to the field types or throw.
+    bool Locate(const QString& fields, const QVariant& values);
+    // Same search without moving; NULL when nothing matches.
+    Value Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultField);
+
+    // --- controls -----------------------------------------------------------------------------
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount > 0; }
+    const std::vector<DataSource*>& dataSources() const { return sources; }
+
+    // --- reading the view without moving (grids, readers) -------------------------------------
+    int viewCount() const { return int(view.size()); }   // the pending new row included
+    int currentViewRow() const { return cursor; }        // -1 when empty
+    // Calculated fields are computed on demand for that row.
+    Value valueAt(int viewRow, int field);
+    QString displayTextAt(int viewRow, int field);
+    qint64 keyAt(int viewRow) const;                     // rowid; 0 for a new row not yet stored
+    qint64 currentKey() const;
+    // Moves to the row with that key when it is in the view.
+    bool gotoKey(qint64 key);
+
+Q_SIGNALS:
+    // field == nullptr: the current row changed or the whole view did.
+    void dataChanged(db::Field* field);
+    void rowMoved();                 // another row became current
+    void viewChanged();              // the set or order of rows changed (grids reset)
+    void stateChanged();             // Inactive/Browse/Edit/Insert
+    void activeChanged(bool active);
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class ViewReader;
+    friend class TableReader;
+    friend class StateGuard;
+    friend class Connection;
+
+    struct Row
+    {
+        qint64 key = 0;               // rowid; 0 while not stored
+        std::vector<Value> values;    // one per field, calculated ones included
+        bool calcValid = false;
+    };
+    struct OrderKey
+    {
+        int field;
+        bool descending;
+    };
+
+    // Row being read or written by the fields: the current one, or the one a calc handler or
+    // record filter is looking at.
+    int activeRowIndex() const;
+    Row* activeRow();
+    const Row* activeRow() const;
+    Value fieldValue(int field) const;
+    void setFieldValue(int field, const Value& v);   // from Field setters
+
+    void requireActive() const;
+    void requireBrowse();          // posts or drops a pending change (every move)
+    void buildFields();
+    void loadRows();
+    void compileFilter();
+    void compileOrder();
+    std::vector<std::pair<int, Value>> linkValues(bool& linked, bool& empty) const;
+    void rebuildView(bool keepKey);
+    bool acceptRow(int rowIndex);
+    void calcRow(int rowIndex, int viewPos);
+    void ensureCalc(int viewPos);
+    void setCursor(int viewPos, bool notify = true);
+    void afterMove();
+    void notifyData(Field* field);
+    void notifyView();
+    void notifyState();
+    void masterChanged();
+    void startInsert(int viewPos);
+    void writeRow(Row& row, bool isNew);
+    int matchRow(const QStringList& names, const QVariantList& values);
+    void reopenAfterRollback();
+
+    db::Connection* conn = nullptr;
+    QString tableName;
+    std::vector<FieldDef> declared;
+    bool tolerant = false;
+    std::vector<std::unique_ptr<Field>> fieldList;
+    std::vector<QString> storageColumns;   // stored field names in load order
+    std::vector<int> storedFields;         // field index per storage column
+
+    QString filterText;
+    bool filtered = false;
+    std::shared_ptr<const FilterProgram> filterProgram;
+    FilterRecordHandler filterRecord;
+    QString indexFieldNames;
+    std::vector<OrderKey> order;
+    QPointer<DataSource> masterSource;
+    QString masterFields;
+    std::vector<Value> lastLink;
+    bool lastLinkActive = false;
+    int maxRecords = 0;
+    bool autoCalc = true;
+    Handler calcFields, afterInsert, beforePost;
+
+    DataSetState dsState = DataSetState::Inactive;
+    bool modified = false;
+    bool eof = true, bof = true;
+    std::vector<Row> rows;
+    std::vector<int> view;            // indexes into rows
+    int cursor = -1;                  // position in view
+    int overrideRow = -1;             // row read by a running calc handler / record filter
+    int overrideViewPos = -1;
+    bool inCalc = false;
+    std::vector<Value> editBackup;
+    int disableCount = 0;
+    bool pendingNotify = false;
+    std::vector<DataSource*> sources;
+};
+
+} // namespace db

@@ -1,0 +1,38 @@
+#pragma once
+// A cell value is a QVariant: invalid = NULL, QString, int, qint64, double, text::Currency,
+// QDateTime, bool, QByteArray. These helpers convert between cells and the field types.
+#include "platform/db/Schema.h"
+#include "platform/text/Currency.h"
+#include <QDateTime>
+#include <QVariant>
+
+namespace db {
+
+using Value = QVariant;
+
+inline bool isNull(const Value& v) { return !v.isValid() || v.isNull(); }
+inline Value currencyValue(text::Currency c) { return QVariant::fromValue(c); }
+bool isCurrency(const Value& v);
+
+// Reads NULL as 0 / "" / false, like the fields' As* accessors.
+qint64 toInteger(const Value& v);
+double toDouble(const Value& v);
+text::Currency toCurrency(const Value& v);
+bool toBoolean(const Value& v);
+QDateTime toDateTime(const Value& v);
+// The text form: dates "dd-mm-yyyy" (time only when not 0), numbers shortest 15 digits.
+QString toText(const Value& v);
+
+// Converts any value to the in-memory form of a field type (text parsed with the program's
+// locale). NULL stays NULL; throws text::ConversionError when the value does not fit.
+Value coerce(const Value& v, FieldType type);
+
+// Storage form in the file (currency as int64 ×10⁴, dates "YYYY-MM-DD HH:MM:SS", Booleans 0/1)
+// and back from what SQLite returns for a column of that type.
+Value toStorage(const Value& v, FieldType type);
+Value fromStorage(const Value& raw, FieldType type);
+
+// Field type of a column from its declared SQL type ("VARCHAR(50)", "CURRENCY", ...).
+FieldType typeFromDeclared(const QString& declaredType, bool autoIncrement, int* size = nullptr);
+
+} // namespace db
