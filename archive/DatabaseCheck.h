@@ -1,0 +1,10 @@
+#pragma once
+// Tells whether a file is a database of this program: it opens with one of the database keys
+// and holds the institution table. The file is opened read-only and never changed.
+#include "archive/ArchiveJobs.h"
+
+namespace arshivo {
+
+bool isProgramDatabase(const QString& path, const DatabaseKeys& keys);
+
+} // namespace arshivo

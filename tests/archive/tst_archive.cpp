@@ -1,0 +1,275 @@
+// The archive jobs on disk: names, archive copies, restore with its safety copy, restart.
+#include "ArchiveFixture.h"
+#include "archive/ArchiveJobs.h"
+#include "archive/DatabaseCheck.h"
+#include "archive/QasrelStart.h"
+#include "platform/text/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace arshivo;
+using fixture::kKeys;
+
+class TstArchive : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString program() const { return dir->path(); }
+    QString working() const { return workingDatabasePath(program()); }
+    QString archived(const QString& name) const
+    {
+        return QDir(archiveFolderPath(program())).filePath(name);
+    }
+    // An archive copy of this program, protected with the current key.
+    QString makeArchive(const QString& name, const QString& mark)
+    {
+        QDir().mkpath(archiveFolderPath(program()));
+        fixture::makeDatabase(archived(name), kKeys.current, mark);
+        return archived(name);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        fixture::makeDatabase(working(), kKeys.current, u"working"_s);
+    }
+    void cleanup() { dir.reset(); }
+
+    void names_data();
+    void names();
+
+    void archiveCopiesAndReplaces();
+    void archiveRefusals_data();
+    void archiveRefusals();
+
+    void restoreKeepsFirstSafetyCopy();
+    void restoreAcceptsFormerKey();
+    void restoreRefusals_data();
+    void restoreRefusals();
+    void restoreRemovesLeftoverJournal();
+    void restoreFailureLeavesWorkingDatabase();
+
+    void startQasrelWithoutShell();
+    void startQasrelMissing();
+};
+
+void TstArchive::names_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("fileName");
+    const int ok = int(NameStatus::Accepted), empty = int(NameStatus::Empty),
+              refused = int(NameStatus::Refused), reserved = int(NameStatus::Reserved);
+    QTest::newRow("no extension") << u"fin_2024"_s << ok << u"fin_2024.mdb"_s;
+    QTest::newRow("other extension") << u"fin.2024"_s << ok << u"fin.2024"_s;
+    QTest::newRow("default") << u"Ledgora.mdb"_s << ok << u"Ledgora.mdb"_s;
+    QTest::newRow("blanks kept") << u" أرشيف 2024 "_s << ok << u" أرشيف 2024 .mdb"_s;
+    QTest::newRow("dots inside") << u"a..b"_s << ok << u"a..b"_s;
+    QTest::newRow("empty") << QString() << empty << QString();
+    QTest::newRow("blanks only") << u"   "_s << empty << QString();
+    QTest::newRow("slash") << u"sub/x.mdb"_s << refused << QString();
+    QTest::newRow("backslash") << u"sub\\x.mdb"_s << refused << QString();
+    QTest::newRow("parent") << u"../Ledgora.mdb"_s << refused << QString();
+    QTest::newRow("dot dot") << u".."_s << refused << QString();
+    QTest::newRow("absolute") << u"/tmp/x.mdb"_s << refused << QString();
+    QTest::newRow("control") << u"a\tb.mdb"_s << refused << QString();
+    QTest::newRow("safety copy") << u"Ledgora_Actuelle.mdb"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
+    QTest::newRow("safety copy bare") << u"Ledgora_Actuelle"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
+    QTest::newRow("safety copy case") << u"ledgora_actuelle.MDB"_s << reserved << u"ledgora_actuelle.MDB"_s;
+}
+
+void TstArchive::names()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, status);
+    QFETCH(QString, fileName);
+    const ArchiveName name = checkArchiveName(typed);
+    QCOMPARE(int(name.status), status);
+    if (name.status == NameStatus::Accepted || name.status == NameStatus::Reserved)
+        QCOMPARE(name.fileName, fileName);
+}
+
+void TstArchive::archiveCopiesAndReplaces()
+{
+    QVERIFY(!QFileInfo::exists(archiveFolderPath(program())));
+    archiveDatabase(program(), u"fin_2024.mdb"_s);
+    QCOMPARE(fixture::bytesOf(archived(u"fin_2024.mdb"_s)), fixture::bytesOf(working()));
+
+    // The same name again replaces the first copy without a question.
+    QFile::remove(working());
+    fixture::makeDatabase(working(), kKeys.current, u"later"_s);
+    archiveDatabase(program(), u"fin_2024.mdb"_s);
+    QCOMPARE(fixture::markOf(archived(u"fin_2024.mdb"_s), kKeys.current), u"later"_s);
+    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files),
+             QStringList{u"fin_2024.mdb"_s});
+}
+
+void TstArchive::archiveRefusals_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("journal beside the database") << u"journal"_s << u"x.mdb"_s;
+    QTest::newRow("write-ahead log beside it") << u"wal"_s << u"x.mdb"_s;
+    QTest::newRow("archive folder is a file") << u"folder-file"_s << u"x.mdb"_s;
+    QTest::newRow("name leaves the folder") << QString() << u"../x.mdb"_s;
+    QTest::newRow("safety copy name") << QString() << u"Ledgora_Actuelle.mdb"_s;
+}
+
+void TstArchive::archiveRefusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, name);
+    if (setup == u"journal"_s)
+        fixture::writeBytes(working() + u"-journal"_s, "hot");
+    else if (setup == u"wal"_s)
+        fixture::writeBytes(working() + u"-wal"_s, "log");
+    else if (setup == u"folder-file"_s)
+        fixture::writeBytes(archiveFolderPath(program()), "not a folder");
+    const QByteArray before = fixture::bytesOf(working());
+
+    QVERIFY_THROWS_EXCEPTION(text::Error, archiveDatabase(program(), name));
+    QCOMPARE(fixture::bytesOf(working()), before);
+    QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"x.mdb"_s)));
+    QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir()
+            || QDir(archiveFolderPath(program())).isEmpty());
+}
+
+void TstArchive::restoreKeepsFirstSafetyCopy()
+{
+    const QByteArray original = fixture::bytesOf(working());
+    const QString first = makeArchive(u"first.mdb"_s, u"first"_s);
+    const QString second = makeArchive(u"second.mdb"_s, u"second"_s);
+
+    QCOMPARE(restoreDatabase(program(), first, kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::bytesOf(working()), fixture::bytesOf(first));
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+
+    QCOMPARE(restoreDatabase(program(), second, kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"second"_s);
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+
+    // Restoring the safety copy itself puts back the database from before the first restore.
+    QCOMPARE(restoreDatabase(program(), safetyCopyPath(program()), kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::bytesOf(working()), original);
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    // No temporary file is left behind in the program folder.
+    QCOMPARE(QDir(program()).entryList(QDir::Files), QStringList{workingDatabaseName()});
+}
+
+void TstArchive::restoreAcceptsFormerKey()
+{
+    QDir().mkpath(archiveFolderPath(program()));
+    fixture::makeDatabase(archived(u"old.mdb"_s), kKeys.former, u"old"_s);
+    QCOMPARE(restoreDatabase(program(), archived(u"old.mdb"_s), kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.former), u"old"_s);
+}
+
+void TstArchive::restoreRefusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("result");
+    const int failed = int(RestoreResult::Failed);
+    QTest::newRow("missing file") << u"missing"_s << int(RestoreResult::Missing);
+    QTest::newRow("not a database") << u"text"_s << failed;
+    QTest::newRow("empty file") << u"empty"_s << failed;
+    QTest::newRow("unprotected database") << u"plain"_s << failed;
+    QTest::newRow("another key") << u"other-key"_s << failed;
+    QTest::newRow("no institution table") << u"no-table"_s << failed;
+    QTest::newRow("archive with its journal") << u"journal"_s << failed;
+    QTest::newRow("the working file itself") << u"working"_s << failed;
+    QTest::newRow("the working file by a link") << u"link"_s << failed;
+}
+
+void TstArchive::restoreRefusals()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, result);
+    QDir().mkpath(archiveFolderPath(program()));
+    QString chosen = archived(u"chosen.mdb"_s);
+    if (kind == u"text"_s)
+        fixture::writeBytes(chosen, "Ceci n'est pas une base de données.");
+    else if (kind == u"empty"_s)
+        fixture::writeBytes(chosen, {});
+    else if (kind == u"plain"_s)
+        fixture::makeDatabase(chosen, QString(), u"plain"_s);
+    else if (kind == u"other-key"_s)
+        fixture::makeDatabase(chosen, u"someone-else"_s, u"other"_s);
+    else if (kind == u"no-table"_s)
+        fixture::makeDatabase(chosen, kKeys.current, u"x"_s, false);
+    else if (kind == u"journal"_s) {
+        fixture::makeDatabase(chosen, kKeys.current, u"x"_s);
+        fixture::writeBytes(chosen + u"-journal"_s, "hot");
+    } else if (kind == u"working"_s)
+        chosen = working();
+    else if (kind == u"link"_s)
+        QVERIFY(QFile::link(working(), chosen));
+    const QByteArray before = fixture::bytesOf(working());
+
+    QCOMPARE(int(restoreDatabase(program(), chosen, kKeys)), result);
+    QCOMPARE(fixture::bytesOf(working()), before);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
+    QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
+}
+
+void TstArchive::restoreRemovesLeftoverJournal()
+{
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    fixture::writeBytes(working() + u"-journal"_s, "stale journal of the old file");
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QVERIFY(!QFileInfo::exists(working() + u"-journal"_s));
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"good"_s);
+}
+
+void TstArchive::restoreFailureLeavesWorkingDatabase()
+{
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    const QByteArray before = fixture::bytesOf(working());
+    RestoreResult result;
+    {
+        fixture::ReadOnlyFolder readOnly(program());
+        if (!readOnly.effective())
+            QSKIP("this machine cannot make a folder read-only");
+        result = restoreDatabase(program(), chosen, kKeys);
+    }
+    QCOMPARE(result, RestoreResult::Failed);
+    QCOMPARE(fixture::bytesOf(working()), before);
+    // The safety copy lives in the archive folder, which stayed writable.
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), before);
+    QCOMPARE(QDir(program()).entryList(QDir::Files), QStringList{workingDatabaseName()});
+}
+
+void TstArchive::startQasrelWithoutShell()
+{
+    // A folder name that a shell would run as a command.
+    const QString folder = QDir(program()).filePath(u"prog $(touch injected); x"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString double_ = QDir(folder).filePath(qasrelProgramName());
+    fixture::writeBytes(double_, "#!/bin/sh\npwd > started\n");
+    QFile::setPermissions(double_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(startQasrel(folder), StartResult::Started);
+    const QString marker = QDir(folder).filePath(u"started"_s);
+    QTRY_VERIFY(!fixture::bytesOf(marker).isEmpty());
+    QCOMPARE(QString::fromUtf8(fixture::bytesOf(marker)).trimmed(), QDir(folder).absolutePath());
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"injected"_s)));
+    QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"injected"_s)));
+}
+
+void TstArchive::startQasrelMissing()
+{
+    QCOMPARE(startQasrel(program()), StartResult::Missing);
+    // A file that is there but cannot be run is a failure, not a silent success.
+    fixture::writeBytes(QDir(program()).filePath(qasrelProgramName()), "not a program");
+    QVERIFY_THROWS_EXCEPTION(text::Error, startQasrel(program()));
+}
+
+QTEST_GUILESS_MAIN(TstArchive)
+#include "tst_archive.moc"
