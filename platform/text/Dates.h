@@ -8,9 +8,11 @@
 
 namespace text {
 
+QDate today();                                      // the machine's calendar date
 QDate zeroDate();                                   // 30-12-1899
 QDateTime zeroDateTime();
-bool isZeroDate(const QDateTime& dt);
+bool isZeroDate(const QDateTime& dt);               // exactly serial 0 (30-12-1899 00:00)
+bool isZeroDate(const QDate& d);
 
 QString dateToStr(const QDate& d);                  // "dd-mm-yyyy"
 QString dateTimeToStr(const QDateTime& dt);         // date, plus " hh:nn:ss" only when the time is not 0
@@ -18,8 +20,9 @@ QDate strToDate(const QString& s);                  // throws ConversionError
 bool tryStrToDate(const QString& s, QDate& out);
 QDateTime strToDateTime(const QString& s);          // "dd-mm-yyyy[ hh:nn[:ss]]"; throws ConversionError
 
-// Delphi-style FormatDateTime: d dd m mm mmm mmmm yy yyy yyyy h hh n nn s ss, case-insensitive,
-// "m" after "h" means minutes; quoted text and other characters are literal.
+// Delphi-style FormatDateTime: d dd ddd/dddd (day name) m mm mmm mmmm yy yyy yyyy h hh n nn s ss
+// z zzz, case-insensitive; "m" after "h" means minutes; "/" stands for the date separator ("-"),
+// as it does in the regional settings; quoted text and other characters are literal.
 QString formatDateTime(const QString& format, const QDateTime& dt);
 QString formatDate(const QString& format, const QDate& d);
 
@@ -28,15 +31,17 @@ int monthOf(const QDate& d);
 int dayOf(const QDate& d);
 int dayOfWeek(const QDate& d);                      // Sunday = 1 ... Saturday = 7
 QDate encodeDate(int year, int month, int day);     // throws ConversionError on an invalid date
-QDate firstDayOfNextMonth(const QDate& d);
-QDate lastDayOfPreviousMonth(const QDate& d);
+QDate firstDayOfNextMonth(const QDate& d);         // December wraps to 1 January of the next year
+QDate lastDayOfPreviousMonth(const QDate& d);      // January wraps to 31 December; 28/29 February
 
 double dateTimeToSerial(const QDateTime& dt);       // days since 30-12-1899, time as fraction
 QDateTime serialToDateTime(double serial);
 
 // The issue line of documents: " حرر بـ " + commune + " في: " + "dd-mm-yyyy".
 QString issueLine(const QString& commune, const QDate& d);
-// The school-year text printed on documents (reversed form for the schooling-grant list).
+// The school-year text after "السنة الدراسية :": the other year of the school year (year + 1 from
+// September to December, year - 1 otherwise), "/", the year of d: October 2025 -> "2026/2025".
+// The schooling-grant list writes them the other way round: reversed -> "2025/2026".
 QString schoolYear(const QDate& d, bool reversed = false);
 
 } // namespace text

@@ -16,6 +16,8 @@ struct Locale
     static QString currencySymbol();            // "دج"
     static const QStringList& monthNames();     // جانفي ... ديسمبر (short = long)
     static const QStringList& dayNames();       // الأحد ... السبت (Sunday first)
+    static QString monthName(int month);        // 1 = جانفي ... 12 = ديسمبر; empty outside 1..12
+    static QString dayName(int day);            // 1 = الأحد (Sunday) ... 7 = السبت; empty outside
 };
 
 } // namespace text

@@ -24,6 +24,9 @@ QString intToStr(qint64 x);
 
 double strToFloat(const QString& s);                // throws ConversionError
 bool tryStrToFloat(const QString& s, double& out);
+// For the fields whose keys let both "." and "," through (stock quantities): either is the point.
+double strToFloatAcceptingComma(const QString& s);  // throws ConversionError
+bool tryStrToFloatAcceptingComma(const QString& s, double& out);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError

@@ -1,0 +1,21 @@
+#include "platform/text/Currency.h"
+
+#include "platform/text/DecimalDigits.h"
+#include "platform/text/Error.h"
+
+#include <cmath>
+
+namespace text {
+
+Currency Currency::fromDouble(double x)
+{
+    if (!std::isfinite(x))
+        throw ConversionError(QStringLiteral("Valeur monétaire incorrecte"));
+    const auto d = detail::roundTo(detail::decimalOf(x), 4, detail::Tie::Even);
+    const auto raw = detail::toScaledInteger(d, 4);
+    if (!raw)
+        throw ConversionError(QStringLiteral("Dépassement de capacité de la valeur monétaire"));
+    return fromRaw(*raw);
+}
+
+} // namespace text
