@@ -1,0 +1,64 @@
+#pragma once
+// The update client's downloader: reads the version file as text and streams the installer
+// into a file, three tries two seconds apart, reporting the progress of every transfer.
+#include "platform/net/Transfer.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QFile;
+
+namespace net {
+
+class Downloader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTries = 3;
+    static constexpr int kRetryPauseMs = 2000;
+    static inline const QByteArray kUserAgent =
+        QByteArrayLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36");
+
+    // Options with the downloader's own time-outs and user agent; no redirect followed.
+    static TransferOptions defaultOptions();
+
+    explicit Downloader(TransferOptions options = defaultOptions(), int retryPauseMs = kRetryPauseMs,
+                        QObject* parent = nullptr);
+    ~Downloader() override;
+
+    using TextDone = std::function<void(bool ok, const QString& text, const QString& error)>;
+    using TryFailed = std::function<void(int tryNumber, const QString& error)>;
+    using FileDone = std::function<void(bool ok, const QString& error)>;
+
+    // GETs `url` and decodes it as UTF-8; the error of the last try goes to `done`.
+    void getText(const QUrl& url, TextDone done);
+    // GETs `url` into `filePath`, recreated for each try. `tryFailed` runs after each failed
+    // try but the last, before the pause.
+    void downloadFile(const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done);
+    // Stops the transfer or pause in progress; no callback runs afterwards.
+    void cancel();
+    bool isBusy() const { return busy; }
+
+Q_SIGNALS:
+    void workBegin(qint64 size);
+    void work(qint64 received);
+    void workEnd();
+
+private:
+    void textTry(int n, const QUrl& url, TextDone done);
+    void fileTry(int n, const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done);
+    Transfer* newTransfer();
+
+    QNetworkAccessManager manager;
+    TransferOptions options;
+    int retryPauseMs;
+    QPointer<Transfer> current;
+    std::unique_ptr<QFile> file;
+    QObject* guard = nullptr; // parent of pending pauses; replaced on cancel
+    bool busy = false;
+};
+
+} // namespace net

@@ -1,0 +1,63 @@
+#include "platform/net/Installer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace net {
+
+QString updateFolderPath(const QString& programDir)
+{
+    return QDir(programDir).absoluteFilePath(QString::fromUtf16(kUpdateFolder));
+}
+
+QString installerPath(const QString& programDir)
+{
+    return QDir(updateFolderPath(programDir)).absoluteFilePath(QString::fromUtf16(kInstallerName));
+}
+
+QString launcherPath(const QString& programDir)
+{
+    return QDir(programDir).absoluteFilePath(QString::fromUtf16(kLauncherName));
+}
+
+QString fileSha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool makeExecutable(const QString& path)
+{
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
+}
+
+QString writeLauncher(const QString& programDir)
+{
+    QSaveFile f(launcherPath(programDir));
+    if (!f.open(QIODevice::WriteOnly) || f.write(kLauncherScript) != qint64(sizeof kLauncherScript - 1) ||
+        !f.commit())
+        return u"Cannot write "_s + f.fileName() + u": "_s + f.errorString();
+    return {};
+}
+
+QString startLauncher(const QString& programDir)
+{
+    const QStringList args{launcherPath(programDir), installerPath(programDir)};
+    if (!QProcess::startDetached(u"/bin/sh"_s, args, programDir))
+        return u"Cannot start /bin/sh "_s + args.first();
+    return {};
+}
+
+} // namespace net
