@@ -1,0 +1,254 @@
+// The data module's start: the one-time key change, the connections, HSP, the column upgrades
+// and the opening of every table object.
+#include "core/data/Passwords.h"
+#include "core/data/Schema.h"
+#include "core/data/Unitdatamodulel.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QFileInfo>
+
+namespace coredata {
+
+namespace {
+
+const db::ColumnInfo* findColumn(const std::vector<db::ColumnInfo>& columns, const QString& name)
+{
+    for (const db::ColumnInfo& c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString q(const QString& identifier) { return db::quoteIdentifier(identifier); }
+
+} // namespace
+
+void TDataModule1::DataModuleCreate()
+{
+    completed = false;
+    MigrateDatabasePassword();
+    try {
+        const DatabaseKeys keys = settings().databaseKeys();
+        ADOconnection1->close();
+        ADOconnection2->close();
+        ADOconnection1->open(mainDatabasePath(), keys.current);
+        ADOconnection2->open(updateDatabasePath(), keys.current);
+    } catch (const text::Error& e) {
+        error(e);
+        return;
+    }
+    CreateHSPTableIfNotExists();
+    try {
+        UpgradeSchema();
+    } catch (const text::Error& e) {
+        error(e);
+        return;
+    }
+    OpenTablesLedgora();
+    OpenTablesLedgoraAmj();
+    completed = true;
+}
+
+// Brings both files from the former key to the current one, once. A file that already opens
+// with the current key counts as changed, so a change that stopped half-way completes at a later
+// start instead of failing for ever. Any failure is silent and retried at the next start.
+void TDataModule1::MigrateDatabasePassword()
+{
+    ProgramSettings s = settings();
+    if (s.passwordChanged())
+        return;
+    try {
+        const DatabaseKeys keys = s.databaseKeys();
+        for (db::Connection* c : {ADOconnection1, ADOconnection2}) {
+            const QString path = c == ADOconnection1 ? mainDatabasePath() : updateDatabasePath();
+            if (!QFileInfo::exists(path))
+                return;
+            try {
+                c->close();
+                c->open(path, keys.current);
+                c->close();
+                continue;   // already on the current key
+            } catch (const text::Error&) {
+                c->close();
+            }
+            ChangeDatabasePassword(*c, path, keys.former, keys.current);
+        }
+        s.setPasswordChanged();
+    } catch (const text::Error&) {
+        ADOconnection1->close();
+        ADOconnection2->close();
+    }
+}
+
+void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QString& path, const QString& former,
+                                          const QString& current)
+{
+    connection.close();
+    connection.open(path, former);
+    connection.rekey(current);
+    connection.close();
+}
+
+bool TDataModule1::TableExists(db::Connection& connection, const QString& tableName)
+{
+    try {
+        return connection.isOpen() && connection.tableExists(tableName);
+    } catch (const text::Error&) {
+        return false;
+    }
+}
+
+void TDataModule1::CreateHSPTableIfNotExists()
+{
+    try {
+        if (!ADOconnection1->isOpen() || !ADOconnection2->isOpen())
+            throw db::Error(QStringLiteral("Connexion fermée"));
+        if (TableExists(*ADOconnection1, QStringLiteral("HSP")))
+            return;
+        db::Transaction tx(*ADOconnection1);
+        for (const QString& sql : schema::createStatements(schema::table(QStringLiteral("HSP"))))
+            ADOconnection1->exec(sql);
+        tx.commit();
+    } catch (const text::Error& e) {
+        message(QString::fromUtf8("❌ خطأ أثناء إنشاء جدول HSP: ") + e.message());
+    }
+}
+
+void TDataModule1::UpgradeSchema()
+{
+    const QString etab = QStringLiteral("Etablissement");
+    const QString depense = QString::fromUtf8("Dépense");
+    const std::vector<db::ColumnInfo> etabColumns = ADOconnection1->columns(etab);
+    const db::ColumnInfo* codeOrd = findColumn(etabColumns, QStringLiteral("Code_Ord"));
+    bool regionPresent = findColumn(etabColumns, QStringLiteral("Region")) != nullptr;
+    const bool mondPresent = findColumn(ADOconnection1->columns(depense), QString::fromUtf8("N°_Mond")) != nullptr;
+
+    if (!codeOrd) {
+        ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(etab) + QStringLiteral(" ADD COLUMN ") +
+                             q(QStringLiteral("Code_Ord")) + QStringLiteral(" VARCHAR(50)"));
+    } else if (codeOrd->type == db::FieldType::Int32) {
+        // The integer column becomes text of 50 with its values kept.
+        rebuildEtablissement(etabColumns);
+        regionPresent = true;   // the rebuilt table has the declared shape
+    }
+    if (!regionPresent)
+        ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(etab) + QStringLiteral(" ADD COLUMN ") +
+                             q(QStringLiteral("Region")) + QStringLiteral(" VARCHAR(50)"));
+    if (!mondPresent)
+        ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(depense) + QStringLiteral(" ADD COLUMN ") +
+                             q(QString::fromUtf8("N°_Mond")) + QStringLiteral(" INTEGER"));
+    migrateSignInPasswords();
+}
+
+// SQLite 3.15 has no DROP COLUMN: the table is made anew in the declared shape (Code_Ord as text
+// of 50) plus any column the declaration does not know, the rows are copied with Code_Ord as
+// text, and the new table takes the old one's name, all in one transaction.
+void TDataModule1::rebuildEtablissement(const std::vector<db::ColumnInfo>& oldColumns)
+{
+    const QString name = QStringLiteral("Etablissement");
+    const QString temp = QStringLiteral("Etablissement__rebuild");
+    db::TableDef def = schema::storedOnly(schema::table(name));
+    def.name = temp;
+    def.indexes.clear();
+    for (const db::ColumnInfo& c : oldColumns)
+        if (!def.field(c.name)) {
+            int size = 0;
+            const db::FieldType t = db::typeFromDeclared(c.declaredType, false, &size);
+            db::FieldDef f;
+            f.name = c.name;
+            f.type = t == db::FieldType::AutoInc ? db::FieldType::Int32 : t;
+            f.size = size;
+            def.fields.push_back(f);
+        }
+
+    QStringList targets, sources;
+    for (const db::ColumnInfo& c : oldColumns) {
+        const db::FieldDef* f = def.field(c.name);
+        targets << q(f->name);
+        if (f->name == QStringLiteral("Code_Ord"))
+            sources << QStringLiteral("CAST(") + q(c.name) + QStringLiteral(" AS TEXT)");
+        else
+            sources << q(c.name);
+    }
+
+    QStringList indexSql;
+    {
+        db::Statement st(*ADOconnection1, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                                         "tbl_name = ? AND sql IS NOT NULL"));
+        st.bind(1, name);
+        while (st.step())
+            indexSql << st.textValue(0);
+    }
+
+    db::Transaction tx(*ADOconnection1);
+    for (const QString& sql : db::createTableSql(def))
+        ADOconnection1->exec(sql);
+    ADOconnection1->exec(QStringLiteral("INSERT INTO ") + q(temp) + QStringLiteral(" (") + targets.join(u',') +
+                         QStringLiteral(") SELECT ") + sources.join(u',') + QStringLiteral(" FROM ") + q(name));
+    ADOconnection1->exec(QStringLiteral("DROP TABLE ") + q(name));
+    ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(temp) + QStringLiteral(" RENAME TO ") + q(name));
+    for (const QString& sql : indexSql)
+        ADOconnection1->exec(sql);
+    tx.commit();
+}
+
+// A sign-in password stored in clear by an earlier version becomes its salted hash.
+void TDataModule1::migrateSignInPasswords()
+{
+    const QString table = QStringLiteral("mot_passe");
+    if (!ADOconnection1->tableExists(table))
+        return;   // its table object reports the missing table when it opens
+    const QString current = QStringLiteral("Encien_m_p");
+    const QString copy = QStringLiteral("Nouv_m_p");
+    struct Row
+    {
+        qint64 rowid;
+        db::Value current, copy;
+    };
+    std::vector<Row> rows;
+    {
+        db::Statement st(*ADOconnection1, QStringLiteral("SELECT rowid, ") + q(current) + u',' + q(copy) +
+                                              QStringLiteral(" FROM ") + q(table));
+        while (st.step())
+            rows.push_back({st.int64(0), st.value(1), st.value(2)});
+    }
+    auto needsHash = [](const db::Value& v) { return !db::isNull(v) && !passwords::isHash(db::toText(v)); };
+    db::Transaction tx(*ADOconnection1);
+    for (const Row& r : rows) {
+        if (!needsHash(r.current) && !needsHash(r.copy))
+            continue;
+        db::Value newCurrent = r.current, newCopy = r.copy;
+        if (needsHash(r.current))
+            newCurrent = passwords::hash(db::toText(r.current));
+        if (needsHash(r.copy))
+            newCopy = db::toText(r.copy) == db::toText(r.current) ? newCurrent : passwords::hash(db::toText(r.copy));
+        db::Statement up(*ADOconnection1, QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") + q(current) +
+                                              QStringLiteral(" = ?, ") + q(copy) +
+                                              QStringLiteral(" = ? WHERE rowid = ?"));
+        up.bind(1, newCurrent).bind(2, newCopy).bind(3, r.rowid);
+        up.exec();
+    }
+    tx.commit();
+}
+
+void TDataModule1::openTables(db::Connection* connection)
+{
+    for (db::TableObject* t : components) {
+        if (t->connection() != connection || t->TableName().isEmpty() || t->Active())
+            continue;   // an earlier object's handler may already have opened it
+        try {
+            t->Open();
+        } catch (const text::Error& e) {
+            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() + QStringLiteral("\": ") +
+                    e.message());
+        }
+    }
+}
+
+void TDataModule1::OpenTablesLedgora() { openTables(ADOconnection1); }
+void TDataModule1::OpenTablesLedgoraAmj() { openTables(ADOconnection2); }
+
+} // namespace coredata

@@ -1,0 +1,7 @@
+#include "core/data/ModeFlags.h"
+
+namespace coredata {
+
+ModeFlags Modes;
+
+} // namespace coredata

@@ -1,0 +1,35 @@
+#pragma once
+// The tables of Ledgora.mdb and of Ledgora_Maj.mdb, declared once. Each declaration lists the
+// table's stored columns in column order, with the calculated fields of the table object that
+// shows it in their place (they are marked `calculated` and never reach the DDL).
+#include "platform/db/Schema.h"
+
+#include <vector>
+
+namespace coredata::schema {
+
+// Every table of the main database (HSP included), in a fixed order.
+const std::vector<db::TableDef>& mainTables();
+// `Fonction` of the update database.
+const db::TableDef& updateFonction();
+
+// A table of the main database by its exact name; nullptr when there is none.
+const db::TableDef* findTable(const QString& name);
+// Same, throwing text::Error for an unknown name.
+const db::TableDef& table(const QString& name);
+
+// `Facture` as `Compt_F` shows it: the account totals as calculated fields around the stored ones.
+const db::TableDef& comptF();
+
+// The declaration without its calculated fields, as the file stores it.
+db::TableDef storedOnly(const db::TableDef& table);
+// CREATE TABLE and CREATE INDEX statements of a declaration (calculated fields left out).
+QStringList createStatements(const db::TableDef& table);
+
+// The main schema by area; together they make mainTables().
+std::vector<db::TableDef> personnelTables();
+std::vector<db::TableDef> stockTables();
+std::vector<db::TableDef> budgetTables();
+std::vector<db::TableDef> accountingTables();
+
+} // namespace coredata::schema
