@@ -1,0 +1,211 @@
+#include "payroll/PayrollEngine.h"
+
+#include "payroll/PayrollNames.h"
+#include "payroll/PayrollRun.h"
+#include "platform/text/Dates.h"
+
+namespace payroll {
+
+using detail::Run;
+
+namespace {
+const QDate kMarch2022(2022, 3, 1);
+const QDate kFeb2022(2022, 2, 28);
+const QDate kDec2022(2022, 12, 31);
+const QDate kDec2023(2023, 12, 31);
+const QDate kJan2024(2024, 1, 1);
+const QDate kDec2024(2024, 12, 31);
+
+const SalaryGrid& gridFor(const ReferenceTables& t, const QDate& d)
+{
+    switch (payScalePeriod(d)) {
+    case PayScalePeriod::Before2022: return t.bareme3;
+    case PayScalePeriod::Year2022: return t.bareme;
+    case PayScalePeriod::Year2023: return t.bareme2;
+    case PayScalePeriod::From2024: return t.bareme4;
+    }
+    return t.bareme4;
+}
+} // namespace
+
+PayScalePeriod payScalePeriod(const QDate& d)
+{
+    if (d < kMarch2022)
+        return PayScalePeriod::Before2022;
+    if (d <= kDec2022)
+        return PayScalePeriod::Year2022;
+    if (d < kJan2024)
+        return PayScalePeriod::Year2023;
+    return PayScalePeriod::From2024;
+}
+
+QDate referenceDate(const ModeFlags& f, const QDate& today, const QDate& slipDate)
+{
+    QDate d = today;
+    if (f.PaySlipMode)
+        d = slipDate;
+    // Each pass date overrides the ones before it; a window sets at most one.
+    if (f.RetRefDate2024 || f.AtsRefDate2024)
+        d = kDec2024;
+    if (f.RetRefDate2022 || f.AtsRefDate2022)
+        d = kDec2022;
+    if (f.RetRefDateFeb2022 || f.AtsRefDateFeb2022)
+        d = kFeb2022;
+    if (f.RetRefDate2023 || f.AtsRefDate2023)
+        d = kDec2023;
+    return d;
+}
+
+bool isAdmitted(const Employee& e, const ModeFlags& f)
+{
+    const bool job = f.AtsMode || f.RetirementMode || f.anyPassFlag();
+    return (e.check || job) && (f.PaySlipMode || job);
+}
+
+PayResult PayrollEngine::compute(const Employee& employee, const std::vector<PayElement>& elements,
+                                 const Context& context) const
+{
+    PayResult result;
+    result.elements.resize(elements.size());
+    if (elements.empty() || !isAdmitted(employee, context.flags))
+        return result;
+
+    result.admitted = true;
+    result.referenceDate = referenceDate(context.flags, context.today, context.slipDate);
+    result.ReferenceDateText = text::dateToStr(result.referenceDate);
+    Run run{employee, context, tables, gridFor(tables, result.referenceDate), result.referenceDate, result};
+
+    // Base row first, then experience (every rate reads base plus experience), then the other
+    // elements in stored order, then one closing step: the figures no longer depend on the
+    // order in which the rows are stored.
+    std::optional<size_t> baseRow;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i].name != names::baseSalary())
+            continue;
+        if (!baseRow) {
+            detail::computeBaseRow(run, result.elements[i]);
+            baseRow = i;
+        } else {
+            result.elements[i] = result.elements[*baseRow];     // a repeated base row shows the same
+        }
+    }
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (detail::isExperience(elements[i]))
+            detail::computeElement(run, elements[i], result.elements[i]);
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].name != names::baseSalary() && !detail::isExperience(elements[i]))
+            detail::computeElement(run, elements[i], result.elements[i]);
+    detail::computeClosing(run, elements);
+    return result;
+}
+
+double certificateMonthWage(const PassResults& p, double currentTotal, int year, int month)
+{
+    if (year >= 2025)
+        return currentTotal;
+    if (year == 2024)
+        return p.dec2024.total.toDouble();
+    if (year == 2023)
+        return p.dec2023.total.toDouble();
+    if (year == 2022 && month >= 3)
+        return p.dec2022.total.toDouble();
+    return p.feb2022.total.toDouble();
+}
+
+PayResult PayrollEngine::certificate(const Employee& employee, const std::vector<PayElement>& elements,
+                                     Context context) const
+{
+    const CertificateChoices& c = context.certificate;
+    bool needFeb2022 = false, need2022 = false, need2023 = false, need2024 = false;
+    if (c.monthFrom >= 0 && c.monthTo >= 0) {
+        auto need = [&](int year, int month) {
+            if (year == 2024)
+                need2024 = true;
+            else if (year == 2023)
+                need2023 = true;
+            else if (year == 2022 && month >= 3)
+                need2022 = true;
+            else if (year <= 2022)
+                needFeb2022 = true;
+        };
+        if (c.monthTo >= c.monthFrom) {
+            for (int m = c.monthFrom; m <= c.monthTo; ++m)
+                need(c.year, m + 1);
+        } else {
+            for (int m = c.monthFrom; m <= 11; ++m)
+                need(c.year, m + 1);
+            for (int m = 0; m <= c.monthTo; ++m)
+                need(c.year + 1, m + 1);
+        }
+    }
+
+    // Pass results start from zero at each print: a month never takes another employee's wage.
+    context.passes = PassResults{};
+    ModeFlags base = context.flags;
+    base.AtsMode = false;
+    base.AtsRefDate2022 = base.AtsRefDateFeb2022 = base.AtsRefDate2023 = base.AtsRefDate2024 = false;
+    base.RetRefDate2022 = base.RetRefDateFeb2022 = base.RetRefDate2023 = base.RetRefDate2024 = false;
+    base.RetirementMode = false;
+    auto runPass = [&](bool ModeFlags::*flag, PassResult& into) {
+        Context pass = context;
+        pass.flags = base;
+        pass.flags.*flag = true;
+        const PayResult r = compute(employee, elements, pass);
+        if (r.pass)
+            into = *r.pass;
+    };
+    PassResults results;
+    if (need2022)
+        runPass(&ModeFlags::AtsRefDate2022, results.dec2022);
+    if (needFeb2022)
+        runPass(&ModeFlags::AtsRefDateFeb2022, results.feb2022);
+    if (need2023)
+        runPass(&ModeFlags::AtsRefDate2023, results.dec2023);
+    if (need2024)
+        runPass(&ModeFlags::AtsRefDate2024, results.dec2024);
+
+    context.passes = results;
+    context.flags = base;
+    context.flags.AtsMode = true;
+    return compute(employee, elements, context);
+}
+
+double RetirementTotals::forMonth(int year, int month) const
+{
+    if (year >= 2025)
+        return today;
+    if (year == 2024)
+        return dec2024;
+    if (year == 2023)
+        return dec2023;
+    if (year == 2022 && month >= 3)
+        return dec2022;
+    return feb2022;
+}
+
+RetirementTotals PayrollEngine::retirement(const Employee& employee, const std::vector<PayElement>& jobElements,
+                                           Context context) const
+{
+    RetirementTotals totals;
+    totals.hasElements = !jobElements.empty();
+    if (!totals.hasElements)
+        return totals;
+    ModeFlags base;
+    base.RetirementMode = true;
+    auto runPass = [&](bool ModeFlags::*flag) {
+        Context pass = context;
+        pass.flags = base;
+        if (flag)
+            pass.flags.*flag = true;
+        return compute(employee, jobElements, pass).totals.Total.value_or(0.0);
+    };
+    // The same order for every year: the four fixed dates, then today.
+    totals.dec2022 = runPass(&ModeFlags::RetRefDate2022);
+    totals.feb2022 = runPass(&ModeFlags::RetRefDateFeb2022);
+    totals.dec2023 = runPass(&ModeFlags::RetRefDate2023);
+    totals.dec2024 = runPass(&ModeFlags::RetRefDate2024);
+    totals.today = runPass(nullptr);
+    return totals;
+}
+
+} // namespace payroll
