@@ -1,0 +1,215 @@
+#include "core/data/DatabaseBuilder.h"
+
+#include "core/data/Csv.h"
+#include "core/data/ProgramSettings.h"
+#include "core/data/Schema.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Value.h"
+#include "platform/text/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace coredata {
+
+namespace {
+
+QString mainName() { return QStringLiteral("Ledgora.mdb"); }
+QString updateName() { return QStringLiteral("Ledgora_Maj.mdb"); }
+QString partSuffix() { return QStringLiteral(".building"); }
+
+[[noreturn]] void fail(const QString& message) { throw text::Error(message, text::Error::Kind::File); }
+
+QStringList dataFiles(const QString& dir)
+{
+    QStringList out;
+    const QDir d(dir);
+    for (const QString& name : d.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
+        out << d.filePath(name);
+    return out;
+}
+
+void restrictToOwner(const QString& path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// settings.ini from the template: every key copied, the access code replaced by its hash.
+void writeSettings(const QString& templatePath, const QString& target, const BuildOptions& o, bool keysFresh)
+{
+    if (!QFileInfo::exists(templatePath))
+        fail(QStringLiteral("Modèle de paramètres introuvable : ") + templatePath);
+    const QString part = target + partSuffix();
+    QFile::remove(part);
+    {
+        const QSettings in(templatePath, QSettings::IniFormat);
+        QSettings out(part, QSettings::IniFormat);
+        const QString accessCode = QStringLiteral("Institution/AccessCode");
+        for (const QString& key : in.allKeys()) {
+            if (key == accessCode)
+                out.setValue(QStringLiteral("Institution/AccessCodeHash"),
+                             passwords::hash(in.value(key).toString(), o.iterations));
+            else
+                out.setValue(key, in.value(key));
+        }
+        // Files made here carry the current key already: nothing left to change.
+        if (keysFresh)
+            out.setValue(QStringLiteral("PasswordUpdate/Changed"), 1);
+        out.sync();
+        if (out.status() != QSettings::NoError)
+            fail(QStringLiteral("Impossible d'écrire ") + part);
+    }
+    restrictToOwner(part);
+    if (!QFile::rename(part, target))
+        fail(QStringLiteral("Impossible de créer ") + target);
+}
+
+void insertRow(db::Connection& c, const QString& table, const QStringList& columns, const QVariantList& values)
+{
+    QStringList quoted, marks;
+    for (const QString& col : columns) {
+        quoted << db::quoteIdentifier(col);
+        marks << QStringLiteral("?");
+    }
+    db::Statement st(c, QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + QStringLiteral(" (") +
+                            quoted.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')');
+    st.bindAll(values);
+    st.exec();
+}
+
+// Builds one database under a temporary name, then renames it into place.
+template <typename Fill>
+void buildDatabase(const QString& target, const QString& key, Fill fill)
+{
+    const QString part = target + partSuffix();
+    QFile::remove(part);
+    try {
+        db::Connection c;
+        c.open(part, key, db::Connection::Mode::Create);
+        {
+            db::Transaction tx(c);
+            fill(c);
+            tx.commit();
+        }
+        c.close();
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    restrictToOwner(part);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        fail(QStringLiteral("Impossible de créer ") + target);
+    }
+}
+
+void createTables(db::Connection& c, const std::vector<db::TableDef>& tables)
+{
+    for (const db::TableDef& t : tables)
+        for (const QString& sql : schema::createStatements(t))
+            c.exec(sql);
+}
+
+} // namespace
+
+QString tableNameOfFile(const QString& path)
+{
+    return QFileInfo(path).completeBaseName().normalized(QString::NormalizationForm_C);
+}
+
+int loadCsv(db::Connection& connection, const db::TableDef& table, const QString& path)
+{
+    const std::vector<QStringList> rows = readCsv(path);
+    if (rows.empty())
+        return 0;
+    const QString where = QFileInfo(path).fileName() + QStringLiteral(" : ");
+    std::vector<const db::FieldDef*> fields;
+    QStringList columns;
+    for (const QString& header : rows.front()) {
+        const db::FieldDef* f = table.field(header.trimmed());
+        if (!f || f->calculated)
+            fail(where + QStringLiteral("colonne inconnue « ") + header + QStringLiteral(" »"));
+        fields.push_back(f);
+        columns << f->name;
+    }
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const QStringList& cells = rows[r];
+        if (cells.size() != columns.size())
+            fail(where + QStringLiteral("ligne %1 : %2 valeurs pour %3 colonnes")
+                             .arg(r + 1)
+                             .arg(cells.size())
+                             .arg(columns.size()));
+        QVariantList values;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const db::FieldDef& f = *fields[size_t(i)];
+            try {
+                values << db::toStorage(db::coerce(db::Value(cells[i]), f.type), f.type);
+            } catch (const text::Error& e) {
+                fail(where + QStringLiteral("ligne %1, colonne %2 : ").arg(r + 1).arg(f.name) + e.message());
+            }
+        }
+        insertRow(connection, table.name, columns, values);
+    }
+    return int(rows.size() - 1);
+}
+
+BuildReport buildProgramFiles(const BuildOptions& o)
+{
+    if (o.signInPassword.isEmpty())
+        fail(QStringLiteral("Le mot de passe de connexion ne peut pas être vide."));
+    QDir().mkpath(o.folder);
+    const QDir folder(o.folder);
+    const QDir data(o.dataDir);
+    const QString mainPath = folder.filePath(mainName());
+    const QString updatePath = folder.filePath(updateName());
+    BuildReport report;
+
+    ProgramSettings settings(o.folder);
+    if (!settings.exists()) {
+        const bool fresh = !QFileInfo::exists(mainPath) && !QFileInfo::exists(updatePath);
+        writeSettings(data.filePath(QStringLiteral("settings/settings.ini.in")), settings.path(), o, fresh);
+        report.settingsCreated = true;
+    }
+    const QString key = settings.databaseKeys().current;
+    if (key.isEmpty())
+        fail(QStringLiteral("Aucune clé de base de données dans ") + settings.path());
+
+    QStringList files = dataFiles(data.filePath(QStringLiteral("tables")));
+    files << dataFiles(data.filePath(QStringLiteral("seed")));
+    const QString jobTitles = QStringLiteral("Fonction");
+
+    if (!QFileInfo::exists(mainPath)) {
+        buildDatabase(mainPath, key, [&](db::Connection& c) {
+            createTables(c, schema::mainTables());
+            for (const QString& file : files) {
+                const QString table = tableNameOfFile(file);
+                const db::TableDef* def = schema::findTable(table);
+                if (!def)
+                    fail(QFileInfo(file).fileName() + QStringLiteral(" : aucune table de ce nom"));
+                report.loaded << QFileInfo(file).fileName() + QStringLiteral(": ") +
+                                     QString::number(loadCsv(c, *def, file));
+            }
+            const QString hashed = passwords::hash(o.signInPassword, o.iterations);
+            insertRow(c, QStringLiteral("mot_passe"), {QStringLiteral("Encien_m_p"), QStringLiteral("Nouv_m_p")},
+                      {hashed, hashed});
+        });
+        report.mainCreated = true;
+    }
+    if (!QFileInfo::exists(updatePath)) {
+        buildDatabase(updatePath, key, [&](db::Connection& c) {
+            createTables(c, {schema::updateFonction()});
+            for (const QString& file : files)
+                if (tableNameOfFile(file) == jobTitles)
+                    loadCsv(c, schema::updateFonction(), file);
+        });
+        report.updateCreated = true;
+    }
+    return report;
+}
+
+} // namespace coredata

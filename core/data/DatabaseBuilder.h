@@ -1,0 +1,46 @@
+#pragma once
+// Creates the files the program starts from, each only when it is missing: Ledgora.mdb (every
+// table, the rows needed to start, the shipped data), Ledgora_Maj.mdb (the job titles) and
+// settings.ini (from the template, the access code stored as a salted hash). A user's file is
+// never touched.
+#include "core/data/Passwords.h"
+
+#include "platform/db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace coredata {
+
+struct BuildOptions
+{
+    QString folder;            // the program folder
+    QString dataDir;           // settings/settings.ini.in, tables/*.csv, seed/*.csv
+    QString signInPassword;    // the first sign-in password, stored hashed
+    int iterations = passwords::kDefaultIterations;
+};
+
+struct BuildReport
+{
+    bool settingsCreated = false;
+    bool mainCreated = false;
+    bool updateCreated = false;
+    QStringList loaded;        // data files loaded, "<file>: <rows>"
+};
+
+// Throws text::Error; a file being built is written beside its final name and renamed only
+// when complete, so a failure leaves no half-built database behind.
+BuildReport buildProgramFiles(const BuildOptions& options);
+
+// Loads one CSV file into a table: header = column names; "." decimals, dates "dd-mm-yyyy";
+// an empty cell is "" in a text column and NULL elsewhere. Returns the number of rows.
+int loadCsv(db::Connection& connection, const db::TableDef& table, const QString& path);
+
+// The table a data file fills: its base name (Unicode normalised).
+QString tableNameOfFile(const QString& path);
+
+} // namespace coredata

@@ -1,0 +1,52 @@
+// qasrel-dbbuilder <folder> [--password <sign-in password>] [--data <data folder>]
+// Creates Ledgora.mdb, Ledgora_Maj.mdb and settings.ini in the folder, each only when missing.
+#include "core/data/DatabaseBuilder.h"
+
+#include "platform/text/Error.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    QStringList args = app.arguments();
+    args.removeFirst();
+
+    coredata::BuildOptions options;
+    options.signInPassword = QStringLiteral("qasrel");   // README names it and asks to change it
+    options.dataDir = QStringLiteral(QASREL_DATA_DIR);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == QStringLiteral("--password") || a == QStringLiteral("--data")) && i + 1 < args.size()) {
+            (a == QStringLiteral("--password") ? options.signInPassword : options.dataDir) = args[++i];
+        } else if (!a.startsWith(QStringLiteral("--")) && options.folder.isEmpty()) {
+            options.folder = a;
+        } else {
+            options.folder.clear();
+            break;
+        }
+    }
+    if (options.folder.isEmpty()) {
+        err << "usage: qasrel-dbbuilder <folder> [--password <sign-in password>] [--data <data folder>]\n";
+        return 2;
+    }
+
+    try {
+        const coredata::BuildReport report = coredata::buildProgramFiles(options);
+        out << (report.settingsCreated ? "settings.ini created\n" : "settings.ini kept\n")
+            << (report.mainCreated ? "Ledgora.mdb created\n" : "Ledgora.mdb kept\n")
+            << (report.updateCreated ? "Ledgora_Maj.mdb created\n" : "Ledgora_Maj.mdb kept\n");
+        for (const QString& line : report.loaded)
+            out << "  " << line << '\n';
+    } catch (const text::Error& e) {
+        err << "qasrel-dbbuilder: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
