@@ -36,7 +36,7 @@ public:
     void Clear();                        // sets NULL
 
     QString AsString() const;            // dates "dd-mm-yyyy" (+ time when not 0); floats 15 digits
-    void setAsString(const QString& s);  // parsed with the program's locale; "" stores NULL
+    void setAsString(const QString& s);  // parsed with the program's locale; "" stores NULL (text fields: "")
     int AsInteger() const;
     void setAsInteger(qint64 v);
     qint64 AsLargeInt() const;

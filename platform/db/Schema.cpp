@@ -1,5 +1,7 @@
 #include "platform/db/Schema.h"
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 const FieldDef* TableDef::field(const QString& fieldName) const
@@ -14,7 +16,7 @@ const FieldDef* TableDef::field(const QString& fieldName) const
 QString quoteIdentifier(const QString& name)
 {
     QString s = name;
-    s.replace(u'"', u"\"\""_qs);
+    s.replace(u'"', u"\"\""_s);
     return u'"' + s + u'"';
 }
 
@@ -39,24 +41,24 @@ QStringList createTableSql(const TableDef& table)
 {
     QStringList columns;
     if (table.hiddenKey)
-        columns << quoteIdentifier(hiddenKeyColumn()) + u" INTEGER PRIMARY KEY"_qs;
+        columns << quoteIdentifier(hiddenKeyColumn()) + u" INTEGER PRIMARY KEY"_s;
     for (const FieldDef& f : table.fields) {
         if (f.calculated)
             continue;
         QString col = quoteIdentifier(f.name) + u' ' + columnType(f);
         if (f.defaultZero)
-            col += u" DEFAULT 0"_qs;
+            col += u" DEFAULT 0"_s;
         columns << col;
     }
     QStringList out;
-    out << u"CREATE TABLE "_qs + quoteIdentifier(table.name) + u" ("_qs + columns.join(u", "_qs)
+    out << u"CREATE TABLE "_s + quoteIdentifier(table.name) + u" ("_s + columns.join(u", "_s)
                + u')';
     for (const IndexDef& index : table.indexes) {
         QStringList cols;
         for (const QString& c : index.columns)
             cols << quoteIdentifier(c);
-        out << u"CREATE INDEX "_qs + quoteIdentifier(index.name) + u" ON "_qs
-                   + quoteIdentifier(table.name) + u" ("_qs + cols.join(u", "_qs) + u')';
+        out << u"CREATE INDEX "_s + quoteIdentifier(index.name) + u" ON "_s
+                   + quoteIdentifier(table.name) + u" ("_s + cols.join(u", "_s) + u')';
     }
     return out;
 }

@@ -20,6 +20,7 @@
 // - Edit on an empty view appends. Delete moves to the following row (or the new last one).
 // - Text longer than a field's size is refused on Post (db::Error of kind Data).
 // - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Value.h"
@@ -34,7 +35,6 @@
 namespace db {
 
 class Connection;
-class DataSource;
 class FilterProgram;
 
 class TableObject : public QObject
@@ -174,6 +174,7 @@ private:
         qint64 key = 0;               // rowid; 0 while not stored
         std::vector<Value> values;    // one per field, calculated ones included
         bool calcValid = false;
+        bool deleted = false;
     };
     struct OrderKey
     {
@@ -206,7 +207,9 @@ private:
     void notifyView();
     void notifyState();
     void masterChanged();
+    void connectMaster();
     void startInsert(int viewPos);
+    void reload(qint64 keepKey);
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
     void reopenAfterRollback();
@@ -228,7 +231,8 @@ private:
     QPointer<DataSource> masterSource;
     QString masterFields;
     std::vector<Value> lastLink;
-    bool lastLinkActive = false;
+    int lastLinkMode = -1;            // -1 unknown, 0 released, 1 linked, 2 master empty/inserting
+    QMetaObject::Connection masterLinks[5];
     int maxRecords = 0;
     bool autoCalc = true;
     Handler calcFields, afterInsert, beforePost;

@@ -32,6 +32,9 @@ Value coerce(const Value& v, FieldType type);
 Value toStorage(const Value& v, FieldType type);
 Value fromStorage(const Value& raw, FieldType type);
 
+// Order of two cells: NULL first, numbers numerically, dates chronologically, text by code point.
+int compareValues(const Value& a, const Value& b);
+
 // Field type of a column from its declared SQL type ("VARCHAR(50)", "CURRENCY", ...).
 FieldType typeFromDeclared(const QString& declaredType, bool autoIncrement, int* size = nullptr);
 

@@ -1,0 +1,208 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+
+#include <QFile>
+#include <QUrl>
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+QString engineMessage(sqlite3* h)
+{
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"base de données fermée"_s;
+}
+
+} // namespace
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& path, const QString& key, Mode mode)
+{
+    close();
+    if (mode != Mode::Create && !QFile::exists(path))
+        throw Error(u"Fichier introuvable : "_s + path);
+    // A URI lets archives open read-only; the path is percent-encoded, never spliced raw.
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded()
+                           + (mode == Mode::ReadOnly ? QByteArrayLiteral("?mode=ro") : QByteArray());
+    int flags = SQLITE_OPEN_URI;
+    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                    : SQLITE_OPEN_READWRITE
+                                          | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(uri.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(h);
+        sqlite3_close(h);
+        throw Error(msg);
+    }
+    if (!key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        rc = sqlite3_key(h, k.constData(), int(k.size()));
+        if (rc != SQLITE_OK) {
+            const QString msg = engineMessage(h);
+            sqlite3_close(h);
+            throw Error(msg);
+        }
+    }
+    // A wrong key shows only when the first page is read.
+    rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(h);
+        sqlite3_close(h);
+        throw Error(msg);
+    }
+    if (mode != Mode::ReadOnly)
+        sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(h, 5000);
+    handle = h;
+    filePath = path;
+    readOnly = mode == Mode::ReadOnly;
+}
+
+void Connection::close()
+{
+    if (!handle)
+        return;
+    savepoints.clear();
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+    filePath.clear();
+}
+
+void Connection::rekey(const QString& newKey)
+{
+    if (!handle)
+        throw Error(engineMessage(nullptr));
+    const QByteArray k = newKey.toUtf8();
+    if (sqlite3_rekey(handle, k.constData(), int(k.size())) != SQLITE_OK)
+        throw Error(engineMessage(handle));
+}
+
+void Connection::exec(const QString& sql)
+{
+    if (!handle)
+        throw Error(engineMessage(nullptr));
+    char* err = nullptr;
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : engineMessage(handle);
+        sqlite3_free(err);
+        throw Error(msg);
+    }
+}
+
+bool Connection::tableExists(const QString& table) const
+{
+    Statement st(*this, u"SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"_s);
+    st.bind(1, table);
+    return st.step();
+}
+
+std::vector<ColumnInfo> Connection::columns(const QString& table) const
+{
+    if (!tableExists(table))
+        throw Error(u"La table \""_s + table + u"\" n'existe pas"_s);
+    // PRAGMA takes no bound parameters; the name is quoted as an identifier.
+    Statement st(*this, u"PRAGMA table_info("_s + quoteIdentifier(table) + u')');
+    std::vector<ColumnInfo> out;
+    bool autoIncrement = false;
+    {
+        Statement seq(*this, u"SELECT sql FROM sqlite_master WHERE type='table' AND name=?"_s);
+        seq.bind(1, table);
+        if (seq.step())
+            autoIncrement = seq.textValue(0).contains(u"AUTOINCREMENT"_s, Qt::CaseInsensitive);
+    }
+    while (st.step()) {
+        ColumnInfo c;
+        c.name = st.textValue(1);
+        c.declaredType = st.textValue(2);
+        c.notNull = st.int64(3) != 0;
+        c.primaryKey = st.int64(5) != 0;
+        const bool isAuto = autoIncrement && c.primaryKey
+                            && c.declaredType.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0;
+        c.type = typeFromDeclared(c.declaredType, isAuto, &c.size);
+        out.push_back(c);
+    }
+    return out;
+}
+
+qint64 Connection::lastInsertRowId() const
+{
+    return handle ? sqlite3_last_insert_rowid(handle) : 0;
+}
+
+int Connection::changes() const
+{
+    return handle ? sqlite3_changes(handle) : 0;
+}
+
+void Connection::notePosted(TableObject* object)
+{
+    if (savepoints.empty())
+        return;
+    auto& list = savepoints.back();
+    for (const auto& p : list) {
+        if (p == object)
+            return;
+    }
+    list.emplace_back(object);
+}
+
+int Connection::beginLevel()
+{
+    if (savepoints.empty())
+        exec(u"BEGIN"_s);
+    else
+        exec(u"SAVEPOINT sp"_s + QString::number(savepoints.size()));
+    savepoints.emplace_back();
+    return int(savepoints.size());
+}
+
+void Connection::commitLevel(int level)
+{
+    if (int(savepoints.size()) != level)
+        throw Error(u"Transactions imbriquées terminées dans le désordre"_s);
+    if (level == 1)
+        exec(u"COMMIT"_s);
+    else
+        exec(u"RELEASE sp"_s + QString::number(level - 1));
+    // Objects that posted in a released savepoint still belong to the outer transaction.
+    auto posted = std::move(savepoints.back());
+    savepoints.pop_back();
+    for (const auto& p : posted) {
+        if (p)
+            notePosted(p);
+    }
+}
+
+void Connection::rollbackLevel(int level)
+{
+    if (int(savepoints.size()) != level || !handle)
+        return;
+    if (level == 1) {
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray name = "sp" + QByteArray::number(level - 1);
+        sqlite3_exec(handle, ("ROLLBACK TO " + name + "; RELEASE " + name).constData(), nullptr,
+                     nullptr, nullptr);
+    }
+    auto posted = std::move(savepoints.back());
+    savepoints.pop_back();
+    for (const auto& p : posted) {
+        if (p)
+            p->reopenAfterRollback();
+    }
+}
+
+} // namespace db

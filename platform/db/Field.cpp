@@ -1,0 +1,157 @@
+#include "platform/db/Field.h"
+
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+Field::Field(TableObject* owner, int index, const FieldDef& def) : owner(owner), idx(index), def(def)
+{
+}
+
+Value Field::value() const
+{
+    return owner->fieldValue(idx);
+}
+
+void Field::setValue(const Value& v)
+{
+    owner->setFieldValue(idx, coerce(v, def.type));
+}
+
+bool Field::IsNull() const
+{
+    return isNull(value());
+}
+
+void Field::Clear()
+{
+    owner->setFieldValue(idx, Value());
+}
+
+QString Field::AsString() const
+{
+    return toText(value());
+}
+
+void Field::setAsString(const QString& s)
+{
+    if (s.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo) {
+        Clear();
+        return;
+    }
+    setValue(Value(s));
+}
+
+int Field::AsInteger() const
+{
+    return int(toInteger(value()));
+}
+
+void Field::setAsInteger(qint64 v)
+{
+    setValue(Value(v));
+}
+
+qint64 Field::AsLargeInt() const
+{
+    return toInteger(value());
+}
+
+double Field::AsFloat() const
+{
+    return toDouble(value());
+}
+
+void Field::setAsFloat(double v)
+{
+    setValue(Value(v));
+}
+
+text::Currency Field::AsCurrency() const
+{
+    return toCurrency(value());
+}
+
+void Field::setAsCurrency(text::Currency v)
+{
+    setValue(currencyValue(v));
+}
+
+bool Field::AsBoolean() const
+{
+    return toBoolean(value());
+}
+
+void Field::setAsBoolean(bool v)
+{
+    setValue(Value(v));
+}
+
+QDateTime Field::AsDateTime() const
+{
+    const Value v = value();
+    return isNull(v) ? text::zeroDateTime() : toDateTime(v);
+}
+
+void Field::setAsDateTime(const QDateTime& v)
+{
+    setValue(Value(v));
+}
+
+QByteArray Field::AsBytes() const
+{
+    return value().toByteArray();
+}
+
+void Field::setAsBytes(const QByteArray& v)
+{
+    setValue(Value(v));
+}
+
+QString Field::DisplayText() const
+{
+    return displayTextOf(value());
+}
+
+QString Field::EditText() const
+{
+    return editTextOf(value());
+}
+
+static QString formatted(const FieldDef& def, const Value& v, const QString& mask)
+{
+    if (isNull(v))
+        return {};
+    if (mask.isEmpty())
+        return toText(v);
+    switch (def.type) {
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+    case FieldType::Double:
+        return text::formatFloat(mask, toDouble(v));
+    case FieldType::Currency:
+        return text::formatCurrency(mask, toCurrency(v));
+    case FieldType::DateTime:
+        return text::formatDateTime(mask, toDateTime(v));
+    default:
+        return toText(v);
+    }
+}
+
+QString Field::displayTextOf(const Value& v) const
+{
+    return formatted(def, v, def.displayFormat);
+}
+
+QString Field::editTextOf(const Value& v) const
+{
+    // Without an edit format the plain text, which parses back (no grouping).
+    return formatted(def, v, def.editFormat);
+}
+
+} // namespace db

@@ -1,0 +1,181 @@
+#include "platform/db/Statement.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+
+#include <sqlcipher/sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+Statement::Statement(const Connection& connection, const QString& sql) : conn(&connection)
+{
+    if (!connection.raw())
+        throw Error(u"Connexion fermée"_s);
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(connection.raw(), text.constData(), int(text.size()), &stmt, nullptr)
+        != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(connection.raw()));
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        throw Error(msg);
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept : conn(other.conn), stmt(other.stmt)
+{
+    other.stmt = nullptr;
+}
+
+Statement& Statement::bind(int index, const Value& value)
+{
+    int rc = SQLITE_OK;
+    if (db::isNull(value)) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else if (isCurrency(value)) {
+        rc = sqlite3_bind_int64(stmt, index, value.value<text::Currency>().raw());
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QDate: {
+            const QDateTime dt = value.typeId() == QMetaType::QDate
+                                     ? QDateTime(value.toDate(), QTime(0, 0))
+                                     : value.toDateTime();
+            const QByteArray t = dt.toString(u"yyyy-MM-dd HH:mm:ss"_s).toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QString s = value.toString();
+            rc = sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(conn->raw())));
+    return *this;
+}
+
+Statement& Statement::bind(const QString& name, const Value& value)
+{
+    const int index = sqlite3_bind_parameter_index(stmt, name.toUtf8().constData());
+    if (index == 0)
+        throw Error(u"Paramètre inconnu : "_s + name);
+    return bind(index, value);
+}
+
+Statement& Statement::bindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values.at(i));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(conn->raw()));
+    sqlite3_reset(stmt);
+    throw Error(msg);
+}
+
+int Statement::exec()
+{
+    while (step()) {
+    }
+    return sqlite3_changes(conn->raw());
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt, column));
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(stmt, column) == SQLITE_NULL;
+}
+
+Value Statement::value(int column) const
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return Value(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return Value(textValue(column));
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(stmt, column);
+        return Value(QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        return {};
+    }
+}
+
+Value Statement::value(int column, FieldType type) const
+{
+    return fromStorage(value(column), type);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(stmt, column);
+}
+
+QString Statement::textValue(int column) const
+{
+    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, column));
+    if (!p)
+        return {};
+    return QString::fromUtf16(p, sqlite3_column_bytes16(stmt, column) / 2);
+}
+
+} // namespace db

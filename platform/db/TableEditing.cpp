@@ -1,0 +1,371 @@
+// Editing states, field access, Locate and Lookup of table objects.
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+QString notEditing()
+{
+    return u"L'ensemble de données n'est pas en mode Edition ou Insertion"_s;
+}
+
+QStringList splitNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
+        if (!part.trimmed().isEmpty())
+            out << part.trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+int TableObject::activeRowIndex() const
+{
+    if (overrideRow >= 0)
+        return overrideRow;
+    if (cursor < 0 || cursor >= int(view.size()))
+        return -1;
+    return view[size_t(cursor)];
+}
+
+TableObject::Row* TableObject::activeRow()
+{
+    const int i = activeRowIndex();
+    return i < 0 ? nullptr : &rows[size_t(i)];
+}
+
+const TableObject::Row* TableObject::activeRow() const
+{
+    const int i = activeRowIndex();
+    return i < 0 ? nullptr : &rows[size_t(i)];
+}
+
+Value TableObject::fieldValue(int field) const
+{
+    const Row* r = activeRow();
+    if (!r)
+        return {};
+    return r->values[size_t(field)];
+}
+
+void TableObject::setFieldValue(int field, const Value& v)
+{
+    Field* f = fieldList[size_t(field)].get();
+    Row* r = activeRow();
+    if (f->Calculated()) {
+        // Calculated values may be written at any time (handlers, the payroll engine).
+        if (!r)
+            return;
+        r->values[size_t(field)] = v;
+        if (!inCalc)
+            notifyData(f);
+        return;
+    }
+    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+        throw dataError(notEditing());
+    if (f->DataType() == FieldType::AutoInc)
+        throw dataError(u"Le champ '"_s + f->FieldName() + u"' ne peut pas être modifié"_s);
+    if (!r)
+        throw dataError(notEditing());
+    r->values[size_t(field)] = v;
+    if (overrideRow >= 0)
+        return;   // written by an AfterInsert default or a handler reading this row
+    modified = true;
+    if (autoCalc)
+        calcRow(activeRowIndex(), cursor);
+    notifyData(f);
+}
+
+// Every move first leaves the editing state: a changed row is posted, an untouched new row
+// is dropped.
+void TableObject::requireBrowse()
+{
+    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert) {
+        if (modified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TableObject::Edit()
+{
+    requireActive();
+    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
+        return;
+    if (view.empty()) {
+        Append();
+        return;
+    }
+    editBackup = rows[size_t(view[size_t(cursor)])].values;
+    dsState = DataSetState::Edit;
+    modified = false;
+    notifyState();
+}
+
+void TableObject::Insert()
+{
+    requireActive();
+    requireBrowse();
+    startInsert(cursor < 0 ? 0 : cursor);
+}
+
+void TableObject::Append()
+{
+    requireActive();
+    requireBrowse();
+    startInsert(int(view.size()));
+}
+
+void TableObject::startInsert(int viewPos)
+{
+    Row r;
+    r.values.resize(fieldList.size());
+    // A new detail row takes the master row's link values before AfterInsert runs.
+    bool linked = false, noRows = false;
+    for (const auto& l : linkValues(linked, noRows))
+        r.values[size_t(l.first)] = coerce(l.second, fieldList[size_t(l.first)]->DataType());
+    rows.push_back(std::move(r));
+    view.insert(view.begin() + viewPos, int(rows.size()) - 1);
+    cursor = viewPos;
+    eof = bof = false;
+    dsState = DataSetState::Insert;
+    modified = false;
+    calcRow(view[size_t(cursor)], cursor);
+    if (afterInsert) {
+        try {
+            afterInsert(*this);
+        } catch (...) {
+            Cancel();
+            throw;
+        }
+    }
+    // Defaults written by AfterInsert are not the user's changes: an untouched new row is dropped.
+    modified = false;
+    if (autoCalc)
+        calcRow(view[size_t(cursor)], cursor);
+    notifyView();
+    notifyState();
+}
+
+void TableObject::writeRow(Row& row, bool isNew)
+{
+    std::vector<int> changed;
+    for (size_t i = 0; i < storedFields.size(); ++i) {
+        const int f = storedFields[i];
+        const Value& v = row.values[size_t(f)];
+        if (isNew) {
+            if (!isNull(v))
+                changed.push_back(int(i));
+        } else {
+            const Value& old = editBackup[size_t(f)];
+            if (isNull(v) != isNull(old) || compareValues(v, old) != 0
+                || v.typeId() != old.typeId())
+                changed.push_back(int(i));
+        }
+    }
+    if (!isNew && changed.empty())
+        return;
+    QString sql;
+    if (isNew) {
+        QStringList cols, marks;
+        for (int i : changed) {
+            cols << quoteIdentifier(storageColumns[size_t(i)]);
+            marks << u"?"_s;
+        }
+        sql = cols.isEmpty() ? u"INSERT INTO "_s + quoteIdentifier(tableName) + u" DEFAULT VALUES"_s
+                             : u"INSERT INTO "_s + quoteIdentifier(tableName) + u" ("_s
+                                   + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s)
+                                   + u')';
+    } else {
+        QStringList sets;
+        for (int i : changed)
+            sets << quoteIdentifier(storageColumns[size_t(i)]) + u" = ?"_s;
+        sql = u"UPDATE "_s + quoteIdentifier(tableName) + u" SET "_s + sets.join(u", "_s)
+              + u" WHERE rowid = ?"_s;
+    }
+    Statement st(*conn, sql);
+    int n = 1;
+    for (int i : changed) {
+        const int f = storedFields[size_t(i)];
+        st.bind(n++, toStorage(row.values[size_t(f)], fieldList[size_t(f)]->DataType()));
+    }
+    if (!isNew)
+        st.bind(n, row.key);
+    st.exec();
+    if (isNew) {
+        row.key = conn->lastInsertRowId();
+        // Read the stored row back: column defaults and the automatic number.
+        QString select = u"SELECT "_s;
+        for (size_t i = 0; i < storageColumns.size(); ++i)
+            select += (i ? u", "_s : QString()) + quoteIdentifier(storageColumns[i]);
+        Statement back(*conn, select + u" FROM "_s + quoteIdentifier(tableName)
+                                  + u" WHERE rowid = ?"_s);
+        back.bind(1, row.key);
+        if (back.step()) {
+            for (size_t i = 0; i < storedFields.size(); ++i) {
+                const int f = storedFields[i];
+                row.values[size_t(f)] = back.value(int(i), fieldList[size_t(f)]->DataType());
+            }
+        }
+    }
+    conn->notePosted(this);
+}
+
+void TableObject::Post()
+{
+    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+        throw dataError(notEditing());
+    if (beforePost)
+        beforePost(*this);
+    Row& r = rows[size_t(view[size_t(cursor)])];
+    for (const auto& f : fieldList) {
+        if (f->DataType() != FieldType::Text || f->Size() <= 0 || f->Calculated())
+            continue;
+        const Value& v = r.values[size_t(f->Index())];
+        if (!isNull(v) && v.toString().size() > f->Size())
+            throw dataError(u"Le texte du champ '"_s + f->FieldName() + u"' dépasse "_s
+                            + QString::number(f->Size()) + u" caractères"_s);
+    }
+    const bool isNew = dsState == DataSetState::Insert;
+    writeRow(r, isNew);
+    dsState = DataSetState::Browse;
+    modified = false;
+    editBackup.clear();
+    calcRow(view[size_t(cursor)], cursor);
+    notifyState();
+    notifyData(nullptr);
+}
+
+void TableObject::Cancel()
+{
+    if (dsState == DataSetState::Edit) {
+        rows[size_t(view[size_t(cursor)])].values = editBackup;
+        editBackup.clear();
+        dsState = DataSetState::Browse;
+        modified = false;
+        calcRow(view[size_t(cursor)], cursor);
+        notifyState();
+        notifyData(nullptr);
+    } else if (dsState == DataSetState::Insert) {
+        rows[size_t(view[size_t(cursor)])].deleted = true;
+        view.erase(view.begin() + cursor);
+        dsState = DataSetState::Browse;
+        modified = false;
+        if (cursor >= int(view.size()))
+            cursor = int(view.size()) - 1;
+        eof = bof = view.empty();
+        ensureCalc(cursor);
+        notifyState();
+        notifyView();
+    }
+}
+
+void TableObject::Delete()
+{
+    requireActive();
+    if (dsState == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (dsState == DataSetState::Edit)
+        Cancel();
+    if (view.empty() || cursor < 0)
+        throw dataError(u"Impossible d'effectuer cette opération sur un ensemble de données vide"_s);
+    Row& r = rows[size_t(view[size_t(cursor)])];
+    Statement st(*conn, u"DELETE FROM "_s + quoteIdentifier(tableName) + u" WHERE rowid = ?"_s);
+    st.bind(1, r.key);
+    st.exec();
+    conn->notePosted(this);
+    r.deleted = true;
+    view.erase(view.begin() + cursor);
+    const bool wasLast = cursor >= int(view.size());
+    if (wasLast)
+        cursor = int(view.size()) - 1;
+    eof = wasLast || view.empty();
+    bof = view.empty();
+    ensureCalc(cursor);
+    notifyView();
+}
+
+int TableObject::DeleteAll()
+{
+    requireActive();
+    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
+        Cancel();
+    Statement st(*conn, u"DELETE FROM "_s + quoteIdentifier(tableName));
+    const int n = st.exec();
+    conn->notePosted(this);
+    reload(0);
+    return n;
+}
+
+int TableObject::matchRow(const QStringList& names, const QVariantList& values)
+{
+    if (names.isEmpty() || names.size() != values.size())
+        throw dataError(u"Nombre de valeurs incorrect pour la recherche"_s);
+    std::vector<std::pair<int, Value>> wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field* f = FieldByName(names.at(i));
+        wanted.emplace_back(f->Index(), coerce(values.at(i), f->DataType()));
+    }
+    for (int pos = 0; pos < int(view.size()); ++pos) {
+        const int ri = view[size_t(pos)];
+        if (dsState == DataSetState::Insert && pos == cursor)
+            continue;
+        const Row& r = rows[size_t(ri)];
+        bool ok = true;
+        for (const auto& w : wanted) {
+            const Value& v = r.values[size_t(w.first)];
+            if (isNull(v) != isNull(w.second) || compareValues(v, w.second) != 0) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok)
+            return pos;
+    }
+    return -1;
+}
+
+static QVariantList valueList(const QStringList& names, const QVariant& values)
+{
+    if (names.size() > 1 && values.typeId() == QMetaType::QVariantList)
+        return values.toList();
+    return QVariantList{values};
+}
+
+bool TableObject::Locate(const QString& fields, const QVariant& values)
+{
+    requireActive();
+    requireBrowse();
+    const QStringList names = splitNames(fields);
+    const int pos = matchRow(names, valueList(names, values));
+    if (pos < 0)
+        return false;
+    setCursor(pos);
+    eof = bof = false;
+    return true;
+}
+
+Value TableObject::Lookup(const QString& keyFields, const QVariant& keyValues,
+                          const QString& resultField)
+{
+    requireActive();
+    const QStringList names = splitNames(keyFields);
+    const int pos = matchRow(names, valueList(names, keyValues));
+    if (pos < 0)
+        return {};
+    return valueAt(pos, FieldByName(resultField)->Index());
+}
+
+} // namespace db

@@ -1,0 +1,311 @@
+#include "platform/db/Value.h"
+
+#include "platform/text/Dates.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+bool isIntegral(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloating(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// "YYYY-MM-DD[ HH:MM:SS]" without going through QDateTime::fromString (speed on large tables).
+QDateTime parseStored(const QString& s)
+{
+    auto num = [&](int from, int len, bool& ok) {
+        int n = 0;
+        for (int i = from; i < from + len; ++i) {
+            const QChar c = s.at(i);
+            if (c < u'0' || c > u'9') {
+                ok = false;
+                return 0;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        return n;
+    };
+    bool ok = s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-';
+    if (ok) {
+        const int y = num(0, 4, ok), m = num(5, 2, ok), d = num(8, 2, ok);
+        int hh = 0, mm = 0, ss = 0;
+        if (ok && s.size() >= 19) {
+            hh = num(11, 2, ok);
+            mm = num(14, 2, ok);
+            ss = num(17, 2, ok);
+        }
+        if (ok) {
+            const QDate date(y, m, d);
+            const QTime time(hh, mm, ss);
+            if (date.isValid() && time.isValid())
+                return QDateTime(date, time);
+        }
+    }
+    throw text::ConversionError(u"Date invalide dans la base : \""_s + s + u'"');
+}
+
+} // namespace
+
+bool isCurrency(const Value& v)
+{
+    return v.metaType() == QMetaType::fromType<text::Currency>();
+}
+
+qint64 toInteger(const Value& v)
+{
+    if (isNull(v))
+        return 0;
+    if (isIntegral(v))
+        return v.toLongLong();
+    if (isFloating(v))
+        return qint64(std::llround(v.toDouble()));
+    if (isCurrency(v))
+        return qint64(std::llround(v.value<text::Currency>().toDouble()));
+    if (v.typeId() == QMetaType::QString)
+        return text::strToInt(v.toString().trimmed());
+    return v.toLongLong();
+}
+
+double toDouble(const Value& v)
+{
+    if (isNull(v))
+        return 0.0;
+    if (isCurrency(v))
+        return v.value<text::Currency>().toDouble();
+    if (v.typeId() == QMetaType::QString)
+        return text::strToFloat(v.toString().trimmed());
+    if (v.typeId() == QMetaType::QDateTime)
+        return text::dateTimeToSerial(v.toDateTime());
+    return v.toDouble();
+}
+
+text::Currency toCurrency(const Value& v)
+{
+    if (isNull(v))
+        return {};
+    if (isCurrency(v))
+        return v.value<text::Currency>();
+    if (isIntegral(v))
+        return text::Currency::fromUnits(v.toLongLong());
+    if (v.typeId() == QMetaType::QString)
+        return text::strToCurr(v.toString().trimmed());
+    return text::Currency::fromDouble(v.toDouble());
+}
+
+bool toBoolean(const Value& v)
+{
+    if (isNull(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(u"true"_s, Qt::CaseInsensitive) == 0 || s == u"1"_s)
+            return true;
+        if (s.compare(u"false"_s, Qt::CaseInsensitive) == 0 || s == u"0"_s || s.isEmpty())
+            return false;
+        throw text::ConversionError(u"\""_s + s + u"\" n'est pas une valeur booléenne valide"_s);
+    }
+    if (isCurrency(v))
+        return v.value<text::Currency>().raw() != 0;
+    return v.toBool();
+}
+
+QDateTime toDateTime(const Value& v)
+{
+    if (isNull(v))
+        return text::zeroDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return text::zeroDateTime();
+        return text::strToDateTime(s);
+    }
+    return text::serialToDateTime(toDouble(v));
+}
+
+QString toText(const Value& v)
+{
+    if (isNull(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? u"True"_s : u"False"_s;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return text::floatToStr(v.toDouble());
+    case QMetaType::QDateTime:
+        return text::dateTimeToStr(v.toDateTime());
+    case QMetaType::QDate:
+        return text::dateToStr(v.toDate());
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        break;
+    }
+    if (isIntegral(v))
+        return text::intToStr(v.toLongLong());
+    if (isCurrency(v))
+        return text::floatToStr(v.value<text::Currency>().toDouble());
+    return v.toString();
+}
+
+Value coerce(const Value& v, FieldType type)
+{
+    if (isNull(v))
+        return {};
+    const bool isText = v.typeId() == QMetaType::QString;
+    if (isText && type != FieldType::Text && type != FieldType::Memo && v.toString().trimmed().isEmpty())
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return isText ? v : Value(toText(v));
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc: {
+        const qint64 n = toInteger(v);
+        const qint64 lo = type == FieldType::Int16 ? -32768 : INT_MIN;
+        const qint64 hi = type == FieldType::Int16 ? 32767 : INT_MAX;
+        if (n < lo || n > hi)
+            throw text::ConversionError(u"La valeur "_s + text::intToStr(n) + u" est hors limites"_s);
+        return Value(int(n));
+    }
+    case FieldType::Double:
+        return Value(toDouble(v));
+    case FieldType::Currency:
+        return currencyValue(toCurrency(v));
+    case FieldType::DateTime:
+        return Value(toDateTime(v));
+    case FieldType::Boolean:
+        return Value(toBoolean(v));
+    case FieldType::Blob:
+        return Value(v.toByteArray());
+    }
+    return v;
+}
+
+Value toStorage(const Value& v, FieldType type)
+{
+    if (isNull(v))
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return Value(toText(v));
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return Value(toInteger(v));
+    case FieldType::Double:
+        return Value(toDouble(v));
+    case FieldType::Currency:
+        return Value(toCurrency(v).raw());
+    case FieldType::DateTime:
+        return Value(toDateTime(v).toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    case FieldType::Boolean:
+        return Value(qint64(toBoolean(v) ? 1 : 0));
+    case FieldType::Blob:
+        return Value(v.toByteArray());
+    }
+    return v;
+}
+
+Value fromStorage(const Value& raw, FieldType type)
+{
+    if (isNull(raw))
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return raw.typeId() == QMetaType::QString ? raw : Value(toText(raw));
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        if (raw.typeId() == QMetaType::LongLong)
+            return Value(int(raw.toLongLong()));
+        return Value(int(toInteger(raw)));
+    case FieldType::Double:
+        return raw.typeId() == QMetaType::QString ? Value(toDouble(raw)) : Value(raw.toDouble());
+    case FieldType::Currency:
+        // The column holds the count of 1/10000 units.
+        if (raw.typeId() == QMetaType::LongLong)
+            return currencyValue(text::Currency::fromRaw(raw.toLongLong()));
+        if (raw.typeId() == QMetaType::Double)
+            return currencyValue(text::Currency::fromRaw(std::llround(raw.toDouble())));
+        return currencyValue(text::strToCurr(raw.toString()));
+    case FieldType::DateTime:
+        if (raw.typeId() == QMetaType::QString)
+            return Value(parseStored(raw.toString()));
+        return Value(text::serialToDateTime(raw.toDouble()));
+    case FieldType::Boolean:
+        return Value(toBoolean(raw));
+    case FieldType::Blob:
+        return Value(raw.toByteArray());
+    }
+    return raw;
+}
+
+FieldType typeFromDeclared(const QString& declaredType, bool autoIncrement, int* size)
+{
+    const QString t = declaredType.trimmed().toUpper();
+    if (size)
+        *size = 0;
+    auto has = [&](const char16_t* word) { return t.contains(QStringView(word)); };
+    if (autoIncrement)
+        return FieldType::AutoInc;
+    if (has(u"CHAR")) {
+        const qsizetype open = t.indexOf(u'('), close = t.indexOf(u')');
+        if (size && open > 0 && close > open)
+            *size = t.mid(open + 1, close - open - 1).trimmed().toInt();
+        return FieldType::Text;
+    }
+    if (has(u"LONGTEXT") || has(u"TEXT") || has(u"MEMO") || has(u"CLOB"))
+        return FieldType::Memo;
+    if (has(u"SMALLINT"))
+        return FieldType::Int16;
+    if (has(u"BOOL") || has(u"BIT"))
+        return FieldType::Boolean;
+    if (has(u"INT"))
+        return FieldType::Int32;
+    if (has(u"CURRENCY") || has(u"MONEY") || has(u"DECIMAL"))
+        return FieldType::Currency;
+    if (has(u"DOUBLE") || has(u"REAL") || has(u"FLOAT") || has(u"NUMERIC"))
+        return FieldType::Double;
+    if (has(u"DATE") || has(u"TIME"))
+        return FieldType::DateTime;
+    if (has(u"BLOB") || t.isEmpty())
+        return FieldType::Blob;
+    return FieldType::Memo;
+}
+
+} // namespace db
