@@ -28,3 +28,27 @@ double roundHalfEven(double x, int decimals)
 }
 
 } // namespace text
+
+namespace text {
+
+std::optional<qint64> roundToCents(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    const auto d = detail::roundTo(detail::decimalOf(x), 2, detail::Tie::AwayFromZero);
+    return detail::toScaledInteger(d, 2);
+}
+
+qint64 roundToCents(Currency c)
+{
+    const qint64 raw = c.raw();
+    qint64 cents = raw / 100;
+    const qint64 rest = raw % 100;
+    if (rest >= 50)
+        ++cents;
+    else if (rest <= -50)
+        --cents;
+    return cents;
+}
+
+} // namespace text

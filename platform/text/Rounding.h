@@ -1,9 +1,21 @@
 #pragma once
 // Rounding helpers. Both work on the decimal form of the number (its 15-significant-digit
 // rendering), so 1.005 rounds to 1.01 and 2.675 to 2.68, unlike printf.
+#include "platform/text/Currency.h"
+
+#include <QtGlobal>
+#include <optional>
+
 namespace text {
 
 double roundHalfAwayFromZero(double x, int decimals);
 double roundHalfEven(double x, int decimals);
+
+// Whole centimes of an amount brought to two decimals as "#0.00" prints it (halves away from
+// zero on the decimal form): 0.29 -> 29, 0.125 -> 13. Empty for NaN, infinities and amounts
+// beyond the 64-bit range.
+std::optional<qint64> roundToCents(double x);
+// Whole centimes of a currency value, halves away from zero, exactly.
+qint64 roundToCents(Currency c);
 
 } // namespace text
