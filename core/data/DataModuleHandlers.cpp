@@ -60,14 +60,31 @@ void TDataModule1::bindHandlers()
 
 // --- row numbers -------------------------------------------------------------------------------
 
+namespace {
+
+// The row being calculated is the new row not yet posted.
+bool isPendingNewRow(db::TableObject& table)
+{
+    return table.State() == db::TableObject::DataSetState::Insert && table.RecNo() - 1 == table.currentViewRow();
+}
+
+} // namespace
+
 void TDataModule1::RowNumberCalcFields(db::TableObject& table, const QString& field)
 {
-    const int position = table.RecNo();
+    // A row being inserted has no position yet: 1.
+    const int position = isPendingNewRow(table) ? -1 : table.RecNo();
     table.FieldByName(field)->setAsInteger(position > 0 ? position : 1);
 }
 
 void TDataModule1::ADOTable1CalcFields(db::TableObject& table)
 {
+    // A new employee keeps the number its insertion gave (employees + 1) until a stored column
+    // changes; from then on the row-number rule applies.
+    if (isPendingNewRow(table) && !table.Modified()) {
+        table.FieldByName(QStringLiteral("Num"))->setAsInteger(table.RecordCount() + 1);
+        return;
+    }
     RowNumberCalcFields(table, QStringLiteral("Num"));
 }
 

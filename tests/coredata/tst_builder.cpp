@@ -1,0 +1,199 @@
+// The database builder: creates what is missing, never overwrites, loads the data files.
+#include "Fixture.h"
+
+#include "core/data/Csv.h"
+#include "core/data/Passwords.h"
+#include "core/data/ProgramSettings.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+using namespace coredata;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QString textOf(db::Connection& c, const QString& sql)
+{
+    db::Statement st(c, sql);
+    return st.step() ? st.textValue(0) : QString();
+}
+
+} // namespace
+
+class TstBuilder : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir scratch;
+    QString data;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        data = fixture::minimalDataDir(scratch);
+        // A job-title file as the payroll data ships them: quotes, a comma, Arabic text.
+        writeFile(data + u"/tables/Fonction.csv"_qs,
+                  "\xEF\xBB\xBF"
+                  "Fonction,Group,Code,Salaire1989\r\n"
+                  "\"أستاذ التعليم الثانوي\",\"أسلاك, خاصة\",3,0\r\n"
+                  "\"عون \"\"أمن\"\"\",عمال,7,0\r\n");
+    }
+
+    void createsEverythingInAnEmptyFolder()
+    {
+        fixture::Program p;
+        coredata::BuildOptions o{p.folder(), data, u"qasrel"_qs, fixture::kFastIterations};
+        const BuildReport r = buildProgramFiles(o);
+        QVERIFY(r.settingsCreated && r.mainCreated && r.updateCreated);
+
+        // settings.ini: keys copied, access code only as a hash, files already on the current key.
+        QFile raw(p.folder() + u"/settings.ini"_qs);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray ini = raw.readAll();
+        QVERIFY(!ini.contains("AccessCode="));
+        QVERIFY(ini.contains("Changed=1"));
+        const ProgramSettings s(p.folder());
+        QCOMPARE(s.databaseKeys().current, u"Tov8425"_qs);
+        QCOMPARE(s.databaseKeys().former, u"morKel518263"_qs);
+        QVERIFY(passwords::verify(u"Tov8425"_qs, s.accessCodeHash()));
+        QVERIFY(s.passwordChanged());
+
+        // Encrypted: not a plain SQLite file, and the former key does not open it.
+        QFile mdb(p.folder() + u"/Ledgora.mdb"_qs);
+        QVERIFY(mdb.open(QIODevice::ReadOnly));
+        QVERIFY(!mdb.read(16).startsWith("SQLite format 3"));
+        db::Connection wrong;
+        QVERIFY_THROWS_EXCEPTION(text::Error, wrong.open(mdb.fileName(), s.databaseKeys().former));
+
+        auto c = p.connect();
+        QCOMPARE(db::countRows(*c, u"Etablissement"_qs), 1);
+        QCOMPARE(db::countRows(*c, u"Solde_31_12"_qs), 1);
+        QCOMPARE(db::countRows(*c, u"ATS"_qs), 13);
+        QCOMPARE(db::countRows(*c, u"mot_passe"_qs), 1);
+        QVERIFY(passwords::verify(u"qasrel"_qs, textOf(*c, u"SELECT \"Encien_m_p\" FROM \"mot_passe\""_qs)));
+        QCOMPARE(textOf(*c, u"SELECT \"Group\" FROM \"Fonction\" WHERE \"Code\" = 3"_qs), u"أسلاك, خاصة"_qs);
+        QCOMPARE(textOf(*c, u"SELECT \"Fonction\" FROM \"Fonction\" WHERE \"Code\" = 7"_qs), u"عون \"أمن\""_qs);
+        QCOMPARE(db::countRows(*c, u"HSP"_qs), 0);
+
+        auto update = p.connect(u"Ledgora_Maj.mdb"_qs);
+        QCOMPARE(db::countRows(*update, u"Fonction"_qs), 2);
+        QVERIFY(!update->tableExists(u"Employé"_qs));
+    }
+
+    void neverOverwrites()
+    {
+        fixture::Program p;
+        coredata::BuildOptions o{p.folder(), data, u"qasrel"_qs, fixture::kFastIterations};
+        buildProgramFiles(o);
+        {
+            auto c = p.connect();
+            c->exec(u"INSERT INTO \"Fourn\" (\"Fourn\") VALUES ('SARL Nour')"_qs);
+        }
+        o.signInPassword = u"another"_qs;
+        BuildReport again = buildProgramFiles(o);
+        QVERIFY(!again.settingsCreated && !again.mainCreated && !again.updateCreated);
+        {
+            auto c = p.connect();
+            QCOMPARE(db::countRows(*c, u"Fourn"_qs), 1);
+            QVERIFY(passwords::verify(u"qasrel"_qs, textOf(*c, u"SELECT \"Encien_m_p\" FROM \"mot_passe\""_qs)));
+        }
+
+        // Only the missing file is made again, with the key of the settings in place.
+        QVERIFY(QFile::remove(p.folder() + u"/Ledgora_Maj.mdb"_qs));
+        again = buildProgramFiles(o);
+        QVERIFY(!again.settingsCreated && !again.mainCreated && again.updateCreated);
+        QCOMPARE(db::countRows(*p.connect(u"Ledgora_Maj.mdb"_qs), u"Fonction"_qs), 2);
+        QCOMPARE(db::countRows(*p.connect(), u"Fourn"_qs), 1);
+    }
+
+    // A bad data file stops the build and leaves no database behind, so the next run starts over.
+    void badDataLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("mentioned");
+        QTest::newRow("unknown table") << u"Nothing.csv"_qs << QByteArray("a\n1\n") << u"Nothing.csv"_qs;
+        QTest::newRow("unknown column") << u"IRG.csv"_qs << QByteArray("Montant,Taux\n1,2\n") << u"Taux"_qs;
+        QTest::newRow("not a number") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10,abc\n") << u"ligne 2"_qs;
+        QTest::newRow("missing cell") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10\n") << u"ligne 2"_qs;
+        QTest::newRow("calculated column") << u"Mondat.csv"_qs << QByteArray("N°_Mond\n1\n") << u"N°_Mond"_qs;
+    }
+    void badDataLeavesNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, mentioned);
+        QTemporaryDir dataCopy;
+        const QString d = fixture::minimalDataDir(dataCopy);
+        writeFile(d + u"/seed/"_qs + file, content);
+        fixture::Program p;
+        try {
+            buildProgramFiles({p.folder(), d, u"qasrel"_qs, fixture::kFastIterations});
+            QFAIL("the build should fail");
+        } catch (const text::Error& e) {
+            QVERIFY2(e.message().contains(mentioned), qPrintable(e.message()));
+        }
+        const QStringList left = QDir(p.folder()).entryList({u"*.mdb*"_qs});
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
+    void refusesEmptySignInPassword()
+    {
+        fixture::Program p;
+        QVERIFY_THROWS_EXCEPTION(text::Error, buildProgramFiles({p.folder(), data, QString(), 1000}));
+    }
+
+    void csvForms_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("plain LF") << u"a,b\n1,2\n"_qs << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        QTest::newRow("CRLF, no final break") << u"a,b\r\n1,2"_qs
+                                              << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        QTest::newRow("empty cells") << u"a,b,c\n,,\n"_qs
+                                     << QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString(), QString(), QString()}};
+        QTest::newRow("quoted comma, quote, break") << u"a\n\"x, \"\"y\"\"\nz\"\n"_qs
+                                                    << QList<QStringList>{{u"a"_qs}, {u"x, \"y\"\nz"_qs}};
+        QTest::newRow("blank lines skipped") << u"a\n\n1\n\n"_qs << QList<QStringList>{{u"a"_qs}, {u"1"_qs}};
+        QTest::newRow("byte-order mark") << u"\uFEFFN°\n1\n"_qs << QList<QStringList>{{u"N°"_qs}, {u"1"_qs}};
+    }
+    void csvForms()
+    {
+        QFETCH(QString, content);
+        QFETCH(QList<QStringList>, rows);
+        const std::vector<QStringList> got = parseCsv(content);
+        QCOMPARE(QList<QStringList>(got.begin(), got.end()), rows);
+    }
+
+    void unclosedQuoteRefused() { QVERIFY_THROWS_EXCEPTION(text::Error, parseCsv(u"a\n\"open\n"_qs)); }
+
+    // Everything under data/ (the shipped reference tables included) loads, and the program
+    // starts on it without a single message.
+    void shippedDataStarts()
+    {
+        fixture::Program p;
+        p.build(fixture::sourceDir() + u"/data"_qs);
+        TDataModule1& m = p.start();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted());
+        QCOMPARE(m.ADOTable6->RecordCount(), m.ADOTable2->RecordCount());
+    }
+};
+
+std::unique_ptr<QObject> makeTstBuilder() { return std::make_unique<TstBuilder>(); }
+
+#include "tst_builder.moc"

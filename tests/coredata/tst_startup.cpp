@@ -1,0 +1,239 @@
+// The data module's start on a fresh database, on an old-shape one, the one-time key change and
+// the per-table open failure.
+#include "Fixture.h"
+
+#include "core/data/Passwords.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace coredata;
+
+namespace {
+
+const db::ColumnInfo* column(const std::vector<db::ColumnInfo>& cols, const QString& name)
+{
+    for (const db::ColumnInfo& c : cols)
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+QStringList closedObjects(TDataModule1& m)
+{
+    QStringList closed;
+    for (db::TableObject* t : m.tableObjects())
+        if (!t->Active() && t->connection() != m.ADOConnection3)
+            closed << t->objectName();
+    return closed;
+}
+
+void rekey(const QString& path, const QString& from, const QString& to)
+{
+    db::Connection c;
+    c.open(path, from);
+    c.rekey(to);
+}
+
+} // namespace
+
+class TstStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void freshDatabaseOpensEverything()
+    {
+        fixture::Program p;
+        p.build();
+        TDataModule1& m = p.start();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
+        QVERIFY(p.errors.isEmpty());
+        QVERIFY(m.startCompleted());
+        QCOMPARE(m.tableObjects().size(), size_t(52));
+        QCOMPARE(closedObjects(m), QStringList());
+        // The archive objects wait for the restore window.
+        QVERIFY(!m.Raproch_Arch->Active() && !m.Stock_Arch->Active() && !m.Employ_Arch->Active());
+        QCOMPARE(m.ADOTable5->RecordCount(), 1);
+        QCOMPARE(m.ATS->RecordCount(), 13);
+        QVERIFY(m.ADOTable2->Filtered());
+        QCOMPARE(m.ADOTable6->FindField(u"Salaire1989"_qs) != nullptr, true);
+    }
+
+    void componentsAndSources()
+    {
+        fixture::Program p;
+        TDataModule1 m(p.folder());
+        const QStringList order = {u"ADOTable2"_qs, u"ADOTable3"_qs, u"ADOTable4"_qs, u"ADOTable1"_qs};
+        for (int i = 0; i < order.size(); ++i)
+            QCOMPARE(m.tableObjects()[size_t(i)]->objectName(), order[i]);
+        QCOMPARE(m.tableObjects()[46]->objectName(), u"Compt_F"_qs);
+        QCOMPARE(m.tableObjects()[48]->objectName(), u"ADOTableHSP"_qs);
+        // Data-source numbers that do not follow the component order.
+        QCOMPARE(m.DataSource17->DataSet(), m.Stock);
+        QCOMPARE(m.DataSource18->DataSet(), m.Bon_sort);
+        QCOMPARE(m.DataSource19->DataSet(), m.Bon_sort_ligne);
+        QCOMPARE(m.DataSource22->DataSet(), m.Efective);
+        QCOMPARE(m.Bon_sort_ligne->MasterSource(), m.DataSource18);
+        QCOMPARE(m.article->MasterFields(), u"Branche;N°_chap"_qs);
+        QCOMPARE(m.Compt_F->TableName(), m.Facture->TableName());
+        QCOMPARE(m.Compt_F->FindField(u"CCT"_qs) != nullptr, true);
+        QCOMPARE(m.Facture->FindField(u"CCT"_qs), nullptr);
+        QCOMPARE(m.Facture->MaxRecords(), 5);
+    }
+
+    // HSP, Code_Ord, Region and N°_Mond missing, Code_Ord as an integer, a clear password.
+    void oldShapeIsUpgraded()
+    {
+        fixture::Program p;
+        p.build();
+        {
+            auto c = p.connect();
+            c->exec(u"DROP TABLE \"HSP\""_qs);
+            c->exec(u"DROP TABLE \"Etablissement\""_qs);
+            c->exec(u"CREATE TABLE \"Etablissement\" (\"N°\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nom\" VARCHAR(60), "
+                    "\"Commune\" VARCHAR(60), \"Prime_Sud\" DOUBLE, \"Code_Ord\" INTEGER)"_qs);
+            c->exec(u"INSERT INTO \"Etablissement\" (\"N°\", \"Nom\", \"Commune\", \"Prime_Sud\", \"Code_Ord\") "
+                    "VALUES (7, 'ثانوية', 'الجلفة', 31.5, 4512)"_qs);
+            c->exec(u"DROP TABLE \"Dépense\""_qs);
+            c->exec(u"CREATE TABLE \"Dépense\" (\"N°_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Montant\" DOUBLE, "
+                    "\"Date_Cheq\" DATETIME, \"Type_Op\" VARCHAR(255), \"Nom\" VARCHAR(255), \"Chapit\" VARCHAR(255), "
+                    "\"Notif\" BOOLEAN, \"N°_Cheq\" VARCHAR(40))"_qs);
+            c->exec(u"INSERT INTO \"Dépense\" (\"Montant\") VALUES (150.25)"_qs);
+            c->exec(u"UPDATE \"mot_passe\" SET \"Encien_m_p\" = 'old8', \"Nouv_m_p\" = 'old8'"_qs);
+        }
+        TDataModule1& m = p.start();
+        QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted());
+        QVERIFY(m.ADOTableHSP->Active());
+
+        const auto etab = m.ADOconnection1->columns(u"Etablissement"_qs);
+        QVERIFY(column(etab, u"Code_Ord"_qs));
+        QCOMPARE(column(etab, u"Code_Ord"_qs)->type, db::FieldType::Text);
+        QCOMPARE(column(etab, u"Code_Ord"_qs)->size, 50);
+        QVERIFY(column(etab, u"Region"_qs));
+        // The integer's values survive as text; the other columns and the key come along.
+        QCOMPARE(m.ADOTable5->RecordCount(), 1);
+        QCOMPARE(m.ADOTable5->FieldByName(u"Code_Ord"_qs)->AsString(), u"4512"_qs);
+        QCOMPARE(m.ADOTable5->FieldByName(u"N°"_qs)->AsInteger(), 7);
+        QCOMPARE(m.ADOTable5->FieldByName(u"Commune"_qs)->AsString(), u"الجلفة"_qs);
+        QCOMPARE(m.ADOTable5->FieldByName(u"Prime_Sud"_qs)->AsFloat(), 31.5);
+        QVERIFY(column(m.ADOconnection1->columns(u"Dépense"_qs), u"N°_Mond"_qs));
+        QCOMPARE(m.Depense->FieldByName(u"Montant"_qs)->AsFloat(), 150.25);
+
+        const QString stored = m.Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString();
+        QVERIFY(passwords::verify(u"old8"_qs, stored));
+        QCOMPARE(m.Mot_passe->FieldByName(u"Nouv_m_p"_qs)->AsString(), stored);
+
+        // A second start finds nothing left to change.
+        p.start();
+        QVERIFY(p.messages.isEmpty() && p.errors.isEmpty());
+        QCOMPARE(p.module->ADOTable5->FieldByName(u"Code_Ord"_qs)->AsString(), u"4512"_qs);
+        QCOMPARE(p.module->Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString(), stored);
+    }
+
+    // A text Code_Ord is left as it is.
+    void textCodeOrdUntouched()
+    {
+        fixture::Program p;
+        p.build();
+        p.connect()->exec(u"UPDATE \"Etablissement\" SET \"Code_Ord\" = '0012'"_qs);
+        TDataModule1& m = p.start();
+        QVERIFY(m.startCompleted());
+        QCOMPARE(m.ADOTable5->FieldByName(u"Code_Ord"_qs)->AsString(), u"0012"_qs);
+    }
+
+    void keyChangedOnce()
+    {
+        fixture::Program p;
+        p.build();
+        const ProgramSettings s(p.folder());
+        const DatabaseKeys keys = s.databaseKeys();
+        const QString mainPath = p.folder() + u"/Ledgora.mdb"_qs;
+        const QString updatePath = p.folder() + u"/Ledgora_Maj.mdb"_qs;
+        // Files as an earlier version left them: former key, no flag.
+        rekey(mainPath, keys.current, keys.former);
+        rekey(updatePath, keys.current, keys.former);
+        QFile::remove(s.path());
+        QFile::copy(fixture::sourceDir() + u"/data/settings/settings.ini.in"_qs, s.path());
+        QVERIFY(!s.passwordChanged());
+
+        TDataModule1& m = p.start();
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted());
+        QVERIFY(s.passwordChanged());
+        QFile ini(s.path());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("[PasswordUpdate]\nChanged=1\n"));
+        p.stop();
+        QVERIFY(p.connect(u"Ledgora_Maj.mdb"_qs)->isOpen());
+
+        // With the flag set nothing is tried again: a file on the former key stays so and the
+        // start ends at the connections.
+        rekey(mainPath, keys.current, keys.former);
+        p.start();
+        QVERIFY(!p.module->startCompleted());
+        QCOMPARE(p.errors.size(), 1);
+        QVERIFY(!p.module->Recette->Active());
+        p.stop();
+        db::Connection former;
+        former.open(mainPath, keys.former);
+        QVERIFY(former.isOpen());
+    }
+
+    // The main file changed and the update file not: the next start completes the change.
+    void halfDoneChangeCompletes()
+    {
+        fixture::Program p;
+        p.build();
+        const ProgramSettings s(p.folder());
+        const DatabaseKeys keys = s.databaseKeys();
+        rekey(p.folder() + u"/Ledgora_Maj.mdb"_qs, keys.current, keys.former);
+        QFile::remove(s.path());
+        QFile::copy(fixture::sourceDir() + u"/data/settings/settings.ini.in"_qs, s.path());
+
+        TDataModule1& m = p.start();
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted() && m.ADOTable6->Active());
+        QVERIFY(s.passwordChanged());
+    }
+
+    void missingTableGivesOneMessage()
+    {
+        fixture::Program p;
+        p.build();
+        p.connect()->exec(u"DROP TABLE \"IRG\""_qs);
+        TDataModule1& m = p.start();
+        QCOMPARE(p.messages.size(), 1);
+        QVERIFY2(p.messages.front().startsWith(u"Erreur lors de l'ouverture de \"Irg\": "_qs),
+                 qPrintable(p.messages.front()));
+        QVERIFY(p.messages.front().size() > u"Erreur lors de l'ouverture de \"Irg\": "_qs.size());
+        QCOMPARE(closedObjects(m), QStringList{u"Irg"_qs});
+        QVERIFY(m.startCompleted());
+    }
+
+    // A missing update file ends the start at the connections: no HSP, no upgrade, no table.
+    void missingUpdateFileEndsStart()
+    {
+        fixture::Program p;
+        p.build();
+        p.connect()->exec(u"DROP TABLE \"HSP\""_qs);
+        QVERIFY(QFile::remove(p.folder() + u"/Ledgora_Maj.mdb"_qs));
+        TDataModule1& m = p.start();
+        QCOMPARE(p.errors.size(), 1);
+        QVERIFY(p.messages.isEmpty());
+        QVERIFY(!m.startCompleted());
+        QCOMPARE(closedObjects(m).size(), 49);
+        p.stop();
+        QVERIFY(!p.connect()->tableExists(u"HSP"_qs));
+    }
+};
+
+std::unique_ptr<QObject> makeTstStartup() { return std::make_unique<TstStartup>(); }
+
+#include "tst_startup.moc"
