@@ -149,6 +149,8 @@ QDateTime strToDateTime(const QString& s)
 
 QString formatDateTime(const QString& format, const QDateTime& dt)
 {
+    if (!dt.isValid())
+        return QString();
     const QDate d = dt.date();
     const QTime t = dt.time();
     QString out;

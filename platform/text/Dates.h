@@ -23,6 +23,7 @@ QDateTime strToDateTime(const QString& s);          // "dd-mm-yyyy[ hh:nn[:ss]]"
 // Delphi-style FormatDateTime: d dd ddd/dddd (day name) m mm mmm mmmm yy yyy yyyy h hh n nn s ss
 // z zzz, case-insensitive; "m" after "h" means minutes; "/" stands for the date separator ("-"),
 // as it does in the regional settings; quoted text and other characters are literal.
+// An invalid (NULL) date gives an empty text.
 QString formatDateTime(const QString& format, const QDateTime& dt);
 QString formatDate(const QString& format, const QDate& d);
 

@@ -287,8 +287,13 @@ QString formatCurrency(const QString& mask, Currency c)
 {
     const auto d = detail::decimalOfScaled(c.raw(), 4);
     if (mask.isEmpty())
-        return generalText(d, 19, Locale::kDecimal);
+        return currToStr(c);
     return formatDecimalMask(mask, d);
+}
+
+QString currToStr(Currency c)
+{
+    return generalText(detail::decimalOfScaled(c.raw(), 4), 19, Locale::kDecimal);
 }
 
 QString formatNumber(const QString& pattern, double x)

@@ -11,7 +11,8 @@ namespace text {
 // "#0.##", "0#.##", "#,##0.## ", "##0.00", "#0", "0#", "00", "####" (0 prints empty),
 // "#,##0.00%", "#0.00%", "0.00%", "#0.00 دج".
 QString formatFloat(const QString& mask, double x);
-QString formatCurrency(const QString& mask, Currency c);
+QString formatCurrency(const QString& mask, Currency c);   // exact; an empty mask gives currToStr
+QString currToStr(Currency c);                              // shortest text: "1234.5", "0.0001"
 
 // Delphi Format for one number: "%2.2n" (grouped, 2 dp), "%2.2f", "%g", "%d", "%s".
 QString formatNumber(const QString& pattern, double x);

@@ -39,16 +39,46 @@ std::optional<qint64> roundToCents(double x)
     return detail::toScaledInteger(d, 2);
 }
 
+namespace {
+
+// raw / step rounded to a whole number of steps, by the tie rule.
+qint64 roundSteps(qint64 raw, qint64 step, detail::Tie tie)
+{
+    qint64 q = raw / step;
+    const qint64 rest = raw % step;   // takes the sign of raw
+    const qint64 twice = 2 * (rest < 0 ? -rest : rest);
+    const bool up = twice > step
+        || (twice == step && (tie == detail::Tie::AwayFromZero || q % 2 != 0));
+    if (up)
+        q += raw < 0 ? -1 : 1;
+    return q;
+}
+
+Currency roundCurrency(Currency c, int decimals, detail::Tie tie)
+{
+    if (decimals >= 4)
+        return c;
+    qint64 step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    return Currency::fromRaw(roundSteps(c.raw(), step, tie) * step);
+}
+
+} // namespace
+
 qint64 roundToCents(Currency c)
 {
-    const qint64 raw = c.raw();
-    qint64 cents = raw / 100;
-    const qint64 rest = raw % 100;
-    if (rest >= 50)
-        ++cents;
-    else if (rest <= -50)
-        --cents;
-    return cents;
+    return roundSteps(c.raw(), 100, detail::Tie::AwayFromZero);
+}
+
+Currency roundHalfAwayFromZero(Currency c, int decimals)
+{
+    return roundCurrency(c, decimals, detail::Tie::AwayFromZero);
+}
+
+Currency roundHalfEven(Currency c, int decimals)
+{
+    return roundCurrency(c, decimals, detail::Tie::Even);
 }
 
 } // namespace text

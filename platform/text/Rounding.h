@@ -10,6 +10,10 @@ namespace text {
 
 double roundHalfAwayFromZero(double x, int decimals);
 double roundHalfEven(double x, int decimals);
+// The same on a currency value, exactly, for 0 to 4 decimals (e.g. a payroll amount to the
+// centime, or an amount to the whole dinar half to even).
+Currency roundHalfAwayFromZero(Currency c, int decimals);
+Currency roundHalfEven(Currency c, int decimals);
 
 // Whole centimes of an amount brought to two decimals as "#0.00" prints it (halves away from
 // zero on the decimal form): 0.29 -> 29, 0.125 -> 13. Empty for NaN, infinities and amounts

@@ -152,6 +152,7 @@ void TstDates::formatDateTime()
     QCOMPARE(text::formatDateTime(format, dt), expected);
     if (!format.contains(u'h') && !format.contains(u'n'))
         QCOMPARE(text::formatDate(format, dt.date()), expected);
+    QCOMPARE(text::formatDateTime(format, QDateTime()), QString());
 }
 
 void TstDates::monthAndDayNames()

@@ -99,6 +99,9 @@ void TstNumbers::formatCurrencyIsExact_data()
     QTest::newRow("beyond 15 digits") << u"#0.00"_s << qint64(123456789012345678) << u"12345678901234.57"_s;
     QTest::newRow("most negative") << u"#0.0000"_s << std::numeric_limits<qint64>::min()
                                    << u"-922337203685477.5808"_s;
+    QTest::newRow("no mask, shortest") << QString() << qint64(12345000) << u"1234.5"_s;
+    QTest::newRow("no mask, smallest step") << QString() << qint64(1) << u"0.0001"_s;
+    QTest::newRow("no mask, whole") << QString() << qint64(-70000) << u"-7"_s;
 }
 
 void TstNumbers::formatCurrencyIsExact()
@@ -107,6 +110,8 @@ void TstNumbers::formatCurrencyIsExact()
     QFETCH(qint64, raw);
     QFETCH(QString, expected);
     QCOMPARE(text::formatCurrency(mask, Currency::fromRaw(raw)), expected);
+    if (mask.isEmpty())
+        QCOMPARE(text::currToStr(Currency::fromRaw(raw)), expected);
 }
 
 void TstNumbers::formatNumber_data()

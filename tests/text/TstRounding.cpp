@@ -24,7 +24,10 @@ private Q_SLOTS:
     void currencyFromDouble_data();
     void currencyFromDouble();
     void currencyFromDoubleRefusesWhatItCannotHold();
+    void centsFollowThePrintedDigits();
     void currencySumsAreExact();
+    void currencyRounding_data();
+    void currencyRounding();
 };
 
 void TstRounding::halfAwayFromZero_data()
@@ -123,6 +126,18 @@ void TstRounding::currencyFromDoubleRefusesWhatItCannotHold()
     QCOMPARE(Currency::fromDouble(-9e14).raw(), qint64(-9000000000000000000));
 }
 
+// The centimes of an amount are those that "#0.00" prints, never those of the binary value.
+void TstRounding::centsFollowThePrintedDigits()
+{
+    QCOMPARE(text::roundToCents(0.29), std::optional<qint64>(29));
+    QCOMPARE(text::roundToCents(0.125), std::optional<qint64>(13));
+    QCOMPARE(text::roundToCents(1.005), std::optional<qint64>(101));
+    QCOMPARE(text::roundToCents(-2.675), std::optional<qint64>(-268));
+    QCOMPARE(text::roundToCents(2147483647.99), std::optional<qint64>(214748364799));
+    QCOMPARE(text::roundToCents(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+    QCOMPARE(text::roundToCents(1e300), std::nullopt);
+}
+
 void TstRounding::currencySumsAreExact()
 {
     Currency sum;
@@ -133,6 +148,34 @@ void TstRounding::currencySumsAreExact()
     QCOMPARE((Currency::fromDouble(1.0) / 3.0).raw(), qint64(3333));
     QCOMPARE((Currency::fromDouble(0.0003) * 0.5).raw(), qint64(2));   // 1.5 -> 2 (even)
     QCOMPARE((Currency::fromDouble(0.0005) * 0.5).raw(), qint64(2));   // 2.5 -> 2 (even)
+}
+
+void TstRounding::currencyRounding_data()
+{
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("away");
+    QTest::addColumn<qint64>("even");
+    QTest::addColumn<qint64>("cents");
+    QTest::newRow("1234.50 to dinars") << qint64(12345000) << 0 << qint64(12350000) << qint64(12340000) << qint64(123450);
+    QTest::newRow("1235.50 to dinars") << qint64(12355000) << 0 << qint64(12360000) << qint64(12360000) << qint64(123550);
+    QTest::newRow("negative tie") << qint64(-25000) << 0 << qint64(-30000) << qint64(-20000) << qint64(-250);
+    QTest::newRow("half a centime") << qint64(10050) << 2 << qint64(10100) << qint64(10000) << qint64(101);
+    QTest::newRow("under half") << qint64(10049) << 2 << qint64(10000) << qint64(10000) << qint64(100);
+    QTest::newRow("negative half centime") << qint64(-10150) << 2 << qint64(-10200) << qint64(-10200) << qint64(-102);
+    QTest::newRow("four decimals unchanged") << qint64(12345) << 4 << qint64(12345) << qint64(12345) << qint64(123);
+}
+
+void TstRounding::currencyRounding()
+{
+    QFETCH(qint64, raw);
+    QFETCH(int, decimals);
+    QFETCH(qint64, away);
+    QFETCH(qint64, even);
+    QFETCH(qint64, cents);
+    QCOMPARE(text::roundHalfAwayFromZero(Currency::fromRaw(raw), decimals).raw(), away);
+    QCOMPARE(text::roundHalfEven(Currency::fromRaw(raw), decimals).raw(), even);
+    QCOMPARE(text::roundToCents(Currency::fromRaw(raw)), cents);
 }
 
 int runRoundingTests(int argc, char** argv)
