@@ -1,1 +1,250 @@
-// filled below
+// Master-detail links, data sources, control freezing, the state guard and calculated
+// fields that read other objects without moving them.
+#include "Fixture.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Readers.h"
+#include "platform/db/StateGuard.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TstLinks : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<fixture::Db> base;
+    std::unique_ptr<db::TableObject> staff, spouse, chapter, article;
+    std::unique_ptr<db::DataSource> ds1, ds37;
+
+    QString spouses() { return fixture::column(*spouse, u"Nom_conj"_s).join(u','); }
+    QString articles() { return fixture::column(*article, u"Nom_art"_s).join(u','); }
+
+    void link(db::TableObject& detail, db::DataSource* master, const QString& fields)
+    {
+        detail.setMasterSource(master);
+        detail.setIndexFieldNames(fields);
+        detail.setMasterFields(fields);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        base = std::make_unique<fixture::Db>();
+        for (const auto& def : {fixture::staff(), fixture::spouse(), fixture::chapter(),
+                                fixture::article()})
+            base->create(def);
+        base->insert(u"Employé"_s, {u"N°"_s, u"Nom"_s},
+                     {{1, u"Ali"_s}, {2, u"Badr"_s}, {3, u"Chaker"_s}, {4, u"Dib"_s}});
+        base->insert(u"conjoin"_s, {u"N°"_s, u"Nom_conj"_s},
+                     {{1, u"Sara"_s}, {3, u"Lina"_s}, {1, u"Salma"_s}});
+        base->insert(u"Chapitre"_s, {u"Branche"_s, u"N°_chap"_s},
+                     {{u"B1"_s, u"1"_s}, {u"B1"_s, u"2"_s}, {u"B2"_s, u"1"_s}});
+        base->insert(u"Article"_s, {u"Branche"_s, u"N°_chap"_s, u"Nom_art"_s},
+                     {{u"B1"_s, u"1"_s, u"a1"_s},
+                      {u"B1"_s, u"2"_s, u"a2"_s},
+                      {u"B2"_s, u"1"_s, u"a3"_s},
+                      {u"B1"_s, u"1"_s, u"a4"_s},
+                      {u"B1"_s, u"10"_s, u"a5"_s}});
+        staff = base->open(fixture::staff(), u"ADOTable1"_s);
+        spouse = base->open(fixture::spouse(), u"ADOTable3"_s);
+        chapter = base->open(fixture::chapter(), u"chapitre"_s);
+        article = base->open(fixture::article(), u"article"_s);
+        ds1 = std::make_unique<db::DataSource>();
+        ds1->setDataSet(staff.get());
+        ds37 = std::make_unique<db::DataSource>();
+        ds37->setDataSet(chapter.get());
+        link(*spouse, ds1.get(), u"N°"_s);
+        link(*article, ds37.get(), u"Branche;N°_chap"_s);
+    }
+
+    void cleanup()
+    {
+        article.reset();
+        spouse.reset();
+        ds1.reset();
+        ds37.reset();
+    }
+
+    // The detail follows every move of its master, deletes included.
+    void followsMaster()
+    {
+        QCOMPARE(spouses(), u"Sara,Salma"_s);
+        staff->Next();
+        QCOMPARE(spouses(), QString());
+        QVERIFY(spouse->Eof() && spouse->Bof());
+        staff->Next();
+        QCOMPARE(spouses(), u"Lina"_s);
+        QVERIFY(staff->Locate(u"Nom"_s, u"Ali"_s));
+        QCOMPARE(spouses(), u"Sara,Salma"_s);
+        staff->setRecNo(3);
+        QCOMPARE(spouses(), u"Lina"_s);
+        staff->First();
+        staff->Delete();   // the new current master row is Badr
+        QCOMPARE(spouses(), QString());
+    }
+
+    void twoFieldLink()
+    {
+        QCOMPARE(articles(), u"a1,a4"_s);   // "10" is not "1": link values compare exactly
+        chapter->Next();
+        QCOMPARE(articles(), u"a2"_s);
+        chapter->Next();
+        QCOMPARE(articles(), u"a3"_s);
+    }
+
+    void disabledMasterSource()
+    {
+        ds37->setEnabled(false);   // every row, still in the index order
+        QCOMPARE(articles(), u"a1,a4,a5,a2,a3"_s);
+        chapter->Next();   // follows nothing
+        QCOMPARE(articles(), u"a1,a4,a5,a2,a3"_s);
+        ds37->setEnabled(true);
+        QCOMPARE(articles(), u"a2"_s);
+    }
+
+    void releaseAndReattach()
+    {
+        article->setIndexFieldNames(QString());
+        article->setMasterFields(QString());
+        QCOMPARE(articles(), u"a1,a2,a3,a4,a5"_s);   // stored order
+        chapter->Next();
+        QCOMPARE(articles(), u"a1,a2,a3,a4,a5"_s);
+        article->setMasterSource(nullptr);
+        QCOMPARE(article->RecordCount(), 5);
+        article->setFilter(QString());
+        article->setFiltered(false);
+        link(*article, ds37.get(), u"Branche;N°_chap"_s);
+        article->Close();
+        article->Open();
+        QCOMPARE(articles(), u"a2"_s);
+    }
+
+    // A new detail row carries the master's link values before AfterInsert runs, and the
+    // defaults keep them; Edit on an empty detail creates that row.
+    void newDetailTakesLink()
+    {
+        QString seen;
+        article->setAfterInsert([&seen](db::TableObject& t) {
+            seen = t.FieldByName(u"Branche"_s)->AsString() + u'/'
+                   + t.FieldByName(u"N°_chap"_s)->AsString();
+        });
+        chapter->setRecNo(3);
+        article->Append();
+        QCOMPARE(seen, u"B2/1"_s);
+        article->FieldByName(u"Nom_art"_s)->setAsString(u"a6"_s);
+        article->Post();
+        QCOMPARE(articles(), u"a3,a6"_s);
+
+        staff->setRecNo(2);
+        QVERIFY(spouse->IsEmpty());
+        spouse->Edit();
+        spouse->FieldByName(u"Nom_conj"_s)->setAsString(u"Nour"_s);
+        spouse->Post();
+        QCOMPARE(db::countRows(base->conn, u"conjoin"_s, {{u"N°"_s, 2}}), 1);
+        staff->First();
+        staff->Next();
+        QCOMPARE(spouses(), u"Nour"_s);
+    }
+
+    void masterInserting()
+    {
+        chapter->Append();
+        QVERIFY(article->IsEmpty());
+        chapter->Cancel();
+        QCOMPARE(articles(), u"a3"_s);   // back on the last chapter after the cancel
+    }
+
+    void detailFilterAndMaxRecords()
+    {
+        article->setFilter(u"Nom_art = 'a4'"_s);
+        article->setFiltered(true);
+        QCOMPARE(articles(), u"a4"_s);
+        chapter->Next();
+        QCOMPARE(articles(), QString());
+        chapter->First();
+        article->setFiltered(false);
+        article->setMaxRecords(1);
+        QCOMPARE(articles(), u"a1"_s);
+    }
+
+    // Freezing: nothing repaints or follows until the last EnableControls, which resyncs.
+    void disableControls()
+    {
+        QSignalSpy moved(ds1.get(), &db::DataSource::rowMoved);
+        staff->DisableControls();
+        staff->DisableControls();
+        staff->Next();
+        staff->Next();
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(spouses(), u"Sara,Salma"_s);
+        staff->EnableControls();
+        QCOMPARE(moved.count(), 0);
+        staff->EnableControls();
+        QVERIFY(moved.count() >= 1);
+        QCOMPARE(spouses(), u"Lina"_s);
+    }
+
+    // Every property a job changes comes back when it fails half-way.
+    void stateGuard()
+    {
+        bool bound = false;
+        article->setFilter(u"Nom_art <> 'a4'"_s);
+        article->setFiltered(true);
+        article->setOnFilterRecord([&bound](db::TableObject&, bool&) { bound = true; });
+        try {
+            db::StateGuard guard(*article);
+            db::StateGuard chapters(*chapter);
+            article->setIndexFieldNames(QString());
+            article->setMasterFields(QString());
+            article->setMasterSource(nullptr);
+            article->setFilter(u"Code = 'x'"_s);
+            article->setFiltered(false);
+            article->setOnFilterRecord({});
+            ds37->setEnabled(false);
+            throw db::Error(u"failed half-way"_s);
+        } catch (const db::Error&) {
+        }
+        QCOMPARE(article->Filter(), u"Nom_art <> 'a4'"_s);
+        QVERIFY(article->Filtered());
+        QCOMPARE(article->IndexFieldNames(), u"Branche;N°_chap"_s);
+        QCOMPARE(article->MasterFields(), u"Branche;N°_chap"_s);
+        QCOMPARE(article->MasterSource(), ds37.get());
+        QVERIFY(ds37->Enabled());
+        QCOMPARE(articles(), u"a1"_s);
+        bound = false;
+        chapter->Next();   // linked again, the record filter still bound
+        QVERIFY(bound);
+        QCOMPARE(articles(), u"a2"_s);
+    }
+
+    // A calc handler that totals another object's rows reads through a ViewReader: it honours
+    // that object's filter and never moves its cursor nor makes its controls repaint.
+    void calcReadsWithoutMoving()
+    {
+        auto spouses2 = base->open(fixture::spouse(), u"Spouses"_s);
+        spouses2->setFilter(u"Nom_conj LIKE 'S*'"_s);
+        spouses2->setFiltered(true);
+        spouses2->setRecNo(2);
+        QSignalSpy moved(spouses2.get(), &db::TableObject::rowMoved);
+        db::TableObject* other = spouses2.get();
+        staff->setOnCalcFields([other](db::TableObject& t) {
+            int n = 0;
+            for (db::ViewReader r(*other); r.next();)
+                n += db::toInteger(r.value(u"N°"_s)) == t.FieldByName(u"N°"_s)->AsInteger();
+            t.FieldByName(u"Num"_s)->setAsInteger(n);
+        });
+        QCOMPARE(fixture::column(*staff, u"Num"_s).join(u','), u"2,0,0,0"_s);
+        staff->Last();
+        staff->First();
+        QCOMPARE(staff->FieldByName(u"Num"_s)->AsInteger(), 2);
+        QCOMPARE(spouses2->RecNo(), 2);
+        QCOMPARE(moved.count(), 0);
+    }
+};
+
+static const bool registered = registerDbTest<TstLinks>();
+
+#include "tst_links.moc"
