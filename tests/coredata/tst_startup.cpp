@@ -217,6 +217,45 @@ private Q_SLOTS:
         QVERIFY(m.startCompleted());
     }
 
+    // HSP that cannot be created is reported with its text, and the start goes on.
+    void hspCreationFailureReported()
+    {
+        fixture::Program p;
+        p.build();
+        {
+            auto c = p.connect();
+            c->exec(u"DROP TABLE \"HSP\""_qs);
+            c->exec(u"CREATE VIEW \"HSP\" AS SELECT 1 AS x"_qs);   // takes the name, is no table
+        }
+        TDataModule1& m = p.start();
+        QVERIFY(!p.messages.isEmpty());
+        const QString prefix = u"❌ خطأ أثناء إنشاء جدول HSP: "_qs;
+        QVERIFY2(p.messages.front().startsWith(prefix) && p.messages.front().size() > prefix.size(),
+                 qPrintable(p.messages.front()));
+        QVERIFY(m.startCompleted());
+        QVERIFY(m.Recette->Active() && m.ADOTable6->Active());
+    }
+
+    void tableExistsTakesNamesLiterally_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("accents and blanks") << u"Stock 31-12"_qs << true;
+        QTest::newRow("accented") << u"Dépense"_qs << true;
+        QTest::newRow("missing") << u"Depense"_qs << false;
+        QTest::newRow("quote injection") << u"IRG' OR '1'='1"_qs << false;
+        QTest::newRow("bracketed") << u"[IRG]"_qs << false;
+    }
+    void tableExistsTakesNamesLiterally()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        fixture::Program p;
+        p.build();
+        TDataModule1& m = p.start();
+        QCOMPARE(m.TableExists(*m.ADOconnection1, name), exists);
+    }
+
     // A missing update file ends the start at the connections: no HSP, no upgrade, no table.
     void missingUpdateFileEndsStart()
     {
