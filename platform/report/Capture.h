@@ -1,0 +1,32 @@
+#pragma once
+// Test capture: while enabled, Report::showPreview records the document instead of opening
+// the preview: its text dump and a real PDF in the capture folder, in order of showing.
+#include "platform/report/PageModel.h"
+
+#include <QString>
+#include <vector>
+
+namespace report {
+
+struct CapturedDocument
+{
+    QString name;
+    QString dump;
+    QString pdfPath;
+    int sheets = 0;
+};
+
+class Capture
+{
+public:
+    // Starts recording into `folder` (created if needed); forgets earlier captures.
+    static void enable(const QString& folder, bool writePdf = true);
+    static void disable();
+    static bool enabled();
+    static const std::vector<CapturedDocument>& documents();
+    static void clear();
+
+    static void record(const Document& doc);   // used by Report::showPreview
+};
+
+} // namespace report

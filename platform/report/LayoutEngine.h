@@ -1,0 +1,82 @@
+#pragma once
+// One preparation of a template: walks pages, bands and rows and places their objects.
+#include "platform/report/Layout.h"
+
+#include <QSet>
+
+namespace report {
+
+void forEachExpression(Template& t, const std::function<void(const Expression&)>& fn);
+
+class LayoutEngine : public EvalContext
+{
+public:
+    LayoutEngine(Template& t, const LayoutInput& in, int totalPages);
+    Document run();
+
+    Value field(const QString& dataSet, const QString& field) override;
+    Value name(const QString& ident) override;
+    Value objectText(const QString& object) override;
+    Value aggregate(const Aggregate& a) override;
+
+private:
+    struct Acc
+    {
+        double sum = 0, carry = 0;   // compensated sum
+        qint64 count = 0;
+    };
+
+    void runPage(const Page& p);
+    void runData(const Band& b);
+    bool passes(const Band& b);
+    bool anyDetailRow(const Band& b);
+    void advance(const Band& b, DataSet* ds, int& i);
+
+    void newSheet(bool first);
+    void finishSheet();
+    void flushHeader();
+    double heightOf(BandKind k) const;
+    void printFixed(const Band& b, double atY);
+    void printBand(const Band& b, bool mayBreak = true);
+    double renderObjects(const Band& b, std::vector<Item>& out);
+    void renderText(const Object& o, const QPointF& at, std::vector<Item>& out, double& bottom);
+    void renderTable(const Object& o, std::vector<Item>& out, double& bottom);
+    void renderChart(const Object& o, std::vector<Item>& out);
+    void renderSubReport(const Object& o, std::vector<Item>& out, double& bottom);
+    QString evalText(const Object& o, Value* single = nullptr);
+    void applyHighlights(const Object& o, const Value& v, Item& it);
+
+    void fire(const QHash<QString, std::vector<Events::Handler>>& map, const QString& name);
+    void accumulate(const Band& b);
+    void resetAggregates(const Band& b);
+    DataSet* dataSet(const QString& userName);
+
+    Template& t;
+    const LayoutInput& in;
+    Document doc;
+    const Page* design = nullptr;
+    double ox = 0, oy = 0, pageW = 0, pageH = 0;   // printable area in 1/96 inch
+    double y = 0, limit = 0;
+    int pageNo = 0, totalPages = 0;
+    bool headerPending = false, sheetOpen = false;
+    double headerY = 0;
+    bool placedData = false;                        // a row already sits on this sheet
+    std::vector<const Band*> repeatHeaders;
+    const Band* curBand = nullptr;
+    QHash<const Band*, int> lines;
+    QHash<const Aggregate*, Acc> acc;
+    // Bands whose rows for the current master row are not walked yet: a SUM over them
+    // (printed in the master or in a header, before the rows) looks ahead through their rows.
+    QSet<const Band*> pending;
+    double lookAhead(const Aggregate& a, const Band& b);
+    QHash<QString, std::vector<const Aggregate*>> aggByBand;
+    QHash<const Object*, QString> printed;          // last text printed, for name.text
+    QHash<const Object*, QString> shown;            // last text shown, for SuppressRepeated
+    Value highlightValue;
+    int textDepth = 0;
+    // Sub-report: items go to `target`, offset by subX, never breaking the sheet.
+    std::vector<Item>* target = nullptr;
+    double subX = 0;
+};
+
+} // namespace report

@@ -1,0 +1,374 @@
+// Layout of the feature templates against golden dumps, events, code-filled objects,
+// the data-set wrappers, the test capture and the PDF of a mixed Arabic/French page.
+// QASREL_UPDATE_GOLDEN=1 rewrites the golden files (review the diff before committing).
+#include "tst_report.h"
+
+#include "platform/report/Capture.h"
+#include "platform/report/DataFile.h"
+#include "platform/report/Registry.h"
+#include "platform/report/Render.h"
+#include "platform/text/Error.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace report;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const Item* find(const Document& d, const QString& name, int sheet = 0)
+{
+    for (const Item& it : d.sheets.at(size_t(sheet)).items)
+        if (it.name == name)
+            return &it;
+    return nullptr;
+}
+
+QStringList textsOf(const Document& d, const QString& name)
+{
+    QStringList out;
+    for (const Sheet& s : d.sheets)
+        for (const Item& it : s.items)
+            if (it.name == name)
+                out << it.text;
+    return out;
+}
+
+} // namespace
+
+void TstReport::initTestCase()
+{
+    source = qEnvironmentVariable("QASREL_SOURCE_DIR");
+    QVERIFY2(!source.isEmpty(), "QASREL_SOURCE_DIR is not set");
+    static QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    work = dir.path();
+}
+
+QString TstReport::caseDir(const QString& name) const { return source + u"/tests/report/cases/"_s + name; }
+
+Document TstReport::runCase(const QString& name, const std::function<void(Report&)>& code)
+{
+    Report r(caseDir(name) + u"/template.xml"_s);
+    DataFile data;
+    const QByteArray json = readAll(caseDir(name) + u"/data.json"_s);
+    if (!json.isEmpty())
+        data.applyJson(r, json);
+    if (code)
+        code(r);
+    return r.prepare();
+}
+
+void TstReport::compareGolden(const QString& name, const QString& dump)
+{
+    const QString path = caseDir(name) + u"/expected.txt"_s;
+    if (qEnvironmentVariableIsSet("QASREL_UPDATE_GOLDEN")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dump.toUtf8());
+        return;
+    }
+    const QStringList want = QString::fromUtf8(readAll(path)).split(u'\n');
+    const QStringList got = dump.split(u'\n');
+    for (int i = 0; i < std::max(want.size(), got.size()); ++i)
+        QCOMPARE(got.value(i), want.value(i));
+}
+
+void TstReport::bands()
+{
+    const Document d = runCase(u"bands"_s);
+    compareGolden(u"bands"_s, d.dump());
+    QVERIFY2(d.sheets.size() >= 2, "the ticked employees run onto a second sheet");
+    // The page header shows the first employee placed on each sheet.
+    QCOMPARE(find(d, u"Memo2"_s, 0)->text, u"الفوج أ"_s);
+    const QStringList headers = textsOf(d, u"Memo2"_s);
+    QVERIFY(!headers.contains(u"الفوج ب"_s));       // not ticked, never printed
+    // The data band's header is repeated on every sheet its rows run onto.
+    QCOMPARE(textsOf(d, u"Memo5"_s).size(), int(d.sheets.size()));
+    // Detail sums restart per employee; the summary runs over the whole report.
+    // (the employee without pay elements gets no detail footer)
+    QCOMPARE(textsOf(d, u"Memo8"_s), (QStringList{ u"34,500.50"_s, u"41,000.25"_s, u"1,000.00"_s }));
+    QCOMPARE(textsOf(d, u"Memo14"_s), QStringList{ u"المجموع العام 76,500.75"_s });
+    // A band over an empty data set prints its footer when asked, never its header.
+    QVERIFY(textsOf(d, u"Memo11"_s).isEmpty());
+    QCOMPARE(textsOf(d, u"Memo12"_s).size(), 1);
+    // printIfDetailEmpty=false leaves out the employee without pay elements.
+    QCOMPARE(textsOf(d, u"Memo13"_s).size(), 4);
+    // A master's SUM over its zero-height detail is the sum of that master's own rows.
+    QCOMPARE(textsOf(d, u"Memo13"_s), (QStringList{ u"بن علي أحمد: 34500.5"_s, u"قاسمي فاطمة: 28000"_s,
+                                                     u"Durand Paul: 41000.25"_s, u"سعيدي مراد: 1000"_s }));
+    // The page footer, column footer and overlay are on every sheet.
+    QCOMPARE(textsOf(d, u"Memo16"_s), (QStringList{ u"-1-"_s, u"-2-"_s, u"-3-"_s }.mid(0, int(d.sheets.size()))));
+    QCOMPARE(textsOf(d, u"Memo17"_s).size(), int(d.sheets.size()));
+}
+
+void TstReport::objects()
+{
+    const Document d = runCase(u"objects"_s);
+    compareGolden(u"objects"_s, d.dump());
+    QCOMPARE(textsOf(d, u"Memo6"_s), (QStringList{ u"مؤسسة النور"_s, QString(), u"SARL Atlas"_s }));   // SuppressRepeated
+    QCOMPARE(textsOf(d, u"Memo7"_s), (QStringList{ u"10 "_s, QString(), u"2.5 "_s }));                 // HideZeros
+    QCOMPARE(textsOf(d, u"Memo8"_s), (QStringList{ u"1.250,50"_s, u"0,00"_s, u"80,00"_s }));
+    QCOMPARE(textsOf(d, u"Memo9"_s), (QStringList{ u"01-03-2024"_s, QString(), u"02-03-2024"_s }));  // zero date prints empty
+    QCOMPARE(textsOf(d, u"Memo10"_s), QStringList{ u"12,705.00"_s });
+    const Item* memo5 = find(d, u"Memo5"_s);
+    QVERIFY2(memo5->rect.height() > 20, "a stretching text grows with its text");
+    const Item* cell3 = find(d, u"TableCell3"_s);
+    const Item* cell4 = find(d, u"TableCell4"_s);
+    QVERIFY2(cell3->rect.height() > 20, "a table row follows its tallest cell");
+    QCOMPARE(cell4->rect.height(), cell3->rect.height());
+    QCOMPARE(find(d, u"TableCell1"_s)->rect.width(), 200.0);
+    QCOMPARE(find(d, u"TableCell5"_s)->text, u"قصيرة"_s);
+}
+
+void TstReport::pages()
+{
+    const Document hidden = runCase(u"pages"_s);
+    QCOMPARE(hidden.sheets.size(), size_t(4));   // cover + one sheet per employee; Page3 hidden
+    const Document d = runCase(u"pages"_s, [](Report& r) { r.setPageVisible(u"page3"_s, true); });
+    compareGolden(u"pages"_s, d.dump());
+    QCOMPARE(d.sheets.size(), size_t(5));
+    QVERIFY(!d.sheets[0].landscape);
+    QVERIFY(d.sheets[1].landscape);
+    QCOMPARE(d.sheets[1].widthMm, 297.0);
+    QCOMPARE(d.sheets[4].heightMm, 297.5);
+    // Numbering restarts on Page2; the cover carries no number of its own.
+    QCOMPARE(textsOf(d, u"Memo3"_s), (QStringList{ u"صفحة رقم : 1 / 5"_s, u"صفحة رقم : 2 / 5"_s, u"صفحة رقم : 3 / 5"_s }));
+    QCOMPARE(textsOf(d, u"Memo5"_s), QStringList{ u"4"_s });
+    // The sub-report page is drawn inside Page3 only, never on its own.
+    for (const Sheet& s : d.sheets)
+        QVERIFY(s.design != u"Page4");
+    QCOMPARE(textsOf(d, u"Memo8"_s), QStringList{ u"4,650.75"_s });
+    QCOMPARE(find(d, u"Memo6"_s, 4)->rect.left(), 5 * kUnitsPerMm + 20);
+}
+
+void TstReport::cells300()
+{
+    Report r(caseDir(u"cells300"_s) + u"/template.xml"_s);
+    for (int i = 1; i <= 300; ++i)
+        r.setText(u"tablecell%1"_s.arg(i), u"خ%1"_s.arg(i));
+    const Document d = r.prepare();
+    compareGolden(u"cells300"_s, d.dump());
+    QCOMPARE(d.sheets.size(), size_t(1));
+    QCOMPARE(find(d, u"TableCell300"_s)->text, u"خ300"_s);
+}
+
+void TstReport::events()
+{
+    Report r(caseDir(u"bands"_s) + u"/template.xml"_s);
+    DataFile data;
+    data.applyJson(r, readAll(caseDir(u"bands"_s) + u"/data.json"_s));
+    QStringList log;
+    int running = 0;
+    r.onStart([&] { log << u"start"_s; running = 0; });   // idempotent: totals restart per preparation
+    r.onBeforePrint(u"masterdata1"_s, [&] {
+        running += 1;
+        r.setText(u"Memo4"_s, r.value(u"frxDBDataset1"_s, u"nom"_s).toString() + u" #"_s + QString::number(running));
+        log << u"before:"_s + r.value(u"frxDBDataset1"_s, u"Code"_s).toString();
+    });
+    r.onAfterPrint(u"MasterData1"_s, [&] { log << u"after"_s; });
+    r.onBeforePrint(u"Memo6"_s, [&] { log << u"memo6"_s; });
+    r.onAfterRow(u"MasterData1"_s, [&] { log << u"row"_s; });
+    bool closed = false;
+    r.onPreviewClosed([&] { closed = true; });
+    const Document first = r.prepare();
+    QCOMPARE(log.mid(0, 6), (QStringList{ u"start"_s, u"before:1"_s, u"after"_s, u"memo6"_s, u"memo6"_s, u"row"_s }));
+    QCOMPARE(log.count(u"row"_s), 4);
+    QCOMPARE(textsOf(first, u"Memo4"_s).last(), u"حمدي ليلى #4"_s);
+    log.clear();
+    const Document again = r.prepare();
+    QCOMPARE(textsOf(again, u"Memo4"_s), textsOf(first, u"Memo4"_s));
+    QVERIFY(!closed);
+    Capture::enable(work + u"/events"_s, false);
+    r.showPreview();
+    Capture::disable();
+    QVERIFY(closed);
+}
+
+void TstReport::codeTextsAreLiteral()
+{
+    // Texts from code and values from fields print as typed, brackets included.
+    const Document d = runCase(u"bands"_s, [](Report& r) {
+        r.setText(u"MEMO3"_s, u"[frxDBDataset1.\"Nom\"] [1+1]"_s);
+    });
+    QCOMPARE(find(d, u"Memo3"_s)->text, u"[frxDBDataset1.\"Nom\"] [1+1]"_s);
+
+    Report r(caseDir(u"bands"_s) + u"/template.xml"_s);
+    DataFile data;
+    data.applyJson(r, readAll(caseDir(u"bands"_s) + u"/data.json"_s));
+    MemoryDataSet school({ u"Nom"_s, u"Commune"_s });
+    school.addRow({ u"[SUM(1, MasterData1)]"_s, u"[Page]"_s });
+    r.setDataSet(u"frxDBDataset5"_s, &school);
+    const Document e = r.prepare();
+    QCOMPARE(find(e, u"Memo1"_s)->text, u"كشف تجريبي [SUM(1, MasterData1)] - [Page]"_s);
+}
+
+void TstReport::resetCodeFilled()
+{
+    Report r(caseDir(u"objects"_s) + u"/template.xml"_s);
+    DataFile data;
+    data.applyJson(r, readAll(caseDir(u"objects"_s) + u"/data.json"_s));
+    r.setText(u"memo1"_s, u"أول"_s);
+    r.addLine(u"Memo1"_s, u"ثان"_s);
+    r.setVisible(u"Picture1"_s, false);
+    r.setFontColor(u"Memo2"_s, Qt::red);
+    r.setTop(u"Memo3"_s, 60);
+    r.setBandHeight(u"ReportSummary1"_s, 40);
+    const Document filled = r.prepare();
+    QCOMPARE(find(filled, u"Memo1"_s)->text, u"أول\nثان"_s);
+    QVERIFY(!find(filled, u"Picture1"_s));
+    QCOMPARE(find(filled, u"Memo2"_s)->font.color, QColor(Qt::red));
+    // Kept between previews until code changes them ...
+    const Document kept = r.prepare();
+    QCOMPARE(find(kept, u"Memo1"_s)->text, u"أول\nثان"_s);
+    // ... and back to the template after a reset.
+    r.resetCodeFilled();
+    const Document reset = r.prepare();
+    QCOMPARE(reset.dump(), runCase(u"objects"_s).dump());
+    QVERIFY_THROWS_EXCEPTION(text::Error, r.setText(u"Memo999"_s, u"x"_s));
+    QVERIFY_THROWS_EXCEPTION(text::Error, r.setPageVisible(u"Page9"_s, true));
+}
+
+void TstReport::pictureFromBlob_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("png") << QByteArray("PNG") << true;
+    QTest::newRow("jpeg") << QByteArray("JPEG") << true;
+    QTest::newRow("bmp") << QByteArray("BMP") << true;
+    QTest::newRow("not a picture") << QByteArray() << false;
+}
+
+void TstReport::pictureFromBlob()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(bool, decodes);
+    QByteArray bytes("this is not a picture");
+    if (!format.isEmpty()) {
+        QImage img(12, 9, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QBuffer buf(&bytes);
+        bytes.clear();
+        buf.open(QIODevice::WriteOnly);
+        QVERIFY(img.save(&buf, format.constData()));
+    }
+    const QString xml = uR"(<report version="1" name="Photo"><page name="Page1">
+      <band kind="MasterData" name="MasterData1" dataset="frxDBDataset1" height="100">
+        <picture name="Picture1" left="0" top="0" width="90" height="90" dataset="frxDBDataset1" field="Photo"/>
+      </band></page></report>)"_s;
+    Report r(parseTemplate(xml.toUtf8(), u"photo.xml"_s));
+    MemoryDataSet ds({ u"Photo"_s });
+    ds.addRow({ bytes });
+    r.setDataSet(u"frxDBDataset1"_s, &ds);
+    const Document d = r.prepare();
+    const Item* pic = find(d, u"Picture1"_s);
+    QVERIFY(pic);
+    QCOMPARE(pic->image.isNull(), !decodes);
+    if (decodes)
+        QCOMPARE(pic->image.size(), QSize(12, 9));
+}
+
+void TstReport::registry()
+{
+    const auto& std45 = DataSetRegistry::standardWrappers();
+    QCOMPARE(int(std45.size()), 45);
+    QCOMPARE(std45[32].userName, u"frxDBDataset35"_s);
+    QCOMPARE(std45[32].tableObject, u"Group_Art"_s);
+    QCOMPARE(std45[34].tableObject, u"art_recette"_s);
+
+    DataSetRegistry reg;
+    QStringList built;
+    buildStandardWrappers(reg, [&](const QString& object) -> std::unique_ptr<DataSet> {
+        built << object;
+        auto ds = std::make_unique<MemoryDataSet>(QStringList{ u"Object"_s });
+        ds->addRow({ object });
+        return ds;
+    });
+    QCOMPARE(built.size(), 45);
+    // "frxDBDataset35" reaches article_recette, never Group_Art (whose wrapper no template lists).
+    DataSet* ds35 = reg.resolve({ u"Form1.frxDBDataset35"_s, u"Form1.frxDBDataset37"_s }, u"frxDBDataset35"_s);
+    ds35->first();
+    QCOMPARE(ds35->value(u"object"_s).toString(), u"art_recette"_s);
+    QVERIFY_THROWS_EXCEPTION(text::Error, reg.resolve({ u"Form1.frxDBDataset7"_s }, u"frxDBDataset5"_s));
+    QVERIFY_THROWS_EXCEPTION(text::Error, reg.resolve({ u"Form1.frxDBDataset33"_s, u"Form1.frxDBDataset35"_s }, u"frxDBDataset35"_s));
+
+    // A report walks the wrapper it lists, with the band filter, and leaves it at its end.
+    MemoryDataSet employees({ u"Nom"_s, u"check"_s });
+    employees.addRow({ u"أ"_s, true });
+    employees.addRow({ u"ب"_s, false });
+    employees.addRow({ u"ج"_s, true });
+    DataSetRegistry shared;
+    shared.add(u"frxDBDataset1"_s, u"frxDBDataset1"_s, &employees);
+    DataSetRegistry::setShared(&shared);
+    const QString xml = uR"(<report version="1" name="List"><datasets><dataset path="Form1.frxDBDataset1"/></datasets>
+      <page name="Page1"><band kind="MasterData" name="MasterData1" dataset="frxDBDataset1" height="20"
+        filter="&lt;frxDBDataset1.&quot;check&quot;&gt;=true"><text name="Memo1" width="100" height="20">[frxDBDataset1."Nom"]</text>
+      </band></page></report>)"_s;
+    Report r(parseTemplate(xml.toUtf8(), u"list.xml"_s));
+    const Document d = r.prepare();
+    DataSetRegistry::setShared(nullptr);
+    QCOMPARE(textsOf(d, u"Memo1"_s), (QStringList{ u"أ"_s, u"ج"_s }));
+    QVERIFY(employees.eof());
+}
+
+void TstReport::capture()
+{
+    Report r(caseDir(u"pages"_s) + u"/template.xml"_s);
+    DataFile data;
+    data.applyJson(r, readAll(caseDir(u"pages"_s) + u"/data.json"_s));
+    Capture::enable(work + u"/capture"_s);
+    r.showPreview();
+    r.showPreview();
+    Capture::disable();
+    QCOMPARE(int(Capture::documents().size()), 2);
+    const CapturedDocument& c = Capture::documents().front();
+    QCOMPARE(c.name, u"Pages"_s);
+    QCOMPARE(c.sheets, 4);
+    QCOMPARE(c.dump, r.prepare().dump());
+    QVERIFY(readAll(c.pdfPath).startsWith("%PDF"));
+    QVERIFY(QFile::exists(work + u"/capture/01-Pages.txt"_s));
+    Capture::clear();
+}
+
+void TstReport::pdfMixedArabicFrench()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const Document d = runCase(u"mixed"_s);
+    compareGolden(u"mixed"_s, d.dump());
+    const QString pdf = work + u"/mixed.pdf"_s;
+    writePdf(d, pdf);
+    QProcess p;
+    p.start(pdftotext, { u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s });
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString got = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // The text of the page is in the file, Arabic lines in logical order after NFKC.
+    // (Words with a lam-alef ligature are left out: the PDF writer maps no text to that glyph.)
+    const QStringList words = {
+        u"الجمهورية الجزائرية الديمقراطية الشعبية"_s, u"République Algérienne Démocratique et Populaire"_s,
+        u"مديرية التربية"_s, u"تلمسان"_s, u"ثانوية"_s, u"عبد القادر"_s, u"12,500.75"_s, u"2024/17"_s,
+        u"SARL Atlas"_s, u"Arrêté la présente facture à la somme de douze mille cinq cents dinars"_s, u"حرر بـ تلمسان"_s
+    };
+    for (const QString& w : words)
+        QVERIFY2(got.contains(w), qPrintable(u"missing \"%1\" in:\n%2"_s.arg(w, got)));
+    // Keep a picture of the page for a person to look at (joined, right-to-left Arabic).
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
+    if (!pdftoppm.isEmpty() && qEnvironmentVariableIsSet("QASREL_REPORT_PNG"))
+        QProcess::execute(pdftoppm, { u"-png"_s, u"-r"_s, u"100"_s, u"-singlefile"_s, pdf, qEnvironmentVariable("QASREL_REPORT_PNG") });
+}
+
+QTEST_MAIN(TstReport)

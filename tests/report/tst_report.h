@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
+
+#include <QObject>
+#include <functional>
+
+class TstReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    // expressions and formats (tst_report_expressions.cpp)
+    void expressions_data();
+    void expressions();
+    void expressionErrors_data();
+    void expressionErrors();
+    void formats_data();
+    void formats();
+    void templateErrors_data();
+    void templateErrors();
+
+    // layout against golden dumps (tst_report.cpp)
+    void bands();
+    void objects();
+    void pages();
+    void cells300();
+    void events();
+    void codeTextsAreLiteral();
+    void resetCodeFilled();
+    void pictureFromBlob_data();
+    void pictureFromBlob();
+    void registry();
+    void capture();
+    void pdfMixedArabicFrench();
+
+private:
+    QString caseDir(const QString& name) const;
+    report::Document runCase(const QString& name, const std::function<void(report::Report&)>& code = {});
+    void compareGolden(const QString& name, const QString& dump);
+    QString firstText(const QString& text, const QString& formatAttrs = {});
+
+    QString source;
+    QString work;
+};
