@@ -106,10 +106,10 @@ QString applyMask(const Mask& m, DecimalDigits d, QChar decimalSeparator, QChar 
 
     // Integer part, right to left: each placeholder takes one digit, the leftmost takes the rest.
     QString integerText;
-    int lastPlaceholder = -1;
+    int leftmostPlaceholder = -1;
     for (int i = 0; i < int(m.integerPart.size()); ++i)
         if (isDigitToken(m.integerPart[std::size_t(i)])) {
-            lastPlaceholder = i;
+            leftmostPlaceholder = i;
             break;
         }
     qsizetype next = qsizetype(intDigits.size());
@@ -124,14 +124,14 @@ QString applyMask(const Mask& m, DecimalDigits d, QChar decimalSeparator, QChar 
         const auto& t = m.integerPart[std::size_t(i)];
         if (t.kind == MaskToken::Literal) {
             integerText.prepend(t.literal);
-        } else if (i == lastPlaceholder) {
+        } else if (i == leftmostPlaceholder) {
             while (next > 0)
                 takeDigit();
         } else if (next > 0) {
             takeDigit();
         }
     }
-    if (lastPlaceholder < 0) // no integer placeholder: the digits go before the point
+    if (leftmostPlaceholder < 0) // no integer placeholder: the digits go before the point
         while (next > 0)
             takeDigit();
 
