@@ -45,8 +45,12 @@ void Transfer::start(Method method, const QUrl& url, QIODevice* target)
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!options.caCertificates.isEmpty())
+    if (!options.caCertificates.isEmpty()) {
+        // Adding certificates stops the system's roots from loading on demand: add them too.
+        static const QList<QSslCertificate> systemRoots = QSslConfiguration::systemCaCertificates();
+        tls.addCaCertificates(systemRoots);
         tls.addCaCertificates(options.caCertificates);
+    }
     request.setSslConfiguration(tls);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy

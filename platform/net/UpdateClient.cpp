@@ -72,14 +72,14 @@ void UpdateClient::cancel()
     busy = false;
 }
 
-Downloader* UpdateClient::newDownloader()
+Downloader* UpdateClient::newDownloader(bool withProgress)
 {
     TransferOptions o = Downloader::defaultOptions();
     o.connectTimeoutMs = env.timing.connectTimeoutMs;
     o.readTimeoutMs = env.timing.readTimeoutMs;
     o.caCertificates = env.caCertificates;
     downloader = new Downloader(o, env.timing.retryPauseMs, this);
-    if (progress) {
+    if (progress && withProgress) {
         connect(downloader, &Downloader::workBegin, this, [this](qint64 size) { progress->begin(size); });
         connect(downloader, &Downloader::work, this, [this](qint64 n) { progress->work(n); });
         connect(downloader, &Downloader::workEnd, this, [this] { progress->end(); });
@@ -104,8 +104,8 @@ void UpdateClient::checkVersionAtStart()
         return;
     }
     startLimit.start(env.timing.startupLimitMs);
-    newDownloader()->getText(QUrl(env.versionFileUrl),
-                             guardedBy([this](bool ok, const QString& text, const QString&) {
+    newDownloader(env.progressAtStart)
+        ->getText(QUrl(env.versionFileUrl), guardedBy([this](bool ok, const QString& text, const QString&) {
                                  startLimit.stop();
                                  // Errors at start are swallowed without a message.
                                  if (ok && announcesNewer(parseVersionFile(text), env.currentVersion))

@@ -55,6 +55,8 @@ struct UpdateEnvironment
     QList<QSslCertificate> caCertificates; // trusted besides the system's
     std::function<bool()> isInternetConnected;
     std::function<void()> endProgram; // tells the program to end after the installer started
+    // Whether the start-up check reports its transfer to the progress sink.
+    bool progressAtStart = true;
     UpdateTiming timing;
 };
 
@@ -88,7 +90,7 @@ private:
     bool begin();
     void finish();
     void drop();
-    Downloader* newDownloader();
+    Downloader* newDownloader(bool withProgress = true);
     void offerAndDownload(const VersionInfo& info);
     void download(const VersionInfo& info);
     void afterDownload(const QString& path, const QString& sha);
