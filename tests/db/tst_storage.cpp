@@ -1,1 +1,319 @@
-// filled below
+// The file side: keys, read-only archives, journal mode, introspection, how each type is
+// stored and read back, declared fields against columns, transactions, set-wise operations.
+#include "Fixture.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Dates.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using db::FieldType;
+
+Q_DECLARE_METATYPE(db::FieldType)
+
+class TstStorage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<fixture::Db> base;
+
+    void fillStaff()
+    {
+        base->create(fixture::staff());
+        base->insert(u"Employé"_s, {u"N°"_s, u"Nom"_s, u"Categ"_s, u"check1"_s},
+                     {{1, u"Ali"_s, 10, true}, {2, u"Badr"_s, 13, false}, {3, u"Chaker"_s, 10, true}});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        base = std::make_unique<fixture::Db>();
+    }
+
+    void keys()
+    {
+        fillStaff();
+        base->conn.close();
+        QFile raw(base->path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.read(16).startsWith("SQLite format 3"));   // encrypted on disk
+        raw.close();
+        db::Connection c;
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.open(base->path, u"wrong"_s));
+        QVERIFY(!c.isOpen());
+        c.open(base->path, u"k3y-test"_s);
+        c.rekey(u"n3w"_s);
+        c.close();
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.open(base->path, u"k3y-test"_s));
+        c.open(base->path, u"n3w"_s);
+        QVERIFY(c.tableExists(u"Employé"_s));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.open(base->dir.filePath(u"none.mdb"_s), u"n3w"_s));
+    }
+
+    void readOnlyArchive()
+    {
+        fillStaff();
+        base->conn.close();
+        db::Connection archive;
+        archive.open(base->path, u"k3y-test"_s, db::Connection::Mode::ReadOnly);
+        QVERIFY(archive.isReadOnly());
+        db::TableObject t;
+        t.setConnection(&archive);
+        t.setTableDef(fixture::staff());
+        t.Open();
+        QCOMPARE(t.RecordCount(), 3);
+        t.Edit();
+        t.FieldByName(u"Nom"_s)->setAsString(u"Ticked"_s);
+        QVERIFY_THROWS_EXCEPTION(db::Error, t.Post());
+        QCOMPARE(t.State(), db::TableObject::DataSetState::Edit);
+        t.Cancel();
+        QVERIFY_THROWS_EXCEPTION(db::Error, archive.exec(u"DELETE FROM \"Employé\""_s));
+    }
+
+    void introspection()
+    {
+        fillStaff();
+        db::Statement mode(base->conn, u"PRAGMA journal_mode"_s);
+        QVERIFY(mode.step());
+        QCOMPARE(mode.textValue(0).toLower(), u"delete"_s);
+        QVERIFY(base->conn.tableExists(u"Employé"_s));
+        QVERIFY(!base->conn.tableExists(u"x' OR '1'='1"_s));
+        QVERIFY(!base->conn.tableExists(u"HSP"_s));
+
+        base->create(fixture::mixed());
+        std::map<QString, std::pair<FieldType, int>> cols;
+        for (const db::ColumnInfo& c : base->conn.columns(u"Stock 31-12"_s))
+            cols[c.name] = {c.type, c.size};
+        QCOMPARE(cols[u"id_N°"_s].first, FieldType::AutoInc);
+        QCOMPARE(cols[u"Ref"_s], std::make_pair(FieldType::Text, 30));
+        QCOMPARE(cols[u"Prix"_s].first, FieldType::Currency);
+        QCOMPARE(cols[u"Date_BL"_s].first, FieldType::DateTime);
+        QCOMPARE(cols[u"Petit déj"_s].first, FieldType::Boolean);
+        QCOMPARE(cols[u"Obs"_s].first, FieldType::Memo);
+        QCOMPARE(cols[u"Photo"_s].first, FieldType::Blob);
+        QCOMPARE(cols[u"Quantite"_s].first, FieldType::Double);
+
+        // No declared fields: the columns as they are, the hidden key left out.
+        db::TableObject dynamic;
+        dynamic.setConnection(&base->conn);
+        dynamic.setTableName(u"Employé"_s);
+        dynamic.Open();
+        QCOMPARE(dynamic.FieldCount(), 8);
+        QVERIFY(!dynamic.FindField(db::hiddenKeyColumn()));
+        QCOMPARE(dynamic.FieldByName(u"n°"_s)->DataType(), FieldType::Int16);
+        QCOMPARE(dynamic.FieldByName(u"Nom"_s)->Size(), 20);
+        QVERIFY(dynamic.Locate(u"Nom"_s, u"Chaker"_s));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("stored");   // what the file holds
+        const auto money = [](qint64 raw) { return QVariant::fromValue(text::Currency::fromRaw(raw)); };
+        QTest::newRow("currency exact") << u"Prix"_s << money(1234567891234) << QVariant(qint64(1234567891234));
+        QTest::newRow("currency negative") << u"Prix"_s << money(-1) << QVariant(qint64(-1));
+        QTest::newRow("date with time") << u"Date_BL"_s
+                                        << QVariant(QDateTime(QDate(2025, 10, 31), QTime(14, 30, 5)))
+                                        << QVariant(u"2025-10-31 14:30:05"_s);
+        QTest::newRow("zero date is not null") << u"Date_BL"_s << QVariant(text::zeroDateTime())
+                                               << QVariant(u"1899-12-30 00:00:00"_s);
+        QTest::newRow("boolean in blank name") << u"Petit déj"_s << QVariant(true) << QVariant(qint64(1));
+        QTest::newRow("double") << u"Quantite"_s << QVariant(0.1 + 0.2) << QVariant(0.1 + 0.2);
+        QTest::newRow("memo digits stay text") << u"Obs"_s << QVariant(u"00123"_s) << QVariant(u"00123"_s);
+        QTest::newRow("arabic text") << u"Désignation"_s << QVariant(u"خبز  "_s) << QVariant(u"خبز  "_s);
+        QTest::newRow("keyword name") << u"Group"_s << QVariant(u"عمال"_s) << QVariant(u"عمال"_s);
+        QTest::newRow("blob") << u"Photo"_s << QVariant(QByteArray("\x89PNG\0\x01", 6))
+                              << QVariant(QByteArray("\x89PNG\0\x01", 6));
+        QTest::newRow("null") << u"Quantite"_s << QVariant() << QVariant();
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, stored);
+        base->create(fixture::mixed());
+        {
+            auto t = base->open(fixture::mixed());
+            t->Append();
+            t->FieldByName(u"Ref"_s)->setAsString(u"r"_s);
+            t->FieldByName(field)->setValue(value);
+            t->Post();
+            QCOMPARE(t->FieldByName(u"id_N°"_s)->AsInteger(), 1);   // the automatic number
+        }
+        auto again = base->open(fixture::mixed());
+        db::Field* f = again->FieldByName(field);
+        QCOMPARE(f->IsNull(), !value.isValid());
+        if (value.isValid())
+            QVERIFY(db::compareValues(f->value(), value) == 0);
+        db::Statement raw(base->conn, u"SELECT "_s + db::quoteIdentifier(field)
+                                          + u" FROM \"Stock 31-12\""_s);
+        QVERIFY(raw.step());
+        QCOMPARE(raw.value(0), stored);
+    }
+
+    void textForms()
+    {
+        base->create(fixture::mixed());
+        auto t = base->open(fixture::mixed());
+        t->Append();
+        t->FieldByName(u"Date_BL"_s)->setAsString(u"05-10-2025"_s);
+        t->FieldByName(u"N°"_s)->setAsString(u" 12"_s);
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, t->FieldByName(u"N°"_s)->setAsString(u"1a"_s));
+        t->FieldByName(u"Prix"_s)->setAsFloat(1234.5);
+        t->FieldByName(u"Prix"_s)->setDisplayFormat(u"#,##0.00"_s);
+        t->Post();
+        QCOMPARE(t->FieldByName(u"Date_BL"_s)->AsString(), u"05-10-2025"_s);
+        QCOMPARE(t->FieldByName(u"N°"_s)->AsInteger(), 12);
+        QCOMPARE(t->FieldByName(u"Prix"_s)->DisplayText(), u"1,234.50"_s);
+        QCOMPARE(t->FieldByName(u"Prix"_s)->EditText(), u"1234.5"_s);
+        QCOMPARE(t->FieldByName(u"Quantite"_s)->AsFloat(), 0.0);   // NULL reads as 0
+        QCOMPARE(t->FieldByName(u"Quantite"_s)->DisplayText(), QString());
+    }
+
+    // Column defaults apply to what a new row leaves empty, and show at once after Post.
+    void columnDefaults()
+    {
+        base->create(fixture::chapter());
+        auto t = base->open(fixture::chapter());
+        t->Append();
+        t->FieldByName(u"Branche"_s)->setAsString(u"B1"_s);
+        t->Post();
+        QVERIFY(!t->FieldByName(u"Montant"_s)->IsNull());
+        QCOMPARE(t->FieldByName(u"Montant"_s)->AsCurrency(), text::Currency());
+        QVERIFY(t->FieldByName(u"check"_s)->IsNull());
+        QCOMPARE(t->FieldByName(u"N°"_s)->AsInteger(), 1);
+    }
+
+    void declaredFields()
+    {
+        fillStaff();
+        db::TableDef wrongType = fixture::staff();
+        wrongType.fields[1].type = FieldType::Int32;   // "Nom" is text in the file
+        db::TableObject t;
+        t.setObjectName(u"ADOTable1"_s);
+        t.setConnection(&base->conn);
+        t.setTableDef(wrongType);
+        try {
+            t.Open();
+            QFAIL("opened with a wrong declared type");
+        } catch (const db::Error& e) {
+            QVERIFY(e.message().contains(u"Nom"_s));
+            QVERIFY(e.message().contains(u"ADOTable1"_s));
+        }
+        QVERIFY(!t.Active());
+
+        db::TableDef missing = fixture::staff();
+        db::FieldDef absent;
+        absent.name = u"Absent"_s;
+        absent.type = FieldType::Int32;
+        missing.fields.push_back(absent);
+        t.setTableDef(missing);
+        QVERIFY_THROWS_EXCEPTION(db::Error, t.Open());
+
+        // Archive objects accept another numeric type and any text size.
+        db::TableDef other = fixture::staff();
+        other.fields[7].type = FieldType::Double;    // "Salaire" is CURRENCY in the file
+        other.fields[1].size = 10;
+        t.setTableDef(other);
+        QVERIFY_THROWS_EXCEPTION(db::Error, t.Open());
+        t.setTolerantFields(true);
+        t.Open();
+        QCOMPARE(t.RecordCount(), 3);
+    }
+
+    // A job that fails leaves the file as it was, and the objects that wrote in it are read
+    // again with their filter kept.
+    void rollback()
+    {
+        fillStaff();
+        auto staff = base->open(fixture::staff());
+        staff->setFilter(u"Categ = 10"_s);
+        staff->setFiltered(true);
+        try {
+            db::Transaction tx(base->conn);
+            staff->Append();
+            staff->FieldByName(u"Nom"_s)->setAsString(u"Nouveau"_s);
+            staff->FieldByName(u"Categ"_s)->setAsInteger(10);
+            staff->Post();
+            staff->First();
+            staff->Edit();
+            staff->FieldByName(u"Nom"_s)->setAsString(u"Changed"_s);
+            staff->Post();
+            QCOMPARE(staff->RecordCount(), 3);
+            throw db::Error(u"disk full"_s);
+        } catch (const db::Error&) {
+        }
+        QVERIFY(!base->conn.inTransaction());
+        QCOMPARE(base->count(u"Employé"_s), 3);
+        QCOMPARE(fixture::column(*staff, u"Nom"_s).join(u','), u"Ali,Chaker"_s);
+        QVERIFY(staff->Filtered());
+        QCOMPARE(staff->Filter(), u"Categ = 10"_s);
+    }
+
+    void commitAndNesting()
+    {
+        fillStaff();
+        auto staff = base->open(fixture::staff());
+        const auto add = [&](const QString& name) {
+            staff->Append();
+            staff->FieldByName(u"Nom"_s)->setAsString(name);
+            staff->Post();
+        };
+        {
+            db::Transaction outer(base->conn);
+            add(u"Kept"_s);
+            {
+                db::Transaction inner(base->conn);
+                add(u"Dropped"_s);
+            }
+            QCOMPARE(base->count(u"Employé"_s), 4);
+            outer.commit();
+        }
+        QCOMPARE(base->count(u"Employé"_s), 4);
+        QCOMPARE(fixture::column(*staff, u"Nom"_s).join(u','), u"Ali,Badr,Chaker,Kept"_s);
+    }
+
+    void setWise()
+    {
+        fillStaff();
+        QCOMPARE(db::maxPlusOne(base->conn, u"Employé"_s, u"N°"_s), 4);
+        base->create(fixture::chapter());
+        QCOMPARE(db::maxPlusOne(base->conn, u"Chapitre"_s, u"N°"_s), 1);   // empty table
+        const auto tenth = QVariant::fromValue(text::Currency::fromDouble(0.1));
+        base->insert(u"Chapitre"_s, {u"Branche"_s, u"Montant"_s, u"check"_s},
+                     {{u"B1"_s, tenth, true}, {u"B1"_s, tenth, true}, {u"B2"_s, tenth, false}});
+        QCOMPARE(db::sumCurrency(base->conn, u"Chapitre"_s, u"Montant"_s).raw(), 3000);
+        QCOMPARE(db::sumCurrency(base->conn, u"Chapitre"_s, u"Montant"_s, {{u"check"_s, true}}).raw(),
+                 2000);
+        QCOMPARE(db::countRows(base->conn, u"Chapitre"_s, {{u"Branche"_s, u"B2"_s}}), 1);
+        QCOMPARE(db::sumDouble(base->conn, u"Employé"_s, u"Categ"_s, {{u"check1"_s, true}}), 20.0);
+
+        // Reader with a predicate sees the whole table whatever an object shows.
+        auto staff = base->open(fixture::staff());
+        staff->setFilter(u"N° = 2"_s);
+        staff->setFiltered(true);
+        db::TableReader ten(base->conn, u"Employé"_s,
+                            [](const db::TableReader& r) { return db::toInteger(r.value(u"Categ"_s)) == 10; });
+        QStringList names;
+        while (ten.next())
+            names << ten.value(u"Nom"_s).toString();
+        QCOMPARE(names.join(u','), u"Ali,Chaker"_s);
+
+        // Wipes ignore the filter.
+        QCOMPARE(staff->DeleteAll(), 3);
+        QCOMPARE(base->count(u"Employé"_s), 0);
+        QVERIFY(staff->IsEmpty());
+        QCOMPARE(db::deleteRows(base->conn, u"Chapitre"_s, {{u"Branche"_s, u"B1"_s}}), 2);
+    }
+};
+
+static const bool registered = registerDbTest<TstStorage>();
+
+#include "tst_storage.moc"
