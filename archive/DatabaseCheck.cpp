@@ -1,5 +1,8 @@
 #include "archive/DatabaseCheck.h"
 
+#include <QDir>
+#include <QSettings>
+
 #include <sqlcipher/sqlite3.h>
 
 namespace arshivo {
@@ -41,6 +44,14 @@ bool isProgramDatabase(const QString& path, const DatabaseKeys& keys)
             return true;
     }
     return false;
+}
+
+DatabaseKeys readDatabaseKeys(const QString& programDir)
+{
+    const QSettings settings(QDir(programDir).filePath(QStringLiteral("settings.ini")),
+                             QSettings::IniFormat);
+    return {settings.value(QStringLiteral("Database/Password")).toString(),
+            settings.value(QStringLiteral("Database/FormerPassword")).toString()};
 }
 
 } // namespace arshivo

@@ -7,4 +7,8 @@ namespace arshivo {
 
 bool isProgramDatabase(const QString& path, const DatabaseKeys& keys);
 
+// The database keys from settings.ini of the program folder ([Database] Password and
+// FormerPassword, as Qasrel reads them); empty when absent. Never logged nor shown.
+DatabaseKeys readDatabaseKeys(const QString& programDir);
+
 } // namespace arshivo
