@@ -62,7 +62,8 @@ std::vector<QStringList> readCsv(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw text::Error(QStringLiteral("Impossible de lire ") + path + QStringLiteral(" : ") + f.errorString(),
+        throw text::Error(QStringLiteral("Impossible de lire ") + path + QStringLiteral(" : ") +
+                              f.errorString(),
                           text::Error::Kind::File);
     try {
         return parseCsv(QString::fromUtf8(f.readAll()));

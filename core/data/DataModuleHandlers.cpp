@@ -13,7 +13,10 @@ namespace coredata {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 void openIfClosed(db::TableObject* table)
 {
@@ -21,9 +24,18 @@ void openIfClosed(db::TableObject* table)
         table->Open();
 }
 
-QString treasury() { return u("حساب خزينة"); }
-QString cash() { return u("نـــــقــــــــدا"); }
-QString offBudgetChapter(int i) { return u("الباب 51") + QString::number(i + 1); }
+QString treasury()
+{
+    return u("حساب خزينة");
+}
+QString cash()
+{
+    return u("نـــــقــــــــدا");
+}
+QString offBudgetChapter(int i)
+{
+    return u("الباب 51") + QString::number(i + 1);
+}
 
 } // namespace
 
@@ -47,12 +59,13 @@ void TDataModule1::bindHandlers()
             nomenCalcFields(t);
     });
 
-    for (db::TableObject* t :
-         {Fiche_S,     ADOTable4,    ATS,          Bon_L,          Bon_ligne,    Fourn,      Stock,
-          Bon_sort,    Bon_sort_ligne, Bon_sort_ligne2, Efective,  Depense,      Depense_T,  Mondat,
-          Etat_Rap,    Stock31_12,   Prix_table_com, Table_com,    Table_com_an, article_sup, chapitre_sup,
-          Recette,     Group_Art,    art_recette,  chapitre,       article,      Chap_recette, ADOTable5,
-          Solde_31_12, Compt_F,      Resto,        Rest_recouv})
+    for (db::TableObject* t : {Fiche_S,      ADOTable4,      ATS,       Bon_L,          Bon_ligne,
+                               Fourn,        Stock,          Bon_sort,  Bon_sort_ligne, Bon_sort_ligne2,
+                               Efective,     Depense,        Depense_T, Mondat,         Etat_Rap,
+                               Stock31_12,   Prix_table_com, Table_com, Table_com_an,   article_sup,
+                               chapitre_sup, Recette,        Group_Art, art_recette,    chapitre,
+                               article,      Chap_recette,   ADOTable5, Solde_31_12,    Compt_F,
+                               Resto,        Rest_recouv})
         t->setAfterInsert(&TDataModule1::CommonAfterInsert);
     ADOTable1->setAfterInsert([this](db::TableObject& t) { ADOTable1AfterInsert(t); });
     ADOTable3->setAfterInsert([this](db::TableObject& t) { ADOTable3AfterInsert(t); });
@@ -65,7 +78,8 @@ namespace {
 // The row being calculated is the new row not yet posted.
 bool isPendingNewRow(db::TableObject& table)
 {
-    return table.State() == db::TableObject::DataSetState::Insert && table.RecNo() - 1 == table.currentViewRow();
+    return table.State() == db::TableObject::DataSetState::Insert &&
+           table.RecNo() - 1 == table.currentViewRow();
 }
 
 } // namespace
@@ -147,7 +161,7 @@ OffBudgetSums TDataModule1::offBudgetSums()
     openIfClosed(Recette);
     openIfClosed(Depense);
     OffBudgetSums out;
-    auto walk = [](db::TableObject* table, double (&sums)[3]) {
+    auto walk = [](db::TableObject* table, double(&sums)[3]) {
         db::ViewReader rows(*table);
         while (rows.next()) {
             const QString chapter = db::toText(rows.value(QStringLiteral("Chapit")));
@@ -182,7 +196,8 @@ AccountTotals TDataModule1::accountTotals()
         out.CCT = Solde_31_12->FieldByName(QStringLiteral("CCT_31_12"))->AsFloat();
         out.ESP = Solde_31_12->FieldByName(QStringLiteral("ESP_31_12"))->AsFloat();
     }
-    const QStringList outsideBudget = {u("تحويل"), offBudgetChapter(0), offBudgetChapter(1), offBudgetChapter(2)};
+    const QStringList outsideBudget = {u("تحويل"), offBudgetChapter(0), offBudgetChapter(1),
+                                       offBudgetChapter(2)};
     auto walk = [&](db::TableObject* table, int sign, double& budget, double& treasurySum) {
         db::ViewReader rows(*table);
         while (rows.next()) {
@@ -233,17 +248,30 @@ void applyDefaults(db::TableObject& table, bool withBinary)
     for (int i = 0; i < table.FieldCount(); ++i) {
         db::Field* f = table.Fields(i);
         if (!isEmptyValue(f))
-            continue;   // a detail's link taken from its master is kept
+            continue; // a detail's link taken from its master is kept
         switch (f->DataType()) {
         case db::FieldType::Text:
-        case db::FieldType::Memo: f->setValue(db::Value(QStringLiteral(""))); break;
+        case db::FieldType::Memo:
+            f->setValue(db::Value(QStringLiteral("")));
+            break;
         case db::FieldType::Int16:
-        case db::FieldType::Int32: f->setAsInteger(0); break;
-        case db::FieldType::Double: f->setAsFloat(0); break;
-        case db::FieldType::Currency: f->setAsCurrency(text::Currency()); break;
-        case db::FieldType::DateTime: f->setAsDateTime(text::zeroDateTime()); break;
-        case db::FieldType::Boolean: f->setAsBoolean(false); break;
-        case db::FieldType::AutoInc: break;   // the database assigns it
+        case db::FieldType::Int32:
+            f->setAsInteger(0);
+            break;
+        case db::FieldType::Double:
+            f->setAsFloat(0);
+            break;
+        case db::FieldType::Currency:
+            f->setAsCurrency(text::Currency());
+            break;
+        case db::FieldType::DateTime:
+            f->setAsDateTime(text::zeroDateTime());
+            break;
+        case db::FieldType::Boolean:
+            f->setAsBoolean(false);
+            break;
+        case db::FieldType::AutoInc:
+            break; // the database assigns it
         case db::FieldType::Blob:
             if (!withBinary)
                 throw text::Error(f->FieldName() + QStringLiteral(" type ?"));
@@ -255,7 +283,10 @@ void applyDefaults(db::TableObject& table, bool withBinary)
 
 } // namespace
 
-void TDataModule1::CommonAfterInsert(db::TableObject& table) { applyDefaults(table, false); }
+void TDataModule1::CommonAfterInsert(db::TableObject& table)
+{
+    applyDefaults(table, false);
+}
 
 void TDataModule1::ADOTable1AfterInsert(db::TableObject& table)
 {

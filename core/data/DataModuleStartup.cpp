@@ -22,7 +22,10 @@ const db::ColumnInfo* findColumn(const std::vector<db::ColumnInfo>& columns, con
     return nullptr;
 }
 
-QString q(const QString& identifier) { return db::quoteIdentifier(identifier); }
+QString q(const QString& identifier)
+{
+    return db::quoteIdentifier(identifier);
+}
 
 } // namespace
 
@@ -70,7 +73,7 @@ void TDataModule1::MigrateDatabasePassword()
                 c->close();
                 c->open(path, keys.current);
                 c->close();
-                continue;   // already on the current key
+                continue; // already on the current key
             } catch (const text::Error&) {
                 c->close();
             }
@@ -83,8 +86,8 @@ void TDataModule1::MigrateDatabasePassword()
     }
 }
 
-void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QString& path, const QString& former,
-                                          const QString& current)
+void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QString& path,
+                                          const QString& former, const QString& current)
 {
     connection.close();
     connection.open(path, former);
@@ -124,7 +127,8 @@ void TDataModule1::UpgradeSchema()
     const std::vector<db::ColumnInfo> etabColumns = ADOconnection1->columns(etab);
     const db::ColumnInfo* codeOrd = findColumn(etabColumns, QStringLiteral("Code_Ord"));
     bool regionPresent = findColumn(etabColumns, QStringLiteral("Region")) != nullptr;
-    const bool mondPresent = findColumn(ADOconnection1->columns(depense), QString::fromUtf8("N°_Mond")) != nullptr;
+    const bool mondPresent =
+        findColumn(ADOconnection1->columns(depense), QString::fromUtf8("N°_Mond")) != nullptr;
 
     if (!codeOrd) {
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(etab) + QStringLiteral(" ADD COLUMN ") +
@@ -132,7 +136,7 @@ void TDataModule1::UpgradeSchema()
     } else if (codeOrd->type == db::FieldType::Int32) {
         // The integer column becomes text of 50 with its values kept.
         rebuildEtablissement(etabColumns);
-        regionPresent = true;   // the rebuilt table has the declared shape
+        regionPresent = true; // the rebuilt table has the declared shape
     }
     if (!regionPresent)
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(etab) + QStringLiteral(" ADD COLUMN ") +
@@ -176,8 +180,9 @@ void TDataModule1::rebuildEtablissement(const std::vector<db::ColumnInfo>& oldCo
 
     QStringList indexSql;
     {
-        db::Statement st(*ADOconnection1, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
-                                                         "tbl_name = ? AND sql IS NOT NULL"));
+        db::Statement st(*ADOconnection1,
+                         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                        "tbl_name = ? AND sql IS NOT NULL"));
         st.bind(1, name);
         while (st.step())
             indexSql << st.textValue(0);
@@ -186,8 +191,9 @@ void TDataModule1::rebuildEtablissement(const std::vector<db::ColumnInfo>& oldCo
     db::Transaction tx(*ADOconnection1);
     for (const QString& sql : db::createTableSql(def))
         ADOconnection1->exec(sql);
-    ADOconnection1->exec(QStringLiteral("INSERT INTO ") + q(temp) + QStringLiteral(" (") + targets.join(u',') +
-                         QStringLiteral(") SELECT ") + sources.join(u',') + QStringLiteral(" FROM ") + q(name));
+    ADOconnection1->exec(QStringLiteral("INSERT INTO ") + q(temp) + QStringLiteral(" (") +
+                         targets.join(u',') + QStringLiteral(") SELECT ") + sources.join(u',') +
+                         QStringLiteral(" FROM ") + q(name));
     ADOconnection1->exec(QStringLiteral("DROP TABLE ") + q(name));
     ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(temp) + QStringLiteral(" RENAME TO ") + q(name));
     for (const QString& sql : indexSql)
@@ -200,7 +206,7 @@ void TDataModule1::migrateSignInPasswords()
 {
     const QString table = QStringLiteral("mot_passe");
     if (!ADOconnection1->tableExists(table))
-        return;   // its table object reports the missing table when it opens
+        return; // its table object reports the missing table when it opens
     const QString current = QStringLiteral("Encien_m_p");
     const QString copy = QStringLiteral("Nouv_m_p");
     struct Row
@@ -224,9 +230,10 @@ void TDataModule1::migrateSignInPasswords()
         if (needsHash(r.current))
             newCurrent = passwords::hash(db::toText(r.current));
         if (needsHash(r.copy))
-            newCopy = db::toText(r.copy) == db::toText(r.current) ? newCurrent : passwords::hash(db::toText(r.copy));
-        db::Statement up(*ADOconnection1, QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") + q(current) +
-                                              QStringLiteral(" = ?, ") + q(copy) +
+            newCopy = db::toText(r.copy) == db::toText(r.current) ? newCurrent
+                                                                  : passwords::hash(db::toText(r.copy));
+        db::Statement up(*ADOconnection1, QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") +
+                                              q(current) + QStringLiteral(" = ?, ") + q(copy) +
                                               QStringLiteral(" = ? WHERE rowid = ?"));
         up.bind(1, newCurrent).bind(2, newCopy).bind(3, r.rowid);
         up.exec();
@@ -238,17 +245,23 @@ void TDataModule1::openTables(db::Connection* connection)
 {
     for (db::TableObject* t : components) {
         if (t->connection() != connection || t->TableName().isEmpty() || t->Active())
-            continue;   // an earlier object's handler may already have opened it
+            continue; // an earlier object's handler may already have opened it
         try {
             t->Open();
         } catch (const text::Error& e) {
-            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() + QStringLiteral("\": ") +
-                    e.message());
+            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() +
+                    QStringLiteral("\": ") + e.message());
         }
     }
 }
 
-void TDataModule1::OpenTablesLedgora() { openTables(ADOconnection1); }
-void TDataModule1::OpenTablesLedgoraAmj() { openTables(ADOconnection2); }
+void TDataModule1::OpenTablesLedgora()
+{
+    openTables(ADOconnection1);
+}
+void TDataModule1::OpenTablesLedgoraAmj()
+{
+    openTables(ADOconnection2);
+}
 
 } // namespace coredata

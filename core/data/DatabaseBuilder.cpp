@@ -19,11 +19,23 @@ namespace coredata {
 
 namespace {
 
-QString mainName() { return QStringLiteral("Ledgora.mdb"); }
-QString updateName() { return QStringLiteral("Ledgora_Maj.mdb"); }
-QString partSuffix() { return QStringLiteral(".building"); }
+QString mainName()
+{
+    return QStringLiteral("Ledgora.mdb");
+}
+QString updateName()
+{
+    return QStringLiteral("Ledgora_Maj.mdb");
+}
+QString partSuffix()
+{
+    return QStringLiteral(".building");
+}
 
-[[noreturn]] void fail(const QString& message) { throw text::Error(message, text::Error::Kind::File); }
+[[noreturn]] void fail(const QString& message)
+{
+    throw text::Error(message, text::Error::Kind::File);
+}
 
 QStringList dataFiles(const QString& dir)
 {
@@ -69,7 +81,8 @@ void writeSettings(const QString& templatePath, const QString& target, const Bui
         fail(QStringLiteral("Impossible de créer ") + target);
 }
 
-void insertRow(db::Connection& c, const QString& table, const QStringList& columns, const QVariantList& values)
+void insertRow(db::Connection& c, const QString& table, const QStringList& columns,
+               const QVariantList& values)
 {
     QStringList quoted, marks;
     for (const QString& col : columns) {
@@ -83,8 +96,7 @@ void insertRow(db::Connection& c, const QString& table, const QStringList& colum
 }
 
 // Builds one database under a temporary name, then renames it into place.
-template <typename Fill>
-void buildDatabase(const QString& target, const QString& key, Fill fill)
+template <typename Fill> void buildDatabase(const QString& target, const QString& key, Fill fill)
 {
     const QString part = target + partSuffix();
     QFile::remove(part);
@@ -195,8 +207,8 @@ BuildReport buildProgramFiles(const BuildOptions& o)
                                      QString::number(loadCsv(c, *def, file));
             }
             const QString hashed = passwords::hash(o.signInPassword, o.iterations);
-            insertRow(c, QStringLiteral("mot_passe"), {QStringLiteral("Encien_m_p"), QStringLiteral("Nouv_m_p")},
-                      {hashed, hashed});
+            insertRow(c, QStringLiteral("mot_passe"),
+                      {QStringLiteral("Encien_m_p"), QStringLiteral("Nouv_m_p")}, {hashed, hashed});
         });
         report.mainCreated = true;
     }

@@ -18,9 +18,9 @@ namespace coredata {
 
 struct BuildOptions
 {
-    QString folder;            // the program folder
-    QString dataDir;           // settings/settings.ini.in, tables/*.csv, seed/*.csv
-    QString signInPassword;    // the first sign-in password, stored hashed
+    QString folder;         // the program folder
+    QString dataDir;        // settings/settings.ini.in, tables/*.csv, seed/*.csv
+    QString signInPassword; // the first sign-in password, stored hashed
     int iterations = passwords::kDefaultIterations;
 };
 
@@ -29,7 +29,7 @@ struct BuildReport
     bool settingsCreated = false;
     bool mainCreated = false;
     bool updateCreated = false;
-    QStringList loaded;        // data files loaded, "<file>: <rows>"
+    QStringList loaded; // data files loaded, "<file>: <rows>"
 };
 
 // Throws text::Error; a file being built is written beside its final name and renamed only

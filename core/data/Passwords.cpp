@@ -18,7 +18,10 @@ constexpr int kHashBytes = 32;
 // Refuse absurd counts read from a damaged value rather than spin for minutes.
 constexpr int kMaxIterations = 50'000'000;
 
-QString scheme() { return QStringLiteral("pbkdf2-sha256"); }
+QString scheme()
+{
+    return QStringLiteral("pbkdf2-sha256");
+}
 
 constexpr auto kBase64 = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals;
 
@@ -26,8 +29,9 @@ QByteArray derive(const QString& secret, const QByteArray& salt, int iterations)
 {
     const QByteArray utf8 = secret.toUtf8();
     QByteArray out(kHashBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), iterations, EVP_sha256(), kHashBytes,
+    if (PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), kHashBytes,
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw text::Error(QStringLiteral("Échec du calcul de l'empreinte du mot de passe."));
     return out;
@@ -49,9 +53,10 @@ bool parse(const QString& stored, Parsed& p)
     p.iterations = parts[1].toInt(&ok);
     if (!ok || p.iterations < 1 || p.iterations > kMaxIterations)
         return false;
-    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
-    const auto digest =
-        QByteArray::fromBase64Encoding(parts[3].toLatin1(), kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(),
+                                                     kBase64 | QByteArray::AbortOnBase64DecodingErrors);
+    const auto digest = QByteArray::fromBase64Encoding(parts[3].toLatin1(),
+                                                       kBase64 | QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !digest || salt.decoded.isEmpty() || digest.decoded.size() != kHashBytes)
         return false;
     p.salt = salt.decoded;
@@ -67,8 +72,8 @@ QString hash(const QString& secret, int iterations)
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw text::Error(QStringLiteral("Échec de la génération d'un sel aléatoire."));
     const QByteArray digest = derive(secret, salt, iterations);
-    return scheme() + u'$' + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toBase64(kBase64)) + u'$' +
-           QString::fromLatin1(digest.toBase64(kBase64));
+    return scheme() + u'$' + QString::number(iterations) + u'$' +
+           QString::fromLatin1(salt.toBase64(kBase64)) + u'$' + QString::fromLatin1(digest.toBase64(kBase64));
 }
 
 bool isHash(const QString& stored)

@@ -8,12 +8,14 @@
 
 namespace coredata {
 
-ProgramSettings::ProgramSettings(const QString& programDir)
-    : filePath(QDir(programDir).filePath(fileName()))
+ProgramSettings::ProgramSettings(const QString& programDir) : filePath(QDir(programDir).filePath(fileName()))
 {
 }
 
-bool ProgramSettings::exists() const { return QFileInfo::exists(filePath); }
+bool ProgramSettings::exists() const
+{
+    return QFileInfo::exists(filePath);
+}
 
 DatabaseKeys ProgramSettings::databaseKeys() const
 {

@@ -7,8 +7,8 @@ namespace coredata {
 
 struct DatabaseKeys
 {
-    QString current;   // [Database] Password: the key of both files in normal work
-    QString former;    // [Database] FormerPassword: the key of files made before the change
+    QString current; // [Database] Password: the key of both files in normal work
+    QString former;  // [Database] FormerPassword: the key of files made before the change
 };
 
 class ProgramSettings

@@ -8,7 +8,10 @@ using namespace build;
 
 namespace {
 
-FieldDef label(const char* name) { return text(QString::fromUtf8(name), 255); }
+FieldDef label(const char* name)
+{
+    return text(QString::fromUtf8(name), 255);
+}
 
 TableDef recette()
 {
@@ -77,10 +80,8 @@ TableDef mondat()
 std::vector<FieldDef> factureStored()
 {
     return {
-        autoInc(QStringLiteral("N°_id")),
-        label("N°_Fac"),
-        int32(QStringLiteral("N°")),
-        boolean(QStringLiteral("check")),
+        autoInc(QStringLiteral("N°_id")),   label("N°_Fac"),
+        int32(QStringLiteral("N°")),        boolean(QStringLiteral("check")),
         text(QStringLiteral("Fourn"), 200),
     };
 }
@@ -188,7 +189,8 @@ TableDef restRecouv()
 
 std::vector<TableDef> accountingTables()
 {
-    return {recette(), depense(), mondat(), facture(), solde3112(), depenseT(), etatRap(), hsp(), restRecouv()};
+    return {recette(),  depense(), mondat(), facture(),   solde3112(),
+            depenseT(), etatRap(), hsp(),    restRecouv()};
 }
 
 const TableDef& comptF()

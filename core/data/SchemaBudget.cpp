@@ -8,12 +8,27 @@ using namespace build;
 
 namespace {
 
-FieldDef amount(const char* name) { return currency(QString::fromUtf8(name), money()); }
-FieldDef amountZero(const char* name) { return zeroDefault(amount(name)); }
-FieldDef label(const char* name) { return text(QString::fromUtf8(name), 255); }
+FieldDef amount(const char* name)
+{
+    return currency(QString::fromUtf8(name), money());
+}
+FieldDef amountZero(const char* name)
+{
+    return zeroDefault(amount(name));
+}
+FieldDef label(const char* name)
+{
+    return text(QString::fromUtf8(name), 255);
+}
 
-QStringList chapterLink() { return {QStringLiteral("Branche"), QStringLiteral("N°_chap")}; }
-QStringList revenueLink() { return {QStringLiteral("N°_Br"), QStringLiteral("N°_chap")}; }
+QStringList chapterLink()
+{
+    return {QStringLiteral("Branche"), QStringLiteral("N°_chap")};
+}
+QStringList revenueLink()
+{
+    return {QStringLiteral("N°_Br"), QStringLiteral("N°_chap")};
+}
 
 TableDef chapitre()
 {
@@ -76,12 +91,8 @@ TableDef chapitre1()
     d.name = QStringLiteral("Chapitre1");
     d.hiddenKey = true;
     d.fields = {
-        label("Branche"),
-        label("N°_chap"),
-        label("Nom_Chap"),
-        amountZero("Montant"),
-        amountZero("Montant_sup"),
-        boolean(QStringLiteral("check")),
+        label("Branche"),      label("N°_chap"),          label("Nom_Chap"),
+        amountZero("Montant"), amountZero("Montant_sup"), boolean(QStringLiteral("check")),
         label("Nom_Br"),
     };
     d.indexes = {index(d.name, chapterLink())};

@@ -22,8 +22,14 @@ inline FieldDef make(const QString& name, FieldType type, int size = 0, const QS
     return f;
 }
 
-inline FieldDef text(const QString& name, int size) { return make(name, FieldType::Text, size); }
-inline FieldDef memo(const QString& name) { return make(name, FieldType::Memo); }
+inline FieldDef text(const QString& name, int size)
+{
+    return make(name, FieldType::Text, size);
+}
+inline FieldDef memo(const QString& name)
+{
+    return make(name, FieldType::Memo);
+}
 inline FieldDef int16(const QString& name, const QString& display = {})
 {
     return make(name, FieldType::Int16, 0, display);
@@ -32,7 +38,10 @@ inline FieldDef int32(const QString& name, const QString& display = {})
 {
     return make(name, FieldType::Int32, 0, display);
 }
-inline FieldDef autoInc(const QString& name) { return make(name, FieldType::AutoInc); }
+inline FieldDef autoInc(const QString& name)
+{
+    return make(name, FieldType::AutoInc);
+}
 inline FieldDef real(const QString& name, const QString& display = {}, const QString& edit = {})
 {
     return make(name, FieldType::Double, 0, display, edit);
@@ -41,12 +50,24 @@ inline FieldDef currency(const QString& name, const QString& display = {}, const
 {
     return make(name, FieldType::Currency, 0, display, edit);
 }
-inline FieldDef dateTime(const QString& name) { return make(name, FieldType::DateTime); }
-inline FieldDef boolean(const QString& name) { return make(name, FieldType::Boolean); }
-inline FieldDef blob(const QString& name) { return make(name, FieldType::Blob); }
+inline FieldDef dateTime(const QString& name)
+{
+    return make(name, FieldType::DateTime);
+}
+inline FieldDef boolean(const QString& name)
+{
+    return make(name, FieldType::Boolean);
+}
+inline FieldDef blob(const QString& name)
+{
+    return make(name, FieldType::Blob);
+}
 
 // Money shown the usual way in grids and documents.
-inline QString money() { return QStringLiteral("#,##0.00"); }
+inline QString money()
+{
+    return QStringLiteral("#,##0.00");
+}
 
 inline FieldDef calculated(FieldDef f)
 {

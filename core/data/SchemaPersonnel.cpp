@@ -13,7 +13,7 @@ TableDef employe()
     const QString t = QStringLiteral("Employé");
     TableDef d;
     d.name = t;
-    d.hiddenKey = true;   // N° is the employee number, not a key
+    d.hiddenKey = true; // N° is the employee number, not a key
     d.fields = {
         int16(QStringLiteral("N°")),
         text(QStringLiteral("Nom"), 20),
@@ -120,10 +120,8 @@ TableDef fonction()
     TableDef d;
     d.name = QStringLiteral("Fonction");
     d.fields = {
-        autoInc(QStringLiteral("N°")),
-        text(QStringLiteral("Fonction"), 255),
-        text(QStringLiteral("Group"), 255),
-        int32(QStringLiteral("Code")),
+        autoInc(QStringLiteral("N°")),        text(QStringLiteral("Fonction"), 255),
+        text(QStringLiteral("Group"), 255),   int32(QStringLiteral("Code")),
         int32(QStringLiteral("Salaire1989")),
     };
     return d;
@@ -134,10 +132,8 @@ TableDef bareme(const QString& name)
     TableDef d;
     d.name = name;
     d.fields = {
-        autoInc(QStringLiteral("N°")),
-        int32(QStringLiteral("Categ")),
-        int32(QStringLiteral("N°_indcat")),
-        int32(QStringLiteral("Echel")),
+        autoInc(QStringLiteral("N°")),      int32(QStringLiteral("Categ")),
+        int32(QStringLiteral("N°_indcat")), int32(QStringLiteral("Echel")),
         int32(QStringLiteral("N°_indech")),
     };
     d.indexes = {index(name, {QStringLiteral("Categ"), QStringLiteral("Echel")})};
@@ -171,12 +167,9 @@ TableDef ats()
     TableDef d;
     d.name = QStringLiteral("ATS");
     d.fields = {
-        autoInc(QStringLiteral("id_N°")),
-        int32(QStringLiteral("N°")),
-        text(QStringLiteral("Mois"), 60),
-        text(QStringLiteral("Jours"), 40),
-        text(QStringLiteral("Abs"), 80),
-        real(QStringLiteral("Total"), money()),
+        autoInc(QStringLiteral("id_N°")),      int32(QStringLiteral("N°")),
+        text(QStringLiteral("Mois"), 60),      text(QStringLiteral("Jours"), 40),
+        text(QStringLiteral("Abs"), 80),       real(QStringLiteral("Total"), money()),
         real(QStringLiteral("R_ss"), money()),
     };
     return d;

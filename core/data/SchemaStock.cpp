@@ -8,10 +8,22 @@ using namespace build;
 
 namespace {
 
-QString quantity() { return QStringLiteral("#0.##"); }
-QString quantityEdit() { return QStringLiteral("0#.##"); }
-QString plain() { return QStringLiteral("#0.00"); }
-FieldDef ord() { return calculated(int32(QStringLiteral("Ord"))); }
+QString quantity()
+{
+    return QStringLiteral("#0.##");
+}
+QString quantityEdit()
+{
+    return QStringLiteral("0#.##");
+}
+QString plain()
+{
+    return QStringLiteral("#0.00");
+}
+FieldDef ord()
+{
+    return calculated(int32(QStringLiteral("Ord")));
+}
 
 TableDef bonL()
 {
@@ -200,8 +212,8 @@ TableDef efective()
         int32(QStringLiteral("Déjener")),
         int32(QStringLiteral("Diner")),
     };
-    for (const char* name : {"Pens", "d_pens", "Surv_Pens", "Surv_d_pens", "maitre", "agent_1-6", "agent_7-10",
-                             "invit_educ", "invit", "autre"})
+    for (const char* name : {"Pens", "d_pens", "Surv_Pens", "Surv_d_pens", "maitre", "agent_1-6",
+                             "agent_7-10", "invit_educ", "invit", "autre"})
         d.fields.push_back(int32(QString::fromUtf8(name), plain()));
     d.fields.push_back(boolean(QStringLiteral("Check")));
     return d;
@@ -241,14 +253,10 @@ TableDef tableCom1()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        dateTime(QStringLiteral("Date")),
-        text(QStringLiteral("Nom_Prénom"), 255),
-        int32(QStringLiteral("Num")),
-        text(QStringLiteral("Fonction"), 255),
-        boolean(QStringLiteral("Petit déj")),
-        boolean(QStringLiteral("Déjener")),
-        boolean(QStringLiteral("Diner")),
-        currency(QStringLiteral("Montant"), money()),
+        dateTime(QStringLiteral("Date")),     text(QStringLiteral("Nom_Prénom"), 255),
+        int32(QStringLiteral("Num")),         text(QStringLiteral("Fonction"), 255),
+        boolean(QStringLiteral("Petit déj")), boolean(QStringLiteral("Déjener")),
+        boolean(QStringLiteral("Diner")),     currency(QStringLiteral("Montant"), money()),
         boolean(QStringLiteral("Check")),
     };
     addDayMarks(d);
@@ -278,8 +286,8 @@ TableDef prixTableCom()
 
 std::vector<TableDef> stockTables()
 {
-    return {bonL(),   bonLigne(),  bonSort(),    bonSortLigne(), bonSortLigne2(), stock(),        stock3112(),
-            ficheStock(), fourn(), efective(), tableCom(),     tableCom1(),     prixTableCom()};
+    return {bonL(),       bonLigne(), bonSort(),  bonSortLigne(), bonSortLigne2(), stock(),       stock3112(),
+            ficheStock(), fourn(),    efective(), tableCom(),     tableCom1(),     prixTableCom()};
 }
 
 } // namespace coredata::schema

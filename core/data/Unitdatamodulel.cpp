@@ -13,12 +13,14 @@ namespace coredata {
 
 namespace {
 
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 } // namespace
 
-TDataModule1::TDataModule1(const QString& programDir, QObject* parent)
-    : QObject(parent), folder(programDir)
+TDataModule1::TDataModule1(const QString& programDir, QObject* parent) : QObject(parent), folder(programDir)
 {
     setObjectName(QStringLiteral("DataModule1"));
     notify = [](const QString& text) { qWarning().noquote() << text; };
@@ -37,7 +39,10 @@ TDataModule1::~TDataModule1()
         DataModule1 = nullptr;
 }
 
-QString TDataModule1::mainDatabasePath() const { return QDir(folder).filePath(QStringLiteral("Ledgora.mdb")); }
+QString TDataModule1::mainDatabasePath() const
+{
+    return QDir(folder).filePath(QStringLiteral("Ledgora.mdb"));
+}
 QString TDataModule1::updateDatabasePath() const
 {
     return QDir(folder).filePath(QStringLiteral("Ledgora_Maj.mdb"));

@@ -24,19 +24,19 @@ namespace coredata {
 // Account totals that Compt_F shows on each of its rows; computable with no Facture row.
 struct AccountTotals
 {
-    double Sold_31_12 = 0;   // always 0
-    double Recette = 0;      // budget revenues: chapters other than the transfer and 511-513
-    double Depence = 0;      // budget expenses, same chapters
-    double CCT = 0;          // treasury balance: CCT_31_12 + receipts - payments
-    double ESP = 0;          // cash balance: ESP_31_12 + receipts - payments
-    double Recett_CCt = 0;   // treasury receipts
-    double Depence_CCT = 0;  // treasury payments
+    double Sold_31_12 = 0;  // always 0
+    double Recette = 0;     // budget revenues: chapters other than the transfer and 511-513
+    double Depence = 0;     // budget expenses, same chapters
+    double CCT = 0;         // treasury balance: CCT_31_12 + receipts - payments
+    double ESP = 0;         // cash balance: ESP_31_12 + receipts - payments
+    double Recett_CCt = 0;  // treasury receipts
+    double Depence_CCT = 0; // treasury payments
 };
 
 // Off-budget sums that Solde_31_12 shows.
 struct OffBudgetSums
 {
-    double recette[3] = {0, 0, 0};   // chapters "الباب 511", "الباب 512", "الباب 513"
+    double recette[3] = {0, 0, 0}; // chapters "الباب 511", "الباب 512", "الباب 513"
     double depence[3] = {0, 0, 0};
 };
 
@@ -108,63 +108,63 @@ public:
     db::TableObject* tableObject(const QString& name) const;
 
     // --- connections ------------------------------------------------------------------------------
-    db::Connection* ADOconnection1 = nullptr;   // Ledgora.mdb
-    db::Connection* ADOconnection2 = nullptr;   // Ledgora_Maj.mdb
-    db::Connection* ADOConnection3 = nullptr;   // an archive copy, opened by the restore window
+    db::Connection* ADOconnection1 = nullptr; // Ledgora.mdb
+    db::Connection* ADOconnection2 = nullptr; // Ledgora_Maj.mdb
+    db::Connection* ADOConnection3 = nullptr; // an archive copy, opened by the restore window
 
     // --- table objects, in component order ----------------------------------------------------------
-    db::TableObject* ADOTable2 = nullptr;        // Fonction
-    db::TableObject* ADOTable3 = nullptr;        // conjoin
-    db::TableObject* ADOTable4 = nullptr;        // S_famil
-    db::TableObject* ADOTable1 = nullptr;        // Employé
-    db::TableObject* ADOTable5 = nullptr;        // Etablissement
-    db::TableObject* Nomen = nullptr;            // Noménation
-    db::TableObject* Irg = nullptr;              // IRG
-    db::TableObject* P_doc = nullptr;            // Prime_Doc
-    db::TableObject* P_qualif = nullptr;         // Prime_Qualif
-    db::TableObject* P_for = nullptr;            // Prime_For
-    db::TableObject* Bareme = nullptr;           // Baréme
-    db::TableObject* alocation = nullptr;        // alocation
-    db::TableObject* ATS = nullptr;              // ATS
-    db::TableObject* Bon_L = nullptr;            // Bon_L
-    db::TableObject* Bon_ligne = nullptr;        // Bon_Ligne
-    db::TableObject* Fourn = nullptr;            // Fourn
-    db::TableObject* Bon_sort = nullptr;         // Bon_Sort
-    db::TableObject* Bon_sort_ligne = nullptr;   // Bon_Sort_Ligne
-    db::TableObject* Bon_sort_ligne2 = nullptr;  // Bon_Sort_ligne2
-    db::TableObject* Fiche_S = nullptr;          // Fiche_stock
-    db::TableObject* Efective = nullptr;         // Efective
-    db::TableObject* Stock = nullptr;            // Stock
-    db::TableObject* Solde_31_12 = nullptr;      // Solde_31_12
-    db::TableObject* Recette = nullptr;          // Recette
-    db::TableObject* Depense = nullptr;          // Dépense
-    db::TableObject* Depense_T = nullptr;        // Depense_T
-    db::TableObject* Mot_passe = nullptr;        // mot_passe
-    db::TableObject* Mondat = nullptr;           // Mondat
-    db::TableObject* Facture = nullptr;          // Facture, the orders' invoices (at most 5)
-    db::TableObject* Etat_Rap = nullptr;         // Etat_Rap_31_12
-    db::TableObject* Stock31_12 = nullptr;       // Stock 31-12
-    db::TableObject* Bareme2023 = nullptr;       // Baréme2
-    db::TableObject* Bareme2020 = nullptr;       // Baréme3
-    db::TableObject* Prix_table_com = nullptr;   // prix_table_com
-    db::TableObject* Table_com = nullptr;        // table_com
-    db::TableObject* Table_com_an = nullptr;     // table_com1
-    db::TableObject* chapitre = nullptr;         // Chapitre
-    db::TableObject* article = nullptr;          // Article
-    db::TableObject* article_sup = nullptr;      // Article1
-    db::TableObject* chapitre_sup = nullptr;     // Chapitre1
-    db::TableObject* Chap_recette = nullptr;     // chap_recette
-    db::TableObject* art_recette = nullptr;      // article_recette
-    db::TableObject* Resto = nullptr;            // Restoration
-    db::TableObject* Bareme2024 = nullptr;       // Baréme4
-    db::TableObject* Group_Art = nullptr;        // Group_Art
-    db::TableObject* Rest_recouv = nullptr;      // Rest_recouv
-    db::TableObject* Compt_F = nullptr;          // Facture, whole table, with the account totals
-    db::TableObject* ADOTable6 = nullptr;        // Fonction of Ledgora_Maj.mdb, columns as they are
-    db::TableObject* ADOTableHSP = nullptr;      // HSP
-    db::TableObject* Raproch_Arch = nullptr;     // Depense_T of the archive copy
-    db::TableObject* Stock_Arch = nullptr;       // Stock of the archive copy
-    db::TableObject* Employ_Arch = nullptr;      // Employé of the archive copy
+    db::TableObject* ADOTable2 = nullptr;       // Fonction
+    db::TableObject* ADOTable3 = nullptr;       // conjoin
+    db::TableObject* ADOTable4 = nullptr;       // S_famil
+    db::TableObject* ADOTable1 = nullptr;       // Employé
+    db::TableObject* ADOTable5 = nullptr;       // Etablissement
+    db::TableObject* Nomen = nullptr;           // Noménation
+    db::TableObject* Irg = nullptr;             // IRG
+    db::TableObject* P_doc = nullptr;           // Prime_Doc
+    db::TableObject* P_qualif = nullptr;        // Prime_Qualif
+    db::TableObject* P_for = nullptr;           // Prime_For
+    db::TableObject* Bareme = nullptr;          // Baréme
+    db::TableObject* alocation = nullptr;       // alocation
+    db::TableObject* ATS = nullptr;             // ATS
+    db::TableObject* Bon_L = nullptr;           // Bon_L
+    db::TableObject* Bon_ligne = nullptr;       // Bon_Ligne
+    db::TableObject* Fourn = nullptr;           // Fourn
+    db::TableObject* Bon_sort = nullptr;        // Bon_Sort
+    db::TableObject* Bon_sort_ligne = nullptr;  // Bon_Sort_Ligne
+    db::TableObject* Bon_sort_ligne2 = nullptr; // Bon_Sort_ligne2
+    db::TableObject* Fiche_S = nullptr;         // Fiche_stock
+    db::TableObject* Efective = nullptr;        // Efective
+    db::TableObject* Stock = nullptr;           // Stock
+    db::TableObject* Solde_31_12 = nullptr;     // Solde_31_12
+    db::TableObject* Recette = nullptr;         // Recette
+    db::TableObject* Depense = nullptr;         // Dépense
+    db::TableObject* Depense_T = nullptr;       // Depense_T
+    db::TableObject* Mot_passe = nullptr;       // mot_passe
+    db::TableObject* Mondat = nullptr;          // Mondat
+    db::TableObject* Facture = nullptr;         // Facture, the orders' invoices (at most 5)
+    db::TableObject* Etat_Rap = nullptr;        // Etat_Rap_31_12
+    db::TableObject* Stock31_12 = nullptr;      // Stock 31-12
+    db::TableObject* Bareme2023 = nullptr;      // Baréme2
+    db::TableObject* Bareme2020 = nullptr;      // Baréme3
+    db::TableObject* Prix_table_com = nullptr;  // prix_table_com
+    db::TableObject* Table_com = nullptr;       // table_com
+    db::TableObject* Table_com_an = nullptr;    // table_com1
+    db::TableObject* chapitre = nullptr;        // Chapitre
+    db::TableObject* article = nullptr;         // Article
+    db::TableObject* article_sup = nullptr;     // Article1
+    db::TableObject* chapitre_sup = nullptr;    // Chapitre1
+    db::TableObject* Chap_recette = nullptr;    // chap_recette
+    db::TableObject* art_recette = nullptr;     // article_recette
+    db::TableObject* Resto = nullptr;           // Restoration
+    db::TableObject* Bareme2024 = nullptr;      // Baréme4
+    db::TableObject* Group_Art = nullptr;       // Group_Art
+    db::TableObject* Rest_recouv = nullptr;     // Rest_recouv
+    db::TableObject* Compt_F = nullptr;         // Facture, whole table, with the account totals
+    db::TableObject* ADOTable6 = nullptr;       // Fonction of Ledgora_Maj.mdb, columns as they are
+    db::TableObject* ADOTableHSP = nullptr;     // HSP
+    db::TableObject* Raproch_Arch = nullptr;    // Depense_T of the archive copy
+    db::TableObject* Stock_Arch = nullptr;      // Stock of the archive copy
+    db::TableObject* Employ_Arch = nullptr;     // Employé of the archive copy
 
     // --- data sources -------------------------------------------------------------------------------
     db::DataSource *DataSource1 = nullptr, *DataSource2 = nullptr, *DataSource3 = nullptr,

@@ -6,7 +6,10 @@
 
 namespace fixture {
 
-QString sourceDir() { return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)); }
+QString sourceDir()
+{
+    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK));
+}
 
 QString minimalDataDir(QTemporaryDir& scratch)
 {
@@ -16,8 +19,10 @@ QString minimalDataDir(QTemporaryDir& scratch)
     out.mkpath(QStringLiteral("seed"));
     QFile::copy(src.filePath(QStringLiteral("settings/settings.ini.in")),
                 out.filePath(QStringLiteral("settings/settings.ini.in")));
-    for (const QString& name : QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
-        QFile::copy(src.filePath(QStringLiteral("seed/") + name), out.filePath(QStringLiteral("seed/") + name));
+    for (const QString& name :
+         QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
+        QFile::copy(src.filePath(QStringLiteral("seed/") + name),
+                    out.filePath(QStringLiteral("seed/") + name));
     return out.path();
 }
 

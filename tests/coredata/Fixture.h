@@ -10,7 +10,7 @@
 
 namespace fixture {
 
-QString sourceDir();   // the repository
+QString sourceDir(); // the repository
 // A data folder with the settings template and the start-up rows only (no reference tables).
 QString minimalDataDir(QTemporaryDir& scratch);
 constexpr int kFastIterations = 1000;
@@ -18,8 +18,8 @@ constexpr int kFastIterations = 1000;
 struct Program
 {
     QTemporaryDir dir;
-    QStringList messages;      // notify
-    QStringList errors;        // showError
+    QStringList messages; // notify
+    QStringList errors;   // showError
     std::unique_ptr<TDataModule1> module;
 
     QString folder() const { return dir.path(); }

@@ -45,11 +45,10 @@ private Q_SLOTS:
     {
         data = fixture::minimalDataDir(scratch);
         // A job-title file as the payroll data ships them: quotes, a comma, Arabic text.
-        writeFile(data + u"/tables/Fonction.csv"_qs,
-                  "\xEF\xBB\xBF"
-                  "Fonction,Group,Code,Salaire1989\r\n"
-                  "\"أستاذ التعليم الثانوي\",\"أسلاك, خاصة\",3,0\r\n"
-                  "\"عون \"\"أمن\"\"\",عمال,7,0\r\n");
+        writeFile(data + u"/tables/Fonction.csv"_qs, "\xEF\xBB\xBF"
+                                                     "Fonction,Group,Code,Salaire1989\r\n"
+                                                     "\"أستاذ التعليم الثانوي\",\"أسلاك, خاصة\",3,0\r\n"
+                                                     "\"عون \"\"أمن\"\"\",عمال,7,0\r\n");
     }
 
     void createsEverythingInAnEmptyFolder()
@@ -85,7 +84,8 @@ private Q_SLOTS:
         QCOMPARE(db::countRows(*c, u"mot_passe"_qs), 1);
         QVERIFY(passwords::verify(u"qasrel"_qs, textOf(*c, u"SELECT \"Encien_m_p\" FROM \"mot_passe\""_qs)));
         QCOMPARE(textOf(*c, u"SELECT \"Group\" FROM \"Fonction\" WHERE \"Code\" = 3"_qs), u"أسلاك, خاصة"_qs);
-        QCOMPARE(textOf(*c, u"SELECT \"Fonction\" FROM \"Fonction\" WHERE \"Code\" = 7"_qs), u"عون \"أمن\""_qs);
+        QCOMPARE(textOf(*c, u"SELECT \"Fonction\" FROM \"Fonction\" WHERE \"Code\" = 7"_qs),
+                 u"عون \"أمن\""_qs);
         QCOMPARE(db::countRows(*c, u"HSP"_qs), 0);
 
         auto update = p.connect(u"Ledgora_Maj.mdb"_qs);
@@ -108,7 +108,8 @@ private Q_SLOTS:
         {
             auto c = p.connect();
             QCOMPARE(db::countRows(*c, u"Fourn"_qs), 1);
-            QVERIFY(passwords::verify(u"qasrel"_qs, textOf(*c, u"SELECT \"Encien_m_p\" FROM \"mot_passe\""_qs)));
+            QVERIFY(
+                passwords::verify(u"qasrel"_qs, textOf(*c, u"SELECT \"Encien_m_p\" FROM \"mot_passe\""_qs)));
         }
 
         // Only the missing file is made again, with the key of the settings in place.
@@ -127,7 +128,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mentioned");
         QTest::newRow("unknown table") << u"Nothing.csv"_qs << QByteArray("a\n1\n") << u"Nothing.csv"_qs;
         QTest::newRow("unknown column") << u"IRG.csv"_qs << QByteArray("Montant,Taux\n1,2\n") << u"Taux"_qs;
-        QTest::newRow("not a number") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10,abc\n") << u"ligne 2"_qs;
+        QTest::newRow("not a number")
+            << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10,abc\n") << u"ligne 2"_qs;
         QTest::newRow("missing cell") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10\n") << u"ligne 2"_qs;
         QTest::newRow("calculated column") << u"Mondat.csv"_qs << QByteArray("N°_Mond\n1\n") << u"N°_Mond"_qs;
     }
@@ -160,13 +162,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QList<QStringList>>("rows");
-        QTest::newRow("plain LF") << u"a,b\n1,2\n"_qs << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
-        QTest::newRow("CRLF, no final break") << u"a,b\r\n1,2"_qs
-                                              << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        QTest::newRow("plain LF") << u"a,b\n1,2\n"_qs
+                                  << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
+        QTest::newRow("CRLF, no final break")
+            << u"a,b\r\n1,2"_qs << QList<QStringList>{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
         QTest::newRow("empty cells") << u"a,b,c\n,,\n"_qs
-                                     << QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs}, {QString(), QString(), QString()}};
-        QTest::newRow("quoted comma, quote, break") << u"a\n\"x, \"\"y\"\"\nz\"\n"_qs
-                                                    << QList<QStringList>{{u"a"_qs}, {u"x, \"y\"\nz"_qs}};
+                                     << QList<QStringList>{{u"a"_qs, u"b"_qs, u"c"_qs},
+                                                           {QString(), QString(), QString()}};
+        QTest::newRow("quoted comma, quote, break")
+            << u"a\n\"x, \"\"y\"\"\nz\"\n"_qs << QList<QStringList>{{u"a"_qs}, {u"x, \"y\"\nz"_qs}};
         QTest::newRow("blank lines skipped") << u"a\n\n1\n\n"_qs << QList<QStringList>{{u"a"_qs}, {u"1"_qs}};
         QTest::newRow("byte-order mark") << u"\uFEFFN°\n1\n"_qs << QList<QStringList>{{u"N°"_qs}, {u"1"_qs}};
     }
@@ -194,6 +198,9 @@ private Q_SLOTS:
     }
 };
 
-std::unique_ptr<QObject> makeTstBuilder() { return std::make_unique<TstBuilder>(); }
+std::unique_ptr<QObject> makeTstBuilder()
+{
+    return std::make_unique<TstBuilder>();
+}
 
 #include "tst_builder.moc"

@@ -20,7 +20,10 @@ void exec(fixture::Program& p, const QStringList& statements)
         c->exec(sql);
 }
 
-double num(db::TableObject* t, const QString& field) { return t->FieldByName(field)->AsFloat(); }
+double num(db::TableObject* t, const QString& field)
+{
+    return t->FieldByName(field)->AsFloat();
+}
 
 } // namespace
 
@@ -36,7 +39,9 @@ private Q_SLOTS:
     {
         fixture::Program p;
         p.build();
-        exec(p, {u"INSERT INTO \"Stock\" (\"Désignation\", \"Categ\") VALUES ('b', 'X'), ('a', 'Y'), ('c', 'X')"_qs});
+        exec(
+            p,
+            {u"INSERT INTO \"Stock\" (\"Désignation\", \"Categ\") VALUES ('b', 'X'), ('a', 'Y'), ('c', 'X')"_qs});
         TDataModule1& m = p.start();
         db::TableObject* s = m.Stock;
         const int ord = s->FieldByName(u"Ord"_qs)->Index();
@@ -62,10 +67,13 @@ private Q_SLOTS:
     {
         fixture::Program p;
         p.build();
-        exec(p, {u"INSERT INTO \"Fourn\" (\"Fourn\") VALUES ('SARL A'), ('SARL B')"_qs,
-                 u"INSERT INTO \"Mondat\" (\"N°\", \"Fourn\", \"Montant\", \"Montant_R\", \"check\", \"Doc\") VALUES "
-                 "(1, 'SARL A', 100.5, 0.5, 1, 'F-1'), (2, 'SARL A', 60, 10, 1, 'F-2'), "
-                 "(3, 'SARL A', 999, 0, 0, 'F-3'), (4, 'SARL A ', 5, 0, 1, 'F-4'), (5, 'SARL B', 7, 0, 1, 'F-5')"_qs});
+        exec(
+            p,
+            {u"INSERT INTO \"Fourn\" (\"Fourn\") VALUES ('SARL A'), ('SARL B')"_qs,
+             u"INSERT INTO \"Mondat\" (\"N°\", \"Fourn\", \"Montant\", \"Montant_R\", \"check\", \"Doc\") "
+             u"VALUES "
+             "(1, 'SARL A', 100.5, 0.5, 1, 'F-1'), (2, 'SARL A', 60, 10, 1, 'F-2'), "
+             "(3, 'SARL A', 999, 0, 0, 'F-3'), (4, 'SARL A ', 5, 0, 1, 'F-4'), (5, 'SARL B', 7, 0, 1, 'F-5')"_qs});
         TDataModule1& m = p.start();
         QVERIFY(m.Fourn->FieldByName(u"Montant_G"_qs)->IsNull());
 
@@ -73,10 +81,10 @@ private Q_SLOTS:
         Modes.PaymentListMode = true;
         m.Fourn->Close();
         m.Fourn->Open();
-        QCOMPARE(num(m.Fourn, u"Montant_G"_qs), 150.0);   // exact name, ticked orders only
+        QCOMPARE(num(m.Fourn, u"Montant_G"_qs), 150.0); // exact name, ticked orders only
         m.Fourn->Next();
         QCOMPARE(num(m.Fourn, u"Montant_G"_qs), 7.0);
-        QCOMPARE(m.Mondat->RecNo(), 3);                    // the orders' cursor stays put
+        QCOMPARE(m.Mondat->RecNo(), 3); // the orders' cursor stays put
         QCOMPARE(m.supplierOrders(u"SARL A"_qs).documents, u" F-1 F-2"_qs);
 
         // Through the orders' current filter.
@@ -104,8 +112,10 @@ private Q_SLOTS:
         QFETCH(double, paid);
         fixture::Program p;
         p.build();
-        exec(p, {u"INSERT INTO \"Mondat\" (\"N°\", \"Montant_F\") VALUES (12, 1234.5), (13, 1235.5), (14, 99.5)"_qs,
-                 u"INSERT INTO \"Dépense\" (\"N°_Mond\", \"Montant\") VALUES (0, 1), (12, 2), (13, 3), (12, 4)"_qs});
+        exec(
+            p,
+            {u"INSERT INTO \"Mondat\" (\"N°\", \"Montant_F\") VALUES (12, 1234.5), (13, 1235.5), (14, 99.5)"_qs,
+             u"INSERT INTO \"Dépense\" (\"N°_Mond\", \"Montant\") VALUES (0, 1), (12, 2), (13, 3), (12, 4)"_qs});
         TDataModule1& m = p.start();
         m.Depense->setRecNo(2);
         m.Mondat->Close();
@@ -120,11 +130,13 @@ private Q_SLOTS:
     {
         fixture::Program p;
         p.build();
-        exec(p, {u"INSERT INTO \"Recette\" (\"Chapit\", \"Montant\", \"Date_Quit\") VALUES "
-                 "('الباب 511', 100, '2025-01-10 00:00:00'), ('الباب 511', 50, '2025-02-10 00:00:00'), "
-                 "('الباب 512', 7.25, '2025-02-11 00:00:00'), ('الباب 511 ', 1000, '2025-02-12 00:00:00'), "
-                 "('الباب 5111', 1000, '2025-02-12 00:00:00')"_qs,
-                 u"INSERT INTO \"Dépense\" (\"Chapit\", \"Montant\") VALUES ('الباب 513', 30), ('الباب 512', 2)"_qs});
+        exec(
+            p,
+            {u"INSERT INTO \"Recette\" (\"Chapit\", \"Montant\", \"Date_Quit\") VALUES "
+             "('الباب 511', 100, '2025-01-10 00:00:00'), ('الباب 511', 50, '2025-02-10 00:00:00'), "
+             "('الباب 512', 7.25, '2025-02-11 00:00:00'), ('الباب 511 ', 1000, '2025-02-12 00:00:00'), "
+             "('الباب 5111', 1000, '2025-02-12 00:00:00')"_qs,
+             u"INSERT INTO \"Dépense\" (\"Chapit\", \"Montant\") VALUES ('الباب 513', 30), ('الباب 512', 2)"_qs});
         TDataModule1& m = p.start();
         QCOMPARE(num(m.Solde_31_12, u"Recette_511"_qs), 150.0);
         QCOMPARE(num(m.Solde_31_12, u"Recette_512"_qs), 7.25);
@@ -149,7 +161,8 @@ private Q_SLOTS:
         p.build();
         const QString treasury = u"حساب خزينة"_qs, cash = u"نـــــقــــــــدا"_qs;
         exec(p, {u"UPDATE \"Solde_31_12\" SET \"CCT_31_12\" = 10000000, \"ESP_31_12\" = 2000000"_qs,
-                 u"INSERT INTO \"Recette\" (\"Type_Op\", \"Chapit\", \"Montant\") VALUES ('%1', 'الباب 511', 100), "
+                 u"INSERT INTO \"Recette\" (\"Type_Op\", \"Chapit\", \"Montant\") VALUES ('%1', 'الباب 511', "
+                 u"100), "
                  "('%2', 'ف1', 40), ('%1', 'تحويل', 10), ('عملية داخلية', 'ف2', 3)"_qs.arg(treasury, cash),
                  u"INSERT INTO \"Dépense\" (\"Type_Op\", \"Chapit\", \"Montant\") VALUES ('%1', 'ف2', 25), "
                  "('%2', 'تحويل', 5)"_qs.arg(treasury, cash)});
@@ -190,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(m.Recette->FieldByName(u"Type_Op"_qs)->AsString(), QString());
         QVERIFY(!m.Recette->FieldByName(u"Montant"_qs)->IsNull());
         QVERIFY(!m.Recette->FieldByName(u"Notif"_qs)->IsNull());
-        QVERIFY(m.Recette->FieldByName(u"N°id"_qs)->IsNull());   // left to the database
+        QVERIFY(m.Recette->FieldByName(u"N°id"_qs)->IsNull()); // left to the database
         m.Recette->Post();
         {
             // The zero date is stored as such, distinct from an empty date.
@@ -248,6 +261,9 @@ private Q_SLOTS:
     }
 };
 
-std::unique_ptr<QObject> makeTstCalcFields() { return std::make_unique<TstCalcFields>(); }
+std::unique_ptr<QObject> makeTstCalcFields()
+{
+    return std::make_unique<TstCalcFields>();
+}
 
 #include "tst_calcfields.moc"

@@ -50,7 +50,7 @@ private Q_SLOTS:
         const QString stored = passwords::hash(u"qasrel"_qs);
         QVERIFY(stored.startsWith(u"pbkdf2-sha256$600000$"_qs));
         QVERIFY(passwords::verify(u"qasrel"_qs, stored));
-        QVERIFY(stored.size() <= 255);   // fits mot_passe's columns
+        QVERIFY(stored.size() <= 255); // fits mot_passe's columns
     }
 
     // Values that are not a well-formed hash never sign anyone in, whatever is typed.
@@ -63,7 +63,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString();
         QTest::newRow("other scheme") << QString(good).replace(u"pbkdf2-sha256"_qs, u"md5"_qs);
         QTest::newRow("zero iterations") << QStringList{parts[0], u"0"_qs, parts[2], parts[3]}.join(u'$');
-        QTest::newRow("short digest") << QStringList{parts[0], parts[1], parts[2], parts[3].left(10)}.join(u'$');
+        QTest::newRow("short digest")
+            << QStringList{parts[0], parts[1], parts[2], parts[3].left(10)}.join(u'$');
         QTest::newRow("bad base64") << QStringList{parts[0], parts[1], u"@@@"_qs, parts[3]}.join(u'$');
     }
     void malformedNeverMatches()
@@ -88,11 +89,14 @@ private Q_SLOTS:
         QVERIFY(passwords::migrate(stored, kFast));
         QVERIFY(passwords::verify(u"old1234"_qs, stored));
         const QString hashed = stored;
-        QVERIFY(!passwords::migrate(stored, kFast));   // a hash stays as it is
+        QVERIFY(!passwords::migrate(stored, kFast)); // a hash stays as it is
         QCOMPARE(stored, hashed);
     }
 };
 
-std::unique_ptr<QObject> makeTstPasswords() { return std::make_unique<TstPasswords>(); }
+std::unique_ptr<QObject> makeTstPasswords()
+{
+    return std::make_unique<TstPasswords>();
+}
 
 #include "tst_passwords.moc"

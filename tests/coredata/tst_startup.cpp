@@ -95,14 +95,18 @@ private Q_SLOTS:
             auto c = p.connect();
             c->exec(u"DROP TABLE \"HSP\""_qs);
             c->exec(u"DROP TABLE \"Etablissement\""_qs);
-            c->exec(u"CREATE TABLE \"Etablissement\" (\"N°\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nom\" VARCHAR(60), "
+            c->exec(u"CREATE TABLE \"Etablissement\" (\"N°\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Nom\" "
+                    u"VARCHAR(60), "
                     "\"Commune\" VARCHAR(60), \"Prime_Sud\" DOUBLE, \"Code_Ord\" INTEGER)"_qs);
-            c->exec(u"INSERT INTO \"Etablissement\" (\"N°\", \"Nom\", \"Commune\", \"Prime_Sud\", \"Code_Ord\") "
-                    "VALUES (7, 'ثانوية', 'الجلفة', 31.5, 4512)"_qs);
+            c->exec(
+                u"INSERT INTO \"Etablissement\" (\"N°\", \"Nom\", \"Commune\", \"Prime_Sud\", \"Code_Ord\") "
+                "VALUES (7, 'ثانوية', 'الجلفة', 31.5, 4512)"_qs);
             c->exec(u"DROP TABLE \"Dépense\""_qs);
-            c->exec(u"CREATE TABLE \"Dépense\" (\"N°_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Montant\" DOUBLE, "
-                    "\"Date_Cheq\" DATETIME, \"Type_Op\" VARCHAR(255), \"Nom\" VARCHAR(255), \"Chapit\" VARCHAR(255), "
-                    "\"Notif\" BOOLEAN, \"N°_Cheq\" VARCHAR(40))"_qs);
+            c->exec(
+                u"CREATE TABLE \"Dépense\" (\"N°_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Montant\" DOUBLE, "
+                "\"Date_Cheq\" DATETIME, \"Type_Op\" VARCHAR(255), \"Nom\" VARCHAR(255), \"Chapit\" "
+                "VARCHAR(255), "
+                "\"Notif\" BOOLEAN, \"N°_Cheq\" VARCHAR(40))"_qs);
             c->exec(u"INSERT INTO \"Dépense\" (\"Montant\") VALUES (150.25)"_qs);
             c->exec(u"UPDATE \"mot_passe\" SET \"Encien_m_p\" = 'old8', \"Nouv_m_p\" = 'old8'"_qs);
         }
@@ -225,7 +229,7 @@ private Q_SLOTS:
         {
             auto c = p.connect();
             c->exec(u"DROP TABLE \"HSP\""_qs);
-            c->exec(u"CREATE VIEW \"HSP\" AS SELECT 1 AS x"_qs);   // takes the name, is no table
+            c->exec(u"CREATE VIEW \"HSP\" AS SELECT 1 AS x"_qs); // takes the name, is no table
         }
         TDataModule1& m = p.start();
         QVERIFY(!p.messages.isEmpty());
@@ -273,6 +277,9 @@ private Q_SLOTS:
     }
 };
 
-std::unique_ptr<QObject> makeTstStartup() { return std::make_unique<TstStartup>(); }
+std::unique_ptr<QObject> makeTstStartup()
+{
+    return std::make_unique<TstStartup>();
+}
 
 #include "tst_startup.moc"

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     args.removeFirst();
 
     coredata::BuildOptions options;
-    options.signInPassword = QStringLiteral("qasrel");   // README names it and asks to change it
+    options.signInPassword = QStringLiteral("qasrel"); // README names it and asks to change it
     options.dataDir = QStringLiteral(QASREL_DATA_DIR);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
