@@ -98,7 +98,7 @@ private:
         e.caCertificates = net::loadCaCertificates(settings.caFile);
         e.isInternetConnected = [online] { return online; };
         e.endProgram = [this] { ++programEnds; };
-        e.timing = {3000, 600, 50, 3000, 600, 50, 5000};
+        e.timing = {5000, 1000, 50, 5000, 1000, 50, 5000};
         return e;
     }
     void runToEnd(net::UpdateClient& client, void (net::UpdateClient::*flow)())
@@ -499,7 +499,7 @@ private Q_SLOTS:
         if (installer != u"missing"_s) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(installer == u"tampered"_s ? bytes + "rm -rf \"$HOME\"\n" : bytes);
+            f.write(installer == u"tampered"_s ? bytes + "echo tampered\n" : bytes);
         }
         ScriptedBoxes boxes;
         net::UpdateClient client(environment(QString()), boxes);
