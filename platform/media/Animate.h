@@ -1,0 +1,43 @@
+#pragma once
+// Animation control: plays one of the program's own animation files (GIF content under the
+// names the windows use, such as "vemta.avi"), opened by bare name from the current
+// directory, looping from the first frame to the stop frame.
+#include <QLabel>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QFile;
+class QMovie;
+
+namespace media {
+
+class Animate : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Animate(QWidget* parent = nullptr);
+    ~Animate() override;
+
+    void setFileName(const QString& name) { file = name; }
+    const QString& fileName() const { return file; }
+    // Last frame played before looping back to the first; -1 plays every frame.
+    void setStopFrame(int frame) { stopFrame = frame; }
+
+    // Opens the file and starts it. A missing or unreadable file calls fileNotFound with
+    // the file's name and returns false.
+    bool setActive(bool active);
+    bool isActive() const;
+    std::function<void(const QString& fileName)> fileNotFound;
+
+private:
+    void frameChanged(int frame);
+
+    QString file;
+    int stopFrame = -1;
+    std::unique_ptr<QFile> device;
+    std::unique_ptr<QMovie> movie;
+};
+
+} // namespace media

@@ -1,0 +1,52 @@
+#pragma once
+// The application model: one global instance per window (and the data module), created
+// once in a fixed order before the event loop, living until the program ends.
+//
+//   TForm23* Form23 = nullptr;                 // in the window's own Unit23.cpp
+//   ui::Application::setup();                  // in main(), after QApplication
+//   ui::Application::create(Form23);           // runs TForm23::FormCreate in the guard
+//   ...
+//   return ui::Application::exec(Form23);      // shows Form23 and runs the loop
+#include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
+
+#include <QObject>
+#include <QPointer>
+#include <type_traits>
+
+namespace ui {
+
+class Application
+{
+public:
+    // Right to left, no quit on last window closed (the program ends explicitly),
+    // activation tracking and key rules.
+    static void setup();
+
+    // Creates the one instance of T into `global`; a window's creation step runs at once,
+    // in the guard: an error is shown and creation goes on.
+    template <class T>
+    static T* create(T*& global)
+    {
+        global = new T();
+        own(global);
+        if constexpr (std::is_base_of_v<Form, T>) {
+            Form* form = global;
+            guarded(form, [form] { form->FormCreate(); });
+        }
+        return global;
+    }
+
+    // Shows the first window and runs the event loop until terminate(); then destroys the
+    // instances, last created first.
+    static int exec(Form* firstWindow);
+    // Ends the program: the event loop stops once the running handler returns.
+    static void terminate();
+    static bool terminating();
+    static void destroyAll();
+
+private:
+    static void own(QObject* object);
+};
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#pragma once
+// Message boxes, questions, input boxes and file dialogs, with their fixed titles and
+// buttons. Every one goes through this file, so a test can script the answers and read the
+// texts (BoxHook) without any modal loop running.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ui {
+
+// Title of notices and of the standard error box: the program file's name without its
+// extension, letters after the first in lower case ("Qasrel"; "Arshivo" in Arshivo).
+QString programName();
+void setProgramName(const QString& name);
+
+// Notice: program name / "OK".
+void showMessage(const QString& text);
+// Input warning: "Confirmer" / a single "&Oui".
+void showWarning(const QString& text);
+// Question: "Confirmer" / "&Oui" "&Non"; true on Yes; closing the box answers No.
+bool askYesNo(const QString& text);
+// Information question: "Informations" / "&Oui" "&Non"; true on Yes.
+bool askInformation(const QString& text);
+// Input box: caption, prompt, default; "OK" / "Annuler"; Cancel returns the default.
+QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+// Open-file dialog; `filter` in Qt's form ("Images (*.png *.jpg)"); empty when cancelled.
+QString openFileDialog(const QString& caption, const QString& directory, const QString& filter);
+// Ctrl+Delete in a data grid: "Confirmer" / "&Oui" "&Non".
+bool confirmDeleteRow();
+// The standard error box: program name / "OK", the error's own text.
+void showErrorBox(const QString& message);
+
+enum class BoxKind { Notice, Warning, Question, InformationQuestion, Error, Input, OpenFile };
+
+struct ShownBox
+{
+    BoxKind kind;
+    QString title;
+    QString text;          // the message, or the prompt of an input box
+    QStringList buttons;
+    QString defaultValue;  // input box default; file dialog filter
+    QString result;        // input text or file name returned; "Oui"/"Non" for questions
+};
+
+// Test hook: while one exists, boxes are not shown but recorded, and questions, input boxes
+// and file dialogs take their answers from its queue, in order. Notices, warnings and error
+// boxes take no answer. With nothing queued a question answers No, an input box returns its
+// default and a file dialog returns "" (counted in unscripted()).
+class BoxHook
+{
+public:
+    BoxHook();
+    ~BoxHook();
+    BoxHook(const BoxHook&) = delete;
+    BoxHook& operator=(const BoxHook&) = delete;
+    static BoxHook* current();
+
+    BoxHook& yes();
+    BoxHook& no();
+    BoxHook& input(const QString& text);
+    BoxHook& cancel();                      // input box or file dialog cancelled
+    BoxHook& file(const QString& path);
+
+    const QList<ShownBox>& shown() const { return boxes; }
+    QStringList texts() const;
+    void clear() { boxes.clear(); }
+    int pending() const { return int(answers.size()); }
+    int unscripted() const { return missing; }
+
+    // Modal windows show and return at once instead of waiting for their close.
+    bool modalWindowsReturnAtOnce = false;
+    // Called as each box is "shown" (after it is recorded, before it returns).
+    std::function<void(const ShownBox&)> onShown;
+
+    // Used by the boxes.
+    struct Answer
+    {
+        enum Kind { Yes, No, Text, Cancel } kind;
+        QString text;
+    };
+    bool take(Answer& answer);
+    void record(const ShownBox& box);
+    void countMissing() { ++missing; }
+
+private:
+    QList<Answer> answers;
+    QList<ShownBox> boxes;
+    int missing = 0;
+    BoxHook* previous = nullptr;
+};
+
+} // namespace ui

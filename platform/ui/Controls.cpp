@@ -1,0 +1,90 @@
+#include "platform/ui/Controls.h"
+
+#include "platform/ui/Activation.h"
+
+#include <QFocusEvent>
+#include <QSignalBlocker>
+
+namespace ui {
+
+void uncheckRadio(QRadioButton* button)
+{
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(exclusive);
+}
+
+void setComboText(QComboBox* combo, const QString& text)
+{
+    const QSignalBlocker block(combo);
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return;
+    }
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void setComboIndex(QComboBox* combo, int index)
+{
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(index);
+}
+
+namespace {
+class FocusWatcher : public QObject
+{
+public:
+    FocusWatcher(QWidget* w, const QObject* ctx, QEvent::Type t, std::function<void()> fn)
+        : QObject(w), context(ctx), type(t), f(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != type)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only focus moves inside the window count, not a box or another window taking over.
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || Activation::instance().boxOpen())
+            return false;
+        guarded(context, f);
+        return false;
+    }
+
+private:
+    const QObject* context;
+    QEvent::Type type;
+    std::function<void()> f;
+};
+} // namespace
+
+void onEnter(QWidget* widget, const QObject* context, std::function<void()> f)
+{
+    widget->installEventFilter(new FocusWatcher(widget, context, QEvent::FocusIn, std::move(f)));
+}
+
+void onExit(QWidget* widget, const QObject* context, std::function<void()> f)
+{
+    widget->installEventFilter(new FocusWatcher(widget, context, QEvent::FocusOut, std::move(f)));
+}
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
+{
+    // Qt reverses the sections of a date in right-to-left widgets; the date reads
+    // day-month-year as printed.
+    setLayoutDirection(Qt::LeftToRight);
+    setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    setCalendarPopup(true);
+    connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT Change(); });
+}
+
+void DatePicker::setDate(QDate date)
+{
+    const QSignalBlocker block(this);
+    QDateEdit::setDate(date);
+}
+
+} // namespace ui

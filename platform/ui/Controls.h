@@ -1,0 +1,78 @@
+#pragma once
+// Handlers of single controls with the program's rules for changes made by code:
+//  - check box: its click handler runs on every state change, by the user or by code;
+//  - radio button: its click handler runs when it becomes checked (user or code); unchecking
+//    from code runs nothing, and every button of a group may be left unchecked;
+//  - edit: its change handler runs, also for code, only when the text differs;
+//  - combo box: a user's pick runs its handler (even the same item again), typing too;
+//    setting its text or item from code runs nothing;
+//  - date picker: setting the date from code runs nothing.
+// Enter/Exit handlers run only for focus moves inside the window (not when a box opens or
+// the window loses activation).
+#include "platform/ui/Guarded.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
+
+namespace ui {
+
+template <class F>
+void onCheckBoxClick(QCheckBox* box, const QObject* context, F f)
+{
+    on(box, &QCheckBox::toggled, context, [f = std::move(f)]() mutable { f(); });
+}
+
+template <class F>
+void onRadioClick(QRadioButton* button, const QObject* context, F f)
+{
+    on(button, &QRadioButton::toggled, context, [f = std::move(f)](bool checked) mutable {
+        if (checked)
+            f();
+    });
+}
+
+// Unchecks a radio button from code (its group may stay with none checked).
+void uncheckRadio(QRadioButton* button);
+
+template <class F>
+void onEditChange(QLineEdit* edit, const QObject* context, F f)
+{
+    on(edit, &QLineEdit::textChanged, context, [f = std::move(f)]() mutable { f(); });
+}
+
+template <class F>
+void onComboChange(QComboBox* combo, const QObject* context, F f)
+{
+    auto shared = std::make_shared<F>(std::move(f));
+    on(combo, qOverload<int>(&QComboBox::activated), context, [shared] { (*shared)(); });
+    if (combo->lineEdit())
+        on(combo->lineEdit(), &QLineEdit::textEdited, context, [shared] { (*shared)(); });
+}
+
+// Code changes of a combo box: no handler runs.
+void setComboText(QComboBox* combo, const QString& text);
+void setComboIndex(QComboBox* combo, int index);
+
+void onEnter(QWidget* widget, const QObject* context, std::function<void()> f);
+void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
+
+// Date picker: date only, "dd-MM-yyyy" unless told otherwise, calendar drop-down. Change
+// is emitted for the user's edits only.
+class DatePicker : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+    // Sets the date from code: no Change.
+    void setDate(QDate date);
+
+Q_SIGNALS:
+    void Change();
+};
+
+} // namespace ui

@@ -1,0 +1,181 @@
+#include "platform/ui/Form.h"
+
+#include "platform/media/Sounds.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+constexpr Qt::WindowFlags kFixedBorder = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+bool inModalChain(const QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto* f = qobject_cast<const Form*>(w); f && f->isModal())
+            return true;
+        if (w->isWindow() && w->windowModality() != Qt::NonModal && w->isVisible())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+Form::Form(QWidget* parent) : QWidget(parent, kFixedBorder)
+{
+    Activation::instance().install();
+    applyLook();
+}
+
+Form::~Form()
+{
+    if (loop)
+        loop->quit();
+}
+
+void Form::applyLook()
+{
+    setLayoutDirection(Qt::RightToLeft);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kWindowColour);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Form::setBorderIcons(bool systemMenu, bool closeBox, bool minimiseBox)
+{
+    Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (systemMenu)
+        f |= Qt::WindowSystemMenuHint;
+    if (closeBox)
+        f |= Qt::WindowCloseButtonHint;
+    if (minimiseBox)
+        f |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(f);
+}
+
+ModalResult Form::showModal()
+{
+    result = ModalResult::None;
+    if (parentWidget())
+        setParent(nullptr, windowFlags());
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop modalLoop;
+    loop = &modalLoop;
+    show();
+    if (isVisible() && !(BoxHook::current() && BoxHook::current()->modalWindowsReturnAtOnce))
+        modalLoop.exec(QEventLoop::DialogExec);
+    loop = nullptr;
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
+    return result;
+}
+
+void Form::showBeside(Form* opener)
+{
+    if (!opener)
+        opener = Activation::active();
+    // A window beside a modal opener must stay usable: it becomes a child window of the
+    // opener, which the opener's modality does not block.
+    QWidget* wanted = (opener && opener != this && inModalChain(opener)) ? opener : nullptr;
+    if (parentWidget() != wanted && !isVisible())
+        setParent(wanted, windowFlags());
+    show();
+    raise();
+}
+
+void Form::setModalResult(ModalResult r)
+{
+    result = r;
+    if (r != ModalResult::None && isVisible())
+        close();
+}
+
+void Form::runActivation()
+{
+    pendingActivation = false;
+    guarded(this, [this] { FormActivate(); });
+}
+
+void Form::focusNextField()
+{
+    focusNextPrevChild(true);
+}
+
+bool Form::FormKeyPress(QKeyEvent* event)
+{
+    return enterMovesFocus && EnterKeyNext(event);
+}
+
+bool Form::EnterKeyNext(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    focusNextField();
+    media::PlayKeySound();
+    return true;
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!placed) {
+        placed = true;
+        for (QToolButton* b : findChildren<QToolButton*>())
+            b->setFocusPolicy(Qt::NoFocus);
+        setFixedSize(size());
+        centreOnScreen();
+    }
+    Activation::instance().formShown(this);
+}
+
+void Form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    Activation::instance().formHidden(this);
+    if (loop)
+        loop->quit();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    guarded(this, [&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    if (loop && result == ModalResult::None)
+        result = ModalResult::Cancel;
+    guarded(this, [this] { FormClose(); });
+    event->accept();
+    if (endsProgramOnClose)
+        Application::terminate();
+}
+
+void Form::centreOnScreen()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    move(r.topLeft());
+}
+
+} // namespace ui

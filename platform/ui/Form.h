@@ -1,0 +1,85 @@
+#pragma once
+// Base of every window of the program: right to left, pale green, centred, fixed border;
+// shown modally (the caller waits) or beside its opener; activation step run by the
+// program's own activation tracker (see Activation.h), close query and close steps.
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+class QKeyEvent;
+
+namespace ui {
+
+enum class ModalResult { None, Ok, Cancel, Yes, No, Close };
+
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Shows the window modally; returns when it closes, with its modal result.
+    ModalResult showModal();
+    // Shows the window beside `opener` (default: the program's active window); both stay
+    // usable, also while the opener is itself modal.
+    void showBeside(Form* opener = nullptr);
+    // Setting a result other than None closes a modal window, as its buttons do.
+    void setModalResult(ModalResult result);
+    ModalResult modalResult() const { return result; }
+    bool isModal() const { return loop != nullptr; }
+
+    // Activation policy (see Activation.h).
+    bool reactivateAfterPreview = false;
+    bool reactivateAfterBoxes = false;
+    // Keys of the window's controls go first to FormKeyPress.
+    bool keyPreview = false;
+    // FormKeyPress's default step: Enter moves to the next field (EnterKeyNext).
+    bool enterMovesFocus = false;
+    // Closing this window ends the program (the sign-in window).
+    bool endsProgramOnClose = false;
+
+    // Border: system menu (and close box), minimise box.
+    void setBorderIcons(bool systemMenu, bool closeBox, bool minimiseBox);
+
+    // Runs the activation step now, inside the handler guard.
+    void runActivation();
+    // Moves focus to the next tab stop (forward), as Tab does.
+    void focusNextField();
+
+    // The key-press step of the window; true consumes the key. Runs for the keys of the
+    // window's controls when keyPreview is on, otherwise only for keys sent to the window.
+    virtual bool FormKeyPress(QKeyEvent* event);
+    // Enter (13): consumed, focus to the next tab stop, key sound. Other keys pass.
+    bool EnterKeyNext(QKeyEvent* event);
+
+protected:
+    // Creation step: run once by Application::create, inside the guard.
+    friend class Application;
+    friend class Activation;
+    virtual void FormCreate() {}
+    // Activation step (policy in Activation.h).
+    virtual void FormActivate() {}
+    // Close query: false refuses the close.
+    virtual bool FormCloseQuery() { return true; }
+    // Close step: runs once the close is accepted, before the window hides.
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyLook();
+    void centreOnScreen();
+
+    ModalResult result = ModalResult::None;
+    QEventLoop* loop = nullptr;
+    bool placed = false;
+    int handlerDepth = 0;
+    bool pendingActivation = false;
+    friend class HandlerScope;
+};
+
+} // namespace ui

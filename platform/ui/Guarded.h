@@ -1,0 +1,71 @@
+#pragma once
+// The one catch point of the program: every handler, event, timer tick, creation step and
+// callback runs inside guarded(), which shows the standard error box with the error's own
+// text and returns, so no exception ever crosses the event loop.
+#include "platform/text/Error.h"
+
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+namespace ui {
+
+class Form;
+
+// Finds the window a handler belongs to (the object itself or its nearest Form ancestor).
+Form* formOf(const QObject* object);
+
+// Shows the standard error box ("Qasrel"/OK) with the given text.
+void showErrorBox(const QString& message);
+
+// Marks a handler of `form` as running: its activation step waits until the handler ends.
+class HandlerScope
+{
+public:
+    explicit HandlerScope(Form* form);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    Form* form;
+};
+
+// Runs f; any error ends it and is shown in the standard error box. Returns true when f
+// finished without an error.
+template <class F>
+bool guarded(const QObject* context, F&& f)
+{
+    HandlerScope scope(formOf(context));
+    try {
+        std::forward<F>(f)();
+        return true;
+    } catch (const text::Error& e) {
+        showErrorBox(e.message());
+    } catch (const std::exception& e) {
+        showErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Erreur inconnue"));
+    }
+    return false;
+}
+
+// connect() whose slot runs inside guarded(context, ...). Use it for every handler:
+//   ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+template <class Sender, class Signal, class F>
+QMetaObject::Connection on(Sender* sender, Signal signal, const QObject* context, F f)
+{
+    return QObject::connect(sender, signal, context,
+                            [context, f = std::move(f)](auto&&... args) mutable -> void {
+                                guarded(context, [&] {
+                                    if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                                        f(std::forward<decltype(args)>(args)...);
+                                    else
+                                        f();
+                                });
+                            });
+}
+
+} // namespace ui
