@@ -33,6 +33,7 @@ private Q_SLOTS:
     void pictureFromBlob_data();
     void pictureFromBlob();
     void registry();
+    void tableObjectWrapper();
     void capture();
     void pdfMixedArabicFrench();
 
