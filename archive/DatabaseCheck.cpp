@@ -1,9 +1,10 @@
 #include "archive/DatabaseCheck.h"
 
+#include "platform/db/Connection.h"
+#include "platform/text/Error.h"
+
 #include <QDir>
 #include <QSettings>
-
-#include <sqlcipher/sqlite3.h>
 
 namespace arshivo {
 
@@ -11,27 +12,14 @@ namespace {
 
 bool opensWithKey(const QString& path, const QString& key)
 {
-    sqlite3* handle = nullptr;
-    // Read-only and without URI parsing: the path is taken as a plain file name.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(handle);
-        return false;
+    db::Connection connection;
+    try {
+        // Read-only: checking a file never changes it.
+        connection.open(path, key, db::Connection::Mode::ReadOnly);
+        return connection.tableExists(QStringLiteral("Etablissement"));
+    } catch (const text::Error&) {
+        return false;  // wrong key, not a database, unreadable
     }
-    const QByteArray keyBytes = key.toUtf8();
-    bool found = false;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_key(handle, keyBytes.constData(), int(keyBytes.size())) == SQLITE_OK
-        && sqlite3_prepare_v2(handle,
-                              "SELECT 1 FROM sqlite_master WHERE type = 'table'"
-                              " AND name = 'Etablissement' COLLATE NOCASE",
-                              -1, &statement, nullptr)
-               == SQLITE_OK) {
-        found = sqlite3_step(statement) == SQLITE_ROW;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    return found;
 }
 
 } // namespace

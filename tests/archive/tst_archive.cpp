@@ -166,9 +166,11 @@ void TstArchive::restoreKeepsFirstSafetyCopy()
 
 void TstArchive::restoreAcceptsFormerKey()
 {
+    // Characters that mean something in a database address are plain in a file name.
+    const QString name = u"قديم #1?%20&mode=rw.mdb"_s;
     QDir().mkpath(archiveFolderPath(program()));
-    fixture::makeDatabase(archived(u"old.mdb"_s), kKeys.former, u"old"_s);
-    QCOMPARE(restoreDatabase(program(), archived(u"old.mdb"_s), kKeys), RestoreResult::Restored);
+    fixture::makeDatabase(archived(name), kKeys.former, u"old"_s);
+    QCOMPARE(restoreDatabase(program(), archived(name), kKeys), RestoreResult::Restored);
     QCOMPARE(fixture::markOf(working(), kKeys.former), u"old"_s);
 }
 
