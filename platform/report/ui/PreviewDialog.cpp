@@ -1,0 +1,180 @@
+#include "platform/report/ui/PreviewDialog.h"
+
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/Guarded.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace report::ui {
+
+// Paints one sheet at the chosen zoom, white paper on the grey background of the scroll area.
+class SheetView : public QWidget
+{
+public:
+    explicit SheetView(QWidget* parent) : QWidget(parent) {}
+
+    void show(const Sheet* s, double z)
+    {
+        sheet = s;
+        zoom = z;
+        const double dpi = logicalDpiX();
+        const QSizeF mm(s ? s->widthMm : 210, s ? s->heightMm : 297);
+        setFixedSize(int(mm.width() / 25.4 * dpi * zoom), int(mm.height() / 25.4 * dpi * zoom));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!sheet)
+            return;
+        const double dpi = logicalDpiX();
+        p.scale(dpi / 96.0 * zoom, logicalDpiY() / 96.0 * zoom);
+        paintSheet(p, *sheet, dpi);
+    }
+
+private:
+    const Sheet* sheet = nullptr;
+    double zoom = 1;
+};
+
+PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidget* parent)
+    : QDialog(parent), doc(std::move(d)), reprepare(std::move(again)), printer(QPrinter::HighResolution)
+{
+    setWindowTitle(u"معاينة الطباعة"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const QString& caption, auto fn) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        ::ui::on(b, &QPushButton::clicked, this, fn);
+        bar->addWidget(b);
+        return b;
+    };
+    button(u"طباعة"_s, [this] { print(); });
+    button(u"إعداد الصفحة"_s, [this] { pageSetup(); });
+    button(u"تصدير PDF"_s, [this] { exportPdf(); });
+    bar->addSpacing(12);
+    button(u"الأولى"_s, [this] { showSheet(0); });
+    button(u"السابقة"_s, [this] { showSheet(current - 1); });
+    pageLabel = new QLabel(this);
+    bar->addWidget(pageLabel);
+    button(u"التالية"_s, [this] { showSheet(current + 1); });
+    button(u"الأخيرة"_s, [this] { showSheet(int(doc.sheets.size()) - 1); });
+    bar->addSpacing(12);
+    zoomBox = new QComboBox(this);
+    for (int z : { 50, 75, 100, 125, 150, 200 })
+        zoomBox->addItem(u"%1%"_s.arg(z), z / 100.0);
+    zoomBox->setCurrentIndex(2);
+    ::ui::on(zoomBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    bar->addWidget(zoomBox);
+    bar->addStretch();
+    button(u"إغلاق"_s, [this] { accept(); });
+
+    view = new SheetView(this);
+    scroll = new QScrollArea(this);
+    scroll->setBackgroundRole(QPalette::Dark);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setWidget(view);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(scroll, 1);
+    resize(1000, 760);
+    refresh();
+}
+
+double PreviewDialog::zoom() const { return zoomBox->currentData().toDouble(); }
+
+void PreviewDialog::setZoom(double factor)
+{
+    const int i = zoomBox->findData(factor);
+    if (i >= 0)
+        zoomBox->setCurrentIndex(i);
+}
+
+void PreviewDialog::showSheet(int index)
+{
+    if (doc.sheets.empty())
+        return;
+    current = std::clamp(index, 0, int(doc.sheets.size()) - 1);
+    refresh();
+}
+
+void PreviewDialog::refresh()
+{
+    const int n = int(doc.sheets.size());
+    current = std::clamp(current, 0, std::max(0, n - 1));
+    pageLabel->setText(u"%1 / %2"_s.arg(n ? current + 1 : 0).arg(n));
+    view->show(n ? &doc.sheets[size_t(current)] : nullptr, zoom());
+}
+
+void PreviewDialog::print()
+{
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, int(doc.sheets.size()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Document toPrint;
+    toPrint.name = doc.name;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (int i = printer.fromPage(); i <= printer.toPage() && i <= int(doc.sheets.size()); ++i)
+            toPrint.sheets.push_back(doc.sheets[size_t(i - 1)]);
+    } else {
+        toPrint.sheets = doc.sheets;
+    }
+    printer.setDocName(doc.name);
+    printDocument(toPrint, printer);
+}
+
+void PreviewDialog::pageSetup()
+{
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted || !reprepare)
+        return;
+    // The document is prepared again; the owner's callbacks are written to allow it.
+    doc = reprepare();
+    refresh();
+}
+
+void PreviewDialog::exportPdf()
+{
+    QString path = QFileDialog::getSaveFileName(this, u"تصدير PDF"_s, doc.name + u".pdf"_s, u"PDF (*.pdf)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        path += u".pdf"_s;
+    writePdf(doc, path);
+}
+
+void runModal(QDialog& dialog)
+{
+    ::ui::PreviewScope scope;
+    dialog.exec();
+}
+
+void installPreview()
+{
+    Report::setPreviewHandler([](const Document& doc, const std::function<Document()>& reprepare) {
+        PreviewDialog dialog(doc, reprepare, QApplication::activeWindow());
+        runModal(dialog);
+    });
+}
+
+} // namespace report::ui

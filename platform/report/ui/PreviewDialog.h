@@ -1,0 +1,52 @@
+#pragma once
+// The report preview: a modal window that shows the prepared sheets with zoom and page
+// navigation, prints through the printer chosen in the system's dialog, sets the page up
+// and exports to PDF. Nothing is printed without it.
+#include "platform/report/PageModel.h"
+
+#include <QDialog>
+#include <QPrinter>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+namespace report::ui {
+
+class SheetView;
+
+class PreviewDialog : public QDialog
+{
+public:
+    PreviewDialog(Document doc, std::function<Document()> reprepare, QWidget* parent = nullptr);
+
+    int sheet() const { return current; }
+    void showSheet(int index);
+    void setZoom(double factor);
+    double zoom() const;
+
+private:
+    void print();
+    void pageSetup();
+    void exportPdf();
+    void refresh();
+
+    Document doc;
+    std::function<Document()> reprepare;
+    QPrinter printer;
+    int current = 0;
+    SheetView* view = nullptr;
+    QScrollArea* scroll = nullptr;
+    QLabel* pageLabel = nullptr;
+    QComboBox* zoomBox = nullptr;
+};
+
+// Shows a dialog modally. The one place where the window layer's handling of modal
+// previews plugs in (the opener's activation step does not run again when it closes).
+void runModal(QDialog& dialog);
+
+// Makes Report::showPreview open PreviewDialog; called once when the program starts.
+void installPreview();
+
+} // namespace report::ui

@@ -1,0 +1,67 @@
+// The preview window: navigation clamps to the document, zoom changes the sheet's size,
+// and Report::showPreview goes through the installed preview.
+#include "platform/report/Report.h"
+#include "platform/report/ui/PreviewDialog.h"
+
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace report;
+
+class TstReportPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void navigationAndZoom()
+    {
+        Document d;
+        d.name = u"Doc"_s;
+        for (int i = 0; i < 3; ++i) {
+            Sheet s;
+            s.number = i + 1;
+            s.landscape = i == 1;
+            if (s.landscape)
+                std::swap(s.widthMm, s.heightMm);
+            d.sheets.push_back(s);
+        }
+        ui::PreviewDialog dlg(d, {});
+        QCOMPARE(dlg.sheet(), 0);
+        dlg.showSheet(5);
+        QCOMPARE(dlg.sheet(), 2);
+        dlg.showSheet(-1);
+        QCOMPARE(dlg.sheet(), 0);
+        QWidget* view = dlg.findChild<QScrollArea*>()->widget();
+        const QSize portrait = view->size();
+        dlg.showSheet(1);   // the landscape sheet is shown wider than tall
+        QVERIFY(view->width() > view->height());
+        dlg.showSheet(0);
+        dlg.setZoom(2.0);
+        QCOMPARE(dlg.zoom(), 2.0);
+        QVERIFY(qAbs(view->width() - 2 * portrait.width()) <= 1);
+    }
+
+    void showPreviewIsModalAndReturns()
+    {
+        const QString xml = uR"(<report version="1" name="One"><page name="Page1">
+          <band kind="ReportTitle" name="ReportTitle1" height="20"><text name="Memo1" width="100" height="20">نص</text></band>
+          </page></report>)"_s;
+        Report r(parseTemplate(xml.toUtf8(), u"one.xml"_s));
+        bool closed = false;
+        r.onPreviewClosed([&] { closed = true; });
+        ui::installPreview();
+        // Close the modal preview as soon as it shows.
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                    d->accept();
+        });
+        r.showPreview();
+        QVERIFY(closed);
+    }
+};
+
+QTEST_MAIN(TstReportPreview)
+#include "tst_report_preview.moc"
