@@ -103,6 +103,14 @@ public:
     void ADOTable1AfterInsert(db::TableObject& table);
     void ADOTable3AfterInsert(db::TableObject& table);
 
+    // --- sign-in password ------------------------------------------------------------------------
+    // True when the typed password matches a stored hash in Encien_m_p of mot_passe (the sign-in's
+    // search, with hashes in place of clear values). Reads without moving Mot_passe.
+    bool SignInPasswordMatches(const QString& typed);
+    // The current row of Mot_passe (a new one when it is empty) takes the salted hash of the new
+    // password in Encien_m_p and Nouv_m_p. Throws text::Error for an empty password.
+    void SetSignInPassword(const QString& newPassword);
+
     // Table objects in component order (the order they are opened in).
     const std::vector<db::TableObject*>& tableObjects() const { return components; }
     db::TableObject* tableObject(const QString& name) const;

@@ -260,6 +260,29 @@ private Q_SLOTS:
         QCOMPARE(m.TableExists(*m.ADOconnection1, name), exists);
     }
 
+    void signInPassword()
+    {
+        fixture::Program p;
+        p.build();
+        TDataModule1& m = p.start();
+        QVERIFY(m.SignInPasswordMatches(u"qasrel"_qs));
+        QVERIFY(!m.SignInPasswordMatches(u"Qasrel"_qs));
+        QVERIFY(!m.SignInPasswordMatches(QString()));
+
+        m.SetSignInPassword(u"n3w-pass"_qs);
+        QVERIFY(m.SignInPasswordMatches(u"n3w-pass"_qs));
+        QVERIFY(!m.SignInPasswordMatches(u"qasrel"_qs));
+        QCOMPARE(m.Mot_passe->RecordCount(), 1);
+        const QString stored = m.Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString();
+        QVERIFY(passwords::isHash(stored));
+        QCOMPARE(m.Mot_passe->FieldByName(u"Nouv_m_p"_qs)->AsString(), stored);
+        QVERIFY_THROWS_EXCEPTION(text::Error, m.SetSignInPassword(QString()));
+
+        // Stored in the file, not only in the table object.
+        p.start();
+        QVERIFY(p.module->SignInPasswordMatches(u"n3w-pass"_qs));
+    }
+
     // A missing update file ends the start at the connections: no HSP, no upgrade, no table.
     void missingUpdateFileEndsStart()
     {
