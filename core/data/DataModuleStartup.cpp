@@ -251,6 +251,9 @@ void TDataModule1::openTables(db::Connection* connection)
         } catch (const text::Error& e) {
             message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() +
                     QStringLiteral("\": ") + e.message());
+        } catch (const std::exception& e) {
+            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() +
+                    QStringLiteral("\": ") + QString::fromUtf8(e.what()));
         }
     }
 }
