@@ -157,6 +157,43 @@ Value Statement::value(int column) const
 
 Value Statement::value(int column, FieldType type) const
 {
+    // Direct paths for the usual storage forms (whole tables are loaded this way).
+    const int kind = sqlite3_column_type(stmt, column);
+    if (kind == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (kind == SQLITE_TEXT)
+            return Value(textValue(column));
+        break;
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        if (kind == SQLITE_INTEGER)
+            return Value(int(sqlite3_column_int64(stmt, column)));
+        break;
+    case FieldType::Double:
+        if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
+            return Value(sqlite3_column_double(stmt, column));
+        break;
+    case FieldType::Currency:
+        if (kind == SQLITE_INTEGER)
+            return currencyValue(text::Currency::fromRaw(sqlite3_column_int64(stmt, column)));
+        break;
+    case FieldType::Boolean:
+        if (kind == SQLITE_INTEGER)
+            return Value(sqlite3_column_int64(stmt, column) != 0);
+        break;
+    case FieldType::DateTime:
+        if (kind == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return Value(storedDateTime(QByteArrayView(p, sqlite3_column_bytes(stmt, column))));
+        }
+        break;
+    default:
+        break;
+    }
     return fromStorage(value(column), type);
 }
 
@@ -172,10 +209,11 @@ double Statement::real(int column) const
 
 QString Statement::textValue(int column) const
 {
-    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, column));
+    // The file is UTF-8; Qt's decoder is quicker than the engine's conversion to UTF-16.
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     if (!p)
         return {};
-    return QString::fromUtf16(p, sqlite3_column_bytes16(stmt, column) / 2);
+    return QString::fromUtf8(p, sqlite3_column_bytes(stmt, column));
 }
 
 } // namespace db

@@ -4,6 +4,7 @@
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
+#include <QHash>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -35,22 +36,29 @@ bool isFloating(const QVariant& v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
-// "YYYY-MM-DD[ HH:MM:SS]" without going through QDateTime::fromString (speed on large tables).
-QDateTime parseStored(const QString& s)
+} // namespace
+
+QDateTime storedDateTime(QByteArrayView s)
 {
-    auto num = [&](int from, int len, bool& ok) {
+    // Local date-times are costly to build and a table repeats few distinct dates: keep the
+    // recent ones (single thread: the program's one database thread).
+    thread_local QHash<QByteArray, QDateTime> cache;
+    const auto hit = cache.constFind(QByteArray::fromRawData(s.data(), s.size()));
+    if (hit != cache.constEnd())
+        return hit.value();
+    auto num = [&](qsizetype from, qsizetype len, bool& ok) {
         int n = 0;
-        for (int i = from; i < from + len; ++i) {
-            const QChar c = s.at(i);
-            if (c < u'0' || c > u'9') {
+        for (qsizetype i = from; i < from + len; ++i) {
+            const char c = s.at(i);
+            if (c < '0' || c > '9') {
                 ok = false;
                 return 0;
             }
-            n = n * 10 + (c.unicode() - u'0');
+            n = n * 10 + (c - '0');
         }
         return n;
     };
-    bool ok = s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-';
+    bool ok = s.size() >= 10 && s.at(4) == '-' && s.at(7) == '-';
     if (ok) {
         const int y = num(0, 4, ok), m = num(5, 2, ok), d = num(8, 2, ok);
         int hh = 0, mm = 0, ss = 0;
@@ -62,14 +70,18 @@ QDateTime parseStored(const QString& s)
         if (ok) {
             const QDate date(y, m, d);
             const QTime time(hh, mm, ss);
-            if (date.isValid() && time.isValid())
-                return QDateTime(date, time);
+            if (date.isValid() && time.isValid()) {
+                const QDateTime dt(date, time);
+                if (cache.size() > 4096)
+                    cache.clear();
+                cache.insert(s.toByteArray(), dt);
+                return dt;
+            }
         }
     }
-    throw text::ConversionError(u"Date invalide dans la base : \""_s + s + u'"');
+    throw text::ConversionError(u"Date invalide dans la base : \""_s + QString::fromLatin1(s)
+                                + u'"');
 }
-
-} // namespace
 
 bool isCurrency(const Value& v)
 {
@@ -265,7 +277,7 @@ Value fromStorage(const Value& raw, FieldType type)
         return currencyValue(text::strToCurr(raw.toString()));
     case FieldType::DateTime:
         if (raw.typeId() == QMetaType::QString)
-            return Value(parseStored(raw.toString()));
+            return Value(storedDateTime(raw.toString().toLatin1()));
         return Value(text::serialToDateTime(raw.toDouble()));
     case FieldType::Boolean:
         return Value(toBoolean(raw));

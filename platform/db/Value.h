@@ -31,6 +31,8 @@ Value coerce(const Value& v, FieldType type);
 // and back from what SQLite returns for a column of that type.
 Value toStorage(const Value& v, FieldType type);
 Value fromStorage(const Value& raw, FieldType type);
+// "YYYY-MM-DD[ HH:MM:SS]" as stored; throws text::ConversionError on another form.
+QDateTime storedDateTime(QByteArrayView text);
 
 // Order of two cells: NULL first, numbers numerically, dates chronologically, text by code point.
 int compareValues(const Value& a, const Value& b);
