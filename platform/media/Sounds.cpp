@@ -1,15 +1,15 @@
 #include "platform/media/Sounds.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 #include <QtEndian>
 #include <array>
 #include <memory>
@@ -23,24 +23,76 @@ constexpr int kCapMs = 10000;
 std::optional<bool> deviceOverride;
 SoundHook* hook = nullptr;
 
+// A PCM WAV file read whole: the sounds are short.
+struct Pcm
+{
+    QAudioFormat format;
+    qint64 durationMs = 0;
+    QByteArray data;
+};
+
+std::optional<Pcm> readWav(const QString& path, bool withData)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.read(12);
+    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    Pcm pcm;
+    quint32 byteRate = 0;
+    // Walk the chunks: "fmt " gives the format, "data" the samples.
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(8);
+        if (chunk.size() < 8)
+            return std::nullopt;
+        const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray fmt = f.read(qMin<quint32>(size, 16));
+            if (fmt.size() < 16 || qFromLittleEndian<quint16>(fmt.constData()) != 1)  // PCM only
+                return std::nullopt;
+            const int channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+            const int rate = int(qFromLittleEndian<quint32>(fmt.constData() + 4));
+            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
+            const int bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+            pcm.format.setChannelCount(channels);
+            pcm.format.setSampleRate(rate);
+            pcm.format.setSampleFormat(bits == 8    ? QAudioFormat::UInt8
+                                       : bits == 16 ? QAudioFormat::Int16
+                                       : bits == 32 ? QAudioFormat::Int32
+                                                    : QAudioFormat::Unknown);
+            if (size > 16 && !f.seek(f.pos() + (size - 16) + (size & 1)))
+                return std::nullopt;
+        } else if (chunk.startsWith("data")) {
+            if (byteRate == 0 || !pcm.format.isValid())
+                return std::nullopt;
+            pcm.durationMs = qint64(size) * 1000 / byteRate;
+            if (withData) {
+                pcm.data = f.read(size);
+                if (pcm.data.size() != qsizetype(size))
+                    return std::nullopt;
+            }
+            return pcm;
+        } else if (!f.seek(f.pos() + size + (size & 1))) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 enum Player { Open, Close, Delete, Key, PlayerCount };
 
+// One audio sink per player; a new play stops the player's previous sound.
 struct Slot
 {
-    std::unique_ptr<QAudioOutput> output;
-    std::unique_ptr<QMediaPlayer> player;
+    std::unique_ptr<QAudioSink> sink;
+    QBuffer buffer;
 };
 
 Slot& slot(Player p)
 {
     static std::array<Slot, PlayerCount> slots;
-    Slot& s = slots[p];
-    if (!s.player) {
-        s.output = std::make_unique<QAudioOutput>();
-        s.player = std::make_unique<QMediaPlayer>();
-        s.player->setAudioOutput(s.output.get());
-    }
-    return s;
+    return slots[p];
 }
 
 void play(Player p, const QString& fileName, bool wait)
@@ -51,27 +103,32 @@ void play(Player p, const QString& fileName, bool wait)
         hook->played << fileName;
         return;
     }
-    const QString path = QDir::current().absoluteFilePath(fileName);
-    if (!QFileInfo(path).isFile())
+    std::optional<Pcm> pcm = readWav(QDir::current().absoluteFilePath(fileName), true);
+    if (!pcm)
+        return;  // missing or unplayable: skipped
+    Slot& s = slot(p);
+    if (s.sink)
+        s.sink->stop();
+    s.sink.reset();
+    s.buffer.close();
+    s.buffer.setData(pcm->data);
+    s.buffer.open(QIODevice::ReadOnly);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull() || !device.isFormatSupported(pcm->format))
         return;
-    QMediaPlayer* player = slot(p).player.get();
-    player->stop();
-    player->setSource(QUrl::fromLocalFile(path));  // reopened: always from the beginning
-    if (!wait) {
-        player->play();
+    s.sink = std::make_unique<QAudioSink>(device, pcm->format);
+    QAudioSink* sink = s.sink.get();
+    sink->start(&s.buffer);
+    if (!wait || sink->state() == QAudio::StoppedState)
         return;
-    }
     QEventLoop loop;
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::EndOfMedia || s == QMediaPlayer::InvalidMedia)
+    QObject::connect(sink, &QAudioSink::stateChanged, &loop, [&](QAudio::State state) {
+        if (state == QAudio::IdleState || state == QAudio::StoppedState)
             loop.quit();
     });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
-    QTimer::singleShot(waitBoundMs(wavDurationMs(path)), &loop, &QEventLoop::quit);
-    player->play();
-    if (player->error() == QMediaPlayer::NoError && player->mediaStatus() != QMediaPlayer::InvalidMedia)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    player->stop();
+    QTimer::singleShot(waitBoundMs(pcm->durationMs), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    sink->stop();
 }
 } // namespace
 
@@ -105,35 +162,8 @@ void setAudioOutputOverride(std::optional<bool> exists)
 
 qint64 wavDurationMs(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray head = f.read(12);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return -1;
-    quint32 byteRate = 0;
-    // Walk the chunks: "fmt " gives the byte rate, "data" the length.
-    while (!f.atEnd()) {
-        const QByteArray chunk = f.read(8);
-        if (chunk.size() < 8)
-            return -1;
-        const quint32 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
-        if (chunk.startsWith("fmt ")) {
-            const QByteArray fmt = f.read(qMin<quint32>(size, 16));
-            if (fmt.size() < 16)
-                return -1;
-            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
-            if (size > 16 && !f.seek(f.pos() + (size - 16) + (size & 1)))
-                return -1;
-        } else if (chunk.startsWith("data")) {
-            if (byteRate == 0)
-                return -1;
-            return qint64(size) * 1000 / byteRate;
-        } else if (!f.seek(f.pos() + size + (size & 1))) {
-            return -1;
-        }
-    }
-    return -1;
+    const std::optional<Pcm> pcm = readWav(path, false);
+    return pcm ? pcm->durationMs : -1;
 }
 
 int waitBoundMs(qint64 durationMs)

@@ -1,0 +1,227 @@
+// Sounds (device test, bounded waits, missing files) and the animation control, with the
+// program's own generated files.
+#include "AssetWriters.h"
+#include "Assets.h"
+#include "platform/media/Animate.h"
+#include "platform/media/Sounds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstMedia : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void wavLength_data();
+    void wavLength();
+    void waitBound_data();
+    void waitBound();
+    void playersAndDeviceTest();
+    void waitsAreBounded();
+    void gifRoundTrip();
+    void generatedAssets();
+    void animationPlaysOrReportsMissingFile();
+
+private:
+    QTemporaryDir dir;
+    QString startDir;
+};
+
+static std::vector<qint16> silence(int ms, int rate = 22050)
+{
+    return std::vector<qint16>(std::size_t(rate) * std::size_t(ms) / 1000, 0);
+}
+
+static void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void TstMedia::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    startDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());  // sounds are opened by bare name from here
+}
+
+void TstMedia::cleanup()
+{
+    media::setAudioOutputOverride(std::nullopt);
+}
+
+void TstMedia::wavLength_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("half a second") << assets::wavFile(silence(500), 22050) << qint64(500);
+    QTest::newRow("empty") << assets::wavFile({}, 22050) << qint64(0);
+    // A chunk before the data (odd size, padded) must be skipped.
+    QByteArray withList = assets::wavFile(silence(250, 8000), 8000);
+    withList.insert(36, QByteArray("LIST\x03\x00\x00\x00" "abc\x00", 12));
+    QTest::newRow("extra chunk") << withList << qint64(250);
+    QTest::newRow("not a wave") << QByteArray("GIF89a not a sound at all") << qint64(-1);
+    QTest::newRow("cut short") << assets::wavFile(silence(100), 22050).left(30) << qint64(-1);
+}
+
+void TstMedia::wavLength()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, ms);
+    const QString path = dir.filePath(QStringLiteral("probe.wav"));
+    writeBytes(path, bytes);
+    QCOMPARE(media::wavDurationMs(path), ms);
+    QCOMPARE(media::wavDurationMs(dir.filePath(QStringLiteral("missing.wav"))), qint64(-1));
+}
+
+void TstMedia::waitBound_data()
+{
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<int>("bound");
+    QTest::newRow("short sound") << qint64(600) << 900;
+    QTest::newRow("long sound capped") << qint64(60000) << 10000;
+    QTest::newRow("unknown length") << qint64(-1) << 10000;
+}
+
+void TstMedia::waitBound()
+{
+    QFETCH(qint64, duration);
+    QFETCH(int, bound);
+    QCOMPARE(media::waitBoundMs(duration), bound);
+}
+
+void TstMedia::playersAndDeviceTest()
+{
+    {
+        media::SoundHook sounds(true);
+        media::PlayOpenSound();
+        media::PlayCloseSound();
+        media::PlayDeleteSound();
+        media::PlayKeySound();
+        media::PlayFarewellSound();
+        QCOMPARE(sounds.played, (QStringList{QStringLiteral("REMINDER.WAV"), QStringLiteral("finished.wav"),
+                                             QStringLiteral("Windows Shutdown.wav"),
+                                             QStringLiteral("elec-comp-keyboard-key1.wav"),
+                                             QStringLiteral("aurevoir.wav")}));
+    }
+    {
+        media::SoundHook sounds(false);  // no audio output: no sound at all
+        media::PlayOpenSound();
+        media::PlayCloseSound();
+        media::PlayFarewellSound();
+        QVERIFY(sounds.played.isEmpty());
+    }
+}
+
+void TstMedia::waitsAreBounded()
+{
+    QString error;
+    QVERIFY2(assets::writeAll(dir.path(), &error), qPrintable(error));
+    QElapsedTimer clock;
+
+    // No device: the closing sound neither plays nor waits.
+    media::setAudioOutputOverride(false);
+    clock.start();
+    media::PlayCloseSound();
+    QVERIFY(clock.elapsed() < 200);
+
+    // A device that may not really play (as on a build machine): the wait still ends within
+    // the sound's length and margin.
+    media::setAudioOutputOverride(true);
+    const qint64 bound = media::waitBoundMs(media::wavDurationMs(dir.filePath(media::closeSoundFile())));
+    QVERIFY(bound < 2000);
+    clock.start();
+    media::PlayCloseSound();
+    QVERIFY2(clock.elapsed() < bound + 1500, qPrintable(QString::number(clock.elapsed())));
+
+    // A missing or unplayable file is skipped at once.
+    QVERIFY(QFile::remove(dir.filePath(media::farewellSoundFile())));
+    clock.start();
+    media::PlayFarewellSound();
+    QVERIFY(clock.elapsed() < 500);
+    writeBytes(dir.filePath(media::farewellSoundFile()), QByteArray("not a sound"));
+    clock.start();
+    media::PlayFarewellSound();
+    QVERIFY(clock.elapsed() < 500);
+}
+
+void TstMedia::gifRoundTrip()
+{
+    // Every pixel of every frame comes back with its palette colour, over enough pixels for
+    // many clear codes.
+    const QList<QColor> palette = {Qt::white, Qt::black, QColor(0, 157, 0), QColor(220, 0, 0)};
+    QList<QImage> frames;
+    for (int f = 0; f < 3; ++f) {
+        QImage img(37, 23, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, palette[(x * 3 + y * 7 + f) % palette.size()].rgb());
+        frames << img;
+    }
+    QBuffer buffer;
+    buffer.setData(assets::gifFile(frames, palette, 10));
+    QImageReader reader(&buffer, "gif");
+    for (const QImage& expected : frames) {
+        QVERIFY(reader.canRead());
+        const QImage got = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(got.size(), expected.size());
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+                QCOMPARE(got.pixel(x, y), expected.pixel(x, y));
+    }
+    QVERIFY(!reader.canRead());
+}
+
+void TstMedia::generatedAssets()
+{
+    const QList<assets::Asset> all = assets::allAssets();
+    QCOMPARE(all.size(), 9);
+    for (const assets::Asset& a : all) {
+        if (a.fileName.endsWith(QStringLiteral(".avi"))) {
+            QBuffer buffer;
+            buffer.setData(a.content);
+            QImageReader reader(&buffer, "gif");
+            int frames = 0;
+            while (reader.canRead()) {
+                QVERIFY2(!reader.read().isNull(), qPrintable(a.fileName));
+                ++frames;
+            }
+            QVERIFY2(frames > 1, qPrintable(a.fileName));
+        } else {
+            const QString path = dir.filePath(QStringLiteral("check.wav"));
+            writeBytes(path, a.content);
+            const qint64 ms = media::wavDurationMs(path);
+            QVERIFY2(ms > 0 && ms <= 2000, qPrintable(a.fileName));
+        }
+    }
+}
+
+void TstMedia::animationPlaysOrReportsMissingFile()
+{
+    QString error;
+    QVERIFY2(assets::writeAll(dir.path(), &error), qPrintable(error));
+    media::Animate animate;
+    QStringList missing;
+    animate.fileNotFound = [&](const QString& name) { missing << name; };
+    animate.setFileName(QStringLiteral("vemta.avi"));
+    animate.setStopFrame(107);
+    QVERIFY(animate.setActive(true));
+    QVERIFY(animate.isActive());
+    QVERIFY(missing.isEmpty());
+    animate.setFileName(QStringLiteral("absent.avi"));
+    QVERIFY(!animate.setActive(true));
+    QCOMPARE(missing, QStringList{QStringLiteral("absent.avi")});
+    QVERIFY(!animate.isActive());
+}
+
+QTEST_MAIN(TstMedia)
+#include "tst_media.moc"
