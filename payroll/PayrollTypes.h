@@ -34,6 +34,8 @@ struct Employee
     int absRend = 0;            // absence days of the quarter
     // Fonction of the first `conjoin` row of the employee; empty when there is none.
     QString spouseJob;
+
+    bool operator==(const Employee&) const = default;
 };
 
 // One `Noménation` row, in stored order.
@@ -150,6 +152,7 @@ struct ModeFlags
     bool RetRefDate2024 = false;
 
     bool anyPassFlag() const;
+    bool operator==(const ModeFlags&) const = default;
 };
 
 // The grade a retirement computation uses instead of the employee's own.
@@ -159,6 +162,8 @@ struct RetirementGrade
     int echel = 0;
     QString jobTitle;
     int jobCode = 0;
+
+    bool operator==(const RetirementGrade&) const = default;
 };
 
 // Wage at one fixed reference date of the certificate: Total and its contribution.
@@ -166,6 +171,8 @@ struct PassResult
 {
     text::Currency total;
     text::Currency socialSecurity;
+
+    bool operator==(const PassResult&) const = default;
 };
 
 // Results of the certificate passes of one print; a pass not run stays at 0.00.
@@ -175,6 +182,8 @@ struct PassResults
     PassResult feb2022;         // 28-02-2022
     PassResult dec2023;         // 31-12-2023
     PassResult dec2024;         // 31-12-2024
+
+    bool operator==(const PassResults&) const = default;
 };
 
 // The choices of the certificate window for the month rows, already validated.
@@ -193,6 +202,8 @@ struct CertificateChoices
     bool absenceInLastMonth = false;        // CheckBox1
     QDate lastDayWorked;                    // DateTimePicker3
     QDate workResumed;                      // DateTimePicker4
+
+    bool operator==(const CertificateChoices&) const = default;
 };
 
 // What a job hands to the engine besides the employee and its elements.
@@ -207,6 +218,8 @@ struct Context
     PassResults passes;                 // certificate pass results read by the month rows
     CertificateChoices certificate;
     int atsRowCount = 13;               // rows of `ATS`
+
+    bool operator==(const Context&) const = default;
 };
 
 // One computed pay element.

@@ -95,3 +95,11 @@ private Q_SLOTS:
     void incomeTaxScale_data();
     void incomeTaxScale();
 };
+
+class TstDataModule : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loadsTheShippedTables();
+    void servesAmountsAndTotals();
+};

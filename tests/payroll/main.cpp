@@ -16,5 +16,6 @@ int main(int argc, char** argv)
     run(TstInputs());
     run(TstGolden());
     run(TstShippedData());
+    run(TstDataModule());
     return status;
 }

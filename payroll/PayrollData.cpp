@@ -1,0 +1,117 @@
+#include "payroll/PayrollData.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+
+namespace payroll {
+
+namespace {
+
+QString s(const char16_t* name)
+{
+    return QString::fromUtf16(name);
+}
+
+SalaryGrid readGrid(db::Connection& c, const QString& table)
+{
+    std::vector<GradeRow> rows;
+    db::TableReader r(c, table);
+    while (r.next())
+        rows.push_back({int(db::toInteger(r.value(s(u"Categ")))), int(db::toInteger(r.value(s(u"N°_indcat")))),
+                        int(db::toInteger(r.value(s(u"Echel")))), int(db::toInteger(r.value(s(u"N°_indech"))))});
+    return SalaryGrid(std::move(rows));
+}
+
+QHash<int, double> readByCategory(db::Connection& c, const QString& table, const QString& column)
+{
+    QHash<int, double> out;
+    db::TableReader r(c, table);
+    while (r.next()) {
+        const int categ = int(db::toInteger(r.value(s(u"Categ"))));
+        if (!out.contains(categ))   // the first row of a category, as the detail link shows it
+            out.insert(categ, db::toDouble(r.value(column)));
+    }
+    return out;
+}
+
+} // namespace
+
+const std::vector<PayElement>& PayrollData::elementsOf(int code) const
+{
+    static const std::vector<PayElement> none;
+    const auto it = elementsByCode.constFind(code);
+    return it == elementsByCode.cend() ? none : *it;
+}
+
+PayrollData loadPayrollData(db::Connection& c)
+{
+    PayrollData d;
+    ReferenceTables& t = d.tables;
+    t.bareme = readGrid(c, s(u"Baréme"));
+    t.bareme2 = readGrid(c, s(u"Baréme2"));
+    t.bareme3 = readGrid(c, s(u"Baréme3"));
+    t.bareme4 = readGrid(c, s(u"Baréme4"));
+
+    std::vector<IrgRow> irg;
+    for (db::TableReader r(c, s(u"IRG")); r.next();)
+        irg.push_back({db::toDouble(r.value(s(u"Montant"))), db::toDouble(r.value(s(u"IRG")))});
+    t.irg = IrgScale(std::move(irg));
+
+    t.primeDoc = readByCategory(c, s(u"Prime_Doc"), s(u"Prime_doc"));
+    t.primeQualif = readByCategory(c, s(u"Prime_Qualif"), s(u"Prime_qualif"));
+    t.primeFor = readByCategory(c, s(u"Prime_For"), s(u"Prime_for"));
+
+    for (db::TableReader r(c, s(u"Fonction")); r.next();)
+        t.jobTitles.push_back({db::toText(r.value(s(u"Fonction"))), db::toText(r.value(s(u"Group"))),
+                               int(db::toInteger(r.value(s(u"Code")))),
+                               int(db::toInteger(r.value(s(u"Salaire1989"))))});
+    t.indexJobTitles();
+
+    // The institution is the one row of Etablissement.
+    db::TableReader institution(c, s(u"Etablissement"));
+    if (institution.next())
+        t.institution = {db::toDouble(institution.value(s(u"Prime_Sud"))),
+                         db::toDouble(institution.value(s(u"Prime_Zon"))),
+                         db::toDouble(institution.value(s(u"Prime_Log")))};
+
+    for (db::TableReader r(c, s(u"Noménation")); r.next();) {
+        const PayElement e{int(db::toInteger(r.value(s(u"N°")))), int(db::toInteger(r.value(s(u"Code")))),
+                           db::toText(r.value(s(u"Nomenation")))};
+        d.elementsByCode[e.code].push_back(e);
+    }
+
+    for (db::TableReader r(c, s(u"conjoin")); r.next();) {
+        const int number = int(db::toInteger(r.value(s(u"N°"))));
+        if (!d.spouseJobs.contains(number))
+            d.spouseJobs.insert(number, db::toText(r.value(s(u"Fonction"))));
+    }
+    return d;
+}
+
+Employee readEmployee(const db::TableObject& employe, const QHash<int, QString>& spouseJobs)
+{
+    auto f = [&](const char16_t* name) { return employe.FieldByName(s(name)); };
+    Employee e;
+    e.number = f(u"N°")->AsInteger();
+    e.check = f(u"check")->AsBoolean();
+    e.categ = f(u"Categ")->AsInteger();
+    e.echel = f(u"Echel")->AsInteger();
+    e.adject = f(u"Adject")->AsString();
+    e.code = f(u"Code")->AsInteger();
+    e.fonction = f(u"Fonction")->AsString();
+    e.cycle = f(u"Cycle")->AsString();
+    e.primeDs = f(u"Prime_ds")->AsFloat();
+    e.primeLog = f(u"Prime_log")->AsString();
+    e.nbrEnf = f(u"Nbr_Enf")->AsInteger();
+    e.nbrPlus10 = f(u"Nbr+10")->AsInteger();
+    e.sFamil = f(u"S_famil")->AsString();
+    e.sM = f(u"S_M")->AsString();
+    e.mutiel = f(u"Mutiel")->AsString();
+    e.primeRend = f(u"Prime_Rend")->AsFloat();
+    e.absRend = f(u"Abs_Rend")->AsInteger();
+    e.spouseJob = spouseJobs.value(e.number);
+    return e;
+}
+
+} // namespace payroll
