@@ -1,10 +1,11 @@
 #include "archive/QasrelStart.h"
 
+#include "platform/sys/Paths.h"
+#include "platform/sys/Process.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -12,16 +13,12 @@ namespace arshivo {
 
 StartResult startQasrel(const QString& programDir)
 {
-    const QString program = QDir(programDir).absoluteFilePath(qasrelProgramName());
+    const QDir folder(programDir);
+    const QString program = folder.absoluteFilePath(sys::qasrelProgram());
     if (!QFileInfo(program).isFile())
         return StartResult::Missing;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({});
-    process.setWorkingDirectory(QDir(programDir).absolutePath());
-    if (!process.startDetached())
-        throw text::Error(u"تعذر تشغيل البرنامج "_s + QDir::toNativeSeparators(program) + u": "_s
-                              + process.errorString(),
+    if (!sys::startDetached(program, {}, folder.absolutePath()))
+        throw text::Error(u"تعذر تشغيل البرنامج "_s + QDir::toNativeSeparators(program),
                           text::Error::Kind::File);
     return StartResult::Started;
 }

@@ -4,13 +4,11 @@
 
 namespace arshivo {
 
-inline QString qasrelProgramName() { return QStringLiteral("Qasrel"); }
-
 enum class StartResult { Started, Missing };
 
-// Starts Qasrel by its absolute path in the program folder, without a shell, with the program
-// folder as working directory, and does not wait for it. Throws text::Error when the file is
-// there but cannot be started.
+// Starts Qasrel (sys::qasrelProgram()) by its absolute path in the program folder, without a
+// shell, with the program folder as working directory, and does not wait for it. Throws
+// text::Error when the file is there but cannot be started.
 StartResult startQasrel(const QString& programDir);
 
 } // namespace arshivo

@@ -193,7 +193,7 @@ void TForm1::BitBtn3Click()
         close();
         return;
     }
-    ui::showMessage(u"الملف "_s + qasrelProgramName() + u" غير موجود في مجلد البرنامج."_s);
+    ui::showMessage(u"الملف "_s + sys::qasrelProgram() + u" غير موجود في مجلد البرنامج."_s);
 }
 
 void TForm1::Timer3Timer()

@@ -3,6 +3,7 @@
 #include "archive/ArchiveJobs.h"
 #include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
+#include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
@@ -253,7 +254,7 @@ void TstArchive::startQasrelWithoutShell()
     // A folder name that a shell would run as a command.
     const QString folder = QDir(program()).filePath(u"prog $(touch injected); x"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QString double_ = QDir(folder).filePath(qasrelProgramName());
+    const QString double_ = QDir(folder).filePath(sys::qasrelProgram());
     fixture::writeBytes(double_, "#!/bin/sh\npwd > started\n");
     QFile::setPermissions(double_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -269,7 +270,7 @@ void TstArchive::startQasrelMissing()
 {
     QCOMPARE(startQasrel(program()), StartResult::Missing);
     // A file that is there but cannot be run is a failure, not a silent success.
-    fixture::writeBytes(QDir(program()).filePath(qasrelProgramName()), "not a program");
+    fixture::writeBytes(QDir(program()).filePath(sys::qasrelProgram()), "not a program");
     QVERIFY_THROWS_EXCEPTION(text::Error, startQasrel(program()));
 }
 
