@@ -65,11 +65,15 @@ void forEachExpression(Template& t, const std::function<void(const Expression&)>
 LayoutEngine::LayoutEngine(Template& t, const LayoutInput& in, int totalPages) : t(t), in(in), totalPages(totalPages)
 {
     forEachExpression(t, [&](const Expression& e) {
+        bool any = false;
         e.forEachAggregate([&](const Aggregate& a) {
+            any = true;
             if (!t.bands.contains(a.band.toLower()))
                 throw text::Error(u"SUM يشير إلى شريط غير موجود: %1"_s.arg(a.band));
             aggByBand[a.band.toLower()].push_back(&a);
         });
+        if (any)
+            keep.push_back(e);
     });
 }
 

@@ -70,6 +70,8 @@ private:
     QSet<const Band*> pending;
     double lookAhead(const Aggregate& a, const Band& b);
     QHash<QString, std::vector<const Aggregate*>> aggByBand;
+    // Keeps the parsed texts holding those aggregates alive when code replaces a text mid-run.
+    std::vector<Expression> keep;
     QHash<const Object*, QString> printed;          // last text printed, for name.text
     QHash<const Object*, QString> shown;            // last text shown, for SuppressRepeated
     Value highlightValue;

@@ -179,6 +179,8 @@ void TstReport::events()
         log << u"before:"_s + r.value(u"frxDBDataset1"_s, u"Code"_s).toString();
     });
     r.onAfterPrint(u"MasterData1"_s, [&] { log << u"after"_s; });
+    // Replacing a text that holds a SUM while the report runs: the sum's band still counts.
+    r.onBeforePrint(u"MasterData3"_s, [&] { r.setText(u"Memo14"_s, u"[SUM(x, DetailData1)]"_s); });
     r.onBeforePrint(u"Memo6"_s, [&] { log << u"memo6"_s; });
     r.onAfterRow(u"MasterData1"_s, [&] { log << u"row"_s; });
     bool closed = false;
@@ -187,6 +189,7 @@ void TstReport::events()
     QCOMPARE(log.mid(0, 6), (QStringList{ u"start"_s, u"before:1"_s, u"after"_s, u"memo6"_s, u"memo6"_s, u"row"_s }));
     QCOMPARE(log.count(u"row"_s), 4);
     QCOMPARE(textsOf(first, u"Memo4"_s).last(), u"حمدي ليلى #4"_s);
+    QCOMPARE(textsOf(first, u"Memo14"_s), QStringList{ u"[SUM(x, DetailData1)]"_s });
     log.clear();
     const Document again = r.prepare();
     QCOMPARE(textsOf(again, u"Memo4"_s), textsOf(first, u"Memo4"_s));
