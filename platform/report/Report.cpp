@@ -153,6 +153,9 @@ Document Report::prepare()
     LayoutInput in;
     in.dataSet = [this](const QString& n) { return resolve(n); };
     in.variables = variables;
+    for (const QString& v : std::as_const(tpl.variables))   // declared but not set: empty
+        if (!in.variables.contains(v.toLower()))
+            in.variables.insert(v.toLower(), Value());
     in.events = &events;
     in.now = fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime();
     in.documentName = tpl.name;

@@ -140,6 +140,7 @@ void PreviewDialog::print()
         toPrint.sheets = doc.sheets;
     }
     printer.setDocName(doc.name);
+    printer.setFullPage(true);   // the page model measures from the paper's corner
     printDocument(toPrint, printer);
 }
 
