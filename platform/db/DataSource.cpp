@@ -44,6 +44,10 @@ void DataSource::setDataSet(TableObject* table)
         if (enabled)
             Q_EMIT stateChange();
     });
+    links[5] = connect(table, &TableObject::updateRecord, this, [this] {
+        if (enabled)
+            Q_EMIT updateData();
+    });
     links[4] = connect(table, &TableObject::activeChanged, this, [this](bool) {
         if (enabled) {
             Q_EMIT viewChanged();

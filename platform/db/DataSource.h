@@ -28,11 +28,13 @@ Q_SIGNALS:
     void viewChanged();
     void stateChange();
     void enabledChanged(bool enabled);
+    // The object is about to post: bound controls push their pending text into their fields.
+    void updateData();
 
 private:
     QPointer<TableObject> dataSet;
     bool enabled = true;
-    QMetaObject::Connection links[5];
+    QMetaObject::Connection links[6];
 };
 
 } // namespace db

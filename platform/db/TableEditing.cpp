@@ -90,6 +90,7 @@ void TableObject::setFieldValue(int field, const Value& v)
 void TableObject::requireBrowse()
 {
     if (dsState == DataSetState::Edit || dsState == DataSetState::Insert) {
+        Q_EMIT updateRecord();
         if (modified)
             Post();
         else
@@ -225,6 +226,9 @@ void TableObject::Post()
 {
     if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
         throw dataError(notEditing());
+    Q_EMIT updateRecord();
+    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+        throw dataError(notEditing());   // a control's write-back cancelled the row
     if (beforePost)
         beforePost(*this);
     Row& r = rows[size_t(view[size_t(cursor)])];

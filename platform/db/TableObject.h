@@ -160,6 +160,9 @@ Q_SIGNALS:
     void viewChanged();              // the set or order of rows changed (grids reset)
     void stateChanged();             // Inactive/Browse/Edit/Insert
     void activeChanged(bool active);
+    // Before a pending row is posted (or left by a move): data-aware controls write the text
+    // they still hold into their fields now.
+    void updateRecord();
 
 private:
     friend class Field;

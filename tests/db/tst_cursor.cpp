@@ -249,6 +249,28 @@ private Q_SLOTS:
         QCOMPARE(base->count(u"Employé"_s), 4);
     }
 
+    // BeforePost forms derived columns on every post; when it refuses, nothing is written.
+    void beforePost()
+    {
+        staff->setBeforePost([](db::TableObject& t) {
+            if (t.FieldByName(u"Nom"_s)->AsString().isEmpty())
+                throw db::Error(u"name required"_s);
+            t.FieldByName(u"Fonction"_s)->setAsString(t.FieldByName(u"Prénom"_s)->AsString() + u' '
+                                                      + t.FieldByName(u"Nom"_s)->AsString());
+        });
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Alia"_s);
+        staff->Post();
+        staff->Append();
+        QVERIFY_THROWS_EXCEPTION(db::Error, staff->Post());
+        QCOMPARE(staff->State(), State::Insert);
+        staff->Cancel();
+        QCOMPARE(base->count(u"Employé"_s), 4);
+        db::TableReader stored(base->conn, u"Employé"_s);
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(u"Fonction"_s).toString(), u"Amine Alia"_s);
+    }
+
     void textSize_data()
     {
         QTest::addColumn<int>("length");

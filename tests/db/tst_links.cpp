@@ -170,6 +170,25 @@ private Q_SLOTS:
         QCOMPARE(articles(), u"a1"_s);
     }
 
+    // A bound control that still holds typed text writes it into its field before the row is
+    // posted, by Post or by a move.
+    void controlsWriteBackBeforePost()
+    {
+        QString typed = u"Hidden"_s;
+        connect(ds1.get(), &db::DataSource::updateData, this, [&] {
+            if (staff->FieldByName(u"Nom"_s)->AsString() != typed)
+                staff->FieldByName(u"Nom"_s)->setAsString(typed);
+        });
+        staff->Append();
+        staff->First();
+        QCOMPARE(db::countRows(base->conn, u"Employé"_s, {{u"Nom"_s, typed}}), 1);
+        staff->Edit();
+        typed = u"Typed"_s;
+        staff->Post();
+        QCOMPARE(staff->FieldByName(u"Nom"_s)->AsString(), typed);
+        QCOMPARE(db::countRows(base->conn, u"Employé"_s, {{u"Nom"_s, typed}}), 1);
+    }
+
     // Freezing: nothing repaints or follows until the last EnableControls, which resyncs.
     void disableControls()
     {
