@@ -31,8 +31,22 @@ ModeFlags modeFlagsOf(const coredata::ModeFlags& m)
 
 NomenCalcFields::NomenCalcFields(coredata::TDataModule1& dataModule) : dm(dataModule) {}
 
+NomenCalcFields::~NomenCalcFields()
+{
+    for (const QMetaObject::Connection& c : connections)
+        QObject::disconnect(c);
+}
+
 void NomenCalcFields::install()
 {
+    if (dm.ADOTable1) {
+        auto forget = [this] { current.reset(); };
+        connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::dataChanged, forget));
+        connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::rowMoved, forget));
+        connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::viewChanged, forget));
+        connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::activeChanged, forget));
+        connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::stateChanged, forget));
+    }
     dm.nomenCalcFields = [this](db::TableObject& nomen) { NomenCalcFieldsHandler(nomen); };
     if (dm.ADOTable1)
         dm.ADOTable1->setOnCalcFields([this](db::TableObject& employe) {
@@ -45,6 +59,7 @@ void NomenCalcFields::reload()
 {
     loaded = std::make_unique<PayrollData>(loadPayrollData(*dm.ADOconnection1));
     cache.clear();
+    current.reset();
 }
 
 void NomenCalcFields::ensureLoaded()
@@ -62,6 +77,7 @@ const PayrollData& NomenCalcFields::data()
 void NomenCalcFields::setJobInputs(const Context& in)
 {
     inputs = in;
+    current.reset();
 }
 
 Context NomenCalcFields::contextNow() const
@@ -81,23 +97,29 @@ int NomenCalcFields::jobCodeFor(const Employee& employee) const
 
 const PayResult& NomenCalcFields::resultFor(const Employee& employee)
 {
+    return cachedResult(employee)->result;
+}
+
+std::shared_ptr<const NomenCalcFields::Cached> NomenCalcFields::cachedResult(const Employee& employee)
+{
     ensureLoaded();
     const Context context = contextNow();
     const auto it = cache.constFind(employee.number);
-    if (it != cache.cend() && it->employee == employee && it->context == context)
-        return it->result;
+    if (it != cache.cend() && (*it)->employee == employee && (*it)->context == context)
+        return *it;
 
     const PayrollEngine engine(loaded->tables);
     const std::vector<PayElement>& elements = loaded->elementsOf(jobCodeFor(employee));
     // The certificate runs the passes its period needs itself; the window's own pass walks
     // then compute like any other pass.
     const bool certificate = context.flags.AtsMode && !context.flags.anyPassFlag();
-    Cached entry{employee, context,
-                 certificate ? engine.certificate(employee, elements, context)
-                             : engine.compute(employee, elements, context)};
-    if (entry.result.admitted)
-        coredata::Modes.ReferenceDateText = entry.result.ReferenceDateText;
-    return cache.insert(employee.number, std::move(entry))->result;
+    auto entry = std::make_shared<const Cached>(Cached{
+        employee, context,
+        certificate ? engine.certificate(employee, elements, context) : engine.compute(employee, elements, context)});
+    if (entry->result.admitted)
+        coredata::Modes.ReferenceDateText = entry->result.ReferenceDateText;
+    cache.insert(employee.number, entry);
+    return entry;
 }
 
 namespace {
@@ -111,18 +133,43 @@ void setAmount(db::TableObject& nomen, const std::optional<double>& amount)
 }
 } // namespace
 
+Employee NomenCalcFields::employeeOf(const db::TableObject& employe)
+{
+    if (!reader || !reader->fits(employe))
+        reader.emplace(employe);
+    return reader->read(employe, loaded->spouseJobs);
+}
+
+namespace {
+// Outside the pay-slip, certificate and retirement jobs the payroll computes nothing.
+bool anyJob()
+{
+    const coredata::ModeFlags& m = coredata::Modes;
+    return m.PaySlipMode || m.AtsMode || m.RetirementMode || m.AtsRefDate2022 || m.AtsRefDateFeb2022
+        || m.AtsRefDate2023 || m.AtsRefDate2024 || m.RetRefDate2022 || m.RetRefDateFeb2022 || m.RetRefDate2023
+        || m.RetRefDate2024;
+}
+} // namespace
+
 void NomenCalcFields::NomenCalcFieldsHandler(db::TableObject& nomen)
 {
+    if (!anyJob())
+        return;
     // The employee is the current row of Employé, the master of the pay elements.
-    if (!dm.ADOTable1 || !dm.ADOTable1->Active() || dm.ADOTable1->IsEmpty())
+    db::TableObject* employe = dm.ADOTable1;
+    if (!employe || !employe->Active() || employe->IsEmpty())
         return;
     ensureLoaded();
-    const Employee employee = readEmployee(*dm.ADOTable1, loaded->spouseJobs);
-    const int id = nomen.FieldByName(QStringLiteral("N°"))->AsInteger();
+    const ModeFlags flags = modeFlagsOf(coredata::Modes);
+    if (!current || current->key != employe->currentKey() || !(current->flags == flags)) {
+        const Employee employee = employeeOf(*employe);
+        current = Current{employe->currentKey(), flags, jobCodeFor(employee), cachedResult(employee)};
+    }
     const int code = nomen.FieldByName(QStringLiteral("Code"))->AsInteger();
-    if (code != jobCodeFor(employee))
+    if (code != current->code)
         return;
-    const PayResult& result = resultFor(employee);
+    const int id = nomen.FieldByName(QStringLiteral("N°"))->AsInteger();
+    const PayResult& result = current->entry->result;
     const std::vector<PayElement>& elements = loaded->elementsOf(code);
     for (size_t i = 0; i < elements.size() && i < result.elements.size(); ++i)
         if (elements[i].id == id) {
@@ -133,8 +180,10 @@ void NomenCalcFields::NomenCalcFieldsHandler(db::TableObject& nomen)
 
 void NomenCalcFields::EmployeeTotalsHandler(db::TableObject& employe)
 {
+    if (!anyJob())
+        return;
     ensureLoaded();
-    const PayResult& r = resultFor(readEmployee(employe, loaded->spouseJobs));
+    const PayResult& r = resultFor(employeeOf(employe));
     const std::pair<const char16_t*, const std::optional<double>*> fields[] = {
         {u"P_enf", &r.totals.P_enf}, {u"P_su", &r.totals.P_su},     {u"P_sup", &r.totals.P_sup},
         {u"R_ss", &r.totals.R_ss},   {u"Total", &r.totals.Total},   {u"R_irg", &r.totals.R_irg},

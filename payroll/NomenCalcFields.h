@@ -7,6 +7,7 @@
 #include "payroll/PayrollEngine.h"
 
 #include <QHash>
+#include <QMetaObject>
 #include <memory>
 
 namespace coredata {
@@ -27,6 +28,9 @@ class NomenCalcFields
 {
 public:
     explicit NomenCalcFields(coredata::TDataModule1& dataModule);
+    ~NomenCalcFields();
+    NomenCalcFields(const NomenCalcFields&) = delete;
+    NomenCalcFields& operator=(const NomenCalcFields&) = delete;
 
     // Binds the Noménation hook and adds the totals to the Employé calculation.
     void install();
@@ -50,6 +54,7 @@ public:
 private:
     Context contextNow() const;
     void ensureLoaded();
+    Employee employeeOf(const db::TableObject& employe);
 
     coredata::TDataModule1& dm;
     std::unique_ptr<PayrollData> loaded;
@@ -60,7 +65,21 @@ private:
         Context context;
         PayResult result;
     };
-    QHash<int, Cached> cache;   // by N°
+    std::shared_ptr<const Cached> cachedResult(const Employee& employee);
+
+    QHash<int, std::shared_ptr<const Cached>> cache;   // by N°
+    std::optional<EmployeeReader> reader;
+    // The result of the current employee while its pay elements are fetched one by one; dropped
+    // whenever Employé moves, changes or reopens, or the job changes.
+    struct Current
+    {
+        qint64 key = 0;
+        ModeFlags flags;
+        int code = 0;
+        std::shared_ptr<const Cached> entry;
+    };
+    std::optional<Current> current;
+    std::vector<QMetaObject::Connection> connections;
 };
 
 } // namespace payroll

@@ -89,29 +89,54 @@ PayrollData loadPayrollData(db::Connection& c)
     return d;
 }
 
-Employee readEmployee(const db::TableObject& employe, const QHash<int, QString>& spouseJobs)
+namespace {
+// The columns of Employé the engine reads, in the order EmployeeReader keeps them.
+const char16_t* const kEmployeeFields[] = {u"N°",       u"check",   u"Categ",     u"Echel",      u"Adject",
+                                           u"Code",     u"Fonction", u"Cycle",    u"Prime_ds",   u"Prime_log",
+                                           u"Nbr_Enf",  u"Nbr+10",  u"S_famil",   u"S_M",        u"Mutiel",
+                                           u"Prime_Rend", u"Abs_Rend"};
+} // namespace
+
+EmployeeReader::EmployeeReader(const db::TableObject& employe)
+    : table(&employe), fieldCount(employe.FieldCount())
 {
-    auto f = [&](const char16_t* name) { return employe.FieldByName(s(name)); };
+    for (const char16_t* name : kEmployeeFields)
+        index.push_back(employe.FieldByName(s(name))->Index());
+}
+
+bool EmployeeReader::fits(const db::TableObject& employe) const
+{
+    return table == &employe && fieldCount == employe.FieldCount();
+}
+
+Employee EmployeeReader::read(const db::TableObject& employe, const QHash<int, QString>& spouseJobs) const
+{
+    auto f = [&](int i) { return employe.Fields(index[size_t(i)]); };
     Employee e;
-    e.number = f(u"N°")->AsInteger();
-    e.check = f(u"check")->AsBoolean();
-    e.categ = f(u"Categ")->AsInteger();
-    e.echel = f(u"Echel")->AsInteger();
-    e.adject = f(u"Adject")->AsString();
-    e.code = f(u"Code")->AsInteger();
-    e.fonction = f(u"Fonction")->AsString();
-    e.cycle = f(u"Cycle")->AsString();
-    e.primeDs = f(u"Prime_ds")->AsFloat();
-    e.primeLog = f(u"Prime_log")->AsString();
-    e.nbrEnf = f(u"Nbr_Enf")->AsInteger();
-    e.nbrPlus10 = f(u"Nbr+10")->AsInteger();
-    e.sFamil = f(u"S_famil")->AsString();
-    e.sM = f(u"S_M")->AsString();
-    e.mutiel = f(u"Mutiel")->AsString();
-    e.primeRend = f(u"Prime_Rend")->AsFloat();
-    e.absRend = f(u"Abs_Rend")->AsInteger();
+    e.number = f(0)->AsInteger();
+    e.check = f(1)->AsBoolean();
+    e.categ = f(2)->AsInteger();
+    e.echel = f(3)->AsInteger();
+    e.adject = f(4)->AsString();
+    e.code = f(5)->AsInteger();
+    e.fonction = f(6)->AsString();
+    e.cycle = f(7)->AsString();
+    e.primeDs = f(8)->AsFloat();
+    e.primeLog = f(9)->AsString();
+    e.nbrEnf = f(10)->AsInteger();
+    e.nbrPlus10 = f(11)->AsInteger();
+    e.sFamil = f(12)->AsString();
+    e.sM = f(13)->AsString();
+    e.mutiel = f(14)->AsString();
+    e.primeRend = f(15)->AsFloat();
+    e.absRend = f(16)->AsInteger();
     e.spouseJob = spouseJobs.value(e.number);
     return e;
+}
+
+Employee readEmployee(const db::TableObject& employe, const QHash<int, QString>& spouseJobs)
+{
+    return EmployeeReader(employe).read(employe, spouseJobs);
 }
 
 } // namespace payroll

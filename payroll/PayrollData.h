@@ -30,4 +30,19 @@ PayrollData loadPayrollData(db::Connection& connection);
 // The employee fields of the row a table object of `Employé` is on (or is calculating).
 Employee readEmployee(const db::TableObject& employe, const QHash<int, QString>& spouseJobs);
 
+// The same, with the fields looked up once: for handlers called on every row fetch.
+class EmployeeReader
+{
+public:
+    explicit EmployeeReader(const db::TableObject& employe);
+    // Whether the reader was made for this object with its current fields.
+    bool fits(const db::TableObject& employe) const;
+    Employee read(const db::TableObject& employe, const QHash<int, QString>& spouseJobs) const;
+
+private:
+    const db::TableObject* table = nullptr;
+    int fieldCount = 0;
+    std::vector<int> index;
+};
+
 } // namespace payroll
