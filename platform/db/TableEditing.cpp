@@ -136,6 +136,7 @@ void TableObject::startInsert(int viewPos)
     for (const auto& l : linkValues(linked, noRows))
         r.values[size_t(l.first)] = coerce(l.second, fieldList[size_t(l.first)]->DataType());
     rows.push_back(std::move(r));
+    linkIndexValid = false;
     view.insert(view.begin() + viewPos, int(rows.size()) - 1);
     cursor = viewPos;
     eof = bof = false;
@@ -242,6 +243,7 @@ void TableObject::Post()
     }
     const bool isNew = dsState == DataSetState::Insert;
     writeRow(r, isNew);
+    linkIndexValid = false;
     dsState = DataSetState::Browse;
     modified = false;
     editBackup.clear();

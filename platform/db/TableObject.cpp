@@ -184,6 +184,7 @@ void TableObject::buildFields()
 void TableObject::loadRows()
 {
     rows.clear();
+    linkIndexValid = false;
     QString sql = u"SELECT rowid"_s;
     for (const QString& c : storageColumns)
         sql += u", "_s + quoteIdentifier(c);
@@ -467,29 +468,49 @@ void TableObject::rebuildView(bool keepKey)
         lastLink.push_back(l.second);
 
     view.clear();
+    for (Row& r : rows)
+        r.calcValid = false;
     if (!noRows) {
-        view.reserve(rows.size());
-        const bool useFilter = filtered;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            Row& r = rows[i];
-            r.calcValid = false;
+        view.reserve(link.empty() ? rows.size() : 16);
+        const auto consider = [&](int i) {
+            const Row& r = rows[size_t(i)];
             if (r.deleted)
-                continue;
-            bool ok = true;
+                return;
             for (const auto& l : link) {
-                if (isNull(l.second) || compareValues(r.values[size_t(l.first)], l.second) != 0) {
-                    ok = false;
-                    break;
-                }
+                if (isNull(l.second) || compareValues(r.values[size_t(l.first)], l.second) != 0)
+                    return;
             }
-            if (ok && useFilter)
-                ok = acceptRow(int(i));
-            if (ok)
-                view.push_back(int(i));
+            if (filtered && !acceptRow(i))
+                return;
+            view.push_back(i);
+        };
+        if (link.empty()) {
+            for (size_t i = 0; i < rows.size(); ++i)
+                consider(int(i));
+        } else {
+            std::vector<int> fieldsNow;
+            std::vector<const Value*> wanted;
+            for (const auto& l : link) {
+                fieldsNow.push_back(l.first);
+                wanted.push_back(&l.second);
+            }
+            if (!linkIndexValid || linkIndexFields != fieldsNow) {
+                linkIndex.clear();
+                linkIndexFields = fieldsNow;
+                std::vector<const Value*> vals(fieldsNow.size());
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    for (size_t k = 0; k < fieldsNow.size(); ++k)
+                        vals[k] = &rows[i].values[size_t(fieldsNow[k])];
+                    linkIndex[linkKey(vals)].push_back(int(i));
+                }
+                linkIndexValid = true;
+            }
+            const auto hit = linkIndex.constFind(linkKey(wanted));
+            if (hit != linkIndex.constEnd()) {
+                for (int i : hit.value())
+                    consider(i);
+            }
         }
-    } else {
-        for (Row& r : rows)
-            r.calcValid = false;
     }
     if (!order.empty()) {
         std::stable_sort(view.begin(), view.end(), [this](int a, int b) {
@@ -505,7 +526,6 @@ void TableObject::rebuildView(bool keepKey)
     }
     if (maxRecords > 0 && int(view.size()) > maxRecords)
         view.resize(size_t(maxRecords));
-    lastLink.shrink_to_fit();
 
     cursor = view.empty() ? -1 : 0;
     bof = true;
@@ -534,6 +554,18 @@ void TableObject::masterChanged()
     }
     requireBrowse();
     rebuildView(false);
+}
+
+// Link values as one text (the link compares values the same way: numbers by value, dates by
+// their text); candidates are checked exactly afterwards.
+QString TableObject::linkKey(const std::vector<const Value*>& values) const
+{
+    QString key;
+    for (const Value* v : values) {
+        key += isNull(*v) ? QStringLiteral("\u0001") : toText(*v);
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 // --- calculated fields ------------------------------------------------------------------------

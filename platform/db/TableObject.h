@@ -24,6 +24,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Value.h"
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -213,6 +214,7 @@ private:
     void connectMaster();
     void startInsert(int viewPos);
     void reload(qint64 keepKey);
+    QString linkKey(const std::vector<const Value*>& values) const;
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
     void reopenAfterRollback();
@@ -236,6 +238,10 @@ private:
     std::vector<Value> lastLink;
     int lastLinkMode = -1;            // -1 unknown, 0 released, 1 linked, 2 master empty/inserting
     QMetaObject::Connection masterLinks[5];
+    // Rows by their link values, so that following a master move does not scan every row.
+    QHash<QString, std::vector<int>> linkIndex;
+    std::vector<int> linkIndexFields;
+    bool linkIndexValid = false;
     int maxRecords = 0;
     bool autoCalc = true;
     Handler calcFields, afterInsert, beforePost;

@@ -79,8 +79,17 @@ QDateTime storedDateTime(QByteArrayView s)
             }
         }
     }
-    throw text::ConversionError(u"Date invalide dans la base : \""_s + QString::fromLatin1(s)
-                                + u'"');
+    // Files written by other tools: ISO with a "T", or the program's own day-month-year text.
+    const QString t = QString::fromUtf8(s.data(), s.size()).trimmed();
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) {
+        QDate d;
+        if (text::tryStrToDate(t, d))
+            dt = QDateTime(d, QTime(0, 0));
+        else
+            dt = text::strToDateTime(t);   // throws when it is no date at all
+    }
+    return QDateTime(dt.date(), dt.time());
 }
 
 bool isCurrency(const Value& v)
