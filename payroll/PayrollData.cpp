@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 
 namespace payroll {
 
@@ -87,6 +88,33 @@ PayrollData loadPayrollData(db::Connection& c)
             d.spouseJobs.insert(number, db::toText(r.value(s(u"Fonction"))));
     }
     return d;
+}
+
+void writeAtsRows(db::TableObject& ats, const std::vector<AtsRow>& rows)
+{
+    db::Transaction tx(*ats.connection());
+    ats.DisableControls();
+    size_t i = 0;
+    for (ats.First(); !ats.Eof(); ats.Next(), ++i) {
+        const AtsRow row = i < rows.size() ? rows[i] : AtsRow();
+        ats.Edit();
+        ats.FieldByName(s(u"Mois"))->setAsString(row.mois);
+        ats.FieldByName(s(u"Jours"))->setAsString(row.jours);
+        ats.FieldByName(s(u"Abs"))->setAsString(row.abs);
+        auto setNumber = [&](const char16_t* name, const std::optional<double>& v) {
+            db::Field* f = ats.FieldByName(s(name));
+            if (v)
+                f->setAsFloat(*v);
+            else
+                f->Clear();
+        };
+        setNumber(u"Total", row.total);
+        setNumber(u"R_ss", row.rSs);
+        ats.Post();
+    }
+    ats.First();
+    ats.EnableControls();
+    tx.commit();
 }
 
 namespace {

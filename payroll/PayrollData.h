@@ -27,6 +27,10 @@ struct PayrollData
 // Reads every table the payroll needs from the main database. Throws db::Error.
 PayrollData loadPayrollData(db::Connection& connection);
 
+// Writes the certificate's month rows into `ATS` in stored order from its first row, emptying
+// the rows after them; never adds nor deletes a row. One transaction. Throws db::Error.
+void writeAtsRows(db::TableObject& ats, const std::vector<AtsRow>& rows);
+
 // The employee fields of the row a table object of `Employé` is on (or is calculating).
 Employee readEmployee(const db::TableObject& employe, const QHash<int, QString>& spouseJobs);
 

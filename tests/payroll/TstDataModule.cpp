@@ -131,3 +131,31 @@ void TstDataModule::servesAmountsAndTotals()
         QCOMPARE(db::toInteger(stored.value(QStringLiteral("Code"))), 1);
     coredata::Modes.reset();
 }
+
+void TstDataModule::writesTheCertificateRows()
+{
+    Program p;
+    db::TableObject& ats = *p.dm->ATS;
+    if (!ats.Active())
+        ats.Open();
+    const int count = ats.RecordCount();
+    QCOMPARE(count, 13);
+    std::vector<AtsRow> rows(2);
+    rows[0] = {QStringLiteral("مارس / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0, 4500.0};
+    rows[1] = {QStringLiteral("أفريل / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0, 4500.0};
+    writeAtsRows(ats, rows);
+    rows.resize(1);
+    writeAtsRows(ats, rows);    // a shorter period empties the rows after it
+    QCOMPARE(ats.RecordCount(), count);
+    db::TableReader stored(*p.dm->ADOconnection1, QStringLiteral("ATS"));
+    QStringList months;
+    int totals = 0;
+    while (stored.next()) {
+        months << db::toText(stored.value(QStringLiteral("Mois")));
+        totals += db::isNull(stored.value(QStringLiteral("Total"))) ? 0 : 1;
+    }
+    QCOMPARE(months.size(), 13);
+    QCOMPARE(months.first(), QStringLiteral("مارس / 2024"));
+    QCOMPARE(months.at(1), QString());
+    QCOMPARE(totals, 1);
+}

@@ -102,4 +102,5 @@ class TstDataModule : public QObject
 private Q_SLOTS:
     void loadsTheShippedTables();
     void servesAmountsAndTotals();
+    void writesTheCertificateRows();
 };
