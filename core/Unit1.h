@@ -1,0 +1,93 @@
+#pragma once
+// The main window: menu MainMenu4 and tool bar ToolBar1 opening every task, clock, scrolling
+// notice, animation, connection indicator and the institution's name; it asks before the
+// program ends. Entries whose window is not built yet are present and disabled; each window's
+// own code enables its entries with enableEntry().
+#include "platform/ui/Form.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace media {
+class Animate;
+}
+namespace ui {
+class ScrollingNotice;
+}
+
+// What the pay-slip window shows for the pay-slip entries and the bonus-statement entries.
+struct PaySlipWindowLook
+{
+    bool deductionsShown; // GroupBox2 "إقتطاعات"
+    bool bonusShown;      // GroupBox3
+    QString title;        // caption of Panel36
+};
+PaySlipWindowLook paySlipWindowLook(bool bonusStatement);
+
+class TForm1 : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Gives an entry pair its action and enables it; either name may be empty (entries with
+    // no twin). The action runs inside the handler guard.
+    void enableEntry(const QString& toolButton, const QString& menuItem, std::function<void()> action);
+    // Opens a task window modally: the main window waits until it closes.
+    static void openModal(ui::Form* window);
+
+    // Pay slip (false) or bonus statement (true): sets BonusStatementMode for the bonus
+    // statement, then configures and opens the pay-slip window through openPaySlipWindow,
+    // which the pay-slip window's code sets (it applies paySlipWindowLook and shows itself).
+    void PaySlipEntry(bool bonusStatement);
+    std::function<void(const PaySlipWindowLook&)> openPaySlipWindow;
+
+    // Archive button: closes the database, starts Arshivo from the program folder, ends.
+    void ToolButton36Click();
+
+    QToolButton* toolButton(const QString& name) const { return toolButtons.value(name); }
+    QAction* menuItem(const QString& name) const { return menuItems.value(name); }
+
+    // Ends the program (tests replace it).
+    std::function<void()> endProgram;
+
+    QMenuBar* MainMenu4;
+    QToolBar* ToolBar1;
+    QLabel* Label1; // time
+    QLabel* Label2; // date
+    QTimer* Timer1;
+    media::Animate* Animate1;
+    QFrame* Panel1;
+    QLabel* Label20;
+    ui::ScrollingNotice* Timer2;
+    QLabel* Panel2;
+    media::Animate* Animate2;
+    QLabel* Panel6;
+    QLineEdit* DBEdit1;
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+private:
+    void buildMenuAndToolBar();
+    void Timer1Timer();
+
+    QHash<QString, QToolButton*> toolButtons;
+    QHash<QString, QAction*> menuItems;
+};
+
+extern TForm1* Form1;
