@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
+#include "platform/db/TableNames.h"
 #include "platform/db/TableObject.h"
 
 using namespace Qt::StringLiterals;
@@ -14,16 +15,6 @@ namespace {
 QString notEditing()
 {
     return u"L'ensemble de données n'est pas en mode Edition ou Insertion"_s;
-}
-
-QStringList splitNames(const QString& names)
-{
-    QStringList out;
-    for (const QString& part : names.split(u';', Qt::SkipEmptyParts)) {
-        if (!part.trimmed().isEmpty())
-            out << part.trimmed();
-    }
-    return out;
 }
 
 } // namespace

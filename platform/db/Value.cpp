@@ -296,6 +296,29 @@ Value fromStorage(const Value& raw, FieldType type)
     return raw;
 }
 
+// Ordering and link comparisons: numbers numerically, dates chronologically, text by code
+// point; NULL before everything.
+int compareValues(const Value& a, const Value& b)
+{
+    const bool an = isNull(a), bn = isNull(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return QStringView(a.toString()).compare(QStringView(b.toString()));
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (isCurrency(a) && isCurrency(b)) {
+        const qint64 x = a.value<text::Currency>().raw(), y = b.value<text::Currency>().raw();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+        return QStringView(toText(a)).compare(QStringView(toText(b)));
+    const double x = toDouble(a), y = toDouble(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 FieldType typeFromDeclared(const QString& declaredType, bool autoIncrement, int* size)
 {
     const QString t = declaredType.trimmed().toUpper();

@@ -1,0 +1,237 @@
+// Calculated fields, navigation and notifications of table objects.
+#include "platform/db/TableObject.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
+#include "platform/db/Filter.h"
+#include "platform/db/TableNames.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+// --- calculated fields ------------------------------------------------------------------------
+
+void TableObject::calcRow(int rowIndex, int viewPos)
+{
+    Row& r = rows[size_t(rowIndex)];
+    if (!calcFields || inCalc) {
+        r.calcValid = true;
+        return;
+    }
+    for (const auto& f : fieldList) {
+        if (f->Calculated())
+            r.values[size_t(f->Index())] = Value();
+    }
+    const int savedRow = overrideRow, savedPos = overrideViewPos;
+    overrideRow = rowIndex;
+    overrideViewPos = viewPos;
+    inCalc = true;
+    r.calcValid = true;
+    try {
+        calcFields(*this);
+    } catch (...) {
+        inCalc = false;
+        overrideRow = savedRow;
+        overrideViewPos = savedPos;
+        throw;
+    }
+    inCalc = false;
+    overrideRow = savedRow;
+    overrideViewPos = savedPos;
+}
+
+void TableObject::ensureCalc(int viewPos)
+{
+    if (viewPos < 0 || viewPos >= int(view.size()))
+        return;
+    calcRow(view[size_t(viewPos)], viewPos);
+}
+
+// --- navigation -------------------------------------------------------------------------------
+
+void TableObject::setCursor(int viewPos, bool notify)
+{
+    cursor = viewPos;
+    ensureCalc(cursor);
+    if (notify) {
+        if (disableCount > 0) {
+            pendingNotify = true;
+        } else {
+            Q_EMIT rowMoved();
+            Q_EMIT dataChanged(nullptr);
+        }
+    }
+}
+
+void TableObject::First()
+{
+    requireActive();
+    requireBrowse();
+    setCursor(view.empty() ? -1 : 0);
+    bof = true;
+    eof = view.empty();
+}
+
+void TableObject::Last()
+{
+    requireActive();
+    requireBrowse();
+    setCursor(int(view.size()) - 1);
+    eof = true;
+    bof = view.empty();
+}
+
+void TableObject::Next()
+{
+    requireActive();
+    requireBrowse();
+    if (cursor + 1 < int(view.size())) {
+        setCursor(cursor + 1);
+        eof = bof = false;
+    } else {
+        eof = true;
+    }
+}
+
+void TableObject::Prior()
+{
+    requireActive();
+    requireBrowse();
+    if (cursor > 0) {
+        setCursor(cursor - 1);
+        eof = bof = false;
+    } else {
+        bof = true;
+    }
+}
+
+int TableObject::MoveBy(int distance)
+{
+    requireActive();
+    requireBrowse();
+    if (view.empty() || distance == 0)
+        return 0;
+    const int target = std::clamp(cursor + distance, 0, int(view.size()) - 1);
+    const int moved = target - cursor;
+    if (moved != 0)
+        setCursor(target);
+    eof = distance > 0 && moved < distance;
+    bof = distance < 0 && moved > distance;
+    return moved;
+}
+
+int TableObject::RecNo() const
+{
+    if (overrideRow >= 0)
+        return overrideViewPos >= 0 ? overrideViewPos + 1 : -1;
+    if (dsState == DataSetState::Insert)
+        return -1;
+    return cursor + 1;
+}
+
+void TableObject::setRecNo(int recNo)
+{
+    requireActive();
+    requireBrowse();
+    if (recNo < 1 || recNo > int(view.size()))
+        return;
+    setCursor(recNo - 1);
+    eof = bof = false;
+}
+
+int TableObject::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    return int(view.size()) - (dsState == DataSetState::Insert ? 1 : 0);
+}
+
+bool TableObject::gotoKey(qint64 key)
+{
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (rows[size_t(view[i])].key == key) {
+            setCursor(int(i));
+            eof = bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+qint64 TableObject::keyAt(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= int(view.size()))
+        return 0;
+    return rows[size_t(view[size_t(viewRow)])].key;
+}
+
+qint64 TableObject::currentKey() const
+{
+    return keyAt(cursor);
+}
+
+Value TableObject::valueAt(int viewRow, int field)
+{
+    if (viewRow < 0 || viewRow >= int(view.size()) || field < 0 || field >= FieldCount())
+        return {};
+    Row& r = rows[size_t(view[size_t(viewRow)])];
+    if (!r.calcValid && fieldList[size_t(field)]->Calculated())
+        calcRow(view[size_t(viewRow)], viewRow);
+    return r.values[size_t(field)];
+}
+
+QString TableObject::displayTextAt(int viewRow, int field)
+{
+    if (field < 0 || field >= FieldCount())
+        return {};
+    return fieldList[size_t(field)]->displayTextOf(valueAt(viewRow, field));
+}
+
+// --- notifications ----------------------------------------------------------------------------
+
+void TableObject::notifyData(Field* field)
+{
+    if (disableCount > 0) {
+        pendingNotify = true;
+        return;
+    }
+    Q_EMIT dataChanged(field);
+}
+
+void TableObject::notifyView()
+{
+    if (disableCount > 0) {
+        pendingNotify = true;
+        return;
+    }
+    Q_EMIT viewChanged();
+    Q_EMIT rowMoved();
+    Q_EMIT dataChanged(nullptr);
+}
+
+void TableObject::notifyState()
+{
+    Q_EMIT stateChanged();
+}
+
+void TableObject::DisableControls()
+{
+    ++disableCount;
+}
+
+void TableObject::EnableControls()
+{
+    if (disableCount == 0)
+        return;
+    if (--disableCount == 0 && pendingNotify) {
+        pendingNotify = false;
+        ensureCalc(cursor);
+        notifyView();
+    }
+}
+
+} // namespace db
