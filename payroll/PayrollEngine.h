@@ -1,6 +1,6 @@
 #pragma once
 // The payroll engine: computes every pay element of one employee for a reference date, then
-// the employee's totals, the slip texts and the job-specific results, in one explicit call.
+// the employee's totals, the slip texts and each job's own results, in one explicit call.
 // Windows fill a Context, call compute() before building a document, and read the result.
 #include "payroll/PayrollTypes.h"
 

@@ -159,3 +159,33 @@ void TstDataModule::writesTheCertificateRows()
     QCOMPARE(months.at(1), QString());
     QCOMPARE(totals, 1);
 }
+
+void TstDataModule::modeFlagsFollowTheProgramModes()
+{
+    using Program = coredata::ModeFlags;
+    using Engine = payroll::ModeFlags;
+    const std::vector<std::pair<bool Program::*, bool Engine::*>> pairs{
+        {&Program::PaySlipMode, &Engine::PaySlipMode},
+        {&Program::BonusStatementMode, &Engine::BonusStatementMode},
+        {&Program::SlipWithBonus, &Engine::SlipWithBonus},
+        {&Program::AnnualStatementMode, &Engine::AnnualStatementMode},
+        {&Program::AtsMode, &Engine::AtsMode},
+        {&Program::AtsWithBonus, &Engine::AtsWithBonus},
+        {&Program::AtsCorrectionMode, &Engine::AtsCorrectionMode},
+        {&Program::RetirementMode, &Engine::RetirementMode},
+        {&Program::AtsRefDate2022, &Engine::AtsRefDate2022},
+        {&Program::AtsRefDateFeb2022, &Engine::AtsRefDateFeb2022},
+        {&Program::AtsRefDate2023, &Engine::AtsRefDate2023},
+        {&Program::AtsRefDate2024, &Engine::AtsRefDate2024},
+        {&Program::RetRefDate2022, &Engine::RetRefDate2022},
+        {&Program::RetRefDateFeb2022, &Engine::RetRefDateFeb2022},
+        {&Program::RetRefDate2023, &Engine::RetRefDate2023},
+        {&Program::RetRefDate2024, &Engine::RetRefDate2024}};
+    for (const auto& [program, engine] : pairs) {
+        Program modes;
+        modes.*program = true;
+        Engine expected;
+        expected.*engine = true;
+        QVERIFY(modeFlagsOf(modes) == expected);
+    }
+}

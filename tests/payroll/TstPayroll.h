@@ -103,4 +103,5 @@ private Q_SLOTS:
     void loadsTheShippedTables();
     void servesAmountsAndTotals();
     void writesTheCertificateRows();
+    void modeFlagsFollowTheProgramModes();
 };
