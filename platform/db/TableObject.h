@@ -16,7 +16,13 @@
 //   and goes to the first row. A row edited or appended keeps its place until then.
 // - Any move posts a pending Edit/Insert that holds changes and drops an unchanged new row.
 // - Next on the last row sets Eof and stays there; Prior on the first sets Bof.
-// - RecNo is 1-based in the view, -1 while inserting, 0 on an empty view.
+// - RecNo is 1-based in the view, -1 while inserting, 0 on an empty view. Inside a calc
+//   handler it is the position of the row being computed (the pending new row included),
+//   inside a record filter -1. The fields always read the row being computed or filtered.
+// - Calc handlers run when a row becomes current, when a grid or reader asks for a row whose
+//   calculated values are stale (after any view change), after Post, and with AutoCalcFields
+//   after each change of a stored field. A handler never re-enters itself; it may open and
+//   read other objects through ViewReader, which never moves a cursor a window stands on.
 // - Edit on an empty view appends. Delete moves to the following row (or the new last one).
 // - Text longer than a field's size is refused on Post (db::Error of kind Data).
 // - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.

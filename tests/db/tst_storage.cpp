@@ -1,4 +1,4 @@
-// The file side: keys, read-only archives, journal mode, introspection, how each type is
+// The file side: keys, read-only archives, journal mode, column lookup, how each type is
 // stored and read back, declared fields against columns, transactions, set-wise operations.
 #include "Fixture.h"
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(db::Error, archive.exec(u"DELETE FROM \"Employé\""_s));
     }
 
-    void introspection()
+    void columnsAndJournal()
     {
         fillStaff();
         db::Statement mode(base->conn, u"PRAGMA journal_mode"_s);
