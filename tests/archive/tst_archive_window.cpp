@@ -38,6 +38,7 @@ class TstArchiveWindow : public QObject
     TForm1* window = nullptr;
     // Bar position at each notice, to see the message come at the end of the animation.
     QList<int> barAtNotice;
+    QStringList editsAtNotice;  // "archive edit/restore edit"
 
     QString program() const { return dir->path(); }
     QString working() const { return workingDatabasePath(program()); }
@@ -87,9 +88,12 @@ private Q_SLOTS:
         fixture::makeDatabase(working(), kKeys.current, u"working"_s);
         boxes = std::make_unique<ui::BoxHook>();
         barAtNotice.clear();
+        editsAtNotice.clear();
         boxes->onShown = [this](const ui::ShownBox& box) {
-            if (box.kind == ui::BoxKind::Notice && window)
-                barAtNotice << std::max(window->ProgressBar1->value(), window->ProgressBar2->value());
+            if (box.kind != ui::BoxKind::Notice || !window)
+                return;
+            barAtNotice << std::max(window->ProgressBar1->value(), window->ProgressBar2->value());
+            editsAtNotice << window->Edit1->text() + u'/' + window->Edit2->text();
         };
         openWindow();
     }
@@ -205,6 +209,7 @@ void TstArchiveWindow::archive()
     finishBar(window->Timer1);
     QCOMPARE(notices(), QStringList{notice});
     QCOMPARE(barAtNotice, QList<int>{100});
+    QCOMPARE(editsAtNotice, QStringList{u"100/0"_s});
     QCOMPARE(boxes->shown().last().title, u"Arshivo"_s);
     QCOMPARE(fixture::bytesOf(working()), before);
 }
@@ -274,6 +279,7 @@ void TstArchiveWindow::restoreWithSafetyCopy()
     finishBar(window->Timer2);
     QCOMPARE(notices(), QStringList{done});
     QCOMPARE(barAtNotice, QList<int>{100});
+    QCOMPARE(editsAtNotice, QStringList{u"0/100"_s});
 
     // A second restore animates from 0 again and leaves the safety copy alone.
     boxes->file(second);
@@ -400,7 +406,10 @@ void TstArchiveWindow::exitStartsQasrel()
 void TstArchiveWindow::programStarts()
 {
     // The real program comes up with its window and waits for the user.
-    const QString binary = QDir(qEnvironmentVariable("QASREL_PROGRAM_DIR")).filePath(u"Arshivo"_s);
+    // The program folder sits beside the test folder of the build when CTest does not say.
+    const QString folder = qEnvironmentVariable(
+        "QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
+    const QString binary = QDir(folder).filePath(u"Arshivo"_s);
     QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
     QProcess arshivo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
