@@ -152,6 +152,8 @@ int TableObject::RecordCount() const
 
 bool TableObject::gotoKey(qint64 key)
 {
+    requireActive();
+    requireBrowse();
     for (size_t i = 0; i < view.size(); ++i) {
         if (rows[size_t(view[i])].key == key) {
             setCursor(int(i));
