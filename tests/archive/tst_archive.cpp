@@ -56,6 +56,8 @@ private Q_SLOTS:
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreRemovesLeftoverJournal();
+    void restoreWithoutWorkingDatabase();
+    void restoreWhenSafetyCopyCannotBeMade();
     void restoreFailureLeavesWorkingDatabase();
 
     void startQasrelWithoutShell();
@@ -229,6 +231,33 @@ void TstArchive::restoreRemovesLeftoverJournal()
     QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
     QVERIFY(!QFileInfo::exists(working() + u"-journal"_s));
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"good"_s);
+}
+
+void TstArchive::restoreWithoutWorkingDatabase()
+{
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    QFile::remove(working());
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"good"_s);
+    QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
+}
+
+void TstArchive::restoreWhenSafetyCopyCannotBeMade()
+{
+    const QString chosen = QDir(program()).filePath(u"elsewhere.mdb"_s);
+    fixture::makeDatabase(chosen, kKeys.current, u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(archiveFolderPath(program())));
+    RestoreResult result;
+    {
+        fixture::ReadOnlyFolder readOnly(archiveFolderPath(program()));
+        if (!readOnly.effective())
+            QSKIP("this machine cannot make a folder read-only");
+        result = restoreDatabase(program(), chosen, kKeys);
+    }
+    // The safety copy is only a precaution: the restore goes on without it.
+    QCOMPARE(result, RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"elsewhere"_s);
+    QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
 }
 
 void TstArchive::restoreFailureLeavesWorkingDatabase()
