@@ -1,5 +1,6 @@
 #include "platform/ui/Activation.h"
 
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 
@@ -185,6 +186,16 @@ bool Activation::handleKey(QObject* watched, QKeyEvent* event)
     userTurnedTo(form);
 
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter in a grid's cell editor: the typed value is stored and the grid's key handlers
+    // run before the window's key step reads the field.
+    if (enter) {
+        if (DBGrid* grid = DBGrid::gridEditing(static_cast<QWidget*>(watched))) {
+            grid->editorKey(event);
+            if (form->keyPreview)
+                guarded(form, [&] { form->FormKeyPress(event); });
+            return true;
+        }
+    }
     auto* button = qobject_cast<QPushButton*>(watched);
     if (enter && button && button->isEnabled()) {
         // Qt buttons click on Enter only inside dialogs; ours click everywhere, then the

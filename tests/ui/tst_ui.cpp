@@ -639,5 +639,10 @@ void TstUi::stringGrid()
     QCOMPARE(grid.cell(12, 13), QString());
 }
 
-QTEST_MAIN(TstUi)
+int runWindowTests(int argc, char** argv)
+{
+    TstUi tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
 #include "tst_ui.moc"

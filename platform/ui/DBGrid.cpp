@@ -1,0 +1,266 @@
+#include "platform/ui/DBGrid.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/GridModel.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace ui {
+
+DBGrid::DBGrid(QWidget* parent) : QTableView(parent), gridModel(new GridModel(this))
+{
+    setModel(gridModel);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(4);
+    connect(this, &QAbstractItemView::clicked, this, &DBGrid::cellClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { guarded(this, [this] { Q_EMIT DblClick(); }); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < columnCount())
+            guarded(this, [&] { Q_EMIT TitleClick(gridModel->columns()[size_t(section)].fieldName); });
+    });
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(db::DataSource* source)
+{
+    gridModel->setDataSource(source);
+}
+
+db::DataSource* DBGrid::dataSource() const
+{
+    return gridModel->dataSource();
+}
+
+db::TableObject* DBGrid::table() const
+{
+    return gridModel->table();
+}
+
+GridColumn& DBGrid::addColumn(const QString& fieldName, const QString& title, int width)
+{
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    gridModel->declared.push_back(c);
+    gridModel->reset();
+    return gridModel->declared.back();
+}
+
+void DBGrid::clearColumns()
+{
+    gridModel->declared.clear();
+    gridModel->reset();
+}
+
+int DBGrid::columnCount() const
+{
+    return int(gridModel->columns().size());
+}
+
+GridColumn& DBGrid::column(int index)
+{
+    return gridModel->declared.at(size_t(index));
+}
+
+GridColumn* DBGrid::columnByField(const QString& fieldName)
+{
+    for (GridColumn& c : gridModel->declared)
+        if (c.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void DBGrid::columnsChanged()
+{
+    if (gridModel->columns().size() != gridModel->declared.size() && !gridModel->declared.empty()) {
+        gridModel->reset();  // columns added or removed: reset applies them
+        return;
+    }
+    const auto& cols = gridModel->columns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        const GridColumn& c = gridModel->declared.empty() ? cols[size_t(i)] : gridModel->declared[size_t(i)];
+        setColumnWidth(i, c.width);
+        setColumnHidden(i, !c.visible);
+    }
+    horizontalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void DBGrid::setEditing(bool on)
+{
+    editingOn = on;
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+QString DBGrid::selectedField() const
+{
+    const int c = currentIndex().column();
+    return c >= 0 && c < columnCount() ? gridModel->columns()[size_t(c)].fieldName : QString();
+}
+
+void DBGrid::setSelectedField(const QString& fieldName)
+{
+    const auto& cols = gridModel->columns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        if (cols[size_t(i)].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            const int row = table() ? table()->currentViewRow() : -1;
+            if (row >= 0)
+                setCurrentIndex(gridModel->index(row, i));
+            return;
+        }
+    }
+}
+
+void DBGrid::editCurrentCell()
+{
+    if (currentIndex().isValid())
+        edit(currentIndex());
+}
+
+bool DBGrid::editorOpen() const
+{
+    return openEditor && state() == QAbstractItemView::EditingState;
+}
+
+void DBGrid::commitEditor()
+{
+    if (!editorOpen())
+        return;
+    QWidget* editor = openEditor;
+    commitData(editor);
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    openEditor = nullptr;
+}
+
+DBGrid* DBGrid::gridEditing(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<DBGrid*>(w)) {
+            if (!grid->editorOpen() || (widget != grid->openEditor && !grid->openEditor->isAncestorOf(widget)))
+                return nullptr;
+            return grid;
+        }
+    }
+    return nullptr;
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == openEditor)
+        openEditor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DBGrid::editorKey(QKeyEvent* event)
+{
+    commitEditor();
+    setFocus(Qt::OtherFocusReason);
+    guarded(this, [&] { Q_EMIT KeyDown(event); });
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.column() != previous.column() && previous.isValid())
+        guarded(this, [this] { Q_EMIT ColExit(); });
+    db::TableObject* t = table();
+    if (!syncing && t && current.isValid() && current.row() != t->currentViewRow()) {
+        // The table follows the grid: the move posts a pending change, and a refused post
+        // leaves the grid on the table's row.
+        if (!guarded(this, [&] { t->MoveBy(current.row() - t->currentViewRow()); }))
+            syncToTable();
+    }
+    if (current.column() != previous.column() && current.isValid())
+        guarded(this, [this] { Q_EMIT ColEnter(); });
+}
+
+void DBGrid::syncToTable()
+{
+    const db::TableObject* t = table();
+    const int row = t ? t->currentViewRow() : -1;
+    if (row < 0 || row >= gridModel->rowCount())
+        return;
+    if (currentIndex().row() == row)
+        return;
+    syncing = true;
+    const int column = qMax(currentIndex().column(), 0);
+    selectionModel()->setCurrentIndex(gridModel->index(row, column), QItemSelectionModel::ClearAndSelect);
+    syncing = false;
+}
+
+void DBGrid::toggleTick(int viewRow)
+{
+    db::TableObject* t = table();
+    const int fi = gridModel->fieldIndex(currentIndex().column());
+    if (!t || fi < 0)
+        return;
+    if (t->currentViewRow() != viewRow)
+        t->MoveBy(viewRow - t->currentViewRow());
+    db::Field* f = t->Fields(fi);
+    if (t->State() == db::TableObject::DataSetState::Browse)
+        t->Edit();
+    f->setAsBoolean(!f->AsBoolean());
+    t->Post();
+}
+
+void DBGrid::cellClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    guarded(this, [&] {
+        if (gridModel->isTickColumn(index.column()))
+            toggleTick(index.row());
+        Q_EMIT CellClick(gridModel->columns()[size_t(index.column())].fieldName);
+    });
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    db::TableObject* t = table();
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        if (ctrlDeleteAllowed && t && !t->IsEmpty())
+            guarded(this, [&] {
+                if (confirmDeleteRow())
+                    t->Delete();
+            });
+        event->accept();
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && editingOn && currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable)
+        && state() != QAbstractItemView::EditingState) {
+        edit(currentIndex());
+    } else if (!enter) {
+        QTableView::keyPressEvent(event);
+    }
+    guarded(this, [&] { Q_EMIT KeyDown(event); });
+}
+
+void DBGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || editorOpen())
+        return;
+    // Leaving the grid posts the row being edited.
+    db::TableObject* t = table();
+    if (t && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert))
+        guarded(this, [t] { t->Post(); });
+}
+
+} // namespace ui

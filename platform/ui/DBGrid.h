@@ -1,0 +1,140 @@
+#pragma once
+// The data grid: columns bound to fields by name, the current row following the table's
+// cursor both ways, the drawn tick column `check`, cell click after the row has moved,
+// in-place editing committed before the window's Enter handling, run-time rebinding, row
+// colouring with access to the row being drawn, title click and Ctrl+Delete.
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class DataSource;
+class Field;
+class TableObject;
+} // namespace db
+
+namespace ui {
+
+class GridModel;
+
+struct GridColumn
+{
+    QString fieldName;
+    QString title;
+    int width = 64;
+    Qt::Alignment alignment = Qt::AlignCenter;
+    std::optional<QColor> colour;        // cell background
+    std::optional<QColor> fontColour;
+    std::optional<QFont> font;
+    std::optional<QColor> titleColour;
+    std::optional<QFont> titleFont;
+    bool readOnly = false;
+    bool visible = true;
+};
+
+// One row as the grid draws it (not necessarily the current row).
+class GridRow
+{
+public:
+    GridRow(db::TableObject* table, int viewRow) : t(table), row(viewRow) {}
+    int viewRow() const { return row; }
+    bool isCurrent() const;
+    QVariant value(const QString& fieldName) const;   // NULL when the field is missing
+    QString text(const QString& fieldName) const;     // display text
+    bool isTrue(const QString& fieldName) const;
+
+private:
+    db::TableObject* t;
+    int row;
+};
+
+struct CellStyle
+{
+    std::optional<QColor> background;
+    std::optional<QColor> foreground;
+    std::optional<bool> bold;
+};
+
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    // Rebinding at run time is allowed; a disabled data source shows an empty grid.
+    void setDataSource(db::DataSource* source);
+    db::DataSource* dataSource() const;
+    db::TableObject* table() const;
+
+    // Columns; with none declared, every field of the table is shown.
+    GridColumn& addColumn(const QString& fieldName, const QString& title = {}, int width = 64);
+    void clearColumns();
+    int columnCount() const;
+    GridColumn& column(int index);
+    GridColumn* columnByField(const QString& fieldName);
+    // Applies widths, titles and visibility changed in the column list.
+    void columnsChanged();
+
+    // Cell editing (dgEditing); columns marked readOnly, calculated fields and the tick
+    // column never edit.
+    void setEditing(bool on);
+    bool editing() const { return editingOn; }
+    // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
+    bool ctrlDeleteAllowed = false;
+    // The tick column's focused cell colour (sky blue; green on the transfer windows).
+    QColor tickFocusColour{166, 202, 240};
+
+    // Field of the current column; focus to a column of the current row.
+    QString selectedField() const;
+    void setSelectedField(const QString& fieldName);
+    // Opens the editor on the current cell now (the one-shot editor).
+    void editCurrentCell();
+    // Stores an open editor's text into the field (the table stays in Edit).
+    void commitEditor();
+    bool editorOpen() const;
+
+    // Colouring: called for every cell drawn, with the row being drawn.
+    std::function<void(const GridRow& row, const GridColumn& column, CellStyle& style)> onDrawCell;
+
+    // The grid whose open cell editor is (or holds) `widget`, if any.
+    static DBGrid* gridEditing(QWidget* widget);
+    // Enter in the cell editor: the typed value is stored, the editor closes, then the
+    // grid's KeyDown handlers see the key.
+    void editorKey(QKeyEvent* event);
+
+Q_SIGNALS:
+    // After the current row moved to the clicked row; the tick column already toggled.
+    void CellClick(const QString& fieldName);
+    void DblClick();
+    void TitleClick(const QString& fieldName);
+    // Keys of the grid (in the editor too: Enter after the typed value is stored).
+    void KeyDown(QKeyEvent* event);
+    void ColEnter();
+    void ColExit();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class GridDelegate;
+    friend class GridModel;
+    void cellClicked(const QModelIndex& index);
+    void syncToTable();
+    void toggleTick(int viewRow);
+
+    GridModel* gridModel;
+    bool editingOn = false;
+    bool syncing = false;
+    QPointer<QWidget> openEditor;
+};
+
+} // namespace ui

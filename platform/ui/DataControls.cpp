@@ -1,0 +1,348 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+#include "platform/ui/Guarded.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSignalBlocker>
+
+namespace ui {
+
+namespace {
+constexpr int kPictureMemoryMb = 64;
+constexpr qint64 kPictureFileLimit = 32 * 1024 * 1024;
+constexpr qint64 kPicturePixelLimit = 40'000'000;
+
+bool inEdit(const db::TableObject* t)
+{
+    return t && (t->State() == db::TableObject::DataSetState::Edit
+                 || t->State() == db::TableObject::DataSetState::Insert);
+}
+} // namespace
+
+// --- FieldLink ------------------------------------------------------------------------------
+
+FieldLink::FieldLink(QWidget* c) : QObject(c), control(c) {}
+
+void FieldLink::setDataSource(db::DataSource* s)
+{
+    for (auto& c : links)
+        disconnect(c);
+    source = s;
+    if (s) {
+        links[0] = connect(s, &db::DataSource::dataChange, this, &FieldLink::changed);
+        const auto again = [this] {
+            if (!pushing)
+                Q_EMIT refresh();
+        };
+        links[1] = connect(s, &db::DataSource::stateChange, this, again);
+        links[2] = connect(s, &db::DataSource::enabledChanged, this, again);
+        links[3] = connect(s, &db::DataSource::viewChanged, this, again);
+    }
+    Q_EMIT refresh();
+}
+
+void FieldLink::setDataField(const QString& name)
+{
+    fieldName = name;
+    Q_EMIT refresh();
+}
+
+db::TableObject* FieldLink::table() const
+{
+    if (!source || !source->Enabled())
+        return nullptr;
+    db::TableObject* t = source->DataSet();
+    return t && t->Active() ? t : nullptr;
+}
+
+db::Field* FieldLink::field() const
+{
+    db::TableObject* t = table();
+    if (!t || fieldName.isEmpty())
+        return nullptr;
+    // No current row (empty view): nothing to show, until an edit creates the row.
+    if (t->currentViewRow() < 0)
+        return nullptr;
+    return t->FindField(fieldName);
+}
+
+bool FieldLink::editable() const
+{
+    db::TableObject* t = table();
+    const db::Field* f = t ? t->FindField(fieldName) : nullptr;
+    return f && !f->Calculated() && f->DataType() != db::FieldType::AutoInc;
+}
+
+void FieldLink::beginEdit()
+{
+    db::TableObject* t = table();
+    if (t && t->State() == db::TableObject::DataSetState::Browse)
+        t->Edit();
+}
+
+void FieldLink::changed(db::Field* f)
+{
+    if (pushing)
+        return;
+    if (!f || f->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+        Q_EMIT refresh();
+}
+
+// Writes into the field with the link marked, so the table's change signal does not
+// rewrite the control the user is typing in.
+template <class F>
+static void push(FieldLink& link, F&& write)
+{
+    struct Mark
+    {
+        bool& flag;
+        ~Mark() { flag = false; }
+    } mark{link.pushing};
+    link.pushing = true;
+    link.beginEdit();
+    db::TableObject* t = link.table();
+    db::Field* f = t ? t->FindField(link.dataField()) : nullptr;
+    if (f)
+        write(f);
+}
+
+// --- DBEdit ---------------------------------------------------------------------------------
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), fieldLink(new FieldLink(this))
+{
+    connect(fieldLink, &FieldLink::refresh, this, &DBEdit::display);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+}
+
+void DBEdit::display()
+{
+    pending = false;
+    const db::Field* f = fieldLink->field();
+    if (!f) {
+        setText(QString());
+        return;
+    }
+    setText(hasFocus() || inEdit(f->DataSet()) ? f->EditText() : f->DisplayText());
+}
+
+void DBEdit::typed(const QString& typedText)
+{
+    guarded(this, [&] {
+        if (!fieldLink->editable()) {
+            display();
+            return;
+        }
+        try {
+            push(*fieldLink, [&](db::Field* f) { f->setEditText(typedText); });
+            pending = false;
+        } catch (const text::ConversionError&) {
+            pending = true;  // an unfinished number or date: checked again on exit
+        }
+    });
+}
+
+void DBEdit::updateRecord()
+{
+    if (!pending)
+        return;
+    push(*fieldLink, [&](db::Field* f) { f->setEditText(text()); });
+    pending = false;
+}
+
+void DBEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!pending)
+        display();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (pending)
+        guarded(this, [this] { updateRecord(); });
+    else if (!inEdit(fieldLink->table()))
+        display();
+}
+
+// --- DBMemo ---------------------------------------------------------------------------------
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), fieldLink(new FieldLink(this))
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(fieldLink, &FieldLink::refresh, this, &DBMemo::display);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (showing)
+            return;
+        guarded(this, [this] {
+            if (fieldLink->editable())
+                push(*fieldLink, [this](db::Field* f) { f->setAsString(toPlainText()); });
+        });
+    });
+}
+
+void DBMemo::display()
+{
+    const db::Field* f = fieldLink->field();
+    const QString t = f ? f->AsString() : QString();
+    if (t == toPlainText())
+        return;
+    showing = true;
+    setPlainText(t);
+    showing = false;
+}
+
+// --- DBComboBox -----------------------------------------------------------------------------
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), fieldLink(new FieldLink(this))
+{
+    connect(fieldLink, &FieldLink::refresh, this, &DBComboBox::display);
+    connect(this, &QComboBox::textActivated, this, &DBComboBox::picked);
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (lineEdit() && lineEdit()->isModified())
+            picked(t);
+    });
+}
+
+void DBComboBox::display()
+{
+    const db::Field* f = fieldLink->field();
+    const QString t = f ? f->AsString() : QString();
+    const QSignalBlocker block(this);
+    if (isEditable()) {
+        setEditText(t);
+        lineEdit()->setModified(false);
+    } else {
+        setCurrentIndex(findText(t, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void DBComboBox::picked(const QString& t)
+{
+    guarded(this, [&] {
+        if (fieldLink->editable())
+            push(*fieldLink, [&](db::Field* f) { f->setAsString(t); });
+    });
+}
+
+// --- DBCheckBox -----------------------------------------------------------------------------
+
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), fieldLink(new FieldLink(this))
+{
+    connect(fieldLink, &FieldLink::refresh, this, &DBCheckBox::display);
+    connect(this, &QCheckBox::clicked, this, &DBCheckBox::userClicked);
+}
+
+void DBCheckBox::display()
+{
+    const db::Field* f = fieldLink->field();
+    bool on = false;
+    if (f)
+        on = f->DataType() == db::FieldType::Boolean ? f->AsBoolean() : f->AsString() == valueChecked;
+    setChecked(on);
+}
+
+void DBCheckBox::userClicked(bool checked)
+{
+    guarded(this, [&] {
+        if (!fieldLink->editable()) {
+            display();
+            return;
+        }
+        push(*fieldLink, [&](db::Field* f) {
+            if (f->DataType() == db::FieldType::Boolean)
+                f->setAsBoolean(checked);
+            else
+                f->setAsString(checked ? valueChecked : valueUnchecked);
+        });
+    });
+}
+
+// --- DBImage --------------------------------------------------------------------------------
+
+DBImage::DBImage(QWidget* parent) : QLabel(parent), fieldLink(new FieldLink(this))
+{
+    setAlignment(Qt::AlignCenter);
+    setMinimumSize(1, 1);
+    connect(fieldLink, &FieldLink::refresh, this, &DBImage::display);
+}
+
+QString DBImage::pictureFilter()
+{
+    return QStringLiteral("Images (*.bmp *.jpg *.jpeg *.png)");
+}
+
+QImage DBImage::decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kPictureFileLimit)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader::setAllocationLimit(kPictureMemoryMb);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kPicturePixelLimit)
+        return {};
+    return reader.read();
+}
+
+void DBImage::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kPictureFileLimit)
+        throw text::Error(QStringLiteral("Impossible de lire l'image %1").arg(QFileInfo(path).fileName()),
+                          text::Error::Kind::File);
+    const QByteArray bytes = file.readAll();
+    if (decode(bytes).isNull())
+        throw text::Error(QStringLiteral("Format d'image non reconnu : %1").arg(QFileInfo(path).fileName()),
+                          text::Error::Kind::File);
+    push(*fieldLink, [&](db::Field* f) { f->setAsBytes(bytes); });
+    display();
+}
+
+void DBImage::display()
+{
+    const db::Field* f = fieldLink->field();
+    picture = f ? decode(f->AsBytes()) : QImage();
+    if (picture.isNull()) {
+        clear();
+        return;
+    }
+    setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void DBImage::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (!picture.isNull())
+        setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+void DBImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClicked();
+}
+
+// --- DBText ---------------------------------------------------------------------------------
+
+DBText::DBText(QWidget* parent) : QLabel(parent), fieldLink(new FieldLink(this))
+{
+    connect(fieldLink, &FieldLink::refresh, this, &DBText::display);
+}
+
+void DBText::display()
+{
+    const db::Field* f = fieldLink->field();
+    setText(f ? f->DisplayText() : QString());
+}
+
+} // namespace ui

@@ -1,0 +1,299 @@
+#include "platform/ui/GridModel.h"
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Guarded.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace ui {
+
+// --- GridRow --------------------------------------------------------------------------------
+
+bool GridRow::isCurrent() const
+{
+    return t && t->currentViewRow() == row;
+}
+
+QVariant GridRow::value(const QString& fieldName) const
+{
+    const db::Field* f = t ? t->FindField(fieldName) : nullptr;
+    return f ? t->valueAt(row, f->Index()) : QVariant();
+}
+
+QString GridRow::text(const QString& fieldName) const
+{
+    const db::Field* f = t ? t->FindField(fieldName) : nullptr;
+    return f ? t->displayTextAt(row, f->Index()) : QString();
+}
+
+bool GridRow::isTrue(const QString& fieldName) const
+{
+    return db::toBoolean(value(fieldName));
+}
+
+// --- GridModel ------------------------------------------------------------------------------
+
+GridModel::GridModel(DBGrid* g) : QAbstractTableModel(g), grid(g) {}
+
+void GridModel::setDataSource(db::DataSource* s)
+{
+    for (auto& c : links)
+        disconnect(c);
+    source = s;
+    if (s) {
+        links[0] = connect(s, &db::DataSource::viewChanged, this, &GridModel::reset);
+        links[1] = connect(s, &db::DataSource::enabledChanged, this, &GridModel::reset);
+        links[2] = connect(s, &db::DataSource::stateChange, this, &GridModel::refresh);
+        links[3] = connect(s, &db::DataSource::dataChange, this, &GridModel::refresh);
+        links[4] = connect(s, &db::DataSource::rowMoved, grid, [this] { grid->syncToTable(); });
+    }
+    reset();
+}
+
+db::TableObject* GridModel::table() const
+{
+    if (!source || !source->Enabled())
+        return nullptr;
+    db::TableObject* t = source->DataSet();
+    return t && t->Active() ? t : nullptr;
+}
+
+void GridModel::reset()
+{
+    beginResetModel();
+    db::TableObject* t = table();
+    shown = declared;
+    if (shown.empty() && t) {
+        for (int i = 0; i < t->FieldCount(); ++i) {
+            GridColumn c;
+            c.fieldName = t->Fields(i)->FieldName();
+            c.title = c.fieldName;
+            shown.push_back(c);
+        }
+    }
+    rows = t ? t->viewCount() : 0;
+    fieldIdx.clear();
+    for (const GridColumn& c : shown) {
+        const db::Field* f = t ? t->FindField(c.fieldName) : nullptr;
+        fieldIdx.push_back(f ? f->Index() : -1);
+    }
+    endResetModel();
+    grid->columnsChanged();
+    grid->syncToTable();
+}
+
+void GridModel::refresh()
+{
+    // Appending or cancelling a new row changes the row count: the view starts again.
+    const db::TableObject* t = table();
+    if ((t ? t->viewCount() : 0) != rows) {
+        reset();
+        return;
+    }
+    if (rows > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+}
+
+int GridModel::fieldIndex(int column) const
+{
+    return column >= 0 && column < int(fieldIdx.size()) ? fieldIdx[size_t(column)] : -1;
+}
+
+bool GridModel::isTickColumn(int column) const
+{
+    const db::TableObject* t = table();
+    const int f = fieldIndex(column);
+    return t && f >= 0 && t->Fields(f)->DataType() == db::FieldType::Boolean
+           && shown[size_t(column)].fieldName.compare(QStringLiteral("check"), Qt::CaseInsensitive) == 0;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows;
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(shown.size());
+}
+
+void GridModel::reportLater(const QString& message) const
+{
+    // A failing calculation must not raise a box in the middle of painting.
+    if (errorPosted)
+        return;
+    errorPosted = true;
+    QTimer::singleShot(0, grid, [this, message] {
+        showErrorBox(message);
+        errorPosted = false;
+    });
+}
+
+CellStyle GridModel::styleOf(const QModelIndex& index) const
+{
+    CellStyle style;
+    const GridColumn& c = shown[size_t(index.column())];
+    style.background = c.colour;
+    style.foreground = c.fontColour;
+    if (grid->onDrawCell)
+        grid->onDrawCell(GridRow(table(), index.row()), c, style);
+    return style;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    db::TableObject* t = table();
+    if (!t || !index.isValid() || index.row() >= t->viewCount())
+        return {};
+    const int f = fieldIndex(index.column());
+    const GridColumn& c = shown[size_t(index.column())];
+    try {
+        switch (role) {
+        case Qt::DisplayRole:
+            return f < 0 || isTickColumn(index.column()) ? QVariant() : QVariant(t->displayTextAt(index.row(), f));
+        case Qt::EditRole:
+            return f < 0 ? QVariant() : QVariant(t->Fields(f)->editTextOf(t->valueAt(index.row(), f)));
+        case Qt::CheckStateRole:
+            return isTickColumn(index.column()) ? QVariant(db::toBoolean(t->valueAt(index.row(), f))) : QVariant();
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(c.alignment);
+        case Qt::BackgroundRole: {
+            const CellStyle s = styleOf(index);
+            return s.background ? QVariant(*s.background) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const CellStyle s = styleOf(index);
+            return s.foreground ? QVariant(*s.foreground) : QVariant();
+        }
+        case Qt::FontRole: {
+            const CellStyle s = styleOf(index);
+            if (!c.font && !s.bold)
+                return {};
+            QFont font = c.font.value_or(grid->font());
+            if (s.bold)
+                font.setBold(*s.bold);
+            return font;
+        }
+        case StyledRole: {
+            const CellStyle s = styleOf(index);
+            return bool(s.background || s.foreground);
+        }
+        default:
+            return {};
+        }
+    } catch (const text::Error& e) {
+        reportLater(e.message());
+    } catch (const std::exception& e) {
+        reportLater(QString::fromUtf8(e.what()));
+    }
+    return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(shown.size()))
+        return {};
+    const GridColumn& c = shown[size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return c.title.isEmpty() ? c.fieldName : c.title;
+    case Qt::ForegroundRole:
+        return c.titleColour ? QVariant(*c.titleColour) : QVariant();
+    case Qt::FontRole:
+        return c.titleFont ? QVariant(*c.titleFont) : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const db::TableObject* t = table();
+    const int fi = fieldIndex(index.column());
+    if (t && fi >= 0 && grid->editing() && !shown[size_t(index.column())].readOnly && !isTickColumn(index.column())) {
+        const db::Field* field = t->Fields(fi);
+        if (!field->Calculated() && field->DataType() != db::FieldType::AutoInc)
+            f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    db::TableObject* t = table();
+    const int fi = fieldIndex(index.column());
+    if (role != Qt::EditRole || !t || fi < 0)
+        return false;
+    return guarded(grid, [&] {
+        if (t->currentViewRow() != index.row())
+            t->MoveBy(index.row() - t->currentViewRow());
+        if (t->State() == db::TableObject::DataSetState::Browse)
+            t->Edit();
+        t->Fields(fi)->setEditText(value.toString());
+    });
+}
+
+// --- GridDelegate ---------------------------------------------------------------------------
+
+GridDelegate::GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid(g) {}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    // Colours chosen for the cell win over the selection highlight.
+    if (index.data(GridModel::StyledRole).toBool())
+        opt.state &= ~QStyle::State_Selected;
+    const QVariant tick = index.data(Qt::CheckStateRole);
+    if (!tick.isValid()) {
+        grid->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, grid);
+        return;
+    }
+    // The tick column: a check box in the cell, the focused cell filled sky blue.
+    opt.state &= ~QStyle::State_Selected;
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+    opt.text.clear();
+    if (index == grid->currentIndex() && grid->hasFocus())
+        opt.backgroundBrush = grid->tickFocusColour;
+    grid->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, grid);
+    QStyleOptionButton box;
+    box.state = QStyle::State_Enabled | (tick.toBool() ? QStyle::State_On : QStyle::State_Off);
+    const QRect cell = option.rect.adjusted(0, 2, 0, -2);
+    const QSize size = grid->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, grid).size();
+    box.rect = QRect(cell.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, grid);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) {
+        editor->installEventFilter(const_cast<GridDelegate*>(this));
+        grid->openEditor = editor;
+    }
+    return editor;
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The typed value is stored first, then the grid's key handlers see Enter.
+            Q_UNUSED(object);
+            grid->editorKey(key);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+} // namespace ui

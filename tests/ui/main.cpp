@@ -1,0 +1,13 @@
+// Runs the window layer's test classes in one executable.
+#include <QApplication>
+
+int runWindowTests(int argc, char** argv);
+int runDataControlTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failures = runWindowTests(argc, argv);
+    failures += runDataControlTests(argc, argv);
+    return failures == 0 ? 0 : 1;
+}

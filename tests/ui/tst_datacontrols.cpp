@@ -1,0 +1,479 @@
+// Data-aware controls and the data grid over a real table object on a fresh database.
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
+
+#include <QBuffer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+using ui::BoxHook;
+
+namespace {
+
+db::FieldDef field(const QString& name, db::FieldType type, int size = 0, const QString& format = {})
+{
+    db::FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.size = size;
+    d.displayFormat = format;
+    return d;
+}
+
+db::TableDef staffTable()
+{
+    db::TableDef t;
+    t.name = QStringLiteral("Employé");
+    t.hiddenKey = true;
+    t.fields = {field(QStringLiteral("Nom"), db::FieldType::Text, 20),
+                field(QStringLiteral("check"), db::FieldType::Boolean),
+                field(QStringLiteral("Montant"), db::FieldType::Double, 0, QStringLiteral("#,##0.00")),
+                field(QStringLiteral("Alocation"), db::FieldType::Text, 3),
+                field(QStringLiteral("Photo"), db::FieldType::Blob)};
+    return t;
+}
+
+// A fresh database with three employees, a table object and its data source.
+struct Staff
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    db::TableObject table;
+    db::DataSource source;
+
+    explicit Staff(int rows = 3)
+    {
+        conn.open(dir.filePath(QStringLiteral("Ledgora.mdb")), QStringLiteral("k3y"), db::Connection::Mode::Create);
+        for (const QString& sql : db::createTableSql(staffTable()))
+            conn.exec(sql);
+        const QStringList names = {QStringLiteral("بن علي"), QStringLiteral("سعدي"), QStringLiteral("مراد")};
+        for (int i = 0; i < rows; ++i) {
+            db::Statement st(conn, QStringLiteral("INSERT INTO \"Employé\" (\"Nom\", \"check\", \"Montant\", "
+                                                  "\"Alocation\") VALUES (?, ?, ?, ?)"));
+            st.bindAll({names[i], i == 1 ? 1 : 0, 1000.5 * (i + 1), i == 0 ? QStringLiteral("نعم") : QStringLiteral("لا")});
+            st.exec();
+        }
+        table.setConnection(&conn);
+        table.setTableDef(staffTable());
+        table.Open();
+        source.setDataSet(&table);
+    }
+
+    // The stored value, read by a second object (what a later Open would show).
+    QVariant stored(int row, const QString& name)
+    {
+        db::TableObject other;
+        other.setConnection(&conn);
+        other.setTableDef(staffTable());
+        other.Open();
+        return other.valueAt(row, other.FieldByName(name)->Index());
+    }
+};
+
+QByteArray pngBytes()
+{
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(QColor(0, 157, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TstDataControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editShowsFieldAndPushesBeforePost();
+    void editOnEmptyDetailCreatesRow();
+    void unfinishedNumberIsCheckedOnExit();
+    void controlsFollowDisabledSource();
+    void checkBoxWithArabicValues();
+    void memoAndCombo();
+    void imageStoresFileBytesAndRefusesOthers();
+
+    void gridRowsAndRebinding();
+    void tickColumnNegatesAndPostsAtOnce();
+    void cellClickAfterRowMoved();
+    void rowColouringSeesDrawnRow();
+    void editorCommittedBeforeEnterHandlers();
+    void ctrlDeleteAsks_data();
+    void ctrlDeleteAsks();
+};
+
+void TstDataControls::editShowsFieldAndPushesBeforePost()
+{
+    Staff s;
+    ui::Form form;
+    ui::DBEdit name(&form);
+    ui::DBEdit amount(&form);
+    name.setDataSource(&s.source);
+    name.setDataField(QStringLiteral("Nom"));
+    amount.setDataSource(&s.source);
+    amount.setDataField(QStringLiteral("montant"));  // names without regard to case
+    QCOMPARE(name.text(), QStringLiteral("بن علي"));
+    QCOMPARE(amount.text(), QStringLiteral("1,000.50"));
+
+    // The change handler doubles as the row-change signal.
+    int changes = 0;
+    connect(&name, &QLineEdit::textChanged, &form, [&] { ++changes; });
+    s.table.Next();
+    QCOMPARE(name.text(), QStringLiteral("سعدي"));
+    QCOMPARE(changes, 1);
+
+    // Typing edits the row; a Post from code (a tool button takes no focus) stores it.
+    name.selectAll();
+    QTest::keyClicks(&name, QStringLiteral("Saadi"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
+    QCOMPARE(name.text(), QStringLiteral("Saadi"));
+    s.table.Post();
+    QCOMPARE(s.stored(1, QStringLiteral("Nom")).toString(), QStringLiteral("Saadi"));
+
+    // Over-long text is refused by the post, as the column's size says.
+    name.selectAll();
+    QTest::keyClicks(&name, QString(25, u'x'));
+    QVERIFY_THROWS_EXCEPTION(db::Error, s.table.Post());
+    s.table.Cancel();
+    QCOMPARE(name.text(), QStringLiteral("Saadi"));
+}
+
+void TstDataControls::editOnEmptyDetailCreatesRow()
+{
+    Staff s(0);
+    ui::DBEdit name;
+    name.setDataSource(&s.source);
+    name.setDataField(QStringLiteral("Nom"));
+    QCOMPARE(name.text(), QString());
+    QTest::keyClicks(&name, QStringLiteral("Amine"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Insert);
+    s.table.Post();
+    QCOMPARE(db::countRows(s.conn, QStringLiteral("Employé")), 1);
+    QCOMPARE(s.stored(0, QStringLiteral("Nom")).toString(), QStringLiteral("Amine"));
+}
+
+void TstDataControls::unfinishedNumberIsCheckedOnExit()
+{
+    Staff s;
+    BoxHook boxes;
+    ui::DBEdit amount;
+    amount.setDataSource(&s.source);
+    amount.setDataField(QStringLiteral("Montant"));
+    amount.selectAll();
+    QTest::keyClicks(&amount, QStringLiteral("12a"));  // not a number while typing: no box yet
+    QVERIFY(boxes.shown().isEmpty());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&amount, &out);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(boxes.shown().first().kind, ui::BoxKind::Error);
+    QTest::keyClick(&amount, Qt::Key_Backspace);
+    QCoreApplication::sendEvent(&amount, &out);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 12.0);
+}
+
+void TstDataControls::controlsFollowDisabledSource()
+{
+    Staff s;
+    ui::DBEdit name;
+    ui::DBText label;
+    name.setDataSource(&s.source);
+    name.setDataField(QStringLiteral("Nom"));
+    label.setDataSource(&s.source);
+    label.setDataField(QStringLiteral("Montant"));
+    QCOMPARE(label.text(), QStringLiteral("1,000.50"));
+    s.source.setEnabled(false);
+    QCOMPARE(name.text(), QString());
+    QCOMPARE(label.text(), QString());
+    s.source.setEnabled(true);
+    QCOMPARE(name.text(), QStringLiteral("بن علي"));
+    s.table.Close();
+    QCOMPARE(name.text(), QString());
+    name.setDataField(QStringLiteral("NoSuchField"));
+    s.table.Open();
+    QCOMPARE(name.text(), QString());
+}
+
+void TstDataControls::checkBoxWithArabicValues()
+{
+    Staff s;
+    ui::DBCheckBox box;
+    box.setDataSource(&s.source);
+    box.setDataField(QStringLiteral("Alocation"));
+    QVERIFY(box.isChecked());  // "نعم"
+    s.table.Next();
+    QVERIFY(!box.isChecked());  // "لا"
+    box.click();
+    s.table.Post();
+    QCOMPARE(s.stored(1, QStringLiteral("Alocation")).toString(), QStringLiteral("نعم"));
+    box.click();
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Alocation"))->AsString(), QStringLiteral("لا"));
+}
+
+void TstDataControls::memoAndCombo()
+{
+    Staff s;
+    ui::DBMemo memo;
+    memo.setDataSource(&s.source);
+    memo.setDataField(QStringLiteral("Nom"));
+    QCOMPARE(memo.toPlainText(), QStringLiteral("بن علي"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);  // showing is no edit
+    QTest::keyClicks(&memo, QStringLiteral("x"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
+    QVERIFY(s.table.FieldByName(QStringLiteral("Nom"))->AsString().contains(u'x'));
+    s.table.Cancel();
+
+    ui::DBComboBox combo;
+    combo.addItems({QStringLiteral("نعم"), QStringLiteral("لا")});
+    combo.setDataSource(&s.source);
+    combo.setDataField(QStringLiteral("Alocation"));
+    QCOMPARE(combo.currentText(), QStringLiteral("نعم"));
+    Q_EMIT combo.textActivated(QStringLiteral("لا"));
+    s.table.Post();
+    QCOMPARE(s.stored(0, QStringLiteral("Alocation")).toString(), QStringLiteral("لا"));
+}
+
+void TstDataControls::imageStoresFileBytesAndRefusesOthers()
+{
+    Staff s;
+    ui::DBImage image;
+    image.resize(40, 50);
+    image.setDataSource(&s.source);
+    image.setDataField(QStringLiteral("Photo"));
+    QVERIFY(image.pixmap().isNull());
+
+    const QByteArray png = pngBytes();
+    const QString good = s.dir.filePath(QStringLiteral("photo.png"));
+    const QString bad = s.dir.filePath(QStringLiteral("photo.bmp"));
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(png);
+    f.close();
+    QFile g(bad);
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.write("BM this is not a picture");
+    g.close();
+
+    image.loadFromFile(good);
+    QCOMPARE(image.pixmap().size(), QSize(40, 50));  // stretched
+    s.table.Post();
+    QCOMPARE(s.stored(0, QStringLiteral("Photo")).toByteArray(), png);  // the file's own bytes
+
+    QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(bad));
+    QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(s.dir.filePath(QStringLiteral("absent.jpg"))));
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Photo"))->AsBytes(), png);
+    QVERIFY(ui::DBImage::decode(QByteArray()).isNull());
+}
+
+void TstDataControls::gridRowsAndRebinding()
+{
+    Staff s;
+    Staff other(1);
+    ui::DBGrid grid;
+    grid.setDataSource(&s.source);
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.columnCount(), 5);  // no declared columns: every field
+
+    grid.addColumn(QStringLiteral("check"), QString(), 30);
+    grid.addColumn(QStringLiteral("Nom"), QStringLiteral("الإسم و اللقب"), 120);
+    grid.addColumn(QStringLiteral("Missing"), QStringLiteral("?"), 40);
+    QCOMPARE(grid.columnCount(), 3);
+    QCOMPARE(grid.columnWidth(0), 30);
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("الإسم و اللقب"));
+    QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("سعدي"));
+    QCOMPARE(grid.model()->index(1, 2).data().toString(), QString());  // missing field: empty
+
+    // The grid follows the table's cursor.
+    s.table.Last();
+    QCOMPARE(grid.currentIndex().row(), 2);
+
+    s.source.setEnabled(false);
+    QCOMPARE(grid.model()->rowCount(), 0);
+    s.source.setEnabled(true);
+    QCOMPARE(grid.model()->rowCount(), 3);
+    grid.setDataSource(&other.source);
+    QCOMPARE(grid.model()->rowCount(), 1);
+    grid.setDataSource(nullptr);
+    QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+void TstDataControls::tickColumnNegatesAndPostsAtOnce()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("check"), QString(), 30);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    bool seenTick = false;
+    int seenRow = -1;
+    connect(grid, &ui::DBGrid::CellClick, &form, [&](const QString& fieldName) {
+        QCOMPARE(fieldName, QStringLiteral("check"));
+        seenRow = s.table.currentViewRow();
+        seenTick = s.table.FieldByName(QStringLiteral("check"))->AsBoolean();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect cell = grid->visualRect(grid->model()->index(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(seenRow, 2);
+    QVERIFY(seenTick);
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);  // posted at once
+    QVERIFY(s.stored(2, QStringLiteral("check")).toBool());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QVERIFY(!s.stored(1, QStringLiteral("check")).toBool());  // row 1 was ticked: now clear
+    QVERIFY(s.stored(2, QStringLiteral("check")).toBool());
+}
+
+void TstDataControls::cellClickAfterRowMoved()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    grid->addColumn(QStringLiteral("Montant"), QString(), 100);
+    QStringList seen;
+    connect(grid, &ui::DBGrid::CellClick, &form, [&](const QString& fieldName) {
+        seen << fieldName + u'=' + s.table.FieldByName(QStringLiteral("Nom"))->AsString();
+    });
+    QStringList titles;
+    connect(grid, &ui::DBGrid::TitleClick, &form, [&](const QString& fieldName) { titles << fieldName; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(seen, (QStringList{QStringLiteral("Montant=سعدي"), QStringLiteral("Nom=مراد")}));
+    QCOMPARE(grid->selectedField(), QStringLiteral("Nom"));
+    const int x = grid->horizontalHeader()->sectionViewportPosition(1) + 10;
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+    QCOMPARE(titles, QStringList{QStringLiteral("Montant")});
+}
+
+void TstDataControls::rowColouringSeesDrawnRow()
+{
+    Staff s;
+    ui::DBGrid grid;
+    grid.setDataSource(&s.source);
+    grid.addColumn(QStringLiteral("Nom"));
+    grid.onDrawCell = [](const ui::GridRow& row, const ui::GridColumn&, ui::CellStyle& style) {
+        if (row.isTrue(QStringLiteral("check")))
+            style.background = QColor(Qt::yellow);
+        style.foreground = row.isCurrent() ? QColor(Qt::red) : QColor(Qt::black);
+    };
+    s.table.Last();  // the current row is not the ticked one
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex i = grid.model()->index(row, 0);
+        QCOMPARE(i.data(Qt::BackgroundRole).isValid(), row == 1);
+        QCOMPARE(i.data(Qt::ForegroundRole).value<QColor>(), row == 2 ? QColor(Qt::red) : QColor(Qt::black));
+    }
+}
+
+void TstDataControls::editorCommittedBeforeEnterHandlers()
+{
+    Staff s;
+    struct Window : ui::Form
+    {
+        std::function<void()> onEnter;
+        bool FormKeyPress(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_Return && onEnter)
+                onEnter();
+            return false;
+        }
+    } form;
+    form.keyPreview = true;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120).readOnly = true;
+    grid->addColumn(QStringLiteral("Montant"), QString(), 100);
+    grid->setEditing(true);
+    QStringList seen;
+    form.onEnter = [&] { seen << QStringLiteral("window ") + s.table.FieldByName(QStringLiteral("Montant"))->AsString(); };
+    connect(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        if (e->key() == Qt::Key_Return)
+            seen << QStringLiteral("grid ") + s.table.FieldByName(QStringLiteral("Montant"))->AsString();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));  // read-only column
+    s.table.Next();
+    grid->setSelectedField(QStringLiteral("Montant"));
+    grid->editCurrentCell();
+    QVERIFY(grid->editorOpen());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("150"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(seen, (QStringList{QStringLiteral("grid 150"), QStringLiteral("window 150")}));
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
+    s.table.Next();  // leaving the row posts
+    QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), 150.0);
+}
+
+void TstDataControls::ctrlDeleteAsks_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("yes") << true << true << 1 << 2;
+    QTest::newRow("no") << true << false << 1 << 3;
+    QTest::newRow("not allowed") << false << true << 0 << 3;
+}
+
+void TstDataControls::ctrlDeleteAsks()
+{
+    QFETCH(bool, allowed);
+    QFETCH(bool, answer);
+    QFETCH(int, boxes);
+    QFETCH(int, rowsLeft);
+    Staff s;
+    BoxHook hook;
+    answer ? hook.yes() : hook.no();
+    ui::DBGrid grid;
+    grid.ctrlDeleteAllowed = allowed;
+    grid.setDataSource(&s.source);
+    s.table.Next();
+    QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(hook.shown().size(), boxes);
+    if (boxes)
+        QCOMPARE(hook.shown().first().title, QStringLiteral("Confirmer"));
+    QCOMPARE(db::countRows(s.conn, QStringLiteral("Employé")), rowsLeft);
+    QCOMPARE(grid.model()->rowCount(), rowsLeft);
+}
+
+int runDataControlTests(int argc, char** argv)
+{
+    TstDataControls tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_datacontrols.moc"
