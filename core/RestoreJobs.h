@@ -1,0 +1,47 @@
+#pragma once
+// Bringing data back from an archive copy: the reconciliation state, the year-end stock and
+// chosen employees. The archive is opened read-only and never changed; each step runs in one
+// transaction of the main connection. Archive columns are read by name with their own types
+// and converted value by value, so an archive whose numeric types or text sizes differ from
+// ours is read as well.
+#include <QString>
+
+#include <set>
+
+namespace coredata {
+class TDataModule1;
+}
+
+namespace core {
+
+// Opens `path` on ADOConnection3, read-only, with the former key and then the current one
+// (settings.ini [Database]). False, with the connection closed, when neither opens it as a
+// database of this program (one holding Depense_T, Stock and Employé).
+bool openArchive(coredata::TDataModule1& data, const QString& path);
+
+// Appends every reconciliation item of the archive (Depense_T) to Etat_Rap_31_12, unticked.
+// Returns the number of rows appended.
+int restoreReconciliation(coredata::TDataModule1& data);
+
+// Replaces the rows of Stock 31-12 by the archive's Stock. Returns the number of rows copied.
+int restoreYearEndStock(coredata::TDataModule1& data);
+
+// Ticks of the archive employees, by archive row key, kept in memory only.
+class EmployeeTicks
+{
+public:
+    bool isTicked(qint64 key) const { return keys.count(key) != 0; }
+    void toggle(qint64 key);
+    void clear() { keys.clear(); }
+    const std::set<qint64>& ticked() const { return keys; }
+
+private:
+    std::set<qint64> keys;
+};
+
+// Appends the ticked archive employees to Employé, in archive order, through ADOTable1 (its
+// insertion defaults run). Each gets the next employee number after the highest one (so family
+// and certificate links never collide); child counts start at 0. Returns the number copied.
+int restoreEmployees(coredata::TDataModule1& data, const std::set<qint64>& tickedKeys);
+
+} // namespace core

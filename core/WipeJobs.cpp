@@ -1,0 +1,136 @@
+#include "core/WipeJobs.h"
+
+#include "core/data/Unitdatamodulel.h"
+
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace core {
+
+namespace {
+
+QString q(const QString& identifier)
+{
+    return db::quoteIdentifier(identifier);
+}
+
+// Deletes the rows of `detail` that belong to a row of `master` (same value of `link`); rows
+// that belong to no master row stay.
+int deleteDetailRows(db::Connection& connection, const db::TableObject& detail,
+                     const db::TableObject& master, const QString& link)
+{
+    db::Statement st(connection, u"DELETE FROM "_s + q(detail.TableName()) + u" WHERE "_s + q(link)
+                                     + u" IN (SELECT "_s + q(link) + u" FROM "_s + q(master.TableName())
+                                     + u')');
+    return st.exec();
+}
+
+void reopen(const std::vector<db::TableObject*>& tables)
+{
+    for (db::TableObject* t : tables) {
+        t->Close();
+        t->Open();
+    }
+}
+
+// Windows of the stock area may have detached the voucher lines from their headers.
+void relink(db::TableObject& lines, db::DataSource* header, const QString& link)
+{
+    lines.setFilter(QString());
+    lines.setMasterSource(header);
+    lines.setIndexFieldNames(link);
+    lines.setMasterFields(link);
+}
+
+} // namespace
+
+int wipe(coredata::TDataModule1& data, WipeGroup group)
+{
+    db::Connection& conn = *data.ADOconnection1;
+    const QString employeeNumber = u"N°"_s;
+    int deleted = 0;
+    std::vector<db::TableObject*> reopened;
+
+    switch (group) {
+    case WipeGroup::EntryVouchers:
+        relink(*data.Bon_ligne, data.DataSource14, u"N°_BL"_s);
+        break;
+    case WipeGroup::ExitVouchers:
+        relink(*data.Bon_sort_ligne, data.DataSource18, u"N°_BS"_s);
+        break;
+    default:
+        break;
+    }
+
+    db::Transaction tx(conn);
+    switch (group) {
+    case WipeGroup::Employees:
+        deleteDetailRows(conn, *data.ADOTable3, *data.ADOTable1, employeeNumber);
+        deleteDetailRows(conn, *data.ADOTable4, *data.ADOTable1, employeeNumber);
+        deleted = db::deleteRows(conn, data.ADOTable1->TableName());
+        reopened = {data.ADOTable1, data.ADOTable3, data.ADOTable4};
+        break;
+    case WipeGroup::Stock:
+        deleted = db::deleteRows(conn, data.Stock->TableName());
+        db::deleteRows(conn, data.Stock31_12->TableName());
+        reopened = {data.Stock, data.Stock31_12};
+        break;
+    case WipeGroup::EntryVouchers:
+        deleteDetailRows(conn, *data.Bon_ligne, *data.Bon_L, u"N°_BL"_s);
+        deleted = db::deleteRows(conn, data.Bon_L->TableName());
+        reopened = {data.Bon_L, data.Bon_ligne};
+        break;
+    case WipeGroup::ExitVouchers:
+        deleteDetailRows(conn, *data.Bon_sort_ligne, *data.Bon_sort, u"N°_BS"_s);
+        deleted = db::deleteRows(conn, data.Bon_sort->TableName());
+        reopened = {data.Bon_sort, data.Bon_sort_ligne};
+        break;
+    case WipeGroup::Revenues:
+        deleted = db::deleteRows(conn, data.Recette->TableName());
+        reopened = {data.Recette};
+        break;
+    case WipeGroup::Expenses:
+        deleted = db::deleteRows(conn, data.Depense->TableName());
+        reopened = {data.Depense};
+        break;
+    case WipeGroup::PaymentOrders:
+        deleted = db::deleteRows(conn, data.Mondat->TableName());
+        reopened = {data.Mondat};
+        break;
+    case WipeGroup::SharedTable:
+        deleted = db::deleteRows(conn, data.Table_com_an->TableName());
+        reopened = {data.Table_com_an};
+        break;
+    case WipeGroup::MonthlySheet:
+        deleted = db::deleteRows(conn, data.Efective->TableName());
+        reopened = {data.Efective};
+        break;
+    case WipeGroup::Suppliers:
+        deleted = db::deleteRows(conn, data.Fourn->TableName());
+        reopened = {data.Fourn};
+        break;
+    }
+    tx.commit();
+    reopen(reopened);
+    return deleted;
+}
+
+bool wipeSounds(WipeGroup group, int deleted)
+{
+    switch (group) {
+    case WipeGroup::Employees:
+    case WipeGroup::EntryVouchers:
+    case WipeGroup::ExitVouchers:
+        return deleted > 0;
+    default:
+        return true;
+    }
+}
+
+} // namespace core

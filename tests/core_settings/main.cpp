@@ -1,0 +1,30 @@
+// Runs every test class; "tst_core_settings TstWipes [functions...]" runs one class.
+#include "platform/media/Sounds.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+std::unique_ptr<QObject> makeTstInstitution();
+std::unique_ptr<QObject> makeTstWipes();
+std::unique_ptr<QObject> makeTstRestore();
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QString only;
+    if (args.size() > 1 && args[1].startsWith(QStringLiteral("Tst"))) {
+        only = args[1];
+        args.removeAt(1);
+    }
+    int failures = 0;
+    for (auto make : {makeTstInstitution, makeTstWipes, makeTstRestore}) {
+        const std::unique_ptr<QObject> test = make();
+        if (only.isEmpty() || only == QString::fromLatin1(test->metaObject()->className()))
+            failures += QTest::qExec(test.get(), args);
+    }
+    return failures == 0 ? 0 : 1;
+}

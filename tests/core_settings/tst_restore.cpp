@@ -1,0 +1,306 @@
+// Restore from an archive copy: the archive is a copy of a test database, read read-only with
+// either key; reconciliation items are appended unticked, the year-end stock replaced, ticked
+// employees appended with new numbers; each step all or nothing.
+#include "Fixture.h"
+
+#include "core/RestoreJobs.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Currency.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using fixture::insert;
+
+namespace {
+
+QDateTime day(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
+
+// Last year's database: two reconciliation items, two stock articles, three employees.
+void fillLastYear(db::Connection& c)
+{
+    insert(c, u"Depense_T"_s,
+           {{u"Date"_s, day(2025, 12, 3)}, {u"Nom"_s, u"مورد أ"_s}, {u"Montant_D"_s, 1250.75}, {u"Montant_R"_s, 0.0},
+            {u"Check"_s, true}, {u"N°_Quit"_s, u"Q-7"_s}, {u"N°_Cheq"_s, u"114"_s}, {u"N°"_s, 7}});
+    insert(c, u"Depense_T"_s,
+           {{u"Date"_s, day(2025, 12, 20)}, {u"Nom"_s, u"مورد ب"_s}, {u"Montant_D"_s, 0.0}, {u"Montant_R"_s, 300.5},
+            {u"Check"_s, false}, {u"N°_Quit"_s, u"Q-9"_s}, {u"N°_Cheq"_s, u""_s}, {u"N°"_s, 9}});
+    insert(c, u"Stock"_s,
+           {{u"N°"_s, 1}, {u"Ref"_s, u"A1"_s}, {u"Désignation"_s, u"سكر"_s}, {u"Categ"_s, u"مواد غذائية"_s},
+            {u"Quantite"_s, 12.5}, {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(95.5))}});
+    insert(c, u"Stock"_s,
+           {{u"N°"_s, 2}, {u"Ref"_s, u"A2"_s}, {u"Désignation"_s, u"زيت"_s}, {u"Categ"_s, u"مواد غذائية"_s},
+            {u"Quantite"_s, 3.0}, {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(250))}});
+    for (int n : {1, 2, 3})
+        insert(c, u"Employé"_s,
+               {{u"N°"_s, n}, {u"Nom"_s, u"لقب%1"_s.arg(n)}, {u"Prénom"_s, u"اسم%1"_s.arg(n)},
+                {u"Date_N"_s, u"01-02-1980"_s}, {u"Date_rec"_s, n == 2 ? db::Value() : db::Value(day(2010, 9, n))},
+                {u"Code"_s, 40 + n}, {u"Categ"_s, 10 + n}, {u"Echel"_s, n}, {u"Nbr_Enf"_s, 3},
+                {u"Nbr_Scol"_s, 2}, {u"Nbr+10"_s, 1}, {u"Prime_ds"_s, 1500.25}, {u"S_M"_s, u"متزوج"_s}});
+}
+
+QString makeArchive(fixture::Program& p, const QString& name)
+{
+    QDir(p.folder()).mkpath(u"Archive"_s);
+    const QString archive = p.path(u"Archive/"_s + name);
+    QFile::remove(archive);
+    if (!QFile::copy(p.path(u"Ledgora.mdb"_s), archive))
+        qFatal("archive copy failed");
+    return archive;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+qint64 keyOfArchiveEmployee(TDataModule1& data, int number)
+{
+    db::TableReader r(*data.ADOConnection3, u"Employé"_s);
+    while (r.next())
+        if (db::toInteger(r.value(u"N°"_s)) == number)
+            return r.key();
+    return 0;
+}
+
+} // namespace
+
+class TstRestore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restoresFromCopy();
+    void archiveKeys_data();
+    void archiveKeys();
+    void otherColumnTypes();
+    void failedStepLeavesNothing();
+    void emptyArchiveStock();
+};
+
+void TstRestore::restoresFromCopy()
+{
+    fixture::Program p;
+    fillLastYear(p.main());
+    const QString archive = makeArchive(p, u"2025.mdb"_s);
+    // The new year: employees 1 to 5 exist, one old reconciliation item, one stale stock row.
+    p.main().exec(u"DELETE FROM \"Employé\"; DELETE FROM \"Stock\""_s);
+    for (int n : {1, 5})
+        insert(p.main(), u"Employé"_s, {{u"N°"_s, n}, {u"Nom"_s, u"حالي"_s}});
+    insert(p.main(), u"Etat_Rap_31_12"_s, {{u"Nom"_s, u"قديم"_s}, {u"Check"_s, true}});
+    insert(p.main(), u"Stock 31-12"_s, {{u"N°"_s, 77}, {u"Ref"_s, u"Z9"_s}});
+    TDataModule1& data = p.data();
+    for (db::TableObject* t : {data.ADOTable1, data.Etat_Rap, data.Stock31_12})
+        t->Requery();
+    const QByteArray archiveBefore = digest(archive);
+
+    QVERIFY(core::openArchive(data, archive));
+    QVERIFY(data.ADOConnection3->isReadOnly());
+
+    QCOMPARE(core::restoreReconciliation(data), 2);
+    QCOMPARE(fixture::count(p.main(), u"Etat_Rap_31_12"_s), 3);   // appended, nothing emptied
+    {
+        db::TableReader r(p.main(), u"Etat_Rap_31_12"_s, u"[N°]=7"_s);
+        QVERIFY(r.next());
+        QCOMPARE(db::toBoolean(r.value(u"Check"_s)), false);   // ticked in the archive
+        QCOMPARE(db::toCurrency(r.value(u"Montant_D"_s)), text::Currency::fromDouble(1250.75));
+        QCOMPARE(db::toText(r.value(u"N°_Quit"_s)), u"Q-7"_s);
+        QCOMPARE(db::toText(r.value(u"N°_Cheq"_s)), u"114"_s);
+        QCOMPARE(db::toText(r.value(u"Nom"_s)), u"مورد أ"_s);
+        QCOMPARE(db::toDateTime(r.value(u"Date"_s)), day(2025, 12, 3));
+    }
+    QCOMPARE(data.Etat_Rap->RecordCount(), 3);
+
+    QCOMPARE(core::restoreYearEndStock(data), 2);
+    QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 2);       // the stale row went
+    {
+        db::TableReader r(p.main(), u"Stock 31-12"_s, u"Ref='A1'"_s);
+        QVERIFY(r.next());
+        QCOMPARE(db::toDouble(r.value(u"Quantite"_s)), 12.5);
+        QCOMPARE(db::toCurrency(r.value(u"Prix"_s)), text::Currency::fromDouble(95.5));
+        QCOMPARE(db::toText(r.value(u"Désignation"_s)), u"سكر"_s);
+    }
+
+    core::EmployeeTicks ticks;
+    ticks.toggle(keyOfArchiveEmployee(data, 3));
+    ticks.toggle(keyOfArchiveEmployee(data, 1));
+    ticks.toggle(keyOfArchiveEmployee(data, 2));
+    ticks.toggle(keyOfArchiveEmployee(data, 1));   // ticked twice: unticked
+    QCOMPARE(core::restoreEmployees(data, ticks.ticked()), 2);
+    QCOMPARE(fixture::count(p.main(), u"Employé"_s), 4);
+    // In archive order, numbered after the highest number (5), one each.
+    db::TableReader r(p.main(), u"Employé"_s, u"[N°]>5"_s);
+    QVERIFY(r.next());
+    QCOMPARE(db::toInteger(r.value(u"N°"_s)), 6);
+    QCOMPARE(db::toText(r.value(u"Nom"_s)), u"لقب2"_s);
+    QVERIFY(db::isNull(r.value(u"Date_rec"_s)));              // empty in the archive, empty here
+    QCOMPARE(db::toInteger(r.value(u"Code"_s)), 42);
+    QCOMPARE(db::toInteger(r.value(u"Nbr_Enf"_s)), 0);
+    QCOMPARE(db::toInteger(r.value(u"Nbr_Scol"_s)), 0);
+    QCOMPARE(db::toInteger(r.value(u"Nbr+10"_s)), 1);
+    QCOMPARE(db::toDouble(r.value(u"Prime_ds"_s)), 1500.25);
+    QCOMPARE(db::toText(r.value(u"S_M"_s)), u"متزوج"_s);
+    QVERIFY(r.next());
+    QCOMPARE(db::toInteger(r.value(u"N°"_s)), 7);
+    QCOMPARE(db::toText(r.value(u"Prénom"_s)), u"اسم3"_s);
+    QCOMPARE(db::toDateTime(r.value(u"Date_rec"_s)), day(2010, 9, 3));
+    QCOMPARE(db::toInteger(r.value(u"Categ"_s)), 13);
+    QVERIFY(!r.next());
+
+    data.ADOConnection3->close();
+    QCOMPARE(digest(archive), archiveBefore);
+}
+
+void TstRestore::archiveKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("current key") << u"current"_s << true;
+    QTest::newRow("former key") << u"former"_s << true;
+    QTest::newRow("other key") << u"other"_s << false;
+    QTest::newRow("not a database") << u"text"_s << false;
+    QTest::newRow("database of another program") << u"foreign"_s << false;
+}
+
+void TstRestore::archiveKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+    fixture::Program p;
+    const QString path = p.path(u"copy.mdb"_s);
+    if (kind == u"text"_s) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Ceci n'est pas une base de données.\n");
+    } else if (kind == u"foreign"_s) {
+        db::Connection c;
+        c.open(path, p.currentKey(), db::Connection::Mode::Create);
+        c.exec(u"CREATE TABLE notes (texte TEXT)"_s);
+    } else {
+        QVERIFY(QFile::copy(p.path(u"Ledgora.mdb"_s), path));
+        if (kind != u"current"_s) {
+            db::Connection c;
+            c.open(path, p.currentKey());
+            c.rekey(kind == u"former"_s ? p.formerKey() : u"autre-clé"_s);
+        }
+    }
+    QCOMPARE(core::openArchive(p.data(), path), opens);
+    QCOMPARE(p.data().ADOConnection3->isOpen(), opens);
+}
+
+void TstRestore::otherColumnTypes()
+{
+    // An archive whose amounts are fixed-point currency and whose texts are longer, and whose
+    // stock prices are floating point: every value arrives as the same amount.
+    fixture::Program p;
+    const QString path = p.path(u"ancien.mdb"_s);
+    {
+        db::Connection c;
+        c.open(path, p.currentKey(), db::Connection::Mode::Create);
+        c.exec(u"CREATE TABLE \"Depense_T\" (\"N°_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Check\" BOOLEAN, "
+               "\"Date\" DATETIME, \"N°_Quit\" VARCHAR(40), \"N°_Cheq\" VARCHAR(40), \"Nom\" VARCHAR(255), "
+               "\"Montant_D\" CURRENCY, \"Montant_R\" CURRENCY, \"N°\" INTEGER)"_s);
+        c.exec(u"CREATE TABLE \"Stock\" (\"N°\" INTEGER, \"Ref\" VARCHAR(30), \"Désignation\" VARCHAR(150), "
+               "\"Categ\" VARCHAR(100), \"Quantite\" DOUBLE, \"Prix\" DOUBLE)"_s);
+        c.exec(u"CREATE TABLE \"Employé\" (\"N°\" SMALLINT, \"Nom\" VARCHAR(40), \"Prénom\" VARCHAR(40), "
+               "\"Date_N\" VARCHAR(40), \"Lieu_N\" VARCHAR(20), \"Adresse\" VARCHAR(60), \"S_famil\" VARCHAR(15), "
+               "\"Date_rec\" DATETIME, \"Group\" VARCHAR(255), \"Fonction\" VARCHAR(85), \"Cycle\" VARCHAR(12), "
+               "\"Categ\" SMALLINT, \"Echel\" SMALLINT, \"S_M\" VARCHAR(15), \"N°_ss\" VARCHAR(80), "
+               "\"N°_ccp\" VARCHAR(80), \"Mutiel\" VARCHAR(255), \"Nbr_Enf\" INTEGER, \"Nbr_Scol\" INTEGER, "
+               "\"Nbr+10\" INTEGER, \"Photo\" BLOB, \"Adject\" VARCHAR(255), \"check\" BOOLEAN, \"Code\" INTEGER, "
+               "\"Prime_ds\" CURRENCY, \"T_Rend\" VARCHAR(100), \"Prime_Rend\" CURRENCY, \"Abs_Rend\" INTEGER, "
+               "\"Observ\" VARCHAR(60), \"Prime_log\" VARCHAR(255), \"Petit_déj\" BOOLEAN, \"Déjener\" BOOLEAN, "
+               "\"Diner\" BOOLEAN, \"forfitaire_int\" BOOLEAN, \"forfitaire_ext\" BOOLEAN, \"check1\" BOOLEAN)"_s);
+        insert(c, u"Depense_T"_s,
+               {{u"Nom"_s, u"مورد"_s}, {u"Montant_D"_s, db::currencyValue(text::Currency::fromDouble(980.4))},
+                {u"Montant_R"_s, db::currencyValue(text::Currency())}, {u"N°"_s, 3}});
+        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Ref"_s, u"B1"_s}, {u"Quantite"_s, 2.0}, {u"Prix"_s, 37.25}});
+        insert(c, u"Employé"_s,
+               {{u"N°"_s, 4}, {u"Nom"_s, u"بن عبد الرحمان"_s}, {u"Fonction"_s, u"مقتصد"_s},
+                {u"Prime_ds"_s, db::currencyValue(text::Currency::fromDouble(2200.5))}, {u"Code"_s, 12}});
+    }
+    TDataModule1& data = p.data();
+    QVERIFY(core::openArchive(data, path));
+    QCOMPARE(core::restoreReconciliation(data), 1);
+    QCOMPARE(core::restoreYearEndStock(data), 1);
+    data.Employ_Arch->Open();   // the employee window shows the archive with our declared fields
+    QCOMPARE(data.Employ_Arch->RecordCount(), 1);
+    QCOMPARE(core::restoreEmployees(data, {data.Employ_Arch->currentKey()}), 1);
+
+    db::TableReader items(p.main(), u"Etat_Rap_31_12"_s, u"[N°]=3"_s);
+    QVERIFY(items.next());
+    QCOMPARE(db::toCurrency(items.value(u"Montant_D"_s)), text::Currency::fromDouble(980.4));
+    db::TableReader stock(p.main(), u"Stock 31-12"_s);
+    QVERIFY(stock.next());
+    QCOMPARE(db::toCurrency(stock.value(u"Prix"_s)), text::Currency::fromDouble(37.25));
+    db::TableReader employee(p.main(), u"Employé"_s);
+    QVERIFY(employee.next());
+    QCOMPARE(db::toDouble(employee.value(u"Prime_ds"_s)), 2200.5);
+    QCOMPARE(db::toText(employee.value(u"Fonction"_s)), u"مقتصد"_s);
+    QCOMPARE(db::toInteger(employee.value(u"N°"_s)), 1);
+}
+
+void TstRestore::failedStepLeavesNothing()
+{
+    // The second ticked employee's name is longer than Employé keeps: the first one, already
+    // posted, goes too.
+    fixture::Program p;
+    insert(p.main(), u"Employé"_s, {{u"N°"_s, 1}, {u"Nom"_s, u"أ"_s}});
+    insert(p.main(), u"Stock 31-12"_s, {{u"N°"_s, 5}});
+    p.data().ADOTable1->Requery();
+    const QString path = makeArchive(p, u"court.mdb"_s);
+    {
+        db::Connection c;
+        c.open(path, p.currentKey());
+        insert(c, u"Employé"_s, {{u"N°"_s, 2}, {u"Nom"_s, u"abcdefghijklmnopqrstuvwxyz"_s}});
+        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Quantite"_s, u"beaucoup"_s}});
+    }
+    TDataModule1& data = p.data();
+    QVERIFY(core::openArchive(data, path));
+    std::set<qint64> all;
+    db::TableReader r(*data.ADOConnection3, u"Employé"_s);
+    while (r.next())
+        all.insert(r.key());
+
+    QVERIFY_THROWS_EXCEPTION(text::Error, core::restoreEmployees(data, all));
+    QCOMPARE(fixture::count(p.main(), u"Employé"_s), 1);
+    QCOMPARE(data.ADOTable1->RecordCount(), 1);
+    QCOMPARE(data.ADOTable1->State(), db::TableObject::DataSetState::Browse);
+
+    // A quantity that is no number: the old year-end stock stays.
+    QVERIFY_THROWS_EXCEPTION(text::Error, core::restoreYearEndStock(data));
+    QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 1);
+    QCOMPARE(data.Stock31_12->RecordCount(), 1);
+    QVERIFY(!p.main().inTransaction());
+}
+
+void TstRestore::emptyArchiveStock()
+{
+    fixture::Program p;
+    const QString path = makeArchive(p, u"vide.mdb"_s);
+    insert(p.main(), u"Stock 31-12"_s, {{u"N°"_s, 5}});
+    QVERIFY(core::openArchive(p.data(), path));
+    QCOMPARE(core::restoreYearEndStock(p.data()), 0);
+    QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 0);
+    QCOMPARE(core::restoreReconciliation(p.data()), 0);
+    QCOMPARE(core::restoreEmployees(p.data(), {}), 0);
+}
+
+std::unique_ptr<QObject> makeTstRestore()
+{
+    return std::make_unique<TstRestore>();
+}
+
+#include "tst_restore.moc"
