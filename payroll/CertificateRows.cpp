@@ -36,13 +36,13 @@ void setWage(AtsRow& row, double wage)
 
 } // namespace
 
-std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResults& passes, double currentTotal,
-                                    int rowCount)
+std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResults& passes,
+                                    double currentTotal, int rowCount)
 {
     std::vector<AtsRow> rows(std::max(rowCount, 0));
-    const bool selected = c.monthFrom >= 0 && c.monthFrom <= 11 && c.monthTo >= 0 && c.monthTo <= 11
-        && c.firstYearMonths.size() > c.monthFrom && c.firstYearMonths.size() > 11
-        && c.nextYearMonths.size() > 11;
+    const bool selected = c.monthFrom >= 0 && c.monthFrom <= 11 && c.monthTo >= 0 && c.monthTo <= 11 &&
+                          c.firstYearMonths.size() > c.monthFrom && c.firstYearMonths.size() > 11 &&
+                          c.nextYearMonths.size() > 11;
     if (!selected)
         return rows;
 
@@ -53,7 +53,7 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResul
     int next = 0;
     auto write = [&](const QString& mois, const QString& jours, double w) {
         if (next >= rowCount)
-            return;     // the table is never extended
+            return; // the table is never extended
         AtsRow& row = rows[next++];
         row.mois = mois;
         row.jours = jours;
@@ -90,16 +90,19 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResul
 
     const bool reason = c.absenceReason.has_value();
     const QDate dayBeforeResumption = c.workResumed.addDays(-1);
-    const QString reasonText = reason
-        ? *c.absenceReason + QStringLiteral(" : ") + QStringLiteral(" من ")
-            + text::formatDate(QStringLiteral("DD-MM"), c.lastDayWorked.addDays(1)) + QStringLiteral(" إلى ")
-            + text::formatDate(QStringLiteral("DD-MM"), dayBeforeResumption) + QStringLiteral(" ") + QStringLiteral("/")
-            + text::formatDate(QStringLiteral("YYY"), dayBeforeResumption)
-        : QString();
+    const QString reasonText =
+        reason ? *c.absenceReason + QStringLiteral(" : ") + QStringLiteral(" من ") +
+                     text::formatDate(QStringLiteral("DD-MM"), c.lastDayWorked.addDays(1)) +
+                     QStringLiteral(" إلى ") +
+                     text::formatDate(QStringLiteral("DD-MM"), dayBeforeResumption) + QStringLiteral(" ") +
+                     QStringLiteral("/") + text::formatDate(QStringLiteral("YYY"), dayBeforeResumption)
+               : QString();
     const int d3 = c.lastDayWorked.day();
     const int d4 = c.workResumed.day();
     const bool sameMonth = c.lastDayWorked.month() == c.workResumed.month();
-    auto setDays = [&](AtsRow& row, int days) { setWage(row, Currency::fromDouble(days * lastWage / 30).toDouble()); };
+    auto setDays = [&](AtsRow& row, int days) {
+        setWage(row, Currency::fromDouble(days * lastWage / 30).toDouble());
+    };
 
     if (c.model == 1) {
         if (!c.absenceInLastMonth)
@@ -124,8 +127,8 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResul
         return rows;
     const QString yearOfLast = acrossYears ? QString::number(y + 1) : c.yearText;
     AtsRow& row = rows[lr];
-    row.mois = QStringLiteral("من 01  إلى ") + c.lastMonthDaysText + QStringLiteral(" ") + lastMonthName + separator()
-        + yearOfLast;
+    row.mois = QStringLiteral("من 01  إلى ") + c.lastMonthDaysText + QStringLiteral(" ") + lastMonthName +
+               separator() + yearOfLast;
     row.jours = c.lastMonthDaysText + daysSuffix();
     if (reason)
         row.abs = *c.absenceReason;
@@ -133,8 +136,8 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResul
     if (c.absenceInLastMonth && sameMonth && lr + 1 < rowCount) {
         AtsRow& second = rows[lr + 1];
         const int days = 31 - d4;
-        second.mois = QStringLiteral(" من ") + QString::number(d4) + QStringLiteral(" إلى ") + QStringLiteral("30")
-            + QStringLiteral(" ") + lastMonthName + separator() + yearOfLast;
+        second.mois = QStringLiteral(" من ") + QString::number(d4) + QStringLiteral(" إلى ") +
+                      QStringLiteral("30") + QStringLiteral(" ") + lastMonthName + separator() + yearOfLast;
         second.jours = QString::number(days) + daysSuffix();
         second.abs = reason ? QStringLiteral("/") : QString();
         setDays(second, days);

@@ -113,9 +113,10 @@ std::shared_ptr<const NomenCalcFields::Cached> NomenCalcFields::cachedResult(con
     // The certificate runs the passes its period needs itself; the window's own pass walks
     // then compute like any other pass.
     const bool certificate = context.flags.AtsMode && !context.flags.anyPassFlag();
-    auto entry = std::make_shared<const Cached>(Cached{
-        employee, context,
-        certificate ? engine.certificate(employee, elements, context) : engine.compute(employee, elements, context)});
+    auto entry =
+        std::make_shared<const Cached>(Cached{employee, context,
+                                              certificate ? engine.certificate(employee, elements, context)
+                                                          : engine.compute(employee, elements, context)});
     if (entry->result.admitted)
         coredata::Modes.ReferenceDateText = entry->result.ReferenceDateText;
     cache.insert(employee.number, entry);
@@ -145,9 +146,9 @@ namespace {
 bool anyJob()
 {
     const coredata::ModeFlags& m = coredata::Modes;
-    return m.PaySlipMode || m.AtsMode || m.RetirementMode || m.AtsRefDate2022 || m.AtsRefDateFeb2022
-        || m.AtsRefDate2023 || m.AtsRefDate2024 || m.RetRefDate2022 || m.RetRefDateFeb2022 || m.RetRefDate2023
-        || m.RetRefDate2024;
+    return m.PaySlipMode || m.AtsMode || m.RetirementMode || m.AtsRefDate2022 || m.AtsRefDateFeb2022 ||
+           m.AtsRefDate2023 || m.AtsRefDate2024 || m.RetRefDate2022 || m.RetRefDateFeb2022 ||
+           m.RetRefDate2023 || m.RetRefDate2024;
 }
 } // namespace
 
@@ -185,8 +186,8 @@ void NomenCalcFields::EmployeeTotalsHandler(db::TableObject& employe)
     ensureLoaded();
     const PayResult& r = resultFor(employeeOf(employe));
     const std::pair<const char16_t*, const std::optional<double>*> fields[] = {
-        {u"P_enf", &r.totals.P_enf}, {u"P_su", &r.totals.P_su},     {u"P_sup", &r.totals.P_sup},
-        {u"R_ss", &r.totals.R_ss},   {u"Total", &r.totals.Total},   {u"R_irg", &r.totals.R_irg},
+        {u"P_enf", &r.totals.P_enf}, {u"P_su", &r.totals.P_su},   {u"P_sup", &r.totals.P_sup},
+        {u"R_ss", &r.totals.R_ss},   {u"Total", &r.totals.Total}, {u"R_irg", &r.totals.R_irg},
         {u"Metul", &r.totals.Metul}, {u"Abs", &r.totals.Abs}};
     for (const auto& [name, value] : fields) {
         db::Field* field = employe.FindField(QString::fromUtf16(name));

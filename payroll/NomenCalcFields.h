@@ -67,7 +67,7 @@ private:
     };
     std::shared_ptr<const Cached> cachedResult(const Employee& employee);
 
-    QHash<int, std::shared_ptr<const Cached>> cache;   // by N°
+    QHash<int, std::shared_ptr<const Cached>> cache; // by N°
     std::optional<EmployeeReader> reader;
     // The result of the current employee while its pay elements are fetched one by one; dropped
     // whenever Employé moves, changes or reopens, or the job changes.

@@ -30,8 +30,8 @@ void familySupplements(Run& run, const std::vector<PayElement>& elements)
     if (e.nbrEnf > 0)
         t.P_enf = double(e.nbrEnf) * 300 * factor;
     t.P_sup = e.nbrPlus10 < 1 ? 0.0 : Currency::fromDouble(e.nbrPlus10 * 11.25).toDouble() * factor;
-    if ((e.sFamil == names::married() || e.sFamil == names::divorced()) && e.spouseJob.isEmpty()
-        && e.sM == names::drawsSalary())
+    if ((e.sFamil == names::married() || e.sFamil == names::divorced()) && e.spouseJob.isEmpty() &&
+        e.sM == names::drawsSalary())
         t.P_su = (e.nbrEnf > 0 ? 800.00 : 5.50) * factor;
 }
 
@@ -46,7 +46,8 @@ void bonusStatement(Run& run)
     };
     a.OtherDeduction = Currency();
     a.DeductionTotal = Currency();
-    a.QuarterBonus = Currency::fromDouble(run.e.primeRend * (a.BaseAmount + a.ExperienceAmount).toDouble() / 100 * 3);
+    a.QuarterBonus =
+        Currency::fromDouble(run.e.primeRend * (a.BaseAmount + a.ExperienceAmount).toDouble() / 100 * 3);
     const Currency bonus = a.QuarterBonus;
     const Currency contribution = bonus * 9 / 100;
     const Currency incomeTax = tax(bonus - contribution);
@@ -80,10 +81,11 @@ void computeClosing(Run& run, const std::vector<PayElement>& elements)
     familySupplements(run, elements);
 
     // 2. Total of the pay elements.
-    const Currency sum = a.BaseAmount + a.ExperienceAmount + a.PedagogicalAmount + a.DocumentationAmount
-        + a.QualificationAmount + a.SchoolSupportAmount + a.CycleManagementAmount + a.CommonServiceAmount
-        + a.HazardAmount + a.AdminSupportAmount + a.IndexPointAmount + a.IncomeDifferenceAmount
-        + a.FlatRateAmount + a.PerformanceAmount + a.HousingAmount + a.SouthAmount + a.ZoneAmount;
+    const Currency sum = a.BaseAmount + a.ExperienceAmount + a.PedagogicalAmount + a.DocumentationAmount +
+                         a.QualificationAmount + a.SchoolSupportAmount + a.CycleManagementAmount +
+                         a.CommonServiceAmount + a.HazardAmount + a.AdminSupportAmount + a.IndexPointAmount +
+                         a.IncomeDifferenceAmount + a.FlatRateAmount + a.PerformanceAmount + a.HousingAmount +
+                         a.SouthAmount + a.ZoneAmount;
     const Currency total = cents(sum);
     a.SalaryWithoutBonus = cents(total - a.PerformanceAmount);
     t.Total = (annual ? times12(total) : total).toDouble();
@@ -122,18 +124,21 @@ void computeClosing(Run& run, const std::vector<PayElement>& elements)
 
         // Absence days and the other deduction belong to the monthly slip only.
         if (!annual && run.ctx.absenceDays > 0) {
-            const Currency net = cents(a.SalaryWithoutBonus + a.PerformanceAmount - Currency::fromDouble(*t.R_ss)
-                                       - incomeTax - Currency::fromDouble(valueOr0(t.Metul)));
+            const Currency net =
+                cents(a.SalaryWithoutBonus + a.PerformanceAmount - Currency::fromDouble(*t.R_ss) - incomeTax -
+                      Currency::fromDouble(valueOr0(t.Metul)));
             const double days = text::roundHalfAwayFromZero(run.ctx.absenceDays, 2);
             t.Abs = cents(net.toDouble() * days / 30).toDouble();
         }
         a.OtherDeduction = annual ? Currency() : cents(run.ctx.otherDeduction);
-        a.DeductionTotal = cents(valueOr0(t.Abs) + valueOr0(t.R_ss) + valueOr0(t.R_irg) + valueOr0(t.Metul)
-                                 + a.OtherDeduction.toDouble());
+        a.DeductionTotal = cents(valueOr0(t.Abs) + valueOr0(t.R_ss) + valueOr0(t.R_irg) + valueOr0(t.Metul) +
+                                 a.OtherDeduction.toDouble());
         const double family = valueOr0(t.P_enf) + valueOr0(t.P_sup) + valueOr0(t.P_su);
         const int factor = annual ? 12 : 1;
-        a.GrossPay = cents(family + factor * a.SalaryWithoutBonus.toDouble() + factor * a.PerformanceAmount.toDouble());
-        run.result.slip = SlipTexts{money(a.GrossPay), money(a.DeductionTotal), money(a.GrossPay - a.DeductionTotal)};
+        a.GrossPay = cents(family + factor * a.SalaryWithoutBonus.toDouble() +
+                           factor * a.PerformanceAmount.toDouble());
+        run.result.slip =
+            SlipTexts{money(a.GrossPay), money(a.DeductionTotal), money(a.GrossPay - a.DeductionTotal)};
     }
 
     // 7. Bonus statement.

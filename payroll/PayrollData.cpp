@@ -19,8 +19,9 @@ SalaryGrid readGrid(db::Connection& c, const QString& table)
     std::vector<GradeRow> rows;
     db::TableReader r(c, table);
     while (r.next())
-        rows.push_back({int(db::toInteger(r.value(s(u"Categ")))), int(db::toInteger(r.value(s(u"N°_indcat")))),
-                        int(db::toInteger(r.value(s(u"Echel")))), int(db::toInteger(r.value(s(u"N°_indech"))))});
+        rows.push_back(
+            {int(db::toInteger(r.value(s(u"Categ")))), int(db::toInteger(r.value(s(u"N°_indcat")))),
+             int(db::toInteger(r.value(s(u"Echel")))), int(db::toInteger(r.value(s(u"N°_indech"))))});
     return SalaryGrid(std::move(rows));
 }
 
@@ -30,7 +31,7 @@ QHash<int, double> readByCategory(db::Connection& c, const QString& table, const
     db::TableReader r(c, table);
     while (r.next()) {
         const int categ = int(db::toInteger(r.value(s(u"Categ"))));
-        if (!out.contains(categ))   // the first row of a category, as the detail link shows it
+        if (!out.contains(categ)) // the first row of a category, as the detail link shows it
             out.insert(categ, db::toDouble(r.value(column)));
     }
     return out;
@@ -119,9 +120,9 @@ void writeAtsRows(db::TableObject& ats, const std::vector<AtsRow>& rows)
 
 namespace {
 // The columns of Employé the engine reads, in the order EmployeeReader keeps them.
-const char16_t* const kEmployeeFields[] = {u"N°",       u"check",   u"Categ",     u"Echel",      u"Adject",
-                                           u"Code",     u"Fonction", u"Cycle",    u"Prime_ds",   u"Prime_log",
-                                           u"Nbr_Enf",  u"Nbr+10",  u"S_famil",   u"S_M",        u"Mutiel",
+const char16_t* const kEmployeeFields[] = {u"N°",         u"check",    u"Categ",   u"Echel",    u"Adject",
+                                           u"Code",       u"Fonction", u"Cycle",   u"Prime_ds", u"Prime_log",
+                                           u"Nbr_Enf",    u"Nbr+10",   u"S_famil", u"S_M",      u"Mutiel",
                                            u"Prime_Rend", u"Abs_Rend"};
 } // namespace
 

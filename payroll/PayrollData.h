@@ -17,8 +17,8 @@ namespace payroll {
 struct PayrollData
 {
     ReferenceTables tables;
-    QHash<int, std::vector<PayElement>> elementsByCode;     // stored order within each code
-    QHash<int, QString> spouseJobs;                         // N° -> Fonction of its first spouse row
+    QHash<int, std::vector<PayElement>> elementsByCode; // stored order within each code
+    QHash<int, QString> spouseJobs;                     // N° -> Fonction of its first spouse row
 
     // The pay elements of a job code; empty when the code has none.
     const std::vector<PayElement>& elementsOf(int code) const;

@@ -35,8 +35,8 @@ double lookup(const QHash<int, double>& table, int categ)
 
 bool isOneOfTeachingSupervisors(const QString& title)
 {
-    return title == names::supervisorPrimaryTeaching() || title == names::supervisorSecondaryTeaching()
-        || title == names::supervisorMiddleTeaching() || title == names::educationCounsellorTeaching();
+    return title == names::supervisorPrimaryTeaching() || title == names::supervisorSecondaryTeaching() ||
+           title == names::supervisorMiddleTeaching() || title == names::educationCounsellorTeaching();
 }
 
 // School-support rate in percent and its label; 0 when the job has none.
@@ -187,7 +187,8 @@ void computeElement(Run& run, const PayElement& element, ElementResult& out)
             const double montant = step * percentOf(a.BaseAmount, 4).toDouble();
             a.PedagogicalAmount = cents(montant);
             // The retirement statement takes the monthly amount.
-            out.amount = run.annual() && !run.retirement() ? times12(a.PedagogicalAmount).toDouble() : montant;
+            out.amount =
+                run.annual() && !run.retirement() ? times12(a.PedagogicalAmount).toDouble() : montant;
         }
     } else if (name == names::documentation()) {
         if (!substitute)
@@ -195,7 +196,8 @@ void computeElement(Run& run, const PayElement& element, ElementResult& out)
     } else if (name == names::qualification()) {
         if (!substitute) {
             const double rate = lookup(run.tables.primeQualif, run.gradeCateg());
-            settle(run, out, Currency::fromDouble(run.be().toDouble() * rate).toDouble(), a.QualificationAmount);
+            settle(run, out, Currency::fromDouble(run.be().toDouble() * rate).toDouble(),
+                   a.QualificationAmount);
             out.rateText = text::formatFloat(QStringLiteral("%0#"), rate * 100);
             out.baseText = baseText(run);
         }
@@ -211,8 +213,8 @@ void computeElement(Run& run, const PayElement& element, ElementResult& out)
     } else if (name == names::cycleManagement()) {
         const QString& cycle = run.e.cycle;
         const double amount = cycle == names::secondary() ? 5000.00
-            : cycle == names::middle()                    ? 4000.00
-            : cycle == names::primary()                   ? 3000.00
+                              : cycle == names::middle()  ? 4000.00
+                              : cycle == names::primary() ? 3000.00
                                                           : 0.0;
         if (amount > 0)
             settle(run, out, amount, a.CycleManagementAmount, true);

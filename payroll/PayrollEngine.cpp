@@ -19,10 +19,14 @@ const QDate kDec2024(2024, 12, 31);
 const SalaryGrid& gridFor(const ReferenceTables& t, const QDate& d)
 {
     switch (payScalePeriod(d)) {
-    case PayScalePeriod::Before2022: return t.bareme3;
-    case PayScalePeriod::Year2022: return t.bareme;
-    case PayScalePeriod::Year2023: return t.bareme2;
-    case PayScalePeriod::From2024: return t.bareme4;
+    case PayScalePeriod::Before2022:
+        return t.bareme3;
+    case PayScalePeriod::Year2022:
+        return t.bareme;
+    case PayScalePeriod::Year2023:
+        return t.bareme2;
+    case PayScalePeriod::From2024:
+        return t.bareme4;
     }
     return t.bareme4;
 }
@@ -86,7 +90,7 @@ PayResult PayrollEngine::compute(const Employee& employee, const std::vector<Pay
             detail::computeBaseRow(run, result.elements[i]);
             baseRow = i;
         } else {
-            result.elements[i] = result.elements[*baseRow];     // a repeated base row shows the same
+            result.elements[i] = result.elements[*baseRow]; // a repeated base row shows the same
         }
     }
     for (size_t i = 0; i < elements.size(); ++i)
@@ -183,8 +187,8 @@ double RetirementTotals::forMonth(int year, int month) const
     return feb2022;
 }
 
-RetirementTotals PayrollEngine::retirement(const Employee& employee, const std::vector<PayElement>& jobElements,
-                                           Context context) const
+RetirementTotals PayrollEngine::retirement(const Employee& employee,
+                                           const std::vector<PayElement>& jobElements, Context context) const
 {
     RetirementTotals totals;
     totals.hasElements = !jobElements.empty();

@@ -30,10 +30,10 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& choices, const Pas
 struct RetirementTotals
 {
     bool hasElements = false;
-    double dec2022 = 0;     // 31-12-2022
-    double feb2022 = 0;     // 28-02-2022
-    double dec2023 = 0;     // 31-12-2023
-    double dec2024 = 0;     // 31-12-2024
+    double dec2022 = 0; // 31-12-2022
+    double feb2022 = 0; // 28-02-2022
+    double dec2023 = 0; // 31-12-2023
+    double dec2024 = 0; // 31-12-2024
     double today = 0;
 
     // The salary of a month of the statement (the total of the pass that covers it).

@@ -16,8 +16,8 @@ QString numbersOnlyMessage()
 int parseWholeNumber(const QString& text)
 {
     qint64 value = 0;
-    if (!text::tryStrToInt(text, value) || value < std::numeric_limits<int>::min()
-        || value > std::numeric_limits<int>::max())
+    if (!text::tryStrToInt(text, value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
         throw text::ConversionError(numbersOnlyMessage());
     return int(value);
 }

@@ -34,7 +34,7 @@ struct Run
     const Employee& e;
     const Context& ctx;
     const ReferenceTables& tables;
-    const SalaryGrid& grid;         // grid of the reference date
+    const SalaryGrid& grid; // grid of the reference date
     QDate date;
     PayResult& result;
 

@@ -72,13 +72,13 @@ void ReferenceTables::indexJobTitles()
 {
     titleIndex.clear();
     for (int i = int(jobTitles.size()) - 1; i >= 0; --i)
-        titleIndex.insert(jobTitles[i].fonction, i);    // the first row of a title wins
+        titleIndex.insert(jobTitles[i].fonction, i); // the first row of a title wins
 }
 
 bool ModeFlags::anyPassFlag() const
 {
-    return AtsRefDate2022 || AtsRefDateFeb2022 || AtsRefDate2023 || AtsRefDate2024
-        || RetRefDate2022 || RetRefDateFeb2022 || RetRefDate2023 || RetRefDate2024;
+    return AtsRefDate2022 || AtsRefDateFeb2022 || AtsRefDate2023 || AtsRefDate2024 || RetRefDate2022 ||
+           RetRefDateFeb2022 || RetRefDate2023 || RetRefDate2024;
 }
 
 } // namespace payroll

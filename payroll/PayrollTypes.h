@@ -15,23 +15,23 @@ namespace payroll {
 // The columns of one `Employé` row that the engine reads.
 struct Employee
 {
-    int number = 0;             // N°
+    int number = 0; // N°
     bool check = false;
-    int categ = 0;              // Categ
-    int echel = 0;              // Echel
-    QString adject;             // employment status
-    int code = 0;               // job code
-    QString fonction;           // job title
+    int categ = 0;    // Categ
+    int echel = 0;    // Echel
+    QString adject;   // employment status
+    int code = 0;     // job code
+    QString fonction; // job title
     QString cycle;
-    double primeDs = 0;         // income-difference allowance
-    QString primeLog;           // housing-allowance beneficiary
-    int nbrEnf = 0;             // Nbr_Enf
-    int nbrPlus10 = 0;          // Nbr+10
-    QString sFamil;             // S_famil
-    QString sM;                 // S_M
+    double primeDs = 0; // income-difference allowance
+    QString primeLog;   // housing-allowance beneficiary
+    int nbrEnf = 0;     // Nbr_Enf
+    int nbrPlus10 = 0;  // Nbr+10
+    QString sFamil;     // S_famil
+    QString sM;         // S_M
     QString mutiel;
-    double primeRend = 0;       // performance mark of the quarter
-    int absRend = 0;            // absence days of the quarter
+    double primeRend = 0; // performance mark of the quarter
+    int absRend = 0;      // absence days of the quarter
     // Fonction of the first `conjoin` row of the employee; empty when there is none.
     QString spouseJob;
 
@@ -41,17 +41,17 @@ struct Employee
 // One `Noménation` row, in stored order.
 struct PayElement
 {
-    int id = 0;                 // N°
+    int id = 0; // N°
     int code = 0;
-    QString name;               // Nomenation
+    QString name; // Nomenation
 };
 
 struct GradeRow
 {
     int categ = 0;
-    int indCat = 0;             // N°_indcat
+    int indCat = 0; // N°_indcat
     int echel = 0;
-    int indEch = 0;             // N°_indech
+    int indEch = 0; // N°_indech
 };
 
 // One salary grid; lookups follow the stored order (first matching row wins).
@@ -75,8 +75,8 @@ private:
 
 struct IrgRow
 {
-    double montant = 0;         // lower bound of the bracket
-    double irg = 0;             // monthly tax at that bound
+    double montant = 0; // lower bound of the bracket
+    double irg = 0;     // monthly tax at that bound
 };
 
 // The income-tax scale, searched numerically.
@@ -113,10 +113,10 @@ struct Institution
 // Everything the engine looks up, loaded once per job.
 struct ReferenceTables
 {
-    SalaryGrid bareme;          // Baréme: 01-03-2022 to 31-12-2022
-    SalaryGrid bareme2;         // Baréme2: 2023
-    SalaryGrid bareme3;         // Baréme3: before 01-03-2022
-    SalaryGrid bareme4;         // Baréme4: from 01-01-2024
+    SalaryGrid bareme;  // Baréme: 01-03-2022 to 31-12-2022
+    SalaryGrid bareme2; // Baréme2: 2023
+    SalaryGrid bareme3; // Baréme3: before 01-03-2022
+    SalaryGrid bareme4; // Baréme4: from 01-01-2024
     IrgScale irg;
     QHash<int, double> primeDoc;    // Categ -> Prime_doc
     QHash<int, double> primeQualif; // Categ -> Prime_qualif (a fraction)
@@ -124,7 +124,7 @@ struct ReferenceTables
     std::vector<JobTitle> jobTitles;
     Institution institution;
 
-    const JobTitle* jobTitle(const QString& fonction) const;   // exact, case-sensitive
+    const JobTitle* jobTitle(const QString& fonction) const; // exact, case-sensitive
     void indexJobTitles();
 
 private:
@@ -178,10 +178,10 @@ struct PassResult
 // Results of the certificate passes of one print; a pass not run stays at 0.00.
 struct PassResults
 {
-    PassResult dec2022;         // 31-12-2022
-    PassResult feb2022;         // 28-02-2022
-    PassResult dec2023;         // 31-12-2023
-    PassResult dec2024;         // 31-12-2024
+    PassResult dec2022; // 31-12-2022
+    PassResult feb2022; // 28-02-2022
+    PassResult dec2023; // 31-12-2023
+    PassResult dec2024; // 31-12-2024
 
     bool operator==(const PassResults&) const = default;
 };
@@ -189,19 +189,19 @@ struct PassResults
 // The choices of the certificate window for the month rows, already validated.
 struct CertificateChoices
 {
-    int model = 0;              // 1, 2, or 0 when neither model button is checked
-    int year = 0;               // Edit2
-    QString yearText;           // Edit2 as typed (written into the month labels)
-    int monthFrom = -1;         // index 0..11 of the first month (Edit3), -1 without selection
-    int monthTo = -1;           // index 0..11 of the last month (Edit4), -1 without selection
-    QStringList firstYearMonths;    // items of ComboBox6
-    QStringList nextYearMonths;     // items of ComboBox2
-    std::optional<int> lastMonthDays;   // ComboBox1 when it has a selection
+    int model = 0;                    // 1, 2, or 0 when neither model button is checked
+    int year = 0;                     // Edit2
+    QString yearText;                 // Edit2 as typed (written into the month labels)
+    int monthFrom = -1;               // index 0..11 of the first month (Edit3), -1 without selection
+    int monthTo = -1;                 // index 0..11 of the last month (Edit4), -1 without selection
+    QStringList firstYearMonths;      // items of ComboBox6
+    QStringList nextYearMonths;       // items of ComboBox2
+    std::optional<int> lastMonthDays; // ComboBox1 when it has a selection
     QString lastMonthDaysText;
-    std::optional<QString> absenceReason;   // ComboBox3 text when it has a selection
-    bool absenceInLastMonth = false;        // CheckBox1
-    QDate lastDayWorked;                    // DateTimePicker3
-    QDate workResumed;                      // DateTimePicker4
+    std::optional<QString> absenceReason; // ComboBox3 text when it has a selection
+    bool absenceInLastMonth = false;      // CheckBox1
+    QDate lastDayWorked;                  // DateTimePicker3
+    QDate workResumed;                    // DateTimePicker4
 
     bool operator==(const CertificateChoices&) const = default;
 };
@@ -211,13 +211,13 @@ struct Context
 {
     ModeFlags flags;
     QDate today;
-    QDate slipDate;                     // month picker of the pay slip
-    double absenceDays = 0;             // pay-slip absence days
-    double otherDeduction = 0;          // pay-slip other deduction
-    RetirementGrade retirement;         // read only under RetirementMode
-    PassResults passes;                 // certificate pass results read by the month rows
+    QDate slipDate;             // month picker of the pay slip
+    double absenceDays = 0;     // pay-slip absence days
+    double otherDeduction = 0;  // pay-slip other deduction
+    RetirementGrade retirement; // read only under RetirementMode
+    PassResults passes;         // certificate pass results read by the month rows
     CertificateChoices certificate;
-    int atsRowCount = 13;               // rows of `ATS`
+    int atsRowCount = 13; // rows of `ATS`
 
     bool operator==(const Context&) const = default;
 };
@@ -225,22 +225,21 @@ struct Context
 // One computed pay element.
 struct ElementResult
 {
-    std::optional<double> amount;       // Montant; empty when no rule gives one
-    QString rateText;                   // rate column of the slip
-    QString baseText;                   // computation-base column of the slip
-    bool hidden = false;                // shown with an empty name; the stored name is untouched
+    std::optional<double> amount; // Montant; empty when no rule gives one
+    QString rateText;             // rate column of the slip
+    QString baseText;             // computation-base column of the slip
+    bool hidden = false;          // shown with an empty name; the stored name is untouched
 };
 
 // The monthly running amounts of one employee.
 struct RunningAmounts
 {
-    text::Currency BaseAmount, ExperienceAmount, PedagogicalAmount, DocumentationAmount,
-        QualificationAmount, SchoolSupportAmount, CycleManagementAmount, CommonServiceAmount,
-        HazardAmount, AdminSupportAmount, IndexPointBase, IndexPointAmount,
-        IncomeDifferenceAmount, FlatRateAmount, HousingAmount, SouthAmount, ZoneAmount,
-        PerformanceAmount;
-    text::Currency SalaryWithoutBonus, SocialSecuritySalary, SocialSecurityBonus, TaxBase,
-        BonusTax, GrossPay, DeductionTotal, OtherDeduction, QuarterBonus;
+    text::Currency BaseAmount, ExperienceAmount, PedagogicalAmount, DocumentationAmount, QualificationAmount,
+        SchoolSupportAmount, CycleManagementAmount, CommonServiceAmount, HazardAmount, AdminSupportAmount,
+        IndexPointBase, IndexPointAmount, IncomeDifferenceAmount, FlatRateAmount, HousingAmount, SouthAmount,
+        ZoneAmount, PerformanceAmount;
+    text::Currency SalaryWithoutBonus, SocialSecuritySalary, SocialSecurityBonus, TaxBase, BonusTax, GrossPay,
+        DeductionTotal, OtherDeduction, QuarterBonus;
 };
 
 // The calculated totals of `Employé`; empty where the rules leave them empty.
@@ -275,16 +274,16 @@ struct PayResult
     bool admitted = false;
     QDate referenceDate;
     QString ReferenceDateText;
-    bool categoryMissing = false;       // the grid of the period has no row for the category
-    std::vector<ElementResult> elements;    // one per input element, same order
+    bool categoryMissing = false;        // the grid of the period has no row for the category
+    std::vector<ElementResult> elements; // one per input element, same order
     RunningAmounts amounts;
     EmployeeTotals totals;
     SlipTexts slip;
     BonusTexts bonus;
-    std::optional<PassResult> pass;     // when a certificate pass flag is set
-    QString retirementTotalText;        // Total as "0.00" (Edit3; the pass field under RetRefDate*)
+    std::optional<PassResult> pass; // when a certificate pass flag is set
+    QString retirementTotalText;    // Total as "0.00" (Edit3; the pass field under RetRefDate*)
     bool atsRefilled = false;
-    std::vector<AtsRow> atsRows;        // atsRowCount rows when refilled
+    std::vector<AtsRow> atsRows; // atsRowCount rows when refilled
 };
 
 } // namespace payroll

@@ -24,16 +24,18 @@ constexpr int kEmployees = 2000;
 
 QString dataDir()
 {
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + QStringLiteral("/data");
+    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) +
+           QStringLiteral("/data");
 }
 
 // A varied staff: every job title in turn, steps 0-12, some with children, spouse, mutual.
 Employee employeeNumber(int n, const ReferenceTables& tables)
 {
-    static const int categories[] = {10, 12, 13, 14, 15, 11, 12, 13, 15, 16, 13, 14, 16, 17, 15, 16, 17, 14, 14,
-                                     15, 15, 16, 16, 13, 13, 7,  8,  10, 11, 12, 13, 10, 11, 12, 13, 7,  8,  10,
-                                     11, 13, 14, 12, 13, 14, 16, 12, 13, 14, 5,  7,  8,  10, 11, 12, 10, 9,  8,
-                                     5,  6,  7,  5,  8,  1,  3,  5,  6,  2,  3,  1,  3,  5,  6,  1,  3,  5,  7};
+    static const int categories[] = {10, 12, 13, 14, 15, 11, 12, 13, 15, 16, 13, 14, 16, 17, 15, 16,
+                                     17, 14, 14, 15, 15, 16, 16, 13, 13, 7,  8,  10, 11, 12, 13, 10,
+                                     11, 12, 13, 7,  8,  10, 11, 13, 14, 12, 13, 14, 16, 12, 13, 14,
+                                     5,  7,  8,  10, 11, 12, 10, 9,  8,  5,  6,  7,  5,  8,  1,  3,
+                                     5,  6,  2,  3,  1,  3,  5,  6,  1,  3,  5,  7};
     const JobTitle& job = tables.jobTitles[size_t(n % 76)];
     Employee e;
     e.number = n + 1;

@@ -76,7 +76,8 @@ inline Context slipContext(const QDate& month)
 }
 
 // Amount of the first element of that name.
-inline std::optional<double> amountOf(const PayResult& r, const std::vector<PayElement>& elements, const QString& name)
+inline std::optional<double> amountOf(const PayResult& r, const std::vector<PayElement>& elements,
+                                      const QString& name)
 {
     for (size_t i = 0; i < elements.size(); ++i)
         if (elements[i].name == name)
@@ -84,7 +85,8 @@ inline std::optional<double> amountOf(const PayResult& r, const std::vector<PayE
     return std::nullopt;
 }
 
-inline const ElementResult& resultOf(const PayResult& r, const std::vector<PayElement>& elements, const QString& name)
+inline const ElementResult& resultOf(const PayResult& r, const std::vector<PayElement>& elements,
+                                     const QString& name)
 {
     for (size_t i = 0; i < elements.size(); ++i)
         if (elements[i].name == name)

@@ -14,9 +14,10 @@ namespace {
 // The month lists of the certificate window, the seventh and eighth names with a blank.
 QStringList monthNames()
 {
-    return {QStringLiteral("جانفي"), QStringLiteral("فيفري"), QStringLiteral("مارس"), QStringLiteral("أفريل"),
-            QStringLiteral("ماي"), QStringLiteral("جوان"), QStringLiteral("جويلية "), QStringLiteral("أوت "),
-            QStringLiteral("سبتمبر"), QStringLiteral("أكتوبر"), QStringLiteral("نوفمبر"), QStringLiteral("ديسمبر")};
+    return {QStringLiteral("جانفي"),   QStringLiteral("فيفري"),  QStringLiteral("مارس"),
+            QStringLiteral("أفريل"),   QStringLiteral("ماي"),    QStringLiteral("جوان"),
+            QStringLiteral("جويلية "), QStringLiteral("أوت "),   QStringLiteral("سبتمبر"),
+            QStringLiteral("أكتوبر"),  QStringLiteral("نوفمبر"), QStringLiteral("ديسمبر")};
 }
 
 CertificateChoices period(int year, int from, int to, int model = 1)
@@ -69,23 +70,23 @@ void TstCertificate::monthRows_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::newRow("March to December 2022") << period(2022, 2, 11) << 10
-        << u"مارس / 2022|"_s + kFull + u"|/|30000.0000|2700.0000"_s
+    QTest::newRow("March to December 2022")
+        << period(2022, 2, 11) << 10 << u"مارس / 2022|"_s + kFull + u"|/|30000.0000|2700.0000"_s
         << u"ديسمبر / 2022|"_s + kFull + u"|/|30000.0000|2700.0000"_s;
-    QTest::newRow("November 2022 to February 2023") << period(2022, 10, 1) << 4
-        << u"نوفمبر / 2022|"_s + kFullAcross + u"|/|30000.0000|2700.0000"_s
+    QTest::newRow("November 2022 to February 2023")
+        << period(2022, 10, 1) << 4 << u"نوفمبر / 2022|"_s + kFullAcross + u"|/|30000.0000|2700.0000"_s
         << u"فيفري / 2023|"_s + kFullAcross + u"|/|40000.0000|3600.0000"_s;
-    QTest::newRow("January to March 2022") << period(2022, 0, 2) << 3
-        << u"جانفي / 2022|"_s + kFull + u"|/|20000.0000|1800.0000"_s
+    QTest::newRow("January to March 2022")
+        << period(2022, 0, 2) << 3 << u"جانفي / 2022|"_s + kFull + u"|/|20000.0000|1800.0000"_s
         << u"مارس / 2022|"_s + kFull + u"|/|30000.0000|2700.0000"_s;
-    QTest::newRow("2021: wage at 28-02-2022") << period(2021, 5, 6) << 2
-        << u"جوان / 2021|"_s + kFull + u"|/|20000.0000|1800.0000"_s
+    QTest::newRow("2021: wage at 28-02-2022")
+        << period(2021, 5, 6) << 2 << u"جوان / 2021|"_s + kFull + u"|/|20000.0000|1800.0000"_s
         << u"جويلية  / 2021|"_s + kFull + u"|/|20000.0000|1800.0000"_s;
     QTest::newRow("2024") << period(2024, 11, 11) << 1
-        << u"ديسمبر / 2024|"_s + kFull + u"|/|50000.0000|4500.0000"_s
-        << u"ديسمبر / 2024|"_s + kFull + u"|/|50000.0000|4500.0000"_s;
-    QTest::newRow("2025: the current Total") << period(2025, 0, 0) << 1
-        << u"جانفي / 2025|"_s + kFull + u"|/|60000.0000|5400.0000"_s
+                          << u"ديسمبر / 2024|"_s + kFull + u"|/|50000.0000|4500.0000"_s
+                          << u"ديسمبر / 2024|"_s + kFull + u"|/|50000.0000|4500.0000"_s;
+    QTest::newRow("2025: the current Total")
+        << period(2025, 0, 0) << 1 << u"جانفي / 2025|"_s + kFull + u"|/|60000.0000|5400.0000"_s
         << u"جانفي / 2025|"_s + kFull + u"|/|60000.0000|5400.0000"_s;
     QTest::newRow("no month chosen: rows only cleared") << period(2025, -1, 3) << 0 << QString() << QString();
 }
@@ -114,7 +115,8 @@ void TstCertificate::lastMonth_data()
     QTest::addColumn<CertificateChoices>("choices");
     QTest::addColumn<QString>("lastRow");
     QTest::addColumn<QString>("rowAfter");
-    auto interrupted = [](CertificateChoices c, int days, QDate lastDay, QDate resumed, bool box, bool reason) {
+    auto interrupted = [](CertificateChoices c, int days, QDate lastDay, QDate resumed, bool box,
+                          bool reason) {
         c.lastMonthDays = days;
         c.lastMonthDaysText = QString::number(days);
         c.lastDayWorked = lastDay;
@@ -126,14 +128,19 @@ void TstCertificate::lastMonth_data()
     };
     const QDate d10(2024, 3, 10), d20(2024, 3, 20);
     // Same month, last day the 10th, back on the 20th: 10 − 20 + 31 = 21 days of 50,000 / 30.
-    QTest::newRow("model 1, same month") << interrupted(period(2024, 0, 2), 10, d10, d20, true, true)
-        << u"مارس / 2024|21 يوم |"_s + kSick + u" :  من 11-03 إلى 19-03 /2024|35000.0000|3150.0000"_s << QString();
+    QTest::newRow("model 1, same month")
+        << interrupted(period(2024, 0, 2), 10, d10, d20, true, true)
+        << u"مارس / 2024|21 يوم |"_s + kSick + u" :  من 11-03 إلى 19-03 /2024|35000.0000|3150.0000"_s
+        << QString();
     QTest::newRow("model 1, months differ")
         << interrupted(period(2024, 0, 2), 4, QDate(2024, 2, 25), QDate(2024, 3, 5), true, true)
-        << u"مارس / 2024|4 يوم |"_s + kSick + u" :  من 26-02 إلى 04-03 /2024|6666.6667|600.0000"_s << QString();
-    QTest::newRow("model 1, no interruption") << interrupted(period(2024, 0, 2), 10, d10, d20, false, true)
+        << u"مارس / 2024|4 يوم |"_s + kSick + u" :  من 26-02 إلى 04-03 /2024|6666.6667|600.0000"_s
+        << QString();
+    QTest::newRow("model 1, no interruption")
+        << interrupted(period(2024, 0, 2), 10, d10, d20, false, true)
         << u"مارس / 2024|"_s + kFull + u"|/|50000.0000|4500.0000"_s << QString();
-    QTest::newRow("model 2, same month") << interrupted(period(2024, 0, 2, 2), 10, d10, d20, true, true)
+    QTest::newRow("model 2, same month")
+        << interrupted(period(2024, 0, 2, 2), 10, d10, d20, true, true)
         << u"من 01  إلى 10 مارس / 2024|10 يوم |"_s + kSick + u"|16666.6667|1500.0000"_s
         << u" من 20 إلى 30 مارس / 2024|11 يوم |/|18333.3333|1650.0000"_s;
     QTest::newRow("model 2, within a year, no interruption")
@@ -207,14 +214,17 @@ void TstCertificate::passesOfEachPrint()
     // A period from March 2021: its months take the 28-02-2022 wage, so that pass runs too.
     c.passes.feb2022.total = text::Currency::fromUnits(99999);
     c.certificate = period(2021, 2, 4);
-    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[2].total, std::optional<double>(46545.0));
+    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[2].total,
+             std::optional<double>(46545.0));
     c.certificate = period(2025, 0, 0);
-    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[0].total, std::optional<double>(46680.0));
+    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[0].total,
+             std::optional<double>(46680.0));
 
     // With the bonus the wage includes 40 % of the base: 46,590 + 18,036.
     c.flags.AtsWithBonus = true;
     c.certificate = period(2022, 10, 1);
-    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[0].total, std::optional<double>(64626.0));
+    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[0].total,
+             std::optional<double>(64626.0));
 }
 
 void TstCertificate::correctionModeKeepsRows()

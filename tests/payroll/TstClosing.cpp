@@ -25,7 +25,8 @@ ReferenceTables tablesWithBase(int index)
 // option, category 10).
 std::vector<PayElement> slipElements()
 {
-    return elementsOf(9, {names::baseSalary(), names::incomeDifference(), names::zone(), names::performance()});
+    return elementsOf(9,
+                      {names::baseSalary(), names::incomeDifference(), names::zone(), names::performance()});
 }
 
 Employee worker(double primeDs)
@@ -50,15 +51,22 @@ void TstClosing::familySupplements_data()
     QTest::addColumn<double>("pSup");
     QTest::addColumn<double>("pSu");
     const QString single = names::single(), married = names::married(), noJob;
-    QTest::newRow("three children, two over ten") << 3 << 2 << single << noJob << false << true << 900.0 << 22.50 << -1.0;
+    QTest::newRow("three children, two over ten")
+        << 3 << 2 << single << noJob << false << true << 900.0 << 22.50 << -1.0;
     QTest::newRow("same, yearly") << 3 << 2 << single << noJob << true << true << 10800.0 << 270.0 << -1.0;
-    QTest::newRow("married, no children") << 0 << 0 << married << noJob << false << true << -1.0 << 0.0 << 5.50;
-    QTest::newRow("married, two children") << 2 << 0 << married << noJob << false << true << 600.0 << 0.0 << 800.0;
+    QTest::newRow("married, no children")
+        << 0 << 0 << married << noJob << false << true << -1.0 << 0.0 << 5.50;
+    QTest::newRow("married, two children")
+        << 2 << 0 << married << noJob << false << true << 600.0 << 0.0 << 800.0;
     QTest::newRow("married, yearly") << 2 << 0 << married << noJob << true << true << 7200.0 << 0.0 << 9600.0;
-    QTest::newRow("married, no children, yearly") << 0 << 0 << married << noJob << true << true << -1.0 << 0.0 << 66.0;
-    QTest::newRow("divorced") << 1 << 0 << names::divorced() << noJob << false << true << 300.0 << 0.0 << 800.0;
-    QTest::newRow("spouse has a job") << 2 << 0 << married << QStringLiteral("ممرضة") << false << true << 600.0 << 0.0 << -1.0;
-    QTest::newRow("outside the pay slip") << 2 << 1 << married << noJob << false << false << -1.0 << -1.0 << -1.0;
+    QTest::newRow("married, no children, yearly")
+        << 0 << 0 << married << noJob << true << true << -1.0 << 0.0 << 66.0;
+    QTest::newRow("divorced") << 1 << 0 << names::divorced() << noJob << false << true << 300.0 << 0.0
+                              << 800.0;
+    QTest::newRow("spouse has a job")
+        << 2 << 0 << married << QStringLiteral("ممرضة") << false << true << 600.0 << 0.0 << -1.0;
+    QTest::newRow("outside the pay slip")
+        << 2 << 1 << married << noJob << false << false << -1.0 << -1.0 << -1.0;
 }
 
 void TstClosing::familySupplements()
@@ -208,9 +216,11 @@ void TstClosing::absenceAndDeduction_data()
     // Pay 49,450.55, contribution 4,450.55 (4,450.5495 rounded), no tax: net 45,000.00.
     QTest::newRow("3 days") << 3.0 << 0.0 << false << 4500.0 << QStringLiteral("8,950.55");
     QTest::newRow("no absence") << 0.0 << 0.0 << false << -1.0 << QStringLiteral("4,450.55");
-    QTest::newRow("2.5 days and a deduction") << 2.5 << 250.0 << false << 3750.0 << QStringLiteral("8,450.55");
+    QTest::newRow("2.5 days and a deduction")
+        << 2.5 << 250.0 << false << 3750.0 << QStringLiteral("8,450.55");
     QTest::newRow("days rounded to cents") << 1.004 << 0.0 << false << 1500.0 << QStringLiteral("5,950.55");
-    QTest::newRow("yearly statement ignores both") << 3.0 << 250.0 << true << -1.0 << QStringLiteral("53,406.60");
+    QTest::newRow("yearly statement ignores both")
+        << 3.0 << 250.0 << true << -1.0 << QStringLiteral("53,406.60");
 }
 
 void TstClosing::absenceAndDeduction()

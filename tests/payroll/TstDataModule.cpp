@@ -108,7 +108,7 @@ void TstDataModule::servesAmountsAndTotals()
             amounts << montant->AsFloat();
     }
     QCOMPARE(amounts, expected);
-    QCOMPARE(emptyRows, 4);     // housing, south and zone hidden; no bonus
+    QCOMPARE(emptyRows, 4); // housing, south and zone hidden; no bonus
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("Total"))->AsFloat(), 81589.50);
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("R_irg"))->AsFloat(), 12344.80);
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("P_su"))->AsFloat(), 800.0);
@@ -123,8 +123,9 @@ void TstDataModule::servesAmountsAndTotals()
     // A retirement computation with another job's grade never writes the employee's code.
     coredata::Modes.reset();
     inputs.retirement = {13, 2, QStringLiteral("مقتصد"), 4};
-    const RetirementTotals t = PayrollEngine(engine.data().tables)
-                                   .retirement(readEmployee(*dm.ADOTable1, {}), engine.data().elementsOf(4), inputs);
+    const RetirementTotals t =
+        PayrollEngine(engine.data().tables)
+            .retirement(readEmployee(*dm.ADOTable1, {}), engine.data().elementsOf(4), inputs);
     QVERIFY(t.hasElements && t.dec2024 > 0);
     db::TableReader stored(*dm.ADOconnection1, QStringLiteral("Employé"));
     while (stored.next())
@@ -141,11 +142,13 @@ void TstDataModule::writesTheCertificateRows()
     const int count = ats.RecordCount();
     QCOMPARE(count, 13);
     std::vector<AtsRow> rows(2);
-    rows[0] = {QStringLiteral("مارس / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0, 4500.0};
-    rows[1] = {QStringLiteral("أفريل / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0, 4500.0};
+    rows[0] = {QStringLiteral("مارس / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0,
+               4500.0};
+    rows[1] = {QStringLiteral("أفريل / 2024"), QStringLiteral(" يوم 30"), QStringLiteral("/"), 50000.0,
+               4500.0};
     writeAtsRows(ats, rows);
     rows.resize(1);
-    writeAtsRows(ats, rows);    // a shorter period empties the rows after it
+    writeAtsRows(ats, rows); // a shorter period empties the rows after it
     QCOMPARE(ats.RecordCount(), count);
     db::TableReader stored(*p.dm->ADOconnection1, QStringLiteral("ATS"));
     QStringList months;

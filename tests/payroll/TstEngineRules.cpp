@@ -106,7 +106,7 @@ void TstEngineRules::experience_data()
     QTest::addColumn<int>("categ");
     QTest::addColumn<int>("echel");
     QTest::addColumn<int>("code");
-    QTest::addColumn<double>("expected");     // -1: empty
+    QTest::addColumn<double>("expected"); // -1: empty
     QTest::newRow("tenured step 3") << names::tenured() << 10 << 3 << 1 << 30 * 45.0;
     QTest::newRow("tenured step 0") << names::tenured() << 10 << 0 << 1 << -1.0;
     QTest::newRow("tenured, step missing from grid") << names::tenured() << 17 << 4 << 1 << 0.0;
@@ -168,116 +168,171 @@ void TstEngineRules::allowances_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<AllowanceCase>("in");
-    QTest::addColumn<double>("expected");     // -1: empty
+    QTest::addColumn<double>("expected"); // -1: empty
     QTest::addColumn<QString>("rate");
     QTest::addColumn<bool>("hidden");
     // Category 10, step 2, Baréme4: base 1004 × 45 = 45,180.00, experience 20 × 45 = 900.00,
     // BE = 46,080.00.
     const AllowanceCase std;
-    auto with = [&](auto change) { AllowanceCase c = std; change(c); return c; };
+    auto with = [&](auto change) {
+        AllowanceCase c = std;
+        change(c);
+        return c;
+    };
     const QString none;
 
     QTest::newRow("pedagogical: 2 × 4 % of base") << names::pedagogical() << std << 3614.40 << none << false;
-    QTest::newRow("material management, same rule") << names::materialManagement() << std << 3614.40 << none << false;
-    QTest::newRow("pedagogical, substitute") << names::pedagogical()
-        << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none << false;
-    QTest::newRow("pedagogical, step 0") << names::pedagogical() << with([](auto& c) { c.echel = 0; }) << -1.0 << none << false;
+    QTest::newRow("material management, same rule")
+        << names::materialManagement() << std << 3614.40 << none << false;
+    QTest::newRow("pedagogical, substitute")
+        << names::pedagogical() << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none
+        << false;
+    QTest::newRow("pedagogical, step 0")
+        << names::pedagogical() << with([](auto& c) { c.echel = 0; }) << -1.0 << none << false;
     QTest::newRow("documentation") << names::documentation() << std << 2000.0 << none << false;
-    QTest::newRow("documentation, substitute") << names::documentation()
-        << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none << false;
-    QTest::newRow("documentation, category without row") << names::documentation()
-        << with([](auto& c) { c.categ = 9; }) << 0.0 << none << false;
-    QTest::newRow("qualification 25 %") << names::qualification() << std << 11520.0 << QStringLiteral("%25") << false;
+    QTest::newRow("documentation, substitute")
+        << names::documentation() << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none
+        << false;
+    QTest::newRow("documentation, category without row")
+        << names::documentation() << with([](auto& c) { c.categ = 9; }) << 0.0 << none << false;
+    QTest::newRow("qualification 25 %")
+        << names::qualification() << std << 11520.0 << QStringLiteral("%25") << false;
     // Category 13: 1304 × 45 + 900 = 59,580.00 × 30 %.
-    QTest::newRow("qualification 30 %") << names::qualification() << with([](auto& c) { c.categ = 13; }) << 17874.0
-                                        << QStringLiteral("%30") << false;
-    QTest::newRow("qualification, substitute") << names::qualification()
-        << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none << false;
+    QTest::newRow("qualification 30 %") << names::qualification() << with([](auto& c) { c.categ = 13; })
+                                        << 17874.0 << QStringLiteral("%30") << false;
+    QTest::newRow("qualification, substitute")
+        << names::qualification() << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none
+        << false;
 
-    QTest::newRow("school support 31-12-2024, any code") << names::schoolSupport()
-        << with([](auto& c) { c.date = QDate(2024, 12, 31); c.code = 8; }) << 6912.0 << QStringLiteral("%15") << false;
-    QTest::newRow("school support 2025, code 3, counsellor of teaching") << names::schoolSupport()
-        << with([](auto& c) { c.code = 3; c.fonction = names::educationCounsellorTeaching(); }) << 20736.0
-        << QStringLiteral("%45") << false;
-    QTest::newRow("school support 2025, code 3, other title") << names::schoolSupport()
-        << with([](auto& c) { c.code = 3; }) << 13824.0 << QStringLiteral("%30") << false;
-    QTest::newRow("school support 2025, code 1") << names::schoolSupport() << std << 20736.0 << QStringLiteral("%45") << false;
-    QTest::newRow("school support 2025, code 5") << names::schoolSupport() << with([](auto& c) { c.code = 5; })
-                                                 << 13824.0 << QStringLiteral("%30") << false;
-    QTest::newRow("school support 2025, code 6") << names::schoolSupport() << with([](auto& c) { c.code = 6; })
-                                                 << 20736.0 << QStringLiteral("%45") << false;
-    QTest::newRow("school support 2025, code 7") << names::schoolSupport() << with([](auto& c) { c.code = 7; })
-                                                 << 6912.0 << QStringLiteral("%15") << false;
-    QTest::newRow("school support 2025, code 8: none") << names::schoolSupport() << with([](auto& c) { c.code = 8; })
-                                                       << -1.0 << none << false;
-    QTest::newRow("school support, substitute") << names::schoolSupport()
-        << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none << false;
+    QTest::newRow("school support 31-12-2024, any code") << names::schoolSupport() << with([](auto& c) {
+        c.date = QDate(2024, 12, 31);
+        c.code = 8;
+    }) << 6912.0 << QStringLiteral("%15") << false;
+    QTest::newRow("school support 2025, code 3, counsellor of teaching")
+        << names::schoolSupport() << with([](auto& c) {
+               c.code = 3;
+               c.fonction = names::educationCounsellorTeaching();
+           })
+        << 20736.0 << QStringLiteral("%45") << false;
+    QTest::newRow("school support 2025, code 3, other title")
+        << names::schoolSupport() << with([](auto& c) { c.code = 3; }) << 13824.0 << QStringLiteral("%30")
+        << false;
+    QTest::newRow("school support 2025, code 1")
+        << names::schoolSupport() << std << 20736.0 << QStringLiteral("%45") << false;
+    QTest::newRow("school support 2025, code 5")
+        << names::schoolSupport() << with([](auto& c) { c.code = 5; }) << 13824.0 << QStringLiteral("%30")
+        << false;
+    QTest::newRow("school support 2025, code 6")
+        << names::schoolSupport() << with([](auto& c) { c.code = 6; }) << 20736.0 << QStringLiteral("%45")
+        << false;
+    QTest::newRow("school support 2025, code 7")
+        << names::schoolSupport() << with([](auto& c) { c.code = 7; }) << 6912.0 << QStringLiteral("%15")
+        << false;
+    QTest::newRow("school support 2025, code 8: none")
+        << names::schoolSupport() << with([](auto& c) { c.code = 8; }) << -1.0 << none << false;
+    QTest::newRow("school support, substitute")
+        << names::schoolSupport() << with([](auto& c) { c.adject = names::substitute(); }) << -1.0 << none
+        << false;
 
-    QTest::newRow("cycle management, secondary") << names::cycleManagement()
-        << with([](auto& c) { c.cycle = names::secondary(); }) << 5000.0 << none << false;
-    QTest::newRow("cycle management, primary") << names::cycleManagement()
-        << with([](auto& c) { c.cycle = names::primary(); }) << 3000.0 << none << false;
+    QTest::newRow("cycle management, secondary")
+        << names::cycleManagement() << with([](auto& c) { c.cycle = names::secondary(); }) << 5000.0 << none
+        << false;
+    QTest::newRow("cycle management, primary")
+        << names::cycleManagement() << with([](auto& c) { c.cycle = names::primary(); }) << 3000.0 << none
+        << false;
     QTest::newRow("cycle management, no cycle") << names::cycleManagement() << std << -1.0 << none << false;
 
-    QTest::newRow("common service, category 10: 25 %") << names::technicalService() << std << 11520.0 << none << false;
+    QTest::newRow("common service, category 10: 25 %")
+        << names::technicalService() << std << 11520.0 << none << false;
     // Category 11: 1104 × 45 + 900 = 50,580.00 × 40 %.
-    QTest::newRow("common service, category 11: 40 %") << names::administrativeService()
-        << with([](auto& c) { c.categ = 11; }) << 20232.0 << none << false;
+    QTest::newRow("common service, category 11: 40 %")
+        << names::administrativeService() << with([](auto& c) { c.categ = 11; }) << 20232.0 << none << false;
 
-    QTest::newRow("hazard 31-12-2024, code 7: 10 %") << names::nuisance()
-        << with([](auto& c) { c.date = QDate(2024, 12, 31); c.code = 7; }) << 4608.0 << QStringLiteral("%10") << false;
-    QTest::newRow("hazard 01-01-2025, code 7: 25 %") << names::nuisance()
-        << with([](auto& c) { c.date = QDate(2025, 1, 1); c.code = 7; }) << 11520.0 << QStringLiteral("%25") << false;
-    QTest::newRow("risk 2024, code 9: 25 %") << names::riskAndConstraint()
-        << with([](auto& c) { c.date = QDate(2024, 6, 1); c.code = 9; }) << 11520.0 << QStringLiteral("%25") << false;
+    QTest::newRow("hazard 31-12-2024, code 7: 10 %") << names::nuisance() << with([](auto& c) {
+        c.date = QDate(2024, 12, 31);
+        c.code = 7;
+    }) << 4608.0 << QStringLiteral("%10") << false;
+    QTest::newRow("hazard 01-01-2025, code 7: 25 %") << names::nuisance() << with([](auto& c) {
+        c.date = QDate(2025, 1, 1);
+        c.code = 7;
+    }) << 11520.0 << QStringLiteral("%25") << false;
+    QTest::newRow("risk 2024, code 9: 25 %") << names::riskAndConstraint() << with([](auto& c) {
+        c.date = QDate(2024, 6, 1);
+        c.code = 9;
+    }) << 11520.0 << QStringLiteral("%25") << false;
     QTest::newRow("administration support 10 %") << names::adminSupport() << std << 4608.0 << none << false;
 
-    QTest::newRow("income difference") << names::incomeDifference() << with([](auto& c) { c.primeDs = 2500; })
-                                       << 2500.0 << none << false;
-    QTest::newRow("income difference without Prime_ds") << names::incomeDifference() << std << -1.0 << none << false;
+    QTest::newRow("income difference")
+        << names::incomeDifference() << with([](auto& c) { c.primeDs = 2500; }) << 2500.0 << none << false;
+    QTest::newRow("income difference without Prime_ds")
+        << names::incomeDifference() << std << -1.0 << none << false;
     QTest::newRow("indexed point without Prime_ds") << names::indexPoint() << std << -1.0 << none << false;
-    QTest::newRow("indexed point, tenured: grid of the date") << names::indexPoint()
-        << with([](auto& c) { c.primeDs = 1; }) << 4518.0 << none << false;
-    QTest::newRow("indexed point, contract code 9: Baréme3") << names::indexPoint()
-        << with([](auto& c) { c.primeDs = 1; c.adject = names::contract(); c.code = 9; }) << 4504.50 << none << false;
-    QTest::newRow("indexed point, manual worker class 1") << names::indexPoint()
-        << with([](auto& c) { c.primeDs = 1; c.code = 9; c.fonction = names::workerClass1(); }) << 900.0 << none << false;
+    QTest::newRow("indexed point, tenured: grid of the date")
+        << names::indexPoint() << with([](auto& c) { c.primeDs = 1; }) << 4518.0 << none << false;
+    QTest::newRow("indexed point, contract code 9: Baréme3") << names::indexPoint() << with([](auto& c) {
+        c.primeDs = 1;
+        c.adject = names::contract();
+        c.code = 9;
+    }) << 4504.50 << none << false;
+    QTest::newRow("indexed point, manual worker class 1") << names::indexPoint() << with([](auto& c) {
+        c.primeDs = 1;
+        c.code = 9;
+        c.fonction = names::workerClass1();
+    }) << 900.0 << none << false;
 
     QTest::newRow("flat rate") << names::flatRate() << std << 1500.0 << none << false;
 
-    QTest::newRow("housing, beneficiary") << names::housing()
-        << with([](auto& c) { c.primeLog = names::housingBeneficiary(); c.institution.primeLog = 8000; }) << 8000.0
-        << none << false;
-    QTest::newRow("housing, not a beneficiary") << names::housing()
-        << with([](auto& c) { c.institution.primeLog = 8000; }) << -1.0 << none << true;
-    QTest::newRow("housing, institution without") << names::housing()
-        << with([](auto& c) { c.primeLog = names::housingBeneficiary(); }) << -1.0 << none << true;
+    QTest::newRow("housing, beneficiary") << names::housing() << with([](auto& c) {
+        c.primeLog = names::housingBeneficiary();
+        c.institution.primeLog = 8000;
+    }) << 8000.0 << none << false;
+    QTest::newRow("housing, not a beneficiary")
+        << names::housing() << with([](auto& c) { c.institution.primeLog = 8000; }) << -1.0 << none << true;
+    QTest::newRow("housing, institution without")
+        << names::housing() << with([](auto& c) { c.primeLog = names::housingBeneficiary(); }) << -1.0 << none
+        << true;
 
     // Category 12: 1204 × 45 + 900 = 55,080.00; category 9: 904 × 45 + 900 = 41,580.00.
-    QTest::newRow("south 50, category 12") << names::south()
-        << with([](auto& c) { c.categ = 12; c.institution.primeSud = 50; }) << 27540.0 << none << false;
-    QTest::newRow("south 50, category 9: nothing") << names::south()
-        << with([](auto& c) { c.categ = 9; c.institution.primeSud = 50; }) << 0.0 << none << false;
-    QTest::newRow("south 90, category 9: 45 %") << names::south()
-        << with([](auto& c) { c.categ = 9; c.institution.primeSud = 90; }) << 18711.0 << none << false;
-    QTest::newRow("south 90, category 12: 90 %") << names::south()
-        << with([](auto& c) { c.categ = 12; c.institution.primeSud = 90; }) << 49572.0 << none << false;
-    QTest::newRow("south 80, category 8: 35 %") << names::south()
-        << with([](auto& c) { c.categ = 8; c.institution.primeSud = 80; }) << 12978.0 << none << false;
+    QTest::newRow("south 50, category 12") << names::south() << with([](auto& c) {
+        c.categ = 12;
+        c.institution.primeSud = 50;
+    }) << 27540.0 << none << false;
+    QTest::newRow("south 50, category 9: nothing") << names::south() << with([](auto& c) {
+        c.categ = 9;
+        c.institution.primeSud = 50;
+    }) << 0.0 << none << false;
+    QTest::newRow("south 90, category 9: 45 %") << names::south() << with([](auto& c) {
+        c.categ = 9;
+        c.institution.primeSud = 90;
+    }) << 18711.0 << none << false;
+    QTest::newRow("south 90, category 12: 90 %") << names::south() << with([](auto& c) {
+        c.categ = 12;
+        c.institution.primeSud = 90;
+    }) << 49572.0 << none << false;
+    QTest::newRow("south 80, category 8: 35 %") << names::south() << with([](auto& c) {
+        c.categ = 8;
+        c.institution.primeSud = 80;
+    }) << 12978.0 << none << false;
     QTest::newRow("south, institution without") << names::south() << std << -1.0 << none << true;
 
-    QTest::newRow("zone: Salaire1989 × 40 %") << names::zone()
-        << with([](auto& c) { c.fonction = QStringLiteral("مقتصد"); c.institution.primeZon = 40; }) << 800.0 << none << false;
-    QTest::newRow("zone, title not in Fonction") << names::zone()
-        << with([](auto& c) { c.institution.primeZon = 40; }) << -1.0 << none << false;
+    QTest::newRow("zone: Salaire1989 × 40 %") << names::zone() << with([](auto& c) {
+        c.fonction = QStringLiteral("مقتصد");
+        c.institution.primeZon = 40;
+    }) << 800.0 << none << false;
+    QTest::newRow("zone, title not in Fonction")
+        << names::zone() << with([](auto& c) { c.institution.primeZon = 40; }) << -1.0 << none << false;
     QTest::newRow("zone, institution without") << names::zone() << std << -1.0 << none << true;
 
-    QTest::newRow("performance without the bonus option") << names::performance() << std << -1.0 << none << true;
-    QTest::newRow("performance, category 10: 40 %") << names::performance() << with([](auto& c) { c.bonus = true; })
-                                                     << 18432.0 << QStringLiteral("%40") << false;
+    QTest::newRow("performance without the bonus option")
+        << names::performance() << std << -1.0 << none << true;
+    QTest::newRow("performance, category 10: 40 %")
+        << names::performance() << with([](auto& c) { c.bonus = true; }) << 18432.0 << QStringLiteral("%40")
+        << false;
     // Category 8: 804 × 45 + 900 = 37,080.00 × 30 %.
-    QTest::newRow("performance, category 8: 30 %") << names::performance()
-        << with([](auto& c) { c.bonus = true; c.categ = 8; }) << 11124.0 << QStringLiteral("%30") << false;
+    QTest::newRow("performance, category 8: 30 %") << names::performance() << with([](auto& c) {
+        c.bonus = true;
+        c.categ = 8;
+    }) << 11124.0 << QStringLiteral("%30") << false;
     QTest::newRow("unknown element") << QStringLiteral("منحة أخرى") << std << -1.0 << none << false;
 }
 
@@ -338,8 +393,8 @@ void TstEngineRules::storedOrderDoesNotChangeFigures()
     c.flags.SlipWithBonus = true;
     const QStringList usual{names::baseSalary(), names::experience(), names::qualification(), names::zone(),
                             names::performance()};
-    const QStringList shuffled{names::performance(), names::qualification(), names::baseSalary(), names::experience(),
-                               names::zone()};
+    const QStringList shuffled{names::performance(), names::qualification(), names::baseSalary(),
+                               names::experience(), names::zone()};
     const PayResult a = PayrollEngine(tables).compute(e, elementsOf(1, usual), c);
     const PayResult b = PayrollEngine(tables).compute(e, elementsOf(1, shuffled), c);
     // 45,180 + 900 + 11,520 + 800 + 18,432 = 76,832.00
@@ -355,7 +410,8 @@ void TstEngineRules::categoryMissingFromGrid()
     ReferenceTables tables = fixtureTables();
     tables.bareme4 = SalaryGrid({{5, 500, 0, 0}});
     const auto elements = elementsOf(1, {names::baseSalary(), names::flatRate(), names::performance()});
-    const PayResult r = PayrollEngine(tables).compute(tenuredEmployee(10), elements, slipContext(QDate(2025, 1, 15)));
+    const PayResult r =
+        PayrollEngine(tables).compute(tenuredEmployee(10), elements, slipContext(QDate(2025, 1, 15)));
     QVERIFY(r.categoryMissing);
     QVERIFY(!r.elements[0].amount);
     QCOMPARE(r.totals.Total, std::optional<double>(1500.0));

@@ -59,8 +59,17 @@ void TstGolden::monthlySlip_data()
         e.nbrEnf = 2;
         e.mutiel = names::mutualMember();
         QTest::newRow("teacher") << g
-            << Expected{81589.50, 7343.06, 12344.80, 815.90, 600.0, 0.0, 800.0, none,
-                        QStringLiteral("82,989.50"), QStringLiteral("20,503.76"), QStringLiteral("62,485.74")};
+                                 << Expected{81589.50,
+                                             7343.06,
+                                             12344.80,
+                                             815.90,
+                                             600.0,
+                                             0.0,
+                                             800.0,
+                                             none,
+                                             QStringLiteral("82,989.50"),
+                                             QStringLiteral("20,503.76"),
+                                             QStringLiteral("62,485.74")};
     }
     {
         // An administrative clerk "ملحق إدارة", category 9 step 3, code 8, single, with the
@@ -78,8 +87,17 @@ void TstGolden::monthlySlip_data()
         e.code = 8;
         g.bonus = true;
         QTest::newRow("administrator with bonus") << g
-            << Expected{57991.25, 5219.21, 4567.02, none, none, 0.0, none, none,
-                        QStringLiteral("57,991.25"), QStringLiteral("9,786.23"), QStringLiteral("48,205.02")};
+                                                  << Expected{57991.25,
+                                                              5219.21,
+                                                              4567.02,
+                                                              none,
+                                                              none,
+                                                              0.0,
+                                                              none,
+                                                              none,
+                                                              QStringLiteral("57,991.25"),
+                                                              QStringLiteral("9,786.23"),
+                                                              QStringLiteral("48,205.02")};
     }
     {
         // A professional worker "عامل مهني المستوى الثاني", category 3 step 4, code 9, income
@@ -106,8 +124,17 @@ void TstGolden::monthlySlip_data()
         g.absenceDays = 2;
         g.deduction = 500;
         QTest::newRow("worker with income difference") << g
-            << Expected{43320.00, 3898.80, 2966.60, 433.20, 900.0, 0.0, none, 2401.43,
-                        QStringLiteral("44,220.00"), QStringLiteral("10,200.03"), QStringLiteral("34,019.97")};
+                                                       << Expected{43320.00,
+                                                                   3898.80,
+                                                                   2966.60,
+                                                                   433.20,
+                                                                   900.0,
+                                                                   0.0,
+                                                                   none,
+                                                                   2401.43,
+                                                                   QStringLiteral("44,220.00"),
+                                                                   QStringLiteral("10,200.03"),
+                                                                   QStringLiteral("34,019.97")};
     }
     {
         // A contract driver "سائق سيارة المستوى الأول", category 1 step 2, code 9, income
@@ -125,8 +152,17 @@ void TstGolden::monthlySlip_data()
         e.code = 9;
         e.primeDs = 1000;
         QTest::newRow("contract worker") << g
-            << Expected{32856.00, 2957.04, 0.0, none, none, 0.0, none, none,
-                        QStringLiteral("32,856.00"), QStringLiteral("2,957.04"), QStringLiteral("29,898.96")};
+                                         << Expected{32856.00,
+                                                     2957.04,
+                                                     0.0,
+                                                     none,
+                                                     none,
+                                                     0.0,
+                                                     none,
+                                                     none,
+                                                     QStringLiteral("32,856.00"),
+                                                     QStringLiteral("2,957.04"),
+                                                     QStringLiteral("29,898.96")};
     }
     {
         // A deputy bursar "نائب مقتصد", category 10 step 7, code 4, married (spouse without a
@@ -149,8 +185,17 @@ void TstGolden::monthlySlip_data()
         e.nbrPlus10 = 2;
         e.mutiel = names::mutualMember();
         QTest::newRow("father of five") << g
-            << Expected{65793.80, 5921.44, 8464.90, 657.94, 1500.0, 22.50, 800.0, none,
-                        QStringLiteral("68,116.30"), QStringLiteral("15,044.28"), QStringLiteral("53,072.02")};
+                                        << Expected{65793.80,
+                                                    5921.44,
+                                                    8464.90,
+                                                    657.94,
+                                                    1500.0,
+                                                    22.50,
+                                                    800.0,
+                                                    none,
+                                                    QStringLiteral("68,116.30"),
+                                                    QStringLiteral("15,044.28"),
+                                                    QStringLiteral("53,072.02")};
     }
 }
 

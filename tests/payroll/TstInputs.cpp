@@ -45,7 +45,8 @@ void TstInputs::slipInputs_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<double>("parsedDays");
     QTest::addColumn<double>("parsedDeduction");
-    QTest::newRow("days and deduction") << QStringLiteral("3") << QStringLiteral("150.75") << true << 3.0 << 150.75;
+    QTest::newRow("days and deduction")
+        << QStringLiteral("3") << QStringLiteral("150.75") << true << 3.0 << 150.75;
     QTest::newRow("empty fields") << QString() << QString() << true << 0.0 << 0.0;
     QTest::newRow("half day") << QStringLiteral("2.5") << QStringLiteral("0") << true << 2.5 << 0.0;
     QTest::newRow("days not a number") << QStringLiteral("abc") << QStringLiteral("0") << false << 0.0 << 0.0;
@@ -80,19 +81,20 @@ void TstInputs::retirementGrade()
     QCOMPARE(g.jobCode, 4);
     // A category or step typed into the editable lists is refused before any computation.
     QVERIFY_THROWS_EXCEPTION(text::ConversionError,
-                             parseRetirementGrade(QStringLiteral("7' or '1'='1"), QStringLiteral("3"), QString(),
-                                                  QStringLiteral("4")));
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError,
-                             parseRetirementGrade(QStringLiteral("7"), QStringLiteral("3.5"), QString(),
-                                                  QStringLiteral("4")));
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError,
-                             parseRetirementGrade(QStringLiteral("0"), QStringLiteral("3"), QString(),
-                                                  QStringLiteral("4")));
+                             parseRetirementGrade(QStringLiteral("7' or '1'='1"), QStringLiteral("3"),
+                                                  QString(), QStringLiteral("4")));
+    QVERIFY_THROWS_EXCEPTION(
+        text::ConversionError,
+        parseRetirementGrade(QStringLiteral("7"), QStringLiteral("3.5"), QString(), QStringLiteral("4")));
+    QVERIFY_THROWS_EXCEPTION(
+        text::ConversionError,
+        parseRetirementGrade(QStringLiteral("0"), QStringLiteral("3"), QString(), QStringLiteral("4")));
 }
 
 void TstInputs::certificateNumbers()
 {
-    const CertificateNumbers n = parseCertificateNumbers(QStringLiteral("2024"), 10, 1, QStringLiteral("15"), true);
+    const CertificateNumbers n =
+        parseCertificateNumbers(QStringLiteral("2024"), 10, 1, QStringLiteral("15"), true);
     QCOMPARE(n.year, 2024);
     QCOMPARE(n.monthFrom, 10);
     QCOMPARE(n.monthTo, 1);
@@ -102,6 +104,6 @@ void TstInputs::certificateNumbers()
     QVERIFY(!none.lastMonthDays);
     QVERIFY_THROWS_EXCEPTION(text::ConversionError,
                              parseCertificateNumbers(QStringLiteral("20x4"), 0, 1, QString(), false));
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError,
-                             parseCertificateNumbers(QStringLiteral("2024"), 0, 1, QStringLiteral("32"), true));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, parseCertificateNumbers(QStringLiteral("2024"), 0, 1,
+                                                                            QStringLiteral("32"), true));
 }

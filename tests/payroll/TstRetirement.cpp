@@ -17,8 +17,8 @@ void TstRetirement::chosenGradeNotTheEmployees()
     Context c;
     c.today = QDate(2026, 12, 14);
     c.retirement = {10, 2, QStringLiteral("مقتصد"), 4};
-    const auto job = elementsOf(4, {names::baseSalary(), names::experience(), names::qualification(), names::zone(),
-                                    names::performance()});
+    const auto job = elementsOf(4, {names::baseSalary(), names::experience(), names::qualification(),
+                                    names::zone(), names::performance()});
     const RetirementTotals t = engine.retirement(e, job, c);
     QVERIFY(t.hasElements);
     // 31-12-2022: base 1002 × 45 = 45,090, experience 20 × 45 = 900, qualification 25 % of

@@ -18,11 +18,26 @@ const QString kWorkers = QStringLiteral("عمال");
 
 QSet<QString> knownElements()
 {
-    return {names::baseSalary(), names::experience(), names::pedagogical(), names::materialManagement(),
-            names::documentation(), names::qualification(), names::schoolSupport(), names::cycleManagement(),
-            names::technicalService(), names::administrativeService(), names::nuisance(),
-            names::riskAndConstraint(), names::adminSupport(), names::incomeDifference(), names::indexPoint(),
-            names::flatRate(), names::housing(), names::south(), names::zone(), names::performance()};
+    return {names::baseSalary(),
+            names::experience(),
+            names::pedagogical(),
+            names::materialManagement(),
+            names::documentation(),
+            names::qualification(),
+            names::schoolSupport(),
+            names::cycleManagement(),
+            names::technicalService(),
+            names::administrativeService(),
+            names::nuisance(),
+            names::riskAndConstraint(),
+            names::adminSupport(),
+            names::incomeDifference(),
+            names::indexPoint(),
+            names::flatRate(),
+            names::housing(),
+            names::south(),
+            names::zone(),
+            names::performance()};
 }
 
 } // namespace
@@ -34,7 +49,8 @@ void TstShippedData::jobTitles()
     QSet<QString> titles;
     for (const JobTitle& j : t.jobTitles) {
         titles.insert(j.fonction);
-        QVERIFY2(j.group == kTeachers || j.group == kAdministration || j.group == kWorkers, qPrintable(j.fonction));
+        QVERIFY2(j.group == kTeachers || j.group == kAdministration || j.group == kWorkers,
+                 qPrintable(j.fonction));
         QVERIFY2(j.code >= 1 && j.code <= 10, qPrintable(j.fonction));
         // Workers alone have codes above 8 (contract experience and indexed-point rules).
         QCOMPARE(j.code > 8, j.group == kWorkers);
@@ -78,7 +94,14 @@ void TstShippedData::codesGiveTheRulesTheirResults()
     // school support after 2024, the hazard rate in 2024, the top automatic mark (code > 7: 30).
     const ReferenceTables t = loadReferenceCsv(tablesFolder());
     const std::vector<PayElement> all = loadElementsCsv(tablesFolder());
-    struct Case { QString title; int categ; QString support2025; QString hazard2024; int mark; };
+    struct Case
+    {
+        QString title;
+        int categ;
+        QString support2025;
+        QString hazard2024;
+        int mark;
+    };
     const std::vector<Case> cases{
         {QStringLiteral("أستاذ التعليم الإبتدائي"), 12, QStringLiteral("%45"), QString(), 40},
         {QStringLiteral("أستاذ مميز في التعليم الثانوي"), 17, QStringLiteral("%45"), QString(), 40},
@@ -89,7 +112,8 @@ void TstShippedData::codesGiveTheRulesTheirResults()
         {QStringLiteral("مستشار التربية  (سلك الإدارة)"), 13, QStringLiteral("%30"), QString(), 40},
         {QStringLiteral("مشرف التربية"), 10, QStringLiteral("%30"), QString(), 40},
         {QStringLiteral("مقتصد"), 13, QStringLiteral("%15"), QString(), 40},
-        {QStringLiteral("مستشار التوجيه و الإرشاد المدرسي والمهني"), 12, QStringLiteral("%45"), QString(), 40},
+        {QStringLiteral("مستشار التوجيه و الإرشاد المدرسي والمهني"), 12, QStringLiteral("%45"), QString(),
+         40},
         {QStringLiteral("ملحق بالمخابر"), 8, QStringLiteral("%15"), QStringLiteral("%10"), 40},
         {QStringLiteral("ملحق إدارة"), 9, QString(), QString(), 30},
         {QStringLiteral("عامل مهني المستوى الأول"), 1, QString(), QStringLiteral("%25"), 30},
@@ -139,7 +163,8 @@ void TstShippedData::grids()
             QCOMPARE(grid->stepIndex(c, 0), std::optional<int>(0));
             // Every other step: minimal index × 5 % × step, rounded half up.
             for (int s = 1; s <= 12; ++s)
-                QCOMPARE(grid->stepIndex(c, s), std::optional<int>(int(std::floor(minimal * 0.05 * s + 0.5 + 1e-9))));
+                QCOMPARE(grid->stepIndex(c, s),
+                         std::optional<int>(int(std::floor(minimal * 0.05 * s + 0.5 + 1e-9))));
         }
         for (int c = 2; c <= 17; ++c)
             QVERIFY(grid->categoryIndex(c) > grid->categoryIndex(c - 1));
