@@ -1,12 +1,16 @@
 #include "core/UnitDownloadProgress.h"
 
+#include "core/SignIn.h"
+#include "core/Unit23.h"
 #include "platform/net/Progress.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Guarded.h"
 #include "ui_UnitDownloadProgress.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -115,4 +119,14 @@ private:
 core::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion)
 {
     return new ProgramUpdateCheck(signInWindow, programVersion, std::make_unique<UpdateWindows>());
+}
+
+void installUpdateRoad()
+{
+    TForm23::updateRoad = [](TForm23& form) {
+        core::UpdateCheck* check = createUpdateCheck(&form, core::ProgramVersion());
+        form.BitBtn4->setEnabled(true);
+        ui::on(form.BitBtn4, &QPushButton::clicked, &form, [check] { check->CheckForUpdates(); });
+        check->CheckVersionAtStart();
+    };
 }

@@ -56,3 +56,8 @@ public:
 // `signInWindow`. The sign-in window calls CheckVersionAtStart() last in its creation step
 // and CheckForUpdates() from BitBtn4. Installing ends the program.
 core::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion);
+
+// Fills TForm23::updateRoad: at the end of the sign-in window's creation step, BitBtn4 is
+// enabled and connected to the on-demand check, and the start-up check begins. Called once
+// by the program's start before the sign-in window is created.
+void installUpdateRoad();

@@ -3,12 +3,18 @@
 #include "Fakes.h"
 #include "TestServer.h"
 #include "core/UnitDownloadProgress.h"
+#include "core/Unit23.h"
 #include "core/UpdateCheck.h"
 #include "platform/net/UpdateSettings.h"
+#include "platform/net/UpdateTexts.h"
+#include "platform/sys/Network.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/Boxes.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,6 +123,31 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(boxes.shown, signIn ? QStringList() : QStringList{u"notice: نسخة جديدة متوفرة"_s});
         QCOMPARE(done.count(), signIn ? 0 : 1);
+    }
+
+    // The sign-in window's hook: the button is enabled and runs the on-demand check in the
+    // program's boxes; without an update address the start-up check says nothing.
+    void signInWindowRoad()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(u"settings.ini"_s);
+        QSettings(ini, QSettings::IniFormat).setValue(u"Update/Url"_s, QString());
+        sys::setSettingsPath(ini);
+        sys::setInternetOverride(true);
+        ui::BoxHook hook;
+        installUpdateRoad();
+        TForm23 form;
+        QVERIFY(!form.BitBtn4->isEnabled());
+        TForm23::updateRoad(form);
+        QVERIFY(form.BitBtn4->isEnabled());
+        QTest::qWait(200);
+        QCOMPARE(hook.texts(), QStringList());
+        form.BitBtn4->click();
+        QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{net::texts::unreachable()}, 10000);
+        QCOMPARE(hook.shown().first().kind, ui::BoxKind::Notice);
+        sys::setInternetOverride(std::nullopt);
+        sys::setSettingsPath(QString());
+        TForm23::updateRoad = nullptr;
     }
 };
 
