@@ -186,7 +186,7 @@ void TableObject::writeRow(Row& row, bool isNew)
         sql = u"UPDATE "_s + quoteIdentifier(tableName) + u" SET "_s + sets.join(u", "_s)
               + u" WHERE rowid = ?"_s;
     }
-    Statement st(*conn, sql);
+    Statement& st = cachedStatement(sql);
     int n = 1;
     for (int i : changed) {
         const int f = storedFields[size_t(i)];
@@ -195,14 +195,15 @@ void TableObject::writeRow(Row& row, bool isNew)
     if (!isNew)
         st.bind(n, row.key);
     st.exec();
+    st.reset();
     if (isNew) {
         row.key = conn->lastInsertRowId();
         // Read the stored row back: column defaults and the automatic number.
         QString select = u"SELECT "_s;
         for (size_t i = 0; i < storageColumns.size(); ++i)
             select += (i ? u", "_s : QString()) + quoteIdentifier(storageColumns[i]);
-        Statement back(*conn, select + u" FROM "_s + quoteIdentifier(tableName)
-                                  + u" WHERE rowid = ?"_s);
+        Statement& back = cachedStatement(select + u" FROM "_s + quoteIdentifier(tableName)
+                                          + u" WHERE rowid = ?"_s);
         back.bind(1, row.key);
         if (back.step()) {
             for (size_t i = 0; i < storedFields.size(); ++i) {
@@ -210,8 +211,18 @@ void TableObject::writeRow(Row& row, bool isNew)
                 row.values[size_t(f)] = back.value(int(i), fieldList[size_t(f)]->DataType());
             }
         }
+        back.reset();   // a SELECT left open would hold the file's read lock
     }
     conn->notePosted(this);
+}
+
+Statement& TableObject::cachedStatement(const QString& sql)
+{
+    auto it = statements.find(sql);
+    if (it == statements.end())
+        it = statements.emplace(sql, std::make_unique<Statement>(*conn, sql)).first;
+    it->second->reset();
+    return *it->second;
 }
 
 void TableObject::Post()
@@ -279,9 +290,11 @@ void TableObject::Delete()
     if (view.empty() || cursor < 0)
         throw dataError(u"Impossible d'effectuer cette opération sur un ensemble de données vide"_s);
     Row& r = rows[size_t(view[size_t(cursor)])];
-    Statement st(*conn, u"DELETE FROM "_s + quoteIdentifier(tableName) + u" WHERE rowid = ?"_s);
+    Statement& st = cachedStatement(u"DELETE FROM "_s + quoteIdentifier(tableName)
+                                    + u" WHERE rowid = ?"_s);
     st.bind(1, r.key);
     st.exec();
+    st.reset();
     conn->notePosted(this);
     r.deleted = true;
     view.erase(view.begin() + cursor);

@@ -50,6 +50,7 @@ void TableObject::setConnection(db::Connection* connection)
 {
     if (Active())
         throw dataError(u"Opération non autorisée sur un ensemble de données ouvert"_s);
+    statements.clear();
     conn = connection;
 }
 
@@ -57,6 +58,7 @@ void TableObject::setTableName(const QString& name)
 {
     if (Active())
         throw dataError(u"Opération non autorisée sur un ensemble de données ouvert"_s);
+    statements.clear();
     tableName = name;
 }
 
@@ -227,6 +229,7 @@ void TableObject::Close()
     rows.clear();
     view.clear();
     editBackup.clear();
+    statements.clear();
     cursor = -1;
     eof = bof = true;
     modified = false;

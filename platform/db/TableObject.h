@@ -37,12 +37,14 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
 
 class Connection;
 class FilterProgram;
+class Statement;
 
 class TableObject : public QObject
 {
@@ -223,6 +225,7 @@ private:
     QString linkKey(const std::vector<const Value*>& values) const;
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
+    Statement& cachedStatement(const QString& sql);
     void reopenAfterRollback();
 
     db::Connection* conn = nullptr;
@@ -265,6 +268,8 @@ private:
     int disableCount = 0;
     bool pendingNotify = false;
     std::vector<DataSource*> sources;
+    // Prepared writes, by their text: a walk-and-edit posts the same UPDATE many times.
+    std::unordered_map<QString, std::unique_ptr<Statement>> statements;
 };
 
 } // namespace db
