@@ -100,6 +100,16 @@ const PayResult& NomenCalcFields::resultFor(const Employee& employee)
     return cachedResult(employee)->result;
 }
 
+const ElementResult* NomenCalcFields::elementResult(const Employee& employee, int elementId)
+{
+    const PayResult& result = resultFor(employee);
+    const std::vector<PayElement>& elements = loaded->elementsOf(jobCodeFor(employee));
+    for (size_t i = 0; i < elements.size() && i < result.elements.size(); ++i)
+        if (elements[i].id == elementId)
+            return &result.elements[i];
+    return nullptr;
+}
+
 std::shared_ptr<const NomenCalcFields::Cached> NomenCalcFields::cachedResult(const Employee& employee)
 {
     ensureLoaded();

@@ -43,6 +43,9 @@ public:
 
     // The result for an employee under the current modes and inputs (cached).
     const PayResult& resultFor(const Employee& employee);
+    // One element of that result by its `Noménation` key (N°): amount, rate and base texts, and
+    // whether its name is shown empty; nullptr when the job does not compute it.
+    const ElementResult* elementResult(const Employee& employee, int elementId);
     // The job code whose pay elements are computed for this employee in the current job.
     int jobCodeFor(const Employee& employee) const;
     const PayrollData& data();

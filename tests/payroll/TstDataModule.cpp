@@ -109,6 +109,12 @@ void TstDataModule::servesAmountsAndTotals()
     }
     QCOMPARE(amounts, expected);
     QCOMPARE(emptyRows, 4); // housing, south and zone hidden; no bonus
+    const Employee teacher = readEmployee(*dm.ADOTable1, {});
+    int hidden = 0;
+    for (const PayElement& element : engine.data().elementsOf(1))
+        hidden += engine.elementResult(teacher, element.id)->hidden ? 1 : 0;
+    QCOMPARE(hidden, 4);
+    QVERIFY(!engine.elementResult(teacher, -1));
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("Total"))->AsFloat(), 81589.50);
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("R_irg"))->AsFloat(), 12344.80);
     QCOMPARE(dm.ADOTable1->FieldByName(QStringLiteral("P_su"))->AsFloat(), 800.0);
