@@ -316,14 +316,14 @@ void DBImage::display()
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    setPixmap(QPixmap::fromImage(picture.scaled(size())));
 }
 
 void DBImage::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     if (!picture.isNull())
-        setPixmap(QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        setPixmap(QPixmap::fromImage(picture.scaled(size())));
 }
 
 void DBImage::mouseDoubleClickEvent(QMouseEvent* event)
