@@ -122,6 +122,41 @@ private Q_SLOTS:
         QCOMPARE(articles(), u"a2"_s);
     }
 
+    // Close+Open re-reads and goes to the first row; filter, order and link survive it.
+    void settingsSurviveReopen()
+    {
+        article->setFilter(u"Nom_art <> 'a1'"_s);
+        article->setFiltered(true);
+        chapter->First();
+        article->Close();
+        QCOMPARE(article->RecordCount(), 0);
+        article->Open();
+        QCOMPARE(articles(), u"a4"_s);
+        QCOMPARE(article->IndexFieldNames(), u"Branche;N°_chap"_s);
+        QCOMPARE(article->MasterSource(), ds37.get());
+    }
+
+    // What data-aware controls hear: the field that changed, or nullptr for a row move; a
+    // disabled source passes nothing on.
+    void dataChangeSignals()
+    {
+        QSignalSpy changes(ds1.get(), &db::DataSource::dataChange);
+        staff->Edit();
+        db::Field* name = staff->FieldByName(u"Nom"_s);
+        name->setAsString(u"Alia"_s);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<db::Field*>(), name);
+        staff->Next();
+        QVERIFY(changes.count() >= 2);
+        QCOMPARE(changes.last().at(0).value<db::Field*>(), nullptr);
+        ds1->setEnabled(false);
+        changes.clear();
+        staff->Next();
+        QCOMPARE(changes.count(), 0);
+        ds1->setEnabled(true);
+        QCOMPARE(changes.count(), 1);   // re-enabled: controls show the current row again
+    }
+
     // A new detail row carries the master's link values before AfterInsert runs, and the
     // defaults keep them; Edit on an empty detail creates that row.
     void newDetailTakesLink()
