@@ -90,12 +90,10 @@ ArchiveName checkArchiveName(const QString& typed)
 
 bool hasJournal(const QString& databasePath)
 {
-    return QFileInfo::exists(databasePath + u"-journal"_s)
-        || QFileInfo::exists(databasePath + u"-wal"_s);
+    return QFileInfo::exists(databasePath + u"-journal"_s) || QFileInfo::exists(databasePath + u"-wal"_s);
 }
 
-void copyFileReplacing(const QString& from, const QString& to,
-                       const std::function<void()>& beforeReplace)
+void copyFileReplacing(const QString& from, const QString& to, const std::function<void()>& beforeReplace)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -135,8 +133,7 @@ void archiveDatabase(const QString& programDir, const QString& fileName)
     copyFileReplacing(source, QDir(folder).filePath(fileName));
 }
 
-RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile,
-                              const DatabaseKeys& keys)
+RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys)
 {
     if (!QFileInfo::exists(chosenFile))
         return RestoreResult::Missing;
@@ -145,8 +142,7 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     const bool workingExists = QFileInfo::exists(working);
     if (workingExists && sameFile(chosenFile, working))
         return RestoreResult::Failed;
-    if (!QFileInfo(chosenFile).isFile() || hasJournal(chosenFile)
-        || !isProgramDatabase(chosenFile, keys))
+    if (!QFileInfo(chosenFile).isFile() || hasJournal(chosenFile) || !isProgramDatabase(chosenFile, keys))
         return RestoreResult::Failed;
 
     // The safety copy keeps the database as it was before the first restore; never replaced.

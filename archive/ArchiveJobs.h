@@ -7,9 +7,18 @@
 namespace arshivo {
 
 // File and folder names inside the program folder.
-inline QString workingDatabaseName() { return QStringLiteral("Ledgora.mdb"); }
-inline QString safetyCopyName() { return QStringLiteral("Ledgora_Actuelle.mdb"); }
-inline QString archiveFolderName() { return QStringLiteral("Archive"); }
+inline QString workingDatabaseName()
+{
+    return QStringLiteral("Ledgora.mdb");
+}
+inline QString safetyCopyName()
+{
+    return QStringLiteral("Ledgora_Actuelle.mdb");
+}
+inline QString archiveFolderName()
+{
+    return QStringLiteral("Archive");
+}
 
 QString workingDatabasePath(const QString& programDir);
 QString archiveFolderPath(const QString& programDir);
@@ -24,15 +33,15 @@ struct DatabaseKeys
 
 enum class NameStatus {
     Accepted,
-    Empty,      // nothing but blanks
-    Refused,    // not one plain file name: separators, "..", control characters
-    Reserved    // would overwrite the safety copy
+    Empty,   // nothing but blanks
+    Refused, // not one plain file name: separators, "..", control characters
+    Reserved // would overwrite the safety copy
 };
 
 struct ArchiveName
 {
     NameStatus status = NameStatus::Empty;
-    QString fileName;   // the name to write under Archive/, ".mdb" added when it had no extension
+    QString fileName; // the name to write under Archive/, ".mdb" added when it had no extension
 };
 
 // Checks the name typed in the name box. The name is kept as typed (blanks included).
@@ -54,14 +63,13 @@ void archiveDatabase(const QString& programDir, const QString& fileName);
 
 enum class RestoreResult {
     Restored,
-    Missing,    // the chosen file does not exist
-    Failed      // refused or not copied; the working database is as it was
+    Missing, // the chosen file does not exist
+    Failed   // refused or not copied; the working database is as it was
 };
 
 // Puts the chosen archive copy in place of the working database. Refuses the working file
 // itself and any file that is not a database of this program. Makes the safety copy
 // Archive/Ledgora_Actuelle.mdb first when it does not exist yet.
-RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile,
-                              const DatabaseKeys& keys);
+RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys);
 
 } // namespace arshivo

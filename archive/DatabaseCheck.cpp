@@ -18,7 +18,7 @@ bool opensWithKey(const QString& path, const QString& key)
         connection.open(path, key, db::Connection::Mode::ReadOnly);
         return connection.tableExists(QStringLiteral("Etablissement"));
     } catch (const text::Error&) {
-        return false;  // wrong key, not a database, unreadable
+        return false; // wrong key, not a database, unreadable
     }
 }
 
@@ -36,8 +36,7 @@ bool isProgramDatabase(const QString& path, const DatabaseKeys& keys)
 
 DatabaseKeys readDatabaseKeys(const QString& programDir)
 {
-    const QSettings settings(QDir(programDir).filePath(QStringLiteral("settings.ini")),
-                             QSettings::IniFormat);
+    const QSettings settings(QDir(programDir).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     return {settings.value(QStringLiteral("Database/Password")).toString(),
             settings.value(QStringLiteral("Database/FormerPassword")).toString()};
 }

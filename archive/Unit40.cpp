@@ -21,8 +21,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int kBarStep = 50;         // ms per step of the bars: 100 steps, about 5 s
-constexpr int kCountdownStep = 500;  // ms per step of the countdown
+constexpr int kBarStep = 50;        // ms per step of the bars: 100 steps, about 5 s
+constexpr int kCountdownStep = 500; // ms per step of the countdown
 
 QTimer* makeTimer(QObject* parent, int interval)
 {
@@ -100,8 +100,7 @@ void TForm1::Button1Click()
         ui::showMessage(u"الملف Ledgora.mdb غير موجود في مجلد البرنامج."_s);
         return;
     }
-    const QString typed = ui::inputBox(u"أرشفة الملف"_s,
-                                       u"أدخل اسم جديد للملف (بدون أو مع الامتداد .mdb):"_s,
+    const QString typed = ui::inputBox(u"أرشفة الملف"_s, u"أدخل اسم جديد للملف (بدون أو مع الامتداد .mdb):"_s,
                                        u"Ledgora.mdb"_s);
     const ArchiveName name = checkArchiveName(typed);
     switch (name.status) {
@@ -125,7 +124,7 @@ void TForm1::Button1Click()
     ProgressBar1->setValue(0);
     Timer1->start();
     Timer2->stop();
-    Timer3->stop();  // the label now holds the name, not a countdown
+    Timer3->stop(); // the label now holds the name, not a countdown
     Label1->setText(name.fileName);
 }
 

@@ -30,17 +30,17 @@ public:
     // the program folder unless a test chose another.
     QString programDir;
 
-    QPushButton* Button1 = nullptr;     // archive
-    QPushButton* Button2 = nullptr;     // restore
-    QPushButton* BitBtn3 = nullptr;     // exit and restart Qasrel
+    QPushButton* Button1 = nullptr; // archive
+    QPushButton* Button2 = nullptr; // restore
+    QPushButton* BitBtn3 = nullptr; // exit and restart Qasrel
     QProgressBar* ProgressBar1 = nullptr;
     QProgressBar* ProgressBar2 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    QLabel* Label1 = nullptr;           // last archive name, then the countdown
-    QTimer* Timer1 = nullptr;           // archive bar, 50 ms
-    QTimer* Timer2 = nullptr;           // restore bar, 50 ms
-    QTimer* Timer3 = nullptr;           // countdown, 500 ms
+    QLabel* Label1 = nullptr; // last archive name, then the countdown
+    QTimer* Timer1 = nullptr; // archive bar, 50 ms
+    QTimer* Timer2 = nullptr; // restore bar, 50 ms
+    QTimer* Timer3 = nullptr; // countdown, 500 ms
 
     bool Archiving = false;
     bool Restoring = false;

@@ -40,15 +40,16 @@ bool canCreateFileIn(const QString& folder)
 
 } // namespace
 
-void makeDatabase(const QString& path, const QString& key, const QString& mark,
-                  bool withInstitution)
+void makeDatabase(const QString& path, const QString& key, const QString& mark, bool withInstitution)
 {
     sqlite3* db = openKeyed(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (!db)
         throw std::runtime_error("cannot create test database");
     const QByteArray table = withInstitution ? "Etablissement" : "Stock";
-    const QByteArray sql = "CREATE TABLE \"" + table + "\" (\"Nom\" VARCHAR(80));"
-                           "INSERT INTO \"" + table + "\" VALUES ('" + mark.toUtf8() + "');";
+    const QByteArray sql = "CREATE TABLE \"" + table +
+                           "\" (\"Nom\" VARCHAR(80));"
+                           "INSERT INTO \"" +
+                           table + "\" VALUES ('" + mark.toUtf8() + "');";
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -64,9 +65,8 @@ QString markOf(const QString& path, const QString& key)
         return {};
     QString mark;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT \"Nom\" FROM \"Etablissement\"", -1, &st, nullptr)
-            == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "SELECT \"Nom\" FROM \"Etablissement\"", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         mark = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -90,8 +90,8 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 
 ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : path(folder)
 {
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::ExeOther);
     works = !canCreateFileIn(path);
     if (!works) {
         // Root ignores permission bits; the immutable flag stops it too.

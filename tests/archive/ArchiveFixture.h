@@ -11,8 +11,7 @@ inline const arshivo::DatabaseKeys kKeys{QStringLiteral("current-key"), QStringL
 
 // Creates a database protected with `key` (none when empty); with the institution table when
 // `withInstitution`, whose one row holds `mark` so that files can be told apart.
-void makeDatabase(const QString& path, const QString& key, const QString& mark,
-                  bool withInstitution = true);
+void makeDatabase(const QString& path, const QString& key, const QString& mark, bool withInstitution = true);
 // The mark stored in the database, read with `key`; empty when it cannot be read.
 QString markOf(const QString& path, const QString& key);
 

@@ -23,10 +23,7 @@ class TstArchive : public QObject
     std::unique_ptr<QTemporaryDir> dir;
     QString program() const { return dir->path(); }
     QString working() const { return workingDatabasePath(program()); }
-    QString archived(const QString& name) const
-    {
-        return QDir(archiveFolderPath(program())).filePath(name);
-    }
+    QString archived(const QString& name) const { return QDir(archiveFolderPath(program())).filePath(name); }
     // An archive copy of this program, protected with the current key.
     QString makeArchive(const QString& name, const QString& mark)
     {
@@ -111,8 +108,7 @@ void TstArchive::archiveCopiesAndReplaces()
     fixture::makeDatabase(working(), kKeys.current, u"later"_s);
     archiveDatabase(program(), u"fin_2024.mdb"_s);
     QCOMPARE(fixture::markOf(archived(u"fin_2024.mdb"_s), kKeys.current), u"later"_s);
-    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files),
-             QStringList{u"fin_2024.mdb"_s});
+    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files), QStringList{u"fin_2024.mdb"_s});
 }
 
 void TstArchive::archiveRefusals_data()
@@ -141,8 +137,7 @@ void TstArchive::archiveRefusals()
     QVERIFY_THROWS_EXCEPTION(text::Error, archiveDatabase(program(), name));
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"x.mdb"_s)));
-    QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir()
-            || QDir(archiveFolderPath(program())).isEmpty());
+    QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir() || QDir(archiveFolderPath(program())).isEmpty());
 }
 
 void TstArchive::restoreKeepsFirstSafetyCopy()

@@ -26,7 +26,7 @@ using fixture::kKeys;
 namespace {
 const QString kPopup = u"Windows Pop-up Blocked.wav"_s;
 const QString kRestartText = u"يجب عليك إعادة تشغيل البرنامج "_s;
-}
+} // namespace
 
 class TstArchiveWindow : public QObject
 {
@@ -38,14 +38,11 @@ class TstArchiveWindow : public QObject
     TForm1* window = nullptr;
     // Bar position at each notice, to see the message come at the end of the animation.
     QList<int> barAtNotice;
-    QStringList editsAtNotice;  // "archive edit/restore edit"
+    QStringList editsAtNotice; // "archive edit/restore edit"
 
     QString program() const { return dir->path(); }
     QString working() const { return workingDatabasePath(program()); }
-    QString archived(const QString& name) const
-    {
-        return QDir(archiveFolderPath(program())).filePath(name);
-    }
+    QString archived(const QString& name) const { return QDir(archiveFolderPath(program())).filePath(name); }
     QStringList notices() const
     {
         QStringList out;
@@ -56,7 +53,7 @@ class TstArchiveWindow : public QObject
     }
     void openWindow(bool soundDevice = true)
     {
-        sounds.reset();  // hooks nest: the old one goes first
+        sounds.reset(); // hooks nest: the old one goes first
         sounds = std::make_unique<media::SoundHook>(soundDevice);
         window = new TForm1;
         window->programDir = program();
@@ -70,10 +67,7 @@ class TstArchiveWindow : public QObject
         fixture::makeDatabase(archived(name), kKeys.current, mark);
         return archived(name);
     }
-    void finishBar(QTimer* timer)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
-    }
+    void finishBar(QTimer* timer) { QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000); }
 
 private Q_SLOTS:
     void initTestCase() { ui::setProgramName(u"Arshivo"_s); }
@@ -153,8 +147,8 @@ void TstArchiveWindow::opensReady()
 
 void TstArchiveWindow::archive_data()
 {
-    QTest::addColumn<QString>("typed");       // "<cancel>" presses Cancel
-    QTest::addColumn<QString>("fileName");    // empty: nothing archived
+    QTest::addColumn<QString>("typed");    // "<cancel>" presses Cancel
+    QTest::addColumn<QString>("fileName"); // empty: nothing archived
     QTest::addColumn<QString>("notice");
     const QString refused = u"اسم الملف غير مقبول: أدخل اسما فقط، دون مسار أو مجلد."_s;
     QTest::newRow("new name") << u"fin_2024"_s << u"fin_2024.mdb"_s
@@ -194,8 +188,8 @@ void TstArchiveWindow::archive()
         QCOMPARE(notices(), QStringList{notice});
         QVERIFY(!window->Timer1->isActive());
         QCOMPARE(QDir(program()).entryList(QDir::Files), QStringList{u"Ledgora.mdb"_s} << u"settings.ini"_s);
-        QVERIFY(!QFileInfo::exists(archiveFolderPath(program()))
-                || QDir(archiveFolderPath(program())).isEmpty());
+        QVERIFY(!QFileInfo::exists(archiveFolderPath(program())) ||
+                QDir(archiveFolderPath(program())).isEmpty());
         return;
     }
     // The copy is done before the bar starts; the activation after the name box must not
@@ -302,7 +296,7 @@ void TstArchiveWindow::restoreWithSafetyCopy()
 void TstArchiveWindow::restoreRefused_data()
 {
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("notice");   // empty: nothing said
+    QTest::addColumn<QString>("notice"); // empty: nothing said
     const QString failed = u"فشل في استرجاع الملف من الأرشيف."_s;
     QTest::newRow("cancelled") << QString() << QString();
     QTest::newRow("missing") << u"Archive/gone.mdb"_s << u"الملف المؤرشف غير موجود."_s;
@@ -349,8 +343,7 @@ void TstArchiveWindow::restoreCopyFailure()
 void TstArchiveWindow::exitWithoutQasrelCountsDown()
 {
     window->BitBtn3->click();
-    QCOMPARE(notices(), (QStringList{kRestartText,
-                                     u"الملف Qasrel غير موجود في مجلد البرنامج."_s}));
+    QCOMPARE(notices(), (QStringList{kRestartText, u"الملف Qasrel غير موجود في مجلد البرنامج."_s}));
     QVERIFY(window->isVisible());
     QVERIFY(window->Label1->isVisible());
     QCOMPARE(window->Label1->text(), u"3"_s);
@@ -407,8 +400,8 @@ void TstArchiveWindow::programStarts()
 {
     // The real program comes up with its window and waits for the user.
     // The program folder sits beside the test folder of the build when CTest does not say.
-    const QString folder = qEnvironmentVariable(
-        "QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
+    const QString folder =
+        qEnvironmentVariable("QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
     const QString binary = QDir(folder).filePath(u"Arshivo"_s);
     QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
     QProcess arshivo;
