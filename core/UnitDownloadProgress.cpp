@@ -105,7 +105,8 @@ public:
 private:
     static net::UpdateEnvironment environment(const QString& version)
     {
-        net::UpdateEnvironment env = core::programUpdateEnvironment(version, [] { ui::Application::terminate(); });
+        net::UpdateEnvironment env =
+            core::programUpdateEnvironment(version, [] { ui::Application::terminate(); });
         // The start-up check runs while the user may be typing the password: its few bytes
         // come without a progress window that would take the focus.
         env.progressAtStart = false;

@@ -9,7 +9,8 @@
 
 namespace core {
 
-net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion, std::function<void()> endProgram)
+net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion,
+                                                std::function<void()> endProgram)
 {
     const net::UpdateSettings settings = net::readUpdateSettings(sys::settingsPath());
     net::UpdateEnvironment env;
@@ -22,8 +23,8 @@ net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion, s
     return env;
 }
 
-UpdateCheck::UpdateCheck(net::UpdateEnvironment environment, net::UpdateBoxes& boxes, net::ProgressSink* progress,
-                         QObject* signInWindow)
+UpdateCheck::UpdateCheck(net::UpdateEnvironment environment, net::UpdateBoxes& boxes,
+                         net::ProgressSink* progress, QObject* signInWindow)
     : QObject(signInWindow), updates(std::move(environment), boxes, progress), window(signInWindow)
 {
     connect(&updates, &net::UpdateClient::finished, this, [this] { atStart = false; });

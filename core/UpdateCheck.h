@@ -11,7 +11,8 @@ namespace core {
 
 // What the update client needs from the program: settings.ini [Update] Url and CaFile, the
 // program folder and the system's internet state; `currentVersion` is the built-in version.
-net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion, std::function<void()> endProgram);
+net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion,
+                                                std::function<void()> endProgram);
 
 class UpdateCheck : public QObject
 {

@@ -88,8 +88,7 @@ void Downloader::downloadFile(const QUrl& url, const QString& filePath, TryFaile
     fileTry(1, url, filePath, std::move(tryFailed), std::move(done));
 }
 
-void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFailed tryFailed,
-                         FileDone done)
+void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done)
 {
     QObject* g = guard;
     auto next = [this, n, url, filePath, tryFailed, done, g](const QString& error) {
@@ -103,8 +102,9 @@ void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFai
             tryFailed(n, error);
         if (!alive)
             return; // cancelled while the failure was being reported
-        QTimer::singleShot(retryPauseMs, g,
-                           [this, n, url, filePath, tryFailed, done] { fileTry(n + 1, url, filePath, tryFailed, done); });
+        QTimer::singleShot(retryPauseMs, g, [this, n, url, filePath, tryFailed, done] {
+            fileTry(n + 1, url, filePath, tryFailed, done);
+        });
     };
 
     // A fresh file for each try: never an old installer's bytes or permissions.

@@ -10,11 +10,12 @@ inline constexpr char16_t kInstallerName[] = u"setup.run";
 inline constexpr char16_t kLauncherName[] = u"run_update.sh";
 
 // Fixed text of the launcher: the installer's path arrives as an argument, never as shell text.
-inline constexpr char kLauncherScript[] = "#!/bin/sh\n"
-                                          "# Written by Qasrel: waits for the program to end, then starts the\n"
-                                          "# installer given as the first argument.\n"
-                                          "sleep 2\n"
-                                          "exec \"$1\"\n";
+inline constexpr char kLauncherScript[] =
+    "#!/bin/sh\n"
+    "# Written by Qasrel: waits for the program to end, then starts the\n"
+    "# installer given as the first argument.\n"
+    "sleep 2\n"
+    "exec \"$1\"\n";
 
 QString updateFolderPath(const QString& programDir);
 QString installerPath(const QString& programDir);

@@ -14,7 +14,8 @@ class Probe : public QObject
     Q_OBJECT
 public:
     static constexpr int kPauseMs = 1000;
-    static inline const QByteArray kUserAgent = QByteArrayLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64)");
+    static inline const QByteArray kUserAgent =
+        QByteArrayLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64)");
 
     static TransferOptions defaultOptions();
 

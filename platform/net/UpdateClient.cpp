@@ -106,12 +106,12 @@ void UpdateClient::checkVersionAtStart()
     startLimit.start(env.timing.startupLimitMs);
     newDownloader(env.progressAtStart)
         ->getText(QUrl(env.versionFileUrl), guardedBy([this](bool ok, const QString& text, const QString&) {
-                                 startLimit.stop();
-                                 // Errors at start are swallowed without a message.
-                                 if (ok && announcesNewer(parseVersionFile(text), env.currentVersion))
-                                     boxes.notice(texts::newerAtStart());
-                                 finish();
-                             }));
+                      startLimit.stop();
+                      // Errors at start are swallowed without a message.
+                      if (ok && announcesNewer(parseVersionFile(text), env.currentVersion))
+                          boxes.notice(texts::newerAtStart());
+                      finish();
+                  }));
 }
 
 void UpdateClient::checkForUpdates()
@@ -123,22 +123,23 @@ void UpdateClient::checkForUpdates()
     o.readTimeoutMs = env.timing.probeReadTimeoutMs;
     o.caCertificates = env.caCertificates;
     probe = new Probe(env.isInternetConnected, o, env.timing.probePauseMs, this);
-    probe->isUrlReachableWithRetry(QUrl(env.versionFileUrl), kProbeTries, guardedBy([this](bool reachable) {
-        if (!reachable) {
-            boxes.notice(texts::unreachable());
-            finish();
-            return;
-        }
-        newDownloader()->getText(QUrl(env.versionFileUrl),
-                                 guardedBy([this](bool ok, const QString& text, const QString& error) {
-                                     if (!ok) {
-                                         boxes.notice(texts::checkFailed(error));
-                                         finish();
-                                         return;
-                                     }
-                                     offerAndDownload(parseVersionFile(text));
-                                 }));
-    }));
+    probe->isUrlReachableWithRetry(
+        QUrl(env.versionFileUrl), kProbeTries, guardedBy([this](bool reachable) {
+            if (!reachable) {
+                boxes.notice(texts::unreachable());
+                finish();
+                return;
+            }
+            newDownloader()->getText(QUrl(env.versionFileUrl),
+                                     guardedBy([this](bool ok, const QString& text, const QString& error) {
+                                         if (!ok) {
+                                             boxes.notice(texts::checkFailed(error));
+                                             finish();
+                                             return;
+                                         }
+                                         offerAndDownload(parseVersionFile(text));
+                                     }));
+        }));
 }
 
 void UpdateClient::offerAndDownload(const VersionInfo& info)
@@ -174,23 +175,24 @@ void UpdateClient::download(const VersionInfo& info)
     }
     const QString folder = updateFolderPath(env.programDir);
     if (!QDir().mkpath(folder)) {
-        boxes.notice(texts::downloadFailed(tries, u"Cannot create the folder "_s + QDir::toNativeSeparators(folder)));
+        boxes.notice(
+            texts::downloadFailed(tries, u"Cannot create the folder "_s + QDir::toNativeSeparators(folder)));
         finish();
         return;
     }
     const QString path = installerPath(env.programDir);
     Downloader* dl = downloader ? downloader.data() : newDownloader();
-    dl->downloadFile(
-        url, path,
-        guardedBy([this, tries](int n, const QString& error) { boxes.notice(texts::tryFailed(n, tries, error)); }),
-        guardedBy([this, tries, path, sha](bool ok, const QString& error) {
-            if (!ok) {
-                boxes.notice(texts::downloadFailed(tries, error));
-                finish();
-                return;
-            }
-            afterDownload(path, sha);
-        }));
+    dl->downloadFile(url, path, guardedBy([this, tries](int n, const QString& error) {
+                         boxes.notice(texts::tryFailed(n, tries, error));
+                     }),
+                     guardedBy([this, tries, path, sha](bool ok, const QString& error) {
+                         if (!ok) {
+                             boxes.notice(texts::downloadFailed(tries, error));
+                             finish();
+                             return;
+                         }
+                         afterDownload(path, sha);
+                     }));
 }
 
 void UpdateClient::afterDownload(const QString& path, const QString& sha)

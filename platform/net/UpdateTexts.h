@@ -8,12 +8,30 @@ using namespace Qt::StringLiterals;
 
 inline const QString kCrLf = u"\r\n"_s;
 
-inline QString unreachable() { return u"⚠️ لا يمكن الوصول لخادم التحديث. تحقق من الاتصال بالإنترنت."_s; }
-inline QString offline() { return u"⚠️ لا يوجد اتصال بالإنترنت. سيتم تعطيل التحقق من التحديث."_s; }
-inline QString checkFailed(const QString& error) { return u"⚠️ خطأ أثناء التحقق من التحديث: "_s + error; }
-inline QString newerAtStart() { return u"نسخة جديدة متوفرة"_s; }
-inline QString upToDate() { return u"لديك أحدث نسخة من البرنامج"_s; }
-inline QString cancelled() { return u"تم إلغاء التحديث"_s; }
+inline QString unreachable()
+{
+    return u"⚠️ لا يمكن الوصول لخادم التحديث. تحقق من الاتصال بالإنترنت."_s;
+}
+inline QString offline()
+{
+    return u"⚠️ لا يوجد اتصال بالإنترنت. سيتم تعطيل التحقق من التحديث."_s;
+}
+inline QString checkFailed(const QString& error)
+{
+    return u"⚠️ خطأ أثناء التحقق من التحديث: "_s + error;
+}
+inline QString newerAtStart()
+{
+    return u"نسخة جديدة متوفرة"_s;
+}
+inline QString upToDate()
+{
+    return u"لديك أحدث نسخة من البرنامج"_s;
+}
+inline QString cancelled()
+{
+    return u"تم إلغاء التحديث"_s;
+}
 
 inline QString offer(const QString& current, const QString& offered)
 {
@@ -37,7 +55,10 @@ inline QString installNow(const QString& path)
     return u"تم تحميل التحديث بنجاح إلى المسار: "_s + path + kCrLf + u"هل تريد تثبيت التحديث الآن؟"_s;
 }
 
-inline QString installerMissing(const QString& path) { return u"ملف التحديث غير موجود: "_s + path; }
+inline QString installerMissing(const QString& path)
+{
+    return u"ملف التحديث غير موجود: "_s + path;
+}
 
 // Our own: the version file names no valid SHA-256 digest, so nothing is downloaded or run.
 inline QString digestMissing()
@@ -53,6 +74,9 @@ inline QString digestMismatch(const QString& path)
 }
 
 // Our own error text (inside downloadFailed) for an installer address that is not https.
-inline QString notHttps(const QString& url) { return u"عنوان ملف التثبيت غير آمن (يجب أن يبدأ بـ https://): "_s + url; }
+inline QString notHttps(const QString& url)
+{
+    return u"عنوان ملف التثبيت غير آمن (يجب أن يبدأ بـ https://): "_s + url;
+}
 
 } // namespace net::texts

@@ -61,7 +61,10 @@ int compareNumbers(QStringView a, QStringView b)
     return a.compare(b);
 }
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 } // namespace
 

@@ -8,8 +8,8 @@
 class ScriptedBoxes : public net::UpdateBoxes
 {
 public:
-    QStringList shown;          // "notice: ...", "info: ...", "confirm: ..." in order
-    QList<bool> answers;        // consumed by the questions in order; No when exhausted
+    QStringList shown;   // "notice: ...", "info: ...", "confirm: ..." in order
+    QList<bool> answers; // consumed by the questions in order; No when exhausted
 
     void notice(const QString& text) override { shown << QStringLiteral("notice: ") + text; }
     bool askInformation(const QString& text) override

@@ -46,7 +46,8 @@ TestCertificates::TestCertificates()
     trusted = load(u"server"_s);
     untrusted = load(u"rogue"_s);
     wrongHost = load(u"other"_s);
-    if (trusted.certificate.isNull() || trusted.key.isNull() || untrusted.key.isNull() || wrongHost.key.isNull())
+    if (trusted.certificate.isNull() || trusted.key.isNull() || untrusted.key.isNull() ||
+        wrongHost.key.isNull())
         failure = u"cannot read the made certificates"_s;
 }
 
@@ -56,7 +57,8 @@ bool TestCertificates::run(const QStringList& args)
     p.setWorkingDirectory(dir.path());
     p.start(u"openssl"_s, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        failure = u"openssl "_s + args.join(u' ') + u": "_s + QString::fromLocal8Bit(p.readAllStandardError());
+        failure =
+            u"openssl "_s + args.join(u' ') + u": "_s + QString::fromLocal8Bit(p.readAllStandardError());
         return false;
     }
     return true;
@@ -121,7 +123,8 @@ void TestServer::serve(QSslSocket* socket)
         const QByteArray method = line.value(0);
         const QByteArray path = line.value(1);
         ++counts[method + ' ' + path];
-        const Answer a = answers.value(path, Answer{Answer::Kind::Respond, 404, "Not Found", "missing", {}, 0});
+        const Answer a =
+            answers.value(path, Answer{Answer::Kind::Respond, 404, "Not Found", "missing", {}, 0});
         if (a.kind == Answer::Kind::Silent)
             return; // keeps the connection open and never answers
         const bool head = method == "HEAD";

@@ -57,7 +57,10 @@ public:
     bool listen();
     QUrl url(const QString& path) const;
     void setAnswer(const QByteArray& path, const Answer& answer) { answers[path] = answer; }
-    int hits(const QByteArray& method, const QByteArray& path) const { return counts.value(method + ' ' + path); }
+    int hits(const QByteArray& method, const QByteArray& path) const
+    {
+        return counts.value(method + ' ' + path);
+    }
     int totalHits() const;
 
 private:

@@ -28,7 +28,10 @@ QString sha256Of(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString notice(const QString& t) { return u"notice: "_s + t; }
+QString notice(const QString& t)
+{
+    return u"notice: "_s + t;
+}
 
 // A fake installer: a shell script that writes the path it was started as into a marker file
 // of its working folder, padded so that its transfer comes in several pieces.
@@ -45,9 +48,18 @@ QByteArray versionText(const QString& version, const QString& url, const QString
     return text;
 }
 
-Answer ok(const QByteArray& body) { return {Answer::Kind::Respond, 200, "OK", body, {}, 0}; }
-Answer status(int code, const QByteArray& reason) { return {Answer::Kind::Respond, code, reason, "no", {}, 0}; }
-Answer silent() { return {Answer::Kind::Silent, 200, "OK", {}, {}, 0}; }
+Answer ok(const QByteArray& body)
+{
+    return {Answer::Kind::Respond, 200, "OK", body, {}, 0};
+}
+Answer status(int code, const QByteArray& reason)
+{
+    return {Answer::Kind::Respond, code, reason, "no", {}, 0};
+}
+Answer silent()
+{
+    return {Answer::Kind::Silent, 200, "OK", {}, {}, 0};
+}
 Answer redirect(const QByteArray& to)
 {
     return {Answer::Kind::Respond, 302, "Found", {}, {{"Location", to}}, 0};
@@ -71,7 +83,9 @@ class TstNet : public QObject
 private:
     const TestCertificates::Identity& identity(const QString& name) const
     {
-        return name == u"untrusted"_s ? certs->untrusted : name == u"wrong host"_s ? certs->wrongHost : certs->trusted;
+        return name == u"untrusted"_s    ? certs->untrusted
+               : name == u"wrong host"_s ? certs->wrongHost
+                                         : certs->trusted;
     }
     std::unique_ptr<TestServer> startServer(const QString& name = u"trusted"_s)
     {
@@ -166,20 +180,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("sha");
-        QTest::newRow("CR LF") << QByteArray("Version=3.7.0\r\nURL=https://h/s\r\nSHA256=ab\r\n") << u"3.7.0"_s
-                               << u"https://h/s"_s << u"ab"_s;
+        QTest::newRow("CR LF") << QByteArray("Version=3.7.0\r\nURL=https://h/s\r\nSHA256=ab\r\n")
+                               << u"3.7.0"_s << u"https://h/s"_s << u"ab"_s;
         QTest::newRow("LF and CR") << QByteArray("Version=3.7.0\nURL=https://h/s\rSHA256=ab") << u"3.7.0"_s
                                    << u"https://h/s"_s << u"ab"_s;
-        QTest::newRow("key case, first wins") << QByteArray("vErSiOn=1\nVERSION=2\nurl=u\nsha256=c\n") << u"1"_s
-                                              << u"u"_s << u"c"_s;
-        QTest::newRow("value untrimmed, after first =")
-            << QByteArray("Version= 3.7 \nURL=https://h/s?a=b\n") << u" 3.7 "_s << u"https://h/s?a=b"_s << QString();
-        QTest::newRow("blank before = is part of the key") << QByteArray("Version =3.7\n") << QString() << QString()
-                                                           << QString();
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFVersion=3.7\n") << u"3.7"_s << QString()
-                                         << QString();
-        QTest::newRow("malformed: a web page") << QByteArray("<html><body>Not here</body></html>") << QString()
-                                               << QString() << QString();
+        QTest::newRow("key case, first wins")
+            << QByteArray("vErSiOn=1\nVERSION=2\nurl=u\nsha256=c\n") << u"1"_s << u"u"_s << u"c"_s;
+        QTest::newRow("value untrimmed, after first =") << QByteArray("Version= 3.7 \nURL=https://h/s?a=b\n")
+                                                        << u" 3.7 "_s << u"https://h/s?a=b"_s << QString();
+        QTest::newRow("blank before = is part of the key")
+            << QByteArray("Version =3.7\n") << QString() << QString() << QString();
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBFVersion=3.7\n") << u"3.7"_s << QString() << QString();
+        QTest::newRow("malformed: a web page")
+            << QByteArray("<html><body>Not here</body></html>") << QString() << QString() << QString();
         QTest::newRow("empty") << QByteArray() << QString() << QString() << QString();
     }
     void versionFile()
@@ -219,17 +233,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("gets");
         const Answer newer = ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s));
-        QTest::newRow("no update address: silent, no request") << false << false << newer << QStringList() << 0;
+        QTest::newRow("no update address: silent, no request")
+            << false << false << newer << QStringList() << 0;
         QTest::newRow("offline") << true << false << newer << QStringList{notice(texts::offline())} << 0;
-        QTest::newRow("newer version") << true << true << newer << QStringList{notice(texts::newerAtStart())} << 1;
+        QTest::newRow("newer version")
+            << true << true << newer << QStringList{notice(texts::newerAtStart())} << 1;
         QTest::newRow("same version: silent")
             << true << true << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, u"ab"_s)) << QStringList() << 1;
         QTest::newRow("newer but no installer address: silent")
             << true << true << ok(versionText(u"3.7.0"_s, QString(), u"ab"_s)) << QStringList() << 1;
-        QTest::newRow("malformed version file: silent") << true << true << ok("<html>oops</html>") << QStringList() << 1;
+        QTest::newRow("malformed version file: silent")
+            << true << true << ok("<html>oops</html>") << QStringList() << 1;
         QTest::newRow("missing version file: silent after the tries")
             << true << true << status(404, "Not Found") << QStringList() << 3;
-        QTest::newRow("silent server: given up at the time limit") << true << true << silent() << QStringList() << 1;
+        QTest::newRow("silent server: given up at the time limit")
+            << true << true << silent() << QStringList() << 1;
     }
     void startupCheck()
     {
@@ -238,7 +256,8 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         auto server = startServer();
         server->setAnswer("/Version.ini", answer);
-        net::UpdateEnvironment env = environment(hasAddress ? server->url(u"/Version.ini"_s).toString() : QString(), online);
+        net::UpdateEnvironment env =
+            environment(hasAddress ? server->url(u"/Version.ini"_s).toString() : QString(), online);
         // A read time-out far beyond the start-up limit: only the limit can end the silent row.
         env.timing.readTimeoutMs = 60000;
         env.timing.startupLimitMs = 1500;
@@ -264,22 +283,27 @@ private Q_SLOTS:
         const Answer newer = ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s));
         Answer probeFails = newer;
         probeFails.headStatus = 500;
-        QTest::newRow("up to date") << u"trusted"_s << true << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, {}))
+        QTest::newRow("up to date") << u"trusted"_s << true
+                                    << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, {}))
                                     << QStringList{notice(texts::upToDate())} << 1 << 1;
         QTest::newRow("malformed version file reads as up to date")
-            << u"trusted"_s << true << ok("garbage without keys") << QStringList{notice(texts::upToDate())} << 1 << 1;
+            << u"trusted"_s << true << ok("garbage without keys") << QStringList{notice(texts::upToDate())}
+            << 1 << 1;
         QTest::newRow("newer offered and declined")
             << u"trusted"_s << true << newer
-            << QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.10.0"_s), notice(texts::cancelled())} << 1 << 1;
-        QTest::newRow("every probe fails while on line") << u"trusted"_s << true << probeFails
-                                                         << QStringList{unreachable} << 2 << 0;
-        QTest::newRow("offline: no probe") << u"trusted"_s << false << newer << QStringList{unreachable} << 0 << 0;
+            << QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.10.0"_s), notice(texts::cancelled())}
+            << 1 << 1;
+        QTest::newRow("every probe fails while on line")
+            << u"trusted"_s << true << probeFails << QStringList{unreachable} << 2 << 0;
+        QTest::newRow("offline: no probe")
+            << u"trusted"_s << false << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("version file missing after the probe")
             << u"trusted"_s << true << Answer{Answer::Kind::Respond, 404, "Not Found", {}, {}, 200}
             << QStringList{notice(texts::checkFailed(u"HTTP/1.1 404 Not Found"_s))} << 1 << 3;
-        QTest::newRow("untrusted certificate") << u"untrusted"_s << true << newer << QStringList{unreachable} << 0 << 0;
-        QTest::newRow("certificate of another host") << u"wrong host"_s << true << newer << QStringList{unreachable}
-                                                     << 0 << 0;
+        QTest::newRow("untrusted certificate")
+            << u"untrusted"_s << true << newer << QStringList{unreachable} << 0 << 0;
+        QTest::newRow("certificate of another host")
+            << u"wrong host"_s << true << newer << QStringList{unreachable} << 0 << 0;
     }
     void onDemandCheck()
     {
@@ -309,7 +333,8 @@ private Q_SLOTS:
         const QByteArray installer = fakeInstaller();
         auto server = startServer();
         server->setAnswer("/setup.run", ok(installer));
-        const QByteArray version = versionText(u"3.7.0"_s, server->url(u"/setup.run"_s).toString(), sha256Of(installer));
+        const QByteArray version =
+            versionText(u"3.7.0"_s, server->url(u"/setup.run"_s).toString(), sha256Of(installer));
         server->setAnswer("/Version.ini", ok(version));
         // A stale executable file from an earlier run must not survive as it was.
         const QString path = net::installerPath(programDir);
@@ -327,8 +352,9 @@ private Q_SLOTS:
         net::UpdateClient client(environment(server->url(u"/Version.ini"_s).toString()), boxes, &progress);
         runToEnd(client, &net::UpdateClient::checkForUpdates);
 
-        QCOMPARE(boxes.shown, (QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s),
-                                           u"confirm: "_s + texts::installNow(QDir::toNativeSeparators(path))}));
+        QCOMPARE(boxes.shown,
+                 (QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s),
+                              u"confirm: "_s + texts::installNow(QDir::toNativeSeparators(path))}));
         // Progress of both transfers, the version file's and the installer's.
         QCOMPARE(progress.begins, (QList<qint64>{version.size(), installer.size()}));
         QCOMPARE(progress.ends, 2);
@@ -376,18 +402,19 @@ private Q_SLOTS:
                                         << QStringList{notice(texts::digestMissing())} << 0;
         QTest::newRow("digest malformed") << u"trusted"_s << u"https"_s << installer << u"abc123"_s
                                           << QStringList{notice(texts::digestMissing())} << 0;
-        QTest::newRow("plain http address") << u"trusted"_s << u"http"_s << installer << u"right"_s
-                                            << QStringList{notice(texts::downloadFailed(3, texts::notHttps({})))} << 0;
+        QTest::newRow("plain http address")
+            << u"trusted"_s << u"http"_s << installer << u"right"_s
+            << QStringList{notice(texts::downloadFailed(3, texts::notHttps({})))} << 0;
         QTest::newRow("not found") << u"trusted"_s << u"https"_s << status(404, "Not Found") << u"right"_s
                                    << tries(u"HTTP/1.1 404 Not Found"_s) << 3;
-        QTest::newRow("redirect not followed") << u"trusted"_s << u"https"_s << redirect("/elsewhere") << u"right"_s
-                                               << tries(u"HTTP/1.1 302 Found"_s) << 3;
-        QTest::newRow("read time-out") << u"trusted"_s << u"https"_s << silent() << u"right"_s
-                                       << tries(u"Read timed out."_s) << 3;
-        QTest::newRow("untrusted certificate") << u"untrusted"_s << u"https"_s << installer << u"right"_s
-                                               << tries({}) << 0;
-        QTest::newRow("certificate of another host") << u"wrong host"_s << u"https"_s << installer << u"right"_s
-                                                     << tries({}) << 0;
+        QTest::newRow("redirect not followed") << u"trusted"_s << u"https"_s << redirect("/elsewhere")
+                                               << u"right"_s << tries(u"HTTP/1.1 302 Found"_s) << 3;
+        QTest::newRow("read time-out")
+            << u"trusted"_s << u"https"_s << silent() << u"right"_s << tries(u"Read timed out."_s) << 3;
+        QTest::newRow("untrusted certificate")
+            << u"untrusted"_s << u"https"_s << installer << u"right"_s << tries({}) << 0;
+        QTest::newRow("certificate of another host")
+            << u"wrong host"_s << u"https"_s << installer << u"right"_s << tries({}) << 0;
     }
     void downloadRefused()
     {
@@ -434,13 +461,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("gets");
         const Answer text = ok(u"Version=٣.٧ نسخة\n"_s.toUtf8());
         QTest::newRow("trusted server") << u"trusted"_s << u"https"_s << text << true << QString() << 1;
-        QTest::newRow("untrusted certificate") << u"untrusted"_s << u"https"_s << text << false << QString() << 0;
-        QTest::newRow("certificate of another host") << u"wrong host"_s << u"https"_s << text << false << QString()
-                                                     << 0;
+        QTest::newRow("untrusted certificate")
+            << u"untrusted"_s << u"https"_s << text << false << QString() << 0;
+        QTest::newRow("certificate of another host")
+            << u"wrong host"_s << u"https"_s << text << false << QString() << 0;
         QTest::newRow("plain http") << u"trusted"_s << u"http"_s << text << false << u"Only https://"_s << 0;
         QTest::newRow("redirect") << u"trusted"_s << u"https"_s << redirect("/elsewhere") << false
                                   << u"HTTP/1.1 302 Found"_s << 3;
-        QTest::newRow("no TLS handshake") << u"mute"_s << u"https"_s << text << false << u"Connect timed out."_s << 0;
+        QTest::newRow("no TLS handshake")
+            << u"mute"_s << u"https"_s << text << false << u"Connect timed out."_s << 0;
     }
     void transportRefused()
     {
@@ -522,8 +551,9 @@ private Q_SLOTS:
             QVERIFY(!started);
             QCOMPARE(programEnds, 0);
             const QString shown = QDir::toNativeSeparators(path);
-            QCOMPARE(boxes.shown, QStringList{notice(installer == u"missing"_s ? texts::installerMissing(shown)
-                                                                               : texts::digestMismatch(shown))});
+            QCOMPARE(boxes.shown,
+                     QStringList{notice(installer == u"missing"_s ? texts::installerMissing(shown)
+                                                                  : texts::digestMismatch(shown))});
             QVERIFY(!QFile::exists(path)); // a tampered file is deleted
             QVERIFY(!QFile::exists(net::launcherPath(programDir)));
             QTest::qWait(300);

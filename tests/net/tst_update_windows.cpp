@@ -2,8 +2,8 @@
 // and the start-up check that gives way once the user has signed in.
 #include "Fakes.h"
 #include "TestServer.h"
-#include "core/UnitDownloadProgress.h"
 #include "core/Unit23.h"
+#include "core/UnitDownloadProgress.h"
 #include "core/UpdateCheck.h"
 #include "platform/net/UpdateSettings.h"
 #include "platform/net/UpdateTexts.h"
@@ -32,13 +32,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("received");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<int>>("positions");
-        QTest::newRow("size announced") << qint64(800) << QList<qint64>{100, 300, 800}
-                                        << QStringList{u"12%"_s, u"38%"_s, u"100%"_s} << QList<int>{100, 300, 800};
-        QTest::newRow("no size: nothing moves") << qint64(-1) << QList<qint64>{50, 5000}
-                                                << QStringList{u"0%"_s, u"0%"_s} << QList<int>{0, 0};
+        QTest::newRow("size announced")
+            << qint64(800) << QList<qint64>{100, 300, 800} << QStringList{u"12%"_s, u"38%"_s, u"100%"_s}
+            << QList<int>{100, 300, 800};
+        QTest::newRow("no size: nothing moves")
+            << qint64(-1) << QList<qint64>{50, 5000} << QStringList{u"0%"_s, u"0%"_s} << QList<int>{0, 0};
         const qint64 huge = qint64(5) << 30; // beyond the bar's int range
-        QTest::newRow("larger than the bar's range") << huge << QList<qint64>{huge / 2, huge}
-                                                     << QStringList{u"50%"_s, u"100%"_s} << QList<int>{-2, -1};
+        QTest::newRow("larger than the bar's range")
+            << huge << QList<qint64>{huge / 2, huge} << QStringList{u"50%"_s, u"100%"_s}
+            << QList<int>{-2, -1};
     }
     void progressWindow()
     {
@@ -59,7 +61,9 @@ private Q_SLOTS:
             windows.work(received[i]);
             QCOMPARE(DownloadProgressForm->Label1->text(), labels[i]);
             // -1: the bar's end; -2: its middle (scaled sizes).
-            const int want = positions[i] == -1 ? bar->maximum() : positions[i] == -2 ? bar->maximum() / 2 : positions[i];
+            const int want = positions[i] == -1   ? bar->maximum()
+                             : positions[i] == -2 ? bar->maximum() / 2
+                                                  : positions[i];
             QCOMPARE(bar->value(), want);
         }
         windows.end();
@@ -102,8 +106,9 @@ private Q_SLOTS:
         QVERIFY2(certs.error().isEmpty(), qPrintable(certs.error()));
         TestServer server(certs.trusted);
         QVERIFY(server.listen());
-        server.setAnswer("/Version.ini", {Answer::Kind::Respond, 200, "OK",
-                                          "Version=3.7.0\nURL=https://h/s\nSHA256=00\n", {}, 0});
+        server.setAnswer(
+            "/Version.ini",
+            {Answer::Kind::Respond, 200, "OK", "Version=3.7.0\nURL=https://h/s\nSHA256=00\n", {}, 0});
         QTemporaryDir dir;
         net::UpdateEnvironment env;
         env.versionFileUrl = server.url(u"/Version.ini"_s).toString();
