@@ -13,6 +13,11 @@ namespace core {
 
 namespace {
 
+QString q(const QString& identifier)
+{
+    return db::quoteIdentifier(identifier);
+}
+
 bool opensAsArchive(coredata::TDataModule1& data, const QString& path, const QString& key)
 {
     db::Connection& archive = *data.ADOConnection3;
@@ -110,10 +115,43 @@ int restoreYearEndStock(coredata::TDataModule1& data)
     });
 }
 
-void EmployeeTicks::toggle(qint64 key)
+void prepareEmployeeTicks(coredata::TDataModule1& data)
 {
-    if (!keys.erase(key))
-        keys.insert(key);
+    db::Connection& archive = *data.ADOConnection3;
+    db::TableObject& employees = *data.Employ_Arch;
+    employees.Close();
+    const QString name = q(employees.TableName());
+    // A read-only connection still writes its temporary tables.
+    archive.exec(u"DROP TABLE IF EXISTS temp."_s + name);
+    QStringList columns, declarations;
+    bool rowidColumn = false;
+    for (const db::ColumnInfo& c : archive.columns(employees.TableName())) {
+        const bool rowid = c.primaryKey && c.declaredType.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0;
+        rowidColumn = rowidColumn || rowid;
+        columns << q(c.name);
+        declarations << q(c.name) + u' ' + (rowid ? u"INTEGER PRIMARY KEY"_s : c.declaredType);
+    }
+    // The copy keeps the archive's column types and row keys.
+    const QString list = (rowidColumn ? QString() : u"rowid, "_s) + columns.join(u", "_s);
+    db::Transaction tx(archive);
+    archive.exec(u"CREATE TEMP TABLE "_s + name + u" ("_s + declarations.join(u", "_s) + u')');
+    archive.exec(u"INSERT INTO temp."_s + name + u" ("_s + list + u") SELECT "_s + list + u" FROM main."_s + name);
+    archive.exec(u"UPDATE temp."_s + name + u" SET "_s + q(u"check"_s) + u" = 0"_s);
+    tx.commit();
+    employees.Open();
+}
+
+std::set<qint64> tickedEmployees(coredata::TDataModule1& data)
+{
+    db::TableObject& employees = *data.Employ_Arch;
+    std::set<qint64> keys;
+    if (!employees.Active())
+        return keys;
+    const int check = employees.FieldByName(u"check"_s)->Index();
+    for (int row = 0; row < employees.viewCount(); ++row)
+        if (db::toBoolean(employees.valueAt(row, check)))
+            keys.insert(employees.keyAt(row));
+    return keys;
 }
 
 int restoreEmployees(coredata::TDataModule1& data, const std::set<qint64>& tickedKeys)

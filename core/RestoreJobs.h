@@ -26,18 +26,13 @@ int restoreReconciliation(coredata::TDataModule1& data);
 // Replaces the rows of Stock 31-12 by the archive's Stock. Returns the number of rows copied.
 int restoreYearEndStock(coredata::TDataModule1& data);
 
-// Ticks of the archive employees, by archive row key, kept in memory only.
-class EmployeeTicks
-{
-public:
-    bool isTicked(qint64 key) const { return keys.count(key) != 0; }
-    void toggle(qint64 key);
-    void clear() { keys.clear(); }
-    const std::set<qint64>& ticked() const { return keys; }
+// Gives the employee window ticks that never reach the archive file: a temporary copy of the
+// archive's Employé, every `check` cleared, which Employ_Arch then shows (it stands in for the
+// archive's table on ADOConnection3 until the connection closes). Reopens Employ_Arch.
+void prepareEmployeeTicks(coredata::TDataModule1& data);
 
-private:
-    std::set<qint64> keys;
-};
+// Archive row keys of the employees ticked in Employ_Arch.
+std::set<qint64> tickedEmployees(coredata::TDataModule1& data);
 
 // Appends the ticked archive employees to Employé, in archive order, through ADOTable1 (its
 // insertion defaults run). Each gets the next employee number after the highest one (so family

@@ -46,7 +46,8 @@ void fillLastYear(db::Connection& c)
                {{u"N°"_s, n}, {u"Nom"_s, u"لقب%1"_s.arg(n)}, {u"Prénom"_s, u"اسم%1"_s.arg(n)},
                 {u"Date_N"_s, u"01-02-1980"_s}, {u"Date_rec"_s, n == 2 ? db::Value() : db::Value(day(2010, 9, n))},
                 {u"Code"_s, 40 + n}, {u"Categ"_s, 10 + n}, {u"Echel"_s, n}, {u"Nbr_Enf"_s, 3},
-                {u"Nbr_Scol"_s, 2}, {u"Nbr+10"_s, 1}, {u"Prime_ds"_s, 1500.25}, {u"S_M"_s, u"متزوج"_s}});
+                {u"Nbr_Scol"_s, 2}, {u"Nbr+10"_s, 1}, {u"Prime_ds"_s, 1500.25}, {u"S_M"_s, u"متزوج"_s},
+                {u"check"_s, true}});
 }
 
 QString makeArchive(fixture::Program& p, const QString& name)
@@ -66,13 +67,14 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-qint64 keyOfArchiveEmployee(TDataModule1& data, int number)
+// Ticks an archive employee the way the employee window's tick column does.
+void tick(TDataModule1& data, int number)
 {
-    db::TableReader r(*data.ADOConnection3, u"Employé"_s);
-    while (r.next())
-        if (db::toInteger(r.value(u"N°"_s)) == number)
-            return r.key();
-    return 0;
+    db::TableObject& employees = *data.Employ_Arch;
+    QVERIFY(employees.Locate(u"N°"_s, number));
+    employees.Edit();
+    employees.FieldByName(u"check"_s)->setAsBoolean(!employees.FieldByName(u"check"_s)->AsBoolean());
+    employees.Post();
 }
 
 } // namespace
@@ -133,12 +135,15 @@ void TstRestore::restoresFromCopy()
         QCOMPARE(db::toText(r.value(u"Désignation"_s)), u"سكر"_s);
     }
 
-    core::EmployeeTicks ticks;
-    ticks.toggle(keyOfArchiveEmployee(data, 3));
-    ticks.toggle(keyOfArchiveEmployee(data, 1));
-    ticks.toggle(keyOfArchiveEmployee(data, 2));
-    ticks.toggle(keyOfArchiveEmployee(data, 1));   // ticked twice: unticked
-    QCOMPARE(core::restoreEmployees(data, ticks.ticked()), 2);
+    // Ticks marked in the archive file itself are not the window's ticks.
+    core::prepareEmployeeTicks(data);
+    QVERIFY(core::tickedEmployees(data).empty());
+    tick(data, 3);
+    tick(data, 1);
+    tick(data, 2);
+    tick(data, 1);   // ticked twice: unticked
+    QCOMPARE(core::tickedEmployees(data).size(), size_t(2));
+    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 2);
     QCOMPARE(fixture::count(p.main(), u"Employé"_s), 4);
     // In archive order, numbered after the highest number (5), one each.
     db::TableReader r(p.main(), u"Employé"_s, u"[N°]>5"_s);
@@ -235,9 +240,10 @@ void TstRestore::otherColumnTypes()
     QVERIFY(core::openArchive(data, path));
     QCOMPARE(core::restoreReconciliation(data), 1);
     QCOMPARE(core::restoreYearEndStock(data), 1);
-    data.Employ_Arch->Open();   // the employee window shows the archive with our declared fields
+    core::prepareEmployeeTicks(data);   // the employee window shows the archive with our declared fields
     QCOMPARE(data.Employ_Arch->RecordCount(), 1);
-    QCOMPARE(core::restoreEmployees(data, {data.Employ_Arch->currentKey()}), 1);
+    tick(data, 4);
+    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
 
     db::TableReader items(p.main(), u"Etat_Rap_31_12"_s, u"[N°]=3"_s);
     QVERIFY(items.next());
