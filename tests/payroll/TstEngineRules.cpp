@@ -274,6 +274,13 @@ void TstEngineRules::allowances_data()
         c.adject = names::contract();
         c.code = 9;
     }) << 4504.50 << none << false;
+    QTest::newRow("indexed point, contract code 8: grid of the date")
+        << names::indexPoint() << with([](auto& c) {
+               c.primeDs = 1;
+               c.adject = names::contract();
+               c.code = 8;
+           })
+        << 4518.0 << none << false;
     QTest::newRow("indexed point, manual worker class 1") << names::indexPoint() << with([](auto& c) {
         c.primeDs = 1;
         c.code = 9;
