@@ -86,6 +86,19 @@ private Q_SLOTS:
         QCOMPARE(spouses(), QString());
     }
 
+    // Objects open in component order: a detail may open before its master, and a closed
+    // master shows no detail rows.
+    void detailOpenedBeforeMaster()
+    {
+        staff->Close();
+        QVERIFY(spouse->IsEmpty());
+        spouse->Close();
+        spouse->Open();
+        QVERIFY(spouse->IsEmpty());
+        staff->Open();
+        QCOMPARE(spouses(), u"Sara,Salma"_s);
+    }
+
     void twoFieldLink()
     {
         QCOMPARE(articles(), u"a1,a4"_s);   // "10" is not "1": link values compare exactly
