@@ -76,6 +76,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     // Qt reverses the sections of a date in right-to-left widgets; the date reads
     // day-month-year as printed.
     setLayoutDirection(Qt::LeftToRight);
+    // Month names of Algeria (جانفي ... ديسمبر) with Latin digits, whatever the host's locale.
+    setLocale(QLocale(QLocale::Arabic, QLocale::Algeria));
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
     connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT Change(); });

@@ -60,8 +60,9 @@ void setComboIndex(QComboBox* combo, int index);
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f);
 void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 
-// Date picker: date only, "dd-MM-yyyy" unless told otherwise, calendar drop-down. Change
-// is emitted for the user's edits only.
+// Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
+// show the Algerian month names), calendar drop-down. Change is emitted for the user's
+// edits only.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT

@@ -567,6 +567,11 @@ void TstUi::editComboAndDatePickerRules()
     QCOMPARE(picker.text(), QStringLiteral("01-03-2025"));
     picker.QDateEdit::setDate(QDate(2025, 3, 2));  // as the user's editing does
     QCOMPARE(dates, 1);
+    picker.setDisplayFormat(QStringLiteral("yyyy-MMM-dd"));
+    QCOMPARE(picker.text(), QStringLiteral("2025-مارس-02"));
+    picker.setDisplayFormat(QStringLiteral("MMMM-yyyy"));
+    picker.setDate(QDate(2025, 8, 2));
+    QCOMPARE(picker.text(), QStringLiteral("أوت-2025"));
 }
 
 void TstUi::focusRules()
