@@ -41,6 +41,28 @@ QVariant MemoryDataSet::value(const QString& field) const
     return rows[size_t(cur)][c];
 }
 
+namespace {
+
+// CSV cells are texts; numbers, ISO dates and true/false written plainly become values, while
+// codes such as "007" stay texts.
+QVariant csvValue(const QString& s)
+{
+    static const QRegularExpression number(u"^-?(0|[1-9][0-9]*)(\\.[0-9]+)?$"_s);
+    static const QRegularExpression isoDate(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+    if (number.match(s).hasMatch())
+        return s.toDouble();
+    if (isoDate.match(s).hasMatch()) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return d;
+    }
+    if (s == u"true" || s == u"false")
+        return s == u"true";
+    return s;
+}
+
+} // namespace
+
 std::unique_ptr<MemoryDataSet> MemoryDataSet::fromCsv(const QByteArray& csv)
 {
     const QString s = QString::fromUtf8(csv);
@@ -83,7 +105,7 @@ std::unique_ptr<MemoryDataSet> MemoryDataSet::fromCsv(const QByteArray& csv)
     for (size_t i = 1; i < lines.size(); ++i) {
         QVariantList row;
         for (const QString& v : lines[i])
-            row << v;
+            row << csvValue(v);
         ds->addRow(row);
     }
     return ds;

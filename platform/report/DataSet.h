@@ -43,7 +43,8 @@ public:
     int position() const override { return cur; }
     void setPosition(int row) override { cur = row; }
 
-    // CSV with a header line (RFC 4180 quotes); values stay texts.
+    // CSV with a header line (RFC 4180 quotes); plain numbers, ISO dates and true/false
+    // become values, other cells (codes such as "007") stay texts.
     static std::unique_ptr<MemoryDataSet> fromCsv(const QByteArray& csv);
     // A JSON array of objects; keys of the first object give the columns.
     static std::unique_ptr<MemoryDataSet> fromJson(const QJsonArray& rows);

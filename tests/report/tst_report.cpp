@@ -345,6 +345,43 @@ void TstReport::capture()
     Capture::clear();
 }
 
+void TstReport::commandLineRenderer()
+{
+    const QString tool = qEnvironmentVariable("QASREL_PROGRAM_DIR") + u"/render-report"_s;
+    if (!QFile::exists(tool))
+        QSKIP("render-report is not built");
+    // JSON data: the same dump as the engine's own.
+    QProcess p;
+    p.start(tool, { caseDir(u"bands"_s) + u"/template.xml"_s, u"--json"_s, caseDir(u"bands"_s) + u"/data.json"_s,
+                    u"--dump"_s, u"-"_s, u"--pdf"_s, work + u"/bands.pdf"_s });
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(readAll(caseDir(u"bands"_s) + u"/expected.txt"_s)));
+    QVERIFY(readAll(work + u"/bands.pdf"_s).startsWith("%PDF"));
+    // CSV data (quotes, doubled quotes, commas inside quotes) with a band filter.
+    p.start(tool, { caseDir(u"csv"_s) + u"/template.xml"_s, u"--csv"_s,
+                    u"frxDBDataset43="_s + caseDir(u"csv"_s) + u"/depense.csv"_s });
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    compareGolden(u"csv"_s, QString::fromUtf8(p.readAllStandardOutput()));
+    // A bad template fails with its message and a non-zero status.
+    p.start(tool, { caseDir(u"csv"_s) + u"/depense.csv"_s });
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(!p.readAllStandardError().isEmpty());
+}
+
+void TstReport::templateFromResource()
+{
+    // Templates are compiled in as resources; their pictures sit beside them.
+    Report r(u":/report-cases/objects.xml"_s);
+    DataFile data;
+    data.applyJson(r, readAll(caseDir(u"objects"_s) + u"/data.json"_s));
+    const Document d = r.prepare();
+    QCOMPARE(d.dump(), runCase(u"objects"_s).dump());
+    QVERIFY_THROWS_EXCEPTION(text::Error, Report(u":/report-cases/missing.xml"_s));
+}
+
 void TstReport::pdfMixedArabicFrench()
 {
     const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void registry();
     void tableObjectWrapper();
     void capture();
+    void commandLineRenderer();
+    void templateFromResource();
     void pdfMixedArabicFrench();
 
 private:
