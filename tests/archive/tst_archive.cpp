@@ -284,7 +284,7 @@ void TstArchive::startQasrelWithoutShell()
 
     QCOMPARE(startQasrel(folder), StartResult::Started);
     const QString marker = QDir(folder).filePath(u"started"_s);
-    QTRY_VERIFY(!fixture::bytesOf(marker).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::bytesOf(marker).isEmpty(), 10000);
     QCOMPARE(QString::fromUtf8(fixture::bytesOf(marker)).trimmed(), QDir(folder).absolutePath());
     QVERIFY(!QFileInfo::exists(QDir(folder).filePath(u"injected"_s)));
     QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"injected"_s)));

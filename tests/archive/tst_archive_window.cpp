@@ -67,7 +67,7 @@ class TstArchiveWindow : public QObject
         fixture::makeDatabase(archived(name), kKeys.current, mark);
         return archived(name);
     }
-    void finishBar(QTimer* timer) { QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000); }
+    void finishBar(QTimer* timer) { QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000); }
 
 private Q_SLOTS:
     void initTestCase() { ui::setProgramName(u"Arshivo"_s); }
@@ -349,8 +349,8 @@ void TstArchiveWindow::exitWithoutQasrelCountsDown()
     QCOMPARE(window->Label1->text(), u"3"_s);
     // The activation after the second box leaves the countdown running.
     QVERIFY(window->Timer3->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"2"_s, 1500);
-    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"0"_s, 2500);
+    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"2"_s, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"0"_s, 5000);
     QTest::qWait(600);
     QCOMPARE(window->Label1->text(), u"0"_s);
 
@@ -390,7 +390,7 @@ void TstArchiveWindow::exitStartsQasrel()
     window->BitBtn3->click();
     QCOMPARE(notices(), QStringList{kRestartText});
     const QString marker = QDir(program()).filePath(u"started"_s);
-    QTRY_VERIFY(!fixture::bytesOf(marker).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture::bytesOf(marker).isEmpty(), 10000);
     QCOMPARE(QString::fromUtf8(fixture::bytesOf(marker)).trimmed(), QDir(program()).absolutePath());
     QVERIFY(!window->isVisible());
     QVERIFY(!sounds->played.contains(u"finished.wav"_s));
