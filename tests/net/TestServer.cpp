@@ -118,7 +118,11 @@ void TestServer::serve(QSslSocket* socket)
         const qsizetype end = buffer->indexOf("\r\n\r\n");
         if (end < 0)
             return;
-        const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
+        const QList<QByteArray> lines = buffer->left(end).split('\n');
+        const QList<QByteArray> line = lines.value(0).trimmed().split(' ');
+        for (const QByteArray& header : lines)
+            if (header.toLower().startsWith("user-agent:"))
+                agents[line.value(0)] = header.mid(11).trimmed();
         buffer->clear();
         const QByteArray method = line.value(0);
         const QByteArray path = line.value(1);

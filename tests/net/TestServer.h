@@ -62,6 +62,8 @@ public:
         return counts.value(method + ' ' + path);
     }
     int totalHits() const;
+    // The User-Agent header of the last request with this method.
+    QByteArray userAgent(const QByteArray& method) const { return agents.value(method); }
 
 private:
     void serve(QSslSocket* socket);
@@ -69,6 +71,7 @@ private:
     QSslServer server;
     QHash<QByteArray, Answer> answers;
     QHash<QByteArray, int> counts;
+    QHash<QByteArray, QByteArray> agents;
 };
 
 // A TCP server that accepts connections and never speaks: a TLS handshake that never ends.

@@ -319,6 +319,11 @@ private Q_SLOTS:
         QTEST(server->hits("HEAD", "/Version.ini"), "heads");
         QTEST(server->hits("GET", "/Version.ini"), "gets");
         QVERIFY(!QFile::exists(net::installerPath(programDir)));
+        if (server->hits("HEAD", "/Version.ini") > 0)
+            QCOMPARE(server->userAgent("HEAD"), QByteArray("Mozilla/5.0 (Windows NT 10.0; Win64; x64)"));
+        if (server->hits("GET", "/Version.ini") > 0)
+            QCOMPARE(server->userAgent("GET"),
+                     QByteArray("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36"));
     }
 
     void downloadCompleted_data()
