@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -85,6 +86,11 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     zoomBox->setCurrentIndex(2);
     ::ui::on(zoomBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     bar->addWidget(zoomBox);
+    bar->addSpacing(12);
+    findEdit = new QLineEdit(this);
+    findEdit->setMaximumWidth(160);
+    bar->addWidget(findEdit);
+    button(u"بحث"_s, [this] { find(findEdit->text()); });
     bar->addStretch();
     button(u"إغلاق"_s, [this] { accept(); });
 
@@ -123,6 +129,22 @@ void PreviewDialog::refresh()
     current = std::clamp(current, 0, std::max(0, n - 1));
     pageLabel->setText(u"%1 / %2"_s.arg(n ? current + 1 : 0).arg(n));
     view->show(n ? &doc.sheets[size_t(current)] : nullptr, zoom());
+}
+
+bool PreviewDialog::find(const QString& text)
+{
+    const int n = int(doc.sheets.size());
+    if (text.isEmpty() || n == 0)
+        return false;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (current + k) % n;
+        for (const Item& it : doc.sheets[size_t(i)].items)
+            if (it.kind == Item::Text && it.text.contains(text)) {
+                showSheet(i);
+                return true;
+            }
+    }
+    return false;
 }
 
 void PreviewDialog::print()

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 
 namespace report::ui {
@@ -25,6 +26,9 @@ public:
     void showSheet(int index);
     void setZoom(double factor);
     double zoom() const;
+    // Shows the next sheet (after the current one, wrapping round) holding the text;
+    // false when no sheet holds it.
+    bool find(const QString& text);
 
 private:
     void print();
@@ -40,6 +44,7 @@ private:
     QScrollArea* scroll = nullptr;
     QLabel* pageLabel = nullptr;
     QComboBox* zoomBox = nullptr;
+    QLineEdit* findEdit = nullptr;
 };
 
 // Shows a dialog modally. The one place where the window layer's handling of modal

@@ -27,6 +27,9 @@ private Q_SLOTS:
                 std::swap(s.widthMm, s.heightMm);
             d.sheets.push_back(s);
         }
+        Item marker;
+        marker.text = u"مجموع الفصل"_s;
+        d.sheets[1].items.push_back(marker);
         ui::PreviewDialog dlg(d, {});
         QCOMPARE(dlg.sheet(), 0);
         dlg.showSheet(5);
@@ -41,6 +44,11 @@ private Q_SLOTS:
         dlg.setZoom(2.0);
         QCOMPARE(dlg.zoom(), 2.0);
         QVERIFY(qAbs(view->width() - 2 * portrait.width()) <= 1);
+        QVERIFY(dlg.find(u"الفصل"_s));
+        QCOMPARE(dlg.sheet(), 1);
+        QVERIFY(dlg.find(u"الفصل"_s));   // wraps round to the same sheet
+        QCOMPARE(dlg.sheet(), 1);
+        QVERIFY(!dlg.find(u"غير موجود"_s));
     }
 
     void showPreviewIsModalAndReturns()
