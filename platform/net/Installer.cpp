@@ -1,9 +1,10 @@
 #include "platform/net/Installer.h"
 
+#include "platform/sys/Process.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -56,7 +57,7 @@ QString writeLauncher(const QString& programDir)
 QString startLauncher(const QString& programDir)
 {
     const QStringList args{launcherPath(programDir), installerPath(programDir)};
-    if (!QProcess::startDetached(u"/bin/sh"_s, args, programDir))
+    if (!sys::startDetached(u"/bin/sh"_s, args, programDir))
         return u"Cannot start /bin/sh "_s + args.first();
     return {};
 }
