@@ -45,11 +45,11 @@ int main(int argc, char** argv)
         report::DataFile data;
         if (cli.isSet(u"json"_s))
             data.applyJson(r, readFile(cli.value(u"json"_s)));
-        for (const QString& spec : cli.values(u"csv"_s)) {
-            const qsizetype eq = spec.indexOf(u'=');
+        for (const QString& binding : cli.values(u"csv"_s)) {
+            const qsizetype eq = binding.indexOf(u'=');
             if (eq <= 0)
                 throw text::Error(u"--csv takes userName=file.csv"_s);
-            data.applyCsv(r, spec.left(eq), readFile(spec.mid(eq + 1)));
+            data.applyCsv(r, binding.left(eq), readFile(binding.mid(eq + 1)));
         }
         const report::Document doc = r.prepare();
         const QString dump = cli.value(u"dump"_s);

@@ -1,0 +1,341 @@
+// Placing a band's objects: texts, character boxes, pictures, lines, boxes, tables,
+// charts and sub-reports, relative to the band's top-left corner.
+#include "platform/report/LayoutEngine.h"
+
+#include "platform/report/Render.h"
+
+#include "platform/text/Error.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+using namespace Qt::StringLiterals;
+
+namespace report {
+
+namespace {
+
+QImage decodePicture(const QVariant& v)
+{
+    const QByteArray bytes = v.toByteArray();
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buf;
+    buf.setData(bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);   // format from the content, within Qt's allocation limit
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+} // namespace
+
+double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
+{
+    double bottom = b.height;
+    for (const Object& o : b.objects) {
+        if (in.events)
+            fire(in.events->before, o.name);
+        if (!o.visible)
+            continue;
+        switch (o.kind) {
+        case ObjectKind::Text:
+        case ObjectKind::CharBoxes:
+            renderText(o, o.geom.topLeft(), out, bottom);
+            break;
+        case ObjectKind::Picture: {
+            Item it;
+            it.kind = Item::Image;
+            it.name = o.name;
+            it.rect = o.geom;
+            it.frame = o.frame;
+            it.keepAspect = o.keepAspect;
+            it.image = o.dataSet.isEmpty() ? o.image : decodePicture(dataSet(o.dataSet)->value(o.field));
+            out.push_back(std::move(it));
+            break;
+        }
+        case ObjectKind::Line: {
+            Item it;
+            it.kind = Item::Line;
+            it.name = o.name;
+            it.line = QLineF(o.geom.topLeft(), o.geom.bottomRight());
+            it.frame = o.frame;
+            it.frame.sides = Frame::All;
+            out.push_back(std::move(it));
+            break;
+        }
+        case ObjectKind::Shape: {
+            Item it;
+            it.kind = Item::Box;
+            it.name = o.name;
+            it.rect = o.geom;
+            it.fill = o.fill;
+            it.gradientEnd = o.gradientEnd;
+            it.frame = o.frame;
+            out.push_back(std::move(it));
+            break;
+        }
+        case ObjectKind::Table:
+            renderTable(o, out, bottom);
+            break;
+        case ObjectKind::Chart:
+            renderChart(o, out);
+            break;
+        case ObjectKind::SubReport:
+            renderSubReport(o, out, bottom);
+            break;
+        }
+        if (in.events)
+            fire(in.events->after, o.name);
+    }
+    return bottom;
+}
+
+QString LayoutEngine::evalText(const Object& o, Value* single)
+{
+    if (!o.codeSet && o.text.isEmpty() && !o.dataSet.isEmpty() && !o.field.isEmpty()) {
+        const Value v = field(o.dataSet, o.field);
+        if (single)
+            *single = v;
+        return formatValue(v, o.format, o.hideZeros);
+    }
+    QString s;
+    int exprs = 0;
+    Value last;
+    for (const auto& seg : o.compiled.segments()) {
+        if (seg.expr.isNull()) {
+            s += seg.literal;
+            continue;
+        }
+        last = seg.expr.evaluate(*this);
+        ++exprs;
+        s += formatValue(last, o.format, o.hideZeros);
+    }
+    if (single)
+        *single = exprs == 1 && o.compiled.segments().size() == 1 ? last : Value(s);
+    return s;
+}
+
+void LayoutEngine::applyHighlights(const Object& o, const Value& v, Item& it)
+{
+    if (o.highlights.empty())
+        return;
+    highlightValue = v;
+    for (const Highlight& h : o.highlights) {
+        if (!toBool(h.compiled.evaluate(*this)))
+            continue;
+        if (h.fontColor.isValid())
+            it.font.color = h.fontColor;
+        if (h.fill.isValid())
+            it.fill = h.fill;
+    }
+    highlightValue = Value();
+}
+
+void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<Item>& out, double& bottom)
+{
+    Value v;
+    QString s = evalText(o, &v);
+    printed[&o] = s;
+    if (o.suppressRepeated) {
+        const auto it = shown.constFind(&o);
+        const bool same = it != shown.constEnd() && *it == s;
+        shown[&o] = s;
+        if (same)
+            s.clear();
+    }
+    Item it;
+    it.kind = Item::Text;
+    it.name = o.name;
+    it.rect = QRectF(at, o.geom.size());
+    it.text = s;
+    it.font = o.font;
+    it.halign = o.halign;
+    it.valign = o.valign;
+    it.wrap = o.wordWrap;
+    it.rtl = o.rtl;
+    it.rotation = o.rotation;
+    it.fill = o.fill;
+    it.gradientEnd = o.gradientEnd;
+    it.frame = o.frame;
+    applyHighlights(o, v, it);
+    if (o.stretch && !o.rotation && o.kind == ObjectKind::Text) {
+        const double need = textHeight(s, o.font, o.geom.width(), o.wordWrap);
+        if (need > it.rect.height())
+            it.rect.setHeight(need);
+    }
+    bottom = std::max(bottom, it.rect.bottom());
+    if (o.kind == ObjectKind::CharBoxes && o.boxes > 0) {
+        // One character per box, left to right, as on a bank form.
+        const double w = o.geom.width() / o.boxes;
+        for (int k = 0; k < o.boxes; ++k) {
+            Item c = it;
+            c.name = o.name + u'[' + QString::number(k) + u']';
+            c.rect = QRectF(at.x() + k * w, at.y(), w, o.geom.height());
+            c.text = k < s.size() ? QString(s[k]) : QString();
+            c.halign = HAlign::Center;
+            c.valign = VAlign::Center;
+            out.push_back(std::move(c));
+        }
+        return;
+    }
+    out.push_back(std::move(it));
+}
+
+void LayoutEngine::renderTable(const Object& o, std::vector<Item>& out, double& bottom)
+{
+    std::vector<double> rows = o.rows;
+    std::vector<double> colX(o.columns.size() + 1, 0);
+    for (size_t c = 0; c < o.columns.size(); ++c)
+        colX[c + 1] = colX[c] + o.columns[c];
+    struct Cell { const Object* o; QString text; Value v; };
+    std::vector<Cell> cells;
+    cells.reserve(o.cells.size());
+    for (const Object& c : o.cells) {
+        if (in.events)
+            fire(in.events->before, c.name);
+        if (!c.visible)
+            continue;
+        Value v;
+        QString s = evalText(c, &v);
+        printed[&c] = s;
+        // A row grows to its tallest stretching cell.
+        if (c.stretch && c.rowSpan == 1) {
+            const double need = textHeight(s, c.font, colX[size_t(c.col + c.colSpan)] - colX[size_t(c.col)], c.wordWrap);
+            rows[size_t(c.row)] = std::max(rows[size_t(c.row)], need);
+        }
+        cells.push_back({ &c, s, v });
+    }
+    std::vector<double> rowY(rows.size() + 1, 0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        rowY[r + 1] = rowY[r] + rows[r];
+    const QPointF at = o.geom.topLeft();
+    for (Cell& cell : cells) {
+        const Object& c = *cell.o;
+        Item it;
+        it.kind = Item::Text;
+        it.name = c.name;
+        it.rect = QRectF(at.x() + colX[size_t(c.col)], at.y() + rowY[size_t(c.row)],
+                         colX[size_t(c.col + c.colSpan)] - colX[size_t(c.col)], rowY[size_t(c.row + c.rowSpan)] - rowY[size_t(c.row)]);
+        it.text = cell.text;
+        if (c.suppressRepeated) {
+            const bool same = shown.contains(&c) && shown.value(&c) == cell.text;
+            shown[&c] = cell.text;
+            if (same)
+                it.text.clear();
+        }
+        it.font = c.font;
+        it.halign = c.halign;
+        it.valign = c.valign;
+        it.wrap = c.wordWrap;
+        it.rtl = c.rtl;
+        it.rotation = c.rotation;
+        it.fill = c.fill;
+        it.gradientEnd = c.gradientEnd;
+        it.frame = c.frame;
+        applyHighlights(c, cell.v, it);
+        out.push_back(std::move(it));
+        if (in.events)
+            fire(in.events->after, c.name);
+    }
+    bottom = std::max(bottom, at.y() + rowY.back());
+}
+
+void LayoutEngine::renderChart(const Object& o, std::vector<Item>& out)
+{
+    // Bars of up to two series, one group per row, at most maxRows rows (never repeating the last).
+    Item frame;
+    frame.kind = Item::Box;
+    frame.name = o.name;
+    frame.rect = o.geom;
+    frame.fill = o.fill;
+    frame.frame = o.frame;
+    out.push_back(frame);
+    if (o.dataSet.isEmpty() || o.seriesFields.isEmpty())
+        return;
+    DataSet* ds = dataSet(o.dataSet);
+    struct Row { QString label; std::vector<double> v; };
+    std::vector<Row> rows;
+    const int cap = o.maxRows > 0 ? o.maxRows : 20;
+    for (ds->first(); !ds->eof() && int(rows.size()) < cap; ds->next()) {
+        Row r;
+        r.label = formatValue(normalise(ds->value(o.labelField)), {}, false);
+        for (const QString& f : o.seriesFields)
+            r.v.push_back(toNumber(normalise(ds->value(f))));
+        rows.push_back(std::move(r));
+    }
+    if (rows.empty())
+        return;
+    double maxV = 0;
+    for (const Row& r : rows)
+        for (double v : r.v)
+            maxV = std::max(maxV, v);
+    if (maxV <= 0)
+        maxV = 1;
+    const double labelH = 20, legendH = o.seriesTitles.isEmpty() ? 0 : 18;
+    const QRectF plot = o.geom.adjusted(8, 8 + legendH, -8, -labelH);
+    static const QColor colors[] = { QColor(0x2e, 0x6f, 0xb5), QColor(0xd9, 0x53, 0x4f) };
+    const double group = plot.width() / double(rows.size());
+    const double bar = group * 0.8 / double(o.seriesFields.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (size_t s = 0; s < rows[i].v.size(); ++s) {
+            const double h = std::max(0.0, rows[i].v[s]) / maxV * plot.height();
+            Item b;
+            b.kind = Item::Box;
+            b.name = o.name + u".bar"_s;
+            b.rect = QRectF(plot.left() + i * group + group * 0.1 + s * bar, plot.bottom() - h, bar, h);
+            b.fill = colors[s % 2];
+            out.push_back(b);
+        }
+        Item l;
+        l.kind = Item::Text;
+        l.name = o.name + u".label"_s;
+        l.rect = QRectF(plot.left() + i * group, plot.bottom(), group, labelH);
+        l.text = rows[i].label;
+        l.font = o.font;
+        l.halign = HAlign::Center;
+        l.wrap = false;
+        out.push_back(l);
+    }
+    for (int s = 0; s < o.seriesTitles.size(); ++s) {
+        Item l;
+        l.kind = Item::Text;
+        l.name = o.name + u".legend"_s;
+        l.rect = QRectF(o.geom.right() - 8 - (s + 1) * 140, o.geom.top() + 4, 136, legendH);
+        l.text = o.seriesTitles[s];
+        l.font = o.font;
+        l.font.color = colors[s % 2];
+        out.push_back(l);
+    }
+}
+
+void LayoutEngine::renderSubReport(const Object& o, std::vector<Item>& out, double& bottom)
+{
+    const Page* p = t.pageByName.value(o.page.toLower());
+    if (!p)
+        throw text::Error(u"صفحة التقرير الفرعي %1 غير موجودة"_s.arg(o.page));
+    std::vector<Item>* savedTarget = target;
+    const double savedY = y, savedX = subX;
+    std::vector<Item> items;
+    target = &items;
+    subX = o.geom.x();
+    y = o.geom.y();
+    for (const Band& b : p->bands)
+        if (b.kind == BandKind::ReportTitle)
+            printBand(b, false);
+    for (const Band& b : p->bands)
+        if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
+            runData(b);
+    for (const Band& b : p->bands)
+        if (b.kind == BandKind::ReportSummary)
+            printBand(b, false);
+    bottom = std::max(bottom, y);
+    target = savedTarget;
+    y = savedY;
+    subX = savedX;
+    // Items sit relative to the enclosing band; its placement moves them onto the sheet.
+    for (Item& it : items)
+        out.push_back(std::move(it));
+}
+
+} // namespace report
