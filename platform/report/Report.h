@@ -23,6 +23,8 @@ public:
     // Loads a template (a Qt resource path or a file); throws text::Error.
     explicit Report(const QString& templatePath);
     explicit Report(Template t);
+    Report(const Report&) = delete;              // the template's name index points into itself
+    Report& operator=(const Report&) = delete;
 
     const QString& name() const { return tpl.name; }
     Template& model() { return tpl; }
