@@ -33,6 +33,7 @@ QImage decodePicture(const QVariant& v)
 double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
 {
     double bottom = b.height;
+    std::vector<size_t> growing;   // texts that take the band's final height
     for (const Object& o : b.objects) {
         if (in.events)
             fire(in.events->before, o.name);
@@ -42,6 +43,8 @@ double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
         case ObjectKind::Text:
         case ObjectKind::CharBoxes:
             renderText(o, o.geom.topLeft(), out, bottom);
+            if (o.growToBand && o.kind == ObjectKind::Text)
+                growing.push_back(out.size() - 1);
             break;
         case ObjectKind::Picture: {
             Item it;
@@ -88,6 +91,9 @@ double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
         if (in.events)
             fire(in.events->after, o.name);
     }
+    // Neighbours of a stretched text keep the row's frames even.
+    for (size_t i : growing)
+        out[i].rect.setBottom(std::max(out[i].rect.bottom(), bottom));
     return bottom;
 }
 

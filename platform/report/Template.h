@@ -75,6 +75,7 @@ struct Object
     VAlign valign = VAlign::Top;
     bool wordWrap = true;
     bool stretch = false;           // grow with the text
+    bool growToBand = false;        // take the band's height once it has stretched
     bool rtl = true;
     int rotation = 0;               // 0, 90, 180, 270 (counter-clockwise)
     Frame frame;

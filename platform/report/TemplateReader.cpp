@@ -211,6 +211,7 @@ private:
                                                  { "Bottom", VAlign::Bottom } }, VAlign::Top);
         o.wordWrap = flag(u"wrap"_s, true);
         o.stretch = flag(u"stretch"_s);
+        o.growToBand = flag(u"growToBand"_s);
         o.rtl = flag(u"rtl"_s, true);
         o.rotation = int(num(u"rotation"_s));
         if (o.rotation % 90 != 0 || o.rotation < 0 || o.rotation >= 360)

@@ -125,6 +125,16 @@ void TstReport::objects()
     QCOMPARE(textsOf(d, u"Memo10"_s), QStringList{ u"12,705.00"_s });
     const Item* memo5 = find(d, u"Memo5"_s);
     QVERIFY2(memo5->rect.height() > 20, "a stretching text grows with its text");
+    // A row with a stretched text is taller; its framed neighbour follows it.
+    const QStringList notes = textsOf(d, u"Memo11"_s);
+    QCOMPARE(notes.size(), 3);
+    double noteH = 0, dateH = 0;
+    for (const Item& it : d.sheets[0].items) {
+        if (it.name == u"Memo11" && noteH == 0) noteH = it.rect.height();
+        if (it.name == u"Memo9" && dateH == 0) dateH = it.rect.height();
+    }
+    QVERIFY(noteH > 20);
+    QCOMPARE(dateH, noteH);
     const Item* cell3 = find(d, u"TableCell3"_s);
     const Item* cell4 = find(d, u"TableCell4"_s);
     QVERIFY2(cell3->rect.height() > 20, "a table row follows its tallest cell");
