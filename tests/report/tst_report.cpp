@@ -109,6 +109,10 @@ void TstReport::bands()
     // A master's SUM over its zero-height detail is the sum of that master's own rows.
     QCOMPARE(textsOf(d, u"Memo13"_s), (QStringList{ u"بن علي أحمد: 34500.5"_s, u"قاسمي فاطمة: 28000"_s,
                                                      u"Durand Paul: 41000.25"_s, u"سعيدي مراد: 1000"_s }));
+    // A band without data set prints rowCount times; an invisible band's rows count only with flag 1.
+    QCOMPARE(textsOf(d, u"Memo18"_s), (QStringList{ u"سطر فارغ 1"_s, u"سطر فارغ 2"_s }));
+    QVERIFY(textsOf(d, u"Memo19"_s).isEmpty());
+    QCOMPARE(textsOf(d, u"Memo20"_s), QStringList{ u"0 3"_s });
     // The page footer, column footer and overlay are on every sheet.
     QCOMPARE(textsOf(d, u"Memo16"_s), (QStringList{ u"-1-"_s, u"-2-"_s, u"-3-"_s }.mid(0, int(d.sheets.size()))));
     QCOMPARE(textsOf(d, u"Memo17"_s).size(), int(d.sheets.size()));
