@@ -14,6 +14,16 @@ namespace report {
 
 namespace {
 
+#define REPORT_GEOMETRY "name", "left", "top", "width", "height", "visible", "dataset", "field"
+#define REPORT_FRAME "fill", "frame", "frameStyle", "frameWidth", "frameColor", "radius", "shadow", "shadowColor"
+const std::initializer_list<const char*> kFrameAttributes = { REPORT_GEOMETRY, REPORT_FRAME };
+const std::initializer_list<const char*> kTextAttributes = {
+    REPORT_GEOMETRY, REPORT_FRAME, "font", "size", "bold", "italic", "underline", "color", "halign", "valign", "wrap",
+    "stretch", "growToBand", "rtl", "rotation", "gradientEnd", "hideZeros", "suppressRepeated", "format", "pattern", "decimal"
+};
+#undef REPORT_GEOMETRY
+#undef REPORT_FRAME
+
 class Reader
 {
 public:
@@ -28,6 +38,7 @@ public:
         Template t;
         if (!x.readNextStartElement() || x.name() != u"report")
             fail(u"the root element must be <report>"_s);
+        allow({ "name", "version" });
         t.name = str(u"name"_s);
         t.version = int(num(u"version"_s, 1));
         if (t.version != 1)
@@ -36,12 +47,14 @@ public:
             if (x.name() == u"datasets") {
                 while (x.readNextStartElement()) {
                     expect(u"dataset");
+                    allow({ "path" });
                     t.dataSetPaths << str(u"path"_s);
                     x.skipCurrentElement();
                 }
             } else if (x.name() == u"variables") {
                 while (x.readNextStartElement()) {
                     expect(u"variable");
+                    allow({ "name" });
                     t.variables << str(u"name"_s);
                     x.skipCurrentElement();
                 }
@@ -72,6 +85,19 @@ private:
             fail(u"unexpected <%1>"_s.arg(x.name()));
     }
     bool has(const QString& a) const { return x.attributes().hasAttribute(a); }
+    // A misspelt attribute would silently print wrong: every attribute must be known.
+    void allow(std::initializer_list<const char*> names, std::initializer_list<const char*> more = {})
+    {
+        for (const QXmlStreamAttribute& a : x.attributes()) {
+            bool ok = false;
+            for (const char* n : names)
+                ok = ok || a.name() == QLatin1String(n);
+            for (const char* n : more)
+                ok = ok || a.name() == QLatin1String(n);
+            if (!ok)
+                fail(u"unknown attribute %1 on <%2>"_s.arg(a.name(), x.name()));
+        }
+    }
     QString str(const QString& a, const QString& def = {}) const
     {
         return has(a) ? x.attributes().value(a).toString() : def;
@@ -118,6 +144,7 @@ private:
 
     Page page()
     {
+        allow({ "name", "paper", "width", "height", "orientation", "margins", "visible", "resetPageNumbers" });
         Page p;
         p.name = str(u"name"_s);
         const QString paper = str(u"paper"_s, u"A4"_s);
@@ -158,6 +185,8 @@ private:
 
     Band band()
     {
+        allow({ "kind", "name", "height", "visible", "dataset", "rowCount", "filter", "startNewPage",
+                "printIfDetailEmpty", "printWhenEmpty", "reprintOnNewPage" });
         Band b;
         b.kind = choice<BandKind>(u"kind"_s, {
             { "ReportTitle", BandKind::ReportTitle }, { "PageHeader", BandKind::PageHeader },
@@ -278,6 +307,7 @@ private:
                     out += s;
             } else if (x.isStartElement()) {
                 if (x.name() == u"highlight" && o) {
+                    allow({ "condition", "color", "fill" });
                     children = true;
                     Highlight h;
                     h.condition = str(u"condition"_s);
@@ -301,6 +331,16 @@ private:
     {
         Object o;
         const auto n = x.name();
+        if (n == u"text" || n == u"charboxes")
+            allow(kTextAttributes, { "boxes" });
+        else if (n == u"picture")
+            allow(kFrameAttributes, { "keepAspect", "src" });
+        else if (n == u"line" || n == u"rect" || n == u"table")
+            allow(kFrameAttributes);
+        else if (n == u"chart")
+            allow(kTextAttributes, { "labelField", "series", "titles", "maxRows" });
+        else if (n == u"subreport")
+            allow({ "name", "left", "top", "width", "height", "visible", "page" });
         geometry(o);
         if (n == u"text" || n == u"charboxes") {
             o.kind = n == u"text" ? ObjectKind::Text : ObjectKind::CharBoxes;
@@ -351,6 +391,8 @@ private:
     void table(Object& t)
     {
         while (x.readNextStartElement()) {
+            if (x.name() == u"column" || x.name() == u"row")
+                allow({ "width", "height" });
             if (x.name() == u"column") {
                 t.columns.push_back(num(u"width"_s));
                 x.skipCurrentElement();
@@ -358,6 +400,7 @@ private:
                 t.rows.push_back(num(u"height"_s));
                 x.skipCurrentElement();
             } else if (x.name() == u"cell") {
+                allow(kTextAttributes, { "row", "col", "rowSpan", "colSpan" });
                 Object c;
                 geometry(c);
                 c.row = int(num(u"row"_s));
