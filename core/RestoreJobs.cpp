@@ -156,6 +156,8 @@ std::set<qint64> tickedEmployees(coredata::TDataModule1& data)
 
 int restoreEmployees(coredata::TDataModule1& data, const std::set<qint64>& tickedKeys)
 {
+    if (tickedKeys.empty())
+        return 0;
     db::TableObject& employees = *data.ADOTable1;
     return inTransaction(data, employees, [&] {
         if (!employees.Active())

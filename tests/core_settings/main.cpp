@@ -1,6 +1,4 @@
 // Runs every test class; "tst_core_settings TstWipes [functions...]" runs one class.
-#include "platform/media/Sounds.h"
-
 #include <QApplication>
 #include <QStringList>
 #include <QTest>
@@ -10,6 +8,7 @@
 std::unique_ptr<QObject> makeTstInstitution();
 std::unique_ptr<QObject> makeTstWipes();
 std::unique_ptr<QObject> makeTstRestore();
+std::unique_ptr<QObject> makeTstWindows();
 
 int main(int argc, char** argv)
 {
@@ -21,7 +20,7 @@ int main(int argc, char** argv)
         args.removeAt(1);
     }
     int failures = 0;
-    for (auto make : {makeTstInstitution, makeTstWipes, makeTstRestore}) {
+    for (auto make : {makeTstInstitution, makeTstWipes, makeTstRestore, makeTstWindows}) {
         const std::unique_ptr<QObject> test = make();
         if (only.isEmpty() || only == QString::fromLatin1(test->metaObject()->className()))
             failures += QTest::qExec(test.get(), args);

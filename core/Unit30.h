@@ -1,0 +1,24 @@
+#pragma once
+// Help of the institution record: how the housing, post (south or distinction) and zone
+// allowances behind its three boxes are computed. Read-only text.
+#include "platform/ui/Form.h"
+
+class QPlainTextEdit;
+
+class TForm30 : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm30(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+
+    static QString helpText();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+};
+
+extern TForm30* Form30;

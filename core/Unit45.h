@@ -1,0 +1,36 @@
+#pragma once
+// Restore from an archive copy: the reconciliation state, the year-end stock and, through
+// Form46, chosen employees.
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QPushButton;
+
+class TForm45 : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    explicit TForm45(QWidget* parent = nullptr);
+
+    QCheckBox* CheckBox1;   // reconciliation state
+    QCheckBox* CheckBox2;   // remaining stock
+    QCheckBox* CheckBox3;   // employees
+    QPushButton* BitBtn1;   // restore
+    QPushButton* BitBtn3;   // close
+
+    static QString failedConnectionMessage();
+    static QString copiedMessage();
+
+    void BitBtn1Click();
+    void BitBtn3Click();
+
+protected:
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+};
+
+extern TForm45* Form45;
+
+// Opens the restore window modally (main window: ToolButton20).
+void showArchiveRestore();
