@@ -84,10 +84,12 @@ protected:
 
 private:
     void buildMenuAndToolBar();
+    void activationStep();
     void Timer1Timer();
 
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
+    bool reportingActivationError = false;
 };
 
 extern TForm1* Form1;

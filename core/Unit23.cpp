@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -108,7 +109,18 @@ void TForm23::FormCreate()
 
 void TForm23::FormActivate()
 {
-    RefreshJobTitles();
+    // The error box of this step closes like any box, which would run the step again and fail
+    // again for ever: while it is shown, the step does nothing.
+    if (reportingActivationError)
+        return;
+    try {
+        RefreshJobTitles();
+    } catch (const text::Error& e) {
+        reportingActivationError = true;
+        const auto reset = qScopeGuard([this] { reportingActivationError = false; });
+        ui::showErrorBox(e.message());
+        return;
+    }
     media::PlayOpenSound();
     Edit1->clear();
     Edit1->setFocus();

@@ -49,6 +49,9 @@ public:
 protected:
     void FormCreate() override;
     void FormActivate() override;
+
+private:
+    bool reportingActivationError = false;
 };
 
 extern TForm23* Form23;

@@ -1,0 +1,35 @@
+#pragma once
+// A program folder in a temporary directory with Ledgora.mdb and Ledgora_Maj.mdb made by the
+// builder from the repository's settings template, start-up rows and the 76 job titles.
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace fixture {
+
+// The sign-in password of the fixture's mot_passe row.
+QString signInPassword();
+
+struct Program
+{
+    Program();
+    QTemporaryDir dir;
+    QString folder() const { return dir.path(); }
+    QString path(const QString& fileName) const;
+    // A connection to a database of the folder with the current key.
+    std::unique_ptr<db::Connection> connect(const QString& fileName = QStringLiteral("Ledgora.mdb")) const;
+    // Runs statements on a database of the folder.
+    void exec(const QString& fileName, const QString& sql) const;
+    // The job titles of a database, in stored order.
+    QStringList jobTitles(const QString& fileName = QStringLiteral("Ledgora.mdb")) const;
+
+private:
+    QTemporaryDir scratch;
+};
+
+} // namespace fixture

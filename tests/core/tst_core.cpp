@@ -1,0 +1,438 @@
+// The program's start: sign-in window (password, job-title refresh), main window (entries,
+// quit question, archive button) and a start-up check of the real program.
+#include "Fixture.h"
+
+#include "core/Unit1.h"
+#include "core/Unit23.h"
+#include "core/data/Unitdatamodulel.h"
+
+#include "platform/db/Connection.h"
+#include "platform/media/Animate.h"
+#include "platform/media/Sounds.h"
+#include "platform/sys/Network.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Activation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/ScrollingNotice.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using ui::BoxHook;
+using ui::BoxKind;
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("!كلمة المرور غير صحيحة");
+const QString kOpenSound = QStringLiteral("REMINDER.WAV");
+
+QStringList errorTexts(const BoxHook& boxes)
+{
+    QStringList texts;
+    for (const ui::ShownBox& b : boxes.shown())
+        if (b.kind == BoxKind::Error)
+            texts << b.text;
+    return texts;
+}
+
+} // namespace
+
+class TstCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void creationSteps();
+    void connectionIndicator_data();
+    void connectionIndicator();
+
+    void signIn_data();
+    void signIn();
+    void jobTitleRefresh_data();
+    void jobTitleRefresh();
+
+    void mainWindowEntries();
+    void quitQuestion_data();
+    void quitQuestion();
+    void archiveButton_data();
+    void archiveButton();
+    void scrollingNoticeWraps();
+
+    void startsToSignInWindow();
+
+private:
+    // A program folder and its data module (the global DataModule1).
+    void startProgram();
+
+    std::unique_ptr<fixture::Program> program;
+    std::unique_ptr<TDataModule1> module;
+    QStringList startMessages;
+    QStringList creationBoxes;
+    int endCalls = 0;
+};
+
+void TstCore::initTestCase()
+{
+    ui::Application::setup();
+    BoxHook boxes;
+    media::SoundHook sounds(false);
+    ui::Application::create(Form23);
+    ui::Application::create(Form1);
+    creationBoxes = boxes.texts();
+    Form1->endProgram = [this] { ++endCalls; };
+}
+
+void TstCore::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Form*>(w))
+            w->hide();
+    module.reset();
+    program.reset();
+    startMessages.clear();
+    endCalls = 0;
+    sys::setInternetOverride(std::nullopt);
+}
+
+void TstCore::cleanupTestCase()
+{
+    ui::Application::destroyAll();
+}
+
+void TstCore::startProgram()
+{
+    program = std::make_unique<fixture::Program>();
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->notify = [this](const QString& m) { startMessages << m; };
+    module->showError = [this](const text::Error& e) { startMessages << e.message(); };
+    module->DataModuleCreate();
+    QCOMPARE(DataModule1, module.get());
+}
+
+void TstCore::creationSteps()
+{
+    // The test program's folder has no animation files: the main window says so once.
+    QCOMPARE(creationBoxes, QStringList{QStringLiteral("ملف الفيديو غير موجود: vemta.avi")});
+    QCOMPARE(Form23->windowTitle(), QStringLiteral("كلمة المرور (Vers 3.6.0)"));
+    QCOMPARE(Form23->Label8->text(), QStringLiteral("3.6.0"));
+    QCOMPARE(QDir::currentPath() + u'/', sys::programFolder());
+}
+
+void TstCore::connectionIndicator_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("animation");
+    QTest::newRow("on line") << true << QStringLiteral("متصــــل   ") << QColor(0, 157, 0) << QStringLiteral("Wifi6.avi");
+    QTest::newRow("off line") << false << QStringLiteral("غير متصل  ") << QColor(Qt::red) << QStringLiteral("No_Wifi2.avi");
+}
+
+void TstCore::connectionIndicator()
+{
+    QFETCH(bool, connected);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    QFETCH(QString, animation);
+    sys::setInternetOverride(connected);
+    QLabel panel;
+    media::Animate animate;
+    ShowConnectionState(&panel, &animate);
+    QCOMPARE(panel.text(), text);
+    QCOMPARE(panel.palette().color(QPalette::WindowText), colour);
+    QCOMPARE(animate.fileName(), animation);
+}
+
+void TstCore::signIn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("right, button") << fixture::signInPassword() << false << true;
+    QTest::newRow("right, Enter") << fixture::signInPassword() << true << true;
+    QTest::newRow("wrong") << QStringLiteral("Sesame8") << false << false;
+    QTest::newRow("other case") << fixture::signInPassword().toLower() << true << false;
+    QTest::newRow("prefix") << fixture::signInPassword().left(4) << false << false;
+    QTest::newRow("empty") << QString() << true << false;
+}
+
+void TstCore::signIn()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, accepted);
+    startProgram();
+    program->exec(QStringLiteral("Ledgora.mdb"),
+                  QStringLiteral("UPDATE \"Etablissement\" SET \"Nom\" = 'ثانوية الأمير عبد القادر'"));
+    module->ADOTable5->Requery();
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form23->show();
+    QCOMPARE(sounds.played, QStringList{kOpenSound});
+    QVERIFY(Form23->Edit1->hasFocus() || QApplication::focusWidget() == nullptr);
+
+    Form23->Edit1->setText(typed);
+    if (byEnter)
+        QTest::keyClick(Form23->Edit1, Qt::Key_Return);
+    else
+        Form23->BitBtn1->click();
+
+    QVERIFY(Form23->Edit1->text().isEmpty());
+    if (accepted) {
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(Form1->isVisible());
+        QVERIFY(!Form23->isVisible());
+        QCOMPARE(ui::Activation::active(), Form1);
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("الصفحة الرئيسية (Vers 3.6.0)"));
+        QCOMPARE(Form1->Panel6->text(), QStringLiteral("ثانوية الأمير عبد القادر"));
+        QCOMPARE(sounds.played, (QStringList{kOpenSound, kOpenSound})); // the main window's
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{kWrongPassword});
+        QCOMPARE(boxes.shown().first().kind, BoxKind::Notice);
+        QVERIFY(Form23->isVisible());
+        QVERIFY(!Form1->isVisible());
+        // The message's close runs the activation step again: sound, empty field.
+        QCOMPARE(sounds.played, (QStringList{kOpenSound, kOpenSound}));
+    }
+}
+
+void TstCore::jobTitleRefresh_data()
+{
+    QTest::addColumn<QString>("mainChange");   // SQL on Ledgora.mdb before the start
+    QTest::addColumn<QString>("updateChange"); // SQL on Ledgora_Maj.mdb; "broken": not a database
+    QTest::addColumn<int>("expectedRows");
+    QTest::addColumn<bool>("equalsUpdate");
+    QTest::addColumn<bool>("errorShown");
+
+    const QString deleteOne = QStringLiteral("DELETE FROM \"Fonction\" WHERE rowid = (SELECT MAX(rowid) FROM \"Fonction\")");
+    const QString addOne = QStringLiteral("INSERT INTO \"Fonction\" (\"Fonction\", \"Group\", \"Code\", \"Salaire1989\") "
+                                          "VALUES ('زائد', 'x', 99, 0)");
+    const QString renameFirst = QStringLiteral("UPDATE \"Fonction\" SET \"Fonction\" = 'معدلة' WHERE rowid = "
+                                               "(SELECT MIN(rowid) FROM \"Fonction\")");
+    QTest::newRow("75 rows: rebuilt") << deleteOne << QString() << 76 << true << false;
+    QTest::newRow("77 rows: rebuilt") << addOne << QString() << 76 << true << false;
+    QTest::newRow("no row: rebuilt") << QStringLiteral("DELETE FROM \"Fonction\"") << QString() << 76 << true << false;
+    QTest::newRow("76 rows: untouched") << renameFirst << QString() << 76 << false << false;
+    QTest::newRow("short update list copied") << deleteOne << (deleteOne + u';' + deleteOne) << 74 << true << false;
+    QTest::newRow("empty update table") << deleteOne << QStringLiteral("DELETE FROM \"Fonction\"") << 75 << false << false;
+    QTest::newRow("update table missing") << deleteOne << QStringLiteral("DROP TABLE \"Fonction\"") << 75 << false << true;
+    QTest::newRow("update file broken") << deleteOne << QStringLiteral("broken") << 75 << false << true;
+}
+
+void TstCore::jobTitleRefresh()
+{
+    QFETCH(QString, mainChange);
+    QFETCH(QString, updateChange);
+    QFETCH(int, expectedRows);
+    QFETCH(bool, equalsUpdate);
+    QFETCH(bool, errorShown);
+    program = std::make_unique<fixture::Program>();
+    const QStringList reference = program->jobTitles(QStringLiteral("Ledgora_Maj.mdb"));
+    QCOMPARE(reference.size(), 76);
+    program->exec(QStringLiteral("Ledgora.mdb"), mainChange);
+    const QStringList before = program->jobTitles();
+    if (updateChange == QStringLiteral("broken")) {
+        QFile f(program->path(QStringLiteral("Ledgora_Maj.mdb")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    } else if (!updateChange.isEmpty()) {
+        program->exec(QStringLiteral("Ledgora_Maj.mdb"), updateChange);
+    }
+    const QStringList update = equalsUpdate ? program->jobTitles(QStringLiteral("Ledgora_Maj.mdb")) : QStringList();
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->notify = [this](const QString& m) { startMessages << m; };
+    module->showError = [this](const text::Error& e) { startMessages << e.message(); };
+    module->DataModuleCreate();
+
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form23->show();
+    QCOMPARE(!errorTexts(boxes).isEmpty(), errorShown);
+    // An error ends the activation step before its sound.
+    QCOMPARE(sounds.played.size(), errorShown ? 0 : 1);
+
+    module.reset(); // closes the files before they are read again
+    const QStringList after = program->jobTitles();
+    QCOMPARE(after.size(), expectedRows);
+    if (equalsUpdate)
+        QCOMPARE(after, update);
+    else
+        QCOMPARE(after, before);
+}
+
+void TstCore::mainWindowEntries()
+{
+    const QStringList heads{QStringLiteral("ملف الموظفين"),        QStringLiteral("ملف الرواتب"),
+                            QStringLiteral("ملف الضمان الإجتماعي"), QStringLiteral("ملـــــف الجــــرد"),
+                            QStringLiteral("ملـــف الوضعية المالية"), QStringLiteral("ميزانيـــة التسييــــر"),
+                            QStringLiteral("الحســـــاب المـالـــي"), QStringLiteral("إعـــــــدادات")};
+    QStringList shownHeads;
+    for (QAction* a : Form1->MainMenu4->actions())
+        shownHeads << a->text();
+    QCOMPARE(shownHeads, heads);
+
+    // Working today: the exit entries and the archive pair; every other entry waits for its window.
+    const QStringList working{QStringLiteral("ToolButton1"), QStringLiteral("ToolButton36"),
+                              QStringLiteral("MenuItem42"), QStringLiteral("N16")};
+    const QList<QToolButton*> buttons = Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
+    QCOMPARE(buttons.size(), 28);
+    for (QToolButton* b : buttons) {
+        QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(b->isEnabled(), working.contains(b->objectName()));
+    }
+    int items = 0;
+    for (QAction* head : Form1->MainMenu4->actions()) {
+        const QList<QAction*> entries = head->menu() ? head->menu()->actions() : QList<QAction*>{head};
+        for (QAction* a : entries) {
+            if (a->isSeparator())
+                continue;
+            ++items;
+            QVERIFY2(!a->text().isEmpty(), qPrintable(a->objectName()));
+            QCOMPARE(a->isEnabled(), working.contains(a->objectName()));
+        }
+    }
+    QCOMPARE(items, 26);
+    QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton15"))->toolTip(), QStringLiteral("نقل المخزون لسنة المالية الجديدة"));
+    QCOMPARE(Form1->menuItem(QStringLiteral("MenuItem42"))->text(), QStringLiteral("خـــــــــــــــــروج"));
+}
+
+void TstCore::quitQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("close box, Yes") << true << QString();
+    QTest::newRow("exit button, No") << false << QStringLiteral("ToolButton1");
+    QTest::newRow("exit menu item, Yes") << true << QStringLiteral("MenuItem42");
+}
+
+void TstCore::quitQuestion()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, entry);
+    startProgram();
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form1->showBeside(Form23);
+    sounds.played.clear();
+    yes ? boxes.yes() : boxes.no();
+
+    if (entry.isEmpty())
+        Form1->close();
+    else if (QToolButton* b = Form1->toolButton(entry))
+        b->click();
+    else
+        Form1->menuItem(entry)->trigger();
+
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Voulez Vous Quitter Le Programme?")});
+    QCOMPARE(boxes.shown().first().kind, BoxKind::Question);
+    QCOMPARE(boxes.shown().first().title, QStringLiteral("Confirmer"));
+    QCOMPARE(Form1->isVisible(), !yes);
+    QCOMPARE(endCalls, yes ? 1 : 0);
+    // Yes: the farewell sound only; No: the activation step runs again with its opening sound.
+    QCOMPARE(sounds.played, QStringList{yes ? QStringLiteral("aurevoir.wav") : kOpenSound});
+}
+
+void TstCore::archiveButton_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("Arshivo missing") << false;
+    QTest::newRow("Arshivo present") << true;
+}
+
+void TstCore::archiveButton()
+{
+    QFETCH(bool, present);
+    const QString arshivo = sys::programFolder() + QStringLiteral("Arshivo");
+    const QString marker = sys::programFolder() + QStringLiteral("arshivo-started");
+    QFile::remove(marker);
+    auto removeFiles = qScopeGuard([&] {
+        QFile::remove(arshivo);
+        QFile::remove(marker);
+    });
+    if (present) {
+        // Stands in for the archive program: notes its working folder and that the database
+        // was closed before it started.
+        QFile script(arshivo);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\npwd > arshivo-started\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    } else {
+        QFile::remove(arshivo);
+    }
+    startProgram();
+    BoxHook boxes;
+    Form1->showBeside(Form23);
+    Form1->toolButton(QStringLiteral("ToolButton36"))->click();
+
+    QVERIFY(!module->ADOconnection1->isOpen());
+    QVERIFY(!module->ADOconnection2->isOpen());
+    QCOMPARE(endCalls, 1);
+    if (present) {
+        QVERIFY(boxes.shown().isEmpty());
+        const auto startedIn = [&] {
+            QFile started(marker);
+            return started.open(QIODevice::ReadOnly) ? QString::fromUtf8(started.readAll()).trimmed() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!startedIn().isEmpty(), 10000);
+        QCOMPARE(startedIn() + u'/', sys::programFolder());
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("الملف Arshivo غير موجود في مجلد البرنامج.")});
+    }
+}
+
+void TstCore::scrollingNoticeWraps()
+{
+    // One pixel left each tick; once at -3180 the label starts again at the right (614).
+    ui::ScrollingNotice* notice = Form1->Timer2;
+    notice->stop();
+    notice->setPosition(-3179);
+    QList<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        notice->tick();
+        seen << Form1->Label20->x();
+    }
+    QCOMPARE(seen, (QList<int>{-3180, 614, 613}));
+}
+
+void TstCore::startsToSignInWindow()
+{
+    const QString folder = qEnvironmentVariable("QASREL_PROGRAM_DIR");
+    const QString binary = QDir(folder).filePath(QStringLiteral("Qasrel"));
+    if (folder.isEmpty() || !QFile::exists(binary))
+        QSKIP("the Qasrel program is not built");
+    QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("Ledgora.mdb"))));
+    QProcess qasrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QASREL_STARTUP_CHECK"), QStringLiteral("1"));
+    qasrel.setProcessEnvironment(env);
+    qasrel.start(binary, {});
+    QVERIFY(qasrel.waitForFinished(60000));
+    QCOMPARE(qasrel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(qasrel.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(qasrel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)")), qPrintable(lines.join(u'\n')));
+    for (const QString& line : lines)
+        QVERIFY2(!line.startsWith(QStringLiteral("box error:")), qPrintable(line));
+}
+
+QTEST_MAIN(TstCore)
+#include "tst_core.moc"
