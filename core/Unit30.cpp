@@ -3,6 +3,8 @@
 #include "platform/media/Sounds.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +21,11 @@ TForm30::TForm30(QWidget* parent) : ui::Form(parent)
     Memo1->setReadOnly(true);
     Memo1->setLayoutDirection(Qt::RightToLeft);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Every line reads right to left, also those that begin with a French term.
+    QTextOption option(Qt::AlignRight);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->document()->setDefaultTextOption(option);
     Memo1->setPlainText(helpText());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -50,6 +50,7 @@ ui::DBEdit* row(QGridLayout* grid, const char* name, const QString& label, const
     auto* edit = new ui::DBEdit(grid->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
     edit->setProperty("column", column);
+    edit->setMinimumWidth(220);
     const int r = grid->rowCount();
     grid->addWidget(new QLabel(label, grid->parentWidget()), r, 0);
     grid->addWidget(edit, r, 1);
