@@ -1,7 +1,11 @@
 #include "core/Unit1.h"
 
 #include "core/SignIn.h"
+#include "core/Unit22.h"
 #include "core/Unit23.h"
+#include "core/Unit24.h"
+#include "core/Unit45.h"
+#include "core/Unit5.h"
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 
@@ -235,6 +239,22 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
 
     enableEntry(QStringLiteral("ToolButton1"), QStringLiteral("MenuItem42"), [this] { close(); });
     enableEntry(QStringLiteral("ToolButton36"), QStringLiteral("N16"), [this] { ToolButton36Click(); });
+    enableEntry(QStringLiteral("ToolButton5"), QStringLiteral("MenuItem40"), [] {
+        if (Form5)
+            showInstitutionRecord();
+    });
+    enableEntry(QStringLiteral("ToolButton3"), QStringLiteral("MenuItem52"), [] {
+        if (Form22)
+            showPasswordChange();
+    });
+    enableEntry(QStringLiteral("ToolButton23"), QStringLiteral("MenuItem53"), [] {
+        if (Form24)
+            showDataWipe();
+    });
+    enableEntry(QStringLiteral("ToolButton20"), {}, [] {
+        if (Form45)
+            showArchiveRestore();
+    });
     // Each task window's code enables its own entries here, e.g.
     //   enableEntry(u"ToolButton25"_s, u"MenuItem38"_s, [] { openModal(Form2); });
     //   enableEntry(u"ToolButton11"_s, u"MenuItem45"_s, [this] { PaySlipEntry(false); });

@@ -5,7 +5,15 @@
 // instead of being shown, and the program prints the sign-in window's caption and ends as soon
 // as that window is shown.
 #include "core/Unit1.h"
+#include "core/Unit22.h"
 #include "core/Unit23.h"
+#include "core/Unit24.h"
+#include "core/Unit30.h"
+#include "core/Unit45.h"
+#include "core/Unit46.h"
+#include "core/Unit5.h"
+#include "core/Unit6.h"
+#include "core/UnitDownloadProgress.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/sys/Paths.h"
@@ -76,19 +84,31 @@ int main(int argc, char** argv)
     }
 
     // Creation order; each later window takes its numbered place (instance, subsystem).
+    installUpdateRoad();                       // the sign-in window's update button and check
     ui::Application::create(Form23);           //  1 Form23 (1)
     ui::Application::create(Form1);            //  2 Form1 (1)
     ProgramDataModule* dataModule = nullptr;
     ui::Application::create(dataModule);       //  3 DataModule1 (1)
-    //  4 Form42 (6)   5 Form5 (1)    6 Form27 (3)   7 Form12 (6)   8 Form25 (2)
-    //  9 Form13 (3)  10 Form3 (5)   11 Form2 (2)   12 Form39 (4)  13 Form36 (3)
-    // 14 Form29 (4)  15 Form32 (4)  16 Form37 (4)  17 Form38 (4)  18 Form30 (1)
-    // 19 Form28 (5)  20 Form24 (1)  21 Form34 (4)  22 Form33 (4)  23 Form31 (4)
-    // 24 Form17 (3)  25 Form16 (3)  26 Form6 (1)   27 Form21 (5)  28 Form11 (2)
-    // 29 Form22 (1)  30 Form18 (5)  31 Form7 (2)   32 Form15 (3)  33 Form14 (3)
-    // 34 Form4 (2)   35 Form8 (2)   36 Form9 (2)   37 Form10 (2)  38 Form19 (5)
-    // 39 Form20 (5)  40 Form35 (4)  41 Form41 (6)  42 DownloadProgressForm (1, per transfer)
-    // 43 Form43 (5)  44 Form45 (1)  45 Form46 (1)  46 Form44 (4)
+    //  4 Form42 (6)
+    ui::Application::create(Form5);            //  5 Form5 (1)
+    //  6 Form27 (3)   7 Form12 (6)   8 Form25 (2)   9 Form13 (3)  10 Form3 (5)
+    // 11 Form2 (2)   12 Form39 (4)  13 Form36 (3)  14 Form29 (4)  15 Form32 (4)
+    // 16 Form37 (4)  17 Form38 (4)
+    ui::Application::create(Form30);           // 18 Form30 (1)
+    // 19 Form28 (5)
+    ui::Application::create(Form24);           // 20 Form24 (1)
+    // 21 Form34 (4)  22 Form33 (4)  23 Form31 (4)  24 Form17 (3)  25 Form16 (3)
+    ui::Application::create(Form6);            // 26 Form6 (1)
+    // 27 Form21 (5)  28 Form11 (2)
+    ui::Application::create(Form22);           // 29 Form22 (1)
+    // 30 Form18 (5)  31 Form7 (2)   32 Form15 (3)  33 Form14 (3)  34 Form4 (2)
+    // 35 Form8 (2)   36 Form9 (2)   37 Form10 (2)  38 Form19 (5)  39 Form20 (5)
+    // 40 Form35 (4)  41 Form41 (6)
+    // 42 DownloadProgressForm (1): made by the update road for each transfer
+    // 43 Form43 (5)
+    ui::Application::create(Form45);           // 44 Form45 (1)
+    ui::Application::create(Form46);           // 45 Form46 (1)
+    // 46 Form44 (4)
 
     return ui::Application::exec(Form23);
 }

@@ -3,7 +3,14 @@
 #include "Fixture.h"
 
 #include "core/Unit1.h"
+#include "core/Unit22.h"
 #include "core/Unit23.h"
+#include "core/Unit24.h"
+#include "core/Unit30.h"
+#include "core/Unit45.h"
+#include "core/Unit46.h"
+#include "core/Unit5.h"
+#include "core/Unit6.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Connection.h"
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void jobTitleRefresh();
 
     void mainWindowEntries();
+    void entriesOpenTheirWindows_data();
+    void entriesOpenTheirWindows();
     void quitQuestion_data();
     void quitQuestion();
     void archiveButton_data();
@@ -95,6 +104,13 @@ void TstCore::initTestCase()
     ui::Application::create(Form23);
     ui::Application::create(Form1);
     creationBoxes = boxes.texts();
+    ui::Application::create(Form5);
+    ui::Application::create(Form30);
+    ui::Application::create(Form24);
+    ui::Application::create(Form6);
+    ui::Application::create(Form22);
+    ui::Application::create(Form45);
+    ui::Application::create(Form46);
     Form1->endProgram = [this] { ++endCalls; };
 }
 
@@ -287,9 +303,13 @@ void TstCore::mainWindowEntries()
         shownHeads << a->text();
     QCOMPARE(shownHeads, heads);
 
-    // Working today: the exit entries and the archive pair; every other entry waits for its window.
-    const QStringList working{QStringLiteral("ToolButton1"), QStringLiteral("ToolButton36"),
-                              QStringLiteral("MenuItem42"), QStringLiteral("N16")};
+    // Working today: exit, archive and the settings windows; every other entry waits for its window.
+    const QStringList working{QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),
+                              QStringLiteral("ToolButton36"), QStringLiteral("N16"),
+                              QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
+                              QStringLiteral("ToolButton3"),  QStringLiteral("MenuItem52"),
+                              QStringLiteral("ToolButton23"), QStringLiteral("MenuItem53"),
+                              QStringLiteral("ToolButton20")};
     const QList<QToolButton*> buttons = Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
     QCOMPARE(buttons.size(), 28);
     for (QToolButton* b : buttons) {
@@ -311,6 +331,46 @@ void TstCore::mainWindowEntries()
     QCOMPARE(items, 26);
     QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton15"))->toolTip(), QStringLiteral("نقل المخزون لسنة المالية الجديدة"));
     QCOMPARE(Form1->menuItem(QStringLiteral("MenuItem42"))->text(), QStringLiteral("خـــــــــــــــــروج"));
+}
+
+void TstCore::entriesOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("ToolButton5") << QStringLiteral("ToolButton5") << QStringLiteral("Form5");
+    QTest::newRow("MenuItem40") << QStringLiteral("MenuItem40") << QStringLiteral("Form5");
+    QTest::newRow("ToolButton3") << QStringLiteral("ToolButton3") << QStringLiteral("Form22");
+    QTest::newRow("MenuItem52") << QStringLiteral("MenuItem52") << QStringLiteral("Form22");
+    QTest::newRow("ToolButton23") << QStringLiteral("ToolButton23") << QStringLiteral("Form24");
+    QTest::newRow("MenuItem53") << QStringLiteral("MenuItem53") << QStringLiteral("Form24");
+    QTest::newRow("ToolButton20") << QStringLiteral("ToolButton20") << QStringLiteral("Form45");
+}
+
+void TstCore::entriesOpenTheirWindows()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    startProgram();
+    BoxHook boxes;
+    boxes.modalWindowsReturnAtOnce = true;
+    media::SoundHook sounds(true);
+    Form1->showBeside(Form23);
+    if (QToolButton* b = Form1->toolButton(entry))
+        b->click();
+    else
+        Form1->menuItem(entry)->trigger();
+    ui::Form* opened = ui::Activation::active();
+    QVERIFY(opened);
+    QCOMPARE(opened->objectName(), window);
+    QVERIFY(opened->isModal() || opened->windowModality() == Qt::ApplicationModal);
+
+    // Closing the task window makes the main window active again: caption, opening sound.
+    Form1->setWindowTitle(QString());
+    sounds.played.clear();
+    opened->hide();
+    QCOMPARE(ui::Activation::active(), Form1);
+    QCOMPARE(Form1->windowTitle(), QStringLiteral("الصفحة الرئيسية (Vers 3.6.0)"));
+    QCOMPARE(sounds.played, QStringList{kOpenSound});
 }
 
 void TstCore::quitQuestion_data()
