@@ -352,6 +352,27 @@ private Q_SLOTS:
         QCOMPARE(staff->RecNo(), 1);
     }
 
+    // Equal keys keep the stored order, also beyond what a small-array sort would show.
+    void tiesKeepStoredOrder()
+    {
+        QList<QVariantList> more;
+        for (int i = 5; i <= 64; ++i)
+            more.append({i, u"E%1"_s.arg(i), (i * 7) % 3});
+        base->insert(u"Employé"_s, {u"N°"_s, u"Nom"_s, u"Categ"_s}, more);
+        staff->Requery();
+        staff->setIndexFieldNames(u"Categ DESC"_s);
+        int lastCateg = INT_MAX, lastNumber = 0;
+        for (int i = 0; i < staff->viewCount(); ++i) {
+            const int categ = db::toInteger(staff->valueAt(i, staff->FieldByName(u"Categ"_s)->Index()));
+            const int number = db::toInteger(staff->valueAt(i, staff->FieldByName(u"N°"_s)->Index()));
+            QVERIFY(categ <= lastCateg);
+            if (categ == lastCateg)
+                QVERIFY2(number > lastNumber, qPrintable(u"row %1 out of stored order"_s.arg(number)));
+            lastCateg = categ;
+            lastNumber = number;
+        }
+    }
+
     void orderByUnknownField()
     {
         staff->setIndexFieldNames(u"Nom"_s);
