@@ -67,6 +67,7 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
         sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 5000);
     handle = h;
+    ++opens;
     filePath = path;
     readOnly = mode == Mode::ReadOnly;
 }

@@ -61,6 +61,8 @@ public:
     bool inTransaction() const { return !savepoints.empty(); }
 
     sqlite3* raw() const { return handle; }
+    // Counts opens: statements prepared on an earlier open of this object are stale.
+    quint64 generation() const { return opens; }
 
     // Used by table objects: remember an object that wrote inside the open transaction, so that
     // it is reopened if the transaction rolls back.
@@ -75,6 +77,7 @@ private:
     sqlite3* handle = nullptr;
     QString filePath;
     bool readOnly = false;
+    quint64 opens = 0;
     // One entry per open level (outer BEGIN, then SAVEPOINTs): objects that posted in it.
     std::vector<std::vector<QPointer<TableObject>>> savepoints;
 };

@@ -218,6 +218,10 @@ void TableObject::writeRow(Row& row, bool isNew)
 
 Statement& TableObject::cachedStatement(const QString& sql)
 {
+    if (statementsGeneration != conn->generation()) {
+        statements.clear();
+        statementsGeneration = conn->generation();
+    }
     auto it = statements.find(sql);
     if (it == statements.end())
         it = statements.emplace(sql, std::make_unique<Statement>(*conn, sql)).first;

@@ -270,6 +270,7 @@ private:
     std::vector<DataSource*> sources;
     // Prepared writes, by their text: a walk-and-edit posts the same UPDATE many times.
     std::unordered_map<QString, std::unique_ptr<Statement>> statements;
+    quint64 statementsGeneration = 0;
 };
 
 } // namespace db
