@@ -23,7 +23,11 @@
 //   calculated values are stale (after any view change), after Post, and with AutoCalcFields
 //   after each change of a stored field. A handler never re-enters itself; it may open and
 //   read other objects through ViewReader, which never moves a cursor a window stands on.
+// - Insert/Append: a detail's new row first takes its master's link values, then AfterInsert
+//   runs; what AfterInsert writes (the defaults) does not count as a change.
 // - Edit on an empty view appends. Delete moves to the following row (or the new last one).
+// - Declared fields live as long as their declaration; dynamic fields (no declaration) are
+//   made anew at each Open.
 // - Text longer than a field's size is refused on Post (db::Error of kind Data).
 // - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.
 #include "platform/db/DataSource.h"
