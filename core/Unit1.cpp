@@ -13,6 +13,8 @@
 #include "platform/db/TableObject.h"
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
+#include "platform/report/Registry.h"
+#include "platform/report/TableObjectDataSet.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/Settings.h"
@@ -260,6 +262,25 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
     //   enableEntry(u"ToolButton11"_s, u"MenuItem45"_s, [this] { PaySlipEntry(false); });
     //   enableEntry(u"ToolButton7"_s, u"MenuItem46"_s, [this] { PaySlipEntry(true); });
     //   enableEntry({}, u"N18"_s, [] { openModal(Form12); });
+}
+
+TForm1::~TForm1()
+{
+    if (reports && report::DataSetRegistry::shared() == reports.get())
+        report::DataSetRegistry::setShared(nullptr);
+}
+
+void TForm1::bindReportDataSets(coredata::TDataModule1& module)
+{
+    auto registry = std::make_unique<report::DataSetRegistry>();
+    report::buildStandardWrappers(*registry, [&module](const QString& name) -> std::unique_ptr<report::DataSet> {
+        db::TableObject* table = module.tableObject(name);
+        if (!table)
+            return nullptr;
+        return std::make_unique<report::TableObjectDataSet>(*table);
+    });
+    report::DataSetRegistry::setShared(registry.get());
+    reports = std::move(registry);
 }
 
 void TForm1::buildMenuAndToolBar()

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -19,8 +20,14 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace coredata {
+class TDataModule1;
+}
 namespace media {
 class Animate;
+}
+namespace report {
+class DataSetRegistry;
 }
 namespace ui {
 class ScrollingNotice;
@@ -41,6 +48,13 @@ class TForm1 : public ui::Form
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The report data-set wrappers frxDBDataset1 to frxDBDataset45 over the data module's table
+    // objects, made once the data module exists; every report reaches them through
+    // report::DataSetRegistry::shared().
+    void bindReportDataSets(coredata::TDataModule1& module);
+    report::DataSetRegistry* reportDataSets() const { return reports.get(); }
 
     // Gives an entry pair its action and enables it; either name may be empty (entries with
     // no twin). The action runs inside the handler guard.
@@ -87,6 +101,7 @@ private:
     void activationStep();
     void Timer1Timer();
 
+    std::unique_ptr<report::DataSetRegistry> reports;
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
     bool reportingActivationError = false;

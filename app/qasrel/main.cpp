@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     ui::Application::create(Form1);            //  2 Form1 (1)
     ProgramDataModule* dataModule = nullptr;
     ui::Application::create(dataModule);       //  3 DataModule1 (1)
+    Form1->bindReportDataSets(*dataModule);     //    the main window's report wrappers
     //  4 Form42 (6)
     ui::Application::create(Form5);            //  5 Form5 (1)
     //  6 Form27 (3)   7 Form12 (6)   8 Form25 (2)   9 Form13 (3)  10 Form3 (5)

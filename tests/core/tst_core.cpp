@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
+#include "platform/report/Registry.h"
 #include "platform/sys/Network.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Activation.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void archiveButton_data();
     void archiveButton();
     void scrollingNoticeWraps();
+    void reportDataSets();
 
     void startsToSignInWindow();
 
@@ -470,6 +472,27 @@ void TstCore::scrollingNoticeWraps()
         seen << Form1->Label20->x();
     }
     QCOMPARE(seen, (QList<int>{-3180, 614, 613}));
+}
+
+void TstCore::reportDataSets()
+{
+    // Every wrapper finds its table object in the data module, and reports reach them.
+    startProgram();
+    Form1->bindReportDataSets(*module);
+    report::DataSetRegistry* registry = report::DataSetRegistry::shared();
+    QCOMPARE(registry, Form1->reportDataSets());
+    for (int i = 1; i <= 45; ++i) {
+        const QString name = QStringLiteral("frxDBDataset") + QString::number(i);
+        QVERIFY2(registry->component(name) && registry->component(name)->dataSet, qPrintable(name));
+    }
+    // The wrapper over the job titles walks the live table object.
+    QString component;
+    for (const auto& w : report::DataSetRegistry::standardWrappers())
+        if (w.tableObject == QStringLiteral("ADOTable2"))
+            component = w.component;
+    QVERIFY(!component.isEmpty());
+    QCOMPARE(registry->component(component)->dataSet->rowCount(), module->ADOTable2->RecordCount());
+    QCOMPARE(registry->component(component)->dataSet->rowCount(), 76);
 }
 
 void TstCore::startsToSignInWindow()
