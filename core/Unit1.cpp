@@ -29,6 +29,9 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -76,17 +79,17 @@ const ToolEntry kToolBar[] = {
     {"ToolButton8", nullptr, {}},
     {"ToolButton6", u"الوضعية المالية", QStyle::SP_ComputerIcon},
     {"ToolButton21", u"غلق السنة المالية", QStyle::SP_DialogNoButton},
-    {"ToolButton28", u"حولة الدفع", QStyle::SP_DialogSaveButton},
+    {"ToolButton28", u"حولة الدفع", QStyle::SP_DialogOpenButton},
     {"ToolButton35", nullptr, {}},
     {"ToolButton31", u"إعــداد ميزانية ", QStyle::SP_FileDialogStart},
     {"ToolButton32", u"تفاصيل الإيرادات و النفقات", QStyle::SP_FileDialogEnd},
     {"ToolButton34", u"التحولات", QStyle::SP_ArrowRight},
     {"ToolButton30", u"الحساب الإداري وحساب التسيير", QStyle::SP_DriveHDIcon},
     {"ToolButton22", nullptr, {}},
-    {"ToolButton3", u"تغيير مفتاح الحماية", QStyle::SP_VistaShield},
+    {"ToolButton3", u"تغيير مفتاح الحماية", QStyle::SP_MessageBoxQuestion},
     {"ToolButton23", u"حدف قواعد البيانات", QStyle::SP_TrashIcon},
     {"ToolButton20", u"استردادا بيانات", QStyle::SP_DialogResetButton},
-    {"ToolButton36", u"الأرشيف", QStyle::SP_DriveFDIcon},
+    {"ToolButton36", u"الأرشيف", QStyle::SP_DialogSaveButton},
 };
 
 struct MenuEntry
@@ -132,6 +135,27 @@ const MenuHead kMainMenu[] = {
      {{"MenuItem52", u"حـــمـــــايــــــــة"}, {"MenuItem53", u"حدف قاعدة البيانات"}, {"N16", u"الأرشيف"}}},
 };
 
+constexpr int kIconSize = 24;
+
+// A tool-bar picture whose disabled form is plainly grey and faint, so that the entries whose
+// window is not there yet read as disabled at a glance.
+QIcon toolPicture(const QIcon& source)
+{
+    const QPixmap normal = source.pixmap(kIconSize, kIconSize);
+    QImage grey = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int g = 160 + qGray(line[x]) / 4;
+            line[x] = qRgba(g, g, g, qAlpha(line[x]) * 2 / 5);
+        }
+    }
+    QIcon icon;
+    icon.addPixmap(normal, QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(grey), QIcon::Disabled);
+    return icon;
+}
+
 QString fromUtf16(const char16_t* text)
 {
     return QString::fromUtf16(text);
@@ -176,7 +200,7 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
     MainMenu4->setObjectName(QStringLiteral("MainMenu4"));
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setIconSize(QSize(kIconSize, kIconSize));
     buildMenuAndToolBar();
 
     Panel6 = new QLabel(this);
@@ -232,7 +256,7 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
     layout->addWidget(Panel1, 0, Qt::AlignHCenter);
     layout->addWidget(Animate1, 1, Qt::AlignCenter);
     layout->addLayout(statusRow);
-    resize(1100, 640);
+    resize(1240, 660);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -295,7 +319,7 @@ void TForm1::buildMenuAndToolBar()
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(name);
         button->setToolTip(fromUtf16(e.hint));
-        button->setIcon(style()->standardIcon(e.picture));
+        button->setIcon(toolPicture(style()->standardIcon(e.picture)));
         button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(false);
         ToolBar1->addWidget(button);
