@@ -3,12 +3,16 @@
 //    shown, each run beside a bare Qt program showing one window (counter "ratio"; goal < 3);
 //  - SignInToMainWindow: in one process, creating the sign-in and main windows and the data
 //    module, showing the sign-in window and signing in until the main window is shown (the
-//    password check is a deliberately slow hash).
+//    password check is a deliberately slow hash);
+//  - OpenBothDatabases: opening Ledgora.mdb and Ledgora_Maj.mdb with their key, the part of the
+//    start that the key derivation of the database files takes.
 #include "core/Unit1.h"
 #include "core/Unit23.h"
 #include "core/data/DatabaseBuilder.h"
+#include "core/data/ProgramSettings.h"
 #include "core/data/Unitdatamodulel.h"
 
+#include "platform/db/Connection.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
@@ -101,6 +105,19 @@ void SignInToMainWindow(benchmark::State& state)
     }
 }
 BENCHMARK(SignInToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void OpenBothDatabases(benchmark::State& state)
+{
+    const QDir folder(programDir());
+    const QString key = coredata::ProgramSettings(folder.path()).databaseKeys().current;
+    for (auto _ : state) {
+        for (const char* file : {"Ledgora.mdb", "Ledgora_Maj.mdb"}) {
+            db::Connection c;
+            c.open(folder.filePath(QString::fromLatin1(file)), key);
+        }
+    }
+}
+BENCHMARK(OpenBothDatabases)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
