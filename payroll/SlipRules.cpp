@@ -1,0 +1,106 @@
+#include "payroll/SlipRules.h"
+
+#include "payroll/PayrollEngine.h"
+#include "payroll/PayrollInputs.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/FilterBuilder.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace payroll::slips {
+
+SlipDays slipDays(const QString& dayText)
+{
+    const int days = parseWholeNumber(dayText.trimmed(), 0, 30);
+    if (days <= 0)
+        return {QString(), u"30"_s};
+    return {dayText.trimmed() + u"غ"_s, text::intToStr(30 - days)};
+}
+
+QString otherDeductionCell(const QString& amountText)
+{
+    const double amount = parseAmount(amountText);
+    return amount <= 0 ? QString() : text::formatFloat(u"#,##0.00"_s, amount);
+}
+
+QString slipTitle(const QDate& month, bool annual)
+{
+    if (annual)
+        return u"كشف الراتب السنوي "_s + text::formatDate(u"yyyy"_s, month);
+    return u"كشف الراتب لشهر "_s + text::formatDate(u"mmm"_s, month) + u" / "_s +
+           text::formatDate(u"yyyy"_s, month);
+}
+
+QString bonusTitle(const QString& trimester, int year)
+{
+    return u"كشف المردودية "_s + trimester + u" / "_s + text::intToStr(year) + u"   "_s;
+}
+
+QString bonusDaysWorked(const QVariant& absRend)
+{
+    if (absRend.isNull() || absRend.toString().trimmed().isEmpty())
+        return u"90"_s;
+    return text::intToStr(90 - parseWholeNumber(absRend.toString().trimmed()));
+}
+
+int gradeIndex(const ReferenceTables& tables, const QDate& referenceDate, int categ, int echel)
+{
+    const SalaryGrid* grid = &tables.bareme4;
+    switch (payScalePeriod(referenceDate)) {
+    case PayScalePeriod::Before2022: grid = &tables.bareme3; break;
+    case PayScalePeriod::Year2022: grid = &tables.bareme; break;
+    case PayScalePeriod::Year2023: grid = &tables.bareme2; break;
+    case PayScalePeriod::From2024: grid = &tables.bareme4; break;
+    }
+    for (const GradeRow& row : grid->rows())
+        if (row.categ == categ && row.echel == echel)
+            return row.indCat + row.indEch;
+    return 0;
+}
+
+int tickedCount(db::Connection& connection)
+{
+    return int(db::countRows(connection, u"Employé"_s, {{u"check"_s, true}}));
+}
+
+void setTicks(db::TableObject& employe, bool ticked)
+{
+    employe.DisableControls();
+    try {
+        db::Field* check = employe.FieldByName(u"check"_s);
+        for (employe.First(); !employe.Eof(); employe.Next()) {
+            if (check->AsBoolean() == ticked)
+                continue;
+            employe.Edit();
+            check->setAsBoolean(ticked);
+            employe.Post();
+        }
+        employe.First();
+    } catch (...) {
+        employe.EnableControls();
+        throw;
+    }
+    employe.EnableControls();
+}
+
+QString tickedRowsFilter(const db::TableObject& employe)
+{
+    const QString ticked = u"([check] = true)"_s;
+    if (!employe.Filtered() || employe.Filter().trimmed().isEmpty())
+        return ticked;
+    return u"("_s + employe.Filter() + u") and "_s + ticked;
+}
+
+QString nameSearchFilter(const QString& typed)
+{
+    if (typed.isEmpty())
+        return {};
+    return db::FilterBuilder().like(u"Nom"_s, typed, db::FilterBuilder::Prefix).text();
+}
+
+} // namespace payroll::slips

@@ -1,0 +1,54 @@
+#pragma once
+// Rules of the pay-slip and bonus-statement window and of the staff documents that are plain
+// texts and table walks: titles, day and deduction cells, the index line, tick counting and
+// the filters of the employee search. The windows call these; the tests call them directly.
+#include "payroll/PayrollTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Connection;
+class TableObject;
+} // namespace db
+
+namespace payroll::slips {
+
+// Absence-days cell (Memo32) and days-worked cell (Memo44) of the pay slip from the day list's
+// text; throws text::ConversionError when it is not a whole number from 0 to 30.
+struct SlipDays
+{
+    QString absence; // empty, or the days followed by "غ"
+    QString worked;  // 30 - days
+};
+SlipDays slipDays(const QString& dayText);
+
+// The other-deduction cell (Memo35): empty for 0 or less, else "#,##0.00". Throws
+// text::ConversionError when the text is not a number.
+QString otherDeductionCell(const QString& amountText);
+
+// The pay slip's title (Memo12): monthly "كشف الراتب لشهر <month> / <year>" or yearly.
+QString slipTitle(const QDate& month, bool annual);
+// The bonus statement's title: "كشف المردودية " + trimester + " / " + year + three blanks.
+QString bonusTitle(const QString& trimester, int year);
+// Days worked in the quarter: 90 less the employee's own absence days (NULL reads as none).
+QString bonusDaysWorked(const QVariant& absRend);
+
+// Index of a grade at a reference date: N°_indcat + N°_indech of the first row of the period's
+// grid with that category and step; 0 when there is none.
+int gradeIndex(const ReferenceTables& tables, const QDate& referenceDate, int categ, int echel);
+
+// Employees ticked in the whole table, whatever the window's filter shows.
+int tickedCount(db::Connection& connection);
+// Sets `check` on every row of the object's current view, then goes to its first row.
+void setTicks(db::TableObject& employe, bool ticked);
+
+// The filter that keeps the ticked rows of what the table shows now (its filter, when on).
+QString tickedRowsFilter(const db::TableObject& employe);
+
+// The name search: a literal prefix of Nom (typed wildcards and quotes stay literal); empty
+// text gives an empty filter.
+QString nameSearchFilter(const QString& typed);
+
+} // namespace payroll::slips

@@ -1,0 +1,332 @@
+// The pay-slip window driven as the bursar drives it, against a database built with the
+// shipped tables: the documents are captured (page dump and PDF) and their figures compared
+// with the payroll engine's own results.
+#include "SlipsFixture.h"
+#include "TstSlips.h"
+
+#include "core/data/ModeFlags.h"
+#include "payroll/PayrollData.h"
+#include "payroll/PayrollEngine.h"
+#include "payroll/PayrollInputs.h"
+#include "payroll/SlipRules.h"
+#include "payroll/Unit7.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using coredata::Modes;
+using report::Capture;
+
+namespace {
+
+std::unique_ptr<fx::Program> program;
+TForm7* form = nullptr;
+
+payroll::Employee employeeNumber(int number)
+{
+    db::TableObject& e = program->employe();
+    const QString filter = e.Filter();
+    const bool filtered = e.Filtered();
+    e.setFiltered(false);
+    e.Locate(u"N°"_s, number);
+    const payroll::Employee out = payroll::readEmployee(e, program->engine->data().spouseJobs);
+    e.setFilter(filter);
+    e.setFiltered(filtered);
+    return out;
+}
+
+// A click in the tick column of the grid: the row moves, `check` toggles, then the window's
+// cell-click handler runs.
+void clickTick(int number)
+{
+    QVERIFY(program->clickTick(number));
+    form->DBGrid1CellClick(u"check"_s);
+}
+
+bool deductionOpen()
+{
+    return form->ComboBox2->isEnabled() && form->ComboBox3->isEnabled();
+}
+
+std::vector<fx::SheetTexts> printedSheets()
+{
+    if (Capture::documents().size() != 1)
+        return {};
+    return fx::sheetsOf(Capture::documents().front());
+}
+
+QStringList textsNamed(const fx::SheetTexts& sheet, const QString& name)
+{
+    QStringList out;
+    for (const auto& [n, t] : sheet)
+        if (n == name)
+            out << t;
+    return out;
+}
+
+} // namespace
+
+void TstForm7::init()
+{
+    program = std::make_unique<fx::Program>();
+    form = new TForm7;
+    Form7 = form;
+    form->setEngine(program->engine.get());
+}
+
+void TstForm7::cleanup()
+{
+    delete form;
+    form = nullptr;
+    Form7 = nullptr;
+    program.reset();
+}
+
+void TstForm7::paySlipsOfTheTickedEmployees()
+{
+    form->configurePaySlips();
+    QCOMPARE(form->Panel36->text(), u"كشــــــــــوف الرواتـــــــب"_s);
+    form->runActivation();
+    QVERIFY(Modes.PaySlipMode);
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    clickTick(1);
+    clickTick(3);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 2); // one employee per page, the unticked one left out
+    const QString issue = text::issueLine(u"تلمسان"_s, text::today());
+    const int numbers[] = {1, 3};
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const fx::SheetTexts& s = sheets[i];
+        const payroll::Employee e = employeeNumber(numbers[i]);
+        const payroll::PayResult& r = program->engine->resultFor(e);
+        QVERIFY(r.admitted);
+        QCOMPARE(fx::textOf(s, u"Memo12"_s), u"كشف الراتب لشهر مارس / 2025"_s);
+        QCOMPARE(fx::textOf(s, u"Memo34"_s), issue);
+        QCOMPARE(fx::textOf(s, u"Memo7"_s), u"  المؤسسة : متوسطة الأمير عبد القادر-تلمسان"_s);
+        QCOMPARE(fx::textOf(s, u"Memo44"_s), u"30"_s);
+        QCOMPARE(fx::textOf(s, u"Memo32"_s), QString());
+        QCOMPARE(fx::textOf(s, u"Memo35"_s), QString());
+        QCOMPARE(fx::textOf(s, u"Memo8"_s), r.slip.gross);
+        QCOMPARE(fx::textOf(s, u"Memo26"_s), r.slip.deductions);
+        QCOMPARE(fx::textOf(s, u"Memo31"_s), r.slip.net);
+        QCOMPARE(fx::textOf(s, u"Memo46"_s),
+                 QString::number(payroll::slips::gradeIndex(program->engine->data().tables, QDate(2025, 3, 31), e.categ,
+                                                   e.echel)));
+        QVERIFY(!r.slip.net.isEmpty());
+    }
+    QCOMPARE(fx::textOf(sheets[0], u"Memo9"_s), u"بن علي  أحمد"_s);
+    QCOMPARE(fx::textOf(sheets[1], u"Memo9"_s), u"حمدي  ليلى"_s);
+
+    // The first teacher's slip carries the figures of the engine's golden slip: the element
+    // amounts in stored order, the hidden elements printed without a name, the totals.
+    QStringList amounts = textsNamed(sheets[0], u"Memo22"_s);
+    amounts.removeAll(QString());
+    QCOMPARE(amounts, (QStringList{u"33,165.00"_s, u"8,280.00"_s, u"6,633.00"_s, u"3,000.00"_s, u"10,361.25"_s,
+                                   u"18,650.25"_s, u"1,500.00"_s}));
+    QCOMPARE(textsNamed(sheets[0], u"Memo21"_s).count(QString()), 4);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo28B"_s), u"81,589.50"_s);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo29D"_s), u"12,344.80"_s);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo25A"_s), u"800.00"_s);
+
+    const QString pdf = fx::pdfText(Capture::documents().front().pdfPath);
+    QVERIFY2(pdf.contains(u"81,589.50"_s), qPrintable(pdf.left(400)));
+    QVERIFY(pdf.contains(program->engine->resultFor(employeeNumber(3)).slip.net));
+
+    // The window keeps its selection and filter after the preview.
+    QCOMPARE(program->ticked(), (QStringList{u"بن علي"_s, u"حمدي"_s}));
+    QVERIFY(!program->employe().Filtered());
+}
+
+void TstForm7::deductionForOneTickedEmployee()
+{
+    form->configurePaySlips();
+    form->runActivation();
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    clickTick(1);
+    QVERIFY(deductionOpen());
+    form->ComboBox2->setEditText(u"4"_s);
+    program->boxes.input(u"1500.5"_s);
+    form->ComboBox3->setCurrentIndex(5);
+    form->ComboBox3CloseUp(5);
+    QCOMPARE(program->boxes.shown().size(), 1);
+    const ui::ShownBox box = program->boxes.shown().front();
+    QCOMPARE(box.title, u"إقتطاعات"_s);
+    QCOMPARE(box.text, u"أدخل مبلغ الإقتطاع:"_s);
+    QCOMPARE(box.defaultValue, u"0.00"_s);
+    program->boxes.clear();
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    const fx::SheetTexts& s = sheets[0];
+    QCOMPARE(fx::textOf(s, u"Memo32"_s), u"4غ"_s);
+    QCOMPARE(fx::textOf(s, u"Memo44"_s), u"26"_s);
+    QCOMPARE(fx::textOf(s, u"Memo35"_s), u"1,500.50"_s);
+
+    // The engine, called on its own with the same inputs, gives the printed net.
+    const payroll::Employee e = employeeNumber(1);
+    payroll::Context c;
+    c.flags.PaySlipMode = true;
+    c.today = text::today();
+    c.slipDate = QDate(2025, 3, 31);
+    c.absenceDays = 4;
+    c.otherDeduction = 1500.5;
+    const payroll::PayrollEngine engine(program->engine->data().tables);
+    const auto& elements = program->engine->data().elementsOf(e.code);
+    const payroll::PayResult withDeductions = engine.compute(e, elements, c);
+    c.absenceDays = 0;
+    c.otherDeduction = 0;
+    const payroll::PayResult plain = engine.compute(e, elements, c);
+    QCOMPARE(fx::textOf(s, u"Memo31"_s), withDeductions.slip.net);
+    QCOMPARE(fx::textOf(s, u"Memo26"_s), withDeductions.slip.deductions);
+    QVERIFY(withDeductions.slip.net != plain.slip.net);
+
+    // The input box and the preview left the window as it was.
+    QCOMPARE(form->ComboBox2->currentText(), u"4"_s);
+    QCOMPARE(form->Edit3->text(), u"1500.5"_s);
+    QCOMPARE(program->ticked(), QStringList{u"بن علي"_s});
+}
+
+void TstForm7::tickRules()
+{
+    form->configurePaySlips();
+    form->runActivation();
+    form->CheckBox2->setChecked(true); // selective ticking
+    QVERIFY(form->DBGrid1->column(0).visible);
+    QVERIFY(!deductionOpen());
+    clickTick(1);
+    QVERIFY(deductionOpen());
+    form->ComboBox2->setEditText(u"4"_s);
+    form->Edit3->setText(u"250"_s);
+    clickTick(2);
+    QVERIFY(!deductionOpen());
+    QCOMPARE(form->ComboBox2->currentText(), u"0"_s);
+    QCOMPARE(form->Edit3->text(), u"0"_s);
+    clickTick(2);
+    QVERIFY(deductionOpen());
+
+    // Tick all, then untick rows: the lists open only when one employee is left.
+    form->CheckBox4->setChecked(true);
+    QVERIFY(!form->CheckBox2->isChecked());
+    QCOMPARE(program->ticked().size(), 3);
+    QVERIFY(!deductionOpen());
+    clickTick(3);
+    QVERIFY(!deductionOpen());
+    clickTick(2);
+    QVERIFY(deductionOpen());
+
+    // Never with the yearly statement.
+    form->CheckBox3->setChecked(true);
+    QVERIFY(Modes.AnnualStatementMode);
+    QVERIFY(!deductionOpen());
+    form->CheckBox3->setChecked(false);
+    QVERIFY(deductionOpen());
+
+    // Selective ticking switched off clears the ticks it made.
+    form->CheckBox2->setChecked(true);
+    QCOMPARE(program->ticked(), QStringList());
+    clickTick(3);
+    form->ToolButton15->click(); // cancel
+    QCOMPARE(program->ticked(), QStringList());
+    QVERIFY(!form->CheckBox2->isChecked());
+}
+
+void TstForm7::bonusStatementAfterTickAllThenUntick()
+{
+    form->configureBonusStatements();
+    QVERIFY(Modes.BonusStatementMode);
+    QCOMPARE(form->Panel36->text(), u"كشــــــــف المردوديـــــــــة"_s);
+    form->runActivation();
+    QVERIFY(form->CheckBox1->isHidden() && form->CheckBox3->isHidden());
+    form->CheckBox4->setChecked(true);
+    clickTick(3);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 2); // the unticked employee is not printed
+    const QString title = payroll::slips::bonusTitle(u"الثلاثي الأول"_s, text::yearOf(text::today()));
+    const int numbers[] = {1, 2};
+    const QString daysWorked[] = {u"90"_s, u"85"_s}; // each employee's own absences
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const fx::SheetTexts& s = sheets[i];
+        const payroll::PayResult& r = program->engine->resultFor(employeeNumber(numbers[i]));
+        QVERIFY(r.admitted);
+        QVERIFY(!r.bonus.net.isEmpty());
+        QCOMPARE(fx::textOf(s, u"Memo12"_s), title);
+        QCOMPARE(fx::textOf(s, u"Memo7"_s), u"  المؤسسة : متوسطة الأمير عبد القادر"_s);
+        QCOMPARE(fx::textOf(s, u"Memo44"_s), daysWorked[i]);
+        QCOMPARE(fx::textOf(s, u"Memo29"_s), r.bonus.bonus);
+        QCOMPARE(fx::textOf(s, u"Memo8"_s), r.bonus.gross);
+        QCOMPARE(fx::textOf(s, u"Memo26"_s), r.bonus.deductions);
+        QCOMPARE(fx::textOf(s, u"Memo31"_s), r.bonus.net);
+        QCOMPARE(fx::textOf(s, u"Memo34"_s), text::issueLine(u"تلمسان"_s, text::today()));
+    }
+    QCOMPARE(fx::textOf(sheets[1], u"Memo32"_s), u"5"_s);
+    QCOMPARE(fx::textOf(sheets[1], u"Memo21"_s), u"35.5"_s);
+    QVERIFY(!program->employe().Filtered());
+}
+
+void TstForm7::printRefusals()
+{
+    form->configurePaySlips();
+    form->runActivation();
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList{TForm7::noSelectionMessage()});
+    program->boxes.clear();
+
+    // A day count that is not a number stops the print before the engine or the report runs.
+    clickTick(2);
+    form->ComboBox2->setEditText(u"x"_s);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList{payroll::numbersOnlyMessage()});
+    QVERIFY(Capture::documents().empty());
+    QVERIFY(!program->employe().Filtered());
+
+    // Ticked employees outside the name search are not printed.
+    program->boxes.clear();
+    form->ComboBox2->setEditText(u"0"_s);
+    form->ToolButton4->click();
+    form->Edit1->setText(u"حم"_s);
+    QCOMPARE(program->employe().RecordCount(), 1);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList{TForm7::noSelectionMessage()});
+}
+
+void TstForm7::yearlyStatementAndClosing()
+{
+    form->configurePaySlips();
+    form->show();
+    QVERIFY(Modes.PaySlipMode);
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    form->CheckBox3->setChecked(true);
+    form->CheckBox1->setChecked(true);
+    QVERIFY(Modes.SlipWithBonus);
+    clickTick(1);
+    form->BitBtn1->click();
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo12"_s), u"كشف الراتب السنوي 2025"_s);
+    const payroll::PayResult& r = program->engine->resultFor(employeeNumber(1));
+    QCOMPARE(fx::textOf(sheets[0], u"Memo31"_s), r.slip.net);
+
+    form->close();
+    QCOMPARE(program->ticked(), QStringList());
+    QVERIFY(!Modes.PaySlipMode && !Modes.BonusStatementMode && !Modes.SlipWithBonus && !Modes.AnnualStatementMode);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QObject>
+
+class TstSlipRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void slipCells_data();
+    void slipCells();
+    void refusedInputs_data();
+    void refusedInputs();
+    void titles();
+    void gridOfReferenceDate_data();
+    void gridOfReferenceDate();
+    void staffFilters_data();
+    void staffFilters();
+    void filtersSelectTheRightRows();
+};
+
+class TstForm7 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void paySlipsOfTheTickedEmployees();
+    void deductionForOneTickedEmployee();
+    void tickRules();
+    void bonusStatementAfterTickAllThenUntick();
+    void printRefusals();
+    void yearlyStatementAndClosing();
+};
