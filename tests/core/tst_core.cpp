@@ -86,6 +86,8 @@ private Q_SLOTS:
     void reportDataSets();
 
     void startsToSignInWindow();
+    // Last: it ends the test program's event loop for good.
+    void closingSignInEndsProgram();
 
 private:
     // A program folder and its data module (the global DataModule1).
@@ -515,6 +517,22 @@ void TstCore::startsToSignInWindow()
     QVERIFY2(lines.contains(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)")), qPrintable(lines.join(u'\n')));
     for (const QString& line : lines)
         QVERIFY2(!line.startsWith(QStringLiteral("box error:")), qPrintable(line));
+}
+
+void TstCore::closingSignInEndsProgram()
+{
+    startProgram();
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form23->show();
+    sounds.played.clear();
+    QVERIFY(!ui::Application::terminating());
+    Form23->BitBtn3->click();
+    QVERIFY(!Form23->isVisible());
+    QVERIFY(ui::Application::terminating());
+    // No question and no farewell sound on this road.
+    QVERIFY(boxes.shown().isEmpty());
+    QVERIFY(sounds.played.isEmpty());
 }
 
 QTEST_MAIN(TstCore)
