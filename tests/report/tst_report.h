@@ -34,6 +34,7 @@ private Q_SLOTS:
     void pictureFromBlob();
     void registry();
     void tableObjectWrapper();
+    void tableObjectMasterDetail();
     void capture();
     void commandLineRenderer();
     void templateFromResource();

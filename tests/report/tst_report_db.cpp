@@ -3,6 +3,7 @@
 #include "tst_report.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Schema.h"
 #include "platform/db/TableObject.h"
 #include "platform/report/Registry.h"
@@ -81,4 +82,65 @@ void TstReport::tableObjectWrapper()
     QVERIFY(staff.Active());
     QVERIFY(staff.Eof());
     QCOMPARE(staff.Filter(), u"Categ < 4"_s);
+}
+
+void TstReport::tableObjectMasterDetail()
+{
+    // Pay elements follow their employee through the data module's link, not a band filter.
+    db::Connection conn;
+    conn.open(work + u"/link.db"_s, u"k3y"_s, db::Connection::Mode::Create);
+    auto field = [](const QString& n, db::FieldType type, int size = 0) {
+        db::FieldDef d;
+        d.name = n;
+        d.type = type;
+        d.size = size;
+        return d;
+    };
+    db::TableDef staffDef;
+    staffDef.name = u"Employé"_s;
+    staffDef.hiddenKey = true;
+    staffDef.fields = { field(u"Code"_s, db::FieldType::Int32), field(u"Nom"_s, db::FieldType::Text, 30) };
+    db::TableDef elemDef;
+    elemDef.name = u"Noménation"_s;
+    elemDef.hiddenKey = true;
+    elemDef.fields = { field(u"Code"_s, db::FieldType::Int32), field(u"Element"_s, db::FieldType::Text, 30),
+                       field(u"Montant"_s, db::FieldType::Double) };
+    for (const auto* def : { &staffDef, &elemDef })
+        for (const QString& sql : db::createTableSql(*def))
+            conn.exec(sql);
+    conn.exec(u"INSERT INTO \"Employé\" (\"Code\", \"Nom\") VALUES (1, 'أ'), (2, 'ب'), (3, 'ج')"_s);
+    conn.exec(u"INSERT INTO \"Noménation\" (\"Code\", \"Element\", \"Montant\") VALUES "
+              "(1, 'راتب', 100), (2, 'راتب', 200), (1, 'منحة', 10.5), (3, 'راتب', 300)"_s);
+    db::TableObject staff, elems;
+    staff.setConnection(&conn);
+    staff.setTableDef(staffDef);
+    elems.setConnection(&conn);
+    elems.setTableDef(elemDef);
+    db::DataSource staffSource;
+    staffSource.setDataSet(&staff);
+    staff.Open();
+    elems.Open();
+    elems.setMasterSource(&staffSource);
+    elems.setMasterFields(u"Code"_s);
+
+    TableObjectDataSet staffSet(staff), elemSet(elems);
+    const QString xml = uR"(<report version="1" name="Slips"><page name="Page1">
+      <band kind="MasterData" name="MasterData1" dataset="frxDBDataset1" height="20">
+        <text name="Memo1" width="300" height="20">[frxDBDataset1."Nom"]</text>
+        <band kind="DetailData" name="DetailData1" dataset="frxDBDataset7" height="20">
+          <text name="Memo2" width="300" height="20">[frxDBDataset7."Element"] [frxDBDataset7."Montant"]</text>
+          <band kind="Footer" name="Footer1" height="20">
+            <text name="Memo3" width="300" height="20">[SUM(&lt;frxDBDataset7."Montant"&gt;, DetailData1)]</text>
+          </band>
+        </band>
+      </band></page></report>)"_s;
+    Report r(parseTemplate(xml.toUtf8(), u"slips.xml"_s));
+    r.setDataSet(u"frxDBDataset1"_s, &staffSet);
+    r.setDataSet(u"frxDBDataset7"_s, &elemSet);
+    QStringList lines;
+    const Document d = r.prepare();
+    for (const Item& it : d.sheets.at(0).items)
+        lines << it.text;
+    QCOMPARE(lines, (QStringList{ u"أ"_s, u"راتب 100"_s, u"منحة 10.5"_s, u"110.5"_s, u"ب"_s, u"راتب 200"_s, u"200"_s,
+                                  u"ج"_s, u"راتب 300"_s, u"300"_s }));
 }
