@@ -89,6 +89,9 @@ void TstReport::expressions_data()
     QTest::newRow("unclosed bracket is text") << u"حساب [abc"_s << u"حساب [abc"_s;
     QTest::newRow("unclosed quote is text") << u"['abc]"_s << u"['abc]"_s;
     QTest::newRow("today") << u"[Date]"_s << u"15-03-2024"_s;
+    QTest::newRow("quotes and plus outside brackets print")
+        << u"\"المجموع العام = رصيد الى غاية \"+[Yearof(Date)-2]+\"/12/31  (1+2)\""_s
+        << u"\"المجموع العام = رصيد الى غاية \"+2022+\"/12/31  (1+2)\""_s;
 }
 
 void TstReport::expressions()
