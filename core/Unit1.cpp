@@ -319,7 +319,7 @@ void TForm1::buildMenuAndToolBar()
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(name);
         button->setToolTip(fromUtf16(e.hint));
-        button->setIcon(toolPicture(style()->standardIcon(e.picture)));
+        button->setProperty("picture", int(e.picture));
         button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(false);
         ToolBar1->addWidget(button);
@@ -349,6 +349,17 @@ void TForm1::buildMenuAndToolBar()
             menuItems.insert(name, action);
         }
     }
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // The pictures are decoded when the window is first shown, not during the program's start.
+    if (!picturesLoaded) {
+        picturesLoaded = true;
+        for (QToolButton* b : std::as_const(toolButtons))
+            b->setIcon(toolPicture(style()->standardIcon(QStyle::StandardPixmap(b->property("picture").toInt()))));
+    }
+    ui::Form::showEvent(event);
 }
 
 void TForm1::enableEntry(const QString& toolButtonName, const QString& menuItemName, std::function<void()> action)

@@ -95,6 +95,7 @@ protected:
     void FormCreate() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenuAndToolBar();
@@ -105,6 +106,7 @@ private:
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
     bool reportingActivationError = false;
+    bool picturesLoaded = false;
 };
 
 extern TForm1* Form1;
