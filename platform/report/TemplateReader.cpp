@@ -70,6 +70,14 @@ public:
             for (Band& b : p.bands)
                 markSubReports(t, b);
         t.index();
+        // Code fills objects by name: two objects (or bands, or pages) with one name would
+        // leave one of them unreachable.
+        qsizetype objects = 0, bands = 0;
+        for (const Page& p : t.pages)
+            for (const Band& b : p.bands)
+                countNamed(b, objects, bands);
+        if (objects != t.objects.size() || bands != t.bands.size() || qsizetype(t.pages.size()) != t.pageByName.size())
+            fail(u"two objects, bands or pages bear the same name (names ignore case)"_s);
         return t;
     }
 
@@ -423,6 +431,18 @@ private:
         for (const Object& c : t.cells)
             if (c.row < 0 || c.col < 0 || c.row + c.rowSpan > int(t.rows.size()) || c.col + c.colSpan > int(t.columns.size()))
                 fail(u"cell %1 lies outside its table"_s.arg(c.name));
+    }
+
+    static void countNamed(const Band& b, qsizetype& objects, qsizetype& bands)
+    {
+        bands += b.name.isEmpty() ? 0 : 1;
+        for (const Object& o : b.objects) {
+            objects += o.name.isEmpty() ? 0 : 1;
+            for (const Object& c : o.cells)
+                objects += c.name.isEmpty() ? 0 : 1;
+        }
+        for (const Band& c : b.children)
+            countNamed(c, objects, bands);
     }
 
     void markSubReports(Template& t, const Band& b)

@@ -167,6 +167,7 @@ void TstReport::templateErrors_data()
     QTest::newRow("cell outside table") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><table><column width=\"10\"/><row height=\"10\"/><cell name=\"C\" row=\"0\" col=\"1\"/></table></band></page></report>"_s;
     QTest::newRow("misspelt attribute") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\" heigth=\"20\"/></page></report>"_s;
     QTest::newRow("text attribute on a line") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><line bold=\"true\"/></band></page></report>"_s;
+    QTest::newRow("two objects, one name") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><text name=\"Memo1\"/><text name=\"memo1\"/></band></page></report>"_s;
     QTest::newRow("broken xml") << u"<report version=\"1\"><page name=\"P\">"_s;
 }
 
