@@ -1,0 +1,406 @@
+// The employee file driven through its handlers with scripted boxes on a fixture database:
+// add with the spouse, change, refused saves and their recovery, delete with its question,
+// numbering under a search, photographs, the name search and closing.
+#include "Fixture.h"
+
+#include "payroll/Unit2.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Guarded.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using fixture::EmployeeFile;
+using fixture::employees;
+using fixture::fillEmployee;
+using fixture::insert;
+using fixture::insertEmployee;
+using fixture::pick;
+using fixture::seedFamily;
+using fixture::type;
+
+namespace {
+
+const QString kFillFields = u"يجب عليك ملأ الحقول !"_s;
+
+} // namespace
+
+class TstEmployeeFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addEmployeeWithSpouse();
+    void newNumber_data();
+    void newNumber();
+    void refusedAddAndRecovery_data();
+    void refusedAddAndRecovery();
+    void refusedChangeWritesNothing();
+    void changeAllowance_data();
+    void changeAllowance();
+    void deleteAsks_data();
+    void deleteAsks();
+    void photo_data();
+    void photo();
+    void searchByName();
+    void closingDropsNewRow();
+};
+
+void TstEmployeeFile::addEmployeeWithSpouse()
+{
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
+        insertEmployee(c, 5, u"زروقي"_s, u"سعاد"_s);
+    });
+    Form2->ToolButton9Click();
+    QVERIFY(Form2->EmployeeAddMode);
+    QCOMPARE(Form2->Edit12->text(), u"6"_s);
+    QVERIFY(!Form2->DBEdit3->isEnabled());
+    fillEmployee(u"حمدي"_s);
+    QCOMPARE(Form2->Edit5->text(), u"13"_s);
+    QVERIFY(Form2->DBEdit3->isEnabled());
+    type(Form2->DBEdit3, u"سليمة"_s);
+    Form2->DBCheckBox1->click();
+    QVERIFY(Form2->DBEdit4->isEnabled());
+    type(Form2->DBEdit4, u"ممرضة"_s);
+    f.sounds.played.clear();
+    Form2->ToolButton13Click();
+
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(f.count(u"Employé"_s, u"N°"_s, 6), 1);
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 6)), u"حمدي"_s);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Code"_s, u"N°"_s, 6)), 4);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Categ"_s, u"N°"_s, 6)), 13);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Echel"_s, u"N°"_s, 6)), 3);
+    QCOMPARE(db::toDouble(f.stored(u"Employé"_s, u"Prime_ds"_s, u"N°"_s, 6)), 0.0);
+    QCOMPARE(db::toBoolean(f.stored(u"Employé"_s, u"check"_s, u"N°"_s, 6)), false);
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 6), 1);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Nom_Prénom"_s, u"N°"_s, 6)), u"سليمة"_s);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Fonction"_s, u"N°"_s, 6)), u"ممرضة"_s);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Alocation"_s, u"N°"_s, 6)), u"نعم"_s);
+    QVERIFY(f.sounds.played.contains(media::deleteSoundFile()));
+    // A save leaves its mode set, with the browsing buttons back.
+    QVERIFY(Form2->EmployeeAddMode);
+    QVERIFY(!Form2->ToolButton13->isEnabled());
+    QVERIFY(Form2->ToolButton9->isEnabled());
+    QVERIFY(!Form2->Edit1->isEnabled());
+    QCOMPARE(Form2->PrimeDsText, u"0"_s);
+}
+
+void TstEmployeeFile::newNumber_data()
+{
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("expected");
+    const QList<int> gap{1, 2, 3, 4, 5, 6, 7, 12};
+    QTest::newRow("empty table") << QList<int>{} << QString() << 1;
+    QTest::newRow("after a gap") << gap << QString() << 13;
+    QTest::newRow("list narrowed to a low number") << gap << u"موظف3"_s << 13;
+    QTest::newRow("list narrowed to nothing") << gap << u"لا أحد"_s << 13;
+}
+
+// A filtered list must not give the number of an employee it hides: two employees would share
+// the spouse and children rows.
+void TstEmployeeFile::newNumber()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(QString, search);
+    QFETCH(int, expected);
+    EmployeeFile f([&](db::Connection& c) {
+        for (int n : numbers)
+            insertEmployee(c, n, u"موظف"_s + QString::number(n), u"س"_s);
+    });
+    if (!search.isEmpty()) {
+        Form2->ToolButton4Click();
+        Form2->Edit1->setText(search);
+        QVERIFY(employees().Filtered());
+        QVERIFY(employees().RecordCount() <= 1);
+    }
+    Form2->ToolButton9Click();
+    QCOMPARE(Form2->Edit12->text().toInt(), expected);
+    fillEmployee(u"جديد"_s);
+    Form2->ToolButton13Click();
+    QCOMPARE(f.count(u"Employé"_s, u"N°"_s, expected), 1);
+    QCOMPARE(f.count(u"Employé"_s), numbers.size() + 1);
+}
+
+void TstEmployeeFile::refusedAddAndRecovery_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no first name") << u"Edit2"_s << QString() << kFillFields;
+    QTest::newRow("no mutual insurance") << u"ComboBox4"_s << QString() << kFillFields;
+    QTest::newRow("no cycle") << u"ComboBox3"_s << QString() << kFillFields;
+    QTest::newRow("title without a Fonction row")
+        << u"ComboBox5"_s << u"عامل مهني"_s << u"الوظيفة غير موجودة في جدول الوظائف !"_s;
+    QTest::newRow("category 0") << u"Edit5"_s << u"0"_s << u"الصنف يجب أن يكون 1 أو أكثر !"_s;
+    QTest::newRow("no category") << u"Edit5"_s << QString() << u"الصنف يجب أن يكون 1 أو أكثر !"_s;
+}
+
+// A refused save writes nothing, keeps the mode, the typed fields and the worker's allowance;
+// once the field is put right the same save goes through.
+void TstEmployeeFile::refusedAddAndRecovery()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, wrong);
+    QFETCH(QString, message);
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    Form2->ToolButton9Click();
+    f.boxes.input(u"1500"_s);
+    fillEmployee(u"عمار"_s, u"عمال"_s, u"عامل مهني الصنف الأول"_s);
+    QCOMPARE(Form2->Edit5->text(), u"05"_s);
+    QCOMPARE(Form2->PrimeDsText, u"1500"_s);
+
+    QWidget* w = Form2->findChild<QWidget*>(field);
+    QVERIFY(w);
+    QString right;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        right = edit->text();
+        edit->setText(wrong);
+    } else {
+        auto* combo = qobject_cast<QComboBox*>(w);
+        right = combo->currentText();
+        pick(combo, wrong);
+    }
+    f.boxes.clear();
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList{message});
+    QCOMPARE(f.boxes.shown().first().kind, ui::BoxKind::Warning);
+    QCOMPARE(f.count(u"Employé"_s), 1);
+    QCOMPARE(f.count(u"conjoin"_s), 0);
+    QVERIFY(Form2->EmployeeAddMode);
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Insert);
+    QCOMPARE(Form2->PrimeDsText, u"1500"_s);
+    QVERIFY(Form2->DBGrid1->isEnabled());
+    QVERIFY(Form2->ToolButton13->isEnabled());
+
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(right);
+    else
+        pick(qobject_cast<QComboBox*>(w), right);
+    f.boxes.clear();
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(f.count(u"Employé"_s), 2);
+    QCOMPARE(db::toDouble(f.stored(u"Employé"_s, u"Prime_ds"_s, u"N°"_s, 2)), 1500.0);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Code"_s, u"N°"_s, 2)), 9);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Categ"_s, u"N°"_s, 2)), 5);
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 2), 1);
+}
+
+void TstEmployeeFile::refusedChangeWritesNothing()
+{
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    Form2->ToolButton2Click();
+    QVERIFY(Form2->EmployeeEditMode);
+    Form2->Edit1->setText(u"اسم آخر"_s);
+    pick(Form2->ComboBox5, u"وظيفة مجهولة"_s);
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList{u"الوظيفة غير موجودة في جدول الوظائف !"_s});
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(employees().FieldByName(u"Nom"_s)->AsString(), u"بلقاسم"_s);
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 1)), u"بلقاسم"_s);
+
+    // Put right, the change goes through.
+    pick(Form2->ComboBox5, u"مقتصد"_s);
+    Form2->ToolButton13Click();
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 1)), u"اسم آخر"_s);
+}
+
+void TstEmployeeFile::changeAllowance_data()
+{
+    QTest::addColumn<QString>("answer"); // empty: the group is not chosen again
+    QTest::addColumn<double>("stored");
+    QTest::newRow("group not chosen again") << QString() << 2500.0;
+    QTest::newRow("worker's new answer") << u"1500"_s << 1500.0;
+    QTest::newRow("negative answer") << u"-100"_s << 2500.0;
+}
+
+void TstEmployeeFile::changeAllowance()
+{
+    QFETCH(QString, answer);
+    QFETCH(double, stored);
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 3, u"عيسى"_s, u"مراد"_s,
+                       {{u"Group"_s, u"عمال"_s},
+                        {u"Fonction"_s, u"عامل مهني الصنف الأول"_s},
+                        {u"Categ"_s, 5},
+                        {u"Code"_s, 9},
+                        {u"Prime_ds"_s, 2500.0},
+                        {u"check"_s, 1}});
+    });
+    Form2->ToolButton2Click();
+    QCOMPARE(Form2->PrimeDsText, u"2500"_s);
+    if (!answer.isEmpty()) {
+        f.boxes.input(answer);
+        Form2->ComboBox2Change();
+        QCOMPARE(f.boxes.shown().size(), 1);
+    }
+    Form2->Edit3->setText(u"وهران"_s);
+    Form2->ToolButton13Click();
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Lieu_N"_s, u"N°"_s, 3)), u"وهران"_s);
+    QCOMPARE(db::toDouble(f.stored(u"Employé"_s, u"Prime_ds"_s, u"N°"_s, 3)), stored);
+    QCOMPARE(db::toBoolean(f.stored(u"Employé"_s, u"check"_s, u"N°"_s, 3)), false);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Code"_s, u"N°"_s, 3)), 9);
+    // A change also gives an employee without one its empty spouse row.
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 3), 1);
+}
+
+void TstEmployeeFile::deleteAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TstEmployeeFile::deleteAsks()
+{
+    QFETCH(bool, yes);
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
+        insertEmployee(c, 2, u"زروقي"_s, u"سعاد"_s);
+        seedFamily(c, 1, u"فاطمة"_s, {u"متوسطة"_s});
+        seedFamily(c, 2, u"محمد"_s, {u"ثانوية"_s, QString()});
+    });
+    employees().Last();
+    yes ? f.boxes.yes() : f.boxes.no();
+    Form2->ToolButton11Click();
+    QCOMPARE(f.boxes.shown().size(), 1);
+    QCOMPARE(f.boxes.shown().first().kind, ui::BoxKind::Question);
+    QCOMPARE(f.boxes.shown().first().text, u"أتريد حذف الموظف؟"_s);
+    const qint64 left = yes ? 0 : 1;
+    QCOMPARE(f.count(u"Employé"_s, u"N°"_s, 2), left);
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 2), left);
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 2), 2 * left);
+    // The other employee and its family stay.
+    QCOMPARE(f.count(u"Employé"_s, u"N°"_s, 1), 1);
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 1), 1);
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 1);
+    if (yes) {
+        // The highest number, deleted, is given again.
+        Form2->ToolButton9Click();
+        QCOMPARE(Form2->Edit12->text(), u"2"_s);
+    }
+}
+
+void TstEmployeeFile::photo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stored");
+    QByteArray png;
+    {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    QTest::newRow("png") << png << true;
+    QTest::newRow("text file") << QByteArray("not a picture") << false;
+    QTest::newRow("cut short") << png.left(png.size() / 3) << false;
+    // A header that claims a huge picture: refused before anything is allocated.
+    QByteArray huge = png;
+    huge.replace(16, 8, QByteArray::fromHex("0000ffff0000ffff"));
+    QTest::newRow("claims 65535 x 65535") << huge << false;
+}
+
+void TstEmployeeFile::photo()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stored);
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    QTemporaryDir files;
+    const QString path = files.filePath(u"photo.png"_s);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    // Outside the modes a double click does nothing.
+    Form2->DBImage1DblClick();
+    QCOMPARE(f.boxes.shown().size(), 0);
+
+    Form2->ToolButton2Click();
+    f.boxes.file(path);
+    ui::guarded(Form2, [] { Form2->DBImage1DblClick(); });
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Browse);
+    const QByteArray saved = f.stored(u"Employé"_s, u"Photo"_s, u"N°"_s, 1).toByteArray();
+    if (stored) {
+        QCOMPARE(f.boxes.shown().size(), 1); // the file dialog only
+        QCOMPARE(saved, bytes);
+        QVERIFY(!Form2->DBImage1->pixmap().isNull());
+    } else {
+        QCOMPARE(f.boxes.shown().size(), 2);
+        QCOMPARE(f.boxes.shown().last().kind, ui::BoxKind::Error);
+        QVERIFY(saved.isEmpty());
+    }
+}
+
+void TstEmployeeFile::searchByName()
+{
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بن علي"_s, u"مراد"_s);
+        insertEmployee(c, 2, u"بنيس"_s, u"سعاد"_s);
+        insertEmployee(c, 3, u"سعدي"_s, u"مريم"_s);
+        insertEmployee(c, 4, u"100%"_s, u"سعيد"_s);
+    });
+    Form2->ToolButton4Click();
+    QVERIFY(Form2->EmployeeSearchMode);
+    QVERIFY(Form2->Edit1->isEnabled());
+    type(Form2->Edit1, u"بن"_s);
+    QCOMPARE(employees().RecordCount(), 2);
+    // The second field replaces the first one's filter.
+    type(Form2->Edit2, u"مر"_s);
+    QCOMPARE(employees().RecordCount(), 2);
+    QCOMPARE(employees().FieldByName(u"Prénom"_s)->AsString().left(2), u"مر"_s);
+    // A typed wildcard is a plain character.
+    Form2->Edit1->clear();
+    type(Form2->Edit1, u"1%"_s);
+    QCOMPARE(employees().RecordCount(), 0);
+    Form2->Edit1->clear();
+    QVERIFY(!employees().Filtered());
+    // Cancel removes the filter.
+    type(Form2->Edit1, u"سع"_s);
+    QCOMPARE(employees().RecordCount(), 1);
+    Form2->ToolButton15Click();
+    QVERIFY(!employees().Filtered());
+    QVERIFY(!Form2->EmployeeSearchMode);
+}
+
+void TstEmployeeFile::closingDropsNewRow()
+{
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    Form2->ToolButton9Click();
+    fillEmployee(u"حمدي"_s);
+    f.sounds.played.clear();
+    Form2->BitBtn2Click();
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(!Form2->EmployeeAddMode);
+    QCOMPARE(f.count(u"Employé"_s), 1);
+    QCOMPARE(employees().RecordCount(), 1);
+    QCOMPARE(f.sounds.played, QStringList{media::closeSoundFile()});
+}
+
+std::unique_ptr<QObject> makeTstEmployeeFile()
+{
+    return std::make_unique<TstEmployeeFile>();
+}
+
+#include "tst_employees.moc"

@@ -1,0 +1,232 @@
+// The spouse panel, the children grid with the family counts, the single-status change and the
+// group and title lists with the workers' allowance, driven through the employee file's handlers.
+#include "Fixture.h"
+
+#include "payroll/Unit2.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using fixture::EmployeeFile;
+using fixture::employees;
+using fixture::insertEmployee;
+using fixture::pick;
+using fixture::seedFamily;
+
+namespace {
+
+const QString kSingle = u"عازب(ة)"_s;
+
+QStringList items(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+QStringList titlesOfGroup(db::Connection& c, const QString& group)
+{
+    QStringList out;
+    db::TableReader r(c, u"Fonction"_s,
+                      [&](const db::TableReader& row) { return db::toText(row.value(u"Group"_s)) == group; });
+    while (r.next())
+        out << db::toText(r.value(u"Fonction"_s));
+    return out;
+}
+
+} // namespace
+
+class TstFamily : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void childrenCounts_data();
+    void childrenCounts();
+    void childButtonsNeedTheirGrid();
+    void singleStatusDeletesFamily();
+    void groupAndTitleLists();
+};
+
+void TstFamily::childrenCounts_data()
+{
+    QTest::addColumn<QStringList>("schools"); // one per child; empty: not schooled
+    QTest::addColumn<int>("children");
+    QTest::addColumn<int>("schooled");
+    QTest::addColumn<int>("childrenAfter"); // once the last child is deleted
+    QTest::addColumn<int>("schooledAfter");
+    const QString s = u"ابتدائية الأمل"_s;
+    QTest::newRow("seven, six at school") << QStringList{s, s, s, s, s, s, QString()} << 5 << 5 << 5 << 5;
+    QTest::newRow("three, one not at school") << QStringList{s, QString(), s} << 3 << 2 << 2 << 1;
+    QTest::newRow("only child") << QStringList{s} << 1 << 1 << 0 << 0;
+}
+
+// Children added one after another through the grid's buttons; the counts follow, capped at 5,
+// and deleting a child counts again.
+void TstFamily::childrenCounts()
+{
+    QFETCH(QStringList, schools);
+    QFETCH(int, children);
+    QFETCH(int, schooled);
+    QFETCH(int, childrenAfter);
+    QFETCH(int, schooledAfter);
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
+        insertEmployee(c, 2, u"زروقي"_s, u"سعاد"_s);
+    });
+    db::TableObject& kids = *DataModule1->ADOTable4;
+    Form2->DBGrid1->setFocus();
+    QCOMPARE(Form2->focusWidget(), Form2->DBGrid1);
+    int n = 0;
+    for (const QString& school : schools) {
+        Form2->ToolButton19Click();
+        QVERIFY2(f.boxes.texts().isEmpty(), qPrintable(f.boxes.texts().join(u' ')));
+        QVERIFY(Form2->ChildAddMode);
+        QVERIFY(Form2->ToolButton21->isEnabled());
+        QVERIFY(!Form2->ToolButton19->isEnabled());
+        kids.FieldByName(u"Nom_prénom_Enf"_s)->setAsString(u"طفل "_s + QString::number(++n));
+        kids.FieldByName(u"Ecole"_s)->setAsString(school);
+        Form2->ToolButton21Click();
+        QVERIFY(Form2->ToolButton19->isEnabled());
+    }
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), schools.size());
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 2), 0);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Enf"_s, u"N°"_s, 1)), children);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Scol"_s, u"N°"_s, 1)), schooled);
+    QCOMPARE(Form2->Edit9->text(), QString::number(children));
+    QCOMPARE(Form2->Edit11->text(), QString::number(schooled));
+
+    // Delete the last child: the counts follow the children left.
+    Form2->DBGrid2->setFocus();
+    kids.Last();
+    Form2->ToolButton20Click();
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), schools.size() - 1);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Enf"_s, u"N°"_s, 1)), childrenAfter);
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Scol"_s, u"N°"_s, 1)), schooledAfter);
+    QCOMPARE(Form2->Edit9->text(), QString::number(childrenAfter));
+}
+
+void TstFamily::childButtonsNeedTheirGrid()
+{
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
+        seedFamily(c, 1, u"فاطمة"_s, {u"متوسطة"_s});
+    });
+    Form2->BitBtn2->setFocus();
+    Form2->ToolButton19Click();
+    Form2->ToolButton18Click();
+    Form2->ToolButton20Click();
+    QCOMPARE(f.boxes.texts(), (QStringList{u"قم بتحديد الموظف أولا ، ثم قم بالإضافة"_s,
+                                           u"قم بتحديد الأبن(ة) أولا ، ثم قم بالتغيير"_s,
+                                           u"قم بتحديد الإبن(ة) أولا ، ثم قم بالحذف"_s}));
+    QCOMPARE(f.count(u"S_famil"_s), 1);
+
+    // An employee still being added gets no child, even right after a child was added.
+    Form2->ChildAddMode = true;
+    Form2->ToolButton9Click();
+    f.boxes.clear();
+    Form2->ToolButton19Click();
+    QCOMPARE(f.boxes.texts(), QStringList{u"قم بتحديد الموظف أولا ، ثم قم بالإضافة"_s});
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Insert);
+    QCOMPARE(f.count(u"Employé"_s), 1);
+}
+
+void TstFamily::singleStatusDeletesFamily()
+{
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s,
+                       {{u"Nbr_Enf"_s, 2}, {u"Nbr_Scol"_s, 1}, {u"Nbr+10"_s, 1}, {u"S_M"_s, u"يتقاضى"_s}});
+        insertEmployee(c, 2, u"زروقي"_s, u"سعاد"_s);
+        seedFamily(c, 1, u"فاطمة"_s, {u"متوسطة"_s, QString()});
+        seedFamily(c, 2, u"محمد"_s, {u"ثانوية"_s});
+    });
+    Form2->ToolButton2Click();
+    QVERIFY(Form2->DBEdit3->isEnabled());
+    QCOMPARE(Form2->DBEdit3->text(), u"فاطمة"_s);
+    pick(Form2->ComboBox1, kSingle);
+    Form2->ComboBox1Change();
+    QVERIFY(!Form2->DBEdit3->isEnabled());
+    QVERIFY(!Form2->DBCheckBox1->isEnabled());
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList());
+
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 0);
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 1), 1);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Nom_Prénom"_s, u"N°"_s, 1)), QString());
+    for (const QString& column : {u"Nbr_Enf"_s, u"Nbr_Scol"_s, u"Nbr+10"_s})
+        QCOMPARE(db::toInteger(f.stored(u"Employé"_s, column, u"N°"_s, 1)), 0);
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"S_M"_s, u"N°"_s, 1)), u"لايتقاضى"_s);
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"S_famil"_s, u"N°"_s, 1)), kSingle);
+    QCOMPARE(Form2->Edit9->text(), u"0"_s);
+    QCOMPARE(Form2->ComboBox8->currentText(), u"لايتقاضى"_s);
+    QCOMPARE(Form2->DBEdit3->text(), QString());
+    // Another employee's family is not touched.
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 2), 1);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Nom_Prénom"_s, u"N°"_s, 2)), u"محمد"_s);
+}
+
+void TstFamily::groupAndTitleLists()
+{
+    EmployeeFile f;
+    Form2->ToolButton9Click();
+    pick(Form2->ComboBox2, u"أساتذة"_s);
+    Form2->ComboBox2Change();
+    QCOMPARE(items(Form2->ComboBox5), titlesOfGroup(f.main(), u"أساتذة"_s));
+    QCOMPARE(Form2->ComboBox5->count(), 14);
+    QCOMPARE(f.boxes.shown().size(), 0);
+    QCOMPARE(Form2->PrimeDsText, u"0.00"_s);
+    QVERIFY(!DataModule1->ADOTable2->Filtered());
+
+    // Workers: the list is replaced and the allowance asked.
+    f.boxes.input(u"1750"_s);
+    pick(Form2->ComboBox2, u"عمال"_s);
+    Form2->ComboBox2Change();
+    QCOMPARE(items(Form2->ComboBox5), titlesOfGroup(f.main(), u"عمال"_s));
+    QCOMPARE(f.boxes.shown().size(), 1);
+    const ui::ShownBox box = f.boxes.shown().first();
+    QCOMPARE(box.kind, ui::BoxKind::Input);
+    QCOMPARE(box.title, u"منحة الفارق على الدخل"_s);
+    QCOMPARE(box.text, u"أدخل منحة الفارق على الدخل"_s);
+    QCOMPARE(box.defaultValue, u"0.00"_s);
+    QCOMPARE(Form2->PrimeDsText, u"1750"_s);
+    QCOMPARE(Form2->focusWidget(), Form2->ComboBox3);
+    // Boxes do not run the activation step again: the addition goes on.
+    QVERIFY(Form2->EmployeeAddMode);
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Insert);
+
+    // Cancelled, the proposed value is taken.
+    f.boxes.cancel();
+    Form2->ComboBox2Change();
+    QCOMPARE(Form2->PrimeDsText, u"0.00"_s);
+
+    // The title sets the category; an unknown title leaves it.
+    pick(Form2->ComboBox2, u"إدارة"_s);
+    Form2->ComboBox2Change();
+    Form2->ComboBox5->setCurrentIndex(Form2->ComboBox5->findText(u"مقتصد"_s));
+    Form2->ComboBox5CloseUp();
+    QCOMPARE(Form2->Edit5->text(), u"13"_s);
+    QCOMPARE(Form2->focusWidget(), Form2->Edit5);
+    pick(Form2->ComboBox5, u"مقتصد عام"_s);
+    Form2->ComboBox5Change();
+    QCOMPARE(Form2->Edit5->text(), u"13"_s);
+}
+
+std::unique_ptr<QObject> makeTstFamily()
+{
+    return std::make_unique<TstFamily>();
+}
+
+#include "tst_family.moc"
