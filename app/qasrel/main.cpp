@@ -67,7 +67,10 @@ QString kindName(ui::BoxKind kind)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Algeria));
+    // Whatever the host's regional settings: Qt's own number texts follow the program's fixed
+    // locale (Latin digits, "." decimal point, "," thousands); names of months and days come
+    // from that locale too (platform/text), and date pickers carry Algeria's month names.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ui::Application::setup();
 
     std::unique_ptr<ui::BoxHook> startupCheck;
