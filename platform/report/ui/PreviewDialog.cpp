@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -99,9 +101,19 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     scroll->setBackgroundRole(QPalette::Dark);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->setWidget(view);
+    outline = new QListWidget(this);
+    outline->setMaximumWidth(180);
+    ::ui::on(outline, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current)
+            showSheet(row);
+    });
+    auto* split = new QSplitter(this);
+    split->addWidget(outline);
+    split->addWidget(scroll);
+    split->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(split, 1);
     resize(1000, 760);
     refresh();
 }
@@ -128,6 +140,16 @@ void PreviewDialog::refresh()
     const int n = int(doc.sheets.size());
     current = std::clamp(current, 0, std::max(0, n - 1));
     pageLabel->setText(u"%1 / %2"_s.arg(n ? current + 1 : 0).arg(n));
+    if (outline->count() != n) {
+        const QSignalBlocker block(outline);
+        outline->clear();
+        for (const Sheet& s : doc.sheets)
+            outline->addItem(u"صفحة %1 - %2"_s.arg(s.number).arg(s.design));
+    }
+    if (n && outline->currentRow() != current) {
+        const QSignalBlocker block(outline);
+        outline->setCurrentRow(current);
+    }
     view->show(n ? &doc.sheets[size_t(current)] : nullptr, zoom());
 }
 

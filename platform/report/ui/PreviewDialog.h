@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QScrollArea;
 
 namespace report::ui {
@@ -45,6 +46,7 @@ private:
     QLabel* pageLabel = nullptr;
     QComboBox* zoomBox = nullptr;
     QLineEdit* findEdit = nullptr;
+    QListWidget* outline = nullptr;      // one entry per sheet: its page number and design
 };
 
 // Shows a dialog modally. The one place where the window layer's handling of modal

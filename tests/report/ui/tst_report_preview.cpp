@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ui/PreviewDialog.h"
 
+#include <QListWidget>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +50,12 @@ private Q_SLOTS:
         QVERIFY(dlg.find(u"الفصل"_s));   // wraps round to the same sheet
         QCOMPARE(dlg.sheet(), 1);
         QVERIFY(!dlg.find(u"غير موجود"_s));
+        // The outline lists every sheet and follows the shown one; choosing an entry shows it.
+        auto* outline = dlg.findChild<QListWidget*>();
+        QCOMPARE(outline->count(), 3);
+        QCOMPARE(outline->currentRow(), 1);
+        outline->setCurrentRow(2);
+        QCOMPARE(dlg.sheet(), 2);
     }
 
     void showPreviewIsModalAndReturns()
