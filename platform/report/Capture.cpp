@@ -24,6 +24,16 @@ State& state()
 }
 }
 
+QStringList CapturedDocument::texts(const QString& objectName) const
+{
+    QStringList out;
+    for (const Sheet& s : document.sheets)
+        for (const Item& it : s.items)
+            if (it.kind == Item::Text && it.name == objectName)
+                out << it.text;
+    return out;
+}
+
 void Capture::enable(const QString& folder, bool writePdf)
 {
     State& s = state();
@@ -46,6 +56,7 @@ void Capture::record(const Document& doc)
     c.name = doc.name;
     c.dump = doc.dump();
     c.sheets = int(doc.sheets.size());
+    c.document = doc;
     const QString base = s.folder + u'/' + u"%1-%2"_s.arg(s.docs.size() + 1, 2, 10, QChar(u'0')).arg(doc.name);
     QFile f(base + u".txt"_s);
     if (f.open(QIODevice::WriteOnly))

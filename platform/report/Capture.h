@@ -4,6 +4,7 @@
 #include "platform/report/PageModel.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace report {
@@ -14,6 +15,10 @@ struct CapturedDocument
     QString dump;
     QString pdfPath;
     int sheets = 0;
+    Document document;
+
+    // Texts printed by the object of that name (exact name), in order of printing.
+    QStringList texts(const QString& objectName) const;
 };
 
 class Capture

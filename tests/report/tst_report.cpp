@@ -354,6 +354,7 @@ void TstReport::capture()
     QCOMPARE(c.name, u"Pages"_s);
     QCOMPARE(c.sheets, 4);
     QCOMPARE(c.dump, r.prepare().dump());
+    QCOMPARE(c.texts(u"Memo2"_s), (QStringList{ u"بن علي أحمد"_s, u"قاسمي فاطمة"_s, u"Durand Paul"_s }));
     QVERIFY(readAll(c.pdfPath).startsWith("%PDF"));
     QVERIFY(QFile::exists(work + u"/capture/01-Pages.txt"_s));
     Capture::clear();
