@@ -30,3 +30,14 @@ private Q_SLOTS:
     void printRefusals();
     void yearlyStatementAndClosing();
 };
+
+class TstForm4 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void personalFormsOfTheTickedEmployees();
+    void nominalListByGroupAndCycle();
+    void schoolingGrantList();
+};

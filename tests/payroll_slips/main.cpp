@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     auto run = [&](QObject&& test) { status |= QTest::qExec(&test, argc, argv); };
     run(TstSlipRules());
     run(TstForm7());
+    run(TstForm4());
     return status;
 }
