@@ -21,10 +21,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 
-#include <QKeyEvent>
 #include <QRegularExpression>
-#include <QSignalBlocker>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -149,14 +146,14 @@ void TForm2::browsingButtons()
     for (QToolButton* b : {ToolButton4, ToolButton9, ToolButton11, ToolButton2})
         b->setEnabled(true);
     ToolButton13->setEnabled(false);
-    // Moving to another employee is for browsing only: during an addition it would store the
-    // half-typed row, during a change the save would write into the other employee.
     for (QToolButton* b : {ToolButton1, ToolButton3, ToolButton5, ToolButton7})
         b->setEnabled(true);
 }
 
 void TForm2::editingButtons()
 {
+    // Moving to another employee is for browsing only: during an addition it would store the
+    // half-typed row, during a change the save would write into the other employee.
     for (QToolButton* b : {ToolButton4, ToolButton9, ToolButton11, ToolButton2, ToolButton1, ToolButton3,
                            ToolButton5, ToolButton7})
         b->setEnabled(false);
@@ -199,18 +196,29 @@ payroll::EmployeeTables TForm2::tables() const
 payroll::EmployeeEntry TForm2::readEntry() const
 {
     payroll::EmployeeEntry e;
-    e.nom = Edit1->text(), e.prenom = Edit2->text(), e.lieuN = Edit3->text(), e.adresse = Edit4->text();
+    e.nom = Edit1->text();
+    e.prenom = Edit2->text();
     // An untouched birth date is stored empty, not as the mask's separators.
     const QString birth = MaskEdit1->text();
     e.dateN = birth.contains(QRegularExpression(u"[0-9]"_s)) ? birth : QString();
-    e.sFamil = ComboBox1->currentText(), e.group = ComboBox2->currentText();
-    e.cycle = ComboBox3->currentText(), e.fonction = ComboBox5->currentText();
-    e.categ = Edit5->text(), e.echel = Edit6->text(), e.adject = ComboBox6->currentText();
-    e.mutiel = ComboBox4->currentText(), e.sM = ComboBox8->currentText(),
-    e.primeLog = ComboBox7->currentText();
-    e.nbrEnf = Edit9->text(), e.nbrScol = Edit11->text(), e.nbr10 = Edit10->text();
-    e.nSs = Edit7->text(), e.nCcp = Edit8->text();
+    e.lieuN = Edit3->text();
+    e.adresse = Edit4->text();
+    e.sFamil = ComboBox1->currentText();
+    e.group = ComboBox2->currentText();
+    e.cycle = ComboBox3->currentText();
+    e.fonction = ComboBox5->currentText();
+    e.categ = Edit5->text();
+    e.echel = Edit6->text();
+    e.adject = ComboBox6->currentText();
     e.dateRec = DateTimePicker2->date();
+    e.mutiel = ComboBox4->currentText();
+    e.sM = ComboBox8->currentText();
+    e.primeLog = ComboBox7->currentText();
+    e.nbrEnf = Edit9->text();
+    e.nbrScol = Edit11->text();
+    e.nbr10 = Edit10->text();
+    e.nSs = Edit7->text();
+    e.nCcp = Edit8->text();
     return e;
 }
 
@@ -470,11 +478,13 @@ bool TForm2::FormCloseQuery()
     ChildAddMode = false;
     DBGrid2->setEnabled(true);
     Timer1->stop();
+    // The window always closes: a table that fails to reopen is reported and the rest goes on.
     for (db::TableObject* t :
-         {dm.ADOTable1, dm.ADOTable3, dm.ADOTable4, dm.Bareme, dm.P_for, dm.P_qualif, dm.P_doc}) {
-        t->Close();
-        t->Open();
-    }
+         {dm.ADOTable1, dm.ADOTable3, dm.ADOTable4, dm.Bareme, dm.P_for, dm.P_qualif, dm.P_doc})
+        ui::guarded(this, [t] {
+            t->Close();
+            t->Open();
+        });
     media::PlayCloseSound();
     dm.ADOTable1->setFiltered(false);
     browsingButtons();
