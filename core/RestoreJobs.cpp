@@ -20,6 +20,9 @@ QString q(const QString& identifier)
 
 bool opensAsArchive(coredata::TDataModule1& data, const QString& path, const QString& key)
 {
+    // An empty key would open a plain, unprotected file: never a database of this program.
+    if (key.isEmpty())
+        return false;
     db::Connection& archive = *data.ADOConnection3;
     try {
         archive.open(path, key, db::Connection::Mode::ReadOnly);

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -177,6 +178,7 @@ void TstRestore::archiveKeys_data()
     QTest::newRow("other key") << u"other"_s << false;
     QTest::newRow("not a database") << u"text"_s << false;
     QTest::newRow("database of another program") << u"foreign"_s << false;
+    QTest::newRow("unprotected database") << u"plain"_s << false;
 }
 
 void TstRestore::archiveKeys()
@@ -189,6 +191,15 @@ void TstRestore::archiveKeys()
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Ceci n'est pas une base de données.\n");
+    } else if (kind == u"plain"_s) {
+        // Even where settings.ini lacks the former key.
+        QSettings settings(p.path(u"settings.ini"_s), QSettings::IniFormat);
+        settings.setValue(u"Database/FormerPassword"_s, QString());
+        settings.sync();
+        db::Connection c;
+        c.open(path, QString(), db::Connection::Mode::Create);
+        for (const QString& t : {u"Depense_T"_s, u"Stock"_s, u"Employé"_s})
+            c.exec(u"CREATE TABLE "_s + db::quoteIdentifier(t) + u" (x INTEGER)"_s);
     } else if (kind == u"foreign"_s) {
         db::Connection c;
         c.open(path, p.currentKey(), db::Connection::Mode::Create);
