@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -72,6 +73,7 @@ private Q_SLOTS:
 
     void signIn_data();
     void signIn();
+    void signInWithoutDatabase();
     void jobTitleRefresh_data();
     void jobTitleRefresh();
 
@@ -230,6 +232,28 @@ void TstCore::signIn()
         // The message's close runs the activation step again: sound, empty field.
         QCOMPARE(sounds.played, (QStringList{kOpenSound, kOpenSound}));
     }
+}
+
+void TstCore::signInWithoutDatabase()
+{
+    // The data module could not open Ledgora.mdb: each step says why, once, and nothing opens.
+    QTemporaryDir empty;
+    module = std::make_unique<TDataModule1>(empty.path());
+    module->notify = [this](const QString& m) { startMessages << m; };
+    module->showError = [this](const text::Error& e) { startMessages << e.message(); };
+    module->DataModuleCreate();
+    QVERIFY(!module->startCompleted());
+    BoxHook boxes;
+    Form23->show();
+    QCOMPARE(errorTexts(boxes).size(), 1);
+    boxes.clear();
+    Form23->Edit1->setText(fixture::signInPassword());
+    Form23->BitBtn1->click();
+    // The look-up's error, then the activation step that its box's closing runs fails once more.
+    QCOMPARE(errorTexts(boxes).size(), 2);
+    QCOMPARE(boxes.shown().size(), 2);
+    QVERIFY(Form23->isVisible());
+    QVERIFY(!Form1->isVisible());
 }
 
 void TstCore::jobTitleRefresh_data()
