@@ -42,6 +42,15 @@ void cancelPending(db::TableObject& t)
         t.Cancel();
 }
 
+// Drops what is being typed in the employee and its family: the details first, or the
+// employee's move would post them.
+void dropPending(TDataModule1& dm)
+{
+    cancelPending(*dm.ADOTable3);
+    cancelPending(*dm.ADOTable4);
+    cancelPending(*dm.ADOTable1);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm2>())
@@ -271,7 +280,7 @@ void TForm2::ToolButton9Click()
     enableEntry(true);
     Edit1->setFocus();
     db::TableObject& employees = *DataModule1->ADOTable1;
-    cancelPending(employees);
+    dropPending(*DataModule1);
     const int number = payroll::nextEmployeeNumber(*employees.connection());
     Edit12->setText(QString::number(number));
     payroll::beginNewEmployee(employees, number);
@@ -409,7 +418,7 @@ void TForm2::DBGrid1Moved()
 void TForm2::DBGrid1Enter()
 {
     leaveModes();
-    cancelPending(*DataModule1->ADOTable1);
+    dropPending(*DataModule1);
     browsingButtons();
     enableEntry(false);
     loadControls();
@@ -448,7 +457,7 @@ void TForm2::FormActivate()
 
     db::TableObject& employees = *dm.ADOTable1;
     // A row still being typed is dropped, never stored by coming back to the window.
-    cancelPending(employees);
+    dropPending(dm);
     employees.setFiltered(false);
     for (db::TableObject* detail : {dm.ADOTable4, dm.ADOTable3}) {
         detail->setFiltered(false);
@@ -478,6 +487,7 @@ bool TForm2::FormCloseQuery()
     ChildAddMode = false;
     DBGrid2->setEnabled(true);
     Timer1->stop();
+    dropPending(dm);
     // The window always closes: a table that fails to reopen is reported and the rest goes on.
     for (db::TableObject* t :
          {dm.ADOTable1, dm.ADOTable3, dm.ADOTable4, dm.Bareme, dm.P_for, dm.P_qualif, dm.P_doc})

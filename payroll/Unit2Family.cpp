@@ -111,6 +111,8 @@ void TForm2::wireFamilyAndLists()
     ui::onComboChange(ComboBox1, this, [this] { ComboBox1Change(); });
     ui::onExit(ComboBox1, this, [this] { ComboBox1Change(); });
     ui::onCheckBoxClick(DBCheckBox1, this, [this] { DBCheckBox1Click(); });
+    // Once more after the box has written its value: a click puts the spouse row in Edit.
+    ui::on(DBCheckBox1, &QCheckBox::clicked, this, [this] { DBCheckBox1Click(); });
     ui::onEnter(DBEdit4, this, [this] { keyPreview = false; });
     new EnterKey(DBEdit4, [this] {
         ToolButton13->click();
@@ -226,6 +228,7 @@ void TForm2::DBCheckBox1Click()
         return;
     }
     DBEdit4->setEnabled(false);
+    // A spouse who does not work has no job.
     db::TableObject& spouse = *DataModule1->ADOTable3;
     if (editing(spouse))
         spouse.FieldByName(u"Fonction"_s)->setAsString(QString());

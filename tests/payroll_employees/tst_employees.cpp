@@ -59,7 +59,11 @@ private Q_SLOTS:
     void photo_data();
     void photo();
     void searchByName();
-    void closingDropsNewRow();
+    void leavingAnAddition_data();
+    void leavingAnAddition();
+    void digitsOnlyFields_data();
+    void digitsOnlyFields();
+    void photoChosenWhileAdding();
 };
 
 void TstEmployeeFile::addEmployeeWithSpouse()
@@ -384,18 +388,100 @@ void TstEmployeeFile::searchByName()
     QVERIFY(!Form2->EmployeeSearchMode);
 }
 
-void TstEmployeeFile::closingDropsNewRow()
+void TstEmployeeFile::leavingAnAddition_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("sounds");
+    QTest::newRow("cancel") << u"cancel"_s << QStringList();
+    QTest::newRow("list entered") << u"list"_s << QStringList();
+    QTest::newRow("window activated again") << u"activation"_s << QStringList{media::openSoundFile()};
+    QTest::newRow("window closed") << u"close"_s << QStringList{media::closeSoundFile()};
+}
+
+// However an addition is left, the half-typed employee and spouse are never stored.
+void TstEmployeeFile::leavingAnAddition()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, sounds);
     EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
     Form2->ToolButton9Click();
     fillEmployee(u"حمدي"_s);
+    type(Form2->DBEdit3, u"سليمة"_s);
     f.sounds.played.clear();
-    Form2->BitBtn2Click();
-    QVERIFY(!Form2->isVisible());
+    if (how == u"cancel"_s)
+        Form2->ToolButton15Click();
+    else if (how == u"list"_s)
+        Form2->DBGrid1Enter();
+    else if (how == u"activation"_s)
+        Form2->runActivation();
+    else
+        Form2->BitBtn2Click();
     QVERIFY(!Form2->EmployeeAddMode);
-    QCOMPARE(f.count(u"Employé"_s), 1);
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(employees().RecordCount(), 1);
-    QCOMPARE(f.sounds.played, QStringList{media::closeSoundFile()});
+    QCOMPARE(f.count(u"Employé"_s), 1);
+    QCOMPARE(f.count(u"conjoin"_s), 0);
+    QCOMPARE(Form2->isVisible(), how != u"close"_s);
+    QCOMPARE(f.sounds.played, sounds);
+    if (how != u"close"_s) {
+        QCOMPARE(Form2->Edit1->text(), u"بلقاسم"_s);
+        QVERIFY(!Form2->Edit1->isEnabled());
+        QVERIFY(Form2->ToolButton9->isEnabled());
+    }
+}
+
+void TstEmployeeFile::digitsOnlyFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("category digits") << u"Edit5"_s << u"12"_s << u"12"_s << 0;
+    QTest::newRow("category letter") << u"Edit5"_s << u"1a"_s << u"1"_s << 1;
+    QTest::newRow("step Arabic letter") << u"Edit6"_s << u"ب3"_s << u"3"_s << 1;
+    QTest::newRow("social security dash") << u"Edit7"_s << u"12-3"_s << u"123"_s << 1;
+    // Emptied, the field puts its "0" back.
+    QTest::newRow("over ten letter") << u"Edit10"_s << u"x2"_s << u"02"_s << 1;
+    QTest::newRow("postal account signs") << u"Edit8"_s << u"12-3/4\\5"_s << u"12-3/4\\5"_s << 0;
+    QTest::newRow("postal account letter") << u"Edit8"_s << u"1x2"_s << u"12"_s << 1;
+}
+
+// A refused key inserts nothing and says so; the characters typed before it stay.
+void TstEmployeeFile::digitsOnlyFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, refusals);
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    Form2->ToolButton2Click();
+    auto* edit = Form2->findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->clear();
+    type(edit, typed);
+    QCOMPARE(edit->text(), kept);
+    QCOMPARE(f.boxes.texts(), QStringList(refusals, u"عليك ادخال الارقام فقط"_s));
+}
+
+void TstEmployeeFile::photoChosenWhileAdding()
+{
+    EmployeeFile f;
+    QTemporaryDir files;
+    const QString path = files.filePath(u"photo.jpg"_s);
+    QImage picture(5, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(path, "JPEG"));
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+
+    Form2->ToolButton9Click();
+    fillEmployee(u"حمدي"_s);
+    f.boxes.file(path);
+    Form2->DBImage1DblClick();
+    QCOMPARE(f.count(u"Employé"_s), 0); // stored with the row, at the save
+    Form2->ToolButton13Click();
+    QCOMPARE(f.stored(u"Employé"_s, u"Photo"_s, u"N°"_s, 1).toByteArray(), bytes);
 }
 
 std::unique_ptr<QObject> makeTstEmployeeFile()

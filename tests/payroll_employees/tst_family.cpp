@@ -20,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using fixture::EmployeeFile;
 using fixture::employees;
+using fixture::insert;
 using fixture::insertEmployee;
 using fixture::pick;
 using fixture::seedFamily;
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void childButtonsNeedTheirGrid();
     void singleStatusDeletesFamily();
     void groupAndTitleLists();
+    void workerBoxAndSpouseJob();
 };
 
 void TstFamily::childrenCounts_data()
@@ -222,6 +224,40 @@ void TstFamily::groupAndTitleLists()
     pick(Form2->ComboBox5, u"مقتصد عام"_s);
     Form2->ComboBox5Change();
     QCOMPARE(Form2->Edit5->text(), u"13"_s);
+}
+
+void TstFamily::workerBoxAndSpouseJob()
+{
+    EmployeeFile f([](db::Connection& c) {
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
+        insert(c, u"conjoin"_s,
+               {{u"N°"_s, 1},
+                {u"Nom_Prénom"_s, u"فاطمة"_s},
+                {u"Alocation"_s, u"نعم"_s},
+                {u"Fonction"_s, u"ممرضة"_s}});
+    });
+    // Browsing: the panel shows the spouse, nothing can be typed.
+    QCOMPARE(Form2->DBEdit4->text(), u"ممرضة"_s);
+    QVERIFY(Form2->DBCheckBox1->isChecked());
+    QVERIFY(!Form2->DBCheckBox1->isEnabled());
+
+    Form2->ToolButton2Click();
+    QVERIFY(Form2->DBEdit3->isEnabled());
+    QVERIFY(Form2->DBCheckBox1->isEnabled());
+    Form2->DBCheckBox1->click();
+    QVERIFY(!Form2->DBEdit4->isEnabled());
+    QCOMPARE(Form2->DBEdit4->text(), QString());
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Alocation"_s, u"N°"_s, 1)), u"لا"_s);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Fonction"_s, u"N°"_s, 1)), QString());
+    QCOMPARE(f.count(u"conjoin"_s, u"N°"_s, 1), 1);
+
+    // Ticked again, the job can be typed.
+    Form2->ToolButton2Click();
+    Form2->DBCheckBox1->click();
+    QVERIFY(Form2->DBEdit4->isEnabled());
+    QCOMPARE(Form2->focusWidget(), Form2->DBEdit4);
 }
 
 std::unique_ptr<QObject> makeTstFamily()
