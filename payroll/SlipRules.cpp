@@ -52,10 +52,18 @@ int gradeIndex(const ReferenceTables& tables, const QDate& referenceDate, int ca
 {
     const SalaryGrid* grid = &tables.bareme4;
     switch (payScalePeriod(referenceDate)) {
-    case PayScalePeriod::Before2022: grid = &tables.bareme3; break;
-    case PayScalePeriod::Year2022: grid = &tables.bareme; break;
-    case PayScalePeriod::Year2023: grid = &tables.bareme2; break;
-    case PayScalePeriod::From2024: grid = &tables.bareme4; break;
+    case PayScalePeriod::Before2022:
+        grid = &tables.bareme3;
+        break;
+    case PayScalePeriod::Year2022:
+        grid = &tables.bareme;
+        break;
+    case PayScalePeriod::Year2023:
+        grid = &tables.bareme2;
+        break;
+    case PayScalePeriod::From2024:
+        grid = &tables.bareme4;
+        break;
     }
     for (const GradeRow& row : grid->rows())
         if (row.categ == categ && row.echel == echel)

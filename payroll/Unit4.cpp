@@ -118,10 +118,12 @@ void TForm4::buildControls()
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setToolTip(u"Cliquer deux foix pour consulter"_s);
     const std::pair<QString, QString> columns[] = {
-        {u"check"_s, QString()},         {u"N°"_s, u"الرقم"_s},       {u"Nom"_s, u"الإسم"_s},
-        {u"Prénom"_s, u"اللقب"_s},       {u"Fonction"_s, u"الوظيفة"_s}, {u"Cycle"_s, u"الطور"_s},
-        {u"Adject"_s, u"الصفة"_s},       {u"Categ"_s, u"صنف"_s},      {u"Echel"_s, u"الدرجة"_s},
-        {u"N°_ss"_s, u"رقم ض.الإجتماعي"_s}, {u"N°_ccp"_s, u"رقم ج ج ب"_s}};
+        {u"check"_s, QString()},       {u"N°"_s, u"الرقم"_s},
+        {u"Nom"_s, u"الإسم"_s},        {u"Prénom"_s, u"اللقب"_s},
+        {u"Fonction"_s, u"الوظيفة"_s}, {u"Cycle"_s, u"الطور"_s},
+        {u"Adject"_s, u"الصفة"_s},     {u"Categ"_s, u"صنف"_s},
+        {u"Echel"_s, u"الدرجة"_s},     {u"N°_ss"_s, u"رقم ض.الإجتماعي"_s},
+        {u"N°_ccp"_s, u"رقم ج ج ب"_s}};
     const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50, 50, 100, 100};
     for (size_t i = 0; i < std::size(columns); ++i)
         DBGrid1->addColumn(columns[i].first, columns[i].second, widths[i]);
@@ -150,7 +152,8 @@ void TForm4::buildControls()
     ComboBox2 = new QComboBox(GroupBox1);
     ComboBox2->setObjectName(u"ComboBox2"_s);
     ComboBox2->addItems({staff::allCycles(), u"ثانوي"_s, u"متوسط"_s, u"إبتدائي"_s});
-    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
         w->setEnabled(false);
     search->addWidget(Edit1, 0, 1);
     search->addWidget(ComboBox1, 1, 1);

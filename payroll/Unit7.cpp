@@ -96,10 +96,10 @@ void TForm7::buildControls()
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
-    const std::pair<QString, QString> columns[] = {
-        {u"check"_s, u"تحيين"_s}, {u"Num"_s, u"الرقم"_s},        {u"Nom"_s, u"الإسم"_s},
-        {u"Prénom"_s, u"اللقب"_s}, {u"Fonction"_s, u"الوظيفة"_s}, {u"Group"_s, u"الفئة"_s},
-        {u"Cycle"_s, u"الطور"_s},  {u"Adject"_s, u"الصفة"_s}};
+    const std::pair<QString, QString> columns[] = {{u"check"_s, u"تحيين"_s},      {u"Num"_s, u"الرقم"_s},
+                                                   {u"Nom"_s, u"الإسم"_s},        {u"Prénom"_s, u"اللقب"_s},
+                                                   {u"Fonction"_s, u"الوظيفة"_s}, {u"Group"_s, u"الفئة"_s},
+                                                   {u"Cycle"_s, u"الطور"_s},      {u"Adject"_s, u"الصفة"_s}};
     const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50};
     for (size_t i = 0; i < std::size(columns); ++i)
         DBGrid1->addColumn(columns[i].first, columns[i].second, widths[i]);
@@ -164,7 +164,8 @@ void TForm7::buildControls()
     auto* bonus = new QFormLayout(GroupBox3);
     DBComboBox1 = new ui::DBComboBox(GroupBox3);
     DBComboBox1->setObjectName(u"DBComboBox1"_s);
-    DBComboBox1->addItems({u"الثلاثي الأول"_s, u"الثلاثي الثاني"_s, u"الثلاثي الثالث"_s, u"الثلاثي الرابع"_s});
+    DBComboBox1->addItems(
+        {u"الثلاثي الأول"_s, u"الثلاثي الثاني"_s, u"الثلاثي الثالث"_s, u"الثلاثي الرابع"_s});
     DBComboBox1->setDataField(u"T_Rend"_s);
     DBEdit2 = new ui::DBEdit(GroupBox3);
     DBEdit2->setObjectName(u"DBEdit2"_s);
@@ -287,18 +288,21 @@ void TForm7::FormActivate()
         DBGrid1->column(i).width = widths[i];
     DBGrid1->columnsChanged();
     DBGrid1->setDataSource(dm.DataSource1);
-    for (ui::DBEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10, DBEdit11,
-                          DBEdit12, DBEdit13, DBEdit14})
+    for (ui::DBEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10,
+                          DBEdit11, DBEdit12, DBEdit13, DBEdit14})
         e->setDataSource(dm.DataSource1);
     DBImage1->setDataSource(dm.DataSource1);
     DBComboBox1->setDataSource(dm.DataSource1);
 
     employe.setFiltered(false);
     DateTimePicker1->setDate(text::today());
-    for (db::TableObject* t : {dm.ADOTable1, dm.ADOTable3, dm.ADOTable4, dm.Bareme, dm.P_for, dm.P_qualif, dm.P_doc}) {
+    for (db::TableObject* t :
+         {dm.ADOTable1, dm.ADOTable3, dm.ADOTable4, dm.Bareme, dm.P_for, dm.P_qualif, dm.P_doc}) {
         t->Close();
         t->Open();
     }
+    // This window's engine serves the calculated fields while it prints.
+    engine().install();
     engine().reload();
 
     dm.DataSource1->setEnabled(false);
@@ -367,7 +371,8 @@ void TForm7::refreshDeductionInputs()
 {
     // The engine gives the days and the deduction to every ticked employee: they may be typed
     // for one employee only, and never with the yearly statement.
-    const bool one = payroll::slips::tickedCount(*DataModule1->ADOconnection1) == 1 && !CheckBox3->isChecked();
+    const bool one =
+        payroll::slips::tickedCount(*DataModule1->ADOconnection1) == 1 && !CheckBox3->isChecked();
     if (!one) {
         ComboBox2->setEditText(u"0"_s);
         ComboBox3->setCurrentIndex(-1);

@@ -68,7 +68,8 @@ void TForm7::bindReports()
         db::TableObject& nomen = *DataModule1->Nomen;
         const int id = nomen.FieldByName(u"N°"_s)->AsInteger();
         const payroll::ElementResult* r = engine().elementResult(currentEmployee(engine()), id);
-        frxReport1.setText(u"Memo21"_s, r && r->hidden ? QString() : nomen.FieldByName(u"Nomenation"_s)->AsString());
+        frxReport1.setText(u"Memo21"_s,
+                           r && r->hidden ? QString() : nomen.FieldByName(u"Nomenation"_s)->AsString());
         frxReport1.setText(u"Memo1"_s, r ? r->baseText : QString());
         frxReport1.setText(u"Memo40"_s, r ? r->rateText : QString());
     });
@@ -82,8 +83,9 @@ void TForm7::bindReports()
     frxReport2.onBeforePrint(u"MasterData1"_s, [this] {
         db::TableObject& employe = *DataModule1->ADOTable1;
         fillIndexLine(frxReport2);
-        frxReport2.setText(u"Memo12"_s, payroll::slips::bonusTitle(employe.FieldByName(u"T_Rend"_s)->AsString(),
-                                                                    text::yearOf(text::today())));
+        frxReport2.setText(u"Memo12"_s,
+                           payroll::slips::bonusTitle(employe.FieldByName(u"T_Rend"_s)->AsString(),
+                                                      text::yearOf(text::today())));
         frxReport2.setText(u"Memo44"_s,
                            payroll::slips::bonusDaysWorked(employe.FieldByName(u"Abs_Rend"_s)->value()));
     });
@@ -102,14 +104,15 @@ void TForm7::fillIndexLine(report::Report& report)
     const payroll::PayResult& r = engine().resultFor(e);
     // Before any computation the month picker's date stands for the reference date.
     const QDate d = r.referenceDate.isValid() ? r.referenceDate : DateTimePicker1->date();
-    report.setText(u"Memo46"_s, text::intToStr(payroll::slips::gradeIndex(engine().data().tables, d, e.categ, e.echel)));
+    report.setText(u"Memo46"_s,
+                   text::intToStr(payroll::slips::gradeIndex(engine().data().tables, d, e.categ, e.echel)));
 }
 
 void TForm7::BitBtn1Click()
 {
     db::TableObject& employe = *DataModule1->ADOTable1;
-    if (employe.State() != db::TableObject::DataSetState::Browse && employe.State() !=
-                                                                        db::TableObject::DataSetState::Inactive)
+    if (employe.State() != db::TableObject::DataSetState::Browse &&
+        employe.State() != db::TableObject::DataSetState::Inactive)
         employe.Post();
     if (!employe.Locate(u"check"_s, true)) {
         ui::showMessage(noSelectionMessage());
@@ -144,7 +147,8 @@ void TForm7::printPaySlips()
     frxReport1.setText(u"Memo35"_s, deduction);
     frxReport1.setText(u"Memo34"_s,
                        text::issueLine(dm.ADOTable5->FieldByName(u"Commune"_s)->AsString(), text::today()));
-    frxReport1.setText(u"Memo12"_s, payroll::slips::slipTitle(DateTimePicker1->date(), CheckBox3->isChecked()));
+    frxReport1.setText(u"Memo12"_s,
+                       payroll::slips::slipTitle(DateTimePicker1->date(), CheckBox3->isChecked()));
 
     // The ticked employees are chosen before the report starts and stay chosen to its end.
     db::TableObject& employe = *dm.ADOTable1;

@@ -54,10 +54,11 @@ struct Program
 
         engine = std::make_unique<payroll::NomenCalcFields>(*module);
         engine->install();
-        report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-            db::TableObject* t = module->tableObject(name);
-            return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-        });
+        report::buildStandardWrappers(
+            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
+                db::TableObject* t = module->tableObject(name);
+                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
+            });
         report::DataSetRegistry::setShared(&registry);
 
         form = std::make_unique<TForm7>();
@@ -77,7 +78,9 @@ struct Program
         db::Transaction tx(*module->ADOconnection1);
         for (int n = 0; n < kEmployees; ++n) {
             e.Append();
-            auto set = [&](const char16_t* name, const QVariant& v) { e.FieldByName(QString::fromUtf16(name))->setValue(v); };
+            auto set = [&](const char16_t* name, const QVariant& v) {
+                e.FieldByName(QString::fromUtf16(name))->setValue(v);
+            };
             set(u"N°", n + 1);
             set(u"Nom", QStringLiteral("موظف %1").arg(n + 1));
             set(u"Prénom", QStringLiteral("أحمد"));

@@ -34,14 +34,22 @@ void addFamily()
             t.FieldByName(name)->setValue(v);
         t.Post();
     };
-    add(*dm.ADOTable3, {{u"N°"_s, 1}, {u"Nom_Prénom"_s, u"بن علي فاطمة"_s}, {u"Alocation"_s, u"لا"_s},
+    add(*dm.ADOTable3, {{u"N°"_s, 1},
+                        {u"Nom_Prénom"_s, u"بن علي فاطمة"_s},
+                        {u"Alocation"_s, u"لا"_s},
                         {u"Fonction"_s, u"ممرضة"_s}});
-    add(*dm.ADOTable4, {{u"N°"_s, 1}, {u"Nom_prénom_Enf"_s, u"بن علي ياسين"_s},
-                        {u"Date_Lieu_Nais"_s, u"03-05-2012 تلمسان"_s}, {u"Ecole"_s, u"متوسطة الأمير"_s}});
-    add(*dm.ADOTable4, {{u"N°"_s, 1}, {u"Nom_prénom_Enf"_s, u"بن علي سارة"_s},
-                        {u"Date_Lieu_Nais"_s, u"21-09-2016 تلمسان"_s}, {u"Ecole"_s, u"ابتدائية النور"_s}});
-    add(*dm.ADOTable4, {{u"N°"_s, 3}, {u"Nom_prénom_Enf"_s, u"حمدي أمين"_s},
-                        {u"Date_Lieu_Nais"_s, u"11-01-2010 وهران"_s}, {u"Ecole"_s, u"ثانوية ابن خلدون"_s}});
+    add(*dm.ADOTable4, {{u"N°"_s, 1},
+                        {u"Nom_prénom_Enf"_s, u"بن علي ياسين"_s},
+                        {u"Date_Lieu_Nais"_s, u"03-05-2012 تلمسان"_s},
+                        {u"Ecole"_s, u"متوسطة الأمير"_s}});
+    add(*dm.ADOTable4, {{u"N°"_s, 1},
+                        {u"Nom_prénom_Enf"_s, u"بن علي سارة"_s},
+                        {u"Date_Lieu_Nais"_s, u"21-09-2016 تلمسان"_s},
+                        {u"Ecole"_s, u"ابتدائية النور"_s}});
+    add(*dm.ADOTable4, {{u"N°"_s, 3},
+                        {u"Nom_prénom_Enf"_s, u"حمدي أمين"_s},
+                        {u"Date_Lieu_Nais"_s, u"11-01-2010 وهران"_s},
+                        {u"Ecole"_s, u"ثانوية ابن خلدون"_s}});
 }
 
 QStringList textsNamed(const fx::SheetTexts& sheet, const QString& name)

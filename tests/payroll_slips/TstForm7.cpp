@@ -125,8 +125,8 @@ void TstForm7::paySlipsOfTheTickedEmployees()
         QCOMPARE(fx::textOf(s, u"Memo26"_s), r.slip.deductions);
         QCOMPARE(fx::textOf(s, u"Memo31"_s), r.slip.net);
         QCOMPARE(fx::textOf(s, u"Memo46"_s),
-                 QString::number(payroll::slips::gradeIndex(program->engine->data().tables, QDate(2025, 3, 31), e.categ,
-                                                   e.echel)));
+                 QString::number(payroll::slips::gradeIndex(program->engine->data().tables,
+                                                            QDate(2025, 3, 31), e.categ, e.echel)));
         QVERIFY(!r.slip.net.isEmpty());
     }
     QCOMPARE(fx::textOf(sheets[0], u"Memo9"_s), u"بن علي  أحمد"_s);
@@ -136,8 +136,8 @@ void TstForm7::paySlipsOfTheTickedEmployees()
     // amounts in stored order, the hidden elements printed without a name, the totals.
     QStringList amounts = textsNamed(sheets[0], u"Memo22"_s);
     amounts.removeAll(QString());
-    QCOMPARE(amounts, (QStringList{u"33,165.00"_s, u"8,280.00"_s, u"6,633.00"_s, u"3,000.00"_s, u"10,361.25"_s,
-                                   u"18,650.25"_s, u"1,500.00"_s}));
+    QCOMPARE(amounts, (QStringList{u"33,165.00"_s, u"8,280.00"_s, u"6,633.00"_s, u"3,000.00"_s,
+                                   u"10,361.25"_s, u"18,650.25"_s, u"1,500.00"_s}));
     QCOMPARE(textsNamed(sheets[0], u"Memo21"_s).count(QString()), 4);
     QCOMPARE(fx::textOf(sheets[0], u"Memo28B"_s), u"81,589.50"_s);
     QCOMPARE(fx::textOf(sheets[0], u"Memo29D"_s), u"12,344.80"_s);
@@ -328,5 +328,6 @@ void TstForm7::yearlyStatementAndClosing()
 
     form->close();
     QCOMPARE(program->ticked(), QStringList());
-    QVERIFY(!Modes.PaySlipMode && !Modes.BonusStatementMode && !Modes.SlipWithBonus && !Modes.AnnualStatementMode);
+    QVERIFY(!Modes.PaySlipMode && !Modes.BonusStatementMode && !Modes.SlipWithBonus &&
+            !Modes.AnnualStatementMode);
 }

@@ -24,7 +24,8 @@ void TstSlipRules::slipCells_data()
     QTest::addColumn<QString>("deductionCell");
     QTest::newRow("nothing") << u"0"_s << u"0"_s << QString() << u"30"_s << QString();
     QTest::newRow("cancelled box") << u"0"_s << u"0.00"_s << QString() << u"30"_s << QString();
-    QTest::newRow("four days, grouped amount") << u"4"_s << u"1500.5"_s << u"4غ"_s << u"26"_s << u"1,500.50"_s;
+    QTest::newRow("four days, grouped amount")
+        << u"4"_s << u"1500.5"_s << u"4غ"_s << u"26"_s << u"1,500.50"_s;
     QTest::newRow("whole month") << u"30"_s << u"12"_s << u"30غ"_s << u"0"_s << u"12.00"_s;
     QTest::newRow("negative amount") << u"1"_s << u"-5"_s << u"1غ"_s << u"29"_s << QString();
 }
@@ -74,7 +75,8 @@ void TstSlipRules::titles()
     QCOMPARE(payroll::slips::slipTitle(QDate(2025, 3, 31), false), u"كشف الراتب لشهر مارس / 2025"_s);
     QCOMPARE(payroll::slips::slipTitle(QDate(2026, 12, 1), false), u"كشف الراتب لشهر ديسمبر / 2026"_s);
     QCOMPARE(payroll::slips::slipTitle(QDate(2025, 3, 31), true), u"كشف الراتب السنوي 2025"_s);
-    QCOMPARE(payroll::slips::bonusTitle(u"الثلاثي الأول"_s, 2026), u"كشف المردودية الثلاثي الأول / 2026   "_s);
+    QCOMPARE(payroll::slips::bonusTitle(u"الثلاثي الأول"_s, 2026),
+             u"كشف المردودية الثلاثي الأول / 2026   "_s);
     // Each employee's own absences: none recorded reads as a full quarter.
     QCOMPARE(payroll::slips::bonusDaysWorked(QVariant()), u"90"_s);
     QCOMPARE(payroll::slips::bonusDaysWorked(QVariant(0)), u"90"_s);
@@ -127,8 +129,10 @@ void TstSlipRules::staffFilters_data()
         << false << u"عمال"_s << u"ثانوي"_s << true << u"(Cycle ='ثانوي')and (Group ='عمال')"_s;
     QTest::newRow("quote doubled") << false << u"O'Neil"_s << every << false << u"Group ='O''Neil'"_s;
     QTest::newRow("grant, all") << true << all << every << false << u"(Nbr_Scol > 0)"_s;
-    QTest::newRow("grant, group") << true << u"عمال"_s << every << false << u"(Nbr_Scol > 0) and (Group ='عمال')"_s;
-    QTest::newRow("grant, cycle") << true << all << u"ثانوي"_s << false << u"(Nbr_Scol > 0) and (Cycle ='ثانوي')"_s;
+    QTest::newRow("grant, group") << true << u"عمال"_s << every << false
+                                  << u"(Nbr_Scol > 0) and (Group ='عمال')"_s;
+    QTest::newRow("grant, cycle") << true << all << u"ثانوي"_s << false
+                                  << u"(Nbr_Scol > 0) and (Cycle ='ثانوي')"_s;
     QTest::newRow("grant, both") << true << u"عمال"_s << u"ثانوي"_s << false
                                  << u" (Nbr_Scol > 0)  and (Group ='عمال')and (Cycle ='ثانوي')"_s;
 }
@@ -140,10 +144,10 @@ void TstSlipRules::staffFilters()
     QFETCH(QString, cycle);
     QFETCH(bool, fromCycleList);
     QFETCH(QString, filter);
-    const QString built =
-        schooling ? staff::schoolingGrantFilter(group, cycle)
-                  : staff::groupCycleFilter(group, cycle,
-                                            fromCycleList ? staff::ChosenFrom::CycleList : staff::ChosenFrom::GroupList);
+    const QString built = schooling ? staff::schoolingGrantFilter(group, cycle)
+                                    : staff::groupCycleFilter(group, cycle,
+                                                              fromCycleList ? staff::ChosenFrom::CycleList
+                                                                            : staff::ChosenFrom::GroupList);
     QCOMPARE(built, filter);
 }
 
@@ -167,7 +171,8 @@ void TstSlipRules::filtersSelectTheRightRows()
     QCOMPARE(shown(payroll::slips::nameSearchFilter(u"' or 1=1 or Nom='"_s)), QStringList());
     QCOMPARE(shown(staff::groupCycleFilter(u"عمال"_s, u"ثانوي"_s, staff::ChosenFrom::CycleList)),
              QStringList{u"حمدي"_s});
-    QCOMPARE(shown(staff::groupCycleFilter(u"أساتذة"_s, u"ثانوي"_s, staff::ChosenFrom::GroupList)), QStringList());
+    QCOMPARE(shown(staff::groupCycleFilter(u"أساتذة"_s, u"ثانوي"_s, staff::ChosenFrom::GroupList)),
+             QStringList());
     QCOMPARE(shown(staff::schoolingGrantFilter(staff::allGroups(), staff::allCycles())),
              (QStringList{u"بن علي"_s, u"حمدي"_s}));
     QCOMPARE(shown(staff::schoolingGrantFilter(u"أساتذة"_s, u"متوسط"_s)), QStringList{u"بن علي"_s});
