@@ -60,6 +60,7 @@ private Q_SLOTS:
     void singleStatusDeletesFamily();
     void groupAndTitleLists();
     void workerBoxAndSpouseJob();
+    void typingInLists();
 };
 
 void TstFamily::childrenCounts_data()
@@ -134,6 +135,17 @@ void TstFamily::childButtonsNeedTheirGrid()
     QCOMPARE(f.boxes.texts(), (QStringList{u"قم بتحديد الموظف أولا ، ثم قم بالإضافة"_s,
                                            u"قم بتحديد الأبن(ة) أولا ، ثم قم بالتغيير"_s,
                                            u"قم بتحديد الإبن(ة) أولا ، ثم قم بالحذف"_s}));
+    QCOMPARE(f.count(u"S_famil"_s), 1);
+
+    // Two children in a row need the list once; after a cancel it must be chosen again.
+    Form2->DBGrid1->setFocus();
+    Form2->ToolButton19Click();
+    Form2->ToolButton22Click();
+    QVERIFY(!Form2->ChildAddMode);
+    Form2->BitBtn2->setFocus();
+    f.boxes.clear();
+    Form2->ToolButton19Click();
+    QCOMPARE(f.boxes.texts(), QStringList{u"قم بتحديد الموظف أولا ، ثم قم بالإضافة"_s});
     QCOMPARE(f.count(u"S_famil"_s), 1);
 
     // An employee still being added gets no child, even right after a child was added.
@@ -258,6 +270,20 @@ void TstFamily::workerBoxAndSpouseJob()
     Form2->DBCheckBox1->click();
     QVERIFY(Form2->DBEdit4->isEnabled());
     QCOMPARE(Form2->focusWidget(), Form2->DBEdit4);
+}
+
+// Keys pick from the lists as a choice does: the group's change step runs; free text is not typed.
+void TstFamily::typingInLists()
+{
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    Form2->ToolButton2Click();
+    f.boxes.input(u"900"_s);
+    fixture::type(Form2->ComboBox2, u"ع"_s);
+    QCOMPARE(Form2->ComboBox2->currentText(), u"عمال"_s);
+    QCOMPARE(Form2->PrimeDsText, u"900"_s);
+    QCOMPARE(Form2->ComboBox5->count(), 14);
+    fixture::type(Form2->ComboBox3, u"xم"_s);
+    QCOMPARE(Form2->ComboBox3->currentText(), u"متوسط"_s);
 }
 
 std::unique_ptr<QObject> makeTstFamily()
