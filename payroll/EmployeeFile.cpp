@@ -197,8 +197,14 @@ Refusal saveChangedEmployee(const EmployeeTables& t, EmployeeEntry entry, const 
     ReopenFamily reopen{t}; // after the transaction has ended
     db::Transaction tx(*t.employees.connection());
     t.employees.Edit();
-    writeColumns(t.employees, entry, code, allowance);
-    t.employees.Post();
+    try {
+        writeColumns(t.employees, entry, code, allowance);
+        t.employees.Post();
+    } catch (...) {
+        // The stored row stays as it was; what was typed is still in the fields.
+        t.employees.Cancel();
+        throw;
+    }
     if (single) {
         if (editing(t.spouse))
             t.spouse.Cancel();

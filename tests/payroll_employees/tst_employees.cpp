@@ -222,8 +222,20 @@ void TstEmployeeFile::refusedChangeWritesNothing()
     QCOMPARE(employees().FieldByName(u"Nom"_s)->AsString(), u"بلقاسم"_s);
     QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 1)), u"بلقاسم"_s);
 
-    // Put right, the change goes through.
+    // A value the table refuses (a cycle longer than its column) ends the save with the error
+    // box, and leaves no half-written row behind.
     pick(Form2->ComboBox5, u"مقتصد"_s);
+    pick(Form2->ComboBox3, u"ثانوي ثانوي ثانوي"_s);
+    f.boxes.clear();
+    ui::guarded(Form2, [] { Form2->ToolButton13Click(); });
+    QCOMPARE(f.boxes.shown().size(), 1);
+    QCOMPARE(f.boxes.shown().first().kind, ui::BoxKind::Error);
+    QCOMPARE(employees().State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(employees().FieldByName(u"Nom"_s)->AsString(), u"بلقاسم"_s);
+    QVERIFY(Form2->EmployeeEditMode);
+
+    // Put right, the change goes through.
+    pick(Form2->ComboBox3, u"ثانوي"_s);
     Form2->ToolButton13Click();
     QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 1)), u"اسم آخر"_s);
 }
