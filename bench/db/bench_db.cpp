@@ -1,6 +1,7 @@
 // The table-object layer against raw SQLCipher loops doing the same work on the same file:
 // opening every table object of a full-size database, a LIKE filter over 100,000 rows and a
-// walk-and-edit of 10,000 rows in one transaction. Prints each layer/raw ratio at the end.
+// walk-and-edit of 10,000 rows in one transaction, and a detail following a walk over every
+// employee. Prints each layer/raw ratio at the end.
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
@@ -57,6 +58,15 @@ std::vector<db::TableDef> tables()
     return {staff, ops, lines, work};
 }
 
+// The spouses' table, a detail of the staff on "N°" (indexed, as the shipped file has it).
+db::TableDef spouses()
+{
+    db::TableDef t{u"conjoin"_s, {}, true, {}};
+    t.fields = {f(u"N°"_s, FieldType::Int16), f(u"Nom_conj"_s, FieldType::Text, 40)};
+    t.indexes = {{u"conjoin_N"_s, {u"N°"_s}}};
+    return t;
+}
+
 struct Database
 {
     QTemporaryDir dir;
@@ -89,6 +99,10 @@ struct Database
                  st.bindAll({u"R%1"_s.arg(i % 400), u"خضر"_s, u"مادة %1"_s.arg(i), i,
                              u"2024-03-01 00:00:00"_s, 3.5, qint64(1250000), i / 10});
              });
+        for (const QString& sql : db::createTableSql(spouses()))
+            conn.exec(sql);
+        fill(u"INSERT INTO \"conjoin\" VALUES (NULL, ?, ?)"_s, 20000,
+             [](db::Statement& st, int i) { st.bindAll({(i * 7919) % 20000, u"زوج %1"_s.arg(i)}); });
         fill(u"INSERT INTO \"Fiche_stock\" VALUES (NULL, ?, ?, ?)"_s, 10000,
              [](db::Statement& st, int i) {
                  st.bindAll({u"R%1"_s.arg(i), 1.0, qint64(i) * 100});
@@ -254,12 +268,64 @@ void BM_WalkEdit_Raw(benchmark::State& state)
     sqlite3_finalize(write);
 }
 
+// A report walk over every employee with the spouse's row following each move.
+void BM_Follow_Layer(benchmark::State& state)
+{
+    Database& d = database();
+    db::TableObject staff, spouse;
+    db::DataSource source;
+    staff.setConnection(&d.conn);
+    staff.setTableDef(tables()[0]);
+    spouse.setConnection(&d.conn);
+    spouse.setTableDef(spouses());
+    source.setDataSet(&staff);
+    spouse.setMasterSource(&source);
+    spouse.setIndexFieldNames(u"N°"_s);
+    spouse.setMasterFields(u"N°"_s);
+    staff.Open();
+    spouse.Open();
+    db::Field* name = spouse.FieldByName(u"Nom_conj"_s);
+    for (auto _ : state) {
+        qsizetype n = 0;
+        for (staff.First(); !staff.Eof(); staff.Next())
+            n += name->AsString().size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_Follow_Raw(benchmark::State& state)
+{
+    Database& d = database();
+    sqlite3* h = d.conn.raw();
+    sqlite3_stmt* master = nullptr;
+    sqlite3_stmt* detail = nullptr;
+    sqlite3_prepare_v2(h, "SELECT \"N°\" FROM \"Employé\" ORDER BY rowid", -1, &master, nullptr);
+    sqlite3_prepare_v2(h, "SELECT \"Nom_conj\" FROM \"conjoin\" WHERE \"N°\" = ? ORDER BY rowid",
+                       -1, &detail, nullptr);
+    for (auto _ : state) {
+        qsizetype n = 0;
+        sqlite3_reset(master);
+        while (sqlite3_step(master) == SQLITE_ROW) {
+            sqlite3_reset(detail);
+            sqlite3_bind_int64(detail, 1, sqlite3_column_int64(master, 0));
+            if (sqlite3_step(detail) == SQLITE_ROW)
+                n += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(detail, 0)))
+                         .size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    sqlite3_finalize(master);
+    sqlite3_finalize(detail);
+}
+
 BENCHMARK(BM_OpenAll_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAll_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikeFilter_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikeFilter_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkEdit_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkEdit_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Follow_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Follow_Raw)->Unit(benchmark::kMillisecond);
 
 // Console output plus one line per layer/raw pair.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -277,7 +343,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char* job : {"OpenAll", "LikeFilter", "WalkEdit"}) {
+        for (const char* job : {"OpenAll", "LikeFilter", "WalkEdit", "Follow"}) {
             const std::string layer = std::string("BM_") + job + "_Layer";
             const std::string raw = std::string("BM_") + job + "_Raw";
             if (times.count(layer) && times.count(raw) && times[raw] > 0)

@@ -31,6 +31,7 @@ StateGuard::~StateGuard()
         t.filterRecord = filterRecord;
         t.indexFieldNames = indexFieldNames;
         t.masterFields = masterFields;
+        t.updateLinkNames();
         for (auto& c : t.masterLinks)
             QObject::disconnect(c);
         t.masterSource = masterSource;

@@ -19,7 +19,7 @@ void TableObject::calcRow(int rowIndex, int viewPos)
 {
     Row& r = rows[size_t(rowIndex)];
     if (!calcFields || inCalc) {
-        r.calcValid = true;
+        r.calcStamp = calcGeneration;
         return;
     }
     for (const auto& f : fieldList) {
@@ -30,7 +30,7 @@ void TableObject::calcRow(int rowIndex, int viewPos)
     overrideRow = rowIndex;
     overrideViewPos = viewPos;
     inCalc = true;
-    r.calcValid = true;
+    r.calcStamp = calcGeneration;
     try {
         calcFields(*this);
     } catch (...) {
@@ -181,7 +181,7 @@ Value TableObject::valueAt(int viewRow, int field)
     if (viewRow < 0 || viewRow >= int(view.size()) || field < 0 || field >= FieldCount())
         return {};
     Row& r = rows[size_t(view[size_t(viewRow)])];
-    if (!r.calcValid && fieldList[size_t(field)]->Calculated())
+    if (r.calcStamp != calcGeneration && fieldList[size_t(field)]->Calculated())
         calcRow(view[size_t(viewRow)], viewRow);
     return r.values[size_t(field)];
 }

@@ -189,7 +189,7 @@ private:
     {
         qint64 key = 0;               // rowid; 0 while not stored
         std::vector<Value> values;    // one per field, calculated ones included
-        bool calcValid = false;
+        quint64 calcStamp = 0;        // == calcGeneration while the calculated values hold
         bool deleted = false;
     };
     struct OrderKey
@@ -224,6 +224,7 @@ private:
     void notifyState();
     void masterChanged();
     void connectMaster();
+    void updateLinkNames();
     void startInsert(int viewPos);
     void reload(qint64 keepKey);
     QString linkKey(const std::vector<const Value*>& values) const;
@@ -250,7 +251,8 @@ private:
     QString masterFields;
     std::vector<Value> lastLink;
     int lastLinkMode = -1;            // -1 unknown, 0 released, 1 linked, 2 master empty/inserting
-    QMetaObject::Connection masterLinks[5];
+    QMetaObject::Connection masterLinks[3];
+    QStringList linkMasterNames, linkDetailNames;   // MasterFields and IndexFieldNames, split
     // Rows by their link values, so that following a master move does not scan every row.
     QHash<QString, std::vector<int>> linkIndex;
     std::vector<int> linkIndexFields;
@@ -268,6 +270,7 @@ private:
     int overrideRow = -1;             // row read by a running calc handler / record filter
     int overrideViewPos = -1;
     bool inCalc = false;
+    quint64 calcGeneration = 1;       // bumped when every row's calculated values go stale
     std::vector<Value> editBackup;
     int disableCount = 0;
     bool pendingNotify = false;

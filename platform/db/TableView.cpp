@@ -63,6 +63,7 @@ void TableObject::setIndexFieldNames(const QString& names)
         indexFieldNames = old;
         throw;
     }
+    updateLinkNames();
     if (Active()) {
         requireBrowse();
         rebuildView(false);
@@ -88,16 +89,28 @@ void TableObject::connectMaster()
     if (!masterSource)
         return;
     DataSource* s = masterSource;
-    masterLinks[0] = connect(s, &DataSource::rowMoved, this, [this] { masterChanged(); });
-    masterLinks[1] = connect(s, &DataSource::viewChanged, this, [this] { masterChanged(); });
-    masterLinks[2] = connect(s, &DataSource::dataChange, this, [this](Field*) { masterChanged(); });
-    masterLinks[3] = connect(s, &DataSource::stateChange, this, [this] { masterChanged(); });
-    masterLinks[4] = connect(s, &DataSource::enabledChanged, this, [this](bool) { masterChanged(); });
+    // Every move and view change comes with a dataChange; a changed field matters only when it
+    // is a link field.
+    masterLinks[0] = connect(s, &DataSource::dataChange, this, [this](Field* f) {
+        if (!f || linkMasterNames.contains(f->FieldName(), Qt::CaseInsensitive))
+            masterChanged();
+    });
+    masterLinks[1] = connect(s, &DataSource::stateChange, this, [this] { masterChanged(); });
+    masterLinks[2] = connect(s, &DataSource::enabledChanged, this, [this](bool) { masterChanged(); });
+}
+
+void TableObject::updateLinkNames()
+{
+    linkMasterNames = splitNames(masterFields);
+    linkDetailNames = splitNames(indexFieldNames);
+    for (QString& d : linkDetailNames)
+        d = d.split(u' ', Qt::SkipEmptyParts).value(0);
 }
 
 void TableObject::setMasterFields(const QString& names)
 {
     masterFields = names;
+    updateLinkNames();
     if (Active()) {
         requireBrowse();
         rebuildView(false);
@@ -116,8 +129,7 @@ void TableObject::setMaxRecords(int n)
 void TableObject::setOnCalcFields(Handler handler)
 {
     calcFields = std::move(handler);
-    for (Row& r : rows)
-        r.calcValid = false;
+    ++calcGeneration;
 }
 
 // The master row's link values. mode: 0 released (no restriction), 1 linked, 2 no detail rows.
@@ -126,15 +138,11 @@ std::vector<std::pair<int, Value>> TableObject::linkValues(bool& linked, bool& e
     std::vector<std::pair<int, Value>> out;
     linked = false;
     empty = false;
-    const QStringList mfields = splitNames(masterFields);
+    const QStringList& mfields = linkMasterNames;
     if (!masterSource || !masterSource->Enabled() || !masterSource->DataSet() || mfields.isEmpty())
         return out;
     TableObject* master = masterSource->DataSet();
-    QStringList dfields = splitNames(indexFieldNames);
-    for (QString& d : dfields)
-        d = d.split(u' ', Qt::SkipEmptyParts).value(0);
-    if (dfields.isEmpty())
-        dfields = mfields;
+    const QStringList& dfields = linkDetailNames.isEmpty() ? mfields : linkDetailNames;
     linked = true;
     if (!master->Active() || master->State() == DataSetState::Insert || master->RecordCount() == 0
         || master->cursor < 0) {
@@ -182,8 +190,7 @@ void TableObject::rebuildView(bool keepKey)
         lastLink.push_back(l.second);
 
     view.clear();
-    for (Row& r : rows)
-        r.calcValid = false;
+    ++calcGeneration;   // positions changed: every row computes again when read
     if (!noRows) {
         view.reserve(link.empty() ? rows.size() : 16);
         const auto consider = [&](int i) {
