@@ -11,6 +11,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/ScrollingNotice.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -72,6 +73,8 @@ void TstEmployeeFile::addEmployeeWithSpouse()
         insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s);
         insertEmployee(c, 5, u"زروقي"_s, u"سعاد"_s);
     });
+    QCOMPARE(Form2->windowTitle(), u"ملف الموظف"_s);
+    QVERIFY(Form2->Timer1->isActive());
     Form2->ToolButton9Click();
     QVERIFY(Form2->EmployeeAddMode);
     QCOMPARE(Form2->Edit12->text(), u"6"_s);
