@@ -168,25 +168,29 @@ void TableObject::writeRow(Row& row, bool isNew)
     }
     if (!isNew && changed.empty())
         return;
-    QString sql;
-    if (isNew) {
-        QStringList cols, marks;
-        for (int i : changed) {
-            cols << quoteIdentifier(storageColumns[size_t(i)]);
-            marks << u"?"_s;
+    // One prepared statement per kind of write and set of changed columns.
+    std::string key(1, isNew ? 'I' : 'U');
+    for (int i : changed)
+        key += std::to_string(i) + ',';
+    const auto makeSql = [&] {
+        if (isNew) {
+            QStringList cols, marks;
+            for (int i : changed) {
+                cols << quoteIdentifier(storageColumns[size_t(i)]);
+                marks << u"?"_s;
+            }
+            return cols.isEmpty()
+                       ? u"INSERT INTO "_s + quoteIdentifier(tableName) + u" DEFAULT VALUES"_s
+                       : u"INSERT INTO "_s + quoteIdentifier(tableName) + u" ("_s
+                             + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
         }
-        sql = cols.isEmpty() ? u"INSERT INTO "_s + quoteIdentifier(tableName) + u" DEFAULT VALUES"_s
-                             : u"INSERT INTO "_s + quoteIdentifier(tableName) + u" ("_s
-                                   + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s)
-                                   + u')';
-    } else {
         QStringList sets;
         for (int i : changed)
             sets << quoteIdentifier(storageColumns[size_t(i)]) + u" = ?"_s;
-        sql = u"UPDATE "_s + quoteIdentifier(tableName) + u" SET "_s + sets.join(u", "_s)
-              + u" WHERE rowid = ?"_s;
-    }
-    Statement& st = cachedStatement(sql);
+        return u"UPDATE "_s + quoteIdentifier(tableName) + u" SET "_s + sets.join(u", "_s)
+               + u" WHERE rowid = ?"_s;
+    };
+    Statement& st = cachedStatement(key, makeSql);
     int n = 1;
     for (int i : changed) {
         const int f = storedFields[size_t(i)];
@@ -199,11 +203,12 @@ void TableObject::writeRow(Row& row, bool isNew)
     if (isNew) {
         row.key = conn->lastInsertRowId();
         // Read the stored row back: column defaults and the automatic number.
-        QString select = u"SELECT "_s;
-        for (size_t i = 0; i < storageColumns.size(); ++i)
-            select += (i ? u", "_s : QString()) + quoteIdentifier(storageColumns[i]);
-        Statement& back = cachedStatement(select + u" FROM "_s + quoteIdentifier(tableName)
-                                          + u" WHERE rowid = ?"_s);
+        Statement& back = cachedStatement("S", [this] {
+            QString select = u"SELECT "_s;
+            for (size_t i = 0; i < storageColumns.size(); ++i)
+                select += (i ? u", "_s : QString()) + quoteIdentifier(storageColumns[i]);
+            return select + u" FROM "_s + quoteIdentifier(tableName) + u" WHERE rowid = ?"_s;
+        });
         back.bind(1, row.key);
         if (back.step()) {
             for (size_t i = 0; i < storedFields.size(); ++i) {
@@ -216,15 +221,16 @@ void TableObject::writeRow(Row& row, bool isNew)
     conn->notePosted(this);
 }
 
-Statement& TableObject::cachedStatement(const QString& sql)
+Statement& TableObject::cachedStatement(const std::string& key,
+                                        const std::function<QString()>& makeSql)
 {
     if (statementsGeneration != conn->generation()) {
         statements.clear();
         statementsGeneration = conn->generation();
     }
-    auto it = statements.find(sql);
+    auto it = statements.find(key);
     if (it == statements.end())
-        it = statements.emplace(sql, std::make_unique<Statement>(*conn, sql)).first;
+        it = statements.emplace(key, std::make_unique<Statement>(*conn, makeSql())).first;
     it->second->reset();
     return *it->second;
 }
@@ -294,8 +300,9 @@ void TableObject::Delete()
     if (view.empty() || cursor < 0)
         throw dataError(u"Impossible d'effectuer cette opération sur un ensemble de données vide"_s);
     Row& r = rows[size_t(view[size_t(cursor)])];
-    Statement& st = cachedStatement(u"DELETE FROM "_s + quoteIdentifier(tableName)
-                                    + u" WHERE rowid = ?"_s);
+    Statement& st = cachedStatement("D", [this] {
+        return u"DELETE FROM "_s + quoteIdentifier(tableName) + u" WHERE rowid = ?"_s;
+    });
     st.bind(1, r.key);
     st.exec();
     st.reset();

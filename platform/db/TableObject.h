@@ -41,6 +41,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -230,7 +231,7 @@ private:
     QString linkKey(const std::vector<const Value*>& values) const;
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
-    Statement& cachedStatement(const QString& sql);
+    Statement& cachedStatement(const std::string& key, const std::function<QString()>& makeSql);
     void reopenAfterRollback();
 
     db::Connection* conn = nullptr;
@@ -275,8 +276,9 @@ private:
     int disableCount = 0;
     bool pendingNotify = false;
     std::vector<DataSource*> sources;
-    // Prepared writes, by their text: a walk-and-edit posts the same UPDATE many times.
-    std::unordered_map<QString, std::unique_ptr<Statement>> statements;
+    // Prepared writes by kind and changed columns: a walk-and-edit posts the same UPDATE often.
+    // Cleared when the table name or connection changes.
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
     quint64 statementsGeneration = 0;
 };
 
