@@ -115,7 +115,7 @@ TableDef mixed()
                 f(u"Nom_Prénom"_s, FieldType::Text, 255), f(u"Num_Cheq"_s, FieldType::Text, 20),
                 f(u"Petit déj"_s, FieldType::Boolean), f(u"Obs"_s, FieldType::Memo),
                 f(u"Photo"_s, FieldType::Blob),        f(u"Code"_s, FieldType::Text, 255),
-                f(u"N°_art"_s, FieldType::Text, 255)};
+                f(u"N°_art"_s, FieldType::Text, 255),  f(u"Date"_s, FieldType::DateTime)};
     return t;
 }
 

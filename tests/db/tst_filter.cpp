@@ -41,18 +41,18 @@ private Q_SLOTS:
         base->insert(u"Stock 31-12"_s,
                      {u"Ref"_s, u"N°"_s, u"Désignation"_s, u"Categ"_s, u"Quantite"_s, u"Prix"_s,
                       u"Date_BL"_s, u"Check"_s, u"Group"_s, u"Nom_Prénom"_s, u"Num_Cheq"_s,
-                      u"Code"_s, u"N°_art"_s},
+                      u"Code"_s, u"N°_art"_s, u"Date"_s},
                      {
                          {u"r1"_s, 12, u"A"_s, u"C"_s, 45123.5, money(10.5), at(2025, 10, 31, 14, 30),
-                          true, u"عمال"_s, u"بن علي"_s, u"0012345"_s, u"ف1-ب1"_s, u"1"_s},
+                          true, u"عمال"_s, u"بن علي"_s, u"0012345"_s, u"ف1-ب1"_s, u"1"_s, at(2025, 10, 31, 14, 30)},
                          {u"r2"_s, 120, u"D"_s, u"C "_s, 45123.6, money(0.1), at(2025, 10, 1), false,
-                          u"عمـال"_s, u"ABC def"_s, u"12345"_s, u"ف1-ب1"_s, u"10"_s},
+                          u"عمـال"_s, u"ABC def"_s, u"12345"_s, u"ف1-ب1"_s, u"10"_s, at(2025, 10, 1)},
                          {u"r3"_s, 7, u"D"_s, u"B"_s, 10.0, null, at(2024, 5, 15, 8), null, u"G"_s,
-                          u"abc"_s, u"1"_s, u"ف1-ب2"_s, u"1"_s},
+                          u"abc"_s, u"1"_s, u"ف1-ب2"_s, u"1"_s, at(2024, 5, 15, 8)},
                          {u"r4"_s, null, u"a*b"_s, u"A"_s, null, money(2), at(2024, 4, 30, 23, 59),
-                          true, u"G"_s, u"O'Brien"_s, u"10"_s, null, null},
+                          true, u"G"_s, u"O'Brien"_s, u"10"_s, null, null, at(2024, 4, 30, 23, 59)},
                          {u"r5"_s, 0, u"50%"_s, u"C"_s, -1.0, money(3), null, false, u"عمال"_s,
-                          u"بنت"_s, u"2"_s, null, null},
+                          u"بنت"_s, u"2"_s, null, null, null},
                      });
         stock = base->open(fixture::mixed(), u"Stock31_12"_s);
     }
@@ -106,6 +106,11 @@ private Q_SLOTS:
         QTest::newRow("date range open AND")
             << u"[Date_BL] < '01-06-2024' AND [Date_BL] > '30-04-2024'"_s << u"r3"_s;
         QTest::newRow("date after") << u"[Date_BL]>'05-10-2025'"_s << u"r1"_s;
+        QTest::newRow("keyword date column") << u"[Date]>'05-10-2025'"_s << u"r1"_s;
+        QTest::newRow("keyword date range")
+            << u"[Date]<'01-12-2024'and [Date]>'31-10-2024'"_s << QString();
+        QTest::newRow("keyword date range AND")
+            << u"[Date] < '01-06-2024' AND [Date] > '30-04-2024'"_s << u"r3"_s;
         QTest::newRow("date equal unbracketed") << u"Date_BL ='31-10-2025'"_s << u"r1"_s;
         // conjunctions, blanks anywhere
         QTest::newRow("text not equal") << u"(Categ <>'C')and (Désignation ='D')"_s << u"r2,r3"_s;
