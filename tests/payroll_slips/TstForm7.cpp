@@ -309,6 +309,29 @@ void TstForm7::printRefusals()
     QCOMPARE(program->boxes.texts(), QStringList{TForm7::noSelectionMessage()});
 }
 
+void TstForm7::employeeWithoutPayElements()
+{
+    // A job code with no pay element: the slip still prints, with its heading and no figure.
+    db::TableObject& e = program->employe();
+    QVERIFY(e.Locate(u"N°"_s, 2));
+    e.Edit();
+    e.FieldByName(u"Code"_s)->setAsInteger(99);
+    e.Post();
+    form->configurePaySlips();
+    form->runActivation();
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    clickTick(2);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo9"_s), u"سعيدي  مراد"_s);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo12"_s), u"كشف الراتب لشهر مارس / 2025"_s);
+    QCOMPARE(textsNamed(sheets[0], u"Memo22"_s), QStringList());
+    QCOMPARE(fx::textOf(sheets[0], u"Memo31"_s), QString());
+    QCOMPARE(fx::textOf(sheets[0], u"Memo34"_s), text::issueLine(u"تلمسان"_s, text::today()));
+}
+
 void TstForm7::yearlyStatementAndClosing()
 {
     form->configurePaySlips();

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void tickRules();
     void bonusStatementAfterTickAllThenUntick();
     void printRefusals();
+    void employeeWithoutPayElements();
     void yearlyStatementAndClosing();
 };
 
