@@ -305,6 +305,11 @@ private Q_SLOTS:
         while (ten.next())
             names << ten.value(u"Nom"_s).toString();
         QCOMPARE(names.join(u','), u"Ali,Chaker"_s);
+        db::TableReader filtered(base->conn, u"Employé"_s, u"check1 = false"_s);
+        QVERIFY(filtered.next());
+        QCOMPARE(filtered.value(u"Nom"_s).toString(), u"Badr"_s);
+        QVERIFY(!filtered.next());
+        QCOMPARE(staff->RecordCount(), 1);   // readers never touch the object
 
         // Wipes ignore the filter.
         QCOMPARE(staff->DeleteAll(), 3);
