@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSignalBlocker>
@@ -166,6 +167,9 @@ void DBEdit::focusInEvent(QFocusEvent* event)
 void DBEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
+    // A box or another window taking over is no exit from the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     if (pending)
         guarded(this, [this] { updateRecord(); });
     else if (!inEdit(fieldLink->table()))
