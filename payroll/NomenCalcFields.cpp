@@ -33,13 +33,19 @@ NomenCalcFields::NomenCalcFields(coredata::TDataModule1& dataModule) : dm(dataMo
 
 NomenCalcFields::~NomenCalcFields()
 {
+    if (connections.empty())
+        return;
+    // Leave the data module with its own handlers only.
     for (const QMetaObject::Connection& c : connections)
         QObject::disconnect(c);
+    dm.nomenCalcFields = nullptr;
+    if (dm.ADOTable1)
+        dm.ADOTable1->setOnCalcFields([module = &dm](db::TableObject& t) { module->ADOTable1CalcFields(t); });
 }
 
 void NomenCalcFields::install()
 {
-    if (dm.ADOTable1) {
+    if (dm.ADOTable1 && connections.empty()) {
         auto forget = [this] { current.reset(); };
         connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::dataChanged, forget));
         connections.push_back(QObject::connect(dm.ADOTable1, &db::TableObject::rowMoved, forget));
