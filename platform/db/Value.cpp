@@ -58,11 +58,12 @@ QDateTime storedDateTime(QByteArrayView s)
         }
         return n;
     };
-    bool ok = s.size() >= 10 && s.at(4) == '-' && s.at(7) == '-';
+    bool ok = (s.size() == 10 || (s.size() == 19 && s.at(13) == ':' && s.at(16) == ':'))
+              && s.at(4) == '-' && s.at(7) == '-';
     if (ok) {
         const int y = num(0, 4, ok), m = num(5, 2, ok), d = num(8, 2, ok);
         int hh = 0, mm = 0, ss = 0;
-        if (ok && s.size() >= 19) {
+        if (ok && s.size() == 19) {
             hh = num(11, 2, ok);
             mm = num(14, 2, ok);
             ss = num(17, 2, ok);

@@ -158,6 +158,29 @@ private Q_SLOTS:
         QCOMPARE(raw.value(0), stored);
     }
 
+    // Dates that other tools wrote in a date-time column read as the same moment.
+    void foreignDates_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDateTime>("read");
+        const QDateTime quarterPast(QDate(2024, 3, 1), QTime(10, 15));
+        QTest::newRow("ours") << u"2024-03-01 10:15:00"_s << quarterPast;
+        QTest::newRow("no seconds") << u"2024-03-01 10:15"_s << quarterPast;
+        QTest::newRow("iso T") << u"2024-03-01T10:15:00"_s << quarterPast;
+        QTest::newRow("date only") << u"2024-03-01"_s << QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+        QTest::newRow("day first") << u"01-03-2024"_s << QDateTime(QDate(2024, 3, 1), QTime(0, 0));
+    }
+
+    void foreignDates()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDateTime, read);
+        base->create(fixture::mixed());
+        base->insert(u"Stock 31-12"_s, {u"Date_BL"_s}, {{stored}});
+        auto t = base->open(fixture::mixed());
+        QCOMPARE(t->FieldByName(u"Date_BL"_s)->AsDateTime(), read);
+    }
+
     void textForms()
     {
         base->create(fixture::mixed());
