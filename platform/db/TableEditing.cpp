@@ -360,7 +360,8 @@ int TableObject::matchRow(const QStringList& names, const QVariantList& values)
 
 static QVariantList valueList(const QStringList& names, const QVariant& values)
 {
-    if (names.size() > 1 && values.typeId() == QMetaType::QVariantList)
+    if (names.size() > 1 && (values.typeId() == QMetaType::QVariantList
+                             || values.typeId() == QMetaType::QStringList))
         return values.toList();
     return QVariantList{values};
 }
