@@ -69,7 +69,10 @@ void computeExperience(Run& run, ElementResult& out)
 {
     RunningAmounts& a = run.amounts();
     if (run.e.adject == names::tenured() && run.e.echel > 0) {
-        // A step missing from the grid gives 0.00.
+        // A category missing from the grid leaves the experience empty, as the base; a step
+        // missing from it gives 0.00.
+        if (!run.grid.categoryIndex(run.gradeCateg()))
+            return;
         const int index = run.grid.stepIndex(run.gradeCateg(), run.gradeEchel()).value_or(0);
         settle(run, out, index * kIndexPoint, a.ExperienceAmount);
         return;

@@ -416,10 +416,12 @@ void TstEngineRules::categoryMissingFromGrid()
 {
     ReferenceTables tables = fixtureTables();
     tables.bareme4 = SalaryGrid({{5, 500, 0, 0}});
-    const auto elements = elementsOf(1, {names::baseSalary(), names::flatRate(), names::performance()});
+    const auto elements =
+        elementsOf(1, {names::baseSalary(), names::experience(), names::flatRate(), names::performance()});
     const PayResult r =
-        PayrollEngine(tables).compute(tenuredEmployee(10), elements, slipContext(QDate(2025, 1, 15)));
+        PayrollEngine(tables).compute(tenuredEmployee(10, 3), elements, slipContext(QDate(2025, 1, 15)));
     QVERIFY(r.categoryMissing);
     QVERIFY(!r.elements[0].amount);
+    QVERIFY(!r.elements[1].amount);
     QCOMPARE(r.totals.Total, std::optional<double>(1500.0));
 }
