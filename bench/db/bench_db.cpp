@@ -333,8 +333,10 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the mean stands for the job.
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration
+                || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean"))
                 times[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
