@@ -44,6 +44,15 @@ void TableObject::calcRow(int rowIndex, int viewPos)
     overrideViewPos = savedPos;
 }
 
+void TableObject::RefreshCalcFields()
+{
+    ++calcGeneration;
+    if (!Active())
+        return;
+    ensureCalc(cursor);
+    notifyData(nullptr);
+}
+
 void TableObject::ensureCalc(int viewPos)
 {
     if (viewPos < 0 || viewPos >= int(view.size()))

@@ -116,6 +116,9 @@ public:
     bool AutoCalcFields() const { return autoCalc; }
     void setAutoCalcFields(bool on) { autoCalc = on; }
     void setOnCalcFields(Handler handler);
+    // Calculated values depend on something else that changed (another table, a mode): every
+    // row computes again when next read, the current one at once. Moves nothing.
+    void RefreshCalcFields();
     void setAfterInsert(Handler handler) { afterInsert = std::move(handler); }
     void setBeforePost(Handler handler) { beforePost = std::move(handler); }
 

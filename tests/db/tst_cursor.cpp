@@ -414,6 +414,23 @@ private Q_SLOTS:
         QCOMPARE(staff->FieldByName(u"Num"_s)->AsInteger(), 2);
     }
 
+    // Values that depend on something outside the row compute again on request, without a move.
+    void refreshCalcFields()
+    {
+        int bonus = 1;
+        staff->setOnCalcFields([&bonus](db::TableObject& t) {
+            t.FieldByName(u"Num"_s)->setAsInteger(t.FieldByName(u"Categ"_s)->AsInteger() + bonus);
+        });
+        staff->setRecNo(2);
+        QCOMPARE(fixture::column(*staff, u"Num"_s).join(u','), u"11,14,11,8"_s);
+        bonus = 100;
+        QCOMPARE(staff->FieldByName(u"Num"_s)->AsInteger(), 14);   // cached until asked
+        staff->RefreshCalcFields();
+        QCOMPARE(staff->FieldByName(u"Num"_s)->AsInteger(), 113);
+        QCOMPARE(staff->RecNo(), 2);
+        QCOMPARE(fixture::column(*staff, u"Num"_s).join(u','), u"110,113,110,107"_s);
+    }
+
     void autoCalcFields_data()
     {
         QTest::addColumn<bool>("autoCalc");
