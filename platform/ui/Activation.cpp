@@ -134,7 +134,8 @@ void Activation::endOpened(bool preview)
     const Opened top = opened.back();
     opened.pop_back();
     Form* owner = top.owner.data();
-    if (!owner || owner != current || !owner->isVisible())
+    // A box of the activation step itself (its error box included) does not run it again.
+    if (!owner || owner != current || !owner->isVisible() || owner->activating)
         return;
     // The opt-in runs at once, while the handler that opened the box is still running.
     if (preview ? owner->reactivateAfterPreview : owner->reactivateAfterBoxes)

@@ -105,7 +105,9 @@ void Form::setModalResult(ModalResult r)
 void Form::runActivation()
 {
     pendingActivation = false;
+    activating = true;
     guarded(this, [this] { FormActivate(); });
+    activating = false;
 }
 
 void Form::focusNextField()

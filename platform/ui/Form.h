@@ -79,6 +79,7 @@ private:
     bool placed = false;
     int handlerDepth = 0;
     bool pendingActivation = false;
+    bool activating = false;
     friend class HandlerScope;
 };
 

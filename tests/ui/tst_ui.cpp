@@ -203,6 +203,19 @@ void TstUi::activationOptIns()
     QCOMPARE(form.activations, afterBox);
     form.handler([] { ui::PreviewScope preview; });
     QCOMPARE(form.activations, afterPreviewCount);
+
+    // Boxes of the activation step itself, its error box included, never run it again.
+    Probe noisy;
+    noisy.reactivateAfterBoxes = afterBoxes;
+    noisy.reactivateAfterPreview = afterPreview;
+    noisy.onActivate = [&] {
+        ui::showMessage(QStringLiteral("!كلمة المرور غير صحيحة"));
+        throw text::Error(QStringLiteral("no such table: Fonction"));
+    };
+    boxes.clear();
+    noisy.show();
+    QCOMPARE(noisy.activations, 1);
+    QCOMPARE(boxes.shown().size(), 2);
 }
 
 void TstUi::activationWaitsForOwnHandler()
