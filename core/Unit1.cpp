@@ -6,8 +6,10 @@
 #include "core/Unit24.h"
 #include "core/Unit45.h"
 #include "core/Unit5.h"
-#include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
+#include "payroll/Unit2.h"
+#include "payroll/Unit4.h"
+#include "payroll/Unit7.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableObject.h"
@@ -181,13 +183,6 @@ void closeDatabase()
 
 } // namespace
 
-PaySlipWindowLook paySlipWindowLook(bool bonusStatement)
-{
-    if (bonusStatement)
-        return {false, true, QStringLiteral("كشــــــــف المردوديـــــــــة")};
-    return {true, false, QStringLiteral("كشــــــــــوف الرواتـــــــب")};
-}
-
 TForm1::TForm1(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -265,6 +260,24 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
 
     enableEntry(QStringLiteral("ToolButton1"), QStringLiteral("MenuItem42"), [this] { close(); });
     enableEntry(QStringLiteral("ToolButton36"), QStringLiteral("N16"), [this] { ToolButton36Click(); });
+    enableEntry(QStringLiteral("ToolButton25"), QStringLiteral("MenuItem38"), [] {
+        if (Form2)
+            showEmployeeFile();
+    });
+    enableEntry(QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"), [] {
+        if (Form4)
+            Form4->open();
+    });
+    // The pay-slip window shows its deductions group and the pay-slip title, or its bonus group
+    // and title with BonusStatementMode set, then opens.
+    enableEntry(QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"), [] {
+        if (Form7)
+            Form7->openPaySlips();
+    });
+    enableEntry(QStringLiteral("ToolButton7"), QStringLiteral("MenuItem46"), [] {
+        if (Form7)
+            Form7->openBonusStatements();
+    });
     enableEntry(QStringLiteral("ToolButton5"), QStringLiteral("MenuItem40"), [] {
         if (Form5)
             showInstitutionRecord();
@@ -282,9 +295,7 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent)
             showArchiveRestore();
     });
     // Each task window's code enables its own entries here, e.g.
-    //   enableEntry(u"ToolButton25"_s, u"MenuItem38"_s, [] { openModal(Form2); });
-    //   enableEntry(u"ToolButton11"_s, u"MenuItem45"_s, [this] { PaySlipEntry(false); });
-    //   enableEntry(u"ToolButton7"_s, u"MenuItem46"_s, [this] { PaySlipEntry(true); });
+    //   enableEntry(u"ToolButton9"_s, u"N2"_s, [] { openModal(Form8); });
     //   enableEntry({}, u"N18"_s, [] { openModal(Form12); });
 }
 
@@ -449,14 +460,6 @@ void TForm1::Timer1Timer()
     const QDateTime now = QDateTime::currentDateTime();
     Label1->setText(text::formatDateTime(text::Locale::longTimeFormat(), now));
     Label2->setText(text::dateToStr(now.date()));
-}
-
-void TForm1::PaySlipEntry(bool bonusStatement)
-{
-    if (bonusStatement)
-        coredata::Modes.BonusStatementMode = true;
-    if (openPaySlipWindow)
-        openPaySlipWindow(paySlipWindowLook(bonusStatement));
 }
 
 void TForm1::ToolButton36Click()

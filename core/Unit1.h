@@ -33,15 +33,6 @@ namespace ui {
 class ScrollingNotice;
 }
 
-// What the pay-slip window shows for the pay-slip entries and the bonus-statement entries.
-struct PaySlipWindowLook
-{
-    bool deductionsShown; // GroupBox2 "إقتطاعات"
-    bool bonusShown;      // GroupBox3
-    QString title;        // caption of Panel36
-};
-PaySlipWindowLook paySlipWindowLook(bool bonusStatement);
-
 class TForm1 : public ui::Form
 {
     Q_OBJECT
@@ -61,12 +52,6 @@ public:
     void enableEntry(const QString& toolButton, const QString& menuItem, std::function<void()> action);
     // Opens a task window modally: the main window waits until it closes.
     static void openModal(ui::Form* window);
-
-    // Pay slip (false) or bonus statement (true): sets BonusStatementMode for the bonus
-    // statement, then configures and opens the pay-slip window through openPaySlipWindow,
-    // which the pay-slip window's code sets (it applies paySlipWindowLook and shows itself).
-    void PaySlipEntry(bool bonusStatement);
-    std::function<void(const PaySlipWindowLook&)> openPaySlipWindow;
 
     // Archive button: closes the database, starts Arshivo from the program folder, ends.
     void ToolButton36Click();

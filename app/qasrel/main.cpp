@@ -15,6 +15,9 @@
 #include "core/Unit6.h"
 #include "core/UnitDownloadProgress.h"
 #include "core/data/Unitdatamodulel.h"
+#include "payroll/Unit2.h"
+#include "payroll/Unit4.h"
+#include "payroll/Unit7.h"
 
 #include "platform/sys/Paths.h"
 #include "platform/ui/Application.h"
@@ -96,8 +99,9 @@ int main(int argc, char** argv)
     //  4 Form42 (6)
     ui::Application::create(Form5);            //  5 Form5 (1)
     //  6 Form27 (3)   7 Form12 (6)   8 Form25 (2)   9 Form13 (3)  10 Form3 (5)
-    // 11 Form2 (2)   12 Form39 (4)  13 Form36 (3)  14 Form29 (4)  15 Form32 (4)
-    // 16 Form37 (4)  17 Form38 (4)
+    ui::Application::create(Form2);            // 11 Form2 (2)
+    // 12 Form39 (4)  13 Form36 (3)  14 Form29 (4)  15 Form32 (4)  16 Form37 (4)
+    // 17 Form38 (4)
     ui::Application::create(Form30);           // 18 Form30 (1)
     // 19 Form28 (5)
     ui::Application::create(Form24);           // 20 Form24 (1)
@@ -105,7 +109,10 @@ int main(int argc, char** argv)
     ui::Application::create(Form6);            // 26 Form6 (1)
     // 27 Form21 (5)  28 Form11 (2)
     ui::Application::create(Form22);           // 29 Form22 (1)
-    // 30 Form18 (5)  31 Form7 (2)   32 Form15 (3)  33 Form14 (3)  34 Form4 (2)
+    // 30 Form18 (5)
+    ui::Application::create(Form7);            // 31 Form7 (2)
+    // 32 Form15 (3)  33 Form14 (3)
+    ui::Application::create(Form4);            // 34 Form4 (2)
     // 35 Form8 (2)   36 Form9 (2)   37 Form10 (2)  38 Form19 (5)  39 Form20 (5)
     // 40 Form35 (4)  41 Form41 (6)
     // 42 DownloadProgressForm (1): made by the update road for each transfer

@@ -11,7 +11,11 @@
 #include "core/Unit46.h"
 #include "core/Unit5.h"
 #include "core/Unit6.h"
+#include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
+#include "payroll/Unit2.h"
+#include "payroll/Unit4.h"
+#include "payroll/Unit7.h"
 
 #include "platform/db/Connection.h"
 #include "platform/media/Animate.h"
@@ -27,6 +31,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,6 +85,8 @@ private Q_SLOTS:
     void mainWindowEntries();
     void entriesOpenTheirWindows_data();
     void entriesOpenTheirWindows();
+    void paySlipEntries_data();
+    void paySlipEntries();
     void quitQuestion_data();
     void quitQuestion();
     void archiveButton_data();
@@ -111,10 +118,13 @@ void TstCore::initTestCase()
     ui::Application::create(Form1);
     creationBoxes = boxes.texts();
     ui::Application::create(Form5);
+    ui::Application::create(Form2);
     ui::Application::create(Form30);
     ui::Application::create(Form24);
     ui::Application::create(Form6);
     ui::Application::create(Form22);
+    ui::Application::create(Form7);
+    ui::Application::create(Form4);
     ui::Application::create(Form45);
     ui::Application::create(Form46);
     Form1->endProgram = [this] { ++endCalls; };
@@ -331,13 +341,18 @@ void TstCore::mainWindowEntries()
         shownHeads << a->text();
     QCOMPARE(shownHeads, heads);
 
-    // Working today: exit, archive and the settings windows; every other entry waits for its window.
+    // Working today: exit, archive, the settings windows, the employee file and search, the pay
+    // slips; every other entry waits for its window.
     const QStringList working{QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),
                               QStringLiteral("ToolButton36"), QStringLiteral("N16"),
                               QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
                               QStringLiteral("ToolButton3"),  QStringLiteral("MenuItem52"),
                               QStringLiteral("ToolButton23"), QStringLiteral("MenuItem53"),
-                              QStringLiteral("ToolButton20")};
+                              QStringLiteral("ToolButton20"),
+                              QStringLiteral("ToolButton25"), QStringLiteral("MenuItem38"),
+                              QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
+                              QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),
+                              QStringLiteral("ToolButton7"),  QStringLiteral("MenuItem46")};
     const QList<QToolButton*> buttons = Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
     QCOMPARE(buttons.size(), 28);
     for (QToolButton* b : buttons) {
@@ -372,6 +387,58 @@ void TstCore::entriesOpenTheirWindows_data()
     QTest::newRow("ToolButton23") << QStringLiteral("ToolButton23") << QStringLiteral("Form24");
     QTest::newRow("MenuItem53") << QStringLiteral("MenuItem53") << QStringLiteral("Form24");
     QTest::newRow("ToolButton20") << QStringLiteral("ToolButton20") << QStringLiteral("Form45");
+    QTest::newRow("ToolButton25") << QStringLiteral("ToolButton25") << QStringLiteral("Form2");
+    QTest::newRow("MenuItem38") << QStringLiteral("MenuItem38") << QStringLiteral("Form2");
+    QTest::newRow("ToolButton27") << QStringLiteral("ToolButton27") << QStringLiteral("Form4");
+    QTest::newRow("MenuItem39") << QStringLiteral("MenuItem39") << QStringLiteral("Form4");
+}
+
+void TstCore::paySlipEntries_data()
+{
+    QTest::addColumn<QStringList>("entries"); // in turn
+    QTest::addColumn<bool>("bonusShown");
+    QTest::addColumn<QString>("title");
+    const QString slips = QStringLiteral("كشــــــــــوف الرواتـــــــب");
+    const QString bonus = QStringLiteral("كشــــــــف المردوديـــــــــة");
+    QTest::newRow("ToolButton11") << QStringList{QStringLiteral("ToolButton11")} << false << slips;
+    QTest::newRow("MenuItem45") << QStringList{QStringLiteral("MenuItem45")} << false << slips;
+    QTest::newRow("ToolButton7") << QStringList{QStringLiteral("ToolButton7")} << true << bonus;
+    QTest::newRow("MenuItem46") << QStringList{QStringLiteral("MenuItem46")} << true << bonus;
+    QTest::newRow("bonus, then pay slip")
+        << QStringList{QStringLiteral("ToolButton7"), QStringLiteral("MenuItem45")} << false << slips;
+}
+
+void TstCore::paySlipEntries()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(bool, bonusShown);
+    QFETCH(QString, title);
+    startProgram();
+    // The pay-slip window keeps its payroll engine on the data module it first met, which this
+    // test's ends with it: a fresh window for the next one.
+    const auto freshWindow = qScopeGuard([] {
+        delete Form7;
+        ui::Application::create(Form7);
+    });
+    BoxHook boxes;
+    boxes.modalWindowsReturnAtOnce = true;
+    media::SoundHook sounds(false);
+    Form1->showBeside(Form23);
+    coredata::Modes.BonusStatementMode = false;
+    for (const QString& entry : entries) {
+        if (QToolButton* b = Form1->toolButton(entry))
+            b->click();
+        else
+            Form1->menuItem(entry)->trigger();
+        QCOMPARE(ui::Activation::active(), Form7);
+        if (entry != entries.last())
+            Form7->close(); // closing clears the window's modes
+    }
+    QCOMPARE(Form7->GroupBox3->isVisibleTo(Form7), bonusShown);
+    QCOMPARE(Form7->GroupBox2->isVisibleTo(Form7), !bonusShown);
+    QCOMPARE(Form7->Panel36->text(), title);
+    QCOMPARE(coredata::Modes.BonusStatementMode, bonusShown);
+    Form7->close();
 }
 
 void TstCore::entriesOpenTheirWindows()
