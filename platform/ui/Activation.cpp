@@ -100,6 +100,14 @@ void Activation::requestActivation(Form* form)
 
 void Activation::handlerEnded(Form* form)
 {
+    if (form->closePending) {
+        form->closePending = false;
+        QPointer<Form> guard(form);
+        if (form->isVisible())
+            form->close();
+        if (!guard)
+            return;
+    }
     if (!form->pendingActivation)
         return;
     form->pendingActivation = false;

@@ -98,8 +98,18 @@ void Form::showBeside(Form* opener)
 void Form::setModalResult(ModalResult r)
 {
     result = r;
-    if (r != ModalResult::None && isVisible())
+    if (r == ModalResult::None || !isVisible())
+        return;
+    if (handlerDepth > 0)
+        closePending = true;  // Activation::handlerEnded closes it
+    else
         close();
+}
+
+void Form::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    guarded(this, [this] { FormClick(); });
 }
 
 void Form::runActivation()
@@ -159,6 +169,8 @@ void Form::closeEvent(QCloseEvent* event)
     bool canClose = false;
     guarded(this, [&] { canClose = FormCloseQuery(); });
     if (!canClose) {
+        if (loop)
+            result = ModalResult::None;
         event->ignore();
         return;
     }

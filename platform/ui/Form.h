@@ -25,7 +25,9 @@ public:
     // Shows the window beside `opener` (default: the program's active window); both stay
     // usable, also while the opener is itself modal.
     void showBeside(Form* opener = nullptr);
-    // Setting a result other than None closes a modal window, as its buttons do.
+    // Setting a result other than None closes the window, as its buttons do: at once, or,
+    // when set from one of its own handlers, once that handler has ended (the window can
+    // still open another one modally in between). A refused close resets the result.
     void setModalResult(ModalResult result);
     ModalResult modalResult() const { return result; }
     bool isModal() const { return loop != nullptr; }
@@ -65,10 +67,13 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     // Close step: runs once the close is accepted, before the window hides.
     virtual void FormClose() {}
+    // A click on the window's background (not on a control).
+    virtual void FormClick() {}
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void applyLook();
@@ -80,6 +85,7 @@ private:
     int handlerDepth = 0;
     bool pendingActivation = false;
     bool activating = false;
+    bool closePending = false;
     friend class HandlerScope;
 };
 

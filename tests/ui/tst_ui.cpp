@@ -96,6 +96,7 @@ private Q_SLOTS:
     void scrollingNotice_data();
     void scrollingNotice();
     void stringGrid();
+    void programEndsWhenFirstWindowCloses();  // last: the program stays ended
 };
 
 void TstUi::initTestCase()
@@ -265,6 +266,29 @@ void TstUi::companionBesideModalStaysUsable()
 
 void TstUi::closeQueryAndModalResult()
 {
+    // A chooser sets its result, opens the chosen window modally from the same handler and
+    // stays behind it; it closes when the handler ends.
+    {
+        Probe main(QStringLiteral("main")), chooser(QStringLiteral("chooser")), chosen(QStringLiteral("chosen"));
+        main.show();
+        bool chooserVisibleBehind = false;
+        QTimer::singleShot(0, &chooser, [&] {
+            const auto closeAtEnd = qScopeGuard([&] { chooser.close(); });
+            chooser.handler([&] {
+                chooser.setModalResult(ui::ModalResult::Cancel);
+                QTimer::singleShot(0, &chosen, [&] {
+                    chooserVisibleBehind = chooser.isVisible();
+                    chosen.close();
+                });
+                chosen.showModal();
+            });
+        });
+        QCOMPARE(chooser.showModal(), ui::ModalResult::Cancel);
+        QVERIFY(chooserVisibleBehind);
+        QVERIFY(!chooser.isVisible());
+        QCOMPARE(chooser.closeSteps, 1);
+    }
+
     Probe form;
     form.allowClose = false;
     form.show();
@@ -655,6 +679,24 @@ void TstUi::stringGrid()
     QVERIFY_THROWS_EXCEPTION(text::Error, grid.setCell(-1, 0, QString()));
     grid.setRowCount(14);
     QCOMPARE(grid.cell(12, 13), QString());
+}
+
+void TstUi::programEndsWhenFirstWindowCloses()
+{
+    Probe signIn(QStringLiteral("sign-in"));
+    signIn.endsProgramOnClose = true;
+    Probe main(QStringLiteral("main"));
+    QTimer::singleShot(0, &signIn, [&] {
+        main.showBeside(&signIn);
+        signIn.hide();  // hiding the first window does not end the program
+        QTimer::singleShot(0, &signIn, [&] { signIn.close(); });
+    });
+    QCOMPARE(ui::Application::exec(&signIn), 0);
+    QVERIFY(ui::Application::terminating());
+    QCOMPARE(signIn.activations, 1);
+    QCOMPARE(main.activations, 1);
+    // Once ended, the loop does not start again.
+    QCOMPARE(ui::Application::exec(&main), 0);
 }
 
 int runWindowTests(int argc, char** argv)
