@@ -38,7 +38,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -409,20 +408,6 @@ void TForm1::FormCreate()
 }
 
 void TForm1::FormActivate()
-{
-    // As in the sign-in window: the step's own error box must not run the step again.
-    if (reportingActivationError)
-        return;
-    try {
-        activationStep();
-    } catch (const text::Error& e) {
-        reportingActivationError = true;
-        const auto reset = qScopeGuard([this] { reportingActivationError = false; });
-        ui::showErrorBox(e.message());
-    }
-}
-
-void TForm1::activationStep()
 {
     sys::enterProgramFolder();
     // The financial-situation window's three date pickers go back to today here, once that

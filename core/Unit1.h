@@ -84,13 +84,11 @@ protected:
 
 private:
     void buildMenuAndToolBar();
-    void activationStep();
     void Timer1Timer();
 
     std::unique_ptr<report::DataSetRegistry> reports;
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
-    bool reportingActivationError = false;
     bool picturesLoaded = false;
 };
 

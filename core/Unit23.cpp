@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -109,18 +108,7 @@ void TForm23::FormCreate()
 
 void TForm23::FormActivate()
 {
-    // The error box of this step closes like any box, which would run the step again and fail
-    // again for ever: while it is shown, the step does nothing.
-    if (reportingActivationError)
-        return;
-    try {
-        RefreshJobTitles();
-    } catch (const text::Error& e) {
-        reportingActivationError = true;
-        const auto reset = qScopeGuard([this] { reportingActivationError = false; });
-        ui::showErrorBox(e.message());
-        return;
-    }
+    RefreshJobTitles();
     media::PlayOpenSound();
     Edit1->clear();
     Edit1->setFocus();

@@ -49,9 +49,6 @@ public:
 protected:
     void FormCreate() override;
     void FormActivate() override;
-
-private:
-    bool reportingActivationError = false;
 };
 
 extern TForm23* Form23;
