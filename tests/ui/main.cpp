@@ -2,12 +2,14 @@
 #include <QApplication>
 
 int runWindowTests(int argc, char** argv);
+int runKeyAndControlTests(int argc, char** argv);
 int runDataControlTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     int failures = runWindowTests(argc, argv);
+    failures += runKeyAndControlTests(argc, argv);
     failures += runDataControlTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,282 @@
+// Key rules, the code-change rules of controls, focus rules, scrolling notices and string
+// grids of the window layer.
+#include "Probe.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Error.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ScrollingNotice.h"
+#include "platform/ui/StringGrid.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using test::EntryWindow;
+using test::Probe;
+using ui::BoxHook;
+
+class TstKeysAndControls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void enterMovesToNextField();
+    void enterClicksFocusedButton();
+    void enterWithoutPreviewStaysInField();
+    void digitsOnlyField_data();
+    void digitsOnlyField();
+    void checkBoxAndRadioRules();
+    void editComboAndDatePickerRules();
+    void focusRules();
+    void scrollingNotice_data();
+    void scrollingNotice();
+    void stringGrid();
+};
+
+void TstKeysAndControls::enterMovesToNextField()
+{
+    for (bool device : {true, false}) {
+        media::SoundHook sounds(device);
+        EntryWindow w;
+        w.keyPreview = true;
+        w.enterMovesFocus = true;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.edit1->setFocus();
+        QTest::keyClick(w.edit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.edit2);
+        QTest::keyClick(w.edit2, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), w.memo);
+        QTest::keyClick(w.memo, Qt::Key_Return);
+        QCOMPARE(w.memo->toPlainText(), QString());  // the memo gets no new line
+        QCOMPARE(QApplication::focusWidget(), w.button);
+        QTest::keyClick(w.edit1, Qt::Key_A);          // other keys pass
+        QCOMPARE(sounds.played, device ? QStringList(3, media::keySoundFile()) : QStringList());
+    }
+}
+
+void TstKeysAndControls::enterClicksFocusedButton()
+{
+    media::SoundHook sounds(false);
+    EntryWindow w;
+    w.keyPreview = true;
+    w.enterMovesFocus = true;
+    int clicks = 0;
+    ui::on(w.button, &QPushButton::clicked, &w, [&] { ++clicks; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Tool buttons never take the focus: a handler can ask whether a grid has it.
+    QCOMPARE(w.tool->focusPolicy(), Qt::NoFocus);
+    w.button->setFocus();
+    QTest::keyClick(w.button, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(QApplication::focusWidget(), w.edit3);
+
+    // Without key preview the button still clicks on Enter, and the focus stays.
+    EntryWindow plain;
+    int plainClicks = 0;
+    ui::on(plain.button, &QPushButton::clicked, &plain, [&] { ++plainClicks; });
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowActive(&plain));
+    plain.button->setFocus();
+    QTest::keyClick(plain.button, Qt::Key_Return);
+    QCOMPARE(plainClicks, 1);
+    QCOMPARE(QApplication::focusWidget(), plain.button);
+}
+
+void TstKeysAndControls::enterWithoutPreviewStaysInField()
+{
+    // The key step without preview runs only for keys sent to the window itself.
+    EntryWindow w;
+    w.enterMovesFocus = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.edit1->setFocus();
+    QTest::keyClick(w.edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edit1);
+    QTest::keyClick(&w, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.edit2);
+}
+
+void TstKeysAndControls::digitsOnlyField_data()
+{
+    QTest::addColumn<QString>("allowed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("digits") << QString() << QStringLiteral("1250") << QStringLiteral("1250") << 0;
+    QTest::newRow("letter refused, nothing erased") << QString() << QStringLiteral("12a3") << QStringLiteral("123") << 1;
+    QTest::newRow("arabic letter") << QString() << QStringLiteral("7ب") << QStringLiteral("7") << 1;
+    QTest::newRow("decimal point refused") << QString() << QStringLiteral("3.5") << QStringLiteral("35") << 1;
+    QTest::newRow("quantity separators") << QStringLiteral(",.") << QStringLiteral("3.5,2") << QStringLiteral("3.5,2") << 0;
+    QTest::newRow("postal account") << QStringLiteral("-/\\") << QStringLiteral("0012-34/5\\x")
+                                    << QStringLiteral("0012-34/5\\") << 1;
+}
+
+void TstKeysAndControls::digitsOnlyField()
+{
+    QFETCH(QString, allowed);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, refusals);
+    BoxHook boxes;
+    QLineEdit edit;
+    ui::digitsOnly(&edit, allowed);
+    for (QChar c : typed) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(&edit, c.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&edit, &press);
+        }
+    }
+    QCOMPARE(edit.text(), text);
+    QCOMPARE(boxes.shown().size(), refusals);
+    if (refusals)
+        QCOMPARE(boxes.shown().first().text, QStringLiteral("عليك ادخال الارقام فقط"));
+    // Backspace and Delete pass.
+    const int before = int(edit.text().size());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    edit.setCursorPosition(0);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(edit.text().size(), qMax(0, before - 2));
+    QCOMPARE(boxes.shown().size(), refusals);
+}
+
+void TstKeysAndControls::checkBoxAndRadioRules()
+{
+    Probe form;
+    QStringList log;
+    QCheckBox box(&form);
+    ui::onCheckBoxClick(&box, &form, [&] { log << QStringLiteral("box"); });
+    box.setChecked(true);   // code change runs the click handler
+    box.setChecked(true);   // no change, nothing
+    box.setChecked(false);
+    QCOMPARE(log, QStringList(2, QStringLiteral("box")));
+
+    log.clear();
+    QRadioButton r1(&form), r2(&form);
+    ui::onRadioClick(&r1, &form, [&] { log << QStringLiteral("r1"); });
+    ui::onRadioClick(&r2, &form, [&] { log << QStringLiteral("r2"); });
+    r1.setChecked(true);
+    r2.setChecked(true);    // r1 unchecked by the group: only r2's handler
+    r2.setChecked(true);    // already checked: nothing
+    ui::uncheckRadio(&r2);  // the group may be left with none checked
+    QCOMPARE(log, (QStringList{QStringLiteral("r1"), QStringLiteral("r2")}));
+    QVERIFY(!r1.isChecked() && !r2.isChecked());
+}
+
+void TstKeysAndControls::editComboAndDatePickerRules()
+{
+    Probe form;
+    int edits = 0, combos = 0, dates = 0;
+    QLineEdit edit(&form);
+    ui::onEditChange(&edit, &form, [&] { ++edits; });
+    edit.setText(QStringLiteral("0"));
+    edit.setText(QStringLiteral("0"));  // same text: no handler
+    edit.setText(QString());
+    edit.setText(QStringLiteral("0"));  // empty then "0" runs again
+    QCOMPARE(edits, 3);
+
+    QComboBox combo(&form);
+    combo.addItems({QStringLiteral("الوظيفة"), QStringLiteral(" أستاذ "), QStringLiteral("عون")});
+    ui::onComboChange(&combo, &form, [&] { ++combos; });
+    ui::setComboText(&combo, QStringLiteral(" أستاذ "));
+    QCOMPARE(combo.currentIndex(), 1);  // blanks of items kept
+    ui::setComboIndex(&combo, 2);
+    QCOMPARE(combos, 0);
+    Q_EMIT combo.activated(2);  // the user picks the same item again
+    QCOMPARE(combos, 1);
+
+    ui::DatePicker picker(&form);
+    QObject::connect(&picker, &ui::DatePicker::Change, &form, [&] { ++dates; });
+    picker.setDate(QDate(2025, 3, 1));
+    QCOMPARE(dates, 0);
+    QCOMPARE(picker.text(), QStringLiteral("01-03-2025"));
+    picker.QDateEdit::setDate(QDate(2025, 3, 2));  // as the user's editing does
+    QCOMPARE(dates, 1);
+    picker.setDisplayFormat(QStringLiteral("yyyy-MMM-dd"));
+    QCOMPARE(picker.text(), QStringLiteral("2025-مارس-02"));
+    picker.setDisplayFormat(QStringLiteral("MMMM-yyyy"));
+    picker.setDate(QDate(2025, 8, 2));
+    QCOMPARE(picker.text(), QStringLiteral("أوت-2025"));
+}
+
+void TstKeysAndControls::focusRules()
+{
+    Probe form;
+    QLineEdit edit(&form);
+    int exits = 0, enters = 0;
+    ui::onExit(&edit, &form, [&] { ++exits; });
+    ui::onEnter(&edit, &form, [&] { ++enters; });
+    QFocusEvent toBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&edit, &toBox);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(&edit, &popup);
+    QCOMPARE(exits, 0);
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&edit, &tab);
+    QFocusEvent back(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(&edit, &back);
+    QCOMPARE(exits, 1);
+    QCOMPARE(enters, 1);
+    // A box opening from the exit handler does not run it again.
+    BoxHook boxes;
+    ui::onExit(&edit, &form, [&] { ui::showWarning(QStringLiteral("رقم الحوالة موجود سابقا !")); });
+    QCoreApplication::sendEvent(&edit, &tab);
+    QCOMPARE(boxes.shown().size(), 1);
+    QCOMPARE(exits, 2);
+}
+
+void TstKeysAndControls::scrollingNotice_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("resetTo");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("positions");
+    QTest::newRow("main window, leftwards") << -1 << -3180 << 615 << -3178 << QList<int>{-3179, 615, 614};
+    QTest::newRow("employee file, rightwards") << 1 << 1020 << -800 << 1018 << QList<int>{1019, -800, -799};
+}
+
+void TstKeysAndControls::scrollingNotice()
+{
+    QFETCH(int, step);
+    QFETCH(int, bound);
+    QFETCH(int, resetTo);
+    QFETCH(int, start);
+    QFETCH(QList<int>, positions);
+    QWidget band;
+    band.setLayoutDirection(Qt::RightToLeft);
+    QLabel label(&band);
+    ui::ScrollingNotice notice(&label, 20, step, bound, resetTo);
+    notice.setPosition(start);
+    for (int expected : positions) {
+        notice.tick();
+        QCOMPARE(notice.position(), expected);
+        QCOMPARE(label.x(), expected);
+    }
+}
+
+void TstKeysAndControls::stringGrid()
+{
+    ui::StringGrid grid(13, 14);
+    QCOMPARE(grid.cell(12, 13), QString());
+    grid.setCell(12, 13, QStringLiteral("0.00"));
+    grid.setCell(1, 2, QStringLiteral("12500.00"));
+    grid.setRowCount(3);
+    QCOMPARE(grid.cell(1, 2), QStringLiteral("12500.00"));
+    QVERIFY_THROWS_EXCEPTION(text::Error, grid.cell(12, 13));
+    QVERIFY_THROWS_EXCEPTION(text::Error, grid.setCell(-1, 0, QString()));
+    grid.setRowCount(14);
+    QCOMPARE(grid.cell(12, 13), QString());
+}
+
+int runKeyAndControlTests(int argc, char** argv)
+{
+    TstKeysAndControls tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_keys.moc"
