@@ -241,6 +241,12 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && t
+        && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert)) {
+        guarded(this, [t] { t->Cancel(); });  // Escape abandons the row's changes
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && editingOn && currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable)
         && state() != QAbstractItemView::EditingState) {

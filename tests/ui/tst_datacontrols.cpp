@@ -436,6 +436,19 @@ void TstDataControls::editorCommittedBeforeEnterHandlers()
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
     s.table.Next();  // leaving the row posts
     QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), 150.0);
+
+    // Escape abandons a change not yet posted.
+    grid->setSelectedField(QStringLiteral("Montant"));
+    grid->editCurrentCell();
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 7.0);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 3001.5);
 }
 
 void TstDataControls::ctrlDeleteAsks_data()
