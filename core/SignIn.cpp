@@ -44,9 +44,9 @@ QString ProgramVersion()
 
 bool signInPasswordMatches(const db::Connection& mainDatabase, const QString& typed)
 {
-    db::Statement rows(mainDatabase, QStringLiteral("SELECT ") + db::quoteIdentifier(QStringLiteral("Encien_m_p"))
-                                         + QStringLiteral(" FROM ")
-                                         + db::quoteIdentifier(QStringLiteral("mot_passe")));
+    db::Statement rows(mainDatabase,
+                       QStringLiteral("SELECT ") + db::quoteIdentifier(QStringLiteral("Encien_m_p")) +
+                           QStringLiteral(" FROM ") + db::quoteIdentifier(QStringLiteral("mot_passe")));
     bool found = false;
     while (rows.step())
         found = coredata::passwords::verify(typed, rows.textValue(0)) || found;

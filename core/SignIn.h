@@ -22,9 +22,9 @@ constexpr int kReferenceJobTitles = 76;
 bool signInPasswordMatches(const db::Connection& mainDatabase, const QString& typed);
 
 enum class JobTitleRefresh {
-    NotNeeded,   // the main table holds exactly the reference count: nothing read or written
-    Replaced,    // the main table now holds the update table's rows, in its order
-    UpdateEmpty  // the update table has no row: the main table is left as it is
+    NotNeeded,  // the main table holds exactly the reference count: nothing read or written
+    Replaced,   // the main table now holds the update table's rows, in its order
+    UpdateEmpty // the update table has no row: the main table is left as it is
 };
 
 // RefreshJobTitles: when `mainTable` (Fonction of Ledgora.mdb, whole table whatever its filter)

@@ -33,11 +33,11 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -95,7 +95,7 @@ const ToolEntry kToolBar[] = {
 
 struct MenuEntry
 {
-    const char* name;         // nullptr: a separator
+    const char* name; // nullptr: a separator
     const char16_t* caption;
 };
 
@@ -107,17 +107,23 @@ struct MenuHead
 };
 
 const MenuHead kMainMenu[] = {
-    {"MenuItem37", u"ملف الموظفين",
+    {"MenuItem37",
+     u"ملف الموظفين",
      {{"MenuItem38", u"إنشـــاء و تحديـــث"},
       {"MenuItem39", u"بحــــث و معاينــــة"},
       {"MenuItem40", u"تعريـف المؤسســة"},
       {nullptr, nullptr},
       {"MenuItem42", u"خـــــــــــــــــروج"}}},
-    {"MenuItem43", u"ملف الرواتب",
-     {{"MenuItem45", u"كشـــف الراتــــــب"}, {"MenuItem46", u"كشـــف المردوديـة"}, {"N2", u"ملأ نقاط المردودية"}}},
-    {"MenuItem47", u"ملف الضمان الإجتماعي",
+    {"MenuItem43",
+     u"ملف الرواتب",
+     {{"MenuItem45", u"كشـــف الراتــــــب"},
+      {"MenuItem46", u"كشـــف المردوديـة"},
+      {"N2", u"ملأ نقاط المردودية"}}},
+    {"MenuItem47",
+     u"ملف الضمان الإجتماعي",
      {{"MenuItem49", u"ATS شهادة العمل و الأجر"}, {"MenuItem50", u"شهادة كشــف التقاعـــــد"}}},
-    {"MenuItem54", u"ملـــــف الجــــرد",
+    {"MenuItem54",
+     u"ملـــــف الجــــرد",
      {{"N5", u"تحديـــث الممونيــــــــــن"},
       {"Help2", u"وصـــــل الدخــــــــــــول"},
       {"N1", u"وصـــــل الخــــــــــــروج"},
@@ -125,14 +131,17 @@ const MenuHead kMainMenu[] = {
       {"N6", u"ورقة الإستهلاك اليومــي"},
       {"N7", u"ورقة الإستهلاك الشهري"},
       {"N8", u"نقـــــــــل المخــــــــزون"}}},
-    {"N3", u"ملـــف الوضعية المالية",
+    {"N3",
+     u"ملـــف الوضعية المالية",
      {{"N9", u"الوضعية المالية و المحاسبية"}, {"N10", u"غلق السنة المالية"}, {"N11", u"حوالات الدفع"}}},
-    {"N12", u"ميزانيـــة التسييــــر",
+    {"N12",
+     u"ميزانيـــة التسييــــر",
      {{"N13", u"إعـــــــــــداد الميزانيــــــــة"},
       {"N14", u"تفاصيل الإيرادات و النفقات"},
       {"N15", u"عمليـــــــات التحويــــــــــل"}}},
     {"N18", u"الحســـــاب المـالـــي", {}},
-    {"MenuItem51", u"إعـــــــدادات",
+    {"MenuItem51",
+     u"إعـــــــدادات",
      {{"MenuItem52", u"حـــمـــــايــــــــة"}, {"MenuItem53", u"حدف قاعدة البيانات"}, {"N16", u"الأرشيف"}}},
 };
 
@@ -175,7 +184,8 @@ void closeDatabase()
         return;
     for (db::TableObject* t : DataModule1->tableObjects())
         t->Close();
-    for (db::Connection* c : {DataModule1->ADOconnection1, DataModule1->ADOconnection2, DataModule1->ADOConnection3})
+    for (db::Connection* c :
+         {DataModule1->ADOconnection1, DataModule1->ADOconnection2, DataModule1->ADOConnection3})
         if (c)
             c->close();
 }
@@ -307,12 +317,13 @@ TForm1::~TForm1()
 void TForm1::bindReportDataSets(coredata::TDataModule1& module)
 {
     auto registry = std::make_unique<report::DataSetRegistry>();
-    report::buildStandardWrappers(*registry, [&module](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* table = module.tableObject(name);
-        if (!table)
-            return nullptr;
-        return std::make_unique<report::TableObjectDataSet>(*table);
-    });
+    report::buildStandardWrappers(*registry,
+                                  [&module](const QString& name) -> std::unique_ptr<report::DataSet> {
+                                      db::TableObject* table = module.tableObject(name);
+                                      if (!table)
+                                          return nullptr;
+                                      return std::make_unique<report::TableObjectDataSet>(*table);
+                                  });
     report::DataSetRegistry::setShared(registry.get());
     reports = std::move(registry);
 }
@@ -367,12 +378,14 @@ void TForm1::showEvent(QShowEvent* event)
     if (!picturesLoaded) {
         picturesLoaded = true;
         for (QToolButton* b : std::as_const(toolButtons))
-            b->setIcon(toolPicture(style()->standardIcon(QStyle::StandardPixmap(b->property("picture").toInt()))));
+            b->setIcon(
+                toolPicture(style()->standardIcon(QStyle::StandardPixmap(b->property("picture").toInt()))));
     }
     ui::Form::showEvent(event);
 }
 
-void TForm1::enableEntry(const QString& toolButtonName, const QString& menuItemName, std::function<void()> action)
+void TForm1::enableEntry(const QString& toolButtonName, const QString& menuItemName,
+                         std::function<void()> action)
 {
     auto shared = std::make_shared<std::function<void()>>(std::move(action));
     if (QToolButton* b = toolButton(toolButtonName)) {
@@ -416,8 +429,8 @@ void TForm1::FormActivate()
     setWindowTitle(QStringLiteral("الصفحة الرئيسية (Vers ") + version + QStringLiteral(")"));
     media::PlayOpenSound();
     QString name;
-    if (DataModule1 && DataModule1->ADOTable5 && DataModule1->ADOTable5->Active()
-        && !DataModule1->ADOTable5->IsEmpty())
+    if (DataModule1 && DataModule1->ADOTable5 && DataModule1->ADOTable5->Active() &&
+        !DataModule1->ADOTable5->IsEmpty())
         name = DataModule1->ADOTable5->FieldByName(QStringLiteral("Nom"))->AsString();
     DBEdit1->setText(name);
     Panel6->setText(DBEdit1->text());
@@ -451,8 +464,8 @@ void TForm1::ToolButton36Click()
 {
     closeDatabase();
     if (!sys::startFromProgramFolder(sys::arshivoProgram()))
-        ui::showMessage(QStringLiteral("الملف ") + sys::arshivoProgram()
-                        + QStringLiteral(" غير موجود في مجلد البرنامج."));
+        ui::showMessage(QStringLiteral("الملف ") + sys::arshivoProgram() +
+                        QStringLiteral(" غير موجود في مجلد البرنامج."));
     if (endProgram)
         endProgram();
 }

@@ -81,8 +81,8 @@ void SignInToMainWindow(benchmark::State& state)
     QTemporaryDir folder;
     coredata::BuildOptions o;
     o.folder = folder.path();
-    o.dataDir = qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK))
-                + QStringLiteral("/data");
+    o.dataDir = qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) +
+                QStringLiteral("/data");
     o.signInPassword = QStringLiteral("qasrel");
     coredata::buildProgramFiles(o);
 

@@ -37,7 +37,8 @@ Program::Program()
     const QDir data(scratch.path());
     copyInto(src, data, QStringLiteral("settings/settings.ini.in"));
     copyInto(src, data, QStringLiteral("tables/Fonction.csv"));
-    for (const QString& name : QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
+    for (const QString& name :
+         QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
         copyInto(src, data, QStringLiteral("seed/") + name);
     coredata::BuildOptions o;
     o.folder = folder();

@@ -38,9 +38,9 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -172,8 +172,10 @@ void TstCore::connectionIndicator_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("animation");
-    QTest::newRow("on line") << true << QStringLiteral("متصــــل   ") << QColor(0, 157, 0) << QStringLiteral("Wifi6.avi");
-    QTest::newRow("off line") << false << QStringLiteral("غير متصل  ") << QColor(Qt::red) << QStringLiteral("No_Wifi2.avi");
+    QTest::newRow("on line") << true << QStringLiteral("متصــــل   ") << QColor(0, 157, 0)
+                             << QStringLiteral("Wifi6.avi");
+    QTest::newRow("off line") << false << QStringLiteral("غير متصل  ") << QColor(Qt::red)
+                              << QStringLiteral("No_Wifi2.avi");
 }
 
 void TstCore::connectionIndicator()
@@ -274,18 +276,24 @@ void TstCore::jobTitleRefresh_data()
     QTest::addColumn<bool>("equalsUpdate");
     QTest::addColumn<bool>("errorShown");
 
-    const QString deleteOne = QStringLiteral("DELETE FROM \"Fonction\" WHERE rowid = (SELECT MAX(rowid) FROM \"Fonction\")");
-    const QString addOne = QStringLiteral("INSERT INTO \"Fonction\" (\"Fonction\", \"Group\", \"Code\", \"Salaire1989\") "
-                                          "VALUES ('زائد', 'x', 99, 0)");
+    const QString deleteOne =
+        QStringLiteral("DELETE FROM \"Fonction\" WHERE rowid = (SELECT MAX(rowid) FROM \"Fonction\")");
+    const QString addOne =
+        QStringLiteral("INSERT INTO \"Fonction\" (\"Fonction\", \"Group\", \"Code\", \"Salaire1989\") "
+                       "VALUES ('زائد', 'x', 99, 0)");
     const QString renameFirst = QStringLiteral("UPDATE \"Fonction\" SET \"Fonction\" = 'معدلة' WHERE rowid = "
                                                "(SELECT MIN(rowid) FROM \"Fonction\")");
     QTest::newRow("75 rows: rebuilt") << deleteOne << QString() << 76 << true << false;
     QTest::newRow("77 rows: rebuilt") << addOne << QString() << 76 << true << false;
-    QTest::newRow("no row: rebuilt") << QStringLiteral("DELETE FROM \"Fonction\"") << QString() << 76 << true << false;
+    QTest::newRow("no row: rebuilt") << QStringLiteral("DELETE FROM \"Fonction\"") << QString() << 76 << true
+                                     << false;
     QTest::newRow("76 rows: untouched") << renameFirst << QString() << 76 << false << false;
-    QTest::newRow("short update list copied") << deleteOne << (deleteOne + u';' + deleteOne) << 74 << true << false;
-    QTest::newRow("empty update table") << deleteOne << QStringLiteral("DELETE FROM \"Fonction\"") << 75 << false << false;
-    QTest::newRow("update table missing") << deleteOne << QStringLiteral("DROP TABLE \"Fonction\"") << 75 << false << true;
+    QTest::newRow("short update list copied")
+        << deleteOne << (deleteOne + u';' + deleteOne) << 74 << true << false;
+    QTest::newRow("empty update table")
+        << deleteOne << QStringLiteral("DELETE FROM \"Fonction\"") << 75 << false << false;
+    QTest::newRow("update table missing")
+        << deleteOne << QStringLiteral("DROP TABLE \"Fonction\"") << 75 << false << true;
     QTest::newRow("update file broken") << deleteOne << QStringLiteral("broken") << 75 << false << true;
 }
 
@@ -308,7 +316,8 @@ void TstCore::jobTitleRefresh()
     } else if (!updateChange.isEmpty()) {
         program->exec(QStringLiteral("Ledgora_Maj.mdb"), updateChange);
     }
-    const QStringList update = equalsUpdate ? program->jobTitles(QStringLiteral("Ledgora_Maj.mdb")) : QStringList();
+    const QStringList update =
+        equalsUpdate ? program->jobTitles(QStringLiteral("Ledgora_Maj.mdb")) : QStringList();
     module = std::make_unique<TDataModule1>(program->folder());
     module->notify = [this](const QString& m) { startMessages << m; };
     module->showError = [this](const text::Error& e) { startMessages << e.message(); };
@@ -332,10 +341,11 @@ void TstCore::jobTitleRefresh()
 
 void TstCore::mainWindowEntries()
 {
-    const QStringList heads{QStringLiteral("ملف الموظفين"),        QStringLiteral("ملف الرواتب"),
-                            QStringLiteral("ملف الضمان الإجتماعي"), QStringLiteral("ملـــــف الجــــرد"),
-                            QStringLiteral("ملـــف الوضعية المالية"), QStringLiteral("ميزانيـــة التسييــــر"),
-                            QStringLiteral("الحســـــاب المـالـــي"), QStringLiteral("إعـــــــدادات")};
+    const QStringList heads{
+        QStringLiteral("ملف الموظفين"),           QStringLiteral("ملف الرواتب"),
+        QStringLiteral("ملف الضمان الإجتماعي"),   QStringLiteral("ملـــــف الجــــرد"),
+        QStringLiteral("ملـــف الوضعية المالية"), QStringLiteral("ميزانيـــة التسييــــر"),
+        QStringLiteral("الحســـــاب المـالـــي"), QStringLiteral("إعـــــــدادات")};
     QStringList shownHeads;
     for (QAction* a : Form1->MainMenu4->actions())
         shownHeads << a->text();
@@ -343,17 +353,16 @@ void TstCore::mainWindowEntries()
 
     // Working today: exit, archive, the settings windows, the employee file and search, the pay
     // slips; every other entry waits for its window.
-    const QStringList working{QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),
-                              QStringLiteral("ToolButton36"), QStringLiteral("N16"),
-                              QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
-                              QStringLiteral("ToolButton3"),  QStringLiteral("MenuItem52"),
-                              QStringLiteral("ToolButton23"), QStringLiteral("MenuItem53"),
-                              QStringLiteral("ToolButton20"),
-                              QStringLiteral("ToolButton25"), QStringLiteral("MenuItem38"),
-                              QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
-                              QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),
-                              QStringLiteral("ToolButton7"),  QStringLiteral("MenuItem46")};
-    const QList<QToolButton*> buttons = Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
+    const QStringList working{
+        QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),   QStringLiteral("ToolButton36"),
+        QStringLiteral("N16"),          QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
+        QStringLiteral("ToolButton3"),  QStringLiteral("MenuItem52"),   QStringLiteral("ToolButton23"),
+        QStringLiteral("MenuItem53"),   QStringLiteral("ToolButton20"), QStringLiteral("ToolButton25"),
+        QStringLiteral("MenuItem38"),   QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
+        QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),   QStringLiteral("ToolButton7"),
+        QStringLiteral("MenuItem46")};
+    const QList<QToolButton*> buttons =
+        Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
     QCOMPARE(buttons.size(), 28);
     for (QToolButton* b : buttons) {
         QVERIFY2(!b->toolTip().isEmpty(), qPrintable(b->objectName()));
@@ -372,7 +381,8 @@ void TstCore::mainWindowEntries()
         }
     }
     QCOMPARE(items, 26);
-    QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton15"))->toolTip(), QStringLiteral("نقل المخزون لسنة المالية الجديدة"));
+    QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton15"))->toolTip(),
+             QStringLiteral("نقل المخزون لسنة المالية الجديدة"));
     QCOMPARE(Form1->menuItem(QStringLiteral("MenuItem42"))->text(), QStringLiteral("خـــــــــــــــــروج"));
 }
 
@@ -544,7 +554,8 @@ void TstCore::archiveButton()
         QVERIFY(boxes.shown().isEmpty());
         const auto startedIn = [&] {
             QFile started(marker);
-            return started.open(QIODevice::ReadOnly) ? QString::fromUtf8(started.readAll()).trimmed() : QString();
+            return started.open(QIODevice::ReadOnly) ? QString::fromUtf8(started.readAll()).trimmed()
+                                                     : QString();
         };
         QTRY_VERIFY_WITH_TIMEOUT(!startedIn().isEmpty(), 10000);
         QCOMPARE(startedIn() + u'/', sys::programFolder());
@@ -604,8 +615,10 @@ void TstCore::startsToSignInWindow()
     QVERIFY(qasrel.waitForFinished(60000));
     QCOMPARE(qasrel.exitStatus(), QProcess::NormalExit);
     QCOMPARE(qasrel.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(qasrel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY2(lines.contains(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)")), qPrintable(lines.join(u'\n')));
+    const QStringList lines =
+        QString::fromUtf8(qasrel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)")),
+             qPrintable(lines.join(u'\n')));
     for (const QString& line : lines)
         QVERIFY2(!line.startsWith(QStringLiteral("box error:")), qPrintable(line));
 }
