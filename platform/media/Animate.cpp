@@ -1,7 +1,7 @@
 #include "platform/media/Animate.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QMovie>
 
 namespace media {
@@ -13,47 +13,46 @@ Animate::Animate(QWidget* parent) : QLabel(parent)
 
 Animate::~Animate()
 {
-    if (movie)
-        movie->stop();
+    if (clip)
+        clip->stop();
 }
 
 bool Animate::isActive() const
 {
-    return movie && movie->state() == QMovie::Running;
+    return clip && clip->state() == QMovie::Running;
 }
 
 bool Animate::setActive(bool active)
 {
     if (!active) {
-        if (movie)
-            movie->stop();
+        if (clip)
+            clip->stop();
         return true;
     }
-    movie.reset();
-    device = std::make_unique<QFile>(QDir::current().absoluteFilePath(file));
-    bool ok = device->open(QIODevice::ReadOnly);
+    clip.reset();
+    const QString path = QDir::current().absoluteFilePath(file);
+    bool ok = !file.isEmpty() && QFileInfo(path).isFile();
     if (ok) {
         // The content is GIF whatever the file's extension says.
-        movie = std::make_unique<QMovie>(device.get(), QByteArray("gif"));
-        ok = movie->isValid();
+        clip = std::make_unique<QMovie>(path, QByteArray("gif"));
+        ok = clip->isValid();
     }
     if (!ok) {
-        movie.reset();
-        device.reset();
+        clip.reset();
         if (fileNotFound)
             fileNotFound(file);
         return false;
     }
-    connect(movie.get(), &QMovie::frameChanged, this, &Animate::frameChanged);
-    setMovie(movie.get());
-    movie->start();
+    connect(clip.get(), &QMovie::frameChanged, this, &Animate::frameChanged);
+    setMovie(clip.get());
+    clip->start();
     return true;
 }
 
 void Animate::frameChanged(int frame)
 {
-    if (stopFrame >= 0 && frame > stopFrame && movie)
-        movie->jumpToFrame(0);
+    if (stopFrame >= 0 && frame > stopFrame && clip)
+        clip->jumpToFrame(0);
 }
 
 } // namespace media

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QFile;
 class QMovie;
 
 namespace media {
@@ -36,8 +35,7 @@ private:
 
     QString file;
     int stopFrame = -1;
-    std::unique_ptr<QFile> device;
-    std::unique_ptr<QMovie> movie;
+    std::unique_ptr<QMovie> clip;
 };
 
 } // namespace media

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
+#include <QMovie>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -217,6 +218,22 @@ void TstMedia::animationPlaysOrReportsMissingFile()
     QVERIFY(animate.setActive(true));
     QVERIFY(animate.isActive());
     QVERIFY(missing.isEmpty());
+    // It keeps looping past its last frame, quietly.
+    QList<QImage> frames;
+    for (QColor c : {QColor(Qt::white), QColor(Qt::black), QColor(Qt::red)}) {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(c);
+        frames << img;
+    }
+    writeBytes(dir.filePath(QStringLiteral("fast.avi")),
+               assets::gifFile(frames, {Qt::white, Qt::black, Qt::red}, 2));
+    animate.setFileName(QStringLiteral("fast.avi"));
+    QVERIFY(animate.setActive(true));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    int frameChanges = 0;
+    connect(animate.movie(), &QMovie::frameChanged, this, [&] { ++frameChanges; });
+    QTRY_VERIFY(frameChanges > 7);
+    QVERIFY(animate.isActive());
     animate.setFileName(QStringLiteral("absent.avi"));
     QVERIFY(!animate.setActive(true));
     QCOMPARE(missing, QStringList{QStringLiteral("absent.avi")});
