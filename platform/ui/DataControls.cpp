@@ -45,6 +45,7 @@ void FieldLink::setDataSource(db::DataSource* s)
         links[1] = connect(s, &db::DataSource::stateChange, this, again);
         links[2] = connect(s, &db::DataSource::enabledChanged, this, again);
         links[3] = connect(s, &db::DataSource::viewChanged, this, again);
+        links[4] = connect(s, &db::DataSource::updateData, this, &FieldLink::writeBack);
     }
     Q_EMIT refresh();
 }
@@ -119,6 +120,8 @@ static void push(FieldLink& link, F&& write)
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), fieldLink(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBEdit::display);
+    // An unfinished number or date still held here is written (or refused) before the post.
+    connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::updateRecord);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
 }
 

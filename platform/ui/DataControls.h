@@ -43,6 +43,8 @@ public:
 Q_SIGNALS:
     // The control must show the field again (row moved, data changed, binding changed).
     void refresh();
+    // The table is about to post or leave its row: the control writes back what it still holds.
+    void writeBack();
 
 private:
     void changed(db::Field* f);
@@ -50,7 +52,7 @@ private:
     QWidget* control;
     QPointer<db::DataSource> source;
     QString fieldName;
-    QMetaObject::Connection links[4];
+    QMetaObject::Connection links[5];
 
 public:
     bool pushing = false;  // the control is writing the field: no refresh back into it

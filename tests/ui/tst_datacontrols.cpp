@@ -107,6 +107,7 @@ private Q_SLOTS:
     void editShowsFieldAndPushesBeforePost();
     void editOnEmptyDetailCreatesRow();
     void unfinishedNumberIsCheckedOnExit();
+    void unfinishedNumberIsRefusedByPost();
     void controlsFollowDisabledSource();
     void checkBoxWithArabicValues();
     void memoAndCombo();
@@ -189,6 +190,27 @@ void TstDataControls::unfinishedNumberIsCheckedOnExit()
     QCoreApplication::sendEvent(&amount, &out);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 12.0);
+}
+
+void TstDataControls::unfinishedNumberIsRefusedByPost()
+{
+    // A tool button takes no focus: its Post must not store the last valid value while the
+    // field still shows an unfinished number.
+    Staff s;
+    const double before = s.table.FieldByName(QStringLiteral("Montant"))->AsFloat();
+    ui::DBEdit amount;
+    amount.setDataSource(&s.source);
+    amount.setDataField(QStringLiteral("Montant"));
+    amount.selectAll();
+    QTest::keyClicks(&amount, QStringLiteral("12a"));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, s.table.Post());
+    s.table.Cancel();
+    QCOMPARE(s.stored(0, QStringLiteral("Montant")).toDouble(), before);
+
+    amount.selectAll();
+    QTest::keyClicks(&amount, QStringLiteral("75"));
+    s.table.Post();
+    QCOMPARE(s.stored(0, QStringLiteral("Montant")).toDouble(), 75.0);
 }
 
 void TstDataControls::controlsFollowDisabledSource()
