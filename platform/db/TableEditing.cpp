@@ -192,10 +192,8 @@ void TableObject::writeRow(Row& row, bool isNew)
     };
     Statement& st = cachedStatement(key, makeSql);
     int n = 1;
-    for (int i : changed) {
-        const int f = storedFields[size_t(i)];
-        st.bind(n++, toStorage(row.values[size_t(f)], fieldList[size_t(f)]->DataType()));
-    }
+    for (int i : changed)
+        st.bind(n++, storedForm(row.values[size_t(storedFields[size_t(i)])], size_t(i)));
     if (!isNew)
         st.bind(n, row.key);
     st.exec();
@@ -211,10 +209,8 @@ void TableObject::writeRow(Row& row, bool isNew)
         });
         back.bind(1, row.key);
         if (back.step()) {
-            for (size_t i = 0; i < storedFields.size(); ++i) {
-                const int f = storedFields[i];
-                row.values[size_t(f)] = back.value(int(i), fieldList[size_t(f)]->DataType());
-            }
+            for (size_t i = 0; i < storedFields.size(); ++i)
+                row.values[size_t(storedFields[i])] = readStored(back, int(i), i);
         }
         back.reset();   // a SELECT left open would hold the file's read lock
     }

@@ -118,6 +118,7 @@ void TableObject::buildFields()
         return nullptr;
     };
     storageColumns.clear();
+    storageTypes.clear();
     storedFields.clear();
     if (declared.empty()) {
         std::vector<FieldDef> dynamic;
@@ -146,6 +147,7 @@ void TableObject::buildFields()
             throw dataError(objectName() + u" : Type incompatible pour le champ '"_s + f->FieldName()
                             + u"' ("_s + c->declaredType + u')');
         storageColumns.push_back(c->name);
+        storageTypes.push_back(c->type);
         storedFields.push_back(f->Index());
     }
 }
@@ -159,18 +161,33 @@ void TableObject::loadRows()
         sql += u", "_s + quoteIdentifier(c);
     sql += u" FROM "_s + quoteIdentifier(tableName) + u" ORDER BY rowid"_s;
     Statement st(*conn, sql);
-    std::vector<FieldType> types;
-    for (int f : storedFields)
-        types.push_back(fieldList[size_t(f)]->DataType());
     const size_t nFields = fieldList.size();
     while (st.step()) {
         Row r;
         r.key = st.int64(0);
         r.values.resize(nFields);
         for (size_t i = 0; i < storedFields.size(); ++i)
-            r.values[size_t(storedFields[i])] = st.value(int(i) + 1, types[i]);
+            r.values[size_t(storedFields[i])] = readStored(st, int(i) + 1, i);
         rows.push_back(std::move(r));
     }
+}
+
+// A field may be declared with another type of the same family than its column (archive
+// objects with other numeric types): the value is read and written in the column's own form
+// and converted to the field's, so a stored currency keeps its value in a double field.
+Value TableObject::readStored(Statement& st, int column, size_t stored) const
+{
+    const FieldType have = storageTypes[stored];
+    const FieldType want = fieldList[size_t(storedFields[stored])]->DataType();
+    const Value v = st.value(column, have);
+    return have == want ? v : coerce(v, want);
+}
+
+Value TableObject::storedForm(const Value& v, size_t stored) const
+{
+    const FieldType have = storageTypes[stored];
+    const FieldType want = fieldList[size_t(storedFields[stored])]->DataType();
+    return toStorage(have == want ? v : coerce(v, have), have);
 }
 
 void TableObject::compileFilter()

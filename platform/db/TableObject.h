@@ -235,6 +235,8 @@ private:
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
     Statement& cachedStatement(const std::string& key, const std::function<QString()>& makeSql);
+    Value readStored(Statement& st, int column, size_t stored) const;
+    Value storedForm(const Value& v, size_t stored) const;
     void reopenAfterRollback();
 
     db::Connection* conn = nullptr;
@@ -243,6 +245,7 @@ private:
     bool tolerant = false;
     std::vector<std::unique_ptr<Field>> fieldList;
     std::vector<QString> storageColumns;   // stored field names in load order
+    std::vector<FieldType> storageTypes;   // their column types in the file
     std::vector<int> storedFields;         // field index per storage column
 
     QString filterText;

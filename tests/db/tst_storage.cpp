@@ -249,6 +249,12 @@ private Q_SLOTS:
         t.setTolerantFields(true);
         t.Open();
         QCOMPARE(t.RecordCount(), 3);
+        // Values are read in the column's own form, then converted: an amount stored as
+        // currency keeps its value in a double field (not 10,000 times larger).
+        auto exact = base->open(fixture::staff());
+        for (exact->First(), t.First(); !exact->Eof(); exact->Next(), t.Next())
+            QCOMPARE(t.FieldByName(u"Salaire"_s)->AsFloat(),
+                     exact->FieldByName(u"Salaire"_s)->AsCurrency().toDouble());
     }
 
     // A job that fails leaves the file as it was, and the objects that wrote in it are read
