@@ -246,15 +246,23 @@ private Q_SLOTS:
         other.fields[1].size = 10;
         t.setTableDef(other);
         QVERIFY_THROWS_EXCEPTION(db::Error, t.Open());
+        auto exact = base->open(fixture::staff());
+        exact->Edit();
+        exact->FieldByName(u"Salaire"_s)->setAsCurrency(text::Currency::fromDouble(2200.5));
+        exact->Post();
         t.setTolerantFields(true);
         t.Open();
         QCOMPARE(t.RecordCount(), 3);
         // Values are read in the column's own form, then converted: an amount stored as
-        // currency keeps its value in a double field (not 10,000 times larger).
-        auto exact = base->open(fixture::staff());
-        for (exact->First(), t.First(); !exact->Eof(); exact->Next(), t.Next())
-            QCOMPARE(t.FieldByName(u"Salaire"_s)->AsFloat(),
-                     exact->FieldByName(u"Salaire"_s)->AsCurrency().toDouble());
+        // currency keeps its value in a double field (not 10,000 times larger), and is
+        // written back in the column's form.
+        QCOMPARE(t.FieldByName(u"Salaire"_s)->AsFloat(), 2200.5);
+        t.Edit();
+        t.FieldByName(u"Salaire"_s)->setAsFloat(1500.25);
+        t.Post();
+        exact->Close();
+        exact->Open();
+        QCOMPARE(exact->FieldByName(u"Salaire"_s)->AsCurrency(), text::Currency::fromDouble(1500.25));
     }
 
     // A job that fails leaves the file as it was, and the objects that wrote in it are read
