@@ -19,6 +19,7 @@
 #include "payroll/Unit4.h"
 #include "payroll/Unit7.h"
 
+#include "platform/report/ui/PreviewDialog.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     // from that locale too (platform/text), and date pickers carry Algeria's month names.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ui::Application::setup();
+    report::ui::installPreview();   // every document is shown in the modal preview
 
     std::unique_ptr<ui::BoxHook> startupCheck;
     if (qEnvironmentVariable("QASREL_STARTUP_CHECK") == QStringLiteral("1")) {
