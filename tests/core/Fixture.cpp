@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "tests/common/ProgramData.h"
+
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ProgramSettings.h"
 
@@ -11,21 +13,6 @@
 
 namespace fixture {
 
-namespace {
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("QASREL_SOURCE_DIR");
-}
-
-void copyInto(const QDir& from, const QDir& to, const QString& relative)
-{
-    to.mkpath(QFileInfo(relative).path());
-    QFile::copy(from.filePath(relative), to.filePath(relative));
-}
-
-} // namespace
-
 QString signInPassword()
 {
     return QStringLiteral("Sesame7");
@@ -33,16 +20,9 @@ QString signInPassword()
 
 Program::Program()
 {
-    const QDir src(sourceDir() + QStringLiteral("/data"));
-    const QDir data(scratch.path());
-    copyInto(src, data, QStringLiteral("settings/settings.ini.in"));
-    copyInto(src, data, QStringLiteral("tables/Fonction.csv"));
-    for (const QString& name :
-         QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
-        copyInto(src, data, QStringLiteral("seed/") + name);
     coredata::BuildOptions o;
     o.folder = folder();
-    o.dataDir = data.path();
+    o.dataDir = testdata::copyDataDir(scratch.path(), {QStringLiteral("Fonction")});
     o.signInPassword = signInPassword();
     o.iterations = 1000;
     coredata::buildProgramFiles(o);

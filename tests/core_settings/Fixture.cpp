@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "tests/common/ProgramData.h"
+
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ProgramSettings.h"
 
@@ -14,33 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace fixture {
 
-namespace {
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK));
-}
-
-// The settings template and start-up rows only: no reference tables, a quick build.
-QString minimalDataDir(const QString& into)
-{
-    const QDir src(sourceDir() + u"/data"_s);
-    const QDir out(into);
-    for (const QString& sub : {u"settings"_s, u"seed"_s}) {
-        out.mkpath(sub);
-        for (const QString& name : QDir(src.filePath(sub)).entryList(QDir::Files))
-            QFile::copy(src.filePath(sub + u'/' + name), out.filePath(sub + u'/' + name));
-    }
-    return out.path();
-}
-
-} // namespace
 
 Program::Program()
 {
     coredata::BuildOptions o;
     o.folder = folder();
-    o.dataDir = minimalDataDir(scratch.path());
+    o.dataDir = testdata::copyDataDir(scratch.path());
     o.signInPassword = u"qasrel"_s;
     o.iterations = 1000;
     coredata::buildProgramFiles(o);

@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "tests/common/ProgramData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -8,22 +10,12 @@ namespace fixture {
 
 QString sourceDir()
 {
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK));
+    return testdata::sourceDir();
 }
 
 QString minimalDataDir(QTemporaryDir& scratch)
 {
-    const QDir src(sourceDir() + QStringLiteral("/data"));
-    const QDir out(scratch.path());
-    out.mkpath(QStringLiteral("settings"));
-    out.mkpath(QStringLiteral("seed"));
-    QFile::copy(src.filePath(QStringLiteral("settings/settings.ini.in")),
-                out.filePath(QStringLiteral("settings/settings.ini.in")));
-    for (const QString& name :
-         QDir(src.filePath(QStringLiteral("seed"))).entryList({QStringLiteral("*.csv")}))
-        QFile::copy(src.filePath(QStringLiteral("seed/") + name),
-                    out.filePath(QStringLiteral("seed/") + name));
-    return out.path();
+    return testdata::copyDataDir(scratch.path());
 }
 
 void Program::build(const QString& dataDir)

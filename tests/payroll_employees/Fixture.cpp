@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "tests/common/ProgramData.h"
+
 #include "payroll/Unit2.h"
 
 #include "core/data/DatabaseBuilder.h"
@@ -22,30 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace fixture {
-
-namespace {
-
-QString sourceDir()
-{
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK));
-}
-
-// Settings template, start-up rows and the job titles: a quick build.
-QString dataDir(const QString& into)
-{
-    const QDir src(sourceDir() + u"/data"_s);
-    const QDir out(into);
-    for (const QString& sub : {u"settings"_s, u"seed"_s}) {
-        out.mkpath(sub);
-        for (const QString& name : QDir(src.filePath(sub)).entryList(QDir::Files))
-            QFile::copy(src.filePath(sub + u'/' + name), out.filePath(sub + u'/' + name));
-    }
-    out.mkpath(u"tables"_s);
-    QFile::copy(src.filePath(u"tables/Fonction.csv"_s), out.filePath(u"tables/Fonction.csv"_s));
-    return out.path();
-}
-
-} // namespace
 
 void insert(db::Connection& connection, const QString& table, const Row& values)
 {
@@ -127,7 +105,7 @@ EmployeeFile::EmployeeFile(const std::function<void(db::Connection&)>& seed)
 {
     coredata::BuildOptions o;
     o.folder = dir.path();
-    o.dataDir = dataDir(scratch.path());
+    o.dataDir = testdata::copyDataDir(scratch.path(), {u"Fonction"_s});
     o.signInPassword = u"qasrel"_s;
     o.iterations = 1000;
     coredata::buildProgramFiles(o);
