@@ -1,5 +1,7 @@
 #include "payroll/Unit7.h"
 
+#include "ui_Unit7.h"
+
 #include "payroll/NomenCalcFields.h"
 #include "payroll/SlipRules.h"
 
@@ -16,15 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using coredata::Modes;
@@ -46,12 +45,76 @@ QString resourceTemplate(const char16_t* name)
 
 TForm7::TForm7(QWidget* parent)
     : ui::Form(parent), frxReport1(resourceTemplate(u"Unit7_frxReport1.xml")),
-      frxReport2(resourceTemplate(u"Unit7_frxReport2.xml"))
+      frxReport2(resourceTemplate(u"Unit7_frxReport2.xml")), form(std::make_unique<Ui::TForm7>())
 {
+    form->setupUi(this);
     setObjectName(u"Form7"_s);
-    setWindowTitle(u"كشف الراتب"_s);
-    buildControls();
+
+    DBGrid1 = form->DBGrid1, GroupBox1 = form->GroupBox1, Edit1 = form->Edit1;
+    DBEdit3 = form->DBEdit3, DBEdit4 = form->DBEdit4, DBEdit5 = form->DBEdit5, DBEdit6 = form->DBEdit6;
+    DBEdit7 = form->DBEdit7, DBEdit8 = form->DBEdit8, DBEdit9 = form->DBEdit9, DBEdit10 = form->DBEdit10;
+    DBEdit11 = form->DBEdit11, DBEdit12 = form->DBEdit12, DBEdit13 = form->DBEdit13;
+    DBImage1 = form->DBImage1;
+    ToolBar1 = form->ToolBar1;
+    ToolButton1 = form->ToolButton1, ToolButton3 = form->ToolButton3, ToolButton5 = form->ToolButton5;
+    ToolButton7 = form->ToolButton7, ToolButton15 = form->ToolButton15, ToolButton4 = form->ToolButton4;
+    GroupBox2 = form->GroupBox2, DateTimePicker1 = form->DateTimePicker1;
+    ComboBox2 = form->ComboBox2, ComboBox3 = form->ComboBox3;
+    GroupBox3 = form->GroupBox3, DBComboBox1 = form->DBComboBox1, DBEdit2 = form->DBEdit2;
+    DBEdit14 = form->DBEdit14;
+    Panel3 = form->Panel3;
+    CheckBox1 = form->CheckBox1, CheckBox2 = form->CheckBox2, CheckBox3 = form->CheckBox3;
+    CheckBox4 = form->CheckBox4;
+    Edit3 = form->Edit3;
+    Panel1 = form->Panel1, BitBtn1 = form->BitBtn1, BitBtn2 = form->BitBtn2;
+    Panel36 = form->Panel36;
+
+    wireControls();
     bindReports();
+}
+
+void TForm7::wireControls()
+{
+    const std::pair<QString, QString> columns[] = {{u"check"_s, u"تحيين"_s},      {u"Num"_s, u"الرقم"_s},
+                                                   {u"Nom"_s, u"الإسم"_s},        {u"Prénom"_s, u"اللقب"_s},
+                                                   {u"Fonction"_s, u"الوظيفة"_s}, {u"Group"_s, u"الفئة"_s},
+                                                   {u"Cycle"_s, u"الطور"_s},      {u"Adject"_s, u"الصفة"_s}};
+    const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50};
+    for (size_t i = 0; i < std::size(columns); ++i)
+        DBGrid1->addColumn(columns[i].first, columns[i].second, widths[i]);
+    DBGrid1->column(0).visible = false;
+    DBGrid1->columnsChanged();
+
+    const std::pair<ui::DBEdit*, QString> details[] = {
+        {DBEdit3, u"Prénom"_s},   {DBEdit4, u"Fonction"_s}, {DBEdit5, u"Categ"_s},
+        {DBEdit6, u"Echel"_s},    {DBEdit7, u"Adject"_s},   {DBEdit8, u"S_famil"_s},
+        {DBEdit9, u"N°_ccp"_s},   {DBEdit10, u"Nbr_Enf"_s}, {DBEdit11, u"Nbr_Scol"_s},
+        {DBEdit12, u"Nbr+10"_s},  {DBEdit13, u"Mutiel"_s},  {DBEdit2, u"Prime_Rend"_s},
+        {DBEdit14, u"Abs_Rend"_s}};
+    for (const auto& [edit, field] : details)
+        edit->setDataField(field);
+    DBImage1->setDataField(u"Photo"_s);
+    DBComboBox1->setDataField(u"T_Rend"_s);
+
+    auto move = [this](QToolButton* b, void (db::TableObject::*step)()) {
+        ui::on(b, &QToolButton::clicked, this, [step] { (DataModule1->ADOTable1->*step)(); });
+    };
+    move(ToolButton1, &db::TableObject::First);
+    move(ToolButton3, &db::TableObject::Last);
+    move(ToolButton5, &db::TableObject::Prior);
+    move(ToolButton7, &db::TableObject::Next);
+    ui::on(ToolButton4, &QToolButton::clicked, this, [this] { ToolButton4Click(); });
+    ui::on(ToolButton15, &QToolButton::clicked, this, [this] { ToolButton15Click(); });
+    ui::onEditChange(Edit1, this, [this] { Edit1Change(); });
+    ui::on(DBEdit3, &QLineEdit::textChanged, this, [this] { DBEdit3Change(); });
+    ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& field) { DBGrid1CellClick(field); });
+    ui::onCheckBoxClick(CheckBox1, this, [this] { CheckBox1Click(); });
+    ui::onCheckBoxClick(CheckBox2, this, [this] { CheckBox2Click(); });
+    ui::onCheckBoxClick(CheckBox3, this, [this] { CheckBox3Click(); });
+    ui::onCheckBoxClick(CheckBox4, this, [this] { CheckBox4Click(); });
+    ui::on(ComboBox3, qOverload<int>(&QComboBox::activated), this, [this](int i) { ComboBox3CloseUp(i); });
+    ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ui::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
 TForm7::~TForm7() = default;

@@ -17,6 +17,10 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 
+namespace Ui {
+class TForm7;
+}
+
 namespace ui {
 class DBComboBox;
 class DBEdit;
@@ -98,7 +102,7 @@ protected:
     void FormClose() override;
 
 private:
-    void buildControls();
+    void wireControls();
     void bindReports();
     void showCheckColumn(bool shown);
     void printPaySlips();
@@ -108,6 +112,7 @@ private:
 
     payroll::NomenCalcFields* payrollEngine = nullptr;
     std::unique_ptr<payroll::NomenCalcFields> ownEngine;
+    std::unique_ptr<Ui::TForm7> form;
 };
 
 extern TForm7* Form7;
