@@ -1,5 +1,7 @@
 #include "payroll/Unit4.h"
 
+#include "ui_Unit4.h"
+
 #include "payroll/SlipRules.h"
 #include "payroll/StaffLists.h"
 
@@ -13,15 +15,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 namespace staff = payroll::staff;
@@ -83,11 +82,75 @@ void applyFilter(const QString& filter)
 
 TForm4::TForm4(QWidget* parent)
     : ui::Form(parent), frxReport1(staffTemplate(u"Unit4_frxReport1.xml")),
-      frxReport2(staffTemplate(u"Unit4_frxReport2.xml")), frxReport3(staffTemplate(u"Unit4_frxReport3.xml"))
+      frxReport2(staffTemplate(u"Unit4_frxReport2.xml")), frxReport3(staffTemplate(u"Unit4_frxReport3.xml")),
+      form(std::make_unique<Ui::TForm4>())
 {
+    form->setupUi(this);
     setObjectName(u"Form4"_s);
-    setWindowTitle(u"بحث و معاينة"_s);
-    buildControls();
+
+    DBGrid1 = form->DBGrid1, ToolBar1 = form->ToolBar1;
+    ToolButton1 = form->ToolButton1, ToolButton3 = form->ToolButton3, ToolButton5 = form->ToolButton5;
+    ToolButton7 = form->ToolButton7, ToolButton15 = form->ToolButton15;
+    GroupBox1 = form->GroupBox1;
+    RadioButton1 = form->RadioButton1, RadioButton2 = form->RadioButton2, RadioButton3 = form->RadioButton3;
+    RadioButton4 = form->RadioButton4;
+    Edit1 = form->Edit1, ComboBox1 = form->ComboBox1, ComboBox2 = form->ComboBox2;
+    CheckBox1 = form->CheckBox1, CheckBox2 = form->CheckBox2;
+    Panel1 = form->Panel1;
+    BitBtn1 = form->BitBtn1, BitBtn2 = form->BitBtn2, BitBtn4 = form->BitBtn4, BitBtn3 = form->BitBtn3;
+
+    wireControls();
+}
+
+void TForm4::wireControls()
+{
+    const std::pair<QString, QString> columns[] = {
+        {u"check"_s, QString()},       {u"N°"_s, u"الرقم"_s},
+        {u"Nom"_s, u"الإسم"_s},        {u"Prénom"_s, u"اللقب"_s},
+        {u"Fonction"_s, u"الوظيفة"_s}, {u"Cycle"_s, u"الطور"_s},
+        {u"Adject"_s, u"الصفة"_s},     {u"Categ"_s, u"صنف"_s},
+        {u"Echel"_s, u"الدرجة"_s},     {u"N°_ss"_s, u"رقم ض.الإجتماعي"_s},
+        {u"N°_ccp"_s, u"رقم ج ج ب"_s}};
+    const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50, 50, 100, 100};
+    for (size_t i = 0; i < std::size(columns); ++i)
+        DBGrid1->addColumn(columns[i].first, columns[i].second, widths[i]);
+    DBGrid1->column(0).visible = false;
+    DBGrid1->columnsChanged();
+
+    // The first choice of each list is the "all" value the staff filters compare with.
+    ComboBox1->addItems({staff::allGroups(), u"أساتذة"_s, u"إدارة"_s, u"عمال"_s});
+    ComboBox2->addItems({staff::allCycles(), u"ثانوي"_s, u"متوسط"_s, u"إبتدائي"_s});
+
+    auto move = [this](QToolButton* b, void (db::TableObject::*step)()) {
+        ui::on(b, &QToolButton::clicked, this, [step] { (DataModule1->ADOTable1->*step)(); });
+    };
+    move(ToolButton1, &db::TableObject::First);
+    move(ToolButton3, &db::TableObject::Last);
+    move(ToolButton5, &db::TableObject::Prior);
+    move(ToolButton7, &db::TableObject::Next);
+    ui::on(ToolButton15, &QToolButton::clicked, this, [this] { ToolButton15Click(); });
+    ui::onRadioClick(RadioButton1, this, [this] { RadioButton1Click(); });
+    ui::onRadioClick(RadioButton2, this, [this] { RadioButton2Click(); });
+    ui::onRadioClick(RadioButton3, this, [this] { RadioButton3Click(); });
+    ui::onRadioClick(RadioButton4, this, [this] { RadioButton4Click(); });
+    // The four search modes exclude each other; every one may also be left unchosen.
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        connect(r, &QRadioButton::toggled, this, [this, r](bool on) {
+            if (!on)
+                return;
+            for (QRadioButton* other : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+                if (other != r)
+                    ui::uncheckRadio(other);
+        });
+    ui::onEditChange(Edit1, this, [this] { Edit1Change(); });
+    ui::onComboChange(ComboBox1, this, [this] { ComboBox1Change(); });
+    ui::onComboChange(ComboBox2, this, [this] { ComboBox2Change(); });
+    ui::onCheckBoxClick(CheckBox1, this, [this] { CheckBox1Click(); });
+    ui::onCheckBoxClick(CheckBox2, this, [this] { CheckBox2Click(); });
+    ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    ui::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    ui::on(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
 TForm4::~TForm4() = default;

@@ -5,6 +5,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -13,6 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 class QToolButton;
+
+namespace Ui {
+class TForm4;
+}
 
 namespace ui {
 class DBGrid;
@@ -66,10 +72,12 @@ protected:
     bool FormCloseQuery() override;
 
 private:
-    void buildControls();
+    void wireControls();
     void showCheckColumn(bool shown);
     // The group and cycle filter after the nominal list (the cycle-first form).
     void restoreGroupCycleFilter();
+
+    std::unique_ptr<Ui::TForm4> form;
 };
 
 extern TForm4* Form4;
