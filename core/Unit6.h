@@ -3,10 +3,16 @@
 // fields of Form5; the code is checked against its salted hash in settings.ini.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TForm6;
+}
 
 class TForm6 : public ui::Form
 {
@@ -14,6 +20,7 @@ class TForm6 : public ui::Form
 
 public:
     explicit TForm6(QWidget* parent = nullptr);
+    ~TForm6() override;
 
     QGroupBox* GroupBox1;
     QLabel* Label1;
@@ -28,6 +35,9 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+
+private:
+    std::unique_ptr<Ui::TForm6> form;
 };
 
 extern TForm6* Form6;
