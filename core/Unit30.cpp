@@ -2,36 +2,31 @@
 
 #include "platform/media/Sounds.h"
 
+#include "ui_Unit30.h"
+
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TForm30* Form30 = nullptr;
 
-TForm30::TForm30(QWidget* parent) : ui::Form(parent)
+TForm30::TForm30(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm30>())
 {
+    form->setupUi(this);
     setObjectName(u"Form30"_s);
-    setWindowTitle(u"مساعدة"_s);
     setBorderIcons(true, true, false);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(u"Memo1"_s);
-    Memo1->setReadOnly(true);
-    Memo1->setLayoutDirection(Qt::RightToLeft);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1 = form->Memo1;
     // Every line reads right to left, also those that begin with a French term.
     QTextOption option(Qt::AlignRight);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->document()->setDefaultTextOption(option);
     Memo1->setPlainText(helpText());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Memo1);
-    resize(620, 520);
 }
+
+TForm30::~TForm30() = default;
 
 QString TForm30::helpText()
 {

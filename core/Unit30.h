@@ -3,7 +3,13 @@
 // allowances behind its three boxes are computed. Read-only text.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QPlainTextEdit;
+
+namespace Ui {
+class TForm30;
+}
 
 class TForm30 : public ui::Form
 {
@@ -11,6 +17,7 @@ class TForm30 : public ui::Form
 
 public:
     explicit TForm30(QWidget* parent = nullptr);
+    ~TForm30() override;
 
     QPlainTextEdit* Memo1;
 
@@ -19,6 +26,9 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+
+private:
+    std::unique_ptr<Ui::TForm30> form;
 };
 
 extern TForm30* Form30;
