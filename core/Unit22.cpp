@@ -7,13 +7,11 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include "ui_Unit22.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -23,50 +21,21 @@ namespace {
 
 const QString kWrongPassword = u"كلمة السر غير صحيحة"_s;
 
-QLineEdit* passwordEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(core::kPasswordMaxLength);
-    return edit;
-}
-
 } // namespace
 
-TForm22::TForm22(QWidget* parent) : ui::Form(parent)
+TForm22::TForm22(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm22>())
 {
+    form->setupUi(this);
     setObjectName(u"Form22"_s);
-    setWindowTitle(u"تغيير كلمة المرور"_s);
     setBorderIcons(true, true, false);
+    GroupBox1 = form->GroupBox1, Label2 = form->Label2, Edit1 = form->Edit1;
+    Label1 = form->Label1, Edit2 = form->Edit2;
+    BitBtn1 = form->BitBtn1, BitBtn3 = form->BitBtn3;
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    Label2 = new QLabel(u"أدخل كلمة المرور القديمة"_s, GroupBox1);
-    Label2->setObjectName(u"Label2"_s);
-    Edit1 = passwordEdit(GroupBox1, "Edit1");
-    auto* group = new QVBoxLayout(GroupBox1);
-    group->addWidget(Label2);
-    group->addWidget(Edit1);
-
-    Label1 = new QLabel(u"أدخل كلمة المرور الجديدة"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Edit2 = passwordEdit(this, "Edit2");
-
-    BitBtn1 = new QPushButton(this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
+    // The longest password the sign-in accepts, from its one definition.
+    for (QLineEdit* e : {Edit1, Edit2})
+        e->setMaxLength(core::kPasswordMaxLength);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    BitBtn3 = new QPushButton(u"خروج "_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(Label1);
-    layout->addWidget(Edit2);
-    layout->addLayout(buttons);
 
     ui::on(Edit1, &QLineEdit::returnPressed, this, [this] { VerifyOldPassword(); });
     ui::on(Edit2, &QLineEdit::returnPressed, this, [this] { ChangeSignInPassword(); });
@@ -74,6 +43,8 @@ TForm22::TForm22(QWidget* parent) : ui::Form(parent)
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     adjustSize();
 }
+
+TForm22::~TForm22() = default;
 
 void TForm22::FormActivate()
 {

@@ -3,10 +3,16 @@
 // A wrong current password is said and the window stays open; an empty new one is refused.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TForm22;
+}
 
 class TForm22 : public ui::Form
 {
@@ -14,6 +20,7 @@ class TForm22 : public ui::Form
 
 public:
     explicit TForm22(QWidget* parent = nullptr);
+    ~TForm22() override;
 
     QGroupBox* GroupBox1;
     QLabel* Label2;
@@ -34,6 +41,8 @@ protected:
 
 private:
     void backToFirstStep();
+
+    std::unique_ptr<Ui::TForm22> form;
 };
 
 extern TForm22* Form22;
