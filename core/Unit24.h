@@ -4,8 +4,14 @@
 
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TForm24;
+}
 
 class TForm24 : public ui::Form
 {
@@ -13,6 +19,7 @@ class TForm24 : public ui::Form
 
 public:
     explicit TForm24(QWidget* parent = nullptr);
+    ~TForm24() override;
 
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn6, *BitBtn7, *BitBtn8, *BitBtn9, *BitBtn11,
         *BitBtn10;
@@ -26,6 +33,9 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+
+private:
+    std::unique_ptr<Ui::TForm24> form;
 };
 
 extern TForm24* Form24;
