@@ -8,54 +8,32 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 
+#include "ui_Unit45.h"
+
 #include <QCheckBox>
 #include <QDir>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TForm45* Form45 = nullptr;
 
-TForm45::TForm45(QWidget* parent) : ui::Form(parent)
+TForm45::TForm45(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm45>())
 {
+    form->setupUi(this);
     setObjectName(u"Form45"_s);
-    setWindowTitle(u"الإسترداد"_s);
     setBorderIcons(true, true, false);
-
-    auto* panel = new QFrame(this);
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* boxes = new QVBoxLayout(panel);
-    CheckBox1 = new QCheckBox(u"استرداد حالة التقارب من الأرشيف"_s, panel);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    CheckBox2 = new QCheckBox(u"استرداد باقي المخزون من الأرشيف"_s, panel);
-    CheckBox2->setObjectName(u"CheckBox2"_s);
-    CheckBox3 = new QCheckBox(u"استرداد الموظفين من الأرشيف"_s, panel);
-    CheckBox3->setObjectName(u"CheckBox3"_s);
-    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3})
-        boxes->addWidget(c);
-
-    BitBtn1 = new QPushButton(this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
+    CheckBox1 = form->CheckBox1, CheckBox2 = form->CheckBox2, CheckBox3 = form->CheckBox3;
+    BitBtn1 = form->BitBtn1, BitBtn3 = form->BitBtn3;
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    BitBtn1->setIconSize(QSize(32, 32));
-    BitBtn3 = new QPushButton(u"خروج "_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
 
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     adjustSize();
 }
+
+TForm45::~TForm45() = default;
 
 QString TForm45::failedConnectionMessage()
 {

@@ -3,8 +3,14 @@
 // Form46, chosen employees.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QCheckBox;
 class QPushButton;
+
+namespace Ui {
+class TForm45;
+}
 
 class TForm45 : public ui::Form
 {
@@ -12,6 +18,7 @@ class TForm45 : public ui::Form
 
 public:
     explicit TForm45(QWidget* parent = nullptr);
+    ~TForm45() override;
 
     QCheckBox* CheckBox1;   // reconciliation state
     QCheckBox* CheckBox2;   // remaining stock
@@ -28,6 +35,9 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+
+private:
+    std::unique_ptr<Ui::TForm45> form;
 };
 
 extern TForm45* Form45;
