@@ -9,32 +9,28 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guarded.h"
 
-#include <QHBoxLayout>
+#include "ui_Unit46.h"
+
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TForm46* Form46 = nullptr;
 
-TForm46::TForm46(QWidget* parent) : ui::Form(parent)
+TForm46::TForm46(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm46>())
 {
+    form->setupUi(this);
     setObjectName(u"Form46"_s);
-    setWindowTitle(u"إسترداد الموظفين"_s);
     setBorderIcons(true, true, false);
+    Label3 = form->Label3, DBGrid1 = form->DBGrid1;
+    BitBtn1 = form->BitBtn1, BitBtn3 = form->BitBtn3;
 
-    Label3 = new QLabel(u"إستـــــــرداد الموظفين"_s, this);
-    Label3->setObjectName(u"Label3"_s);
-    Label3->setAlignment(Qt::AlignCenter);
+    // The title stands above the window's own font, whatever size that is.
     QFont big = Label3->font();
-    big.setBold(true);
     big.setPointSize(big.pointSize() + 4);
     Label3->setFont(big);
 
-    DBGrid1 = new ui::DBGrid(this);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     QFont titleFont = DBGrid1->font();
     titleFont.setBold(true);
     const std::pair<const char16_t*, const char16_t*> columns[] = {
@@ -57,23 +53,11 @@ TForm46::TForm46(QWidget* parent) : ui::Form(parent)
     }
     DBGrid1->columnsChanged();
 
-    BitBtn1 = new QPushButton(u"إسترداد"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn3 = new QPushButton(u"خروج "_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label3);
-    layout->addWidget(DBGrid1);
-    layout->addLayout(buttons);
-
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    resize(900, 480);
 }
+
+TForm46::~TForm46() = default;
 
 void TForm46::FormActivate()
 {

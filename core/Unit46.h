@@ -3,8 +3,14 @@
 // apart from the archive file, which stays unchanged.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class TForm46;
+}
 
 namespace ui {
 class DBGrid;
@@ -16,6 +22,7 @@ class TForm46 : public ui::Form
 
 public:
     explicit TForm46(QWidget* parent = nullptr);
+    ~TForm46() override;
 
     QLabel* Label3;
     ui::DBGrid* DBGrid1;
@@ -28,6 +35,9 @@ public:
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
+
+private:
+    std::unique_ptr<Ui::TForm46> form;
 };
 
 extern TForm46* Form46;
