@@ -5,11 +5,16 @@
 #include "platform/ui/Form.h"
 
 #include <QStringList>
+#include <memory>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace Ui {
+class TForm5;
+}
 
 namespace ui {
 class DBEdit;
@@ -21,6 +26,7 @@ class TForm5 : public ui::Form
 
 public:
     explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
 
     // Identity block (Panel15).
     ui::DBEdit *DBEdit2, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8;
@@ -58,6 +64,8 @@ protected:
 private:
     void lockIdentity();
     void bindData();
+
+    std::unique_ptr<Ui::TForm5> form;
 };
 
 extern TForm5* Form5;
