@@ -11,15 +11,12 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Look.h"
+#include "ui_Unit23.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 TForm23* Form23 = nullptr;
 
@@ -37,65 +34,32 @@ void ShowConnectionState(QLabel* panel, media::Animate* animate)
     animate->setActive(true);
 }
 
-TForm23::TForm23(QWidget* parent) : ui::Form(parent)
+TForm23::TForm23(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm23>())
 {
+    form->setupUi(this);
     setObjectName(QStringLiteral("Form23"));
-    setWindowTitle(QStringLiteral("كلمة المرور"));
     setBorderIcons(true, true, false);
     endsProgramOnClose = true;
     reactivateAfterBoxes = true;
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label1 = new QLabel(QStringLiteral("أدخل كلمة المرور "), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
-    Edit1->setMaxLength(8);
-    BitBtn1 = new QPushButton(GroupBox1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    GroupBox1 = form->GroupBox1;
+    Label1 = form->Label1;
+    Edit1 = form->Edit1;
+    BitBtn1 = form->BitBtn1;
+    GroupBox2 = form->GroupBox2;
+    BitBtn4 = form->BitBtn4; // disabled until the update road connects it
+    Panel1 = form->Panel1;
+    Animate1 = form->Animate1;
+    Label8 = form->Label8;
+    BitBtn3 = form->BitBtn3;
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    auto* signInRow = new QHBoxLayout(GroupBox1);
-    signInRow->addWidget(Label1);
-    signInRow->addWidget(Edit1, 1);
-    signInRow->addWidget(BitBtn1);
-
-    GroupBox2 = new QGroupBox(this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    BitBtn4 = new QPushButton(QStringLiteral("تحميل التحديثات"), GroupBox2);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setEnabled(false); // until the update road connects it
-    Panel1 = new QLabel(GroupBox2);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Animate1 = new media::Animate(GroupBox2);
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setFixedSize(48, 48);
-    auto* updateRow = new QHBoxLayout(GroupBox2);
-    updateRow->addWidget(BitBtn4);
-    updateRow->addWidget(Panel1, 1);
-    updateRow->addWidget(Animate1);
-
-    Label8 = new QLabel(this);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    BitBtn3 = new QPushButton(QStringLiteral("خروج "), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Label8);
-    bottom->addStretch(1);
-    bottom->addWidget(BitBtn3);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
-    layout->addLayout(bottom);
-    resize(420, 220);
 
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { TrySignIn(); });
     ui::on(Edit1, &QLineEdit::returnPressed, this, [this] { TrySignIn(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { close(); });
 }
+
+TForm23::~TForm23() = default;
 
 void TForm23::FormCreate()
 {

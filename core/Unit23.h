@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -13,6 +14,9 @@ class QPushButton;
 
 namespace media {
 class Animate;
+}
+namespace Ui {
+class TForm23;
 }
 
 // The connection indicator of the sign-in and main windows, set once from the system's
@@ -25,6 +29,7 @@ class TForm23 : public ui::Form
 
 public:
     explicit TForm23(QWidget* parent = nullptr);
+    ~TForm23() override;
 
     // The update road's start (the update client fills it): called last in the creation step;
     // it may connect BitBtn4 and start the start-up version check.
@@ -49,6 +54,9 @@ public:
 protected:
     void FormCreate() override;
     void FormActivate() override;
+
+private:
+    std::unique_ptr<Ui::TForm23> form;
 };
 
 extern TForm23* Form23;
