@@ -26,123 +26,39 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ScrollingNotice.h"
+#include "ui_Unit1.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// Tool bar, right end first; an entry without hint is a separator button.
-struct ToolEntry
+// The tool bar's separators (uic adds them after every button), each before its button.
+struct ToolSeparator
 {
     const char* name;
-    const char16_t* hint;
-    QStyle::StandardPixmap picture;
+    const char* before;
 };
 
-const ToolEntry kToolBar[] = {
-    {"ToolButton25", u"ملف الموظف", QStyle::SP_FileDialogNewFolder},
-    {"ToolButton27", u"بحث و معاينة", QStyle::SP_FileDialogContentsView},
-    {"ToolButton5", u"تعريف المؤسسة", QStyle::SP_DirHomeIcon},
-    {"ToolButton1", u"خــــروج", QStyle::SP_DialogCloseButton},
-    {"ToolButton2", nullptr, {}},
-    {"ToolButton11", u"كشف الراتب", QStyle::SP_FileIcon},
-    {"ToolButton7", u"كشف المردودية", QStyle::SP_FileLinkIcon},
-    {"ToolButton9", u"ملأ نقاط المردودوية", QStyle::SP_DialogApplyButton},
-    {"ToolButton18", nullptr, {}},
-    {"ToolButton17", u"ATS شهادة العمل و الأجر", QStyle::SP_FileDialogDetailedView},
-    {"ToolButton10", u"شهادة كشف التقاعد", QStyle::SP_FileDialogInfoView},
-    {"ToolButton12", nullptr, {}},
-    {"ToolButton26", u"تحديث الممونين", QStyle::SP_DirOpenIcon},
-    {"ToolButton4", u"وصولات الدخول", QStyle::SP_ArrowDown},
-    {"ToolButton13", u"وصولات الخروج", QStyle::SP_ArrowUp},
-    {"ToolButton14", u"بحث و معاينة", QStyle::SP_FileDialogContentsView},
-    {"ToolButton19", u"ورقة الإستهلاك اليومية", QStyle::SP_FileDialogListView},
-    {"ToolButton16", u"ورقة الإستهلاك الشهرية", QStyle::SP_FileDialogDetailedView},
-    {"ToolButton29", u"الطاولة المشتركة", QStyle::SP_DesktopIcon},
-    {"ToolButton15", u"نقل المخزون لسنة المالية الجديدة", QStyle::SP_BrowserReload},
-    {"ToolButton8", nullptr, {}},
-    {"ToolButton6", u"الوضعية المالية", QStyle::SP_ComputerIcon},
-    {"ToolButton21", u"غلق السنة المالية", QStyle::SP_DialogNoButton},
-    {"ToolButton28", u"حولة الدفع", QStyle::SP_DialogOpenButton},
-    {"ToolButton35", nullptr, {}},
-    {"ToolButton31", u"إعــداد ميزانية ", QStyle::SP_FileDialogStart},
-    {"ToolButton32", u"تفاصيل الإيرادات و النفقات", QStyle::SP_FileDialogEnd},
-    {"ToolButton34", u"التحولات", QStyle::SP_ArrowRight},
-    {"ToolButton30", u"الحساب الإداري وحساب التسيير", QStyle::SP_DriveHDIcon},
-    {"ToolButton22", nullptr, {}},
-    {"ToolButton3", u"تغيير مفتاح الحماية", QStyle::SP_MessageBoxQuestion},
-    {"ToolButton23", u"حدف قواعد البيانات", QStyle::SP_TrashIcon},
-    {"ToolButton20", u"استردادا بيانات", QStyle::SP_DialogResetButton},
-    {"ToolButton36", u"الأرشيف", QStyle::SP_DialogSaveButton},
-};
-
-struct MenuEntry
-{
-    const char* name; // nullptr: a separator
-    const char16_t* caption;
-};
-
-struct MenuHead
-{
-    const char* name;
-    const char16_t* caption;
-    std::initializer_list<MenuEntry> items; // none: the head itself is the entry
-};
-
-const MenuHead kMainMenu[] = {
-    {"MenuItem37",
-     u"ملف الموظفين",
-     {{"MenuItem38", u"إنشـــاء و تحديـــث"},
-      {"MenuItem39", u"بحــــث و معاينــــة"},
-      {"MenuItem40", u"تعريـف المؤسســة"},
-      {nullptr, nullptr},
-      {"MenuItem42", u"خـــــــــــــــــروج"}}},
-    {"MenuItem43",
-     u"ملف الرواتب",
-     {{"MenuItem45", u"كشـــف الراتــــــب"},
-      {"MenuItem46", u"كشـــف المردوديـة"},
-      {"N2", u"ملأ نقاط المردودية"}}},
-    {"MenuItem47",
-     u"ملف الضمان الإجتماعي",
-     {{"MenuItem49", u"ATS شهادة العمل و الأجر"}, {"MenuItem50", u"شهادة كشــف التقاعـــــد"}}},
-    {"MenuItem54",
-     u"ملـــــف الجــــرد",
-     {{"N5", u"تحديـــث الممونيــــــــــن"},
-      {"Help2", u"وصـــــل الدخــــــــــــول"},
-      {"N1", u"وصـــــل الخــــــــــــروج"},
-      {"N4", u"بحــــــــث و معـــاينـــــة"},
-      {"N6", u"ورقة الإستهلاك اليومــي"},
-      {"N7", u"ورقة الإستهلاك الشهري"},
-      {"N8", u"نقـــــــــل المخــــــــزون"}}},
-    {"N3",
-     u"ملـــف الوضعية المالية",
-     {{"N9", u"الوضعية المالية و المحاسبية"}, {"N10", u"غلق السنة المالية"}, {"N11", u"حوالات الدفع"}}},
-    {"N12",
-     u"ميزانيـــة التسييــــر",
-     {{"N13", u"إعـــــــــــداد الميزانيــــــــة"},
-      {"N14", u"تفاصيل الإيرادات و النفقات"},
-      {"N15", u"عمليـــــــات التحويــــــــــل"}}},
-    {"N18", u"الحســـــاب المـالـــي", {}},
-    {"MenuItem51",
-     u"إعـــــــدادات",
-     {{"MenuItem52", u"حـــمـــــايــــــــة"}, {"MenuItem53", u"حدف قاعدة البيانات"}, {"N16", u"الأرشيف"}}},
+const ToolSeparator kToolSeparators[] = {
+    {"ToolButton2", "ToolButton11"}, {"ToolButton18", "ToolButton17"}, {"ToolButton12", "ToolButton26"},
+    {"ToolButton8", "ToolButton6"},  {"ToolButton35", "ToolButton31"}, {"ToolButton22", "ToolButton3"},
 };
 
 constexpr int kIconSize = 24;
@@ -166,17 +82,6 @@ QIcon toolPicture(const QIcon& source)
     return icon;
 }
 
-QString fromUtf16(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
-const QString kNotice = QStringLiteral(
-    "Remarque : Pour que ce programme fonctionne corréctement, Veuillez modifier les paramètres de la "
-    "langue dans le panneau de configuration ( WINDOWS ) / région et langue /Administration / Modifier "
-    "les paramètres régionaux /Arabe ( Algérie ) * * * Brancher les accessoirs Audio les  Hauts "
-    "parleurs  * * * pour plus d'information, veuillez contacter le: ");
-
 // Closes every table object and connection, so that Arshivo may copy the files.
 void closeDatabase()
 {
@@ -192,75 +97,32 @@ void closeDatabase()
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : ui::Form(parent)
+TForm1::TForm1(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm1>())
 {
+    form->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("الصفحة الرئيسية"));
     setBorderIcons(true, true, true);
     reactivateAfterBoxes = true;
     endProgram = [] { ui::Application::terminate(); };
 
-    MainMenu4 = new QMenuBar(this);
-    MainMenu4->setObjectName(QStringLiteral("MainMenu4"));
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(kIconSize, kIconSize));
-    buildMenuAndToolBar();
+    MainMenu4 = form->MainMenu4;
+    ToolBar1 = form->ToolBar1;
+    Panel6 = form->Panel6;
+    DBEdit1 = form->DBEdit1;
+    Panel1 = form->Panel1;
+    Label20 = form->Label20;
+    Animate1 = form->Animate1;
+    Panel2 = form->Panel2;
+    Animate2 = form->Animate2;
+    Label1 = form->Label1;
+    Label2 = form->Label2;
+    // A plain window's layout takes the menu bar above its margins; the .ui cannot say so.
+    form->mainLayout->setMenuBar(MainMenu4);
+    placeSeparatorsAndIndexEntries();
 
-    Panel6 = new QLabel(this);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setFrameShape(QFrame::Panel);
-    Panel6->setMinimumWidth(220);
-    DBEdit1 = new QLineEdit(this);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->hide();
-    auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(ToolBar1, 1);
-    toolRow->addWidget(Panel6);
-
-    // The scrolling notice: a long label moving in a white band.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedSize(816, 26);
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
-    Label20 = new QLabel(Panel1);
-    Label20->setObjectName(QStringLiteral("Label20"));
-    Label20->setLayoutDirection(Qt::LeftToRight);
-    const QString contact = sys::readString(QStringLiteral("Support"), QStringLiteral("Contact"));
-    Label20->setText(kNotice + contact);
-    Label20->setGeometry(0, 3, 3189, 20);
+    // The scrolling notice ends with the support contact of the settings.
+    Label20->setText(Label20->text() + sys::readString(QStringLiteral("Support"), QStringLiteral("Contact")));
     Timer2 = new ui::ScrollingNotice(Label20, 20, -1, -3181, 614);
-
-    Animate1 = new media::Animate(this);
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setMinimumSize(320, 240);
-
-    Panel2 = new QLabel(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Animate2 = new media::Animate(this);
-    Animate2->setObjectName(QStringLiteral("Animate2"));
-    Animate2->setFixedSize(48, 48);
-    Label1 = new QLabel(QStringLiteral("Time"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Date"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(Panel2);
-    statusRow->addWidget(Animate2);
-    statusRow->addStretch(1);
-    statusRow->addWidget(Label2);
-    statusRow->addWidget(Label1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(MainMenu4);
-    layout->addLayout(toolRow);
-    layout->addWidget(Panel1, 0, Qt::AlignHCenter);
-    layout->addWidget(Animate1, 1, Qt::AlignCenter);
-    layout->addLayout(statusRow);
-    resize(1240, 660);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -328,47 +190,30 @@ void TForm1::bindReportDataSets(coredata::TDataModule1& module)
     reports = std::move(registry);
 }
 
-void TForm1::buildMenuAndToolBar()
+void TForm1::placeSeparatorsAndIndexEntries()
 {
-    for (const ToolEntry& e : kToolBar) {
-        const QString name = QString::fromLatin1(e.name);
-        if (!e.hint) {
-            QAction* separator = ToolBar1->addSeparator();
-            separator->setObjectName(name);
-            continue;
-        }
-        auto* button = new QToolButton(ToolBar1);
-        button->setObjectName(name);
-        button->setToolTip(fromUtf16(e.hint));
-        button->setProperty("picture", int(e.picture));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setEnabled(false);
-        ToolBar1->addWidget(button);
-        toolButtons.insert(name, button);
-    }
-    for (const MenuHead& head : kMainMenu) {
-        const QString headName = QString::fromLatin1(head.name);
-        if (head.items.size() == 0) {
-            QAction* action = MainMenu4->addAction(fromUtf16(head.caption));
-            action->setObjectName(headName);
-            action->setEnabled(false);
-            menuItems.insert(headName, action);
-            continue;
-        }
-        QMenu* menu = MainMenu4->addMenu(fromUtf16(head.caption));
-        menu->setObjectName(headName);
-        menu->menuAction()->setObjectName(headName);
-        for (const MenuEntry& item : head.items) {
-            if (!item.name) {
-                menu->addSeparator();
-                continue;
+    for (QToolButton* b :
+         ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton"))))
+        toolButtons.insert(b->objectName(), b);
+    for (const ToolSeparator& s : kToolSeparators) {
+        QToolButton* next = toolButtons.value(QString::fromLatin1(s.before));
+        for (QAction* a : ToolBar1->actions()) {
+            if (ToolBar1->widgetForAction(a) == next) {
+                ToolBar1->insertSeparator(a)->setObjectName(QString::fromLatin1(s.name));
+                break;
             }
-            QAction* action = menu->addAction(fromUtf16(item.caption));
-            const QString name = QString::fromLatin1(item.name);
-            action->setObjectName(name);
-            action->setEnabled(false);
-            menuItems.insert(name, action);
         }
+    }
+    for (QAction* head : MainMenu4->actions()) {
+        QMenu* menu = head->menu();
+        if (!menu) {
+            menuItems.insert(head->objectName(), head);
+            continue;
+        }
+        head->setObjectName(menu->objectName());
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                menuItems.insert(a->objectName(), a);
     }
 }
 
@@ -377,9 +222,11 @@ void TForm1::showEvent(QShowEvent* event)
     // The pictures are decoded when the window is first shown, not during the program's start.
     if (!picturesLoaded) {
         picturesLoaded = true;
-        for (QToolButton* b : std::as_const(toolButtons))
-            b->setIcon(
-                toolPicture(style()->standardIcon(QStyle::StandardPixmap(b->property("picture").toInt()))));
+        const QMetaEnum pictures = QMetaEnum::fromType<QStyle::StandardPixmap>();
+        for (QToolButton* b : std::as_const(toolButtons)) {
+            const int picture = pictures.keyToValue(b->property("picture").toString().toLatin1().constData());
+            b->setIcon(toolPicture(style()->standardIcon(QStyle::StandardPixmap(picture))));
+        }
     }
     ui::Form::showEvent(event);
 }

@@ -23,6 +23,9 @@ class QToolButton;
 namespace coredata {
 class TDataModule1;
 }
+namespace Ui {
+class TForm1;
+}
 namespace media {
 class Animate;
 }
@@ -83,9 +86,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildMenuAndToolBar();
+    void placeSeparatorsAndIndexEntries();
     void Timer1Timer();
 
+    std::unique_ptr<Ui::TForm1> form;
     std::unique_ptr<report::DataSetRegistry> reports;
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
