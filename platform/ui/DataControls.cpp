@@ -117,7 +117,7 @@ static void push(FieldLink& link, F&& write)
 
 // --- DBEdit ---------------------------------------------------------------------------------
 
-DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), fieldLink(new FieldLink(this))
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBEdit::display);
     // An unfinished number or date still held here is written (or refused) before the post.
@@ -181,7 +181,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
 
 // --- DBMemo ---------------------------------------------------------------------------------
 
-DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), fieldLink(new FieldLink(this))
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), DataAware(new FieldLink(this))
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(fieldLink, &FieldLink::refresh, this, &DBMemo::display);
@@ -208,7 +208,7 @@ void DBMemo::display()
 
 // --- DBComboBox -----------------------------------------------------------------------------
 
-DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), fieldLink(new FieldLink(this))
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBComboBox::display);
     connect(this, &QComboBox::textActivated, this, &DBComboBox::picked);
@@ -241,7 +241,7 @@ void DBComboBox::picked(const QString& t)
 
 // --- DBCheckBox -----------------------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), fieldLink(new FieldLink(this))
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBCheckBox::display);
     connect(this, &QCheckBox::clicked, this, &DBCheckBox::userClicked);
@@ -274,7 +274,7 @@ void DBCheckBox::userClicked(bool checked)
 
 // --- DBImage --------------------------------------------------------------------------------
 
-DBImage::DBImage(QWidget* parent) : QLabel(parent), fieldLink(new FieldLink(this))
+DBImage::DBImage(QWidget* parent) : QLabel(parent), DataAware(new FieldLink(this))
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(1, 1);
@@ -341,7 +341,7 @@ void DBImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 // --- DBText ---------------------------------------------------------------------------------
 
-DBText::DBText(QWidget* parent) : QLabel(parent), fieldLink(new FieldLink(this))
+DBText::DBText(QWidget* parent) : QLabel(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBText::display);
 }

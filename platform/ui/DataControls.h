@@ -58,15 +58,25 @@ public:
     bool pushing = false;  // the control is writing the field: no refresh back into it
 };
 
-class DBEdit : public QLineEdit
+// What every data-aware control offers: its binding and the two settings of it.
+class DataAware
+{
+public:
+    FieldLink& link() { return *fieldLink; }
+    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
+    void setDataField(const QString& name) { fieldLink->setDataField(name); }
+
+protected:
+    explicit DataAware(FieldLink* binding) : fieldLink(binding) {}
+    FieldLink* fieldLink;  // a child of the control
+};
+
+class DBEdit : public QLineEdit, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBEdit(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
     // Writes the shown text into the field now (also done on each keystroke and on exit).
     void updateRecord();
 
@@ -77,73 +87,57 @@ protected:
 private:
     void display();
     void typed(const QString& text);
-    FieldLink* fieldLink;
     bool pending = false;  // text not yet accepted by the field (e.g. "12-" in a date)
 };
 
-class DBMemo : public QPlainTextEdit
+class DBMemo : public QPlainTextEdit, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBMemo(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
 
 private:
     void display();
-    FieldLink* fieldLink;
     bool showing = false;
 };
 
 // Stores its text; editable or pick-only as set.
-class DBComboBox : public QComboBox
+class DBComboBox : public QComboBox, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
 
 private:
     void display();
     void picked(const QString& text);
-    FieldLink* fieldLink;
 };
 
 // Checked when the field holds the checked value ("نعم" on text fields by default; true on
 // Boolean fields); a click writes "نعم" / "لا" (or true / false).
-class DBCheckBox : public QCheckBox
+class DBCheckBox : public QCheckBox, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
     QString valueChecked = QStringLiteral("نعم");
     QString valueUnchecked = QStringLiteral("لا");
 
 private:
     void display();
     void userClicked(bool checked);
-    FieldLink* fieldLink;
 };
 
 // A picture stored as the file's own bytes in a blob field, shown stretched.
-class DBImage : public QLabel
+class DBImage : public QLabel, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBImage(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
 
     // Loads a picture file into the field (the table must be in Edit or Insert, or is put
     // there). Throws text::Error when the file cannot be read or is not a picture that decodes
@@ -163,24 +157,19 @@ protected:
 
 private:
     void display();
-    FieldLink* fieldLink;
     QImage picture;
 };
 
 // Read-only text of a field.
-class DBText : public QLabel
+class DBText : public QLabel, public DataAware
 {
     Q_OBJECT
 
 public:
     explicit DBText(QWidget* parent = nullptr);
-    FieldLink& link() { return *fieldLink; }
-    void setDataSource(db::DataSource* source) { fieldLink->setDataSource(source); }
-    void setDataField(const QString& name) { fieldLink->setDataField(name); }
 
 private:
     void display();
-    FieldLink* fieldLink;
 };
 
 } // namespace ui
