@@ -2,6 +2,7 @@
 
 #include "platform/ui/Activation.h"
 
+#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QSignalBlocker>
 
@@ -81,6 +82,16 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
     connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT Change(); });
+    // The drop-down is a popup window of its own around the calendar.
+    calendarWidget()->window()->installEventFilter(this);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window()
+        && watched != window())
+        Q_EMIT CloseUp();
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DatePicker::setDate(QDate date)

@@ -62,7 +62,7 @@ void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
-// edits only.
+// edits only; CloseUp when the calendar drop-down closes (a picked day is already set).
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -74,6 +74,10 @@ public:
 
 Q_SIGNALS:
     void Change();
+    void CloseUp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 } // namespace ui

@@ -8,6 +8,9 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/UpDown.h"
+
+#include <QCalendarWidget>
 
 #include <QLabel>
 #include <QtTest>
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void digitsOnlyField();
     void checkBoxAndRadioRules();
     void editComboAndDatePickerRules();
+    void datePickerCloseUp();
+    void upDownOfAnEdit();
     void focusRules();
     void scrollingNotice_data();
     void scrollingNotice();
@@ -201,6 +206,71 @@ void TstKeysAndControls::editComboAndDatePickerRules()
     picker.setDisplayFormat(QStringLiteral("MMMM-yyyy"));
     picker.setDate(QDate(2025, 8, 2));
     QCOMPARE(picker.text(), QStringLiteral("أوت-2025"));
+}
+
+void TstKeysAndControls::datePickerCloseUp()
+{
+    Probe form;
+    ui::DatePicker picker(&form);
+    picker.setDate(QDate(2025, 3, 10));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QDate atCloseUp;
+    int closeUps = 0;
+    QObject::connect(&picker, &ui::DatePicker::CloseUp, &form, [&] {
+        ++closeUps;
+        atCloseUp = picker.date();
+    });
+    // The user opens the calendar, moves to the next day and picks it.
+    picker.setFocus();
+    const QPoint arrow(picker.width() - 6, picker.height() / 2);  // the drop-down arrow
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, arrow);
+    QCalendarWidget* calendar = picker.calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(closeUps, 0);
+    QWidget* table = calendar->focusProxy() ? calendar->focusProxy() : calendar;
+    QTest::keyClick(table, Qt::Key_Down);  // a week later
+    QTest::keyClick(table, Qt::Key_Return);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(closeUps, 1);
+    QCOMPARE(atCloseUp, QDate(2025, 3, 17));  // the picked day is set before the handler runs
+    // Closing it without a pick also closes it up; typing into the field does not.
+    QTest::mouseClick(&picker, Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(calendar->isVisible());
+    QTest::keyClick(table, Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(closeUps, 2);
+    QCOMPARE(picker.date(), QDate(2025, 3, 17));
+    QTest::keyClick(&picker, Qt::Key_Up);
+    QCOMPARE(closeUps, 2);
+}
+
+void TstKeysAndControls::upDownOfAnEdit()
+{
+    Probe form;
+    QLineEdit edit(&form);
+    ui::UpDown upDown(&form);
+    upDown.setAssociate(&edit);
+    upDown.setRange(100, 2500);
+    QStringList changes;
+    ui::onEditChange(&edit, &form, [&] { changes << edit.text(); });
+    edit.setText(QStringLiteral("2024"));
+    upDown.upButton()->click();
+    QCOMPARE(edit.text(), QStringLiteral("2025"));  // no thousands separator
+    upDown.downButton()->click();
+    upDown.downButton()->click();
+    QCOMPARE(edit.text(), QStringLiteral("2023"));
+    QTest::keyClick(&edit, Qt::Key_Up);  // the arrow keys of the field step it too
+    QCOMPARE(edit.text(), QStringLiteral("2024"));
+    edit.setText(QStringLiteral("2500"));
+    upDown.upButton()->click();
+    QCOMPARE(edit.text(), QStringLiteral("2500"));  // kept within the range
+    edit.setText(QStringLiteral("20x4"));          // not a number: from the last position
+    upDown.downButton()->click();
+    QCOMPARE(edit.text(), QStringLiteral("2499"));
+    QCOMPARE(changes, (QStringList{QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2024"),
+                                   QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2500"),
+                                   QStringLiteral("20x4"), QStringLiteral("2499")}));
 }
 
 void TstKeysAndControls::focusRules()
