@@ -4,6 +4,7 @@
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
 
 namespace payroll {
 
@@ -91,7 +92,7 @@ Context NomenCalcFields::contextNow() const
     Context c = inputs;
     c.flags = modeFlagsOf(coredata::Modes);
     if (!c.today.isValid())
-        c.today = QDate::currentDate();
+        c.today = text::today();
     return c;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
@@ -258,7 +259,7 @@ void TForm2::loadControls()
     Edit10->setText(text(u"Nbr+10"_s));
     Edit11->setText(text(u"Nbr_Scol"_s));
     ui::setComboText(ComboBox8, text(u"S_M"_s));
-    DateTimePicker2->setDate(row ? t.FieldByName(u"Date_rec"_s)->AsDateTime().date() : QDate::currentDate());
+    DateTimePicker2->setDate(row ? t.FieldByName(u"Date_rec"_s)->AsDateTime().date() : text::today());
 }
 
 // --- employees --------------------------------------------------------------------------------

@@ -77,9 +77,23 @@ bool parseTime(QStringView s, QTime& out)
 
 } // namespace
 
+namespace {
+QDate fixedToday;
+}
+
 QDate today()
 {
-    return QDate::currentDate();
+    return fixedToday.isValid() ? fixedToday : QDate::currentDate();
+}
+
+TodayOverride::TodayOverride(const QDate& date) : previous(fixedToday)
+{
+    fixedToday = date;
+}
+
+TodayOverride::~TodayOverride()
+{
+    fixedToday = previous;
 }
 
 QDate zeroDate()

@@ -8,7 +8,7 @@
 
 namespace text {
 
-QDate today();                                      // the machine's calendar date
+QDate today();                                      // the calendar date (see TodayOverride)
 QDate zeroDate();                                   // 30-12-1899
 QDateTime zeroDateTime();
 bool isZeroDate(const QDateTime& dt);               // exactly serial 0 (30-12-1899 00:00)
@@ -44,5 +44,19 @@ QString issueLine(const QString& commune, const QDate& d);
 // September to December, year - 1 otherwise), "/", the year of d: October 2025 -> "2026/2025".
 // The schooling-grant list writes them the other way round: reversed -> "2025/2026".
 QString schoolYear(const QDate& d, bool reversed = false);
+
+// Fixes the date that today() answers while it lives (tests of dated documents); restores the
+// previous answer when it ends. Without one, today() is the machine's calendar date.
+class TodayOverride
+{
+public:
+    explicit TodayOverride(const QDate& date);
+    ~TodayOverride();
+    TodayOverride(const TodayOverride&) = delete;
+    TodayOverride& operator=(const TodayOverride&) = delete;
+
+private:
+    QDate previous;
+};
 
 } // namespace text

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void issueLine();
     void schoolYear_data();
     void schoolYear();
+    void todayOverride();
 };
 
 void TstDates::dateText()
@@ -288,3 +289,18 @@ int runDatesTests(int argc, char** argv)
 }
 
 #include "TstDates.moc"
+
+void TstDates::todayOverride()
+{
+    const QDate machine = QDate::currentDate();
+    {
+        text::TodayOverride outer(QDate(2025, 10, 15));
+        QCOMPARE(text::today(), QDate(2025, 10, 15));
+        {
+            text::TodayOverride inner(QDate(2026, 3, 15));
+            QCOMPARE(text::today(), QDate(2026, 3, 15));
+        }
+        QCOMPARE(text::today(), QDate(2025, 10, 15));
+    }
+    QVERIFY(text::today() == machine || text::today() == QDate::currentDate());
+}
