@@ -28,6 +28,17 @@ void Application::own(QObject* object)
     owned().push_back(object);
 }
 
+Form* Application::window(const QString& globalName)
+{
+    for (const QPointer<QObject>& o : owned())
+        if (auto* form = qobject_cast<Form*>(o.data()); form && form->objectName() == globalName)
+            return form;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<Form*>(w); form && form->objectName() == globalName)
+            return form;
+    return nullptr;
+}
+
 int Application::exec(Form* firstWindow)
 {
     int code = 0;

@@ -37,6 +37,12 @@ public:
         return global;
     }
 
+    // The window registry: the window whose global instance is named `globalName` ("Form18"),
+    // made by create() (or any top-level window of that object name), or nullptr. A subsystem
+    // reaches another subsystem's window this way, through the window base, never through
+    // that window's header.
+    static Form* window(const QString& globalName);
+
     // Shows the first window and runs the event loop until terminate(); then destroys the
     // instances, last created first.
     static int exec(Form* firstWindow);

@@ -53,6 +53,7 @@ private Q_SLOTS:
 
     void guardedShowsErrorAndGoesOn();
     void creationStepErrorDoesNotStopCreation();
+    void windowRegistryFindsGlobalInstances();
 
 
 
@@ -382,6 +383,20 @@ void TstUi::creationStepErrorDoesNotStopCreation()
     QVERIFY(first && second);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("❌ خطأ")});
     ui::Application::destroyAll();
+}
+
+void TstUi::windowRegistryFindsGlobalInstances()
+{
+    Probe* made = nullptr;
+    ui::Application::create(made);
+    made->setObjectName(QStringLiteral("Form18"));
+    Probe loose(QStringLiteral("loose"));
+    loose.setObjectName(QStringLiteral("Form34"));
+    QCOMPARE(ui::Application::window(QStringLiteral("Form18")), made);
+    QCOMPARE(ui::Application::window(QStringLiteral("Form34")), &loose);
+    QCOMPARE(ui::Application::window(QStringLiteral("Form99")), nullptr);
+    ui::Application::destroyAll();
+    QCOMPARE(ui::Application::window(QStringLiteral("Form18")), nullptr);
 }
 
 void TstUi::programEndsWhenFirstWindowCloses()
