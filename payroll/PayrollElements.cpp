@@ -117,6 +117,14 @@ void computeSouth(Run& run, ElementResult& out)
         rate = 45;
     else if (categ >= 8 && ps == 80)
         rate = 35;
+    if (rate == 0) {
+        // No allowance for this category at this rate: the row shows no amount, the running
+        // amount is 0.00, and the yearly statement shows 12 times that.
+        run.amounts().SouthAmount = Currency();
+        if (run.annual())
+            out.amount = 0.0;
+        return;
+    }
     settle(run, out, percentOf(run.be(), rate).toDouble(), run.amounts().SouthAmount);
 }
 

@@ -307,7 +307,7 @@ void TstEngineRules::allowances_data()
     QTest::newRow("south 50, category 9: nothing") << names::south() << with([](auto& c) {
         c.categ = 9;
         c.institution.primeSud = 50;
-    }) << 0.0 << none << false;
+    }) << -1.0 << none << false;
     QTest::newRow("south 90, category 9: 45 %") << names::south() << with([](auto& c) {
         c.categ = 9;
         c.institution.primeSud = 90;
@@ -367,6 +367,58 @@ void TstEngineRules::allowances()
     QCOMPARE(got.amount, expected < 0 ? std::nullopt : std::optional<double>(expected));
     QCOMPARE(got.rateText, rate);
     QCOMPARE(got.hidden, hidden);
+}
+
+void TstEngineRules::southByRateAndCategory_data()
+{
+    QTest::addColumn<double>("primeSud");
+    QTest::addColumn<int>("categ");
+    QTest::addColumn<double>("monthly"); // -1: no amount
+    QTest::addColumn<bool>("hidden");
+    // Step 2 adds 900.00 of experience: BE is 32,580.00 (category 7), 37,080.00 (8),
+    // 46,080.00 (10) and 50,580.00 (11).
+    const struct
+    {
+        double ps;
+        int categ;
+        double monthly;
+    } rows[] = {
+        {90, 7, -1},     {90, 8, 16686.0}, {90, 10, 20736.0}, {90, 11, 45522.0},
+        {80, 7, -1},     {80, 8, 12978.0}, {80, 10, 16128.0}, {80, 11, 40464.0},
+        {50, 7, -1},     {50, 8, -1},      {50, 10, -1},      {50, 11, 25290.0},
+        {0, 7, -1},      {0, 8, -1},       {0, 10, -1},       {0, 11, -1},
+    };
+    for (const auto& r : rows)
+        QTest::addRow("rate %g, category %d", r.ps, r.categ) << r.ps << r.categ << r.monthly << (r.ps == 0);
+}
+
+void TstEngineRules::southByRateAndCategory()
+{
+    QFETCH(double, primeSud);
+    QFETCH(int, categ);
+    QFETCH(double, monthly);
+    QFETCH(bool, hidden);
+    ReferenceTables tables = fixtureTables();
+    tables.institution.primeSud = primeSud;
+    const Employee e = tenuredEmployee(categ, 2);
+    const auto elements =
+        elementsOf(1, {names::baseSalary(), names::experience(), names::south(), names::performance()});
+    Context c = slipContext(QDate(2025, 1, 15));
+    const PayResult month = PayrollEngine(tables).compute(e, elements, c);
+    c.flags.AnnualStatementMode = true;
+    const PayResult year = PayrollEngine(tables).compute(e, elements, c);
+
+    const double running = monthly < 0 ? 0.0 : monthly;
+    QCOMPARE(month.elements[2].hidden, hidden);
+    QCOMPARE(month.elements[2].amount, monthly < 0 ? std::nullopt : std::optional<double>(monthly));
+    QCOMPARE(month.amounts.SouthAmount.toDouble(), running);
+    QCOMPARE(year.amounts.SouthAmount.toDouble(), running);
+    // The yearly statement shows 12 times the running amount, 0.00 where the rate gives none;
+    // an institution without the allowance shows neither name nor amount.
+    QCOMPARE(year.elements[2].amount, hidden ? std::nullopt : std::optional<double>(running * 12));
+    // The allowance counts in the total as its running amount, whether or not it is shown.
+    const double be = (categ * 100 + 4) * 45.0 + 900.0;
+    QCOMPARE(month.totals.Total, std::optional<double>(be + running));
 }
 
 void TstEngineRules::slipColumnsAndYearlyAmounts()

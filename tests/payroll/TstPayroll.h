@@ -16,6 +16,8 @@ private Q_SLOTS:
     void contractExperienceOfTheTexts();
     void allowances_data();
     void allowances();
+    void southByRateAndCategory_data();
+    void southByRateAndCategory();
     void slipColumnsAndYearlyAmounts();
     void storedOrderDoesNotChangeFigures();
     void categoryMissingFromGrid();

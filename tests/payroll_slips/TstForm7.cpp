@@ -8,6 +8,7 @@
 #include "payroll/PayrollData.h"
 #include "payroll/PayrollEngine.h"
 #include "payroll/PayrollInputs.h"
+#include "payroll/PayrollNames.h"
 #include "payroll/SlipRules.h"
 #include "payroll/Unit7.h"
 
@@ -353,4 +354,55 @@ void TstForm7::yearlyStatementAndClosing()
     QCOMPARE(program->ticked(), QStringList());
     QVERIFY(!Modes.PaySlipMode && !Modes.BonusStatementMode && !Modes.SlipWithBonus &&
             !Modes.AnnualStatementMode);
+}
+
+// The amount printed on the south allowance's row of a slip ("<none>" without such a row).
+static QString southRowAmount(const fx::SheetTexts& sheet)
+{
+    bool inRow = false;
+    for (const auto& [name, text] : sheet) {
+        if (name == u"Memo21"_s)
+            inRow = text == payroll::names::south();
+        else if (inRow && name == u"Memo22"_s)
+            return text;
+    }
+    return u"<none>"_s;
+}
+
+void TstForm7::southAllowanceWithoutAmount()
+{
+    // A school with the south allowance at 90 % and a teacher of category 5: no allowance for
+    // that category, so the row prints without an amount on the monthly slip.
+    db::TableObject& inst = *program->dm().ADOTable5;
+    inst.Edit();
+    inst.FieldByName(u"Prime_Sud"_s)->setAsInteger(90);
+    inst.Post();
+    db::TableObject& e = program->employe();
+    QVERIFY(e.Locate(u"N°"_s, 1));
+    e.Edit();
+    e.FieldByName(u"Categ"_s)->setAsInteger(5);
+    e.Post();
+
+    form->configurePaySlips();
+    form->runActivation();
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    clickTick(1);
+    form->BitBtn1->click();
+    auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    QCOMPARE(southRowAmount(sheets[0]), QString());
+    const payroll::PayResult monthly = program->engine->resultFor(employeeNumber(1));
+    QCOMPARE(monthly.amounts.SouthAmount.toDouble(), 0.0);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo31"_s), monthly.slip.net);
+    QVERIFY(!monthly.slip.net.isEmpty());
+
+    // The yearly statement shows twelve times the running amount of 0.00.
+    Capture::clear();
+    form->CheckBox3->setChecked(true);
+    form->BitBtn1->click();
+    sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    QCOMPARE(southRowAmount(sheets[0]), u"0.00"_s);
+    const payroll::PayResult yearly = program->engine->resultFor(employeeNumber(1));
+    QCOMPARE(yearly.totals.Total, std::optional<double>(*monthly.totals.Total * 12));
 }

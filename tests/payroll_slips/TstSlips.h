@@ -30,6 +30,7 @@ private Q_SLOTS:
     void printRefusals();
     void employeeWithoutPayElements();
     void yearlyStatementAndClosing();
+    void southAllowanceWithoutAmount();
 };
 
 class TstForm4 : public QObject
