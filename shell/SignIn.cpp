@@ -1,4 +1,4 @@
-#include "core/SignIn.h"
+#include "shell/SignIn.h"
 
 #include "core/data/Passwords.h"
 
@@ -13,7 +13,7 @@
 #include <array>
 #include <vector>
 
-namespace core {
+namespace shell {
 
 namespace {
 
@@ -91,4 +91,4 @@ JobTitleRefresh refreshJobTitles(db::TableObject& mainTable, db::TableObject& up
     return JobTitleRefresh::Replaced;
 }
 
-} // namespace core
+} // namespace shell

@@ -8,7 +8,7 @@ class Connection;
 class TableObject;
 } // namespace db
 
-namespace core {
+namespace shell {
 
 // The built-in version, shown by the sign-in and main windows and compared by the update check.
 QString ProgramVersion(); // "3.6.0"
@@ -34,4 +34,4 @@ enum class JobTitleRefresh {
 // anywhere leaves the main table unchanged and throws.
 JobTitleRefresh refreshJobTitles(db::TableObject& mainTable, db::TableObject& updateTable);
 
-} // namespace core
+} // namespace shell

@@ -1,15 +1,8 @@
-#include "core/Unit1.h"
+#include "shell/Unit1.h"
 
-#include "core/SignIn.h"
-#include "core/Unit22.h"
-#include "core/Unit23.h"
-#include "core/Unit24.h"
-#include "core/Unit45.h"
-#include "core/Unit5.h"
+#include "shell/SignIn.h"
+#include "shell/Unit23.h"
 #include "core/data/Unitdatamodulel.h"
-#include "payroll/Unit2.h"
-#include "payroll/Unit4.h"
-#include "payroll/Unit7.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableObject.h"
@@ -131,43 +124,7 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
 
     enableEntry(QStringLiteral("ToolButton1"), QStringLiteral("MenuItem42"), [this] { close(); });
     enableEntry(QStringLiteral("ToolButton36"), QStringLiteral("N16"), [this] { ToolButton36Click(); });
-    enableEntry(QStringLiteral("ToolButton25"), QStringLiteral("MenuItem38"), [] {
-        if (Form2)
-            showEmployeeFile();
-    });
-    enableEntry(QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"), [] {
-        if (Form4)
-            Form4->open();
-    });
-    // The pay-slip window shows its deductions group and the pay-slip title, or its bonus group
-    // and title with BonusStatementMode set, then opens.
-    enableEntry(QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"), [] {
-        if (Form7)
-            Form7->openPaySlips();
-    });
-    enableEntry(QStringLiteral("ToolButton7"), QStringLiteral("MenuItem46"), [] {
-        if (Form7)
-            Form7->openBonusStatements();
-    });
-    enableEntry(QStringLiteral("ToolButton5"), QStringLiteral("MenuItem40"), [] {
-        if (Form5)
-            showInstitutionRecord();
-    });
-    enableEntry(QStringLiteral("ToolButton3"), QStringLiteral("MenuItem52"), [] {
-        if (Form22)
-            showPasswordChange();
-    });
-    enableEntry(QStringLiteral("ToolButton23"), QStringLiteral("MenuItem53"), [] {
-        if (Form24)
-            showDataWipe();
-    });
-    enableEntry(QStringLiteral("ToolButton20"), {}, [] {
-        if (Form45)
-            showArchiveRestore();
-    });
-    // Each task window's code enables its own entries here, e.g.
-    //   enableEntry(u"ToolButton9"_s, u"N2"_s, [] { openModal(Form8); });
-    //   enableEntry({}, u"N18"_s, [] { openModal(Form12); });
+    // The task windows' entries are given once every window exists (shell/Entries.h).
 }
 
 TForm1::~TForm1()
@@ -234,13 +191,18 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::enableEntry(const QString& toolButtonName, const QString& menuItemName,
                          std::function<void()> action)
 {
+    // Each entry is connected once; giving it again replaces its action.
     auto shared = std::make_shared<std::function<void()>>(std::move(action));
     if (QToolButton* b = toolButton(toolButtonName)) {
-        ui::on(b, &QToolButton::clicked, this, [shared] { (*shared)(); });
+        if (!entryActions.contains(toolButtonName))
+            ui::on(b, &QToolButton::clicked, this, [this, toolButtonName] { (*entryActions.value(toolButtonName))(); });
+        entryActions.insert(toolButtonName, shared);
         b->setEnabled(true);
     }
     if (QAction* a = menuItem(menuItemName)) {
-        ui::on(a, &QAction::triggered, this, [shared] { (*shared)(); });
+        if (!entryActions.contains(menuItemName))
+            ui::on(a, &QAction::triggered, this, [this, menuItemName] { (*entryActions.value(menuItemName))(); });
+        entryActions.insert(menuItemName, shared);
         a->setEnabled(true);
     }
 }
@@ -272,7 +234,7 @@ void TForm1::FormActivate()
     sys::enterProgramFolder();
     // The financial-situation window's three date pickers go back to today here, once that
     // window exists (Form18: DateTimePicker1, DateTimePicker2, DateTimePicker3).
-    const QString version = Form23 ? Form23->Label8->text() : core::ProgramVersion();
+    const QString version = Form23 ? Form23->Label8->text() : shell::ProgramVersion();
     setWindowTitle(QStringLiteral("الصفحة الرئيسية (Vers ") + version + QStringLiteral(")"));
     media::PlayOpenSound();
     QString name;

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: menu MainMenu4 and tool bar ToolBar1 opening every task, clock, scrolling
 // notice, animation, connection indicator and the institution's name; it asks before the
-// program ends. Entries whose window is not built yet are present and disabled; each window's
-// own code enables its entries with enableEntry().
+// program ends. Entries whose window is not built yet are present and disabled; the others are
+// given once every window exists (shell/Entries.h).
 #include "platform/ui/Form.h"
 
 #include <QHash>
@@ -51,7 +51,7 @@ public:
     report::DataSetRegistry* reportDataSets() const { return reports.get(); }
 
     // Gives an entry pair its action and enables it; either name may be empty (entries with
-    // no twin). The action runs inside the handler guard.
+    // no twin). The action runs inside the handler guard; giving an entry again replaces it.
     void enableEntry(const QString& toolButton, const QString& menuItem, std::function<void()> action);
     // Opens a task window modally: the main window waits until it closes.
     static void openModal(ui::Form* window);
@@ -93,6 +93,7 @@ private:
     std::unique_ptr<report::DataSetRegistry> reports;
     QHash<QString, QToolButton*> toolButtons;
     QHash<QString, QAction*> menuItems;
+    QHash<QString, std::shared_ptr<std::function<void()>>> entryActions;
     bool picturesLoaded = false;
 };
 

@@ -1,7 +1,7 @@
-#include "core/Unit23.h"
+#include "shell/Unit23.h"
 
-#include "core/SignIn.h"
-#include "core/Unit1.h"
+#include "shell/SignIn.h"
+#include "shell/Unit1.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Error.h"
@@ -64,7 +64,7 @@ TForm23::~TForm23() = default;
 void TForm23::FormCreate()
 {
     ShowConnectionState(Panel1, Animate1);
-    Label8->setText(core::ProgramVersion());
+    Label8->setText(shell::ProgramVersion());
     setWindowTitle(QStringLiteral("كلمة المرور (Vers ") + Label8->text() + QStringLiteral(")"));
     if (updateRoad)
         updateRoad(*this);
@@ -82,14 +82,14 @@ void TForm23::RefreshJobTitles()
 {
     if (!DataModule1 || !DataModule1->ADOTable2 || !DataModule1->ADOTable6)
         throw db::Error(QStringLiteral("Le module de données n'existe pas"));
-    core::refreshJobTitles(*DataModule1->ADOTable2, *DataModule1->ADOTable6);
+    shell::refreshJobTitles(*DataModule1->ADOTable2, *DataModule1->ADOTable6);
 }
 
 void TForm23::TrySignIn()
 {
     if (!DataModule1 || !DataModule1->ADOconnection1)
         throw db::Error(QStringLiteral("Le module de données n'existe pas"));
-    if (core::signInPasswordMatches(*DataModule1->ADOconnection1, Edit1->text())) {
+    if (shell::signInPasswordMatches(*DataModule1->ADOconnection1, Edit1->text())) {
         Edit1->clear();
         if (Form1)
             Form1->showBeside(this);

@@ -1,7 +1,7 @@
-#include "core/UnitDownloadProgress.h"
+#include "shell/UnitDownloadProgress.h"
 
-#include "core/SignIn.h"
-#include "core/Unit23.h"
+#include "shell/SignIn.h"
+#include "shell/Unit23.h"
 #include "platform/net/Progress.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
@@ -92,11 +92,11 @@ void UpdateWindows::end()
 namespace {
 
 // Owns the real boxes and progress window for the lifetime of the sign-in window's checks.
-class ProgramUpdateCheck : public core::UpdateCheck
+class ProgramUpdateCheck : public shell::UpdateCheck
 {
 public:
     ProgramUpdateCheck(ui::Form* window, const QString& version, std::unique_ptr<UpdateWindows> w)
-        : core::UpdateCheck(environment(version), *w, w.get(), window), windows(std::move(w))
+        : shell::UpdateCheck(environment(version), *w, w.get(), window), windows(std::move(w))
     {
     }
     // The check in progress is stopped while its boxes and progress window still exist.
@@ -106,7 +106,7 @@ private:
     static net::UpdateEnvironment environment(const QString& version)
     {
         net::UpdateEnvironment env =
-            core::programUpdateEnvironment(version, [] { ui::Application::terminate(); });
+            shell::programUpdateEnvironment(version, [] { ui::Application::terminate(); });
         // The start-up check runs while the user may be typing the password: its few bytes
         // come without a progress window that would take the focus.
         env.progressAtStart = false;
@@ -117,7 +117,7 @@ private:
 
 } // namespace
 
-core::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion)
+shell::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion)
 {
     return new ProgramUpdateCheck(signInWindow, programVersion, std::make_unique<UpdateWindows>());
 }
@@ -125,7 +125,7 @@ core::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& prog
 void installUpdateRoad()
 {
     TForm23::updateRoad = [](TForm23& form) {
-        core::UpdateCheck* check = createUpdateCheck(&form, core::ProgramVersion());
+        shell::UpdateCheck* check = createUpdateCheck(&form, shell::ProgramVersion());
         form.BitBtn4->setEnabled(true);
         ui::on(form.BitBtn4, &QPushButton::clicked, &form, [check] { check->CheckForUpdates(); });
         check->CheckVersionAtStart();

@@ -1,7 +1,7 @@
 #pragma once
 // The update's progress window, created for each transfer and freed at its end, and the
 // window-layer side of the update road: the real boxes and the sign-in window's checks.
-#include "core/UpdateCheck.h"
+#include "shell/UpdateCheck.h"
 #include "platform/net/UpdateClient.h"
 #include "platform/ui/Form.h"
 
@@ -55,7 +55,7 @@ public:
 // The sign-in window's update road with the real boxes and progress window; owned by
 // `signInWindow`. The sign-in window calls CheckVersionAtStart() last in its creation step
 // and CheckForUpdates() from BitBtn4. Installing ends the program.
-core::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion);
+shell::UpdateCheck* createUpdateCheck(ui::Form* signInWindow, const QString& programVersion);
 
 // Fills TForm23::updateRoad: at the end of the sign-in window's creation step, BitBtn4 is
 // enabled and connected to the on-demand check, and the start-up check begins. Called once

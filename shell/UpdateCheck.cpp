@@ -1,4 +1,4 @@
-#include "core/UpdateCheck.h"
+#include "shell/UpdateCheck.h"
 
 #include "platform/net/UpdateSettings.h"
 #include "platform/sys/Network.h"
@@ -7,7 +7,7 @@
 
 #include <QEvent>
 
-namespace core {
+namespace shell {
 
 net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion,
                                                 std::function<void()> endProgram)
@@ -65,4 +65,4 @@ bool UpdateCheck::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace core
+} // namespace shell

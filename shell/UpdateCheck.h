@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-namespace core {
+namespace shell {
 
 // What the update client needs from the program: settings.ini [Update] Url and CaFile, the
 // program folder and the system's internet state; `currentVersion` is the built-in version.
@@ -41,4 +41,4 @@ private:
     bool shown = false;
 };
 
-} // namespace core
+} // namespace shell

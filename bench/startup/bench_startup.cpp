@@ -6,8 +6,8 @@
 //    password check is a deliberately slow hash);
 //  - OpenBothDatabases: opening Ledgora.mdb and Ledgora_Maj.mdb with their key, the part of the
 //    start that the key derivation of the database files takes.
-#include "core/Unit1.h"
-#include "core/Unit23.h"
+#include "shell/Unit1.h"
+#include "shell/Unit23.h"
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ProgramSettings.h"
 #include "core/data/Unitdatamodulel.h"

@@ -2,9 +2,11 @@
 // quit question, archive button) and a start-up check of the real program.
 #include "Fixture.h"
 
-#include "core/Unit1.h"
+#include "shell/CreationOrder.h"
+#include "shell/Entries.h"
+#include "shell/Unit1.h"
 #include "core/Unit22.h"
-#include "core/Unit23.h"
+#include "shell/Unit23.h"
 #include "core/Unit24.h"
 #include "core/Unit30.h"
 #include "core/Unit45.h"
@@ -114,19 +116,9 @@ void TstCore::initTestCase()
     ui::Application::setup();
     BoxHook boxes;
     media::SoundHook sounds(false);
-    ui::Application::create(Form23);
-    ui::Application::create(Form1);
+    // Every window of the program, in its order; each test makes its own data module.
+    shell::createWindows();
     creationBoxes = boxes.texts();
-    ui::Application::create(Form5);
-    ui::Application::create(Form2);
-    ui::Application::create(Form30);
-    ui::Application::create(Form24);
-    ui::Application::create(Form6);
-    ui::Application::create(Form22);
-    ui::Application::create(Form7);
-    ui::Application::create(Form4);
-    ui::Application::create(Form45);
-    ui::Application::create(Form46);
     Form1->endProgram = [this] { ++endCalls; };
 }
 
@@ -351,9 +343,9 @@ void TstCore::mainWindowEntries()
         shownHeads << a->text();
     QCOMPARE(shownHeads, heads);
 
-    // Working today: exit, archive, the settings windows, the employee file and search, the pay
-    // slips; every other entry waits for its window.
-    const QStringList working{
+    // Always working: exit, archive, the settings windows, the employee file and search, the pay
+    // slips; an entry that opens one window works when that window exists.
+    QStringList working{
         QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),   QStringLiteral("ToolButton36"),
         QStringLiteral("N16"),          QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
         QStringLiteral("ToolButton3"),  QStringLiteral("MenuItem52"),   QStringLiteral("ToolButton23"),
@@ -361,6 +353,12 @@ void TstCore::mainWindowEntries()
         QStringLiteral("MenuItem38"),   QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
         QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),   QStringLiteral("ToolButton7"),
         QStringLiteral("MenuItem46")};
+    for (int i = 0; i < shell::kWindowEntryCount; ++i) {
+        const shell::WindowEntry& e = shell::kWindowEntries[i];
+        if (ui::Application::window(QString::fromLatin1(e.window)))
+            working << QString::fromLatin1(e.toolButton) << QString::fromLatin1(e.menuItem);
+    }
+    working.removeAll(QString());
     const QList<QToolButton*> buttons =
         Form1->ToolBar1->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^ToolButton")));
     QCOMPARE(buttons.size(), 28);
@@ -401,6 +399,16 @@ void TstCore::entriesOpenTheirWindows_data()
     QTest::newRow("MenuItem38") << QStringLiteral("MenuItem38") << QStringLiteral("Form2");
     QTest::newRow("ToolButton27") << QStringLiteral("ToolButton27") << QStringLiteral("Form4");
     QTest::newRow("MenuItem39") << QStringLiteral("MenuItem39") << QStringLiteral("Form4");
+    // Every entry of a window that exists opens it.
+    for (int i = 0; i < shell::kWindowEntryCount; ++i) {
+        const shell::WindowEntry& e = shell::kWindowEntries[i];
+        const QString window = QString::fromLatin1(e.window);
+        if (!ui::Application::window(window))
+            continue;
+        for (const char* entry : {e.toolButton, e.menuItem})
+            if (*entry)
+                QTest::newRow(entry) << QString::fromLatin1(entry) << window;
+    }
 }
 
 void TstCore::paySlipEntries_data()
@@ -640,4 +648,4 @@ void TstCore::closingSignInEndsProgram()
 }
 
 QTEST_MAIN(TstCore)
-#include "tst_core.moc"
+#include "tst_shell.moc"

@@ -2,9 +2,9 @@
 // and the start-up check that gives way once the user has signed in.
 #include "Fakes.h"
 #include "TestServer.h"
-#include "core/Unit23.h"
-#include "core/UnitDownloadProgress.h"
-#include "core/UpdateCheck.h"
+#include "shell/Unit23.h"
+#include "shell/UnitDownloadProgress.h"
+#include "shell/UpdateCheck.h"
 #include "platform/net/UpdateSettings.h"
 #include "platform/net/UpdateTexts.h"
 #include "platform/sys/Network.h"
@@ -119,7 +119,7 @@ private Q_SLOTS:
         ScriptedBoxes boxes;
         ui::Form signInWindow;
         signInWindow.show();
-        auto* check = new core::UpdateCheck(env, boxes, nullptr, &signInWindow);
+        auto* check = new shell::UpdateCheck(env, boxes, nullptr, &signInWindow);
         QSignalSpy done(&check->client(), &net::UpdateClient::finished);
         check->CheckVersionAtStart();
         if (signIn)

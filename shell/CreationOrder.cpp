@@ -1,0 +1,83 @@
+#include "shell/CreationOrder.h"
+
+#include "shell/Entries.h"
+#include "shell/Unit1.h"
+#include "shell/Unit23.h"
+
+#include "core/Unit22.h"
+#include "core/Unit24.h"
+#include "core/Unit30.h"
+#include "core/Unit45.h"
+#include "core/Unit46.h"
+#include "core/Unit5.h"
+#include "core/Unit6.h"
+#include "core/data/Unitdatamodulel.h"
+#include "payroll/Unit2.h"
+#include "payroll/Unit4.h"
+#include "payroll/Unit7.h"
+
+#include "platform/ui/Application.h"
+
+namespace shell {
+
+void createWindows(const std::function<void()>& makeDataModule)
+{
+    using ui::Application;
+    // Each place has its own line: place, global instance, subsystem. Places not built yet
+    // are comments.
+    // clang-format off
+    Application::create(Form23);          //  1 Form23 (1)
+    Application::create(Form1);           //  2 Form1 (1)
+    if (makeDataModule)                   //  3 DataModule1 (1)
+        makeDataModule();
+    if (DataModule1)                      //    the main window's report wrappers
+        Form1->bindReportDataSets(*DataModule1);
+                                          //  4 Form42 (6)
+    Application::create(Form5);           //  5 Form5 (1)
+                                          //  6 Form27 (3)
+                                          //  7 Form12 (6)
+                                          //  8 Form25 (2)
+                                          //  9 Form13 (3)
+                                          // 10 Form3 (5)
+    Application::create(Form2);           // 11 Form2 (2)
+                                          // 12 Form39 (4)
+                                          // 13 Form36 (3)
+                                          // 14 Form29 (4)
+                                          // 15 Form32 (4)
+                                          // 16 Form37 (4)
+                                          // 17 Form38 (4)
+    Application::create(Form30);          // 18 Form30 (1)
+                                          // 19 Form28 (5)
+    Application::create(Form24);          // 20 Form24 (1)
+                                          // 21 Form34 (4)
+                                          // 22 Form33 (4)
+                                          // 23 Form31 (4)
+                                          // 24 Form17 (3)
+                                          // 25 Form16 (3)
+    Application::create(Form6);           // 26 Form6 (1)
+                                          // 27 Form21 (5)
+                                          // 28 Form11 (2)
+    Application::create(Form22);          // 29 Form22 (1)
+                                          // 30 Form18 (5)
+    Application::create(Form7);           // 31 Form7 (2)
+                                          // 32 Form15 (3)
+                                          // 33 Form14 (3)
+    Application::create(Form4);           // 34 Form4 (2)
+                                          // 35 Form8 (2)
+                                          // 36 Form9 (2)
+                                          // 37 Form10 (2)
+                                          // 38 Form19 (5)
+                                          // 39 Form20 (5)
+                                          // 40 Form35 (4)
+                                          // 41 Form41 (6)
+                                          // 42 DownloadProgressForm (1): made by the update
+                                          //    road for each transfer
+                                          // 43 Form43 (5)
+    Application::create(Form45);          // 44 Form45 (1)
+    Application::create(Form46);          // 45 Form46 (1)
+                                          // 46 Form44 (4)
+    // clang-format on
+    addEntries(*Form1);
+}
+
+} // namespace shell

@@ -1,0 +1,12 @@
+#include "shell/Entries.h"
+#include "shell/Unit1.h"
+
+namespace shell {
+
+// Entries of the stock windows that do more than open their window (the plain ones come from
+// the table in Entries.cpp).
+void addStockEntries([[maybe_unused]] TForm1& form)
+{
+}
+
+} // namespace shell

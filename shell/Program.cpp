@@ -1,0 +1,95 @@
+#include "shell/Program.h"
+
+#include "shell/CreationOrder.h"
+#include "shell/Unit23.h"
+#include "shell/UnitDownloadProgress.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/report/ui/PreviewDialog.h"
+#include "platform/sys/Paths.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Boxes.h"
+
+#include <QLocale>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The data module as the application creates it: over the program folder, its start messages
+// in the program's boxes.
+class ProgramDataModule : public TDataModule1
+{
+public:
+    ProgramDataModule() : TDataModule1(sys::programFolder())
+    {
+        notify = [](const QString& text) { ui::showMessage(text); };
+        showError = [](const text::Error& e) { ui::showErrorBox(e.message()); };
+        DataModuleCreate();
+    }
+};
+
+void printLine(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString kindName(ui::BoxKind kind)
+{
+    switch (kind) {
+    case ui::BoxKind::Notice:
+        return QStringLiteral("notice");
+    case ui::BoxKind::Warning:
+        return QStringLiteral("warning");
+    case ui::BoxKind::Question:
+        return QStringLiteral("question");
+    case ui::BoxKind::InformationQuestion:
+        return QStringLiteral("information");
+    case ui::BoxKind::Error:
+        return QStringLiteral("error");
+    case ui::BoxKind::Input:
+        return QStringLiteral("input");
+    case ui::BoxKind::OpenFile:
+        return QStringLiteral("file");
+    }
+    return {};
+}
+
+} // namespace
+
+namespace shell {
+
+int runQasrel()
+{
+    // Whatever the host's regional settings: Qt's own number texts follow the program's fixed
+    // locale (Latin digits, "." decimal point, "," thousands); names of months and days come
+    // from that locale too (platform/text), and date pickers carry Algeria's month names.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::Application::setup();
+    report::ui::installPreview();   // every document is shown in the modal preview
+
+    std::unique_ptr<ui::BoxHook> startupCheck;
+    if (qEnvironmentVariable("QASREL_STARTUP_CHECK") == QStringLiteral("1")) {
+        startupCheck = std::make_unique<ui::BoxHook>();
+        startupCheck->onShown = [](const ui::ShownBox& box) {
+            printLine(QStringLiteral("box ") + kindName(box.kind) + QStringLiteral(": ") + box.text);
+        };
+        QTimer::singleShot(0, [] {
+            if (Form23 && Form23->isVisible())
+                printLine(QStringLiteral("sign-in window: ") + Form23->windowTitle());
+            ui::Application::terminate();
+        });
+    }
+
+    installUpdateRoad(); // the sign-in window's update button and start-up check
+    createWindows([] {
+        ProgramDataModule* dataModule = nullptr;
+        ui::Application::create(dataModule);
+    });
+    return ui::Application::exec(Form23);
+}
+
+} // namespace shell
