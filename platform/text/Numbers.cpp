@@ -4,6 +4,8 @@
 #include "platform/text/Error.h"
 #include "platform/text/Locale.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -422,6 +424,26 @@ double strToFloatAcceptingComma(const QString& s)
 bool tryStrToFloatAcceptingComma(const QString& s, double& out)
 {
     return parseFloat(s, u".,", out);
+}
+
+double strToFloatTyped(const QString& s)
+{
+    double x = 0;
+    if (!tryStrToFloatTyped(s, x))
+        throw ConversionError(invalidFloat(s));
+    return x;
+}
+
+bool tryStrToFloatTyped(const QString& s, double& out)
+{
+    if (tryStrToFloatAcceptingComma(s, out))
+        return true;
+    // Thousands groups of three before a "." point: the field's own display form.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+\\.\\d+$"));
+    const QString t = s.trimmed();
+    if (!grouped.match(t).hasMatch())
+        return false;
+    return tryStrToFloat(QString(t).remove(Locale::kThousands), out);
 }
 
 qint64 strToInt(const QString& s)

@@ -28,6 +28,10 @@ bool tryStrToFloat(const QString& s, double& out);
 // For the fields whose keys let both "." and "," through (stock quantities): either is the point.
 double strToFloatAcceptingComma(const QString& s);  // throws ConversionError
 bool tryStrToFloatAcceptingComma(const QString& s, double& out);
+// A quantity or price typed in a voucher: "." or "," as the point ("2,5", "2.5"), or the
+// grouped form "#,##0.00" puts in the field ("1,234.50"). Throws ConversionError.
+double strToFloatTyped(const QString& s);
+bool tryStrToFloatTyped(const QString& s, double& out);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError

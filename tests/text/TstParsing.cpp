@@ -18,6 +18,8 @@ private Q_SLOTS:
     void strToFloatRefuses();
     void commaAsPoint_data();
     void commaAsPoint();
+    void typedNumbers_data();
+    void typedNumbers();
     void strToInt_data();
     void strToInt();
     void strToIntRefuses_data();
@@ -103,6 +105,40 @@ void TstParsing::commaAsPoint()
         QCOMPARE(text::strToFloatAcceptingComma(s), expected);
     else
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, text::strToFloatAcceptingComma(s));
+}
+
+void TstParsing::typedNumbers_data()
+{
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("comma point") << u"2,5"_s << true << 2.5;
+    QTest::newRow("dot point") << u"2.5"_s << true << 2.5;
+    QTest::newRow("whole") << u" 12 "_s << true << 12.0;
+    QTest::newRow("grouped display form") << u"1,234.50"_s << true << 1234.5;
+    QTest::newRow("two groups") << u"12,345,678.00"_s << true << 12345678.0;
+    QTest::newRow("comma alone is the point") << u"1,234"_s << true << 1.234;
+    QTest::newRow("two points") << u"1.2.3"_s << false << 0.0;
+    QTest::newRow("short group") << u"1,23.50"_s << false << 0.0;
+    QTest::newRow("grouped without point") << u"1,234,567"_s << false << 0.0;
+    QTest::newRow("empty") << QString() << false << 0.0;
+    QTest::newRow("word") << u"abc"_s << false << 0.0;
+}
+
+void TstParsing::typedNumbers()
+{
+    QFETCH(QString, s);
+    QFETCH(bool, valid);
+    QFETCH(double, expected);
+    double out = -1;
+    QCOMPARE(text::tryStrToFloatTyped(s, out), valid);
+    if (valid) {
+        QCOMPARE(out, expected);
+        QCOMPARE(text::strToFloatTyped(s), expected);
+    } else {
+        QCOMPARE(out, -1.0);
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, text::strToFloatTyped(s));
+    }
 }
 
 void TstParsing::strToInt_data()
