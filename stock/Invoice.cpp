@@ -1,0 +1,78 @@
+#include "stock/Invoice.h"
+
+#include "budget/AmountInArabicWords.h"
+
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/report/Report.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace stock::invoice {
+
+Totals totals(double linesTotal, double tvaPercent)
+{
+    Totals t;
+    t.withoutTax = linesTotal;
+    t.tax = linesTotal * tvaPercent / 100;
+    t.withTax = linesTotal + linesTotal * tvaPercent / 100;
+    return t;
+}
+
+double linesTotal(db::TableObject& lines)
+{
+    if (!lines.Active())
+        return 0;
+    db::ViewReader r(lines);
+    double sum = 0;
+    while (r.next())
+        sum += db::toDouble(r.value(u"Quantite"_s)) * db::toDouble(r.value(u"Prix_U"_s));
+    return sum;
+}
+
+QString amountLine(double totalWithTax)
+{
+    return u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(totalWithTax);
+}
+
+QString numberCaption()
+{
+    return u"رقم الفاتورة"_s;
+}
+
+QString numberPrompt()
+{
+    return u"أدخل رقم الفاتورة :"_s;
+}
+
+QString numberDefault()
+{
+    return u" "_s;
+}
+
+QString numberLine(const QString& answer)
+{
+    return u"فاتـورة رقـم : "_s + answer;
+}
+
+QString placeAndDateLine(const QString& commune, const QDate& date)
+{
+    return u"بـ : "_s + commune + u" في : "_s + text::dateToStr(date);
+}
+
+void applyHeaderLayout(report::Report& report, const HeaderLayout& layout, bool hasHeading)
+{
+    static constexpr double kCompactTops[] = {0, 25, 50, 75, 100, 125, 160, 220};
+    if (layout.objects.size() != qsizetype(std::size(kCompactTops)))
+        throw text::Error(u"En-tête de facture : huit objets attendus"_s);
+    report.setVisible(layout.heading, hasHeading);
+    if (hasHeading)
+        return;
+    for (qsizetype i = 0; i < layout.objects.size(); ++i)
+        report.setTop(layout.objects[i], kCompactTops[i]);
+    report.setBandHeight(layout.band, 250);
+}
+
+} // namespace stock::invoice

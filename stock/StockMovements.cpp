@@ -1,0 +1,258 @@
+#include "stock/StockMovements.h"
+
+#include "stock/StockRules.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
+
+#include <QTime>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace stock {
+
+namespace {
+
+using State = db::TableObject::DataSetState;
+
+bool failureArmed = false;
+int writesBeforeFailure = 0;
+
+const QString kDesignation = u"Désignation"_s;
+const QString kQuantite = u"Quantite"_s;
+
+db::Field& field(db::TableObject& t, const QString& name)
+{
+    return *t.FieldByName(name);
+}
+
+QDateTime wholeDate(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+// Puts Stock on the article of that designation (filter off, as every movement searches the
+// whole register); false when there is none.
+bool locateArticle(db::TableObject& stock, const QString& designation)
+{
+    if (!stock.Active())
+        stock.Open();
+    stock.setFiltered(false);
+    return stock.Locate(kDesignation, designation);
+}
+
+void stockWritten()
+{
+    if (!failureArmed)
+        return;
+    if (writesBeforeFailure-- == 0)
+        throw text::Error(u"Échec forcé après l'écriture du stock"_s);
+}
+
+// Writes the article's new quantity (and price) and posts it.
+void writeArticle(db::TableObject& stock, double quantity, std::optional<double> price = {})
+{
+    stock.Edit();
+    field(stock, kQuantite).setAsFloat(quantity);
+    if (price)
+        field(stock, u"Prix"_s).setAsFloat(*price);
+    stock.Post();
+    stockWritten();
+}
+
+// Runs one movement in one transaction; on any error the pending rows are dropped and the
+// transaction rolls back (the table objects that posted are reopened as they were).
+template <class F> auto atomically(VoucherTables& t, F f)
+{
+    db::Transaction tx(t.connection);
+    try {
+        auto result = f();
+        tx.commit();
+        return result;
+    } catch (...) {
+        for (db::TableObject* o : {&t.stock, &t.lines, &t.headers})
+            if (o->State() == State::Edit || o->State() == State::Insert)
+                o->Cancel();
+        throw;
+    }
+}
+
+double currentLineQuantity(db::TableObject& lines)
+{
+    return field(lines, kQuantite).AsFloat();
+}
+
+// Deletes every line of the current voucher (view rows bearing its number), each line above 0
+// first moving its article by `give(S, old)`, then the voucher itself.
+template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, Give give)
+{
+    atomically(t, [&] {
+        if (t.headers.IsEmpty())
+            return 0;
+        const qint64 number = field(t.headers, link).AsLargeInt();
+        db::TableObject& lines = t.lines;
+        lines.First();
+        while (!lines.IsEmpty() && !lines.Eof()) {
+            if (field(lines, link).IsNull() || field(lines, link).AsLargeInt() != number) {
+                lines.Next();
+                continue;
+            }
+            const double old = currentLineQuantity(lines);
+            if (old > 0 && locateArticle(t.stock, field(lines, kDesignation).AsString()))
+                writeArticle(t.stock,
+                             give(roundQuantity(field(t.stock, kQuantite).AsFloat()), roundQuantity(old)));
+            lines.Delete();
+        }
+        t.headers.Delete();
+        return 0;
+    });
+}
+
+} // namespace
+
+FailAfterStockWrite::FailAfterStockWrite(int writesFirst)
+    : previousActive(failureArmed), previousLeft(writesBeforeFailure)
+{
+    failureArmed = true;
+    writesBeforeFailure = writesFirst;
+}
+
+FailAfterStockWrite::~FailAfterStockWrite()
+{
+    failureArmed = previousActive;
+    writesBeforeFailure = previousLeft;
+}
+
+void addEntryLine(VoucherTables& t, const EntryLine& line)
+{
+    atomically(t, [&] {
+        db::TableObject& stock = t.stock;
+        if (locateArticle(stock, line.designation)) {
+            writeArticle(stock, roundQuantity(field(stock, kQuantite).AsFloat()) + line.quantity, line.price);
+        } else {
+            stock.Append();
+            field(stock, u"Ref"_s).setAsString(line.ref);
+            field(stock, u"N°"_s).setAsInteger(line.number);
+            field(stock, u"Categ"_s).setAsString(line.categ);
+            field(stock, kDesignation).setAsString(line.designation);
+            field(stock, u"Prix"_s).setAsFloat(line.price);
+            field(stock, kQuantite).setAsFloat(line.quantity);
+            stock.Post();
+            stockWritten();
+        }
+        db::TableObject& lines = t.lines;
+        lines.Append();
+        field(lines, u"Ref"_s).setAsString(line.ref);
+        field(lines, u"N°"_s).setAsInteger(line.number);
+        field(lines, u"Categ"_s).setAsString(line.categ);
+        field(lines, kDesignation).setAsString(line.designation);
+        field(lines, u"Prix_U"_s).setAsFloat(line.price);
+        field(lines, kQuantite).setAsFloat(line.quantity);
+        field(lines, u"Date_BL"_s).setAsDateTime(wholeDate(line.date));
+        lines.Post();
+        return 0;
+    });
+}
+
+bool changeEntryLine(VoucherTables& t, double price, double quantity)
+{
+    return atomically(t, [&] {
+        db::TableObject& lines = t.lines;
+        if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
+            return false;
+        const double stored = roundQuantity(field(t.stock, kQuantite).AsFloat());
+        writeArticle(t.stock, stored - roundQuantity(currentLineQuantity(lines)) + quantity, price);
+        lines.Edit();
+        field(lines, u"Prix_U"_s).setAsFloat(price);
+        field(lines, kQuantite).setAsFloat(quantity);
+        lines.Post();
+        return true;
+    });
+}
+
+void deleteEntryLine(VoucherTables& t)
+{
+    atomically(t, [&] {
+        db::TableObject& lines = t.lines;
+        if (lines.IsEmpty())
+            return 0;
+        if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
+            writeArticle(t.stock, roundQuantity(field(t.stock, kQuantite).AsFloat()) -
+                                      roundQuantity(currentLineQuantity(lines)));
+        lines.Delete();
+        return 0;
+    });
+}
+
+void deleteEntryVoucher(VoucherTables& t)
+{
+    deleteVoucher(t, u"N°_BL"_s, [](double s, double old) { return s - old; });
+}
+
+ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
+{
+    return atomically(t, [&] {
+        db::TableObject& stock = t.stock;
+        if (!locateArticle(stock, line.designation))
+            return ExitResult::NoArticle;
+        const double stored = field(stock, kQuantite).AsFloat();
+        if (!exitAvailable(stored, line.quantity))
+            return ExitResult::NotAvailable;
+        const QString ref = field(stock, u"Ref"_s).AsString();
+        const QString categ = field(stock, u"Categ"_s).AsString();
+        writeArticle(stock, roundQuantity(stored) - line.quantity);
+        db::TableObject& lines = t.lines;
+        lines.Append();
+        field(lines, u"Ref"_s).setAsString(ref);
+        field(lines, u"Categ"_s).setAsString(categ);
+        field(lines, kDesignation).setAsString(line.designation);
+        field(lines, kQuantite).setAsFloat(line.quantity);
+        field(lines, u"Date_BS"_s).setAsDateTime(wholeDate(line.date));
+        field(lines, u"Dist"_s).setAsString(line.direction);
+        lines.Post();
+        return ExitResult::Recorded;
+    });
+}
+
+ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction)
+{
+    return atomically(t, [&] {
+        db::TableObject& lines = t.lines;
+        if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
+            return ExitResult::NoArticle;
+        const double stored = field(t.stock, kQuantite).AsFloat();
+        const double old = currentLineQuantity(lines);
+        if (!exitAvailable(stored, quantity, old))
+            return ExitResult::NotAvailable;
+        writeArticle(t.stock, roundQuantity(stored) + roundQuantity(old) - quantity);
+        lines.Edit();
+        field(lines, kQuantite).setAsFloat(quantity);
+        field(lines, u"Dist"_s).setAsString(direction);
+        lines.Post();
+        return ExitResult::Recorded;
+    });
+}
+
+void deleteExitLine(VoucherTables& t)
+{
+    atomically(t, [&] {
+        db::TableObject& lines = t.lines;
+        if (lines.IsEmpty())
+            return 0;
+        if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
+            writeArticle(t.stock, roundQuantity(currentLineQuantity(lines)) +
+                                      roundQuantity(field(t.stock, kQuantite).AsFloat()));
+        lines.Delete();
+        return 0;
+    });
+}
+
+void deleteExitVoucher(VoucherTables& t)
+{
+    deleteVoucher(t, u"N°_BS"_s, [](double s, double old) { return old + s; });
+}
+
+} // namespace stock

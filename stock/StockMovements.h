@@ -1,0 +1,94 @@
+#pragma once
+// The eight stock movements: every entry or exit line recorded, changed or deleted, and every
+// voucher deleted, moves its article's quantity on hand in Stock. Each movement takes values
+// already read and checked, and runs in one transaction: the Stock row and the line (and the
+// header) are written together or not at all; a failure leaves every table as it was.
+//
+// Quantities: S is the article's stored quantity, old the line's stored quantity, q the new
+// quantity as typed; S and old are brought to two decimals first (r(x), roundQuantity), q is
+// not, and results are stored as computed.
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+class TableObject;
+} // namespace db
+
+namespace stock {
+
+// The table objects a movement works on. `lines` is the voucher-line table object (Bon_Ligne
+// or Bon_Sort_Ligne) whose current row is the line changed or deleted, and which gives a new
+// line its voucher number through its link to `headers` (Bon_L or Bon_Sort), whose current row
+// is the voucher. Stock is searched with its filter off and left unfiltered.
+struct VoucherTables
+{
+    db::Connection& connection;
+    db::TableObject& stock;
+    db::TableObject& lines;
+    db::TableObject& headers;
+};
+
+struct EntryLine
+{
+    QString ref;
+    int number = 0;
+    QString categ;
+    QString designation;
+    QDate date;
+    double quantity = 0;
+    double price = 0;
+};
+
+struct ExitLine
+{
+    QString designation;
+    QDate date;
+    double quantity = 0;
+    QString direction;
+};
+
+enum class ExitResult { Recorded, NoArticle, NotAvailable };
+
+// Entry line added: the article's quantity := r(S) + q and its price := p, or a new article
+// with the line's ref, number, category, designation, price and quantity; then the line.
+void addEntryLine(VoucherTables& t, const EntryLine& line);
+// The current line's price and quantity changed: price := p, quantity := r(S) - r(old) + q,
+// then the line. False when no article bears the line's designation: nothing changes.
+bool changeEntryLine(VoucherTables& t, double price, double quantity);
+// The current line deleted after quantity := r(S) - r(old) (the line alone when the article
+// is gone).
+void deleteEntryLine(VoucherTables& t);
+// The current voucher deleted with every line of its number; each line above 0 first takes
+// r(old) off its article (which may go below 0: entries are taken back without a check).
+void deleteEntryVoucher(VoucherTables& t);
+
+// Exit line added: quantity := r(S) - q, then the line with the article's ref and category.
+// Refused when no article bears the designation or q is above r(S): nothing is written.
+ExitResult addExitLine(VoucherTables& t, const ExitLine& line);
+// The current line's quantity and direction changed: quantity := r(S) + r(old) - q. Refused
+// when the article is gone or q is above r(S) + r(old).
+ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction);
+// The current line deleted after quantity := r(old) + r(S) (the line alone when the article is
+// gone).
+void deleteExitLine(VoucherTables& t);
+// The current voucher deleted with every line of its number, each line above 0 given back.
+void deleteExitVoucher(VoucherTables& t);
+
+// Test seam: while one exists, movements fail right after a Stock write, once `writesFirst`
+// writes have gone through (a voucher deletion writes Stock once per line).
+class FailAfterStockWrite
+{
+public:
+    explicit FailAfterStockWrite(int writesFirst = 0);
+    ~FailAfterStockWrite();
+    FailAfterStockWrite(const FailAfterStockWrite&) = delete;
+    FailAfterStockWrite& operator=(const FailAfterStockWrite&) = delete;
+
+private:
+    bool previousActive;
+    int previousLeft;
+};
+
+} // namespace stock

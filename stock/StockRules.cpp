@@ -1,0 +1,204 @@
+#include "stock/StockRules.h"
+
+#include "platform/db/FilterBuilder.h"
+#include "platform/db/Readers.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace stock {
+
+namespace {
+
+const QString kStock = u"Stock"_s;
+
+Article readArticle(const db::TableReader& r)
+{
+    Article a;
+    a.key = r.key();
+    a.number = int(db::toInteger(r.value(u"N°"_s)));
+    a.ref = db::toText(r.value(u"Ref"_s));
+    a.categ = db::toText(r.value(u"Categ"_s));
+    a.designation = db::toText(r.value(u"Désignation"_s));
+    a.quantity = db::toDouble(r.value(u"Quantite"_s));
+    a.price = db::toCurrency(r.value(u"Prix"_s));
+    return a;
+}
+
+} // namespace
+
+const std::vector<StockCategory>& StockCategoryLetters()
+{
+    static const std::vector<StockCategory> categories = {
+        {u'A', u"مــــــواد الصيانـــــــــة"_s}, {u'B', u"مــــــواد النظافـــــــــة"_s},
+        {u'C', u"لـوازم مكتبيــــــــــــــة"_s}, {u'D', u"لـوازم بيداغوجيـــــــــة"_s},
+        {u'E', u"مــواد صيدليــــــــــــــة"_s}, {u'F', u"مخبــــــــــــــــــــــــزة"_s},
+        {u'G', u"مــواد غـذائيـــة عامـــة"_s},   {u'H', u"خضــــــــــار و فواكــه"_s},
+        {u'I', u"لحــــوم حمراء وبيضاء"_s},       {u'J', u"وسائل الإعلام الآلــــي"_s},
+        {u'K', u"أثــــــــاث و تجهيـــــز"_s},   {u'L', u"لباس المنزل العمـــــال"_s},
+        {u'M', u"مواد مخبرية حساســة"_s},         {u'N', u"عتاد ووسائل مخبريــة"_s},
+        {u'O', u"مـــــــواد أخـــــــــرى"_s},   {u'P', u"خدمــــــــــــــــــــــات"_s},
+    };
+    return categories;
+}
+
+QString categoryText(QChar letter)
+{
+    for (const StockCategory& c : StockCategoryLetters())
+        if (c.letter == letter)
+            return c.text;
+    return {};
+}
+
+std::optional<QChar> categoryLetter(const QString& category)
+{
+    const QString trimmed = category.trimmed();
+    for (const StockCategory& c : StockCategoryLetters())
+        if (c.text == trimmed)
+            return c.letter;
+    return std::nullopt;
+}
+
+QString articleRef(const QString& category, int number)
+{
+    const std::optional<QChar> letter = categoryLetter(category);
+    return (letter ? QString(*letter) : QString()) + text::intToStr(number);
+}
+
+double roundQuantity(double x)
+{
+    return text::strToFloat(text::formatFloat(u"#0.00"_s, x));
+}
+
+std::optional<Article> findArticle(db::Connection& connection, const QString& designation)
+{
+    db::TableReader r(connection, kStock,
+                      db::FilterBuilder().where(u"Désignation"_s, u"="_s, designation).text());
+    if (!r.next())
+        return std::nullopt;
+    return readArticle(r);
+}
+
+int nextArticleNumber(db::Connection& connection, const QString& category)
+{
+    db::TableReader r(connection, kStock, db::FilterBuilder().where(u"Categ"_s, u"="_s, category).text());
+    qint64 highest = 0;
+    while (r.next())
+        highest = std::max(highest, db::toInteger(r.value(u"N°"_s)));
+    return int(highest + 1);
+}
+
+EntryArticle entryArticle(db::Connection& connection, const QString& category, const QString& designation)
+{
+    EntryArticle out;
+    if (category.isEmpty() || designation.isEmpty())
+        return out;
+    db::TableReader r(connection, kStock,
+                      db::FilterBuilder().where(u"Désignation"_s, u"="_s, designation).text());
+    std::optional<Article> same;
+    while (r.next()) {
+        const Article a = readArticle(r);
+        if (a.categ != category) {
+            out.kind = EntryArticle::Kind::OtherCategory;
+            out.otherCategory = a.categ;
+            return out;
+        }
+        if (!same)
+            same = a;
+    }
+    if (same) {
+        out.kind = EntryArticle::Kind::Known;
+        out.number = same->number;
+        out.lastPrice = same->price;
+    } else {
+        out.kind = EntryArticle::Kind::New;
+        out.number = nextArticleNumber(connection, category);
+    }
+    out.ref = articleRef(category, out.number);
+    return out;
+}
+
+QString otherCategoryNotice(const QString& category)
+{
+    return u" هذه المادة خاصة بفئة "_s + category;
+}
+
+double exitLimit(double stock, std::optional<double> old)
+{
+    const double limit = roundQuantity(stock) + (old ? roundQuantity(*old) : 0.0);
+    // Two two-decimal figures added in binary may land a hair beside their decimal sum.
+    return text::roundHalfAwayFromZero(limit, 2);
+}
+
+bool exitAvailable(double stock, double quantity, std::optional<double> old)
+{
+    return quantity <= exitLimit(stock, old);
+}
+
+int readVoucherNumber(const QString& typed)
+{
+    const qint64 n = text::strToInt(typed);
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        throw text::ConversionError(u"'%1' n'est pas une valeur entière correcte"_s.arg(typed));
+    return int(n);
+}
+
+std::optional<int> searchedVoucherNumber(const QString& typed)
+{
+    qint64 n = 0;
+    if (!text::tryStrToInt(typed.trimmed(), n) || n < std::numeric_limits<int>::min() ||
+        n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(n);
+}
+
+QString fillFieldsWarning()
+{
+    return u"يجب عليك ملأ الحقول !"_s;
+}
+
+QString alreadyOnVoucherWarning()
+{
+    return u"!لقد تم إدخال هذه السلعة من قبل"_s;
+}
+
+QString notInStockWarning()
+{
+    return u"هذه المادة غير متوفرة"_s;
+}
+
+QString quantityNotAvailableWarning()
+{
+    return u"الكمية غير متوفرة"_s;
+}
+
+QString selectLineToChangeWarning()
+{
+    return u"قم بتحديد الحقل الذي تريد تغييره"_s;
+}
+
+QString selectLineToDeleteWarning()
+{
+    return u"قم بتحديد الحقل الذي تريد حذفة"_s;
+}
+
+QString deleteLineQuestion()
+{
+    return u"?هل تريد حذف السلعة"_s;
+}
+
+QString finishQuestion()
+{
+    return u"هل تريد الإنهاء"_s;
+}
+
+QString voucherNotFoundWarning()
+{
+    return u"هذا الوصل غير موجود"_s;
+}
+
+} // namespace stock

@@ -1,0 +1,98 @@
+#pragma once
+// The rules every stock window shares: the sixteen categories and their letters, article numbers
+// and references, the two-decimal rounding of stored quantities, how an article is found by its
+// designation, what an exit may take, and the reading of voucher numbers. Plain code over the
+// database file and values; the voucher windows and the stock documents call it.
+#include "platform/text/Currency.h"
+
+#include <QChar>
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace stock {
+
+struct StockCategory
+{
+    QChar letter;
+    QString text; // as stored, elongation marks included
+};
+
+// StockCategoryLetters: the sixteen categories in letter order, A to P.
+const std::vector<StockCategory>& StockCategoryLetters();
+// The text of a category letter ("" for a letter outside A..P).
+QString categoryText(QChar letter);
+// The letter of a category, its leading and trailing blanks ignored (the supplier file's
+// "عتاد ووسائل مخبريــة " is N). Empty for a text that names no category.
+std::optional<QChar> categoryLetter(const QString& category);
+// An article's reference: its category's letter followed by its number ("C7"); the number
+// alone when the category has no letter.
+QString articleRef(const QString& category, int number);
+
+// r(x): a stored quantity brought to two decimals as "#0.00" prints it (halves away from zero
+// on the decimal form: 10.455 -> 10.46, 1.005 -> 1.01), read back as a number.
+double roundQuantity(double x);
+
+// One row of Stock, as read from the file.
+struct Article
+{
+    qint64 key = 0;
+    int number = 0;
+    QString ref;
+    QString categ;
+    QString designation;
+    double quantity = 0;
+    text::Currency price;
+};
+
+// The first Stock row whose designation equals `designation` exactly (case and every
+// character significant), over the whole table whatever any window shows.
+std::optional<Article> findArticle(db::Connection& connection, const QString& designation);
+
+// Highest N° among the articles of the category (an empty N° counts as 0) plus 1; 1 for a
+// category without articles. Over the whole table, whatever filter or order a window has.
+int nextArticleNumber(db::Connection& connection, const QString& category);
+
+// What an entry line's designation names, in the voucher's category.
+struct EntryArticle
+{
+    enum class Kind { OtherCategory, Known, New };
+    Kind kind = Kind::New;
+    QString otherCategory;                   // OtherCategory: the category the designation belongs to
+    int number = 0;                          // Known, New: the line's N°
+    QString ref;                             // Known, New: letter of the voucher's category + N°
+    std::optional<text::Currency> lastPrice; // Known: Prix of the article, proposed to the user
+};
+// Nothing is looked up for an empty designation or category (kind New, number 0, no ref).
+EntryArticle entryArticle(db::Connection& connection, const QString& category, const QString& designation);
+// The notice refusing a designation of another category: " هذه المادة خاصة بفئة " + category.
+QString otherCategoryNotice(const QString& category);
+
+// What an exit line may take: at most r(S) when it is added, r(S) + r(old) when a line whose
+// stored quantity is `old` is changed. The limit itself is accepted.
+double exitLimit(double stock, std::optional<double> old = {});
+bool exitAvailable(double stock, double quantity, std::optional<double> old = {});
+
+// A voucher number typed for a new header: a whole number that fits the N° column. Throws
+// text::ConversionError otherwise (the standard conversion error box).
+int readVoucherNumber(const QString& typed);
+// A voucher number typed in a search: blanks around ignored; anything that is not a whole
+// number is no voucher's number.
+std::optional<int> searchedVoucherNumber(const QString& typed);
+
+// Messages of the voucher windows.
+QString fillFieldsWarning();           // "يجب عليك ملأ الحقول !"
+QString alreadyOnVoucherWarning();     // "!لقد تم إدخال هذه السلعة من قبل"
+QString notInStockWarning();           // "هذه المادة غير متوفرة"
+QString quantityNotAvailableWarning(); // "الكمية غير متوفرة"
+QString selectLineToChangeWarning();   // "قم بتحديد الحقل الذي تريد تغييره"
+QString selectLineToDeleteWarning();   // "قم بتحديد الحقل الذي تريد حذفة"
+QString deleteLineQuestion();          // "?هل تريد حذف السلعة"
+QString finishQuestion();              // "هل تريد الإنهاء"
+QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
+
+} // namespace stock

@@ -1,0 +1,153 @@
+#include "StockFixture.h"
+
+#include "tests/common/ProgramData.h"
+
+#include "core/data/DatabaseBuilder.h"
+#include "stock/StockRules.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace fx {
+
+namespace {
+
+// The program files are built once per run; each store starts from a copy of them.
+const QString& builtFolder()
+{
+    static QTemporaryDir scratch;
+    static QTemporaryDir built;
+    static const bool done = [] {
+        coredata::BuildOptions o;
+        o.folder = built.path();
+        o.dataDir = testdata::copyDataDir(scratch.path());
+        o.signInPassword = u"qasrel"_s;
+        o.iterations = 1000;
+        coredata::buildProgramFiles(o);
+        return true;
+    }();
+    Q_UNUSED(done);
+    static const QString path = built.path();
+    return path;
+}
+
+} // namespace
+
+Store::Store()
+{
+    const QDir from(builtFolder());
+    for (const QString& name : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(name), QDir(folder.path()).filePath(name));
+    module = std::make_unique<TDataModule1>(folder.path());
+    module->DataModuleCreate();
+}
+
+Store::~Store() = default;
+
+Store& Store::fresh()
+{
+    static Store store;
+    TDataModule1& dm = store.dm();
+    for (db::TableObject* t : {dm.Stock, dm.Bon_ligne, dm.Bon_L, dm.Bon_sort_ligne, dm.Bon_sort}) {
+        t->setFiltered(false);
+        t->setFilter(QString());
+        t->DeleteAll();
+    }
+    dm.Stock->setIndexFieldNames(QString());
+    return store;
+}
+
+stock::VoucherTables Store::entryTables()
+{
+    return {conn(), *module->Stock, *module->Bon_ligne, *module->Bon_L};
+}
+
+stock::VoucherTables Store::exitTables()
+{
+    return {conn(), *module->Stock, *module->Bon_sort_ligne, *module->Bon_sort};
+}
+
+void Store::addArticle(const QString& designation, const QString& categ, double quantity, double price,
+                       int number, const QString& ref)
+{
+    db::TableObject& s = *module->Stock;
+    s.Append();
+    s.FieldByName(u"Désignation"_s)->setAsString(designation);
+    s.FieldByName(u"Categ"_s)->setAsString(categ);
+    s.FieldByName(u"N°"_s)->setAsInteger(number);
+    s.FieldByName(u"Ref"_s)->setAsString(ref.isEmpty() ? stock::articleRef(categ, number) : ref);
+    s.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
+    s.FieldByName(u"Prix"_s)->setAsFloat(price);
+    s.Post();
+}
+
+void Store::addEntryVoucher(int number, const QString& supplier)
+{
+    db::TableObject& h = *module->Bon_L;
+    h.Append();
+    h.FieldByName(u"N°_BL"_s)->setAsInteger(number);
+    h.FieldByName(u"Fourn"_s)->setAsString(supplier);
+    h.FieldByName(u"Date_BL"_s)->setAsDateTime(QDateTime(QDate(2025, 10, 1), QTime(0, 0)));
+    h.Post();
+}
+
+void Store::addExitVoucher(int number, const QString& receiver)
+{
+    db::TableObject& h = *module->Bon_sort;
+    h.Append();
+    h.FieldByName(u"N°_BS"_s)->setAsInteger(number);
+    h.FieldByName(u"Fonc"_s)->setAsString(receiver);
+    h.FieldByName(u"Date_BS"_s)->setAsDateTime(QDateTime(QDate(2025, 10, 2), QTime(0, 0)));
+    h.Post();
+}
+
+void Store::addEntryLine(const QString& designation, double quantity, double price)
+{
+    db::TableObject& l = *module->Bon_ligne;
+    l.Append();
+    l.FieldByName(u"Désignation"_s)->setAsString(designation);
+    l.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
+    l.FieldByName(u"Prix_U"_s)->setAsFloat(price);
+    l.Post();
+}
+
+void Store::addExitLine(const QString& designation, double quantity)
+{
+    db::TableObject& l = *module->Bon_sort_ligne;
+    l.Append();
+    l.FieldByName(u"Désignation"_s)->setAsString(designation);
+    l.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
+    l.Post();
+}
+
+std::optional<double> Store::stockOf(const QString& designation)
+{
+    const auto a = stock::findArticle(conn(), designation);
+    return a ? std::optional<double>(a->quantity) : std::nullopt;
+}
+
+std::optional<double> Store::priceOf(const QString& designation)
+{
+    const auto a = stock::findArticle(conn(), designation);
+    return a ? std::optional<double>(a->price.toDouble()) : std::nullopt;
+}
+
+qint64 Store::rows(const QString& table)
+{
+    return db::countRows(conn(), table);
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-8;
+}
+
+} // namespace fx

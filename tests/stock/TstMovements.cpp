@@ -1,0 +1,378 @@
+// The eight stock movements against a real database: what Stock and the voucher tables hold
+// afterwards, with figures that printf-style rounding gets wrong, and nothing left behind when a
+// movement fails half-way.
+#include "StockFixture.h"
+#include "TstStock.h"
+
+#include "stock/StockMovements.h"
+#include "stock/StockRules.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const double kNone = std::nan("");
+const QString kOil = u"زيت المائدة"_s;
+
+QString food()
+{
+    return stock::categoryText(u'G');
+}
+
+struct LineState
+{
+    int count = 0;
+    double quantity = 0;
+};
+
+LineState linesOf(fx::Store& store, const QString& table)
+{
+    db::TableReader r(store.conn(), table);
+    LineState s;
+    while (r.next()) {
+        if (s.count++ == 0)
+            s.quantity = db::toDouble(r.value(u"Quantite"_s));
+    }
+    return s;
+}
+
+// Every row of the stock and voucher tables, as stored.
+QStringList snapshot(fx::Store& store)
+{
+    QStringList out;
+    for (const QString& table :
+         {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s}) {
+        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
+        while (st.step()) {
+            QStringList cells{table};
+            for (int c = 0; c < st.columnCount(); ++c)
+                cells << db::toText(st.value(c));
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void TstMovements::lineMovements_data()
+{
+    QTest::addColumn<QString>("movement");
+    QTest::addColumn<double>("stockBefore"); // kNone: no article of that designation
+    QTest::addColumn<double>("old");         // the stored line (change, delete)
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<double>("stockAfter");
+    QTest::addColumn<double>("lineAfter"); // kNone: no line left
+
+    QTest::newRow("entry added") << u"entry add"_s << 10.455 << kNone << 2.5 << 40.0 << true << 12.96 << 2.5;
+    QTest::newRow("entry added, new article")
+        << u"entry add"_s << kNone << kNone << 2.5 << 40.0 << true << 2.5 << 2.5;
+    QTest::newRow("entry changed") << u"entry change"_s << 10.455 << 1.005 << 3.0 << 50.0 << true << 12.45
+                                   << 3.0;
+    QTest::newRow("entry changed 5 to 3")
+        << u"entry change"_s << 20.0 << 5.0 << 3.0 << 10.0 << true << 18.0 << 3.0;
+    QTest::newRow("entry changed, article gone")
+        << u"entry change"_s << kNone << 5.0 << 3.0 << 50.0 << false << kNone << 5.0;
+    QTest::newRow("entry deleted") << u"entry delete"_s << 10.455 << 1.005 << kNone << kNone << true << 9.45
+                                   << kNone;
+    QTest::newRow("entry deleted, zero line")
+        << u"entry delete"_s << 4.004 << 0.0 << kNone << kNone << true << 4.0 << kNone;
+    QTest::newRow("entry deleted, article gone")
+        << u"entry delete"_s << kNone << 5.0 << kNone << kNone << true << kNone << kNone;
+    QTest::newRow("exit added") << u"exit add"_s << 10.456 << kNone << 2.0 << kNone << true << 8.46 << 2.0;
+    QTest::newRow("exit added, whole stock")
+        << u"exit add"_s << 10.455 << kNone << 10.46 << kNone << true << 0.0 << 10.46;
+    QTest::newRow("exit added, a hundredth too many")
+        << u"exit add"_s << 10.455 << kNone << 10.47 << kNone << false << 10.455 << kNone;
+    QTest::newRow("exit added, article gone")
+        << u"exit add"_s << kNone << kNone << 2.0 << kNone << false << kNone << kNone;
+    QTest::newRow("exit changed") << u"exit change"_s << 10.455 << 1.005 << 3.0 << kNone << true << 8.47
+                                  << 3.0;
+    QTest::newRow("exit changed 5 to 3")
+        << u"exit change"_s << 10.0 << 5.0 << 3.0 << kNone << true << 12.0 << 3.0;
+    QTest::newRow("exit changed 5 to 8, 3 in stock")
+        << u"exit change"_s << 3.0 << 5.0 << 8.0 << kNone << true << 0.0 << 8.0;
+    QTest::newRow("exit changed beyond the stock")
+        << u"exit change"_s << 3.0 << 5.0 << 8.01 << kNone << false << 3.0 << 5.0;
+    QTest::newRow("exit changed, article gone")
+        << u"exit change"_s << kNone << 5.0 << 3.0 << kNone << false << kNone << 5.0;
+    QTest::newRow("exit deleted") << u"exit delete"_s << 10.455 << 1.005 << kNone << kNone << true << 11.47
+                                  << kNone;
+    QTest::newRow("exit deleted, article gone")
+        << u"exit delete"_s << kNone << 5.0 << kNone << kNone << true << kNone << kNone;
+}
+
+void TstMovements::lineMovements()
+{
+    QFETCH(QString, movement);
+    QFETCH(double, stockBefore);
+    QFETCH(double, old);
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(bool, recorded);
+    QFETCH(double, stockAfter);
+    QFETCH(double, lineAfter);
+
+    fx::Store& store = fx::Store::fresh();
+    if (!std::isnan(stockBefore))
+        store.addArticle(kOil, food(), stockBefore, 30, 4);
+    const bool entry = movement.startsWith(u"entry"_s);
+    const QString linesTable = entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s;
+    stock::VoucherTables t = entry ? store.entryTables() : store.exitTables();
+    if (entry)
+        store.addEntryVoucher(3);
+    else
+        store.addExitVoucher(3);
+    if (!std::isnan(old)) {
+        if (entry)
+            store.addEntryLine(kOil, old, 30);
+        else
+            store.addExitLine(kOil, old);
+    }
+
+    bool done = true;
+    if (movement == u"entry add"_s)
+        stock::addEntryLine(t, {u"G4"_s, 4, food(), kOil, QDate(2025, 10, 1), quantity, price});
+    else if (movement == u"entry change"_s)
+        done = stock::changeEntryLine(t, price, quantity);
+    else if (movement == u"entry delete"_s)
+        stock::deleteEntryLine(t);
+    else if (movement == u"exit add"_s)
+        done = stock::addExitLine(t, {kOil, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
+               stock::ExitResult::Recorded;
+    else if (movement == u"exit change"_s)
+        done = stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
+    else if (movement == u"exit delete"_s)
+        stock::deleteExitLine(t);
+    QCOMPARE(done, recorded);
+
+    const std::optional<double> s = store.stockOf(kOil);
+    QCOMPARE(s.has_value(), !std::isnan(stockAfter));
+    if (s)
+        QVERIFY2(fx::near(*s, stockAfter), qPrintable(QString::number(*s, 'g', 17)));
+    const LineState lines = linesOf(store, linesTable);
+    QCOMPARE(lines.count, std::isnan(lineAfter) ? 0 : 1);
+    if (lines.count)
+        QCOMPARE(lines.quantity, lineAfter);
+    if (entry && recorded && !std::isnan(price))
+        QCOMPARE(*store.priceOf(kOil), price);
+
+    // What a new line carries besides its quantity.
+    if (movement.endsWith(u"add"_s) && recorded) {
+        db::TableReader r(store.conn(), linesTable);
+        QVERIFY(r.next());
+        QCOMPARE(db::toInteger(r.value(entry ? u"N°_BL"_s : u"N°_BS"_s)), qint64(3));
+        QCOMPARE(db::toText(r.value(u"Ref"_s)), u"G4"_s);
+        QCOMPARE(db::toText(r.value(u"Categ"_s)), food());
+        QCOMPARE(db::toText(r.value(u"Désignation"_s)), kOil);
+        QCOMPARE(db::toDateTime(r.value(entry ? u"Date_BL"_s : u"Date_BS"_s)).date(),
+                 entry ? QDate(2025, 10, 1) : QDate(2025, 10, 2));
+        if (!entry)
+            QCOMPARE(db::toText(r.value(u"Dist"_s)), u"المطعم"_s);
+        else
+            QCOMPARE(db::toDouble(r.value(u"Prix_U"_s)), price);
+    }
+    if (movement == u"exit change"_s && recorded) {
+        db::TableReader r(store.conn(), linesTable);
+        QVERIFY(r.next());
+        QCOMPARE(db::toText(r.value(u"Dist"_s)), u"المطبخ"_s);
+    }
+    QVERIFY(!store.dm().Stock->Filtered());
+}
+
+void TstMovements::newArticle()
+{
+    fx::Store& store = fx::Store::fresh();
+    store.addEntryVoucher(1);
+    stock::VoucherTables t = store.entryTables();
+    const QString office = stock::categoryText(u'C');
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 1), 3, 100});
+    auto a = stock::findArticle(store.conn(), u"دفتر"_s);
+    QVERIFY(a);
+    QCOMPARE(a->number, 1);
+    QCOMPARE(a->ref, u"C1"_s);
+    QCOMPARE(a->categ, office);
+    QCOMPARE(a->quantity, 3.0);
+    QCOMPARE(a->price.toDouble(), 100.0);
+
+    // A second delivery at another price: the article takes the later price, the earlier line
+    // keeps its own.
+    store.addEntryVoucher(2);
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5), 2.5, 120});
+    a = stock::findArticle(store.conn(), u"دفتر"_s);
+    QCOMPARE(a->quantity, 5.5);
+    QCOMPARE(a->price.toDouble(), 120.0);
+    QCOMPARE(store.rows(u"Stock"_s), qint64(1));
+    db::TableReader first(store.conn(), u"Bon_Ligne"_s, u"[N°_BL] = 1"_s);
+    QVERIFY(first.next());
+    QCOMPARE(db::toDouble(first.value(u"Prix_U"_s)), 100.0);
+
+    // Changing the older line sets the price again, as the last line recorded or changed.
+    db::TableObject& vouchers = *store.dm().Bon_L;
+    QVERIFY(vouchers.Locate(u"N°_BL"_s, 1));
+    QVERIFY(stock::changeEntryLine(t, 95, 3));
+    QCOMPARE(*store.priceOf(u"دفتر"_s), 95.0);
+    QCOMPARE(*store.stockOf(u"دفتر"_s), 5.5);
+}
+
+void TstMovements::exitRefusals()
+{
+    // A refused exit writes nothing, and leaves no row pending in any table object.
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kOil, food(), 2, 30, 4);
+    store.addExitVoucher(1);
+    stock::VoucherTables t = store.exitTables();
+    const QStringList before = snapshot(store);
+    QCOMPARE(stock::addExitLine(t, {kOil, QDate(2025, 10, 2), 2.01, QString()}),
+             stock::ExitResult::NotAvailable);
+    QCOMPARE(stock::addExitLine(t, {u"زيت"_s, QDate(2025, 10, 2), 1, QString()}),
+             stock::ExitResult::NoArticle);
+    QCOMPARE(snapshot(store), before);
+    for (db::TableObject* o : {&t.stock, &t.lines, &t.headers})
+        QCOMPARE(o->State(), db::TableObject::DataSetState::Browse);
+}
+
+void TstMovements::voucherDeletions()
+{
+    fx::Store& store = fx::Store::fresh();
+    const QString office = stock::categoryText(u'C');
+    store.addArticle(kOil, food(), 10.455, 30, 1);
+    store.addArticle(u"سكر"_s, food(), 4, 90, 2);
+    store.addArticle(u"قلم"_s, office, 0.5, 20, 1);
+    store.addArticle(u"ملح"_s, food(), 6, 25, 3);
+
+    // Entry voucher 1: four lines, one of an article since removed; voucher 2 keeps its line.
+    store.addEntryVoucher(1);
+    store.addEntryLine(kOil, 1.005);
+    store.addEntryLine(u"سكر"_s, 0);
+    store.addEntryLine(u"قلم"_s, 2); // issued since: the stock goes below 0
+    store.addEntryLine(u"عدس"_s, 7);
+    store.addEntryVoucher(2);
+    store.addEntryLine(u"ملح"_s, 3);
+    db::TableObject& entries = *store.dm().Bon_L;
+    QVERIFY(entries.Locate(u"N°_BL"_s, 1));
+    stock::VoucherTables in = store.entryTables();
+    stock::deleteEntryVoucher(in);
+    QVERIFY(fx::near(*store.stockOf(kOil), 9.45));
+    QCOMPARE(*store.stockOf(u"سكر"_s), 4.0);
+    QCOMPARE(*store.stockOf(u"قلم"_s), -1.5);
+    QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
+    QCOMPARE(store.rows(u"Bon_L"_s), qint64(1));
+    QCOMPARE(store.rows(u"Bon_Ligne"_s), qint64(1));
+    QCOMPARE(db::countRows(store.conn(), u"Bon_Ligne"_s, {{u"N°_BL"_s, 2}}), qint64(1));
+
+    // Exit voucher 4: the issued quantities come back; a line of 0 or less gives nothing back.
+    store.addExitVoucher(4);
+    store.addExitLine(kOil, 1.005);
+    store.addExitLine(u"سكر"_s, -1);
+    store.addExitLine(u"فلفل"_s, 2);
+    store.addExitVoucher(5);
+    store.addExitLine(u"ملح"_s, 1);
+    db::TableObject& exits = *store.dm().Bon_sort;
+    QVERIFY(exits.Locate(u"N°_BS"_s, 4));
+    stock::VoucherTables out = store.exitTables();
+    stock::deleteExitVoucher(out);
+    QVERIFY(fx::near(*store.stockOf(kOil), 10.46));
+    QCOMPARE(*store.stockOf(u"سكر"_s), 4.0);
+    QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
+    QCOMPARE(store.rows(u"Bon_Sort"_s), qint64(1));
+    QCOMPARE(store.rows(u"Bon_Sort_Ligne"_s), qint64(1));
+    QCOMPARE(exits.FieldByName(u"N°_BS"_s)->AsInteger(), 5);
+}
+
+void TstMovements::failureLeavesEverything()
+{
+    using Movement = std::function<void(fx::Store&)>;
+    struct Case
+    {
+        const char* name;
+        int writesFirst;
+        Movement move;
+    };
+    const QString office = stock::categoryText(u'C');
+    const Case movements[] = {
+        {"entry added, new article", 0,
+         [&](fx::Store& s) {
+             auto t = s.entryTables();
+             stock::addEntryLine(t, {u"C9"_s, 9, office, u"حبر"_s, QDate(2025, 10, 1), 1, 5});
+         }},
+        {"entry added", 0,
+         [&](fx::Store& s) {
+             auto t = s.entryTables();
+             stock::addEntryLine(t, {u"G1"_s, 1, food(), kOil, QDate(2025, 10, 1), 1, 5});
+         }},
+        {"entry changed", 0,
+         [](fx::Store& s) {
+             auto t = s.entryTables();
+             stock::changeEntryLine(t, 7, 9);
+         }},
+        {"entry deleted", 0,
+         [](fx::Store& s) {
+             auto t = s.entryTables();
+             stock::deleteEntryLine(t);
+         }},
+        {"entry voucher deleted", 1,
+         [](fx::Store& s) {
+             auto t = s.entryTables();
+             stock::deleteEntryVoucher(t);
+         }},
+        {"exit added", 0,
+         [](fx::Store& s) {
+             auto t = s.exitTables();
+             stock::addExitLine(t, {u"سكر"_s, QDate(2025, 10, 2), 1, QString()});
+         }},
+        {"exit changed", 0,
+         [](fx::Store& s) {
+             auto t = s.exitTables();
+             stock::changeExitLine(t, 1, QString());
+         }},
+        {"exit deleted", 0,
+         [](fx::Store& s) {
+             auto t = s.exitTables();
+             stock::deleteExitLine(t);
+         }},
+        {"exit voucher deleted", 1,
+         [](fx::Store& s) {
+             auto t = s.exitTables();
+             stock::deleteExitVoucher(t);
+         }},
+    };
+    for (const auto& [name, writesFirst, move] : movements) {
+        fx::Store& store = fx::Store::fresh();
+        store.addArticle(kOil, food(), 10, 30, 1);
+        store.addArticle(u"سكر"_s, food(), 8, 90, 2);
+        store.addEntryVoucher(1);
+        store.addEntryLine(kOil, 2);
+        store.addEntryLine(u"سكر"_s, 3);
+        store.addExitVoucher(1);
+        store.addExitLine(kOil, 1);
+        store.addExitLine(u"سكر"_s, 2);
+        const QStringList before = snapshot(store);
+        const int entryLines = store.dm().Bon_ligne->RecordCount();
+        {
+            // A voucher deletion fails at its second line, after the first is gone.
+            stock::FailAfterStockWrite failing(writesFirst);
+            QVERIFY_THROWS_EXCEPTION(text::Error, move(store));
+        }
+        QVERIFY2(snapshot(store) == before, name);
+        QCOMPARE(store.dm().Bon_ligne->RecordCount(), entryLines);
+        for (db::TableObject* o : {store.dm().Stock, store.dm().Bon_ligne, store.dm().Bon_L,
+                                   store.dm().Bon_sort_ligne, store.dm().Bon_sort})
+            QVERIFY2(o->State() == db::TableObject::DataSetState::Browse, name);
+        // The same movement goes through once nothing fails.
+        move(store);
+        QVERIFY2(snapshot(store) != before, name);
+    }
+}

@@ -1,0 +1,165 @@
+// Categories and their letters, rounding, numbering of new articles, what an entry line's
+// designation names, what an exit may take, and voucher numbers.
+#include "StockFixture.h"
+#include "TstStock.h"
+
+#include "stock/StockRules.h"
+
+#include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+void TstStockRules::categoryLetters_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("letter");
+    const char16_t* texts[] = {
+        u"مــــــواد الصيانـــــــــة", u"مــــــواد النظافـــــــــة", u"لـوازم مكتبيــــــــــــــة",
+        u"لـوازم بيداغوجيـــــــــة",   u"مــواد صيدليــــــــــــــة", u"مخبــــــــــــــــــــــــزة",
+        u"مــواد غـذائيـــة عامـــة",   u"خضــــــــــار و فواكــه",    u"لحــــوم حمراء وبيضاء",
+        u"وسائل الإعلام الآلــــي",     u"أثــــــــاث و تجهيـــــز",   u"لباس المنزل العمـــــال",
+        u"مواد مخبرية حساســة",         u"عتاد ووسائل مخبريــة",        u"مـــــــواد أخـــــــــرى",
+        u"خدمــــــــــــــــــــــات"};
+    for (int i = 0; i < 16; ++i) {
+        const QString letter(QChar(u'A' + i));
+        QTest::newRow(qPrintable(letter)) << QString::fromUtf16(texts[i]) << letter;
+    }
+    QTest::newRow("N as the supplier file stores it") << u"عتاد ووسائل مخبريــة "_s << u"N"_s;
+    QTest::newRow("leading blank") << u" مخبــــــــــــــــــــــــزة"_s << u"F"_s;
+    QTest::newRow("without elongation") << u"مخبزة"_s << QString();
+    QTest::newRow("unknown") << u"قطع غيار"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TstStockRules::categoryLetters()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, letter);
+    const std::optional<QChar> got = stock::categoryLetter(category);
+    QCOMPARE(got ? QString(*got) : QString(), letter);
+    QCOMPARE(stock::articleRef(category, 7), letter + u"7"_s);
+    if (!letter.isEmpty() && category == category.trimmed())
+        QCOMPARE(stock::categoryText(letter.at(0)), category);
+}
+
+void TstStockRules::rounding_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("half up on the printed digits") << 10.455 << 10.46;
+    QTest::newRow("1.005") << 1.005 << 1.01;
+    QTest::newRow("2.675") << 2.675 << 2.68;
+    QTest::newRow("third decimal") << 10.456 << 10.46;
+    QTest::newRow("below the half") << 9.994 << 9.99;
+    QTest::newRow("negative away from zero") << -1.005 << -1.01;
+    QTest::newRow("whole") << 12.0 << 12.0;
+}
+
+void TstStockRules::rounding()
+{
+    QFETCH(double, x);
+    QFETCH(double, rounded);
+    QCOMPARE(stock::roundQuantity(x), rounded);
+}
+
+void TstStockRules::numbering()
+{
+    fx::Store& store = fx::Store::fresh();
+    const QString office = stock::categoryText(u'C');
+    const QString cleaning = stock::categoryText(u'B');
+    QCOMPARE(stock::nextArticleNumber(store.conn(), office), 1);
+    const stock::EntryArticle first = stock::entryArticle(store.conn(), office, u"دفتر 96 صفحة"_s);
+    QCOMPARE(first.kind, stock::EntryArticle::Kind::New);
+    QCOMPARE(first.number, 1);
+    QCOMPARE(first.ref, u"C1"_s);
+
+    store.addArticle(u"قلم أزرق"_s, office, 10, 20, 1);
+    store.addArticle(u"مسطرة"_s, office, 4, 60, 5);
+    store.addArticle(u"ممحاة"_s, office, 7, 15, 3);
+    store.addArticle(u"صابون"_s, cleaning, 9, 80, 9);
+    // The window's own view of Stock (a filter, an order) changes nothing.
+    db::TableObject& s = *store.dm().Stock;
+    s.setFilter(u"Categ = '"_s + cleaning + u"'"_s);
+    s.setFiltered(true);
+    s.setIndexFieldNames(u"Désignation DESC"_s);
+    QCOMPARE(stock::nextArticleNumber(store.conn(), office), 6);
+    QCOMPARE(stock::nextArticleNumber(store.conn(), cleaning), 10);
+    // A category text that differs by a blank is another category.
+    QCOMPARE(stock::nextArticleNumber(store.conn(), office + u" "_s), 1);
+}
+
+void TstStockRules::entryArticle()
+{
+    fx::Store& store = fx::Store::fresh();
+    const QString office = stock::categoryText(u'C');
+    const QString cleaning = stock::categoryText(u'B');
+    const QString lab = u"عتاد ووسائل مخبريــة "_s;
+    store.addArticle(u"ورق A4"_s, cleaning, 3, 450, 2);
+    store.addArticle(u"قلم أزرق"_s, office, 10, 22.5, 4, u"X4"_s);
+
+    const auto other = stock::entryArticle(store.conn(), office, u"ورق A4"_s);
+    QCOMPARE(other.kind, stock::EntryArticle::Kind::OtherCategory);
+    QCOMPARE(other.otherCategory, cleaning);
+    QCOMPARE(stock::otherCategoryNotice(other.otherCategory), u" هذه المادة خاصة بفئة "_s + cleaning);
+
+    const auto known = stock::entryArticle(store.conn(), office, u"قلم أزرق"_s);
+    QCOMPARE(known.kind, stock::EntryArticle::Kind::Known);
+    QCOMPARE(known.number, 4);
+    QCOMPARE(known.ref, u"C4"_s); // formed from the category, not copied
+    QVERIFY(known.lastPrice);
+    QCOMPARE(known.lastPrice->toDouble(), 22.5);
+
+    const auto fresh = stock::entryArticle(store.conn(), office, u"قلم أحمر"_s);
+    QCOMPARE(fresh.kind, stock::EntryArticle::Kind::New);
+    QCOMPARE(fresh.number, 5);
+    QCOMPARE(fresh.ref, u"C5"_s);
+
+    // Designations compare exactly: another case is another article.
+    QCOMPARE(stock::entryArticle(store.conn(), office, u"ورق a4"_s).kind, stock::EntryArticle::Kind::New);
+    QCOMPARE(stock::entryArticle(store.conn(), lab, u"مجهر"_s).ref, u"N1"_s);
+    QCOMPARE(stock::entryArticle(store.conn(), u"قطع غيار"_s, u"مجهر"_s).ref, u"1"_s);
+    const auto empty = stock::entryArticle(store.conn(), office, QString());
+    QCOMPARE(empty.number, 0);
+    QVERIFY(empty.ref.isEmpty());
+}
+
+void TstStockRules::availability_data()
+{
+    QTest::addColumn<double>("stockQuantity");
+    QTest::addColumn<double>("old"); // -1: a line being added
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<bool>("available");
+    QTest::newRow("exactly the rounded stock") << 10.455 << -1.0 << 10.46 << true;
+    QTest::newRow("one hundredth above") << 10.455 << -1.0 << 10.47 << false;
+    QTest::newRow("a thousandth above") << 10.0 << -1.0 << 10.001 << false;
+    QTest::newRow("change 5 to 8 with 3 in stock") << 3.0 << 5.0 << 8.0 << true;
+    QTest::newRow("change 5 to 8.01 with 3 in stock") << 3.0 << 5.0 << 8.01 << false;
+    QTest::newRow("binary sum of two hundredths") << 0.7 << 0.1 << 0.8 << true;
+    QTest::newRow("nothing in stock") << 0.0 << -1.0 << 0.01 << false;
+}
+
+void TstStockRules::availability()
+{
+    QFETCH(double, stockQuantity);
+    QFETCH(double, old);
+    QFETCH(double, quantity);
+    QFETCH(bool, available);
+    const std::optional<double> line = old < 0 ? std::nullopt : std::optional<double>(old);
+    QCOMPARE(stock::exitAvailable(stockQuantity, quantity, line), available);
+}
+
+void TstStockRules::voucherNumbers()
+{
+    QCOMPARE(stock::readVoucherNumber(u"12"_s), 12);
+    QCOMPARE(stock::readVoucherNumber(u" 7 "_s), 7);
+    for (const QString& bad : {u"abc"_s, u"1.5"_s, QString(), u"99999999999"_s})
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, stock::readVoucherNumber(bad));
+
+    QCOMPARE(stock::searchedVoucherNumber(u"007"_s), std::optional<int>(7));
+    QCOMPARE(stock::searchedVoucherNumber(u" 12 "_s), std::optional<int>(12));
+    for (const QString& none : {u"abc"_s, QString(), u"1.0"_s, u"7*"_s, u"99999999999"_s})
+        QCOMPARE(stock::searchedVoucherNumber(none), std::nullopt);
+}

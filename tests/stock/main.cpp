@@ -1,0 +1,16 @@
+// The stock rules, movements and invoice functions, tested directly.
+#include "tests/common/TestMain.h"
+
+#include <QGuiApplication>
+
+#include "TstStock.h"
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstStockRules); },
+        [] { return std::unique_ptr<QObject>(new TstMovements); },
+        [] { return std::unique_ptr<QObject>(new TstInvoice); },
+    });
+}
