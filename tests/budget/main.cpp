@@ -1,0 +1,14 @@
+// Runs every test class of the budget; "tst_budget TstSeed" runs one.
+#include "TstBudget.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstSeed); },
+    });
+}
