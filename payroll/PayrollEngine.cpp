@@ -116,32 +116,40 @@ double certificateMonthWage(const PassResults& p, double currentTotal, int year,
     return p.feb2022.total.toDouble();
 }
 
+CertificatePasses certificatePasses(int year, int monthFrom, int monthTo)
+{
+    CertificatePasses p;
+    if (monthFrom < 0 || monthFrom > 11 || monthTo < 0 || monthTo > 11)
+        return p;
+    auto need = [&](int y, int month) {
+        if (y >= 2025)
+            p.today = true;
+        else if (y == 2024)
+            p.dec2024 = true;
+        else if (y == 2023)
+            p.dec2023 = true;
+        else if (y == 2022 && month >= 3)
+            p.dec2022 = true;
+        else
+            p.feb2022 = true;
+    };
+    if (monthTo >= monthFrom) {
+        for (int m = monthFrom; m <= monthTo; ++m)
+            need(year, m + 1);
+    } else {
+        for (int m = monthFrom; m <= 11; ++m)
+            need(year, m + 1);
+        for (int m = 0; m <= monthTo; ++m)
+            need(year + 1, m + 1);
+    }
+    return p;
+}
+
 PayResult PayrollEngine::certificate(const Employee& employee, const std::vector<PayElement>& elements,
                                      Context context) const
 {
     const CertificateChoices& c = context.certificate;
-    bool needFeb2022 = false, need2022 = false, need2023 = false, need2024 = false;
-    if (c.monthFrom >= 0 && c.monthTo >= 0) {
-        auto need = [&](int year, int month) {
-            if (year == 2024)
-                need2024 = true;
-            else if (year == 2023)
-                need2023 = true;
-            else if (year == 2022 && month >= 3)
-                need2022 = true;
-            else if (year <= 2022)
-                needFeb2022 = true;
-        };
-        if (c.monthTo >= c.monthFrom) {
-            for (int m = c.monthFrom; m <= c.monthTo; ++m)
-                need(c.year, m + 1);
-        } else {
-            for (int m = c.monthFrom; m <= 11; ++m)
-                need(c.year, m + 1);
-            for (int m = 0; m <= c.monthTo; ++m)
-                need(c.year + 1, m + 1);
-        }
-    }
+    const CertificatePasses needed = certificatePasses(c.year, c.monthFrom, c.monthTo);
 
     // Pass results start from zero at each print: a month never takes another employee's wage.
     context.passes = PassResults{};
@@ -159,13 +167,13 @@ PayResult PayrollEngine::certificate(const Employee& employee, const std::vector
             into = *r.pass;
     };
     PassResults results;
-    if (need2022)
+    if (needed.dec2022)
         runPass(&ModeFlags::AtsRefDate2022, results.dec2022);
-    if (needFeb2022)
+    if (needed.feb2022)
         runPass(&ModeFlags::AtsRefDateFeb2022, results.feb2022);
-    if (need2023)
+    if (needed.dec2023)
         runPass(&ModeFlags::AtsRefDate2023, results.dec2023);
-    if (need2024)
+    if (needed.dec2024)
         runPass(&ModeFlags::AtsRefDate2024, results.dec2024);
 
     context.passes = results;

@@ -21,6 +21,23 @@ bool isAdmitted(const Employee& e, const ModeFlags& flags);
 // The wage of a certificate month: a pass result by year, or the current Total from 2025.
 double certificateMonthWage(const PassResults& passes, double currentTotal, int year, int month);
 
+// The passes a certificate period needs: one per fixed reference date that some month of the
+// period reads (2021 or earlier and January, February 2022: 28-02-2022; March to December 2022:
+// 31-12-2022; 2023: 31-12-2023; 2024: 31-12-2024), and whether a month from 2025 on reads the
+// final computation at today. The period runs into the next year when monthTo < monthFrom;
+// month indexes 0 to 11, none needed without both.
+struct CertificatePasses
+{
+    bool dec2022 = false;
+    bool feb2022 = false;
+    bool dec2023 = false;
+    bool dec2024 = false;
+    bool today = false;
+
+    bool operator==(const CertificatePasses&) const = default;
+};
+CertificatePasses certificatePasses(int year, int monthFrom, int monthTo);
+
 // The certificate's month rows from the pass results and the current Total (always rowCount
 // rows; rows past the period are empty).
 std::vector<AtsRow> certificateRows(const CertificateChoices& choices, const PassResults& passes,
