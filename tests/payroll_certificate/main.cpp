@@ -1,0 +1,15 @@
+// Runs every test class of the work and wage certificate; non-zero when any failed.
+#include "TstCertificate.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return testmain::runClasses({[]() -> std::unique_ptr<QObject> { return std::make_unique<TstCertificateRules>(); },
+                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11>(); },
+                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Corrections>(); },
+                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Document>(); }});
+}
