@@ -127,10 +127,14 @@ QString TForm11::clearedReasonText()
 
 void TForm11::wireControls()
 {
-    const std::pair<QString, QString> employees[] = {
-        {u"Num"_s, u"الرقم"_s},           {u"Nom"_s, u"الإسـم"_s},         {u"Prénom"_s, u"اللقـب"_s},
-        {u"Date_N"_s, u"تاريخ الميلاد"_s}, {u"Lieu_N"_s, u"مكان الإزدياد"_s}, {u"Fonction"_s, u"الوظيفة"_s},
-        {u"N°_ss"_s, u"N°_ss"_s},         {u"Adresse"_s, u"Adresse"_s}};
+    const std::pair<QString, QString> employees[] = {{u"Num"_s, u"الرقم"_s},
+                                                     {u"Nom"_s, u"الإسـم"_s},
+                                                     {u"Prénom"_s, u"اللقـب"_s},
+                                                     {u"Date_N"_s, u"تاريخ الميلاد"_s},
+                                                     {u"Lieu_N"_s, u"مكان الإزدياد"_s},
+                                                     {u"Fonction"_s, u"الوظيفة"_s},
+                                                     {u"N°_ss"_s, u"N°_ss"_s},
+                                                     {u"Adresse"_s, u"Adresse"_s}};
     for (size_t i = 0; i < std::size(employees); ++i)
         DBGrid1->addColumn(employees[i].first, employees[i].second, kEmployeeWidths[i]).readOnly = true;
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -185,7 +189,8 @@ bool TForm11::eventFilter(QObject* watched, QEvent* event)
     // The grid's key releases and mouse buttons choose the employee as its clicks do.
     const QEvent::Type t = event->type();
     if ((watched == DBGrid1 && t == QEvent::KeyRelease) ||
-        (watched == DBGrid1->viewport() && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)))
+        (watched == DBGrid1->viewport() &&
+         (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease)))
         ui::guarded(this, [this] { DBGrid1CellClick(); });
     return ui::Form::eventFilter(watched, event);
 }
@@ -193,6 +198,16 @@ bool TForm11::eventFilter(QObject* watched, QEvent* event)
 void TForm11::setEngine(payroll::NomenCalcFields* e)
 {
     payrollEngine = e;
+}
+
+void TForm11::hideEvent(QHideEvent* event)
+{
+    ui::Form::hideEvent(event);
+    // The window's own engine leaves the data module's handlers as they were before it showed.
+    if (ownEngine) {
+        ownEngine.reset();
+        payrollEngine = nullptr;
+    }
 }
 
 payroll::NomenCalcFields& TForm11::engine()

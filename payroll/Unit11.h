@@ -44,7 +44,8 @@ public:
     explicit TForm11(QWidget* parent = nullptr);
     ~TForm11() override;
 
-    // The payroll engine the certificate reads; when none is given the window makes its own.
+    // The payroll engine the certificate reads; when none is given the window makes its own for
+    // each showing, on the data module of that showing.
     void setEngine(payroll::NomenCalcFields* engine);
     payroll::NomenCalcFields& engine();
 
@@ -90,15 +91,16 @@ public:
     void DBGrid2DblClick();
 
     // Texts of the window.
-    static QString dateErrorMessage();    // "خطأ في التاريخ !"
-    static QString dayListText();         // "اليوم"
-    static QString reasonListText();      // shown on activation
-    static QString clearedReasonText();   // shown after a cancel or a close (two leading blanks)
+    static QString dateErrorMessage();  // "خطأ في التاريخ !"
+    static QString dayListText();       // "اليوم"
+    static QString reasonListText();    // shown on activation
+    static QString clearedReasonText(); // shown after a cancel or a close (two leading blanks)
 
 protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void wireControls();

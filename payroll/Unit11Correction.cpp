@@ -22,7 +22,8 @@ namespace rules = payroll::certificates;
 namespace {
 bool editing(const db::TableObject& t)
 {
-    return t.State() == db::TableObject::DataSetState::Edit || t.State() == db::TableObject::DataSetState::Insert;
+    return t.State() == db::TableObject::DataSetState::Edit ||
+           t.State() == db::TableObject::DataSetState::Insert;
 }
 } // namespace
 
@@ -88,7 +89,8 @@ void TForm11::DBGrid2KeyDown(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     db::TableObject& ats = *DataModule1->ATS;
-    if (!editing(ats) || !ats.Modified() || DBGrid2->selectedField().compare(u"Total"_s, Qt::CaseInsensitive) != 0)
+    if (!editing(ats) || !ats.Modified() ||
+        DBGrid2->selectedField().compare(u"Total"_s, Qt::CaseInsensitive) != 0)
         return;
     rules::carryTotal(ats);
 }

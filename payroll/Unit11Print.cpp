@@ -99,11 +99,15 @@ void TForm11::BitBtn3Click()
     const bool reason = fields.reasonChosen;
     frxReport1.setPageVisible(u"Page3"_s, reason);
     frxReport1.setPageVisible(u"Page4"_s, reason);
-    frxReport1.setText(u"memo66"_s, CheckBox1->isChecked() ? rules::documentDate(DateTimePicker3->date()) : QString());
-    frxReport1.setText(u"memo67"_s, CheckBox2->isChecked() ? rules::documentDate(DateTimePicker4->date()) : QString());
+    frxReport1.setText(u"memo66"_s,
+                       CheckBox1->isChecked() ? rules::documentDate(DateTimePicker3->date()) : QString());
+    frxReport1.setText(u"memo67"_s,
+                       CheckBox2->isChecked() ? rules::documentDate(DateTimePicker4->date()) : QString());
     if (reason) {
-        frxReport1.setText(u"memo98"_s, rules::unpaidPeriod(DateTimePicker3->date(), DateTimePicker4->date()));
-        frxReport1.setText(u"memo99"_s, rules::unbrokenServicePeriod(inputs.startDate, DateTimePicker3->date()));
+        frxReport1.setText(u"memo98"_s,
+                           rules::unpaidPeriod(DateTimePicker3->date(), DateTimePicker4->date()));
+        frxReport1.setText(u"memo99"_s,
+                           rules::unbrokenServicePeriod(inputs.startDate, DateTimePicker3->date()));
     }
     ats.First();
     frxReport1.showPreview();

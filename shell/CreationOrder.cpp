@@ -14,6 +14,7 @@
 #include "core/data/Unitdatamodulel.h"
 #include "payroll/Unit2.h"
 #include "payroll/Unit4.h"
+#include "payroll/Unit11.h"
 #include "payroll/Unit7.h"
 
 #include "platform/ui/Application.h"
@@ -56,7 +57,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 25 Form16 (3)
     Application::create(Form6);           // 26 Form6 (1)
                                           // 27 Form21 (5)
-                                          // 28 Form11 (2)
+    Application::create(Form11);          // 28 Form11 (2)
     Application::create(Form22);          // 29 Form22 (1)
                                           // 30 Form18 (5)
     Application::create(Form7);           // 31 Form7 (2)

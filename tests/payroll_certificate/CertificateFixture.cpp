@@ -38,9 +38,9 @@ Program::Program()
 {
     coredata::BuildOptions o;
     o.folder = folder.path();
-    o.dataDir = testdata::copyDataDir(scratch.path(), {u"Baréme"_s, u"Baréme2"_s, u"Baréme3"_s, u"Baréme4"_s,
-                                                       u"Noménation"_s, u"Fonction"_s, u"Prime_Doc"_s,
-                                                       u"Prime_For"_s, u"Prime_Qualif"_s});
+    o.dataDir = testdata::copyDataDir(scratch.path(),
+                                      {u"Baréme"_s, u"Baréme2"_s, u"Baréme3"_s, u"Baréme4"_s, u"Noménation"_s,
+                                       u"Fonction"_s, u"Prime_Doc"_s, u"Prime_For"_s, u"Prime_Qualif"_s});
     o.signInPassword = u"qasrel"_s;
     o.iterations = 1000;
     coredata::buildProgramFiles(o);
@@ -52,9 +52,12 @@ Program::Program()
     db::TableObject& school = *module->ADOTable5;
     school.First();
     school.Edit();
-    const std::pair<const char16_t*, QString> institution[] = {
-        {u"Nom", u"متوسطة الأمير عبد القادر"_s}, {u"Commune", u"مغنية"_s},          {u"Wilaya", u"تلمسان"_s},
-        {u"N°_ss", u"13 0456 789"_s},             {u"Nom_qasrel", u"بلقاسم يوسف"_s}, {u"Nom_ordonat", u"زروقي سعاد"_s}};
+    const std::pair<const char16_t*, QString> institution[] = {{u"Nom", u"متوسطة الأمير عبد القادر"_s},
+                                                               {u"Commune", u"مغنية"_s},
+                                                               {u"Wilaya", u"تلمسان"_s},
+                                                               {u"N°_ss", u"13 0456 789"_s},
+                                                               {u"Nom_qasrel", u"بلقاسم يوسف"_s},
+                                                               {u"Nom_ordonat", u"زروقي سعاد"_s}};
     for (const auto& [name, value] : institution)
         school.FieldByName(QString::fromUtf16(name))->setAsString(value);
     school.Post();

@@ -9,6 +9,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 
 #include <QTemporaryDir>
@@ -44,6 +45,9 @@ struct Program
     Program();
     ~Program();
 
+    // Certificates from 2025 on take the wage of today: a fixed one.
+    text::TodayOverride fixedToday{QDate(2025, 6, 15)};
+
     TDataModule1& dm() { return *module; }
     db::TableObject& employe() { return *module->ADOTable1; }
     db::TableObject& ats() { return *module->ATS; }
@@ -71,9 +75,9 @@ struct Program
 };
 
 // User actions on the window's controls.
-void typeInto(QWidget* field, const QString& text);  // replaces the field's text by typing
-void pickItem(QComboBox* list, int index);           // keyboard choice, as the user does
-void clickCheck(QWidget* box);                        // a mouse click
+void typeInto(QWidget* field, const QString& text);    // replaces the field's text by typing
+void pickItem(QComboBox* list, int index);             // keyboard choice, as the user does
+void clickCheck(QWidget* box);                         // a mouse click
 void typeDate(ui::DatePicker* picker, const QDate& d); // the date typed section by section
 void clickRow(ui::DBGrid* grid, int row, int column = 1);
 void doubleClickCell(ui::DBGrid* grid, int row, int column);

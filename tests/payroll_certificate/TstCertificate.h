@@ -35,6 +35,7 @@ private Q_SLOTS:
     void dateWarning();
     void nameSearchTakesTypedCharactersLiterally();
     void navigationDoesNotChangeThePrintedEmployee();
+    void scrollingNote();
 };
 
 // The correction mode: the rules of the grid and its life across prints, employees and

@@ -72,18 +72,19 @@ void TstCertificateRules::printInputs_data()
     QTest::newRow("sound") << u"2024"_s << u"15"_s << true << true << u"01-03-2024"_s << QString();
     QTest::newRow("year with a letter") << u"20x4"_s << u"15"_s << true << false << QString() << digits;
     QTest::newRow("empty year") << QString() << QString() << false << false << QString() << digits;
-    QTest::newRow("year below the arrows' range") << u"99"_s << QString() << false << false << QString() << digits;
+    QTest::newRow("year below the arrows' range")
+        << u"99"_s << QString() << false << false << QString() << digits;
     QTest::newRow("year above it") << u"2501"_s << QString() << false << false << QString() << digits;
     QTest::newRow("day not a number") << u"2024"_s << u"1x"_s << true << false << QString() << digits;
     QTest::newRow("day 0") << u"2024"_s << u"0"_s << true << false << QString() << digits;
-    QTest::newRow("list text without a chosen day") << u"2024"_s << u"اليوم"_s << false << false << QString()
-                                                    << QString();
-    QTest::newRow("start date not a date") << u"2024"_s << QString() << false << true << u"أمس"_s
-                                           << rules::badStartDateMessage(u"أمس"_s);
+    QTest::newRow("list text without a chosen day")
+        << u"2024"_s << u"اليوم"_s << false << false << QString() << QString();
+    QTest::newRow("start date not a date")
+        << u"2024"_s << QString() << false << true << u"أمس"_s << rules::badStartDateMessage(u"أمس"_s);
     QTest::newRow("no such day") << u"2024"_s << QString() << false << true << u"30-02-2024"_s
                                  << rules::badStartDateMessage(u"30-02-2024"_s);
-    QTest::newRow("start date unread without a reason") << u"2024"_s << QString() << false << false << u"أمس"_s
-                                                        << QString();
+    QTest::newRow("start date unread without a reason")
+        << u"2024"_s << QString() << false << false << u"أمس"_s << QString();
 }
 
 void TstCertificateRules::printInputs()
@@ -122,8 +123,8 @@ void TstCertificateRules::dayCorrections_data()
     QTest::newRow("-1") << u" يوم 30"_s << 30000.0 << -1 << u"unchanged"_s;
     QTest::newRow("00 (the box's default)") << u" يوم 30"_s << 30000.0 << 0 << u" يوم 00|0.0000|0.0000"_s;
     QTest::newRow("one day, two digits") << u" يوم 30"_s << 30000.0 << 1 << u" يوم 01|1000.0000|90.0000"_s;
-    QTest::newRow("old count after the word") << u"21 يوم "_s << 35000.0 << 20
-                                              << u" يوم 20|33333.3333|3000.0000"_s;
+    QTest::newRow("old count after the word")
+        << u"21 يوم "_s << 35000.0 << 20 << u" يوم 20|33333.3333|3000.0000"_s;
     QTest::newRow("no digit") << u"يوم"_s << 30000.0 << 15 << u"unreadable"_s;
     QTest::newRow("digits read 0") << u" يوم 00"_s << 30000.0 << 15 << u"unreadable"_s;
     QTest::newRow("empty line") << QString() << 0.0 << 15 << u"unreadable"_s;
@@ -164,7 +165,9 @@ void TstCertificateRules::attestationPeriods()
     const QDate lastDay(2025, 3, 10), resumed(2025, 3, 20);
     QCOMPARE(rules::documentDate(lastDay), u"10 مارس 2025"_s);
     QCOMPARE(rules::unpaidPeriod(lastDay, resumed), u"11 مارس 2025  إلى: 19 مارس 2025"_s);
-    QCOMPARE(rules::unbrokenServicePeriod(QDate(2024, 9, 1), lastDay), u"01 سبتمبر 2024  إلى: 10 مارس 2025"_s);
+    QCOMPARE(rules::unbrokenServicePeriod(QDate(2024, 9, 1), lastDay),
+             u"01 سبتمبر 2024  إلى: 10 مارس 2025"_s);
     // Across a month and a year end.
-    QCOMPARE(rules::unpaidPeriod(QDate(2024, 12, 31), QDate(2025, 1, 1)), u"01 جانفي 2025  إلى: 31 ديسمبر 2024"_s);
+    QCOMPARE(rules::unpaidPeriod(QDate(2024, 12, 31), QDate(2025, 1, 1)),
+             u"01 جانفي 2025  إلى: 31 ديسمبر 2024"_s);
 }

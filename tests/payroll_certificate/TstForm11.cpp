@@ -14,10 +14,12 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ScrollingNotice.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,7 +67,8 @@ QStringList written(const QStringList& lines)
 
 QString line(const QString& mois, const QString& jours, const QString& abs, double total)
 {
-    return mois + u'|' + jours + u'|' + abs + u'|' + fx::fmt(total) + u'|' + fx::fmt(rules::contribution(total));
+    return mois + u'|' + jours + u'|' + abs + u'|' + fx::fmt(total) + u'|' +
+           fx::fmt(rules::contribution(total));
 }
 
 int openSounds()
@@ -91,8 +94,8 @@ void TstForm11::employeesPrintedOneAfterTheOther_data()
     QTest::addColumn<QList<int>>("b"); // the same for B's, printed right after
     QTest::addColumn<int>("lines");
     QTest::newRow("A in 2022, then B in 2021") << QList<int>{2022, 0, 11} << QList<int>{2021, 2, 11} << 10;
-    QTest::newRow("A in 2023, then B from November 2022") << QList<int>{2023, 0, 11} << QList<int>{2022, 10, 1}
-                                                          << 4;
+    QTest::newRow("A in 2023, then B from November 2022")
+        << QList<int>{2023, 0, 11} << QList<int>{2022, 10, 1} << 4;
 }
 
 void TstForm11::employeesPrintedOneAfterTheOther()
@@ -127,13 +130,14 @@ void TstForm11::employeesPrintedOneAfterTheOther()
 void TstForm11::monthLines_data()
 {
     QTest::addColumn<int>("model");
-    QTest::addColumn<QDate>("lastDay");  // invalid: the last working day is not given
+    QTest::addColumn<QDate>("lastDay"); // invalid: the last working day is not given
     QTest::addColumn<QDate>("resumed");
     QTest::addColumn<QStringList>("expected"); // "W" stands for the wage of 2024
     const QString sick = rules::absenceReasons().first();
-    QTest::newRow("model 1, whole months") << 1 << QDate() << QDate()
-                                           << QStringList{u"جانفي / 2024| يوم 30|/|W"_s, u"فيفري / 2024| يوم 30|/|W"_s,
-                                                          u"مارس / 2024| يوم 30|/|W"_s};
+    QTest::newRow("model 1, whole months")
+        << 1 << QDate() << QDate()
+        << QStringList{u"جانفي / 2024| يوم 30|/|W"_s, u"فيفري / 2024| يوم 30|/|W"_s,
+                       u"مارس / 2024| يوم 30|/|W"_s};
     QTest::newRow("model 1, back in the same month")
         << 1 << QDate(2024, 3, 10) << QDate(2024, 3, 20)
         << QStringList{u"جانفي / 2024| يوم 30|/|W"_s, u"فيفري / 2024| يوم 30|/|W"_s,
@@ -211,15 +215,15 @@ void TstForm11::bonusFollowsTheButtonShown()
 void TstForm11::badInputsChangeNothing_data()
 {
     QTest::addColumn<QString>("year");
-    QTest::addColumn<QString>("day"); // typed into the day list after choosing the 5th
+    QTest::addColumn<QString>("day");       // typed into the day list after choosing the 5th
     QTest::addColumn<QString>("startDate"); // with a reason chosen, the answer of its box
     QTest::addColumn<QString>("message");
     const QString digits = payroll::numbersOnlyMessage();
     QTest::newRow("year with a letter") << u"20x4"_s << QString() << QString() << digits;
     QTest::newRow("empty year") << QString() << QString() << QString() << digits;
     QTest::newRow("day not a number") << u"2024"_s << u"1x"_s << QString() << digits;
-    QTest::newRow("start date not a date") << u"2024"_s << QString() << u"غدا"_s
-                                           << rules::badStartDateMessage(u"غدا"_s);
+    QTest::newRow("start date not a date")
+        << u"2024"_s << QString() << u"غدا"_s << rules::badStartDateMessage(u"غدا"_s);
 }
 
 void TstForm11::badInputsChangeNothing()
@@ -368,10 +372,15 @@ void TstForm11::nameSearchTakesTypedCharactersLiterally()
     QVERIFY(p.form->Edit1->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.form->Edit1);
     QCOMPARE(p.form->Edit1->text(), QString());
-    const std::pair<QString, QStringList> searches[] = {
-        {u"ش'ر"_s, {u"ش'ريف*"_s}},   {u"ش'ريف*"_s, {u"ش'ريف*"_s}}, {u"*"_s, {}}, {u"%"_s, {}},
-        {u"ش_"_s, {}},               {u"["_s, {}},                 {u"?"_s, {}}, {u"ب"_s, {u"بن علي"_s}},
-        {QString(), {u"بن علي"_s, u"سعيدي"_s, u"ش'ريف*"_s}}};
+    const std::pair<QString, QStringList> searches[] = {{u"ش'ر"_s, {u"ش'ريف*"_s}},
+                                                        {u"ش'ريف*"_s, {u"ش'ريف*"_s}},
+                                                        {u"*"_s, {}},
+                                                        {u"%"_s, {}},
+                                                        {u"ش_"_s, {}},
+                                                        {u"["_s, {}},
+                                                        {u"?"_s, {}},
+                                                        {u"ب"_s, {u"بن علي"_s}},
+                                                        {QString(), {u"بن علي"_s, u"سعيدي"_s, u"ش'ريف*"_s}}};
     for (const auto& [typed, names] : searches) {
         fx::typeInto(p.form->Edit1, typed);
         QCOMPARE(shown(), names);
@@ -402,4 +411,20 @@ void TstForm11::navigationDoesNotChangeThePrintedEmployee()
              QStringList{line(u"جانفي / 2024"_s, u" يوم 30"_s, u"/"_s, p.wageAt(1, QDate(2024, 12, 31)))});
     QCOMPARE(p.form->Edit1->text(), u"بن علي أحمد"_s);
     QCOMPARE(p.form->Edit5->text(), u"1"_s);
+}
+
+void TstForm11::scrollingNote()
+{
+    TForm11& f = *program->form;
+    QVERIFY(f.Timer1->isActive());
+    QVERIFY(f.Label20->text().startsWith(u" ملاحظة : في حالة عدم استئناف العمل"_s));
+    QVERIFY(f.Label20->text().endsWith(u"ثم قم بالطباعة"_s));
+    f.Timer1->setPosition(0);
+    f.Timer1->tick();
+    QCOMPARE(f.Label20->x(), 1);
+    f.Timer1->setPosition(508);
+    f.Timer1->tick();
+    QCOMPARE(f.Label20->x(), 509);
+    f.Timer1->tick(); // reaching 510 starts it again out of sight
+    QCOMPARE(f.Label20->x(), -1930);
 }

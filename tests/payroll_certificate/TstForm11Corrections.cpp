@@ -11,8 +11,8 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -35,7 +35,8 @@ const QStringList kMonths{u"جانفي / 2024"_s, u"فيفري / 2024"_s, u"ما
 
 QString line(int row, const QString& jours, double total)
 {
-    return kMonths[row] + u'|' + jours + u"|/|"_s + fx::fmt(total) + u'|' + fx::fmt(rules::contribution(total));
+    return kMonths[row] + u'|' + jours + u"|/|"_s + fx::fmt(total) + u'|' +
+           fx::fmt(rules::contribution(total));
 }
 
 // Types an amount into a cell of the correction grid, then Enter or a click on another row.
@@ -82,9 +83,9 @@ void TstForm11Corrections::cleanup()
 
 void TstForm11Corrections::corrections_data()
 {
-    QTest::addColumn<QString>("action");  // enter, leave, days
+    QTest::addColumn<QString>("action"); // enter, leave, days
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("answer");  // typed amount, or the day box's answer ("cancel")
+    QTest::addColumn<QString>("answer");   // typed amount, or the day box's answer ("cancel")
     QTest::addColumn<QStringList>("rows"); // the first six rows after; W = the wage, T = 30,000
     QTest::addColumn<QString>("message");
     const QString w30 = u" يوم 30|W"_s;
@@ -93,12 +94,12 @@ void TstForm11Corrections::corrections_data()
         << QStringList{w30, w30, u" يوم 30|45000"_s, u" يوم 30|45000"_s, u" يوم 30|45000"_s, u"empty"_s}
         << QString();
     QTest::newRow("a Total typed, then another row")
-        << u"leave"_s << 2 << u"45000"_s
-        << QStringList{w30, w30, u" يوم 30|45000"_s, w30, w30, u"empty"_s} << QString();
+        << u"leave"_s << 2 << u"45000"_s << QStringList{w30, w30, u" يوم 30|45000"_s, w30, w30, u"empty"_s}
+        << QString();
     const QString t30 = u" يوم 30|30000"_s;
-    QTest::newRow("15 days of 30,000.00") << u"days"_s << 2 << u"15"_s
-                                          << QStringList{t30, t30, u" يوم 15|15000"_s, t30, t30, u"empty"_s}
-                                          << QString();
+    QTest::newRow("15 days of 30,000.00")
+        << u"days"_s << 2 << u"15"_s << QStringList{t30, t30, u" يوم 15|15000"_s, t30, t30, u"empty"_s}
+        << QString();
     QTest::newRow("31 days") << u"days"_s << 2 << u"31"_s << QStringList{t30, t30, t30, t30, t30, u"empty"_s}
                              << QString();
     QTest::newRow("-1 days") << u"days"_s << 2 << u"-1"_s << QStringList{t30, t30, t30, t30, t30, u"empty"_s}
@@ -106,7 +107,8 @@ void TstForm11Corrections::corrections_data()
     QTest::newRow("00 days") << u"days"_s << 2 << u"00"_s
                              << QStringList{t30, t30, u" يوم 00|0"_s, t30, t30, u"empty"_s} << QString();
     QTest::newRow("box cancelled") << u"days"_s << 2 << u"cancel"_s
-                                   << QStringList{t30, t30, u" يوم 00|0"_s, t30, t30, u"empty"_s} << QString();
+                                   << QStringList{t30, t30, u" يوم 00|0"_s, t30, t30, u"empty"_s}
+                                   << QString();
     QTest::newRow("days not a number")
         << u"days"_s << 2 << u"خمسة"_s << QStringList{t30, t30, t30, t30, t30, u"empty"_s}
         << payroll::numbersOnlyMessage();
@@ -180,8 +182,8 @@ void TstForm11Corrections::correctionModeLifecycle()
     QCOMPARE(f.DBGrid2->selectedField(), u"Total"_s);
     QCOMPARE(p.ats().RecNo(), 1);
     typeInCell(f.DBGrid2, 1, kTotal, u"45000"_s);
-    const QStringList corrected{line(0, u" يوم 30"_s, wage),   line(1, u" يوم 30"_s, 45000),
-                                line(2, u" يوم 30"_s, 45000),  line(3, u" يوم 30"_s, 45000),
+    const QStringList corrected{line(0, u" يوم 30"_s, wage), line(1, u" يوم 30"_s, 45000),
+                                line(2, u" يوم 30"_s, 45000), line(3, u" يوم 30"_s, 45000),
                                 line(4, u" يوم 30"_s, 45000)};
     QCOMPARE(firstRows(5), corrected);
 

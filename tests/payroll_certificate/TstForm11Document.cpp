@@ -97,7 +97,7 @@ void TstForm11Document::twoPagesWithoutReason()
     QVERIFY(!totals[0].contains(u','));
     QCOMPARE(onSheet(second, u"Memo73"_s), u"إسم و صفة الممضي : بلقاسم يوسف"_s);
     QCOMPARE(onSheet(second, u"Memo74"_s), u"حرر بـــ .....مغنية......... في :....... "_s +
-                                               text::dateToStr(text::today()) + u"........"_s);
+                                               text::dateToStr(QDate::currentDate()) + u"........"_s);
     QFile pdf(doc.pdfPath);
     QVERIFY(pdf.exists() && pdf.size() > 1000);
 }
@@ -131,7 +131,8 @@ void TstForm11Document::fourPagesWithReason()
     QCOMPARE(onSheet(sheets[3], u"Memo113"_s), u"زروقي سعاد"_s);
     // The last working day made March the last month, cut at 10 − 20 + 31 days.
     const double w = p.wageAt(2, text::today());
-    QCOMPARE(doc.texts(u"Memo58"_s).mid(0, 4), (QStringList{u" يوم 30"_s, u" يوم 30"_s, u"21 يوم "_s, QString()}));
+    QCOMPARE(doc.texts(u"Memo58"_s).mid(0, 4),
+             (QStringList{u" يوم 30"_s, u" يوم 30"_s, u"21 يوم "_s, QString()}));
     QCOMPARE(doc.texts(u"Memo60"_s).mid(0, 3),
              (QStringList{fx::fmt(w), fx::fmt(w), fx::fmt(rules::roundAmount(21 * w / 30))}));
 

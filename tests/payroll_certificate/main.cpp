@@ -8,8 +8,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return testmain::runClasses({[]() -> std::unique_ptr<QObject> { return std::make_unique<TstCertificateRules>(); },
-                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11>(); },
-                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Corrections>(); },
-                                 []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Document>(); }});
+    return testmain::runClasses(
+        {[]() -> std::unique_ptr<QObject> { return std::make_unique<TstCertificateRules>(); },
+         []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11>(); },
+         []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Corrections>(); },
+         []() -> std::unique_ptr<QObject> { return std::make_unique<TstForm11Document>(); }});
 }
