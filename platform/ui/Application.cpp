@@ -3,11 +3,29 @@
 #include "platform/ui/Activation.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QTranslator>
 #include <vector>
 
 namespace ui {
 
 namespace {
+// The platform's style, with password fields masked by "*".
+class ProgramStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 std::vector<QPointer<QObject>>& owned()
 {
     static std::vector<QPointer<QObject>> list;
@@ -16,8 +34,28 @@ std::vector<QPointer<QObject>>& owned()
 bool ending = false;
 } // namespace
 
+bool Application::loadQtTranslations()
+{
+    // Qt's own dialogs (files, printing, page set-up) speak Arabic, as the program does,
+    // whatever the desktop's language.
+    static QTranslator* qtArabic = nullptr;
+    if (qtArabic)
+        return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    qtArabic = t;
+    return true;
+}
+
 void Application::setup()
 {
+    loadQtTranslations();
+    if (!dynamic_cast<ProgramStyle*>(QApplication::style()))
+        QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setQuitOnLastWindowClosed(false);
     Activation::instance().install();

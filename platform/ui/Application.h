@@ -19,9 +19,11 @@ namespace ui {
 class Application
 {
 public:
-    // Right to left, no quit on last window closed (the program ends explicitly),
-    // activation tracking and key rules.
+    // Right to left, Qt's dialogs in Arabic, no quit on last window closed (the program ends
+    // explicitly), activation tracking and key rules.
     static void setup();
+    // Installs Qt's Arabic translations (done by setup()); false when they are not installed.
+    static bool loadQtTranslations();
 
     // Creates the one instance of T into `global`; a window's creation step runs at once,
     // in the guard: an error is shown and creation goes on.

@@ -4,11 +4,15 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
 
 namespace ui {
 
@@ -44,24 +48,88 @@ void oneButton(BoxKind kind, QMessageBox::Icon icon, const QString& title, const
     box.exec();
 }
 
-bool yesNo(BoxKind kind, QMessageBox::Icon icon, const QString& title, const QString& text)
+bool yesNo(BoxKind kind, QMessageBox::Icon icon, const QString& title, const QString& text, bool defaultNo = false)
 {
+    const QString defaultButton = defaultNo ? kNo : kYes;
     if (hook) {
         BoxHook::Answer a{BoxHook::Answer::No, {}};
         if (!hook->take(a))
             hook->countMissing();
-        const bool yes = a.kind == BoxHook::Answer::Yes;
-        hook->record({kind, title, text, {kYes, kNo}, {}, yes ? QStringLiteral("Oui") : QStringLiteral("Non")});
+        const bool yes = a.kind == BoxHook::Answer::Yes || (a.kind == BoxHook::Answer::Enter && !defaultNo);
+        ShownBox shown{kind, title, text, {kYes, kNo}, {}, yes ? QStringLiteral("Oui") : QStringLiteral("Non")};
+        shown.defaultButton = defaultButton;
+        hook->record(shown);
         return yes;
     }
     BoxScope scope;
     QMessageBox box(icon, title, text, QMessageBox::NoButton, boxParent());
     QPushButton* yes = box.addButton(kYes, QMessageBox::YesRole);
     QPushButton* no = box.addButton(kNo, QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(defaultNo ? no : yes);
     box.setEscapeButton(no);  // closing the box answers No
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// Leaves out of a file dialog's list the files it must not offer.
+class HiddenFiles : public QSortFilterProxyModel
+{
+public:
+    HiddenFiles(const QStringList& hidden, QObject* parent) : QSortFilterProxyModel(parent), hidden(hidden) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QString path = files->filePath(files->index(row, 0, parent));
+        for (const QString& h : hidden)
+            if (samePath(path, h))
+                return false;
+        return true;
+    }
+
+private:
+    QStringList hidden;
+};
+
+QString fileDialog(BoxKind kind, const QString& caption, const QString& directory, const QString& filter,
+                   const QStringList& hidden)
+{
+    if (!directory.isEmpty() && kind == BoxKind::OpenFile)
+        QDir().mkpath(directory);
+    if (hook) {
+        BoxHook::Answer a{BoxHook::Answer::Cancel, {}};
+        if (!hook->take(a))
+            hook->countMissing();
+        QString value = a.kind == BoxHook::Answer::Text ? a.text : QString();
+        for (const QString& h : hidden)
+            if (!value.isEmpty() && samePath(value, h))
+                value.clear();
+        ShownBox shown{kind, caption, directory, {}, filter, value};
+        shown.hidden = hidden;
+        hook->record(shown);
+        return value;
+    }
+    BoxScope scope;
+    const auto dialog = makeFileDialog(boxParent(), caption, directory, filter, kind == BoxKind::SaveFile);
+    if (!hidden.isEmpty())
+        dialog->setProxyModel(new HiddenFiles(hidden, dialog.get()));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog->selectedFiles().first();
+    for (const QString& h : hidden)
+        if (samePath(chosen, h))
+            return {};
+    return chosen;
 }
 } // namespace
 
@@ -100,6 +168,11 @@ bool askYesNo(const QString& text)
     return yesNo(BoxKind::Question, QMessageBox::Question, kConfirm, text);
 }
 
+bool askDestructive(const QString& text)
+{
+    return yesNo(BoxKind::Question, QMessageBox::Question, kConfirm, text, true);
+}
+
 bool askInformation(const QString& text)
 {
     return yesNo(BoxKind::InformationQuestion, QMessageBox::Information, kInformation, text);
@@ -107,7 +180,7 @@ bool askInformation(const QString& text)
 
 bool confirmDeleteRow()
 {
-    return askYesNo(QStringLiteral("Supprimer l'enregistrement ?"));
+    return askDestructive(QStringLiteral("Supprimer l'enregistrement ?"));
 }
 
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
@@ -130,18 +203,41 @@ QString inputBox(const QString& caption, const QString& prompt, const QString& d
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultValue;
 }
 
-QString openFileDialog(const QString& caption, const QString& directory, const QString& filter)
+QString openFileDialog(const QString& caption, const QString& directory, const QString& filter,
+                       const QStringList& hidden)
 {
-    if (hook) {
-        BoxHook::Answer a{BoxHook::Answer::Cancel, {}};
-        if (!hook->take(a))
-            hook->countMissing();
-        const QString value = a.kind == BoxHook::Answer::Text ? a.text : QString();
-        hook->record({BoxKind::OpenFile, caption, directory, {}, filter, value});
-        return value;
+    return fileDialog(BoxKind::OpenFile, caption, directory, filter, hidden);
+}
+
+QString saveFileDialog(const QString& caption, const QString& proposedName, const QString& filter)
+{
+    return fileDialog(BoxKind::SaveFile, caption, QDir(documentsFolder()).filePath(proposedName), filter, {});
+}
+
+QString documentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& caption, const QString& directory,
+                                            const QString& filter, bool save)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, caption, directory, filter);
+    // Qt's own dialog speaks the program's language whatever the desktop's.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save) {
+        const QFileInfo proposed(directory);
+        dialog->setDirectory(proposed.absolutePath());
+        dialog->selectFile(proposed.fileName());
     }
-    BoxScope scope;
-    return QFileDialog::getOpenFileName(boxParent(), caption, directory, filter);
+    return dialog;
 }
 
 BoxHook::BoxHook() : previous(hook)
@@ -168,6 +264,12 @@ BoxHook& BoxHook::yes()
 BoxHook& BoxHook::no()
 {
     answers.append(Answer{Answer::No, {}});
+    return *this;
+}
+
+BoxHook& BoxHook::enter()
+{
+    answers.append(Answer{Answer::Enter, {}});
     return *this;
 }
 

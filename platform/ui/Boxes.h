@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
 
 namespace ui {
 
@@ -20,18 +24,33 @@ void showMessage(const QString& text);
 void showWarning(const QString& text);
 // Question: "Confirmer" / "&Oui" "&Non"; true on Yes; closing the box answers No.
 bool askYesNo(const QString& text);
+// The same question where Yes destroys data (a deletion, a wipe, a transfer or closing that
+// cannot be undone): "&Non" is the default button, so Enter answers No.
+bool askDestructive(const QString& text);
 // Information question: "Informations" / "&Oui" "&Non"; true on Yes.
 bool askInformation(const QString& text);
 // Input box: caption, prompt, default; "OK" / "Annuler"; Cancel returns the default.
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
 // Open-file dialog; `filter` in Qt's form ("Images (*.png *.jpg)"); empty when cancelled.
-QString openFileDialog(const QString& caption, const QString& directory, const QString& filter);
+// `directory` is created when missing; a file named in `hidden` is neither listed nor
+// returned (a typed name of it counts as cancelled).
+QString openFileDialog(const QString& caption, const QString& directory, const QString& filter,
+                       const QStringList& hidden = {});
+// Save-file dialog for a document: opens in the user's Documents folder (created when
+// missing) proposing `proposedName`; empty when cancelled.
+QString saveFileDialog(const QString& caption, const QString& proposedName, const QString& filter);
+// The user's Documents folder, created when missing.
+QString documentsFolder();
+// The dialog the two functions above show: Qt's own widgets (in the program's language, not
+// the desktop's), right to left. For tests of its texts.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& caption, const QString& directory,
+                                            const QString& filter, bool save);
 // Ctrl+Delete in a data grid: "Confirmer" / "&Oui" "&Non".
 bool confirmDeleteRow();
 // The standard error box: program name / "OK", the error's own text.
 void showErrorBox(const QString& message);
 
-enum class BoxKind { Notice, Warning, Question, InformationQuestion, Error, Input, OpenFile };
+enum class BoxKind { Notice, Warning, Question, InformationQuestion, Error, Input, OpenFile, SaveFile };
 
 struct ShownBox
 {
@@ -41,6 +60,8 @@ struct ShownBox
     QStringList buttons;
     QString defaultValue;  // input box default; file dialog filter
     QString result;        // input text or file name returned; "Oui"/"Non" for questions
+    QString defaultButton; // the button Enter presses
+    QStringList hidden;    // files a file dialog does not offer
 };
 
 // Test hook: while one exists, boxes are not shown but recorded, and questions, input boxes
@@ -58,6 +79,7 @@ public:
 
     BoxHook& yes();
     BoxHook& no();
+    BoxHook& enter();                       // a question answered by Enter: its default button
     BoxHook& input(const QString& text);
     BoxHook& cancel();                      // input box or file dialog cancelled
     BoxHook& file(const QString& path);
@@ -76,7 +98,7 @@ public:
     // Used by the boxes.
     struct Answer
     {
-        enum Kind { Yes, No, Text, Cancel } kind;
+        enum Kind { Yes, No, Text, Cancel, Enter } kind;
         QString text;
     };
     bool take(Answer& answer);
