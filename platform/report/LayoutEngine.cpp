@@ -65,6 +65,7 @@ LayoutEngine::LayoutEngine(Template& t, const LayoutInput& in, int totalPages) :
 Document LayoutEngine::run()
 {
     doc.name = in.documentName.isEmpty() ? t.name : in.documentName;
+    doc.title = t.title;
     if (in.events)
         for (const auto& h : in.events->start)
             h();

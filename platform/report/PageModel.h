@@ -50,6 +50,7 @@ struct Sheet
 struct Document
 {
     QString name;
+    QString title;              // the template's title, empty when it has none
     std::vector<Sheet> sheets;
     // A stable text form of every sheet and item, for golden tests.
     QString dump() const;

@@ -142,6 +142,7 @@ struct Page
 struct Template
 {
     QString name;
+    QString title;                          // the document's title for the bursar (file names)
     int version = 1;
     QStringList dataSetPaths;               // "Form1.frxDBDataset7"
     QStringList variables;

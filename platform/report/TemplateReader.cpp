@@ -38,8 +38,9 @@ public:
         Template t;
         if (!x.readNextStartElement() || x.name() != u"report")
             fail(u"the root element must be <report>"_s);
-        allow({ "name", "version" });
+        allow({ "name", "version", "title" });
         t.name = str(u"name"_s);
+        t.title = str(u"title"_s);
         t.version = int(num(u"version"_s, 1));
         if (t.version != 1)
             fail(u"unsupported version"_s);

@@ -3,11 +3,11 @@
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -200,7 +200,8 @@ void PreviewDialog::pageSetup()
 
 void PreviewDialog::exportPdf()
 {
-    QString path = QFileDialog::getSaveFileName(this, u"تصدير PDF"_s, doc.name + u".pdf"_s, u"PDF (*.pdf)"_s);
+    const QString proposed = (doc.title.isEmpty() ? doc.name : doc.title) + u".pdf"_s;
+    QString path = ::ui::saveFileDialog(u"تصدير PDF"_s, proposed, u"PDF (*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))

@@ -2,8 +2,11 @@
 // and Report::showPreview goes through the installed preview.
 #include "platform/report/Report.h"
 #include "platform/report/ui/PreviewDialog.h"
+#include "platform/ui/Boxes.h"
 
+#include <QDir>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -31,7 +34,7 @@ private Q_SLOTS:
         Item marker;
         marker.text = u"مجموع الفصل"_s;
         d.sheets[1].items.push_back(marker);
-        ui::PreviewDialog dlg(d, {});
+        report::ui::PreviewDialog dlg(d, {});
         QCOMPARE(dlg.sheet(), 0);
         dlg.showSheet(5);
         QCOMPARE(dlg.sheet(), 2);
@@ -58,6 +61,29 @@ private Q_SLOTS:
         QCOMPARE(dlg.sheet(), 2);
     }
 
+    // The PDF is proposed under the document's title in the user's Documents folder.
+    void exportProposesTheTitleInDocuments()
+    {
+        const QString xml = uR"(<report version="1" name="PaySlip" title="كشف الراتب"><page name="Page1">
+          <band kind="ReportTitle" name="ReportTitle1" height="20"><text name="Memo1" width="100" height="20">نص</text></band>
+          </page></report>)"_s;
+        Report r(parseTemplate(xml.toUtf8(), u"slip.xml"_s));
+        const Document doc = r.prepare();
+        QCOMPARE(doc.title, u"كشف الراتب"_s);
+        ::ui::BoxHook boxes;
+        boxes.cancel();
+        report::ui::PreviewDialog dlg(doc, {});
+        QPushButton* exportButton = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == u"تصدير PDF"_s)
+                exportButton = b;
+        QVERIFY(exportButton);
+        exportButton->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().kind, ::ui::BoxKind::SaveFile);
+        QCOMPARE(boxes.shown().first().text, QDir(::ui::documentsFolder()).filePath(u"كشف الراتب.pdf"_s));
+    }
+
     void showPreviewIsModalAndReturns()
     {
         const QString xml = uR"(<report version="1" name="One"><page name="Page1">
@@ -66,7 +92,7 @@ private Q_SLOTS:
         Report r(parseTemplate(xml.toUtf8(), u"one.xml"_s));
         bool closed = false;
         r.onPreviewClosed([&] { closed = true; });
-        ui::installPreview();
+        report::ui::installPreview();
         // Close the modal preview as soon as it shows.
         QTimer::singleShot(0, [] {
             for (QWidget* w : QApplication::topLevelWidgets())
