@@ -118,6 +118,11 @@ void UpdateClient::checkForUpdates()
 {
     if (!begin())
         return;
+    if (env.versionFileUrl.isEmpty()) {
+        boxes.notice(texts::noServer());
+        finish();
+        return;
+    }
     TransferOptions o = Probe::defaultOptions();
     o.connectTimeoutMs = env.timing.probeConnectTimeoutMs;
     o.readTimeoutMs = env.timing.probeReadTimeoutMs;

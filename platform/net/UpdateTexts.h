@@ -12,6 +12,10 @@ inline QString unreachable()
 {
     return u"⚠️ لا يمكن الوصول لخادم التحديث. تحقق من الاتصال بالإنترنت."_s;
 }
+inline QString noServer()
+{
+    return u"⚠️ لم يحدد عنوان خادم التحديث في الإعدادات (settings.ini): لا يمكن التحقق من التحديث."_s;
+}
 inline QString offline()
 {
     return u"⚠️ لا يوجد اتصال بالإنترنت. سيتم تعطيل التحقق من التحديث."_s;

@@ -304,16 +304,20 @@ private Q_SLOTS:
             << u"untrusted"_s << true << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("certificate of another host")
             << u"wrong host"_s << true << newer << QStringList{unreachable} << 0 << 0;
+        QTest::newRow("no update server set: said so, nothing asked")
+            << u"no address"_s << true << newer << QStringList{notice(texts::noServer())} << 0 << 0;
     }
     void onDemandCheck()
     {
         QFETCH(QString, identity);
         QFETCH(bool, online);
         QFETCH(Answer, answer);
-        auto server = startServer(identity);
+        const bool noAddress = identity == u"no address"_s;
+        auto server = startServer(noAddress ? u"trusted"_s : identity);
         server->setAnswer("/Version.ini", answer);
         ScriptedBoxes boxes;
-        net::UpdateClient client(environment(server->url(u"/Version.ini"_s).toString(), online), boxes);
+        net::UpdateClient client(
+            environment(noAddress ? QString() : server->url(u"/Version.ini"_s).toString(), online), boxes);
         runToEnd(client, &net::UpdateClient::checkForUpdates);
         QTEST(boxes.shown, "shown");
         QTEST(server->hits("HEAD", "/Version.ini"), "heads");

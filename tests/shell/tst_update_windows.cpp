@@ -131,7 +131,8 @@ private Q_SLOTS:
     }
 
     // The sign-in window's hook: the button is enabled and runs the on-demand check in the
-    // program's boxes; without an update address the start-up check says nothing.
+    // program's boxes; without an update address the start-up check says nothing and the
+    // button says that no update server is set.
     void signInWindowRoad()
     {
         QTemporaryDir dir;
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(hook.texts(), QStringList());
         form.BitBtn4->click();
-        QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{net::texts::unreachable()}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{net::texts::noServer()}, 10000);
         QCOMPARE(hook.shown().first().kind, ui::BoxKind::Notice);
         sys::setInternetOverride(std::nullopt);
         sys::setSettingsPath(QString());
