@@ -65,7 +65,8 @@ void writeSettings(const QString& templatePath, const QString& target, const Bui
         for (const QString& key : in.allKeys()) {
             if (key == accessCode)
                 out.setValue(QStringLiteral("Institution/AccessCodeHash"),
-                             passwords::hash(in.value(key).toString(), o.iterations));
+                             passwords::hash(o.accessCode.isEmpty() ? in.value(key).toString() : o.accessCode,
+                                             o.iterations));
             else
                 out.setValue(key, in.value(key));
         }
@@ -186,6 +187,14 @@ BuildReport buildProgramFiles(const BuildOptions& o)
         const bool fresh = !QFileInfo::exists(mainPath) && !QFileInfo::exists(updatePath);
         writeSettings(data.filePath(QStringLiteral("settings/settings.ini.in")), settings.path(), o, fresh);
         report.settingsCreated = true;
+    } else if (!o.accessCode.isEmpty()) {
+        QSettings ini(settings.path(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Institution/AccessCodeHash"), passwords::hash(o.accessCode, o.iterations));
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            fail(QStringLiteral("Impossible d'écrire ") + settings.path());
+        restrictToOwner(settings.path());
+        report.accessCodeChanged = true;
     }
     const QString key = settings.databaseKeys().current;
     if (key.isEmpty())

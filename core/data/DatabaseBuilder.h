@@ -22,6 +22,10 @@ struct BuildOptions
     QString dataDir;        // settings/settings.ini.in, tables/*.csv, seed/*.csv
     QString signInPassword; // the first sign-in password, stored hashed
     int iterations = passwords::kDefaultIterations;
+    // The institution record's access code: empty keeps the template's; given, it is the code
+    // of a new settings.ini, and replaces the code of an existing one (the only change ever
+    // made to a user's file).
+    QString accessCode;
 };
 
 struct BuildReport
@@ -29,6 +33,7 @@ struct BuildReport
     bool settingsCreated = false;
     bool mainCreated = false;
     bool updateCreated = false;
+    bool accessCodeChanged = false; // an existing settings.ini took the given access code
     QStringList loaded; // data files loaded, "<file>: <rows>"
 };
 

@@ -120,6 +120,39 @@ private Q_SLOTS:
         QCOMPARE(db::countRows(*p.connect(), u"Fourn"_qs), 1);
     }
 
+    // The access code is given at the build and changed later from the command line: only its
+    // hash changes, the keys and the databases stay.
+    void accessCodeGivenAndChanged()
+    {
+        fixture::Program p;
+        coredata::BuildOptions o{p.folder(), data, u"qasrel"_qs, fixture::kFastIterations};
+        o.accessCode = u"Ecole2026"_qs;
+        buildProgramFiles(o);
+        const ProgramSettings first(p.folder());
+        QVERIFY(passwords::verify(u"Ecole2026"_qs, first.accessCodeHash()));
+        QVERIFY(!passwords::verify(u"Tov8425"_qs, first.accessCodeHash()));
+        {
+            auto c = p.connect();
+            c->exec(u"INSERT INTO \"Fourn\" (\"Fourn\") VALUES ('SARL Nour')"_qs);
+        }
+
+        o.accessCode = u"Autre-42"_qs;
+        const BuildReport again = buildProgramFiles(o);
+        QVERIFY(again.accessCodeChanged && !again.settingsCreated && !again.mainCreated);
+        const ProgramSettings second(p.folder());
+        QVERIFY(passwords::verify(u"Autre-42"_qs, second.accessCodeHash()));
+        QVERIFY(!passwords::verify(u"Ecole2026"_qs, second.accessCodeHash()));
+        QCOMPARE(second.databaseKeys().current, first.databaseKeys().current);
+        QCOMPARE(db::countRows(*p.connect(), u"Fourn"_qs), 1);
+        QCOMPARE(QFile::permissions(second.path()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+
+        // Without the option an existing file is left as it is.
+        o.accessCode.clear();
+        QVERIFY(!buildProgramFiles(o).accessCodeChanged);
+        QVERIFY(passwords::verify(u"Autre-42"_qs, ProgramSettings(p.folder()).accessCodeHash()));
+    }
+
     // A bad data file stops the build and leaves no database behind, so the next run starts over.
     void badDataLeavesNothing_data()
     {

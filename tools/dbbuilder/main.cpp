@@ -1,5 +1,6 @@
-// qasrel-dbbuilder <folder> [--password <sign-in password>] [--data <data folder>]
+// qasrel-dbbuilder <folder> [--password <sign-in password>] [--access-code <code>] [--data <data folder>]
 // Creates Ledgora.mdb, Ledgora_Maj.mdb and settings.ini in the folder, each only when missing.
+// --access-code sets the institution record's access code, also in an existing settings.ini.
 #include "core/data/DatabaseBuilder.h"
 
 #include "platform/text/Error.h"
@@ -23,8 +24,17 @@ int main(int argc, char** argv)
     options.dataDir = QStringLiteral(QASREL_DATA_DIR);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if ((a == QStringLiteral("--password") || a == QStringLiteral("--data")) && i + 1 < args.size()) {
-            (a == QStringLiteral("--password") ? options.signInPassword : options.dataDir) = args[++i];
+        if ((a == QStringLiteral("--password") || a == QStringLiteral("--data") ||
+             a == QStringLiteral("--access-code")) &&
+            i + 1 < args.size()) {
+            QString& value = a == QStringLiteral("--password") ? options.signInPassword
+                             : a == QStringLiteral("--data")   ? options.dataDir
+                                                               : options.accessCode;
+            value = args[++i];
+            if (value.isEmpty()) {
+                options.folder.clear();
+                break;
+            }
         } else if (!a.startsWith(QStringLiteral("--")) && options.folder.isEmpty()) {
             options.folder = a;
         } else {
@@ -33,13 +43,16 @@ int main(int argc, char** argv)
         }
     }
     if (options.folder.isEmpty()) {
-        err << "usage: qasrel-dbbuilder <folder> [--password <sign-in password>] [--data <data folder>]\n";
+        err << "usage: qasrel-dbbuilder <folder> [--password <sign-in password>] [--access-code <code>] "
+               "[--data <data folder>]\n";
         return 2;
     }
 
     try {
         const coredata::BuildReport report = coredata::buildProgramFiles(options);
-        out << (report.settingsCreated ? "settings.ini created\n" : "settings.ini kept\n")
+        out << (report.settingsCreated     ? "settings.ini created\n"
+                : report.accessCodeChanged ? "settings.ini kept, access code changed\n"
+                                           : "settings.ini kept\n")
             << (report.mainCreated ? "Ledgora.mdb created\n" : "Ledgora.mdb kept\n")
             << (report.updateCreated ? "Ledgora_Maj.mdb created\n" : "Ledgora_Maj.mdb kept\n");
         for (const QString& line : report.loaded)
