@@ -64,7 +64,7 @@ void TForm24::FormActivate()
 
 void TForm24::wipeClick(WipeGroup group, const QString& question)
 {
-    if (!ui::askYesNo(question))
+    if (!ui::askDestructive(question))
         return;
     const int deleted = core::wipe(*DataModule1, group);
     // Heard only once the wipe is committed.

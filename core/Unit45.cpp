@@ -54,8 +54,10 @@ void TForm45::FormActivate()
 
 void TForm45::BitBtn1Click()
 {
-    const QString path = ui::openFileDialog(QString(), QDir(DataModule1->programDir()).filePath(u"Archive"_s),
-                                            u"Access Database (*.mdb)"_s);
+    // The dialog opens in the archive folder and never offers the working database itself.
+    const QDir program(DataModule1->programDir());
+    const QString path = ui::openFileDialog(QString(), program.filePath(u"Archive"_s), u"Access Database (*.mdb)"_s,
+                                            {program.filePath(u"Ledgora.mdb"_s)});
     if (path.isEmpty())
         return;
     if (!core::openArchive(*DataModule1, path)) {

@@ -342,7 +342,7 @@ void TForm2::ToolButton13Click()
 void TForm2::ToolButton11Click()
 {
     db::TableObject& employees = *DataModule1->ADOTable1;
-    if (!ui::askYesNo(u"أتريد حذف الموظف؟"_s)) {
+    if (!ui::askDestructive(u"أتريد حذف الموظف؟"_s)) {
         cancelPending(employees);
         return;
     }

@@ -113,8 +113,11 @@ TForm1::TForm1(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
     form->mainLayout->setMenuBar(MainMenu4);
     placeSeparatorsAndIndexEntries();
 
-    // The scrolling notice ends with the support contact of the settings.
-    Label20->setText(Label20->text() + sys::readString(QStringLiteral("Support"), QStringLiteral("Contact")));
+    // The scrolling notice ends with the support contact of the settings, when one is set.
+    const QString contact = sys::readString(QStringLiteral("Support"), QStringLiteral("Contact")).trimmed();
+    if (!contact.isEmpty())
+        Label20->setText(Label20->text() + QStringLiteral("pour plus d'information, veuillez contacter le: ") +
+                         contact);
     Timer2 = new ui::ScrollingNotice(Label20, 20, -1, -3181, 614);
 
     Timer1 = new QTimer(this);

@@ -1,6 +1,10 @@
 // Start-up of Qasrel on the shipped database:
 //  - StartToSignInWindow: the real program from process start until the sign-in window is
 //    shown, each run beside a bare Qt program showing one window (counter "ratio"; goal < 3);
+//  - StartToSignInWindowOnDisplay: the same on a real X server (DISPLAY, or an Xvfb the
+//    benchmark starts), as users have it; "ratio" against the bare window, and
+//    "ratio_with_databases" against the bare window plus the two keyed database opens (goal:
+//    at most 1.5);
 //  - SignInToMainWindow: in one process, creating the sign-in and main windows and the data
 //    module, showing the sign-in window and signing in until the main window is shown (the
 //    password check is a deliberately slow hash);
@@ -19,6 +23,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
@@ -75,6 +82,91 @@ void StartToSignInWindow(benchmark::State& state)
     state.counters["ratio"] = qasrelTotal / bareTotal;
 }
 BENCHMARK(StartToSignInWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An X server to start the programs on: the session's DISPLAY, else an Xvfb started here
+// (ended with the object); empty when neither is at hand.
+class XDisplay
+{
+public:
+    XDisplay()
+    {
+        name = qEnvironmentVariable("DISPLAY");
+        if (!name.isEmpty())
+            return;
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        for (int n = 91; n < 100 && name.isEmpty(); ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFileInfo::exists(socket))
+                continue;
+            server.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            for (int i = 0; i < 100 && server.state() != QProcess::NotRunning && !QFileInfo::exists(socket); ++i)
+                QThread::msleep(50);
+            if (QFileInfo::exists(socket)) {
+                name = QStringLiteral(":%1").arg(n);
+            } else {
+                server.kill();
+                server.waitForFinished();
+            }
+        }
+    }
+    ~XDisplay()
+    {
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            server.waitForFinished(3000);
+        }
+    }
+    QString name;
+
+private:
+    QProcess server;
+};
+
+double openBothDatabasesOnce()
+{
+    const QDir folder(programDir());
+    const QString key = coredata::ProgramSettings(folder.path()).databaseKeys().current;
+    QElapsedTimer clock;
+    clock.start();
+    for (const char* file : {"Ledgora.mdb", "Ledgora_Maj.mdb"}) {
+        db::Connection c;
+        c.open(folder.filePath(QString::fromLatin1(file)), key);
+    }
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void StartToSignInWindowOnDisplay(benchmark::State& state)
+{
+    XDisplay display;
+    if (display.name.isEmpty()) {
+        state.SkipWithError("no X display and no Xvfb");
+        return;
+    }
+    const QStringList onDisplay{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + display.name};
+    const QString qasrel = QDir(programDir()).filePath(QStringLiteral("Qasrel"));
+    double bareTotal = 0, qasrelTotal = 0, databasesTotal = 0;
+    for (auto _ : state) {
+        const double bare = runProgram(QStringLiteral(BARE_WINDOW_PROGRAM), onDisplay, "shown");
+        const double started = runProgram(qasrel, onDisplay + QStringList{QStringLiteral("QASREL_STARTUP_CHECK=1")},
+                                          "sign-in window:");
+        if (bare < 0 || started < 0) {
+            state.SkipWithError("a program did not start on the display");
+            return;
+        }
+        bareTotal += bare;
+        qasrelTotal += started;
+        databasesTotal += openBothDatabasesOnce();
+        state.SetIterationTime(started);
+    }
+    state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["databases_ms"] = benchmark::Counter(databasesTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = qasrelTotal / bareTotal;
+    state.counters["ratio_with_databases"] = qasrelTotal / (bareTotal + databasesTotal);
+}
+BENCHMARK(StartToSignInWindowOnDisplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void SignInToMainWindow(benchmark::State& state)
 {

@@ -380,6 +380,17 @@ void TstWindows::restoreRefused()
     Form45->BitBtn1->click();
     QCOMPARE(w.boxes.shown().size(), 1);   // the dialog only
     QCOMPARE(w.boxes.shown().first().kind, ui::BoxKind::OpenFile);
+    // It opens in the archive folder, made when missing, and never offers the working database:
+    // naming it anyway counts as a cancel.
+    QCOMPARE(w.boxes.shown().first().text, w.program.path(u"Archive"_s));
+    QVERIFY(QFileInfo(w.program.path(u"Archive"_s)).isDir());
+    QCOMPARE(w.boxes.shown().first().hidden, QStringList{w.program.path(u"Ledgora.mdb"_s)});
+    w.boxes.clear();
+    w.boxes.file(w.program.path(u"Ledgora.mdb"_s));
+    Form45->BitBtn1->click();
+    QCOMPARE(w.boxes.shown().size(), 1);
+    QCOMPARE(w.boxes.shown().first().result, QString());
+    QVERIFY(!w.program.data().ADOConnection3->isOpen());
 
     w.boxes.clear();
     w.boxes.file(notes);

@@ -20,11 +20,15 @@
 #include "payroll/Unit7.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Readers.h"
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
 #include "platform/report/Registry.h"
 #include "platform/sys/Network.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
@@ -94,7 +98,9 @@ private Q_SLOTS:
     void archiveButton_data();
     void archiveButton();
     void scrollingNoticeWraps();
+    void scrollingNoticeText();
     void reportDataSets();
+    void destructiveQuestionsAnsweredByEnter();
 
     void startsToSignInWindow();
     // Last: it ends the test program's event loop for good.
@@ -381,6 +387,7 @@ void TstCore::mainWindowEntries()
     QCOMPARE(items, 26);
     QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton15"))->toolTip(),
              QStringLiteral("نقل المخزون لسنة المالية الجديدة"));
+    QCOMPARE(Form1->toolButton(QStringLiteral("ToolButton34"))->toolTip(), QStringLiteral("التحويلات"));
     QCOMPARE(Form1->menuItem(QStringLiteral("MenuItem42"))->text(), QStringLiteral("خـــــــــــــــــروج"));
 }
 
@@ -586,6 +593,27 @@ void TstCore::scrollingNoticeWraps()
     QCOMPARE(seen, (QList<int>{-3180, 614, 613}));
 }
 
+void TstCore::scrollingNoticeText()
+{
+    // The notice states the program's own formats and names no other system; the support
+    // sentence comes only with a contact in the settings.
+    const QString plain = Form1->Label20->text();
+    QVERIFY(plain.contains(QStringLiteral("jj-mm-aaaa")));
+    QVERIFY(!plain.contains(QStringLiteral("WINDOWS"), Qt::CaseInsensitive));
+    QVERIFY(!plain.contains(QStringLiteral("contacter")));
+
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    sys::setSettingsPath(ini);
+    sys::writeValue(QStringLiteral("Support"), QStringLiteral("Contact"), QStringLiteral("0550 00 00 00"));
+    BoxHook boxes;
+    TForm1 withContact;
+    sys::setSettingsPath(QString());
+    QVERIFY(withContact.Label20->text().startsWith(plain));
+    QVERIFY(withContact.Label20->text().endsWith(
+        QStringLiteral("pour plus d'information, veuillez contacter le: 0550 00 00 00")));
+}
+
 void TstCore::reportDataSets()
 {
     // Every wrapper finds its table object in the data module, and reports reach them.
@@ -605,6 +633,55 @@ void TstCore::reportDataSets()
     QVERIFY(!component.isEmpty());
     QCOMPARE(registry->component(component)->dataSet->rowCount(), module->ADOTable2->RecordCount());
     QCOMPARE(registry->component(component)->dataSet->rowCount(), 76);
+}
+
+void TstCore::destructiveQuestionsAnsweredByEnter()
+{
+    startProgram();
+    TDataModule1& dm = *DataModule1;
+    const QList<db::TableObject*> tables{dm.ADOTable1, dm.Stock,   dm.Stock31_12,    dm.Bon_L,
+                                        dm.Bon_sort,  dm.Recette, dm.Depense,       dm.Mondat,
+                                        dm.Fourn,     dm.Efective, dm.Table_com_an};
+    std::unique_ptr<db::Connection> c = program->connect();
+    QMap<QString, qint64> before;
+    for (db::TableObject* t : tables) {
+        program->exec(QStringLiteral("Ledgora.mdb"),
+                      QStringLiteral("INSERT INTO ") + db::quoteIdentifier(t->TableName()) +
+                          QStringLiteral(" DEFAULT VALUES"));
+        t->Close();
+        t->Open();
+        before.insert(t->TableName(), db::countRows(*c, t->TableName()));
+    }
+
+    BoxHook boxes;
+    boxes.modalWindowsReturnAtOnce = true;
+    media::SoundHook sounds(false);
+    Form1->showBeside(Form23);
+    // Every wipe, the deletion of an employee and of a grid row, each answered by Enter.
+    const QList<QPushButton*> wipes{Form24->BitBtn1, Form24->BitBtn2, Form24->BitBtn3, Form24->BitBtn4,
+                                    Form24->BitBtn6, Form24->BitBtn7, Form24->BitBtn8, Form24->BitBtn9,
+                                    Form24->BitBtn10, Form24->BitBtn11};
+    showDataWipe();
+    for (QPushButton* b : wipes) {
+        boxes.enter();
+        b->click();
+    }
+    Form24->close();
+    showEmployeeFile();
+    boxes.enter();
+    Form2->ToolButton11->click();
+    Form2->close();
+    boxes.enter();
+    QVERIFY(!ui::confirmDeleteRow());
+
+    QCOMPARE(boxes.shown().size(), wipes.size() + 2);
+    for (const ui::ShownBox& b : boxes.shown()) {
+        QCOMPARE(b.kind, BoxKind::Question);
+        QCOMPARE(b.defaultButton, QStringLiteral("&Non"));
+        QCOMPARE(b.result, QStringLiteral("Non"));
+    }
+    for (db::TableObject* t : tables)
+        QCOMPARE(db::countRows(*c, t->TableName()), before.value(t->TableName()));
 }
 
 void TstCore::startsToSignInWindow()
