@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace ui {
@@ -33,6 +34,59 @@ void setComboIndex(QComboBox* combo, int index)
 }
 
 namespace {
+// Completes a character typed at the end of an editable combo box's text before the line edit
+// inserts it, then reports the completed text as the user's edit.
+class Completer : public QObject
+{
+public:
+    explicit Completer(QComboBox* c) : QObject(c), combo(c) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QLineEdit* edit = combo->lineEdit();
+        const QString typedChars = key->text();
+        if (!edit || edit->isReadOnly() || typedChars.isEmpty() || !typedChars.at(0).isPrint() ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QString text = edit->text();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
+        if (start + length != text.size())
+            return false; // typing inside the text: nothing to complete
+        const QString typed = text.left(start) + typedChars;
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString item = combo->itemText(i);
+            if (!item.startsWith(typed, Qt::CaseInsensitive))
+                continue;
+            edit->setText(item);
+            edit->setSelection(int(typed.size()), int(item.size() - typed.size()));
+            Q_EMIT edit->textEdited(item);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo;
+};
+} // namespace
+
+void autoComplete(QComboBox* combo)
+{
+    combo->setCompleter(nullptr);
+    if (!combo->lineEdit())
+        return;
+    // The combo box hands its keys straight to its line edit, past the line edit's filters.
+    auto* completer = new Completer(combo);
+    combo->installEventFilter(completer);
+    combo->lineEdit()->installEventFilter(completer);
+}
+
+namespace {
 class FocusWatcher : public QObject
 {
 public:
@@ -48,8 +102,8 @@ protected:
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only focus moves inside the window count, not a box or another window taking over.
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-            || Activation::instance().boxOpen())
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            Activation::instance().boxOpen())
             return false;
         guarded(context, f);
         return false;
@@ -88,8 +142,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window()
-        && watched != window())
+    if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
+        watched != window())
         Q_EMIT CloseUp();
     return QDateEdit::eventFilter(watched, event);
 }

@@ -20,14 +20,12 @@
 
 namespace ui {
 
-template <class F>
-void onCheckBoxClick(QCheckBox* box, const QObject* context, F f)
+template <class F> void onCheckBoxClick(QCheckBox* box, const QObject* context, F f)
 {
     on(box, &QCheckBox::toggled, context, [f = std::move(f)]() mutable { f(); });
 }
 
-template <class F>
-void onRadioClick(QRadioButton* button, const QObject* context, F f)
+template <class F> void onRadioClick(QRadioButton* button, const QObject* context, F f)
 {
     on(button, &QRadioButton::toggled, context, [f = std::move(f)](bool checked) mutable {
         if (checked)
@@ -38,20 +36,24 @@ void onRadioClick(QRadioButton* button, const QObject* context, F f)
 // Unchecks a radio button from code (its group may stay with none checked).
 void uncheckRadio(QRadioButton* button);
 
-template <class F>
-void onEditChange(QLineEdit* edit, const QObject* context, F f)
+template <class F> void onEditChange(QLineEdit* edit, const QObject* context, F f)
 {
     on(edit, &QLineEdit::textChanged, context, [f = std::move(f)]() mutable { f(); });
 }
 
-template <class F>
-void onComboChange(QComboBox* combo, const QObject* context, F f)
+template <class F> void onComboChange(QComboBox* combo, const QObject* context, F f)
 {
     auto shared = std::make_shared<F>(std::move(f));
     on(combo, qOverload<int>(&QComboBox::activated), context, [shared] { (*shared)(); });
     if (combo->lineEdit())
         on(combo->lineEdit(), &QLineEdit::textEdited, context, [shared] { (*shared)(); });
 }
+
+// An editable combo box that completes what the user types: a typed beginning becomes the first
+// item that begins with it (case ignored), the completed tail selected, so that typing on replaces
+// it; the change handler (onComboChange) sees the completed text. Deleting (Backspace, Delete)
+// and typing inside the text complete nothing.
+void autoComplete(QComboBox* combo);
 
 // Code changes of a combo box: no handler runs.
 void setComboText(QComboBox* combo, const QString& text);

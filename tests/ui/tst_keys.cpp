@@ -32,6 +32,7 @@ private Q_SLOTS:
     void checkBoxAndRadioRules();
     void editComboAndDatePickerRules();
     void datePickerCloseUp();
+    void comboCompletesTypedBeginning();
     void upDownOfAnEdit();
     void focusRules();
     void scrollingNotice_data();
@@ -206,6 +207,55 @@ void TstKeysAndControls::editComboAndDatePickerRules()
     picker.setDisplayFormat(QStringLiteral("MMMM-yyyy"));
     picker.setDate(QDate(2025, 8, 2));
     QCOMPARE(picker.text(), QStringLiteral("أوت-2025"));
+}
+
+namespace {
+// Typing as the user does, one character at a time (Arabic included).
+void typeText(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+} // namespace
+
+void TstKeysAndControls::comboCompletesTypedBeginning()
+{
+    EntryWindow form;
+    QComboBox combo(&form);
+    combo.setEditable(true);
+    combo.addItems({QStringLiteral("زيت المائدة"), QStringLiteral("زيت الزيتون"), QStringLiteral("Sucre")});
+    QStringList seen;
+    ui::autoComplete(&combo);
+    ui::onComboChange(&combo, &form, [&] { seen << combo.currentText(); });
+    form.show();
+    combo.setFocus();
+    QLineEdit* edit = combo.lineEdit();
+    edit->clear();
+
+    typeText(edit, QStringLiteral("ز"));
+    QCOMPARE(edit->text(), QStringLiteral("زيت المائدة"));
+    QCOMPARE(edit->selectedText(), QStringLiteral("يت المائدة"));
+    typeText(edit, QStringLiteral("يت الز"));  // each character replaces the completed tail
+    QCOMPARE(edit->text(), QStringLiteral("زيت الزيتون"));
+    QCOMPARE(seen.last(), QStringLiteral("زيت الزيتون"));
+    QTest::keyClick(edit, Qt::Key_Backspace);  // takes the tail away, completes nothing
+    QCOMPARE(edit->text(), QStringLiteral("زيت الز"));
+    QCOMPARE(seen.last(), QStringLiteral("زيت الز"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(seen.last(), QStringLiteral("زيت ال"));
+
+    edit->clear();
+    typeText(edit, QStringLiteral("su"));  // case ignored, the item's own text kept
+    QCOMPARE(edit->text(), QStringLiteral("Sucre"));
+    typeText(edit, QStringLiteral("crex"));  // typed past the item: nothing to complete
+    QCOMPARE(edit->text(), QStringLiteral("Sucrex"));
+    QCOMPARE(seen.last(), QStringLiteral("Sucrex"));
+    typeText(edit, QStringLiteral("x"));
+    QCOMPARE(seen.last(), QStringLiteral("Sucrexx"));
 }
 
 void TstKeysAndControls::datePickerCloseUp()
