@@ -4,6 +4,10 @@
 #include "shell/Unit1.h"
 #include "shell/Unit23.h"
 
+#include "budget/Unit29.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
+#include "budget/Unit39.h"
 #include "core/Unit22.h"
 #include "core/Unit24.h"
 #include "core/Unit30.h"
@@ -41,12 +45,12 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           //  9 Form13 (3)
                                           // 10 Form3 (5)
     Application::create(Form2);           // 11 Form2 (2)
-                                          // 12 Form39 (4)
+    Application::create(Form39);          // 12 Form39 (4)
                                           // 13 Form36 (3)
-                                          // 14 Form29 (4)
+    Application::create(Form29);          // 14 Form29 (4)
                                           // 15 Form32 (4)
-                                          // 16 Form37 (4)
-                                          // 17 Form38 (4)
+    Application::create(Form37);          // 16 Form37 (4)
+    Application::create(Form38);          // 17 Form38 (4)
     Application::create(Form30);          // 18 Form30 (1)
                                           // 19 Form28 (5)
     Application::create(Form24);          // 20 Form24 (1)

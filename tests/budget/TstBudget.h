@@ -1,6 +1,7 @@
 #pragma once
 // The test classes of the budget: seed, rules, windows and documents.
 #include "BudgetFixture.h"
+#include "WindowFixture.h"
 
 #include <QObject>
 #include <memory>
@@ -22,4 +23,61 @@ private Q_SLOTS:
     void revenueArticlesFollowTheLabels();
     void subLineOwnership();
     void mealsArticle();
+};
+
+class TstRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void articleRule_data();
+    void articleRule();
+    void mealsArticleKeepsItsTransfers();
+    void subLineRule_data();
+    void subLineRule();
+    void typedColumns();
+    void recomputeChapterTotals();
+    void recomputeTakesThePendingEdit();
+    void deletions();
+    void mealsEditorWrite();
+    void revenueEditorWrite();
+};
+
+class TstForm29 : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<budgetfx::Program> program;
+    std::unique_ptr<budgetfx::Windows> windows;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opening();
+    void balancedInGreen();
+    void viewsAndSections();
+    void entryMode();
+    void enterOnUntypedColumns();
+    void confirmedAmounts();
+    void deletions();
+    void close();
+    void returns();
+};
+
+class TstEditors : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<budgetfx::Program> program;
+    std::unique_ptr<budgetfx::Windows> windows;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void mealsArticleNeverTyped();
+    void mealsEditorWithoutTyping();
+    void typedSubArticle();
+    void mealsWriteStaysOnTheMealsArticle();
+    void subLineRights();
+    void subLineEditorClose();
+    void articleWithoutSubLines();
+    void pinnedRevenueArticle();
 };

@@ -10,5 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstSeed); },
+        [] { return std::unique_ptr<QObject>(new TstRules); },
+        [] { return std::unique_ptr<QObject>(new TstForm29); },
+        [] { return std::unique_ptr<QObject>(new TstEditors); },
     });
 }

@@ -1,0 +1,143 @@
+#include "budget/Unit37.h"
+
+#include "ui_Unit37.h"
+
+#include "budget/BudgetRules.h"
+#include "budget/EstimateJobs.h"
+#include "budget/Nomenclature.h"
+#include "budget/Unit29.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guarded.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+using text::Currency;
+
+TForm37* Form37 = nullptr;
+
+TForm37::TForm37(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm37>())
+{
+    form->setupUi(this);
+    setObjectName(u"Form37"_s);
+    Label1 = form->Label1, DBGrid5 = form->DBGrid5, Edit1 = form->Edit1, Edit2 = form->Edit2;
+    BitBtn3 = form->BitBtn3;
+    const std::pair<QString, QString> columns[] = {
+        {u"Nom_art"_s, u"عنوان المــــــادة"_s},  {u"Total_Autor"_s, u"رخص الالتزام"_s},
+        {u"Montant"_s, u"الإعتماد الأولي"_s},    {u"Montant+"_s, u"بالزيادة(+)"_s},
+        {u"Montant-"_s, u"بالنقصان"_s},          {u"Total"_s, u"الإعتماد المعدل"_s},
+        {u"Budjet_Anul"_s, u"الإعتماد الملغى"_s}, {u"Budjet_Rest"_s, u"الإعتماد النهائي"_s}};
+    for (const auto& [name, title] : columns)
+        DBGrid5->addColumn(name, title, name == u"Nom_art"_s ? 300 : 85).readOnly = !budget::isTypedMealColumn(name);
+    DBGrid5->columnsChanged();
+    // The selected cell in red type.
+    DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
+        style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
+                                                                                          : QColor(0, 0, 0);
+    };
+    ui::on(DBGrid5, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid5CellClick(f); });
+    ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
+        DBGrid5KeyDown(e);
+        DBGrid5KeyPress(e);
+    });
+    ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+TForm37::~TForm37() = default;
+
+void TForm37::openBeside(TForm29* opener)
+{
+    opening = true;
+    DBGrid5->setDataSource(DataModule1->DataSource43);
+    showBeside(opener);
+}
+
+void TForm37::FormActivate()
+{
+    // The meals article's total as the estimates window showed it when it opened the editor.
+    if (opening) {
+        Edit1->setText(Form29->Edit3->text().isEmpty() ? u"0.00"_s : Form29->Edit3->text());
+        opening = false;
+    }
+    Currency sum;
+    for (db::ViewReader r(*DataModule1->Resto); r.next();)
+        sum += db::toCurrency(r.value(u"Total"_s));
+    Edit2->setText(text::formatCurrency(u"#0.00"_s, sum));
+    media::PlayOpenSound();
+}
+
+void TForm37::DBGrid5CellClick(const QString& fieldName)
+{
+    DBGrid5->setEditing(budget::isTypedMealColumn(fieldName));
+}
+
+void TForm37::DBGrid5KeyDown(QKeyEvent*)
+{
+    DBGrid5->setEditing(false);
+}
+
+void TForm37::DBGrid5KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return;
+    db::TableObject& meals = *DataModule1->Resto;
+    if (!budget::isTypedMealColumn(DBGrid5->selectedField()) || meals.IsEmpty()) {
+        DBGrid5->setEditing(false);
+        return;
+    }
+    budget::ArticleAmounts a = budget::readArticle(meals);
+    const Currency before = a.total;
+    budget::applyMealRule(a);
+    if (meals.State() == db::TableObject::DataSetState::Browse)
+        meals.Edit();
+    budget::writeArticle(meals, a);
+    meals.Post();
+    Edit2->setText(text::formatCurrency(u"#0.00"_s, TForm29::valueOf(Edit2) - before + a.total));
+    DBGrid5->setEditing(false);
+}
+
+void TForm37::BitBtn3Click()
+{
+    Form29->articleGridToCellEditing();
+    close();
+}
+
+bool TForm37::FormCloseQuery()
+{
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& meals = *dm.Resto;
+    if (meals.State() == db::TableObject::DataSetState::Edit || meals.State() == db::TableObject::DataSetState::Insert)
+        meals.Post();
+    // Always the meals article, whatever article the estimates window shows now.
+    const budget::ArticleAmounts article = budget::rewriteMealsArticle(*dm.ADOconnection1);
+    dm.article->Requery();
+
+    TForm29& f = *Form29;
+    const Currency before = TForm29::valueOf(Edit1);
+    const Currency change = article.total - before;
+    const bool shown = dm.article->Active() && !dm.article->IsEmpty() &&
+                       dm.article->FieldByName(u"N°"_s)->AsInteger() == budget::kMealsArticle;
+    if (shown) {
+        TForm29::setPair(f.Edit3, f.Edit33, article.total);
+        TForm29::setPair(f.Edit2, f.Edit22, article.total);
+    }
+    TForm29::setPair(f.Memo6, f.Memo66, TForm29::valueOf(f.Memo6) + change);
+    if (!f.revenueView() && f.RadioButton1->isChecked())
+        TForm29::setPair(f.Edit1, f.Edit11, TForm29::valueOf(f.Edit1) + change);
+    TForm29::setPair(f.Memo7, f.Memo77, TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6));
+    Edit1->setText(text::formatCurrency(u"#0.00"_s, article.total));
+    media::PlayCloseSound();
+    return true;
+}

@@ -1,0 +1,214 @@
+#include "budget/Unit38.h"
+
+#include "ui_Unit38.h"
+
+#include "budget/BudgetRules.h"
+#include "budget/EstimateJobs.h"
+#include "budget/Unit29.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/FilterBuilder.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guarded.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using text::Currency;
+
+TForm38* Form38 = nullptr;
+
+namespace {
+
+QString plain(double x)
+{
+    return text::formatFloat(u"#0.00"_s, x);
+}
+
+double valueOf(const QLineEdit* e)
+{
+    const QString t = e->text().trimmed();
+    return t.isEmpty() ? 0.0 : text::strToFloat(t);
+}
+
+const QStringList& sumColumns()
+{
+    static const QStringList columns{u"Montant"_s, u"Montant+"_s, u"Montant-"_s, u"Total"_s, u"Droit_Const"_s};
+    return columns;
+}
+
+} // namespace
+
+TForm38::TForm38(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm38>())
+{
+    form->setupUi(this);
+    setObjectName(u"Form38"_s);
+    DBGrid5 = form->DBGrid5, Edit1 = form->Edit1;
+    Edit2 = form->Edit2, Edit3 = form->Edit3, Edit4 = form->Edit4, Edit5 = form->Edit5, Edit6 = form->Edit6;
+    Edit10 = form->Edit10, Edit11 = form->Edit11, Edit12 = form->Edit12, Edit13 = form->Edit13;
+    Edit14 = form->Edit14, BitBtn3 = form->BitBtn3;
+    const std::pair<QString, QString> columns[] = {
+        {u"Nom_Art"_s, u"عنوان المــــــادة"_s},   {u"Montant"_s, u"الإيرادات الأولية"_s},
+        {u"Montant+"_s, u"بالزيادة(+)"_s},        {u"Montant-"_s, u"بالنقصان"_s},
+        {u"Total"_s, u"الإيرادات المعدلة"_s},      {u"Droit_Const"_s, u"الحقوق المثبتة"_s}};
+    for (const auto& [name, title] : columns)
+        DBGrid5->addColumn(name, title, name == u"Nom_Art"_s ? 440 : 115).readOnly =
+            !budget::isTypedSubLineColumn(name);
+    DBGrid5->columnsChanged();
+    DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
+        style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
+                                                                                          : QColor(0, 0, 0);
+    };
+    ui::on(DBGrid5, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid5CellClick(f); });
+    ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
+        DBGrid5KeyDown(e);
+        DBGrid5KeyPress(e);
+    });
+    ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+TForm38::~TForm38() = default;
+
+void TForm38::openFor(int article, TForm29* opener)
+{
+    pin(article);
+    opening = true;
+    DBGrid5->setDataSource(DataModule1->DataSource45);
+    showBeside(opener);
+}
+
+// The sub-lines of the article, held apart from the estimates window's current article.
+void TForm38::pin(int article)
+{
+    pinned = article;
+    db::TableObject& lines = *DataModule1->Group_Art;
+    lines.setIndexFieldNames(QString());
+    lines.setMasterFields(QString());
+    lines.setMasterSource(nullptr);
+    lines.setFilter(db::FilterBuilder().where(u"N°"_s, u"="_s, article).text());
+    lines.setFiltered(true);
+}
+
+void TForm38::unpin()
+{
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& lines = *dm.Group_Art;
+    lines.setFiltered(false);
+    lines.setFilter(QString());
+    lines.setMasterSource(dm.DataSource42);
+    lines.setIndexFieldNames(u"N°"_s);
+    lines.setMasterFields(u"N°"_s);
+}
+
+void TForm38::rememberRow()
+{
+    db::TableObject& lines = *DataModule1->Group_Art;
+    QLineEdit* const fields[] = {Edit10, Edit11, Edit12, Edit13, Edit14};
+    for (int i = 0; i < 5; ++i)
+        fields[i]->setText(lines.IsEmpty() ? QString() : lines.FieldByName(sumColumns()[i])->AsString());
+}
+
+void TForm38::FormActivate()
+{
+    if (opening) {
+        Edit1->setText(Form29->Edit3->text().isEmpty() ? u"0.00"_s : Form29->Edit3->text());
+        opening = false;
+    }
+    double sums[5] = {0, 0, 0, 0, 0};
+    for (db::ViewReader r(*DataModule1->Group_Art); r.next();)
+        for (int i = 0; i < 5; ++i)
+            sums[i] += db::toDouble(r.value(sumColumns()[i]));
+    QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
+    for (int i = 0; i < 5; ++i)
+        totals[i]->setText(plain(sums[i]));
+    DBGrid5->setSelectedField(u"Montant"_s);
+    DBGrid5->setEditing(true);
+    rememberRow();
+    media::PlayOpenSound();
+}
+
+void TForm38::DBGrid5CellClick(const QString& fieldName)
+{
+    const bool typed = budget::isTypedSubLineColumn(fieldName);
+    DBGrid5->setEditing(typed);
+    if (typed)
+        rememberRow();
+}
+
+void TForm38::DBGrid5KeyDown(QKeyEvent* key)
+{
+    // Enter keeps the row as it was before the typing; any other key starts afresh.
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        rememberRow();
+    DBGrid5->setEditing(false);
+}
+
+void TForm38::DBGrid5KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return;
+    const QString column = DBGrid5->selectedField();
+    db::TableObject& lines = *DataModule1->Group_Art;
+    if (!budget::isTypedSubLineColumn(column) || lines.IsEmpty())
+        return;
+    budget::SubLineAmounts l = budget::readSubLine(lines);
+    budget::applySubLineRule(l, column.compare(u"Droit_Const"_s, Qt::CaseInsensitive) == 0);
+    if (lines.State() == db::TableObject::DataSetState::Browse)
+        lines.Edit();
+    budget::writeSubLine(lines, l);
+    lines.Post();
+
+    const double now[5] = {l.montant, l.plus, l.minus, l.total, l.droitConst.toDouble()};
+    QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
+    QLineEdit* const before[] = {Edit10, Edit11, Edit12, Edit13, Edit14};
+    for (int i = 0; i < 5; ++i)
+        totals[i]->setText(plain(valueOf(totals[i]) - valueOf(before[i]) + now[i]));
+    rememberRow();
+    // The estimates window shows the new total while it shows this article.
+    db::TableObject& articles = *DataModule1->art_recette;
+    if (!articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned)
+        TForm29::setPair(Form29->Edit3, Form29->Edit33, Currency::fromDouble(valueOf(Edit5)));
+}
+
+void TForm38::BitBtn3Click()
+{
+    DBGrid5->setEditing(true);
+    close();
+}
+
+bool TForm38::FormCloseQuery()
+{
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& lines = *dm.Group_Art;
+    if (lines.State() == db::TableObject::DataSetState::Edit || lines.State() == db::TableObject::DataSetState::Insert)
+        lines.Post();
+    const budget::RevenueArticleResult r = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
+    dm.Chap_recette->Requery();
+    dm.art_recette->Requery();
+    unpin();
+
+    // The estimates window's totals move by the change of the article's total; its displays of
+    // the article and its chapter follow while it shows them.
+    TForm29& f = *Form29;
+    const Currency after = Currency::fromDouble(r.article.total);
+    const Currency change = after - TForm29::valueOf(Edit1);
+    TForm29::setPair(f.Memo1, f.Memo11, TForm29::valueOf(f.Memo1) + change);
+    if (f.revenueView())
+        TForm29::setPair(f.Edit1, f.Edit11, TForm29::valueOf(f.Edit1) + change);
+    db::TableObject& articles = *dm.art_recette;
+    if (!articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned) {
+        TForm29::setPair(f.Edit2, f.Edit22, r.chapterMontant);
+        TForm29::setPair(f.Edit3, f.Edit33, after);
+    }
+    TForm29::setPair(f.Memo7, f.Memo77, TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6));
+    media::PlayCloseSound();
+    return true;
+}

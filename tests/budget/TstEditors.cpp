@@ -1,0 +1,284 @@
+// The sub-article editors opened from the estimates window, typed into as the bursar types.
+#include "TstBudget.h"
+#include "WindowFixture.h"
+
+#include "budget/Nomenclature.h"
+#include "budget/Unit29.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using budgetfx::tagged;
+using text::Currency;
+
+namespace {
+
+Currency da(double x)
+{
+    return Currency::fromDouble(x);
+}
+
+QString plain(Currency c)
+{
+    return text::formatCurrency(u"#0.00"_s, c);
+}
+
+QVariant cur(double x)
+{
+    return db::currencyValue(da(x));
+}
+
+// The meals editor opened from the estimates window on the meals article.
+void openMealsEditor()
+{
+    budgetfx::showArticle(1, 6, budget::kMealsArticle);
+    Form29->ToolButton9->click();
+    QVERIFY(Form37->isVisible());
+}
+
+// The sub-line editor opened on revenue article `article` (its row in chapter `chapter`).
+void openSubLineEditor(int chapter, int article)
+{
+    TForm29& f = *Form29;
+    budgetfx::clickRadio(f.RadioButton4);
+    budgetfx::clickRadio(f.RadioButton1);
+    TDataModule1& dm = *DataModule1;
+    budgetfx::clickCell(f.DBGrid3, budgetfx::viewRow(*dm.Chap_recette, u"N°"_s, chapter), u"N°_chap"_s);
+    budgetfx::clickCell(f.DBGrid4, budgetfx::viewRow(*dm.art_recette, u"N°"_s, article), u"Nom_art"_s);
+    f.ToolButton9->click();
+    QVERIFY(Form38->isVisible());
+    QCOMPARE(Form38->article(), article);
+}
+
+Currency mealsTotal(budgetfx::Program& p)
+{
+    Currency sum;
+    for (int k = 1; k <= 4; ++k)
+        sum += p.amount(u"Restoration"_s, u"N°"_s, k, u"Total"_s);
+    return sum;
+}
+
+} // namespace
+
+void TstEditors::init()
+{
+    program = std::make_unique<budgetfx::Program>();
+    program->seedTaggedBudget();
+    windows = std::make_unique<budgetfx::Windows>(*program);
+    windows->open();
+}
+
+void TstEditors::cleanup()
+{
+    windows.reset();
+    program.reset();
+}
+
+// In entry mode a click on a typed cell of the meals article leaves it read-only.
+void TstEditors::mealsArticleNeverTyped()
+{
+    TForm29& f = *Form29;
+    budgetfx::showArticle(1, 5, 20, u"Montant"_s);
+    QVERIFY(f.DBGrid1->editing());
+    budgetfx::clickCell(f.DBGrid2, budgetfx::viewRow(*program->dm().chapitre, u"N°"_s, 6), u"N°_chap"_s);
+    for (const QString& column : {u"Montant"_s, u"Montant+"_s, u"Budjet_Anul"_s, u"Total_Autor"_s}) {
+        budgetfx::clickCell(f.DBGrid1, 0, column);
+        QVERIFY2(!f.DBGrid1->editing(), qPrintable(column));
+        QTest::keyClick(f.DBGrid1, '7');
+        QVERIFY(!f.DBGrid1->editorOpen());
+    }
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), mealsTotal(*program));
+}
+
+// Opened and closed without typing, the editor rewrites the meals article from its
+// sub-articles, keeping its transfers; the window's totals move by the change.
+void TstEditors::mealsEditorWithoutTyping()
+{
+    TForm29& f = *Form29;
+    program->set(u"Article"_s, u"N°"_s, 23,
+                 {{u"Total"_s, cur(100)}, {u"Montant_sup"_s, cur(500)}, {u"Montant_supr"_s, cur(80)}});
+    program->reopenBudget();
+    budgetfx::showArticle(1, 6, budget::kMealsArticle);
+    const Currency expenditure = TForm29::valueOf(f.Memo6);
+    const Currency section = TForm29::valueOf(f.Edit1);
+    QCOMPARE(f.Edit3->text(), u"100.00"_s);
+    f.ToolButton9->click();
+    QVERIFY(Form37->isVisible());
+    QCOMPARE(Form37->Edit1->text(), u"100.00"_s);
+    QCOMPARE(Form37->Edit2->text(), plain(mealsTotal(*program)));
+    Form37->close();
+
+    const Currency total = mealsTotal(*program);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), total);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total_G"_s), total + da(420));
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Montant_sup"_s), da(500));
+    QCOMPARE(f.Edit3->text(), plain(total));
+    QCOMPARE(f.Edit2->text(), plain(total));
+    QCOMPARE(f.Memo6->text(), plain(expenditure + total - da(100)));
+    QCOMPARE(f.Edit1->text(), plain(section + total - da(100)));
+    QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6)));
+    QVERIFY(!MealsSubArticlesMode);
+}
+
+// A typed sub-article amount is stored with its row rule and moves the running sum; Enter on
+// a column that is not typed stores nothing.
+void TstEditors::typedSubArticle()
+{
+    openMealsEditor();
+    TForm37& e = *Form37;
+    const Currency before = TForm29::valueOf(e.Edit2);
+    const Currency old = program->amount(u"Restoration"_s, u"N°"_s, 2, u"Total"_s);
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    QVERIFY(e.DBGrid5->editing());
+    budgetfx::typeIntoCell(e.DBGrid5, u"50000"_s);
+    const Currency total = da(50000) + da(102) - da(10.2);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Total"_s), total);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Budjet_Rest"_s), total);
+    QCOMPARE(e.Edit2->text(), plain(before - old + total));
+    QVERIFY(!e.DBGrid5->editing());
+
+    budgetfx::clickCell(e.DBGrid5, 2, u"Budjet_Anul"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, u"3"_s);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 3, u"Budjet_Rest"_s),
+             program->amount(u"Restoration"_s, u"N°"_s, 3, u"Total"_s) - da(3));
+    QCOMPARE(e.Edit2->text(), plain(before - old + total));
+
+    const Currency fourth = program->amount(u"Restoration"_s, u"N°"_s, 4, u"Total"_s);
+    program->set(u"Restoration"_s, u"N°"_s, 4, {{u"Montant"_s, cur(1)}});
+    program->dm().Resto->Requery();
+    for (const QString& column : {u"Nom_art"_s, u"Total"_s, u"Budjet_Rest"_s}) {
+        budgetfx::clickCell(e.DBGrid5, 3, column);
+        QVERIFY(!e.DBGrid5->editing());
+        QTest::keyClick(e.DBGrid5, Qt::Key_Return);
+        QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 4, u"Total"_s), fourth);
+        QCOMPARE(e.Edit2->text(), plain(before - old + total));
+    }
+    e.close();
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), mealsTotal(*program));
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Budjet_Anul"_s), da(3));
+}
+
+// Moving the estimates window to another article while the editor is open leaves the write on
+// the meals article; the window keeps showing the article it moved to.
+void TstEditors::mealsWriteStaysOnTheMealsArticle()
+{
+    openMealsEditor();
+    TForm29& f = *Form29;
+    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form37->DBGrid5, u"1"_s);
+    f.activateWindow();
+    budgetfx::clickRadio(f.RadioButton1);
+    budgetfx::clickCell(f.DBGrid2, budgetfx::viewRow(*program->dm().chapitre, u"N°"_s, 2), u"N°_chap"_s);
+    budgetfx::clickCell(f.DBGrid1, budgetfx::viewRow(*program->dm().article, u"N°"_s, 5), u"Nom_art"_s);
+    const Currency five = program->amount(u"Article"_s, u"N°"_s, 5, u"Total"_s);
+    Form37->close();
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), mealsTotal(*program));
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 5, u"Total"_s), five);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 5, u"Montant"_s), tagged(5));
+    QCOMPARE(f.Edit3->text(), plain(five));
+}
+
+// Droit_Const keeps a typed value; any other typed amount sets it to the sub-line's total.
+void TstEditors::subLineRights()
+{
+    openSubLineEditor(1, 2);
+    TForm38& e = *Form38;
+    QCOMPARE(e.DBGrid5->model()->rowCount(), 3); // sub-lines 8 to 10
+    QCOMPARE(e.DBGrid5->selectedField(), u"Montant"_s);
+    QVERIFY(e.DBGrid5->editing());
+    const double rights = e.Edit6->text().toDouble();
+    const double line = program->amount(u"Group_Art"_s, u"N°_ind"_s, 9, u"Droit_Const"_s).toDouble();
+    budgetfx::clickCell(e.DBGrid5, 1, u"Droit_Const"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, u"999"_s);
+    QCOMPARE(program->amount(u"Group_Art"_s, u"N°_ind"_s, 9, u"Droit_Const"_s), da(999));
+    QCOMPARE(e.Edit6->text(), text::formatFloat(u"#0.00"_s, rights - line + 999));
+    const double total = program->stored(u"Group_Art"_s, u"N°_ind"_s, 9, u"Total"_s).toDouble();
+
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant+"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, u"100"_s);
+    const double newTotal = program->stored(u"Group_Art"_s, u"N°_ind"_s, 9, u"Total"_s).toDouble();
+    QCOMPARE(newTotal, total - 9 + 100);
+    QCOMPARE(program->amount(u"Group_Art"_s, u"N°_ind"_s, 9, u"Droit_Const"_s), da(newTotal));
+    QCOMPARE(Form29->Edit3->text(), e.Edit5->text());
+}
+
+// Closing the sub-line editor writes the article from its sub-lines and its chapter from its
+// articles; the window's revenue total moves by the change of the article's total.
+void TstEditors::subLineEditorClose()
+{
+    TForm29& f = *Form29;
+    openSubLineEditor(1, 2);
+    const Currency revenue = TForm29::valueOf(f.Memo1);
+    const Currency old = program->amount(u"article_recette"_s, u"N°"_s, 2, u"Total"_s);
+    budgetfx::clickCell(Form38->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form38->DBGrid5, u"20000"_s);
+    Form38->BitBtn3->click();
+    QVERIFY(!Form38->isVisible());
+
+    double total = 0;
+    for (int k = 8; k <= 10; ++k)
+        total += program->stored(u"Group_Art"_s, u"N°_ind"_s, k, u"Total"_s).toDouble();
+    const Currency article = program->amount(u"article_recette"_s, u"N°"_s, 2, u"Total"_s);
+    QCOMPARE(article, da(total));
+    Currency chapter;
+    for (int k = 1; k <= 4; ++k)
+        chapter += program->amount(u"article_recette"_s, u"N°"_s, k, u"Total"_s);
+    QCOMPARE(program->amount(u"chap_recette"_s, u"N°"_s, 1, u"Montant"_s), chapter);
+    QCOMPARE(f.Memo1->text(), plain(revenue + article - old));
+    QCOMPARE(f.Edit2->text(), plain(chapter));
+    QCOMPARE(f.Edit3->text(), plain(article));
+    QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6)));
+    // The sub-lines follow the estimates window's revenue article again.
+    QVERIFY(program->dm().Group_Art->MasterSource() == program->dm().DataSource42);
+    QVERIFY(!program->dm().Group_Art->Filtered());
+}
+
+// An article without sub-lines gets zeros, and its chapter follows.
+void TstEditors::articleWithoutSubLines()
+{
+    db::deleteRows(program->main(), u"Group_Art"_s, {{u"N°"_s, 6}});
+    program->reopenBudget();
+    openSubLineEditor(3, 6);
+    QCOMPARE(Form38->DBGrid5->model()->rowCount(), 0);
+    QCOMPARE(Form38->Edit5->text(), u"0.00"_s);
+    Form38->close();
+    for (const char* column : {"Montant", "Montant+", "Montant-", "Total", "Droit_Const"})
+        QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 6, QString::fromUtf8(column)), Currency());
+    QCOMPARE(program->amount(u"chap_recette"_s, u"N°"_s, 3, u"Montant"_s), Currency());
+}
+
+// The sub-line editor keeps to the article it was opened on when the window moves.
+void TstEditors::pinnedRevenueArticle()
+{
+    TForm29& f = *Form29;
+    openSubLineEditor(1, 2);
+    const Currency three = program->amount(u"article_recette"_s, u"N°"_s, 3, u"Total"_s);
+    f.activateWindow();
+    budgetfx::clickCell(f.DBGrid4, budgetfx::viewRow(*program->dm().art_recette, u"N°"_s, 3), u"Nom_art"_s);
+    QCOMPARE(f.Edit3->text(), plain(three));
+    QCOMPARE(Form38->DBGrid5->model()->rowCount(), 3);
+    QCOMPARE(program->dm().Group_Art->FieldByName(u"N°"_s)->AsInteger(), 2);
+    Form38->activateWindow();
+    budgetfx::clickCell(Form38->DBGrid5, 2, u"Montant"_s);
+    budgetfx::typeIntoCell(Form38->DBGrid5, u"1"_s);
+    QCOMPARE(f.Edit3->text(), plain(three)); // the window shows article 3, not the typed one
+    Form38->close();
+    QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 3, u"Total"_s), three);
+    double total = 0;
+    for (int k = 8; k <= 10; ++k)
+        total += program->stored(u"Group_Art"_s, u"N°_ind"_s, k, u"Total"_s).toDouble();
+    QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 2, u"Total"_s), da(total));
+    QCOMPARE(program->stored(u"Group_Art"_s, u"N°_ind"_s, 10, u"Montant"_s).toDouble(), 1.0);
+}
