@@ -12,6 +12,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 
 #include <QDir>
 
@@ -114,6 +115,7 @@ void Program::seedTaggedBudget()
         a.minus = Currency::fromRaw(qint64(k) * 1000); // k / 10
         return a;
     };
+    db::Transaction tx(main()); // one write to the disk
     for (int k = 1; k <= budget::kArticles; ++k) {
         ArticleAmounts a = amounts(k);
         a.totalAutor = Currency::fromUnits(k * 10);
@@ -145,6 +147,7 @@ void Program::seedTaggedBudget()
     for (int k = 1; k <= budget::kRevenueArticles; ++k)
         budget::rewriteRevenueArticle(main(), k);
     budget::RecomputeChapterTotals(main());
+    tx.commit();
     reopenBudget();
 }
 

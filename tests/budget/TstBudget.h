@@ -61,6 +61,7 @@ private Q_SLOTS:
     void deletions();
     void close();
     void returns();
+    void typedOnTheShippedDatabase();
 };
 
 class TstEditors : public QObject
@@ -80,4 +81,20 @@ private Q_SLOTS:
     void subLineEditorClose();
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
+};
+
+class TstDocuments : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<budgetfx::Program> program;
+    std::unique_ptr<budgetfx::Windows> windows;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void expenditureList();
+    void revenueList();
+    void printedBudget();
+    void zerosNegativesAndSurplus();
+    void printFromSection3();
 };

@@ -11,9 +11,11 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,7 +59,8 @@ const QColor kGreen(0, 128, 0);
 void TstForm29::init()
 {
     program = std::make_unique<budgetfx::Program>();
-    program->seedTaggedBudget();
+    if (QByteArray(QTest::currentTestFunction()) != "typedOnTheShippedDatabase")
+        program->seedTaggedBudget();
     windows = std::make_unique<budgetfx::Windows>(*program);
 }
 
@@ -379,4 +382,58 @@ void TstForm29::returns()
     QCOMPARE(program->dm().article->FieldByName(u"N°"_s)->AsInteger(), budget::kMealsArticle);
     QVERIFY(windows->sounds.played.contains(u"REMINDER.WAV"_s));
     QVERIFY(f.DBGrid1->editing()); // the editor's exit button left the grid in cell editing
+}
+
+// On the database as it ships (every amount 0), the bursar types a revenue sub-line, an
+// expenditure article and a meal sub-article, balances the budget and prints everything.
+void TstForm29::typedOnTheShippedDatabase()
+{
+    windows->open();
+    TForm29& f = *Form29;
+    QCOMPARE(f.Memo77->text(), u"0.00"_s);
+    QCOMPARE(textColour(f.Memo77), kGreen);
+
+    // Revenue: article 1's first sub-line.
+    budgetfx::clickCell(f.DBGrid4, 0, u"Nom_art"_s);
+    f.ToolButton9->click();
+    QVERIFY(Form38->isVisible());
+    budgetfx::clickCell(Form38->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form38->DBGrid5, u"500000"_s);
+    Form38->BitBtn3->click();
+    QCOMPARE(f.Memo11->text(), u"500,000.00"_s);
+    QCOMPARE(textColour(f.Memo77), kRed);
+
+    // Expenditure: article 1, then the meals through their editor.
+    budgetfx::showArticle(1, 1, 1, u"Montant"_s);
+    budgetfx::typeIntoCell(f.DBGrid1, u"300000"_s);
+    budgetfx::showArticle(1, 6, budget::kMealsArticle);
+    f.ToolButton9->click();
+    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form37->DBGrid5, u"200000"_s);
+    Form37->BitBtn3->click();
+    QCOMPARE(f.Memo66->text(), u"500,000.00"_s);
+    QCOMPARE(f.Memo77->text(), u"0.00"_s);
+    QCOMPARE(textColour(f.Memo77), kGreen);
+
+    // The cover's title, then the four documents.
+    f.BitBtn7->click();
+    Form39->DBMemo1->setFocus();
+    budgetfx::typeText(Form39->DBMemo1, u"ميزانية 2026"_s);
+    Form39->close();
+    db::TableReader school(program->main(), u"Etablissement"_s);
+    QVERIFY(school.next());
+    QCOMPARE(school.value(u"Titre budjet"_s).toString(), u"ميزانية 2026"_s);
+    windows->open();
+    f.BitBtn3->click();
+    f.BitBtn1->click();
+    f.BitBtn2->click();
+    const auto& docs = report::Capture::documents();
+    QCOMPARE(int(docs.size()), 3);
+    QCOMPARE(docs[0].texts(u"A1_1"_s), QStringList{u"300,000.00"_s});
+    QCOMPARE(docs[0].texts(u"C6_4"_s), QStringList{u"200,000.00"_s});
+    QCOMPARE(docs[1].texts(u"G_4"_s), QStringList{u"500,000.00"_s});
+    QCOMPARE(docs[2].texts(u"TableCell966"_s), QStringList{u"500,000.00"_s});
+    QCOMPARE(docs[2].texts(u"TableCell957"_s), QStringList{u"500,000.00"_s});
+    QCOMPARE(docs[2].texts(u"Memo40"_s), QStringList{u"ميزانية 2026"_s});
+    QCOMPARE(docs[2].texts(u"Memo36"_s), QStringList{u"أي بفائض في الإيرادات يقدر بمبلغ : صفر دينار و صفر سنتيم"_s});
 }

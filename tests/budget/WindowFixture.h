@@ -45,6 +45,8 @@ int viewRow(db::TableObject& table, const QString& key, int value);
 void clickCell(ui::DBGrid* grid, int row, const QString& field);
 // A click on a radio button, as the user clicks it (the focus moves to it first).
 void clickRadio(QRadioButton* button);
+// Typing any text, one character at a time, into a field.
+void typeText(QWidget* field, const QString& text);
 // Typing into the grid's current cell, then Enter.
 void typeIntoCell(ui::DBGrid* grid, const QString& text);
 // The expenditure view, section `section`, on chapter `chapter` and article `article`, the

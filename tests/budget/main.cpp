@@ -13,5 +13,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstRules); },
         [] { return std::unique_ptr<QObject>(new TstForm29); },
         [] { return std::unique_ptr<QObject>(new TstEditors); },
+        [] { return std::unique_ptr<QObject>(new TstDocuments); },
     });
 }
