@@ -19,16 +19,16 @@ using text::Currency;
 // An expenditure article (Article) or a meal sub-article (Restoration; no transfer columns).
 struct ArticleAmounts
 {
-    Currency montant;      // initial credit, typed
-    Currency plus;         // Montant+, typed
-    Currency minus;        // Montant-, typed
-    Currency total;        // modified credit
-    Currency budjetAnul;   // cancelled credit, typed
-    Currency budjetRest;   // final credit
-    Currency totalAutor;   // commitment authorisations of earlier years, typed
-    Currency montantSup;   // received by transfers
-    Currency montantSupr;  // given away by transfers
-    Currency totalG;       // credit after transfers
+    Currency montant;     // initial credit, typed
+    Currency plus;        // Montant+, typed
+    Currency minus;       // Montant-, typed
+    Currency total;       // modified credit
+    Currency budjetAnul;  // cancelled credit, typed
+    Currency budjetRest;  // final credit
+    Currency totalAutor;  // commitment authorisations of earlier years, typed
+    Currency montantSup;  // received by transfers
+    Currency montantSupr; // given away by transfers
+    Currency totalG;      // credit after transfers
 };
 
 // Total = Montant + Montant+ - Montant-; Total_G = Total + Montant_sup - Montant_supr;
@@ -69,9 +69,9 @@ struct RevenueSums
 RevenueSums sumSubLines(const std::vector<SubLineAmounts>& lines);
 
 // Columns typed in the grids, compared without regard to case.
-bool isTypedArticleColumn(const QString& field);   // Montant, Montant+, Montant-, Total_Autor, Budjet_Anul
-bool isTypedMealColumn(const QString& field);      // the same five
-bool isTypedSubLineColumn(const QString& field);   // Montant, Montant+, Montant-, Droit_Const
+bool isTypedArticleColumn(const QString& field); // Montant, Montant+, Montant-, Total_Autor, Budjet_Anul
+bool isTypedMealColumn(const QString& field);    // the same five
+bool isTypedSubLineColumn(const QString& field); // Montant, Montant+, Montant-, Droit_Const
 
 // The current row of Article (every column above) or Restoration (transfer columns read 0).
 ArticleAmounts readArticle(const db::TableObject& table);

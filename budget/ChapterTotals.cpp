@@ -31,7 +31,8 @@ struct ArticleSums
     QHash<QString, std::vector<Currency>> byChapter;
 };
 
-ArticleSums sumArticles(db::Connection& c, const QString& table, const QString& section, const QStringList& columns)
+ArticleSums sumArticles(db::Connection& c, const QString& table, const QString& section,
+                        const QStringList& columns)
 {
     ArticleSums s;
     db::TableReader r(c, table);
@@ -46,7 +47,8 @@ ArticleSums sumArticles(db::Connection& c, const QString& table, const QString& 
 
 // Writes each chapter's sums; returns the sum of the first column over the chapters.
 Currency writeChapters(db::Connection& c, bool revenue, const QString& table, const QString& section,
-                       const QStringList& chapterColumns, const ArticleSums& sums, const ChapterCallback& each)
+                       const QStringList& chapterColumns, const ArticleSums& sums,
+                       const ChapterCallback& each)
 {
     QString sql = u"UPDATE "_s + q(table) + u" SET "_s;
     for (qsizetype i = 0; i < chapterColumns.size(); ++i)

@@ -26,8 +26,8 @@ using text::Currency;
 
 struct BudgetTotals
 {
-    Currency revenue;       // Σ revenue chapters' Montant
-    Currency expenditure;   // Σ expenditure chapters' Montant
+    Currency revenue;     // Σ revenue chapters' Montant
+    Currency expenditure; // Σ expenditure chapters' Montant
     Currency difference() const { return revenue - expenditure; }
 };
 

@@ -35,9 +35,8 @@ db::Value cur(Currency v)
 
 void deleteRevenueEstimates(db::Connection& c)
 {
-    const QStringList amounts{u"Montant"_s,     u"Montant+"_s,        u"Montant-"_s,     u"Total"_s,
-                              u"Droit_Const"_s, u"Recett_Real"_s,     u"Plus_Moin_Value"_s,
-                              u"Reste_Recouv"_s};
+    const QStringList amounts{u"Montant"_s,     u"Montant+"_s,    u"Montant-"_s,        u"Total"_s,
+                              u"Droit_Const"_s, u"Recett_Real"_s, u"Plus_Moin_Value"_s, u"Reste_Recouv"_s};
     db::Transaction tx(c);
     zero(c, u"chap_recette"_s, {u"Montant"_s});
     zero(c, u"article_recette"_s, amounts);
@@ -92,8 +91,8 @@ ArticleAmounts rewriteMealsArticle(db::Connection& c)
                          q(u"Total_Autor"_s) + u" = ?, "_s + q(u"Total_G"_s) + u" = ? WHERE "_s + q(u"N°"_s) +
                          u" = ?"_s)
         .bindAll({cur(article.montant), cur(article.plus), cur(article.minus), cur(article.total),
-                  cur(article.budjetAnul), cur(article.budjetRest), cur(article.totalAutor), cur(article.totalG),
-                  kMealsArticle})
+                  cur(article.budjetAnul), cur(article.budjetRest), cur(article.totalAutor),
+                  cur(article.totalG), kMealsArticle})
         .exec();
     tx.commit();
     return article;
@@ -103,9 +102,9 @@ RevenueArticleResult rewriteRevenueArticle(db::Connection& c, int article)
 {
     db::Transaction tx(c);
     std::vector<SubLineAmounts> lines;
-    for (db::TableReader r(c, u"Group_Art"_s, [article](const db::TableReader& row) {
-             return db::toInteger(row.value(u"N°"_s)) == article;
-         });
+    for (db::TableReader r(
+             c, u"Group_Art"_s,
+             [article](const db::TableReader& row) { return db::toInteger(row.value(u"N°"_s)) == article; });
          r.next();) {
         SubLineAmounts l;
         l.montant = db::toDouble(r.value(u"Montant"_s));

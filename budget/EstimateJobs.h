@@ -24,8 +24,8 @@ ArticleAmounts rewriteMealsArticle(db::Connection& connection);
 
 struct RevenueArticleResult
 {
-    RevenueSums article;      // the article's five amounts as stored
-    Currency chapterMontant;  // its chapter's new Montant
+    RevenueSums article;     // the article's five amounts as stored
+    Currency chapterMontant; // its chapter's new Montant
 };
 // The revenue article N° `article` rewritten from its sub-lines (zeros when it has none), then
 // its chapter's Montant from the chapter's articles.

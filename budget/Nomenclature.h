@@ -7,13 +7,13 @@
 
 namespace budget {
 
-constexpr int kRevenueChapters = 11;   // chap_recette N° 1..11
-constexpr int kRevenueArticles = 16;   // article_recette N° 1..16
-constexpr int kRevenueSubLines = 39;   // Group_Art N°_ind 1..39
-constexpr int kChapters = 20;          // Chapitre N° 1..20
-constexpr int kArticles = 57;          // Article N° 1..57
-constexpr int kMealSubArticles = 4;    // Restoration N° 1..4
-constexpr int kMealsArticle = 23;      // the Article row whose amounts are its sub-articles' sums
+constexpr int kRevenueChapters = 11; // chap_recette N° 1..11
+constexpr int kRevenueArticles = 16; // article_recette N° 1..16
+constexpr int kRevenueSubLines = 39; // Group_Art N°_ind 1..39
+constexpr int kChapters = 20;        // Chapitre N° 1..20
+constexpr int kArticles = 57;        // Article N° 1..57
+constexpr int kMealSubArticles = 4;  // Restoration N° 1..4
+constexpr int kMealsArticle = 23;    // the Article row whose amounts are its sub-articles' sums
 
 // Nom_art of the meals article, compared exactly.
 QString mealsArticleTitle(); // "اطعام التلاميذ"

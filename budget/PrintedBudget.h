@@ -19,30 +19,30 @@ using text::Currency;
 
 struct PrintedRow
 {
-    int number = 0;        // N°
-    QString section;       // Branche / N°_Br
-    QString code;          // Code of an expenditure article
-    Currency amount;       // Montant of a chapter, Total of an article or sub-article
-    Currency autor;        // Montant_Autor of a chapter, Total_Autor of an article or sub-article
+    int number = 0;  // N°
+    QString section; // Branche / N°_Br
+    QString code;    // Code of an expenditure article
+    Currency amount; // Montant of a chapter, Total of an article or sub-article
+    Currency autor;  // Montant_Autor of a chapter, Total_Autor of an article or sub-article
 };
 
 struct PrintedBudgetRows
 {
-    std::vector<PrintedRow> revenueChapters;   // chap_recette
-    std::vector<PrintedRow> chapters;          // Chapitre
-    std::vector<PrintedRow> revenueArticles;   // article_recette
-    std::vector<PrintedRow> articles;          // Article
-    std::vector<PrintedRow> meals;             // Restoration, in table order
+    std::vector<PrintedRow> revenueChapters; // chap_recette
+    std::vector<PrintedRow> chapters;        // Chapitre
+    std::vector<PrintedRow> revenueArticles; // article_recette
+    std::vector<PrintedRow> articles;        // Article
+    std::vector<PrintedRow> meals;           // Restoration, in table order
 };
 
 struct PrintedBudget
 {
-    QMap<QString, QString> cells;   // "TableCell205" -> "1,001.01"
-    Currency revenue;               // R
-    Currency expenditure;           // E, the payment pass's S1 + S2 + S3
-    QString memo35;                 // revenue in words
-    QString memo37;                 // expenditure in words
-    QString memo36;                 // the surplus, or the deficit, in words
+    QMap<QString, QString> cells; // "TableCell205" -> "1,001.01"
+    Currency revenue;             // R
+    Currency expenditure;         // E, the payment pass's S1 + S2 + S3
+    QString memo35;               // revenue in words
+    QString memo37;               // expenditure in words
+    QString memo36;               // the surplus, or the deficit, in words
 };
 
 PrintedBudget printedBudget(const PrintedBudgetRows& rows);

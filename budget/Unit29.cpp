@@ -73,8 +73,8 @@ void reopen(std::initializer_list<db::TableObject*> tables)
 
 TForm29::TForm29(QWidget* parent)
     : ui::Form(parent), frxReport1(resourceTemplate(u"Unit29_frxReport1.xml")),
-      frxReport2(resourceTemplate(u"Unit29_frxReport2.xml")), frxReport3(resourceTemplate(u"Unit29_frxReport3.xml")),
-      form(std::make_unique<Ui::TForm29>())
+      frxReport2(resourceTemplate(u"Unit29_frxReport2.xml")),
+      frxReport3(resourceTemplate(u"Unit29_frxReport3.xml")), form(std::make_unique<Ui::TForm29>())
 {
     form->setupUi(this);
     setObjectName(u"Form29"_s);
@@ -88,7 +88,8 @@ TForm29::TForm29(QWidget* parent)
     Edit1 = form->Edit1, Edit2 = form->Edit2, Edit3 = form->Edit3, Edit4 = form->Edit4, Edit5 = form->Edit5;
     Edit6 = form->Edit6, Edit11 = form->Edit11, Edit22 = form->Edit22, Edit33 = form->Edit33;
     Memo1 = form->Memo1, Memo6 = form->Memo6, Memo7 = form->Memo7, Memo11 = form->Memo11;
-    Memo66 = form->Memo66, Memo77 = form->Memo77, Memo2 = form->Memo2, Memo4 = form->Memo4, Memo5 = form->Memo5;
+    Memo66 = form->Memo66, Memo77 = form->Memo77, Memo2 = form->Memo2, Memo4 = form->Memo4,
+    Memo5 = form->Memo5;
     ProgressBar1 = form->ProgressBar1, ProgressBar2 = form->ProgressBar2;
     BitBtn1 = form->BitBtn1, BitBtn2 = form->BitBtn2, BitBtn3 = form->BitBtn3, BitBtn4 = form->BitBtn4;
     BitBtn5 = form->BitBtn5, BitBtn6 = form->BitBtn6, BitBtn7 = form->BitBtn7;
@@ -104,15 +105,24 @@ TForm29::~TForm29()
 
 void TForm29::wireControls()
 {
-    const std::pair<QString, QString> articleColumns[] = {
-        {u"N°_art"_s, u"رقم المادة"_s},           {u"Nom_art"_s, u"اعنوان المادة"_s},
-        {u"Total_Autor"_s, u"رخص التزام سابقة"_s}, {u"Montant"_s, u"الإعتماد الأولي"_s},
-        {u"Montant+"_s, u"بالزيادة(+)"_s},         {u"Montant-"_s, u"بالنقصان(-)"_s},
-        {u"Total"_s, u"الاعتماد المعدل"_s},        {u"Budjet_Anul"_s, u"الإعتماد الملغى"_s},
-        {u"Budjet_Rest"_s, u"الإعتماد النهائي"_s}, {u"Total_G"_s, u"الإعتماد بعد التحويل"_s}};
+    const std::pair<QString, QString> articleColumns[] = {{u"N°_art"_s, u"رقم المادة"_s},
+                                                          {u"Nom_art"_s, u"اعنوان المادة"_s},
+                                                          {u"Total_Autor"_s, u"رخص التزام سابقة"_s},
+                                                          {u"Montant"_s, u"الإعتماد الأولي"_s},
+                                                          {u"Montant+"_s, u"بالزيادة(+)"_s},
+                                                          {u"Montant-"_s, u"بالنقصان(-)"_s},
+                                                          {u"Total"_s, u"الاعتماد المعدل"_s},
+                                                          {u"Budjet_Anul"_s, u"الإعتماد الملغى"_s},
+                                                          {u"Budjet_Rest"_s, u"الإعتماد النهائي"_s},
+                                                          {u"Total_G"_s, u"الإعتماد بعد التحويل"_s}};
     for (const auto& [name, title] : articleColumns)
-        DBGrid1->addColumn(name, title, name == u"Nom_art"_s ? 230 : name == u"N°_art"_s ? 70 : name == u"Total_Autor"_s ? 100 : 86).readOnly =
-            !budget::isTypedArticleColumn(name);
+        DBGrid1
+            ->addColumn(name, title,
+                        name == u"Nom_art"_s       ? 230
+                        : name == u"N°_art"_s      ? 70
+                        : name == u"Total_Autor"_s ? 100
+                                                   : 86)
+            .readOnly = !budget::isTypedArticleColumn(name);
     DBGrid1->columnsChanged();
     const std::pair<QString, QString> revenueColumns[] = {
         {u"N°_art"_s, u"رقم المادة"_s},          {u"Nom_art"_s, u"تعيين المادة"_s},
@@ -120,7 +130,11 @@ void TForm29::wireControls()
         {u"Montant-"_s, u"بالنقصان(-)"_s},       {u"Total"_s, u"الإيردات المعدلة"_s},
         {u"Droit_Const"_s, u"الحقوق المثبتة"_s}, {u"Recett_Real"_s, u"الإيرادات المحصلة"_s}};
     for (const auto& [name, title] : revenueColumns)
-        DBGrid4->addColumn(name, title, name == u"Nom_art"_s ? 330 : name == u"N°_art"_s ? 70 : 100).readOnly = true;
+        DBGrid4->addColumn(name, title,
+                           name == u"Nom_art"_s  ? 330
+                           : name == u"N°_art"_s ? 70
+                                                 : 100)
+            .readOnly = true;
     DBGrid4->columnsChanged();
     DBGrid2->addColumn(u"Branche"_s, u"الفرع"_s, 70).readOnly = true;
     DBGrid2->addColumn(u"N°_chap"_s, u"البــــاب"_s, 100).readOnly = true;
@@ -359,7 +373,8 @@ void TForm29::chooseSection(const QString& section)
         e->setText(u"0.00"_s);
     (revenue ? dm.DataSource42 : dm.DataSource38)->setEnabled(true);
     (revenue ? dm.DataSource41 : dm.DataSource37)->setEnabled(true);
-    chapters.setFilter(db::FilterBuilder().where(revenue ? u"N°_Br"_s : u"Branche"_s, u"="_s, section).text());
+    chapters.setFilter(
+        db::FilterBuilder().where(revenue ? u"N°_Br"_s : u"Branche"_s, u"="_s, section).text());
     chapters.setFiltered(true);
     Memo2->setText(chapters.IsEmpty() ? QString() : field(chapters, u"Nom_Br"_s));
     Currency total;
@@ -373,4 +388,3 @@ void TForm29::chooseSection(const QString& section)
     Memo4->setText(chapters.IsEmpty() ? QString() : field(chapters, u"Nom_chap"_s));
     setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
 }
-

@@ -44,9 +44,11 @@ void selectionAlwaysShown(ui::DBGrid* grid, bool on)
 {
     QPalette p = grid->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight,
-               on ? p.color(QPalette::Active, QPalette::Highlight) : p.color(QPalette::Inactive, QPalette::Base));
+               on ? p.color(QPalette::Active, QPalette::Highlight)
+                  : p.color(QPalette::Inactive, QPalette::Base));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               on ? p.color(QPalette::Active, QPalette::HighlightedText) : p.color(QPalette::Inactive, QPalette::Text));
+               on ? p.color(QPalette::Active, QPalette::HighlightedText)
+                  : p.color(QPalette::Inactive, QPalette::Text));
     grid->setPalette(p);
 }
 
@@ -261,8 +263,10 @@ void TForm29::confirmAmount()
         articles.Post();
         if (!chapters.IsEmpty()) {
             chapters.Edit();
-            chapters.FieldByName(u"Montant"_s)->setAsCurrency(amount(chapters, u"Montant"_s) - before + a.total);
-            chapters.FieldByName(u"Total_G"_s)->setAsCurrency(amount(chapters, u"Total_G"_s) - before + a.total);
+            chapters.FieldByName(u"Montant"_s)
+                ->setAsCurrency(amount(chapters, u"Montant"_s) - before + a.total);
+            chapters.FieldByName(u"Total_G"_s)
+                ->setAsCurrency(amount(chapters, u"Total_G"_s) - before + a.total);
             chapters.Post();
         }
         tx.commit();
@@ -285,7 +289,8 @@ void TForm29::ToolButton15Click()
     rowSelection(DBGrid1, true);
     MealsSubArticlesMode = false;
     for (db::TableObject* t : {dm.chapitre, dm.article, dm.Chap_recette, dm.art_recette})
-        if (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert)
+        if (t->State() == db::TableObject::DataSetState::Edit ||
+            t->State() == db::TableObject::DataSetState::Insert)
             t->Cancel();
     db::TableObject& articles = revenueView() ? *dm.art_recette : *dm.article;
     Edit3->setText(articles.IsEmpty() ? QString() : field(articles, u"Total"_s));

@@ -1,8 +1,8 @@
 // The estimates window's documents and jobs: the two estimate lists, the printed budget with
 // its seals, the cover window and the deletion of the estimates.
+#include "budget/ChapterTotals.h"
 #include "budget/EstimateJobs.h"
 #include "budget/EstimateLists.h"
-#include "budget/ChapterTotals.h"
 #include "budget/PrintedBudget.h"
 #include "budget/Unit29.h"
 #include "budget/Unit39.h"
@@ -63,7 +63,8 @@ void fill(report::Report& report, const QMap<QString, QString>& cells)
 QString issueLine()
 {
     const db::TableObject& school = *DataModule1->ADOTable5;
-    const QString commune = school.Active() && !school.IsEmpty() ? school.FieldByName(u"Commune"_s)->AsString() : QString();
+    const QString commune =
+        school.Active() && !school.IsEmpty() ? school.FieldByName(u"Commune"_s)->AsString() : QString();
     return u"حررب"_s + commune + u" يوم : "_s + text::dateToStr(text::today());
 }
 
@@ -121,7 +122,8 @@ void TForm29::BitBtn2Click()
     CheckBox1Click();
     db::TableObject& school = *dm.ADOTable5;
     const bool hasSchool = school.Active() && !school.IsEmpty();
-    frxReport1.setText(u"Memo40"_s, hasSchool ? school.FieldByName(u"Titre budjet"_s)->AsString() : QString());
+    frxReport1.setText(u"Memo40"_s,
+                       hasSchool ? school.FieldByName(u"Titre budjet"_s)->AsString() : QString());
     frxReport1.setText(u"Memo5"_s, hasSchool ? school.FieldByName(u"Article"_s)->AsString() : QString());
 
     db::DataSource* const sources[] = {dm.DataSource38, dm.DataSource37, dm.DataSource41, dm.DataSource42};

@@ -36,16 +36,17 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     BitBtn3 = form->BitBtn3;
     const std::pair<QString, QString> columns[] = {
         {u"Nom_art"_s, u"عنوان المــــــادة"_s},  {u"Total_Autor"_s, u"رخص الالتزام"_s},
-        {u"Montant"_s, u"الإعتماد الأولي"_s},    {u"Montant+"_s, u"بالزيادة(+)"_s},
-        {u"Montant-"_s, u"بالنقصان"_s},          {u"Total"_s, u"الإعتماد المعدل"_s},
+        {u"Montant"_s, u"الإعتماد الأولي"_s},     {u"Montant+"_s, u"بالزيادة(+)"_s},
+        {u"Montant-"_s, u"بالنقصان"_s},           {u"Total"_s, u"الإعتماد المعدل"_s},
         {u"Budjet_Anul"_s, u"الإعتماد الملغى"_s}, {u"Budjet_Rest"_s, u"الإعتماد النهائي"_s}};
     for (const auto& [name, title] : columns)
-        DBGrid5->addColumn(name, title, name == u"Nom_art"_s ? 300 : 85).readOnly = !budget::isTypedMealColumn(name);
+        DBGrid5->addColumn(name, title, name == u"Nom_art"_s ? 300 : 85).readOnly =
+            !budget::isTypedMealColumn(name);
     DBGrid5->columnsChanged();
     // The selected cell in red type.
     DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
         style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
-                                                                                          : QColor(0, 0, 0);
+                                                                                           : QColor(0, 0, 0);
     };
     ui::on(DBGrid5, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid5CellClick(f); });
     ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
@@ -118,7 +119,8 @@ bool TForm37::FormCloseQuery()
 {
     TDataModule1& dm = *DataModule1;
     db::TableObject& meals = *dm.Resto;
-    if (meals.State() == db::TableObject::DataSetState::Edit || meals.State() == db::TableObject::DataSetState::Insert)
+    if (meals.State() == db::TableObject::DataSetState::Edit ||
+        meals.State() == db::TableObject::DataSetState::Insert)
         meals.Post();
     // Always the meals article, whatever article the estimates window shows now.
     const budget::ArticleAmounts article = budget::rewriteMealsArticle(*dm.ADOconnection1);

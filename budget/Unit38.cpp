@@ -41,7 +41,8 @@ double valueOf(const QLineEdit* e)
 
 const QStringList& sumColumns()
 {
-    static const QStringList columns{u"Montant"_s, u"Montant+"_s, u"Montant-"_s, u"Total"_s, u"Droit_Const"_s};
+    static const QStringList columns{u"Montant"_s, u"Montant+"_s, u"Montant-"_s, u"Total"_s,
+                                     u"Droit_Const"_s};
     return columns;
 }
 
@@ -56,16 +57,16 @@ TForm38::TForm38(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     Edit10 = form->Edit10, Edit11 = form->Edit11, Edit12 = form->Edit12, Edit13 = form->Edit13;
     Edit14 = form->Edit14, BitBtn3 = form->BitBtn3;
     const std::pair<QString, QString> columns[] = {
-        {u"Nom_Art"_s, u"عنوان المــــــادة"_s},   {u"Montant"_s, u"الإيرادات الأولية"_s},
-        {u"Montant+"_s, u"بالزيادة(+)"_s},        {u"Montant-"_s, u"بالنقصان"_s},
-        {u"Total"_s, u"الإيرادات المعدلة"_s},      {u"Droit_Const"_s, u"الحقوق المثبتة"_s}};
+        {u"Nom_Art"_s, u"عنوان المــــــادة"_s}, {u"Montant"_s, u"الإيرادات الأولية"_s},
+        {u"Montant+"_s, u"بالزيادة(+)"_s},       {u"Montant-"_s, u"بالنقصان"_s},
+        {u"Total"_s, u"الإيرادات المعدلة"_s},    {u"Droit_Const"_s, u"الحقوق المثبتة"_s}};
     for (const auto& [name, title] : columns)
         DBGrid5->addColumn(name, title, name == u"Nom_Art"_s ? 440 : 115).readOnly =
             !budget::isTypedSubLineColumn(name);
     DBGrid5->columnsChanged();
     DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
         style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
-                                                                                          : QColor(0, 0, 0);
+                                                                                           : QColor(0, 0, 0);
     };
     ui::on(DBGrid5, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid5CellClick(f); });
     ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
@@ -188,7 +189,8 @@ bool TForm38::FormCloseQuery()
 {
     TDataModule1& dm = *DataModule1;
     db::TableObject& lines = *dm.Group_Art;
-    if (lines.State() == db::TableObject::DataSetState::Edit || lines.State() == db::TableObject::DataSetState::Insert)
+    if (lines.State() == db::TableObject::DataSetState::Edit ||
+        lines.State() == db::TableObject::DataSetState::Insert)
         lines.Post();
     const budget::RevenueArticleResult r = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
     dm.Chap_recette->Requery();

@@ -33,8 +33,8 @@ public:
     int article() const { return pinned; }
 
     ui::DBGrid* DBGrid5;
-    QLineEdit* Edit1;                                  // hidden: the article's total when opened
-    QLineEdit *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;  // running sums
+    QLineEdit* Edit1;                                      // hidden: the article's total when opened
+    QLineEdit *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;      // running sums
     QLineEdit *Edit10, *Edit11, *Edit12, *Edit13, *Edit14; // hidden: the row before the typing
     QPushButton* BitBtn3;
 

@@ -38,7 +38,8 @@ void TForm39::FormActivate()
 bool TForm39::FormCloseQuery()
 {
     db::TableObject& school = *DataModule1->ADOTable5;
-    if (school.State() == db::TableObject::DataSetState::Edit || school.State() == db::TableObject::DataSetState::Insert)
+    if (school.State() == db::TableObject::DataSetState::Edit ||
+        school.State() == db::TableObject::DataSetState::Insert)
         school.Post();
     media::PlayCloseSound();
     return true;

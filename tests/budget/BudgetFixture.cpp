@@ -84,9 +84,8 @@ void Program::set(const QString& table, const QString& keyColumn, int key, const
 
 db::Value Program::stored(const QString& table, const QString& keyColumn, int key, const QString& column)
 {
-    db::TableReader r(main(), table, [&](const db::TableReader& row) {
-        return db::toInteger(row.value(keyColumn)) == key;
-    });
+    db::TableReader r(main(), table,
+                      [&](const db::TableReader& row) { return db::toInteger(row.value(keyColumn)) == key; });
     return r.next() ? r.value(column) : db::Value();
 }
 
@@ -97,8 +96,8 @@ Currency Program::amount(const QString& table, const QString& keyColumn, int key
 
 void Program::reopenBudget()
 {
-    for (db::TableObject* t : {dm().chapitre, dm().article, dm().Chap_recette, dm().art_recette, dm().Group_Art,
-                               dm().Resto}) {
+    for (db::TableObject* t :
+         {dm().chapitre, dm().article, dm().Chap_recette, dm().art_recette, dm().Group_Art, dm().Resto}) {
         t->Close();
         t->Open();
     }
@@ -121,8 +120,12 @@ void Program::seedTaggedBudget()
         a.totalAutor = Currency::fromUnits(k * 10);
         budget::applyArticleRule(a);
         set(u"Article"_s, u"N°"_s, k,
-            {{u"Montant"_s, c(a.montant)}, {u"Montant+"_s, c(a.plus)}, {u"Montant-"_s, c(a.minus)},
-             {u"Total"_s, c(a.total)}, {u"Total_G"_s, c(a.totalG)}, {u"Budjet_Rest"_s, c(a.budjetRest)},
+            {{u"Montant"_s, c(a.montant)},
+             {u"Montant+"_s, c(a.plus)},
+             {u"Montant-"_s, c(a.minus)},
+             {u"Total"_s, c(a.total)},
+             {u"Total_G"_s, c(a.totalG)},
+             {u"Budjet_Rest"_s, c(a.budjetRest)},
              {u"Total_Autor"_s, c(a.totalAutor)}});
     }
     for (int k = 1; k <= budget::kMealSubArticles; ++k) {
@@ -130,8 +133,12 @@ void Program::seedTaggedBudget()
         a.totalAutor = Currency::fromUnits(k);
         budget::applyMealRule(a);
         set(u"Restoration"_s, u"N°"_s, k,
-            {{u"Montant"_s, c(a.montant)}, {u"Montant+"_s, c(a.plus)}, {u"Montant-"_s, c(a.minus)},
-             {u"Total"_s, c(a.total)}, {u"Budjet_Rest"_s, c(a.budjetRest)}, {u"Total_Autor"_s, c(a.totalAutor)}});
+            {{u"Montant"_s, c(a.montant)},
+             {u"Montant+"_s, c(a.plus)},
+             {u"Montant-"_s, c(a.minus)},
+             {u"Total"_s, c(a.total)},
+             {u"Budjet_Rest"_s, c(a.budjetRest)},
+             {u"Total_Autor"_s, c(a.totalAutor)}});
     }
     budget::rewriteMealsArticle(main());
     for (int k = 1; k <= budget::kRevenueSubLines; ++k) {
@@ -141,7 +148,10 @@ void Program::seedTaggedBudget()
         l.minus = k / 10.0;
         budget::applySubLineRule(l, false);
         set(u"Group_Art"_s, u"N°_ind"_s, k,
-            {{u"Montant"_s, l.montant}, {u"Montant+"_s, l.plus}, {u"Montant-"_s, l.minus}, {u"Total"_s, l.total},
+            {{u"Montant"_s, l.montant},
+             {u"Montant+"_s, l.plus},
+             {u"Montant-"_s, l.minus},
+             {u"Total"_s, l.total},
              {u"Droit_Const"_s, c(l.droitConst)}});
     }
     for (int k = 1; k <= budget::kRevenueArticles; ++k)

@@ -73,8 +73,9 @@ Amounts row(budgetfx::Program& p, const QString& table, const QString& key, int 
     Amounts a;
     const char* columns[] = {"Montant", "Montant+", "Montant-", "Total"};
     for (int i = 0; i < 4; ++i)
-        a.v[i] = table == u"Group_Art"_s ? Currency::fromDouble(p.stored(table, key, n, QString::fromUtf8(columns[i])).toDouble())
-                                         : p.amount(table, key, n, QString::fromUtf8(columns[i]));
+        a.v[i] = table == u"Group_Art"_s
+                     ? Currency::fromDouble(p.stored(table, key, n, QString::fromUtf8(columns[i])).toDouble())
+                     : p.amount(table, key, n, QString::fromUtf8(columns[i]));
     return a;
 }
 
@@ -83,7 +84,8 @@ void checkLine(const report::Sheet& sheet, const QString& stem, const Amounts& a
 {
     for (int c = 0; c < 4; ++c)
         QVERIFY2(on(sheet, stem + u'_' + QString::number(c + 1)) == money(a.v[c]),
-                 qPrintable(stem + u" "_s + on(sheet, stem + u'_' + QString::number(c + 1)) + u" <> "_s + money(a.v[c])));
+                 qPrintable(stem + u" "_s + on(sheet, stem + u'_' + QString::number(c + 1)) + u" <> "_s +
+                            money(a.v[c])));
 }
 
 // The printed budget's bindings, page by page (sheet index), as the template lays them out.
@@ -99,14 +101,16 @@ struct Binding
 const std::vector<std::tuple<int, int, int>>& articleCells()
 {
     static const std::vector<std::tuple<int, int, int>> cells = {
-        {8, 1, 363},   {8, 2, 367},   {8, 3, 379},   {8, 4, 383},   {8, 5, 387},   {8, 6, 391},   {8, 7, 395},
-        {8, 8, 399},   {8, 9, 411},   {8, 10, 415},  {8, 11, 419},  {8, 12, 441},  {8, 13, 446},  {8, 14, 451},
-        {9, 15, 471},  {9, 16, 476},  {9, 17, 481},  {9, 18, 486},  {9, 19, 491},  {9, 20, 506},  {9, 21, 511},
-        {9, 22, 516},  {9, 24, 567},  {9, 25, 582},  {9, 26, 597},  {9, 27, 602},  {9, 28, 607},  {9, 29, 612},
-        {9, 30, 617},  {10, 31, 637}, {10, 32, 642}, {10, 33, 647}, {10, 34, 652}, {10, 35, 657}, {10, 36, 662},
-        {10, 37, 667}, {10, 38, 672}, {10, 39, 682}, {10, 40, 697}, {10, 41, 702}, {10, 42, 717}, {10, 43, 722},
-        {11, 44, 743}, {11, 45, 748}, {11, 46, 753}, {11, 47, 758}, {11, 48, 773}, {11, 49, 987}, {11, 50, 992},
-        {12, 51, 804}, {12, 52, 809}, {12, 53, 814}, {12, 54, 859}, {12, 55, 864}, {12, 56, 894}, {12, 57, 914}};
+        {8, 1, 363},   {8, 2, 367},   {8, 3, 379},   {8, 4, 383},   {8, 5, 387},   {8, 6, 391},
+        {8, 7, 395},   {8, 8, 399},   {8, 9, 411},   {8, 10, 415},  {8, 11, 419},  {8, 12, 441},
+        {8, 13, 446},  {8, 14, 451},  {9, 15, 471},  {9, 16, 476},  {9, 17, 481},  {9, 18, 486},
+        {9, 19, 491},  {9, 20, 506},  {9, 21, 511},  {9, 22, 516},  {9, 24, 567},  {9, 25, 582},
+        {9, 26, 597},  {9, 27, 602},  {9, 28, 607},  {9, 29, 612},  {9, 30, 617},  {10, 31, 637},
+        {10, 32, 642}, {10, 33, 647}, {10, 34, 652}, {10, 35, 657}, {10, 36, 662}, {10, 37, 667},
+        {10, 38, 672}, {10, 39, 682}, {10, 40, 697}, {10, 41, 702}, {10, 42, 717}, {10, 43, 722},
+        {11, 44, 743}, {11, 45, 748}, {11, 46, 753}, {11, 47, 758}, {11, 48, 773}, {11, 49, 987},
+        {11, 50, 992}, {12, 51, 804}, {12, 52, 809}, {12, 53, 814}, {12, 54, 859}, {12, 55, 864},
+        {12, 56, 894}, {12, 57, 914}};
     return cells;
 }
 
@@ -114,9 +118,10 @@ const std::vector<std::tuple<int, int, int>>& articleCells()
 const std::vector<std::tuple<int, int, int>>& chapterTotalCells()
 {
     static const std::vector<std::tuple<int, int, int>> cells = {
-        {8, 1, 371},   {8, 2, 403},   {8, 3, 456},   {9, 4, 496},   {9, 5, 521},   {9, 6, 556},   {9, 7, 572},
-        {9, 8, 587},   {9, 9, 622},   {10, 10, 677}, {10, 11, 687}, {10, 12, 707}, {10, 13, 727}, {11, 14, 763},
-        {11, 15, 778}, {11, 16, 997}, {12, 17, 819}, {12, 18, 869}, {12, 19, 899}, {12, 20, 919}};
+        {8, 1, 371},   {8, 2, 403},   {8, 3, 456},   {9, 4, 496},   {9, 5, 521},
+        {9, 6, 556},   {9, 7, 572},   {9, 8, 587},   {9, 9, 622},   {10, 10, 677},
+        {10, 11, 687}, {10, 12, 707}, {10, 13, 727}, {11, 14, 763}, {11, 15, 778},
+        {11, 16, 997}, {12, 17, 819}, {12, 18, 869}, {12, 19, 899}, {12, 20, 919}};
     return cells;
 }
 
@@ -140,7 +145,8 @@ void TstDocuments::init()
     school.FieldByName(u"Nom_qasrel"_s)->setAsString(u"بلقاسم يوسف"_s);
     school.FieldByName(u"Nom_ordonat"_s)->setAsString(u"محمد أمين"_s);
     school.FieldByName(u"Titre budjet"_s)->setAsString(u"ميزانية التسيير [لسنة] 2026"_s);
-    school.FieldByName(u"Article"_s)->setAsString(u"- المرسوم التنفيذي رقم 12-315\n- المنشور الوزاري رقم 04"_s);
+    school.FieldByName(u"Article"_s)
+        ->setAsString(u"- المرسوم التنفيذي رقم 12-315\n- المنشور الوزاري رقم 04"_s);
     school.Post();
     windows = std::make_unique<budgetfx::Windows>(*program);
     windows->open();
@@ -220,7 +226,8 @@ void TstDocuments::revenueList()
         checkLine(sheet, u"L"_s + QString::number(k), lines[size_t(k)]);
         all += lines[size_t(k)];
     }
-    const std::pair<int, int> chapters[] = {{1, 12}, {13, 15}, {16, 16}, {17, 25}, {26, 30}, {31, 32}, {33, 35}};
+    const std::pair<int, int> chapters[] = {{1, 12},  {13, 15}, {16, 16}, {17, 25},
+                                            {26, 30}, {31, 32}, {33, 35}};
     Amounts counted;
     for (int n = 1; n <= 7; ++n) {
         Amounts c;
@@ -261,7 +268,8 @@ void TstDocuments::printedBudget()
     QCOMPARE(on(doc.sheets[0], u"Memo40"_s), u"ميزانية التسيير [لسنة] 2026"_s);
     QCOMPARE(on(doc.sheets[0], u"Memo5"_s), u"- المرسوم التنفيذي رقم 12-315\n- المنشور الوزاري رقم 04"_s);
     QVERIFY(on(doc.sheets[0], u"Memo2"_s).contains(u"  مديرية التربية لولاية: تلمسان"_s));
-    QCOMPARE(on(doc.sheets[0], u"Memo4"_s), u"الســـنة المالـــية "_s + QString::number(QDate::currentDate().year()));
+    QCOMPARE(on(doc.sheets[0], u"Memo4"_s),
+             u"الســـنة المالـــية "_s + QString::number(QDate::currentDate().year()));
 
     auto amount = [&](const QString& table, int n, const char* column) {
         return program->amount(table, u"N°"_s, n, QString::fromUtf8(column));
@@ -270,20 +278,21 @@ void TstDocuments::printedBudget()
     const int revenueChapterCells[] = {6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56};
     Currency revenue;
     for (int n = 1; n <= 11; ++n) {
-        QCOMPARE(on(doc.sheets[1], cell(revenueChapterCells[n - 1])), money(amount(u"chap_recette"_s, n, "Montant")));
+        QCOMPARE(on(doc.sheets[1], cell(revenueChapterCells[n - 1])),
+                 money(amount(u"chap_recette"_s, n, "Montant")));
         revenue += amount(u"chap_recette"_s, n, "Montant");
     }
     QCOMPARE(on(doc.sheets[1], cell(61)), money(revenue));
-    const Binding revenueArticles[] = {{5, 1, 205, 0},  {5, 2, 208, 0},  {5, 3, 211, 0},  {5, 4, 1007, 0},
-                                       {5, 5, 217, 0},  {5, 5, 220, 0},  {5, 6, 223, 0},  {5, 6, 226, 0},
-                                       {5, 7, 229, 0},  {5, 7, 232, 0},  {5, 8, 235, 0},  {5, 8, 238, 0},
-                                       {5, 9, 241, 0},  {5, 9, 244, 0},  {5, 10, 250, 0}, {5, 11, 253, 0},
-                                       {5, 12, 256, 0}, {5, 13, 262, 0}, {5, 13, 265, 0}, {6, 14, 288, 0},
-                                       {6, 14, 291, 0}, {6, 15, 294, 0}, {6, 15, 297, 0}, {6, 16, 303, 0},
-                                       {6, 16, 306, 0}};
+    const Binding revenueArticles[] = {
+        {5, 1, 205, 0},  {5, 2, 208, 0},  {5, 3, 211, 0},  {5, 4, 1007, 0}, {5, 5, 217, 0},
+        {5, 5, 220, 0},  {5, 6, 223, 0},  {5, 6, 226, 0},  {5, 7, 229, 0},  {5, 7, 232, 0},
+        {5, 8, 235, 0},  {5, 8, 238, 0},  {5, 9, 241, 0},  {5, 9, 244, 0},  {5, 10, 250, 0},
+        {5, 11, 253, 0}, {5, 12, 256, 0}, {5, 13, 262, 0}, {5, 13, 265, 0}, {6, 14, 288, 0},
+        {6, 14, 291, 0}, {6, 15, 294, 0}, {6, 15, 297, 0}, {6, 16, 303, 0}, {6, 16, 306, 0}};
     Currency r;
     for (const Binding& b : revenueArticles)
-        QCOMPARE(on(doc.sheets[size_t(b.sheet)], cell(b.pay)), money(amount(u"article_recette"_s, b.number, "Total")));
+        QCOMPARE(on(doc.sheets[size_t(b.sheet)], cell(b.pay)),
+                 money(amount(u"article_recette"_s, b.number, "Total")));
     for (int n = 1; n <= 16; ++n)
         r += amount(u"article_recette"_s, n, "Total");
     QCOMPARE(r, revenue);
@@ -332,7 +341,8 @@ void TstDocuments::printedBudget()
         const Currency total = amount(u"Article"_s, n, "Total");
         const Currency commitment = total - amount(u"Article"_s, n, "Total_Autor");
         QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c)) == money(total), qPrintable(QString::number(n)));
-        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c + 1)) == money(commitment), qPrintable(QString::number(n)));
+        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c + 1)) == money(commitment),
+                 qPrintable(QString::number(n)));
     }
     for (int n = 1; n <= 57; ++n) {
         const Currency total = amount(u"Article"_s, n, "Total");
@@ -345,15 +355,18 @@ void TstDocuments::printedBudget()
         s[section][1] += commitment;
     }
     for (const auto& [sheet, n, c] : chapterTotalCells()) {
-        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c)) == money(chapters[n][0]), qPrintable(QString::number(n)));
-        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c + 1)) == money(chapters[n][1]), qPrintable(QString::number(n)));
+        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c)) == money(chapters[n][0]),
+                 qPrintable(QString::number(n)));
+        QVERIFY2(on(doc.sheets[size_t(sheet)], cell(c + 1)) == money(chapters[n][1]),
+                 qPrintable(QString::number(n)));
     }
     // Chapter 6 shows the four meal sub-articles, its total the meals article.
     const int mealCells[] = {536, 541, 546, 551};
     for (int k = 1; k <= 4; ++k) {
         const Currency total = amount(u"Restoration"_s, k, "Total");
         QCOMPARE(on(doc.sheets[9], cell(mealCells[k - 1])), money(total));
-        QCOMPARE(on(doc.sheets[9], cell(mealCells[k - 1] + 1)), money(total - amount(u"Restoration"_s, k, "Total_Autor")));
+        QCOMPARE(on(doc.sheets[9], cell(mealCells[k - 1] + 1)),
+                 money(total - amount(u"Restoration"_s, k, "Total_Autor")));
     }
     const std::tuple<int, int, int> sectionTotals[] = {{11, 788, 0}, {12, 829, 1}, {12, 934, 2}};
     for (const auto& [sheet, c, section] : sectionTotals) {
@@ -379,10 +392,12 @@ void TstDocuments::printedBudget()
     QVERIFY(r < e);
     QCOMPARE(on(doc.sheets[13], u"Memo35"_s), u"في الإيدرادت بمبلغ يقدر بـ : "_s + AmountInArabicWords(r));
     QCOMPARE(on(doc.sheets[13], u"Memo37"_s), u"في النفقات  بمبلغ يقدر بـ : "_s + AmountInArabicWords(e));
-    QCOMPARE(on(doc.sheets[13], u"Memo36"_s), u"أي بعجز في الإيرادات يقدر بمبلغ :"_s + AmountInArabicWords(e - r));
-    QCOMPARE(on(doc.sheets[13], u"Memo33"_s),
-             u"  لوحظ و صودق على ميزانية تسيير للمؤسسة: متوسطة الأمير عبد القادر      بعنوان السنة المالية: "_s +
-                 QString::number(QDate::currentDate().year()));
+    QCOMPARE(on(doc.sheets[13], u"Memo36"_s),
+             u"أي بعجز في الإيرادات يقدر بمبلغ :"_s + AmountInArabicWords(e - r));
+    QCOMPARE(
+        on(doc.sheets[13], u"Memo33"_s),
+        u"  لوحظ و صودق على ميزانية تسيير للمؤسسة: متوسطة الأمير عبد القادر      بعنوان السنة المالية: "_s +
+            QString::number(QDate::currentDate().year()));
 
     // No seal unless asked; then one on each of the 14 pages.
     for (const report::Sheet& sheet : doc.sheets)
@@ -425,7 +440,9 @@ void TstDocuments::zerosNegativesAndSurplus()
     f.BitBtn6->click();
     // The deletion keeps the earlier years' authorisations: a zero budget has none either.
     for (const QString& table : {u"Article"_s, u"Restoration"_s})
-        db::Statement(program->main(), u"UPDATE "_s + db::quoteIdentifier(table) + u" SET \"Total_Autor\" = 0"_s).exec();
+        db::Statement(program->main(),
+                      u"UPDATE "_s + db::quoteIdentifier(table) + u" SET \"Total_Autor\" = 0"_s)
+            .exec();
     f.BitBtn2->click();
     const report::Document& doc = lastDocument();
     // Every value cell of the template is written, each once.
@@ -446,7 +463,8 @@ void TstDocuments::zerosNegativesAndSurplus()
     program->set(u"Article"_s, u"N°"_s, 40,
                  {{u"Total"_s, db::currencyValue(Currency::fromUnits(1000))},
                   {u"Total_Autor"_s, db::currencyValue(Currency::fromUnits(1500))}});
-    program->set(u"article_recette"_s, u"N°"_s, 9, {{u"Total"_s, db::currencyValue(Currency::fromUnits(5000))}});
+    program->set(u"article_recette"_s, u"N°"_s, 9,
+                 {{u"Total"_s, db::currencyValue(Currency::fromUnits(5000))}});
     f.BitBtn2->click();
     const report::Document& again = lastDocument();
     QCOMPARE(on(again.sheets[10], cell(697)), u"1,000.00"_s);

@@ -99,9 +99,12 @@ void TstForm29::opening()
     QCOMPARE(f.Edit2->text(), plain(program->amount(u"chap_recette"_s, u"N°"_s, 1, u"Montant"_s)));
     QCOMPARE(f.Edit3->text(), plain(program->amount(u"article_recette"_s, u"N°"_s, 1, u"Total"_s)));
     QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 3, u"Montant"_s),
-             program->amount(u"Article"_s, u"N°"_s, 9, u"Total"_s) + program->amount(u"Article"_s, u"N°"_s, 10, u"Total"_s) +
-                 program->amount(u"Article"_s, u"N°"_s, 11, u"Total"_s) + program->amount(u"Article"_s, u"N°"_s, 12, u"Total"_s) +
-                 program->amount(u"Article"_s, u"N°"_s, 13, u"Total"_s) + program->amount(u"Article"_s, u"N°"_s, 14, u"Total"_s));
+             program->amount(u"Article"_s, u"N°"_s, 9, u"Total"_s) +
+                 program->amount(u"Article"_s, u"N°"_s, 10, u"Total"_s) +
+                 program->amount(u"Article"_s, u"N°"_s, 11, u"Total"_s) +
+                 program->amount(u"Article"_s, u"N°"_s, 12, u"Total"_s) +
+                 program->amount(u"Article"_s, u"N°"_s, 13, u"Total"_s) +
+                 program->amount(u"Article"_s, u"N°"_s, 14, u"Total"_s));
     QCOMPARE(f.ProgressBar1->value(), 31);
     QCOMPARE(f.ProgressBar2->maximum(), 31);
     QCOMPARE(textColour(f.Memo7), kRed);
@@ -118,7 +121,8 @@ void TstForm29::balancedInGreen()
     f.close();
     // Revenue article 7 (chapter 4) takes the gap away.
     program->set(u"article_recette"_s, u"N°"_s, 7,
-                 {{u"Total"_s, db::currencyValue(program->amount(u"article_recette"_s, u"N°"_s, 7, u"Total"_s) - gap)}});
+                 {{u"Total"_s,
+                   db::currencyValue(program->amount(u"article_recette"_s, u"N°"_s, 7, u"Total"_s) - gap)}});
     windows->open();
     QCOMPARE(f.Memo77->text(), u"0.00"_s);
     QCOMPARE(textColour(f.Memo7), kGreen);
@@ -264,7 +268,8 @@ void TstForm29::confirmedAmounts()
     // An increase on an article with transfers asks nothing.
     const auto transfers = [&] {
         program->set(u"Article"_s, u"N°"_s, 6,
-                     {{u"Montant_sup"_s, db::currencyValue(da(300))}, {u"Montant_supr"_s, db::currencyValue(da(100))},
+                     {{u"Montant_sup"_s, db::currencyValue(da(300))},
+                      {u"Montant_supr"_s, db::currencyValue(da(100))},
                       {u"Budjet_Anul"_s, db::currencyValue(da(40))}});
         program->dm().article->Requery();
     };
@@ -435,5 +440,6 @@ void TstForm29::typedOnTheShippedDatabase()
     QCOMPARE(docs[2].texts(u"TableCell966"_s), QStringList{u"500,000.00"_s});
     QCOMPARE(docs[2].texts(u"TableCell957"_s), QStringList{u"500,000.00"_s});
     QCOMPARE(docs[2].texts(u"Memo40"_s), QStringList{u"ميزانية 2026"_s});
-    QCOMPARE(docs[2].texts(u"Memo36"_s), QStringList{u"أي بفائض في الإيرادات يقدر بمبلغ : صفر دينار و صفر سنتيم"_s});
+    QCOMPARE(docs[2].texts(u"Memo36"_s),
+             QStringList{u"أي بفائض في الإيرادات يقدر بمبلغ : صفر دينار و صفر سنتيم"_s});
 }

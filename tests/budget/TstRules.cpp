@@ -53,13 +53,20 @@ void seedTransfers(budgetfx::Program& p)
         double total, totalG, anul, autor;
     };
     // Chapter 2 (articles 3-8) received credit; chapter 3 (9-14) gave some away.
-    const Row rows[] = {{3, 1000, 1500, 100, 40},  {4, 2000, 2000, 0, 0},      {8, 300.25, 300.25, 50.5, 0},
-                        {9, 5000, 4000, 0, 1000}, {14, 700.75, 200.75, 0.25, 0}, {23, 900, 900, 0, 0},
-                        {56, 10, 10, 0, 0},        {57, 20, 25, 0, 5}};
+    const Row rows[] = {{3, 1000, 1500, 100, 40},
+                        {4, 2000, 2000, 0, 0},
+                        {8, 300.25, 300.25, 50.5, 0},
+                        {9, 5000, 4000, 0, 1000},
+                        {14, 700.75, 200.75, 0.25, 0},
+                        {23, 900, 900, 0, 0},
+                        {56, 10, 10, 0, 0},
+                        {57, 20, 25, 0, 5}};
     for (const Row& r : rows)
         p.set(u"Article"_s, u"N°"_s, r.n,
-              {{u"Total"_s, cur(da(r.total))}, {u"Total_G"_s, cur(da(r.totalG))},
-               {u"Budjet_Anul"_s, cur(da(r.anul))}, {u"Total_Autor"_s, cur(da(r.autor))}});
+              {{u"Total"_s, cur(da(r.total))},
+               {u"Total_G"_s, cur(da(r.totalG))},
+               {u"Budjet_Anul"_s, cur(da(r.anul))},
+               {u"Total_Autor"_s, cur(da(r.autor))}});
     p.set(u"article_recette"_s, u"N°"_s, 1, {{u"Total"_s, cur(da(4000))}});
     p.set(u"article_recette"_s, u"N°"_s, 4, {{u"Total"_s, cur(da(1.5))}});
     p.set(u"article_recette"_s, u"N°"_s, 16, {{u"Total"_s, cur(da(7))}});
@@ -75,7 +82,8 @@ struct ChapterRow
 
 ChapterRow chapter(budgetfx::Program& p, int n)
 {
-    return {p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant"_s), p.amount(u"Chapitre"_s, u"N°"_s, n, u"Total_G"_s),
+    return {p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant"_s),
+            p.amount(u"Chapitre"_s, u"N°"_s, n, u"Total_G"_s),
             p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant_sup"_s),
             p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant_Autor"_s)};
 }
@@ -89,10 +97,12 @@ void TstRules::articleRule_data()
     QTest::addColumn<double>("totalG");
     QTest::addColumn<double>("rest");
     QTest::addColumn<bool>("transfers");
-    QTest::newRow("initial credit only") << article(1000, 0, 0, 0, 0, 0) << 1000.0 << 1000.0 << 1000.0 << false;
+    QTest::newRow("initial credit only")
+        << article(1000, 0, 0, 0, 0, 0) << 1000.0 << 1000.0 << 1000.0 << false;
     QTest::newRow("increase and decrease")
         << article(1000, 250.5, 100.25, 0, 0, 0) << 1150.25 << 1150.25 << 1150.25 << false;
-    QTest::newRow("received by transfer") << article(1000, 0, 0, 0, 300, 0) << 1000.0 << 1300.0 << 1000.0 << true;
+    QTest::newRow("received by transfer")
+        << article(1000, 0, 0, 0, 300, 0) << 1000.0 << 1300.0 << 1000.0 << true;
     QTest::newRow("given away") << article(1000, 0, 0, 0, 0, 400) << 1000.0 << 600.0 << 1000.0 << true;
     QTest::newRow("both ways") << article(1000, 0, 0, 0, 400, 400) << 1000.0 << 1000.0 << 1000.0 << false;
     QTest::newRow("cancelled credit") << article(1000, 0, 0, 150, 0, 0) << 1000.0 << 1000.0 << 850.0 << false;
@@ -208,12 +218,12 @@ void TstRules::recomputeChapterTotals()
 
     const ChapterRow received = chapter(p, 2);
     QCOMPARE(received.montant, da(3300.25));
-    QCOMPARE(received.totalG, da(3800.25));   // above Montant
-    QCOMPARE(received.sup, da(150.5));        // the cancelled credits, not the transfers
+    QCOMPARE(received.totalG, da(3800.25)); // above Montant
+    QCOMPARE(received.sup, da(150.5));      // the cancelled credits, not the transfers
     QCOMPARE(received.autor, da(40));
     const ChapterRow gave = chapter(p, 3);
     QCOMPARE(gave.montant, da(5700.75));
-    QCOMPARE(gave.totalG, da(4200.75));       // below Montant
+    QCOMPARE(gave.totalG, da(4200.75)); // below Montant
     QCOMPARE(gave.sup, da(0.25));
     QCOMPARE(gave.autor, da(1000));
     // No articles with amounts: everything back to 0; chapters 19 and 20 apart.
@@ -313,8 +323,8 @@ void TstRules::mealsEditorWrite()
     QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 23, u"Total_G"_s), total + da(420));
     QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 23, u"Budjet_Anul"_s), da(2));
     QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 23, u"Montant_sup"_s), da(500));
-    QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 22, u"Total"_s), p.amount(u"Article"_s, u"N°"_s, 22, u"Montant"_s) +
-                                                                    da(22) - da(2.2));
+    QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 22, u"Total"_s),
+             p.amount(u"Article"_s, u"N°"_s, 22, u"Montant"_s) + da(22) - da(2.2));
 }
 
 void TstRules::revenueEditorWrite()

@@ -139,10 +139,10 @@ void TstSeed::chapterKeys()
 void TstSeed::paymentOrderKeys()
 {
     const auto articles = built->rows(u"Article"_s);
-    const QStringList orderChapters{
-        u"ف1-ب1"_s,  u"ف1-ب2"_s,  u"ف1-ب3"_s,  u"ف1-ب4"_s,  u"ف1-ب5"_s,       u"ف1-ب6"_s,       u"ف1-ب7"_s,
-        u"ف1-ب8"_s,  u"ف1-ب9"_s,  u"ف1-ب10"_s, u"ف1-ب11"_s, u"ف1-ب12"_s,      u"ف1-ب13"_s,      u"ف1-ب14"_s,
-        u"ف1-ب15"_s, u"ف1-ب16"_s, u"ف2-باب وحيد"_s, u"ف3-باب وحيد"_s, u"ف3-ب1"_s, u"ف3-ب2"_s};
+    const QStringList orderChapters{u"ف1-ب1"_s,  u"ف1-ب2"_s,       u"ف1-ب3"_s,       u"ف1-ب4"_s,  u"ف1-ب5"_s,
+                                    u"ف1-ب6"_s,  u"ف1-ب7"_s,       u"ف1-ب8"_s,       u"ف1-ب9"_s,  u"ف1-ب10"_s,
+                                    u"ف1-ب11"_s, u"ف1-ب12"_s,      u"ف1-ب13"_s,      u"ف1-ب14"_s, u"ف1-ب15"_s,
+                                    u"ف1-ب16"_s, u"ف2-باب وحيد"_s, u"ف3-باب وحيد"_s, u"ف3-ب1"_s,  u"ف3-ب2"_s};
     QCOMPARE(budget::chapterCodes(), orderChapters);
     QSet<QString> keys, codes;
     for (const QVariantMap& a : articles) {
@@ -196,8 +196,8 @@ void TstSeed::revenueArticlesFollowTheLabels()
 void TstSeed::subLineOwnership()
 {
     const auto lines = built->rows(u"Group_Art"_s);
-    const int owner[40] = {0, 1, 1, 1, 1,  1,  1,  1,  2,  2,  2,  3,  4,  5,  5,  5,  6,  7,  7,  7,
-                           7, 7, 7, 7, 7,  7,  8,  8,  8,  8,  8,  9,  9,  10, 11, 12, 13, 14, 15, 16};
+    const int owner[40] = {0, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 4, 5,  5,  5,  6,  7,  7,  7,
+                           7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 9, 9, 10, 11, 12, 13, 14, 15, 16};
     for (const QVariantMap& line : lines) {
         const int n = num(line, "N°_ind");
         QCOMPARE(num(line, "N°"), owner[n]);
