@@ -1,5 +1,6 @@
 #include "platform/report/Render.h"
 
+#include "platform/report/TextShaper.h"
 #include "platform/text/Error.h"
 
 #include <QFontMetricsF>
@@ -10,6 +11,10 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QTextOption>
+#include <QVarLengthArray>
+
+#include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -77,17 +82,20 @@ void paintFrame(QPainter& p, const QRectF& r, const Frame& fr)
         p.drawRoundedRect(r, fr.radius, fr.radius);
         return;
     }
+    // The sides as one stroke of separate lines: one path in a PDF instead of four.
+    QVarLengthArray<QLineF, 8> lines;
     auto sides = [&](const QRectF& q) {
-        if (fr.sides & Frame::Left) p.drawLine(q.topLeft(), q.bottomLeft());
-        if (fr.sides & Frame::Right) p.drawLine(q.topRight(), q.bottomRight());
-        if (fr.sides & Frame::Top) p.drawLine(q.topLeft(), q.topRight());
-        if (fr.sides & Frame::Bottom) p.drawLine(q.bottomLeft(), q.bottomRight());
+        if (fr.sides & Frame::Left) lines.append(QLineF(q.topLeft(), q.bottomLeft()));
+        if (fr.sides & Frame::Right) lines.append(QLineF(q.topRight(), q.bottomRight()));
+        if (fr.sides & Frame::Top) lines.append(QLineF(q.topLeft(), q.topRight()));
+        if (fr.sides & Frame::Bottom) lines.append(QLineF(q.bottomLeft(), q.bottomRight()));
     };
     sides(r);
     if (fr.style == FrameStyle::Double) {
         const double d = fr.width * 2 + 1;
         sides(r.adjusted(d, d, -d, -d));
     }
+    p.drawLines(lines.constData(), int(lines.size()));
 }
 
 void paintBox(QPainter& p, const Item& it)
@@ -116,29 +124,62 @@ void paintBox(QPainter& p, const Item& it)
     paintFrame(p, r, it.frame);
 }
 
-void paintText(QPainter& p, const Item& it, double dpi)
+// Sets a pen of the text's colour unless the painter already has one: text takes only the
+// colour of the pen, and every pen change costs a graphics state in a PDF.
+void usePenColour(QPainter& p, const QColor& c)
 {
-    QFont f = makeFont(it.font, dpi);
-    p.setFont(f);
-    p.setPen(it.font.color);
-    QTextOption opt(Qt::Alignment(alignFlags(it.halign, it.valign)));
-    opt.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    opt.setWrapMode(it.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    QRectF r = it.rect.adjusted(2, 1, -2, -1);
-    p.save();
+    const QPen& pen = p.pen();
+    if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern || pen.color() != c)
+        p.setPen(c);
+}
+
+// Draws a text as QPainter::drawText would, clipped to its box, from its shaped lines.
+void paintText(QPainter& p, const Item& it, TextShaper& shaper)
+{
+    if (it.text.isEmpty())
+        return;
+    usePenColour(p, it.font.color);
+    const QRectF r = innerTextBox(it);
+    QRectF clip = r.adjusted(-2, -1, 2, 1);
     if (it.rotation) {
         // A quarter turn: draw in a rectangle with width and height exchanged.
-        const QPointF c = it.rect.center();
-        p.translate(c);
+        p.save();
+        p.translate(it.rect.center());
         p.rotate(-it.rotation);
-        if (it.rotation == 90 || it.rotation == 270)
-            r = QRectF(-it.rect.height() / 2, -it.rect.width() / 2, it.rect.height(), it.rect.width()).adjusted(2, 1, -2, -1);
-        else
-            r.translate(-c);
     }
-    p.setClipRect(r.adjusted(-2, -1, 2, 1));
-    p.drawText(r, it.text, opt);
-    p.restore();
+    const ShapedText& s = shaper.shape(it);
+    if (s.plain) {
+        p.save();
+        p.setClipRect(clip);
+        p.setFont(shaper.font(it.font));
+        QTextOption opt(Qt::Alignment(alignFlags(it.halign, it.valign)));
+        opt.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        opt.setWrapMode(it.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        p.drawText(r, it.text, opt);
+        p.restore();
+    } else {
+        // Lines leaving the inner box are clipped to it; the glyphs to the object's box. A clip
+        // that cuts nothing is left out.
+        if (!r.contains(QRectF(r.x() + s.bounds.x(), r.y() + s.bounds.y(), s.bounds.width(), s.bounds.height())))
+            clip = r;
+        const QRectF ink = s.approxInk.translated(r.topLeft());
+        const bool cut = !ink.isNull() && !clip.contains(ink);
+        if (cut) {
+            p.save();
+            p.setClipRect(clip);
+        }
+        // Line origins on Qt's 1/64 grid, cut towards zero as the text engine does.
+        auto grid = [](double v) { return std::trunc(v * 64) / 64; };
+        for (const ShapedLine& l : s.lines) {
+            const QPointF at(grid(r.x() + l.x), grid(r.y() + s.y));
+            for (const QGlyphRun& run : l.runs)
+                p.drawGlyphRun(at, run);
+        }
+        if (cut)
+            p.restore();
+    }
+    if (it.rotation)
+        p.restore();
 }
 
 void paintImage(QPainter& p, const Item& it)
@@ -160,9 +201,36 @@ QPageLayout layoutOf(const Sheet& s)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+void paintItems(QPainter& p, const Sheet& s, TextShaper& shaper)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (const Item& it : s.items) {
+        switch (it.kind) {
+        case Item::Box:
+            paintBox(p, it);
+            break;
+        case Item::Text:
+            if (it.fill.isValid() || it.frame.sides || it.frame.shadow > 0)
+                paintBox(p, it);
+            paintText(p, it, shaper);
+            break;
+        case Item::Line:
+            p.setPen(framePen(it.frame));
+            p.drawLine(it.line);
+            break;
+        case Item::Image:
+            paintImage(p, it);
+            paintFrame(p, it.rect, it.frame);
+            break;
+        }
+    }
+}
+
 void drawAll(const Document& doc, QPagedPaintDevice& device, bool setLayouts)
 {
     QPainter p;
+    std::optional<TextShaper> shaper;   // one per document: its texts are shaped once
     for (size_t i = 0; i < doc.sheets.size(); ++i) {
         const Sheet& s = doc.sheets[i];
         if (setLayouts)
@@ -174,9 +242,11 @@ void drawAll(const Document& doc, QPagedPaintDevice& device, bool setLayouts)
             device.newPage();
         }
         const double dpi = device.logicalDpiX();
+        if (!shaper)
+            shaper.emplace(&device);
         p.resetTransform();
         p.scale(dpi / 96.0, device.logicalDpiY() / 96.0);
-        paintSheet(p, s, dpi);
+        paintItems(p, s, *shaper);
     }
     if (p.isActive())
         p.end();
@@ -206,30 +276,10 @@ double textHeight(const QString& text, const Font& f, double width, bool wrap)
     return fm.boundingRect(QRectF(0, 0, std::max(1.0, width - 4), 1e6), flags, text).height() + 2;
 }
 
-void paintSheet(QPainter& p, const Sheet& s, double deviceDpi)
+void paintSheet(QPainter& p, const Sheet& s, double)
 {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    for (const Item& it : s.items) {
-        switch (it.kind) {
-        case Item::Box:
-            paintBox(p, it);
-            break;
-        case Item::Text:
-            if (it.fill.isValid() || it.frame.sides || it.frame.shadow > 0)
-                paintBox(p, it);
-            paintText(p, it, deviceDpi);
-            break;
-        case Item::Line:
-            p.setPen(framePen(it.frame));
-            p.drawLine(it.line);
-            break;
-        case Item::Image:
-            paintImage(p, it);
-            paintFrame(p, it.rect, it.frame);
-            break;
-        }
-    }
+    TextShaper shaper(p.device());
+    paintItems(p, s, shaper);
 }
 
 void writePdf(const Document& doc, const QString& path)

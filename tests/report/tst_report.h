@@ -40,6 +40,10 @@ private Q_SLOTS:
     void templateFromResource();
     void pdfMixedArabicFrench();
 
+    // drawing (tst_report_render.cpp)
+    void shapedTextsDrawLikeDrawText_data();
+    void shapedTextsDrawLikeDrawText();
+
 private:
     QString caseDir(const QString& name) const;
     report::Document runCase(const QString& name, const std::function<void(report::Report&)>& code = {});

@@ -1,0 +1,208 @@
+#include "platform/report/TextShaper.h"
+
+#include "platform/report/Render.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QtMath>
+
+using namespace Qt::StringLiterals;
+
+namespace report {
+
+namespace {
+
+const QImage& pdfPage()
+{
+    static const QImage img = [] {
+        QImage i(1, 1, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(23622);   // 600 dpi
+        i.setDotsPerMeterY(23622);
+        return i;
+    }();
+    return img;
+}
+
+int keyFlags(const Item& it)
+{
+    return int(it.halign) | int(it.valign) << 2 | int(it.wrap) << 4 | int(it.rtl) << 5 | int(it.font.bold) << 6
+           | int(it.font.italic) << 7 | int(it.font.underline) << 8;
+}
+
+// Spaces a line broken before the end of its text ends with, as the line breaker counts them
+// (no-break spaces are not); the last line keeps its spaces in its advance.
+int trailingSpaces(const QString& text, const QTextLine& line)
+{
+    const int end = line.textStart() + line.textLength();
+    if (end >= text.size())
+        return 0;
+    int n = 0;
+    for (int i = end - 1; i >= line.textStart(); --i) {
+        const QChar c = text.at(i);
+        if (!c.isSpace() || c.decompositionTag() == QChar::NoBreak)
+            break;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+size_t qHash(const TextShaper::Key& k, size_t seed) noexcept
+{
+    return qHashMulti(seed, k.text, k.family, k.size, k.width, k.height, k.flags);
+}
+
+QRectF ShapedText::ink() const
+{
+    if (exactKnown)
+        return exactInk;
+    QRectF all;
+    for (const ShapedLine& l : lines)
+        for (const QGlyphRun& run : l.runs) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QRectF g = font.pathForGlyph(glyphs[i]).boundingRect();
+                if (!g.isEmpty())
+                    all |= g.translated(at[i] + QPointF(l.x, y));
+            }
+        }
+    exactInk = all;
+    exactKnown = true;
+    return all;
+}
+
+QRectF innerTextBox(const Item& it)
+{
+    if (it.rotation == 90 || it.rotation == 270)
+        return QRectF(-it.rect.height() / 2, -it.rect.width() / 2, it.rect.height(), it.rect.width()).adjusted(2, 1, -2, -1);
+    if (it.rotation)
+        return QRectF(-it.rect.width() / 2, -it.rect.height() / 2, it.rect.width(), it.rect.height()).adjusted(2, 1, -2, -1);
+    return it.rect.adjusted(2, 1, -2, -1);
+}
+
+TextShaper::TextShaper(const QPaintDevice* device)
+    : dpi(device ? device->logicalDpiX() : 600), device(device ? device : &pdfPage())
+{
+}
+
+QFont TextShaper::font(const Font& f)
+{
+    const Key k{ {}, f.family, f.size, 0, 0, int(f.bold) | int(f.italic) << 1 | int(f.underline) << 2 };
+    auto it = fonts.constFind(k);
+    if (it == fonts.constEnd())
+        it = fonts.insert(k, QFont(makeFont(f, dpi), device));   // as QPainter::setFont resolves it
+    return *it;
+}
+
+const ShapedText& TextShaper::shape(const Item& it)
+{
+    const QSizeF box = innerTextBox(it).size();
+    const Key k{ it.text, it.font.family, it.font.size, box.width(), box.height(), keyFlags(it) };
+    auto found = cache.constFind(k);
+    if (found == cache.constEnd())
+        found = cache.insert(k, layOut(it, box));
+    return *found;
+}
+
+// The layout of QPainter::drawText(rect, text, option) for a text without tabs: lines broken
+// at the box's width (or not at all), each line placed on whole units below the last, lines
+// stopped at the first one that reaches the box's bottom, the block aligned in the box and
+// each line aligned on its own.
+ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
+{
+    ShapedText s;
+    if (it.text.isEmpty())
+        return s;
+    // Tabs, length variants, underlines and justified lines keep Qt's own drawing; so do
+    // right-aligned right-to-left lines with line breaks, whose trailing spaces Qt measures on
+    // the next line.
+    const bool separators = it.text.contains(u'\n') || it.text.contains(QChar::LineSeparator);
+    if (it.halign == HAlign::Justify || it.font.underline || it.text.contains(u'\t') || it.text.contains(QChar(0x9c))
+        || (separators && it.rtl && it.halign == HAlign::Right)) {
+        s.plain = true;
+        return s;
+    }
+    QString text = it.text;
+    for (QChar& c : text) {
+        if (c == u'\r')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    const QFont f = font(it.font);
+    const QFontMetricsF fm(f);
+    QTextLayout layout(text, f);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(it.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+
+    const qreal lineWidth = it.wrap ? std::max<qreal>(0, box.width()) : 0x01000000;
+    const qreal leading = fm.leading();
+    qreal height = -leading, width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        height = qCeil(height);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= box.height())
+            break;
+    }
+    layout.endLayout();
+
+    qreal x = 0, y = 0;
+    if (it.valign == VAlign::Bottom)
+        y = box.height() - height;
+    else if (it.valign == VAlign::Center)
+        y = (box.height() - height) / 2;
+    if (it.halign == HAlign::Right)
+        x = box.width() - width;
+    else if (it.halign == HAlign::Center)
+        x = (box.width() - width) / 2;
+    s.y = y;
+    s.bounds = QRectF(x, y, width, height);
+
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const qreal advance = line.horizontalAdvance();
+        ShapedLine l;
+        if (it.halign == HAlign::Right) {
+            // A right-to-left line's trailing spaces sit on its left, outside its advance.
+            qreal spaces = 0;
+            if (it.rtl)
+                if (const int n = trailingSpaces(text, line))
+                    spaces = fm.horizontalAdvance(text.mid(line.textStart() + line.textLength() - n, n));
+            l.x = box.width() - advance - spaces;
+        } else if (it.halign == HAlign::Center) {
+            l.x = (box.width() - advance) / 2;
+        }
+        l.runs = line.glyphRuns();
+        for (const QGlyphRun& run : std::as_const(l.runs)) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                const QRectF r = font.boundingRect(glyphs[g]);
+                if (!r.isEmpty())
+                    s.approxInk |= r.translated(at[g] + QPointF(l.x, y));
+            }
+        }
+        s.lines.push_back(std::move(l));
+    }
+    return s;
+}
+
+} // namespace report

@@ -1,0 +1,76 @@
+#pragma once
+// Texts shaped once per document: the lines of a text object laid out in its box the way
+// QPainter::drawText(rect, text, option) lays them out, kept as glyph runs so that every later
+// drawing of the same text in a box of the same size only places glyphs. Most texts of a
+// document repeat (captions, headings, the same amounts), and shaping Arabic is the costly part.
+#include "platform/report/PageModel.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class QPaintDevice;
+
+namespace report {
+
+struct ShapedLine
+{
+    double x = 0;                 // from the left of the inner box
+    QList<QGlyphRun> runs;        // relative to (x, ShapedText::y)
+};
+
+struct ShapedText
+{
+    bool plain = false;           // drawn by QPainter::drawText itself (tabs, justified lines)
+    double y = 0;                 // top of the lines, from the top of the inner box
+    QRectF bounds;                // the laid-out lines, relative to the inner box; where they
+                                  // leave it, drawing clips them to it (as drawText does)
+    std::vector<ShapedLine> lines;
+    QRectF approxInk;             // the glyphs' cached bounds (whole pixels, never smaller than
+                                  // the outlines), relative to the inner box's top-left corner
+
+    // Union of the glyph outlines (exact), relative to the inner box's top-left corner.
+    QRectF ink() const;
+
+private:
+    mutable QRectF exactInk;
+    mutable bool exactKnown = false;
+};
+
+// The box a text is drawn in: its rectangle less 2 units left and right and 1 at top and bottom
+// (for quarter turns, in the turned rectangle centred on the origin).
+QRectF innerTextBox(const Item& it);
+
+class TextShaper
+{
+public:
+    // Fonts resolve against `device` (null: a 600 dpi PDF page).
+    explicit TextShaper(const QPaintDevice* device = nullptr);
+
+    const ShapedText& shape(const Item& textItem);
+    QFont font(const Font& f);
+
+private:
+    struct Key
+    {
+        QString text;
+        QString family;
+        double size, width, height;
+        int flags;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& k, size_t seed) noexcept;
+
+    ShapedText layOut(const Item& it, const QSizeF& box);
+
+    double dpi;
+    const QPaintDevice* device;
+    QHash<Key, ShapedText> cache;
+    QHash<Key, QFont> fonts;
+};
+
+} // namespace report
