@@ -34,6 +34,14 @@ QStringList CapturedDocument::texts(const QString& objectName) const
     return out;
 }
 
+QStringList CapturedDocument::clippedTexts() const
+{
+    QStringList out;
+    for (const ClippedText& c : report::clippedTexts(document))
+        out << c.describe();
+    return out;
+}
+
 void Capture::enable(const QString& folder, bool writePdf)
 {
     State& s = state();

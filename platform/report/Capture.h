@@ -19,6 +19,10 @@ struct CapturedDocument
 
     // Texts printed by the object of that name (exact name), in order of printing.
     QStringList texts(const QString& objectName) const;
+
+    // Every text that does not fit its box (glyphs cut, lines lost, box lower than its font),
+    // one line each (ClippedText::describe); a template test expects none.
+    QStringList clippedTexts() const;
 };
 
 class Capture

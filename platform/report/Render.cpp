@@ -160,8 +160,7 @@ void paintText(QPainter& p, const Item& it, TextShaper& shaper)
     } else {
         // Lines leaving the inner box are clipped to it; the glyphs to the object's box. A clip
         // that cuts nothing is left out.
-        if (!r.contains(QRectF(r.x() + s.bounds.x(), r.y() + s.bounds.y(), s.bounds.width(), s.bounds.height())))
-            clip = r;
+        clip = s.clipRect(r);
         const QRectF ink = s.approxInk.translated(r.topLeft());
         const bool cut = !ink.isNull() && !clip.contains(ink);
         if (cut) {
@@ -170,7 +169,8 @@ void paintText(QPainter& p, const Item& it, TextShaper& shaper)
         }
         // Line origins on Qt's 1/64 grid, cut towards zero as the text engine does.
         auto grid = [](double v) { return std::trunc(v * 64) / 64; };
-        for (const ShapedLine& l : s.lines) {
+        for (int i = 0; i < s.drawn; ++i) {
+            const ShapedLine& l = s.lines[size_t(i)];
             const QPointF at(grid(r.x() + l.x), grid(r.y() + s.y));
             for (const QGlyphRun& run : l.runs)
                 p.drawGlyphRun(at, run);

@@ -3,7 +3,9 @@
 #include "platform/report/PageModel.h"
 
 #include <QFont>
+#include <QRectF>
 #include <QString>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -27,5 +29,30 @@ void writePdf(const Document& doc, const QString& path);
 
 // Draws the document on an already set-up paged device (a printer): one sheet per page.
 void printDocument(const Document& doc, QPagedPaintDevice& device);
+
+// Its font's ascent plus descent at its size (1/96 inch): the least height of a text box.
+double lineHeight(const Font& f);
+
+// A text that does not fit its box: some of its shaped glyphs lie outside the box (drawn, they
+// are cut; lines below the box are not drawn at all), or the box is lower than its font's
+// ascent plus descent.
+struct ClippedText
+{
+    int sheet = 0;              // from 1
+    QString name, text;
+    QRectF box;                 // the object's box on its sheet (1/96 inch)
+    QRectF clip;                // where its glyphs are drawn (the box, or its inner box where
+                                // its lines do not fit that), on the sheet
+    QRectF glyphs;              // the outlines of all its glyphs, laid out in the box, on the sheet
+    double boxHeight = 0;       // across its lines (a turned text's box width)
+    double lineHeight = 0;      // its font's ascent plus descent
+
+    // "sheet 1 Memo4 @298.0,50.0 420.0x20.0: glyphs 3.1 past the bottom, box lower than its
+    // font's 25.6 \"text\""
+    QString describe() const;
+};
+
+// Every text of the document that does not fit its box, in the order of the sheets.
+std::vector<ClippedText> clippedTexts(const Document& doc);
 
 } // namespace report

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 #include <QtMath>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,13 @@ size_t qHash(const TextShaper::Key& k, size_t seed) noexcept
     return qHashMulti(seed, k.text, k.family, k.size, k.width, k.height, k.flags);
 }
 
+QRectF ShapedText::clipRect(const QRectF& inner) const
+{
+    if (!inner.contains(QRectF(inner.x() + bounds.x(), inner.y() + bounds.y(), bounds.width(), bounds.height())))
+        return inner;
+    return inner.adjusted(-2, -1, 2, 1);
+}
+
 QRectF ShapedText::ink() const
 {
     if (exactKnown)
@@ -100,6 +108,17 @@ QFont TextShaper::font(const Font& f)
     return *it;
 }
 
+double TextShaper::lineHeight(const Font& f)
+{
+    const Key k{ {}, f.family, f.size, 0, 0, int(f.bold) | int(f.italic) << 1 };
+    auto it = lineHeights.constFind(k);
+    if (it == lineHeights.constEnd()) {
+        const QFontMetricsF fm(font(f));
+        it = lineHeights.insert(k, fm.ascent() + fm.descent());
+    }
+    return *it;
+}
+
 const ShapedText& TextShaper::shape(const Item& it)
 {
     const QSizeF box = innerTextBox(it).size();
@@ -111,9 +130,10 @@ const ShapedText& TextShaper::shape(const Item& it)
 }
 
 // The layout of QPainter::drawText(rect, text, option) for a text without tabs: lines broken
-// at the box's width (or not at all), each line placed on whole units below the last, lines
-// stopped at the first one that reaches the box's bottom, the block aligned in the box and
-// each line aligned on its own.
+// at the box's width (or not at all), each line placed on whole units below the last, the
+// lines drawn up to the first one that reaches the box's bottom, the drawn block aligned in the
+// box and each line aligned on its own. The lines past the drawn ones are laid out too, for
+// the check of texts that do not fit.
 ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
 {
     ShapedText s;
@@ -123,17 +143,16 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
     // right-aligned right-to-left lines with line breaks, whose trailing spaces Qt measures on
     // the next line.
     const bool separators = it.text.contains(u'\n') || it.text.contains(QChar::LineSeparator);
-    if (it.halign == HAlign::Justify || it.font.underline || it.text.contains(u'\t') || it.text.contains(QChar(0x9c))
-        || (separators && it.rtl && it.halign == HAlign::Right)) {
-        s.plain = true;
-        return s;
-    }
+    s.plain = it.halign == HAlign::Justify || it.font.underline || it.text.contains(u'\t') || it.text.contains(QChar(0x9c))
+              || (separators && it.rtl && it.halign == HAlign::Right);
     QString text = it.text;
     for (QChar& c : text) {
         if (c == u'\r')
             c = u' ';
         else if (c == u'\n')
             c = QChar::LineSeparator;
+        else if (c == QChar(0x9c))
+            c = u' ';
     }
     const QFont f = font(it.font);
     const QFontMetricsF fm(f);
@@ -147,6 +166,7 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
     const qreal lineWidth = it.wrap ? std::max<qreal>(0, box.width()) : 0x01000000;
     const qreal leading = fm.leading();
     qreal height = -leading, width = 0;
+    qreal drawnHeight = 0, drawnWidth = 0;
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -158,22 +178,25 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
         line.setPosition(QPointF(0, height));
         height += line.ascent() + line.descent();
         width = std::max(width, line.naturalTextWidth());
-        if (height >= box.height())
-            break;
+        if (s.drawn == 0 || drawnHeight < box.height()) {
+            ++s.drawn;
+            drawnHeight = height;
+            drawnWidth = width;
+        }
     }
     layout.endLayout();
 
     qreal x = 0, y = 0;
     if (it.valign == VAlign::Bottom)
-        y = box.height() - height;
+        y = box.height() - drawnHeight;
     else if (it.valign == VAlign::Center)
-        y = (box.height() - height) / 2;
+        y = (box.height() - drawnHeight) / 2;
     if (it.halign == HAlign::Right)
-        x = box.width() - width;
+        x = box.width() - drawnWidth;
     else if (it.halign == HAlign::Center)
-        x = (box.width() - width) / 2;
+        x = (box.width() - drawnWidth) / 2;
     s.y = y;
-    s.bounds = QRectF(x, y, width, height);
+    s.bounds = QRectF(x, y, drawnWidth, drawnHeight);
 
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -190,19 +213,89 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
             l.x = (box.width() - advance) / 2;
         }
         l.runs = line.glyphRuns();
-        for (const QGlyphRun& run : std::as_const(l.runs)) {
-            const QRawFont font = run.rawFont();
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> at = run.positions();
-            for (qsizetype g = 0; g < glyphs.size(); ++g) {
-                const QRectF r = font.boundingRect(glyphs[g]);
-                if (!r.isEmpty())
-                    s.approxInk |= r.translated(at[g] + QPointF(l.x, y));
+        if (i < s.drawn)
+            for (const QGlyphRun& run : std::as_const(l.runs)) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    const QRectF r = font.boundingRect(glyphs[g]);
+                    if (!r.isEmpty())
+                        s.approxInk |= r.translated(at[g] + QPointF(l.x, y));
+                }
             }
-        }
         s.lines.push_back(std::move(l));
     }
     return s;
+}
+
+double lineHeight(const Font& f)
+{
+    static TextShaper shaper;
+    return shaper.lineHeight(f);
+}
+
+QString ClippedText::describe() const
+{
+    QStringList why;
+    auto past = [&](double by, const char* side) {
+        if (by > 0.05)
+            why << u"glyphs %1 past the %2"_s.arg(by, 0, 'f', 1).arg(QLatin1String(side));
+    };
+    if (!glyphs.isNull()) {
+        past(clip.top() - glyphs.top(), "top");
+        past(glyphs.bottom() - clip.bottom(), "bottom");
+        past(clip.left() - glyphs.left(), "left");
+        past(glyphs.right() - clip.right(), "right");
+    }
+    if (boxHeight + 0.005 < lineHeight)
+        why << u"box lower than its font's %1"_s.arg(lineHeight, 0, 'f', 1);
+    return u"sheet %1 %2 @%3,%4 %5x%6: %7 \"%8\""_s.arg(sheet)
+        .arg(name.isEmpty() ? u"-"_s : name)
+        .arg(box.x(), 0, 'f', 1)
+        .arg(box.y(), 0, 'f', 1)
+        .arg(box.width(), 0, 'f', 1)
+        .arg(box.height(), 0, 'f', 1)
+        .arg(why.join(u", "_s), text);
+}
+
+std::vector<ClippedText> clippedTexts(const Document& doc)
+{
+    std::vector<ClippedText> out;
+    TextShaper shaper;   // as on a PDF page
+    for (size_t i = 0; i < doc.sheets.size(); ++i)
+        for (const Item& it : doc.sheets[i].items) {
+            if (it.kind != Item::Text || it.text.isEmpty())
+                continue;
+            const QRectF inner = innerTextBox(it);
+            const QRectF box = inner.adjusted(-2, -1, 2, 1);   // in the text's own frame
+            const ShapedText& s = shaper.shape(it);
+            const QRectF clip = s.clipRect(inner);
+            QRectF ink = s.ink();
+            if (!ink.isNull())
+                ink.translate(inner.topLeft());
+            const double line = shaper.lineHeight(it.font);
+            const bool outside = !ink.isNull() && !clip.adjusted(-0.05, -0.05, 0.05, 0.05).contains(ink);
+            const bool low = box.height() + 0.005 < line;
+            if (!outside && !low)
+                continue;
+            QTransform toSheet;
+            if (it.rotation) {
+                toSheet.translate(it.rect.center().x(), it.rect.center().y());
+                toSheet.rotate(-it.rotation);
+            }
+            ClippedText c;
+            c.sheet = int(i) + 1;
+            c.name = it.name;
+            c.text = it.text;
+            c.box = it.rect;
+            c.clip = toSheet.mapRect(clip);
+            c.glyphs = ink.isNull() ? QRectF() : toSheet.mapRect(ink);
+            c.boxHeight = box.height();
+            c.lineHeight = line;
+            out.push_back(std::move(c));
+        }
+    return out;
 }
 
 } // namespace report

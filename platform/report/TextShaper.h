@@ -29,11 +29,17 @@ struct ShapedText
     double y = 0;                 // top of the lines, from the top of the inner box
     QRectF bounds;                // the laid-out lines, relative to the inner box; where they
                                   // leave it, drawing clips them to it (as drawText does)
-    std::vector<ShapedLine> lines;
+    std::vector<ShapedLine> lines;  // every line of the text
+    int drawn = 0;                  // the first lines, drawn in the box
     QRectF approxInk;             // the glyphs' cached bounds (whole pixels, never smaller than
                                   // the outlines), relative to the inner box's top-left corner
 
-    // Union of the glyph outlines (exact), relative to the inner box's top-left corner.
+    // The rectangle the glyphs are clipped to, for the text's inner box `inner`: the inner box
+    // where the drawn lines leave it (as QPainter::drawText clips), else the object's box.
+    QRectF clipRect(const QRectF& inner) const;
+
+    // Union of the outlines of every line's glyphs (exact), relative to the inner box's top-left
+    // corner.
     QRectF ink() const;
 
 private:
@@ -53,6 +59,7 @@ public:
 
     const ShapedText& shape(const Item& textItem);
     QFont font(const Font& f);
+    double lineHeight(const Font& f);   // ascent plus descent
 
 private:
     struct Key
@@ -71,6 +78,7 @@ private:
     const QPaintDevice* device;
     QHash<Key, ShapedText> cache;
     QHash<Key, QFont> fonts;
+    QHash<Key, double> lineHeights;
 };
 
 } // namespace report

@@ -43,6 +43,8 @@ private Q_SLOTS:
     // drawing (tst_report_render.cpp)
     void shapedTextsDrawLikeDrawText_data();
     void shapedTextsDrawLikeDrawText();
+    void clippedTexts_data();
+    void clippedTexts();
 
 private:
     QString caseDir(const QString& name) const;

@@ -1,7 +1,9 @@
 // Drawing texts from their shaped glyph runs gives the same picture as Qt's own drawText in
-// the same box with the same clip, for the kinds of text the documents print.
+// the same box with the same clip, for the kinds of text the documents print; the check of
+// texts that do not fit their box.
 #include "tst_report.h"
 
+#include "platform/report/Capture.h"
 #include "platform/report/Render.h"
 
 #include <QImage>
@@ -127,4 +129,64 @@ void TstReport::shapedTextsDrawLikeDrawText()
     const QImage got = picture(s, false);
     QVERIFY2(got == want, qPrintable(u"the shaped drawing differs from drawText (%1)"_s.arg(QString::fromUtf8(QTest::currentDataTag()))));
     QVERIFY(want != picture(Sheet{}, true) || text.trimmed().isEmpty());   // something was drawn
+}
+
+void TstReport::clippedTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("attrs");   // as above
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<QString>("why");     // empty: the text fits
+    const QString label = u"المنحة العائلية الإضافية"_s;
+    const QString longText = u"نص طويل يمتد على عدة أسطر لأن الخانة ضيقة ويجب أن يظهر النص كله دون قص"_s;
+    QTest::newRow("fits") << label << u"Right Top 1 1 Naskh 10"_s << QSizeF(260, 26) << QString();
+    QTest::newRow("fits centred in its font's height") << label << u"Center Center 1 1 Naskh 10"_s << QSizeF(260, 24.2) << QString();
+    QTest::newRow("empty") << QString() << u"Right Top 1 1 Naskh 14"_s << QSizeF(100, 5) << QString();
+    QTest::newRow("box lower than its font") << label << u"Right Top 1 1 Naskh 11"_s << QSizeF(420, 20)
+                                             << u"box lower than its font's 25"_s;
+    QTest::newRow("digits in a low box") << u"12"_s << u"Right Top 1 0 Sans 10"_s << QSizeF(60, 14)
+                                         << u"box lower than its font's 15.1"_s;
+    QTest::newRow("lines below the box") << longText << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 30)
+                                         << u"past the bottom"_s;
+    QTest::newRow("too wide, not wrapped") << longText << u"Right Top 0 1 Naskh 10"_s << QSizeF(200, 26)
+                                           << u"past the left"_s;
+    QTest::newRow("too wide, left to right") << u"Arrêté la présente facture à la somme de"_s << u"Left Top 0 0 Sans 10"_s
+                                             << QSizeF(100, 20) << u"past the right"_s;
+    QTest::newRow("turned, too narrow") << u"نسخة للعرض"_s << u"Center Center 1 1 Naskh 10 90"_s << QSizeF(14, 200)
+                                        << u"box lower than its font's 22.1"_s;
+}
+
+void TstReport::clippedTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, attrs);
+    QFETCH(QSizeF, box);
+    QFETCH(QString, why);
+    const QStringList a = attrs.split(u' ');
+    Item it;
+    it.kind = Item::Text;
+    it.name = u"Memo1"_s;
+    it.rect = QRectF(QPointF(100, 50), box);
+    it.text = text;
+    it.halign = a[0] == u"Left" ? HAlign::Left : a[0] == u"Center" ? HAlign::Center : HAlign::Right;
+    it.valign = a[1] == u"Top" ? VAlign::Top : a[1] == u"Center" ? VAlign::Center : VAlign::Bottom;
+    it.wrap = a[2] == u"1";
+    it.rtl = a[3] == u"1";
+    it.font.family = a[4];
+    it.font.size = a[5].toDouble();
+    it.rotation = a.size() > 6 ? a[6].toInt() : 0;
+    CapturedDocument c;
+    c.document.sheets.resize(2);
+    c.document.sheets[1].items.push_back(it);
+    const std::vector<ClippedText> found = report::clippedTexts(c.document);
+    QCOMPARE(c.clippedTexts().size(), qsizetype(found.size()));
+    if (why.isEmpty()) {
+        QVERIFY2(found.empty(), qPrintable(c.clippedTexts().join(u'\n')));
+        return;
+    }
+    QCOMPARE(found.size(), size_t(1));
+    const QString line = found[0].describe();
+    QVERIFY2(line.startsWith(u"sheet 2 Memo1 @100.0,50.0 "_s) && line.contains(why) && line.endsWith(u'"' + text + u'"'),
+             qPrintable(line));
+    QVERIFY(found[0].glyphs.isValid());
 }

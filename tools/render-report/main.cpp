@@ -1,5 +1,6 @@
 // Renders a report template with data from files to a text dump and a PDF, for golden
-// tests and for looking at a document without the program:
+// tests and for looking at a document without the program; lists on standard error every text
+// that does not fit its box ("clipped: ..."):
 //   render-report template.xml [--json data.json] [--csv frxDBDataset1=rows.csv ...]
 //                 [--dump out.txt] [--pdf out.pdf]
 #include "platform/report/DataFile.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv)
             data.applyCsv(r, binding.left(eq), readFile(binding.mid(eq + 1)));
         }
         const report::Document doc = r.prepare();
+        for (const report::ClippedText& c : report::clippedTexts(doc))
+            QTextStream(stderr) << "clipped: " << c.describe() << '\n';
         const QString dump = cli.value(u"dump"_s);
         if (dump == u"-" || (dump.isEmpty() && !cli.isSet(u"pdf"_s))) {
             QTextStream(stdout) << doc.dump();
