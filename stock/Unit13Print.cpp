@@ -1,0 +1,82 @@
+// The supplier's invoice of the shown entry voucher.
+#include "stock/Invoice.h"
+#include "stock/Unit13.h"
+#include "stock/VoucherRules.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
+#include "platform/db/FilterBuilder.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const stock::invoice::HeaderLayout kInvoiceHeader{
+    u"ReportTitle3"_s,
+    u"frxDBDataset24Titre"_s,
+    {u"Memo2"_s, u"Memo12"_s, u"Memo13"_s, u"Memo14"_s, u"Memo15"_s, u"Memo16"_s, u"Memo1"_s, u"Memo17"_s}};
+
+// While the invoice is prepared and shown, the vouchers hold the printed one and the suppliers
+// its supplier; afterwards both are unfiltered and the vouchers stand on the printed one again,
+// also after an error.
+class InvoiceScope
+{
+public:
+    InvoiceScope(db::TableObject& vouchers, db::TableObject& suppliers, qint64 number)
+        : vouchers(vouchers), suppliers(suppliers), number(number)
+    {
+    }
+    ~InvoiceScope()
+    {
+        try {
+            suppliers.setFiltered(false);
+            vouchers.setFiltered(false);
+            vouchers.Locate(u"N°_BL"_s, number);
+        } catch (...) {
+        }
+    }
+    InvoiceScope(const InvoiceScope&) = delete;
+    InvoiceScope& operator=(const InvoiceScope&) = delete;
+
+private:
+    db::TableObject& vouchers;
+    db::TableObject& suppliers;
+    qint64 number;
+};
+
+} // namespace
+
+void TForm13::BitBtn5Click()
+{
+    TDataModule1& d = *DataModule1;
+    db::TableObject& vouchers = *d.Bon_L;
+    if (vouchers.IsEmpty())
+        return;
+    const qint64 number = vouchers.FieldByName(u"N°_BL"_s)->AsLargeInt();
+    const QString supplierName = vouchers.FieldByName(u"Fourn"_s)->AsString();
+    const std::optional<stock::Supplier> supplier = stock::findSupplier(*d.ADOconnection1, supplierName);
+
+    InvoiceScope scope(vouchers, *d.Fourn, number);
+    vouchers.setFiltered(false);
+    vouchers.setFilter(stock::voucherFilter(u"N°_BL"_s, number));
+    vouchers.setFiltered(true);
+    d.Fourn->setFiltered(false);
+    d.Fourn->setFilter(db::FilterBuilder().where(u"Fourn"_s, u"="_s, supplierName).text());
+    d.Fourn->setFiltered(true);
+
+    using namespace stock::invoice;
+    const Totals total = totals(linesTotal(*d.Bon_ligne), supplier ? supplier->tva : 0.0);
+    frxReport1.resetCodeFilled();
+    frxReport1.setText(u"Memo18"_s, amountLine(total.withTax));
+    frxReport1.setText(u"Memo1"_s,
+                       numberLine(ui::inputBox(numberCaption(), numberPrompt(), numberDefault())));
+    frxReport1.setText(u"Memo2"_s, placeAndDateLine(d.ADOTable5->FieldByName(u"Commune"_s)->AsString(),
+                                                    DateTimePicker2->date()));
+    applyHeaderLayout(frxReport1, kInvoiceHeader, supplier && !supplier->heading.isEmpty());
+    if (!supplier)
+        frxReport1.setText(u"Memo12"_s, u"الممون : "_s + supplierName);
+    frxReport1.showPreview();
+}

@@ -1,0 +1,258 @@
+#include "VoucherFixture.h"
+
+#include "tests/common/ProgramData.h"
+
+#include "stock/StockRules.h"
+#include "stock/Unit13.h"
+#include "stock/Unit14.h"
+
+#include "core/data/DatabaseBuilder.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/report/TableObjectDataSet.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace fx {
+
+QString office()
+{
+    return stock::categoryText(u'C');
+}
+
+QString food()
+{
+    return stock::categoryText(u'G');
+}
+
+QString lab()
+{
+    return u"عتاد ووسائل مخبريــة "_s;
+}
+
+namespace {
+
+// The program files are built once per run; each program starts from a copy of them.
+QString builtFolder()
+{
+    static QTemporaryDir scratch;
+    static QTemporaryDir built;
+    static const bool done = [] {
+        coredata::BuildOptions o;
+        o.folder = built.path();
+        o.dataDir = testdata::copyDataDir(scratch.path());
+        o.signInPassword = u"qasrel"_s;
+        o.iterations = 1000;
+        coredata::buildProgramFiles(o);
+        return true;
+    }();
+    Q_UNUSED(done);
+    return built.path();
+}
+
+QDateTime day(const QDate& d)
+{
+    return QDateTime(d, QTime(0, 0));
+}
+
+} // namespace
+
+Program::Program()
+{
+    const QDir from(builtFolder());
+    for (const QString& name : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(name), QDir(folder.path()).filePath(name));
+    module = std::make_unique<TDataModule1>(folder.path());
+    module->DataModuleCreate();
+    DataModule1 = module.get();
+
+    db::Statement school(conn(), u"UPDATE \"Etablissement\" SET \"Nom\" = ?, \"Commune\" = ?"_s);
+    school.bind(1, u"متوسطة الأمير عبد القادر"_s).bind(2, u"تلمسان"_s).exec();
+    addSupplier(u"مؤسسة النور"_s, office(), 0, QString());
+    addSupplier(u"شركة الهضاب"_s, food(), 19, u"شركة الهضاب للتموين الغذائي"_s);
+    addSupplier(u"مكتبة الفجر"_s, QString());
+    insert(u"Employé"_s,
+           {{u"N°"_s, 1}, {u"Nom"_s, u"سعيدي"_s}, {u"Prénom"_s, u"مراد"_s}, {u"Fonction"_s, u"طباخ"_s}});
+    insert(u"Employé"_s,
+           {{u"N°"_s, 2}, {u"Nom"_s, u"بن علي"_s}, {u"Prénom"_s, u"أحمد"_s}, {u"Fonction"_s, u"مقتصد"_s}});
+    insert(u"Employé"_s,
+           {{u"N°"_s, 3}, {u"Nom"_s, u"حمدي"_s}, {u"Prénom"_s, u"ليلى"_s}, {u"Fonction"_s, u"عون مخبر"_s}});
+    reopenAll();
+
+    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
+        db::TableObject* t = module->tableObject(name);
+        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
+    });
+    report::DataSetRegistry::setShared(&registry);
+    report::Capture::enable(captures.path());
+    Form13 = new TForm13;
+    Form14 = new TForm14;
+}
+
+Program::~Program()
+{
+    delete Form13;
+    Form13 = nullptr;
+    delete Form14;
+    Form14 = nullptr;
+    report::Capture::disable();
+    report::DataSetRegistry::setShared(nullptr);
+    DataModule1 = nullptr;
+}
+
+void Program::insert(const QString& table, const Row& values)
+{
+    QStringList names, marks;
+    for (const auto& v : values) {
+        names << db::quoteIdentifier(v.first);
+        marks << u"?"_s;
+    }
+    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
+                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
+    int i = 1;
+    for (const auto& v : values)
+        st.bind(i++, v.second);
+    st.exec();
+}
+
+void Program::addSupplier(const QString& name, const QString& category, double tva, const QString& heading)
+{
+    insert(u"Fourn"_s, {{u"Fourn"_s, name},
+                        {u"Raison Social"_s, name},
+                        {u"Produit"_s, category},
+                        {u"TVA"_s, tva},
+                        {u"Titre"_s, heading},
+                        {u"Adresse"_s, u"حي النصر، تلمسان"_s},
+                        {u"N°_RC"_s, u"13/00-0123456 B 15"_s},
+                        {u"NIF"_s, u"001513012345678"_s},
+                        {u"RIB"_s, u"00799999001234567890"_s},
+                        {u"Bank"_s, u"BNA"_s}});
+}
+
+void Program::addArticle(const QString& designation, const QString& categ, double quantity, double price,
+                         int number)
+{
+    insert(u"Stock"_s, {{u"Désignation"_s, designation},
+                        {u"Categ"_s, categ},
+                        {u"N°"_s, number},
+                        {u"Ref"_s, stock::articleRef(categ, number)},
+                        {u"Quantite"_s, quantity},
+                        {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(price))}});
+}
+
+void Program::addEntryVoucher(int number, const QDate& date, const QString& supplier)
+{
+    insert(u"Bon_L"_s, {{u"N°_BL"_s, number}, {u"Date_BL"_s, day(date)}, {u"Fourn"_s, supplier}});
+}
+
+void Program::addEntryLine(int voucher, const QString& designation, const QString& categ, double quantity,
+                           double price, int number)
+{
+    insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, voucher},
+                            {u"Désignation"_s, designation},
+                            {u"Categ"_s, categ},
+                            {u"N°"_s, number},
+                            {u"Ref"_s, stock::articleRef(categ, number)},
+                            {u"Quantite"_s, quantity},
+                            {u"Prix_U"_s, db::currencyValue(text::Currency::fromDouble(price))}});
+}
+
+void Program::addExitVoucher(int number, const QDate& date, const QString& receiver)
+{
+    insert(u"Bon_Sort"_s, {{u"N°_BS"_s, number}, {u"Date_BS"_s, day(date)}, {u"Fonc"_s, receiver}});
+}
+
+void Program::addExitLine(int voucher, const QString& designation, double quantity, const QString& direction)
+{
+    const auto article = stock::findArticle(conn(), designation);
+    insert(u"Bon_Sort_Ligne"_s, {{u"N°_BS"_s, voucher},
+                                 {u"Désignation"_s, designation},
+                                 {u"Categ"_s, article ? article->categ : QString()},
+                                 {u"Ref"_s, article ? article->ref : QString()},
+                                 {u"Quantite"_s, quantity},
+                                 {u"Dist"_s, direction}});
+}
+
+void Program::reopenAll()
+{
+    for (db::TableObject* t : module->tableObjects()) {
+        if (t->connection() == module->ADOconnection1 && t->Active()) {
+            t->Close();
+            t->Open();
+        }
+    }
+}
+
+std::optional<double> Program::stockOf(const QString& designation)
+{
+    const auto a = stock::findArticle(conn(), designation);
+    return a ? std::optional<double>(a->quantity) : std::nullopt;
+}
+
+qint64 Program::rows(const QString& table, const QString& key, const db::Value& value)
+{
+    if (key.isEmpty())
+        return db::countRows(conn(), table);
+    return db::countRows(conn(), table, {{key, value}});
+}
+
+void showWindow(ui::Form* form)
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-8;
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+void typeInto(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void type(const QString& text)
+{
+    typeInto(focused(), text);
+}
+
+void key(Qt::Key k)
+{
+    QTest::keyClick(focused(), k);
+}
+
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickRow(ui::DBGrid* grid, int row)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+} // namespace fx
