@@ -20,6 +20,8 @@
 #include "payroll/Unit4.h"
 #include "payroll/Unit11.h"
 #include "payroll/Unit7.h"
+#include "stock/Unit13.h"
+#include "stock/Unit14.h"
 
 #include "platform/ui/Application.h"
 
@@ -42,7 +44,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           //  6 Form27 (3)
                                           //  7 Form12 (6)
                                           //  8 Form25 (2)
-                                          //  9 Form13 (3)
+    Application::create(Form13);          //  9 Form13 (3)
                                           // 10 Form3 (5)
     Application::create(Form2);           // 11 Form2 (2)
     Application::create(Form39);          // 12 Form39 (4)
@@ -66,7 +68,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 30 Form18 (5)
     Application::create(Form7);           // 31 Form7 (2)
                                           // 32 Form15 (3)
-                                          // 33 Form14 (3)
+    Application::create(Form14);          // 33 Form14 (3)
     Application::create(Form4);           // 34 Form4 (2)
                                           // 35 Form8 (2)
                                           // 36 Form9 (2)
