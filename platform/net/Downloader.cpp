@@ -30,9 +30,9 @@ Downloader::~Downloader()
     cancel();
 }
 
-Transfer* Downloader::newTransfer()
+Transfer* Downloader::newTransfer(const TransferOptions& o)
 {
-    auto* t = new Transfer(manager, options, guard);
+    auto* t = new Transfer(manager, o, guard);
     current = t;
     connect(t, &Transfer::begun, this, &Downloader::workBegin);
     connect(t, &Transfer::progressed, this, &Downloader::work);
@@ -60,7 +60,10 @@ void Downloader::getText(const QUrl& url, TextDone done)
 
 void Downloader::textTry(int n, const QUrl& url, TextDone done)
 {
-    Transfer* t = newTransfer();
+    TransferOptions o = options;
+    o.maxBytes = limits.textMaxBytes;
+    o.deadlineMs = limits.textDeadlineMs;
+    Transfer* t = newTransfer(o);
     QObject* g = guard;
     connect(t, &Transfer::finished, g, [this, t, n, url, done, g](const TransferResult& r) {
         t->deleteLater();
@@ -119,7 +122,12 @@ void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFai
     file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                          QFileDevice::ReadOther);
 
-    Transfer* t = newTransfer();
+    TransferOptions o = options;
+    o.maxBytes = limits.fileMaxBytes;
+    o.deadlineMs = limits.fileDeadlineMs;
+    o.minBytesPerSecond = limits.fileMinBytesPerSecond;
+    o.rateGraceMs = limits.rateGraceMs;
+    Transfer* t = newTransfer(o);
     connect(t, &Transfer::finished, g, [this, t, next, done](const TransferResult& r) {
         t->deleteLater();
         current = nullptr;

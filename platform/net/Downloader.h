@@ -25,6 +25,19 @@ public:
     // Options with the downloader's own time-outs and user agent; no redirect followed.
     static TransferOptions defaultOptions();
 
+    // What a server may send: a version file is small; an installer is bounded in size, in
+    // time per try and in its slowest average rate.
+    struct Limits
+    {
+        qint64 textMaxBytes = 64 * 1024;
+        int textDeadlineMs = 0; // none: the read time-out applies
+        qint64 fileMaxBytes = qint64(1) << 30;
+        int fileDeadlineMs = 30 * 60 * 1000;
+        qint64 fileMinBytesPerSecond = 1024;
+        int rateGraceMs = 60 * 1000;
+    };
+    void setLimits(const Limits& l) { limits = l; }
+
     explicit Downloader(TransferOptions options = defaultOptions(), int retryPauseMs = kRetryPauseMs,
                         QObject* parent = nullptr);
     ~Downloader() override;
@@ -50,10 +63,11 @@ Q_SIGNALS:
 private:
     void textTry(int n, const QUrl& url, TextDone done);
     void fileTry(int n, const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done);
-    Transfer* newTransfer();
+    Transfer* newTransfer(const TransferOptions& o);
 
     QNetworkAccessManager manager;
     TransferOptions options;
+    Limits limits;
     int retryPauseMs;
     QPointer<Transfer> current;
     std::unique_ptr<QFile> file;

@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace net {
 
+namespace {
+constexpr qint64 kReadBufferBytes = 1 << 20;
+}
+
 bool isHttpsUrl(const QUrl& url)
 {
     return url.isValid() && url.scheme() == u"https"_s && !url.host().isEmpty();
@@ -20,6 +24,8 @@ Transfer::Transfer(QNetworkAccessManager& m, const TransferOptions& o, QObject* 
 {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &Transfer::onTimeout);
+    limits.setInterval(250);
+    connect(&limits, &QTimer::timeout, this, [this] { overLimits(); });
 }
 
 Transfer::~Transfer()
@@ -61,6 +67,8 @@ void Transfer::start(Method method, const QUrl& url, QIODevice* target)
     request.setRawHeader("Accept-Encoding", "identity");
 
     reply = method == Method::Head ? manager.head(request) : manager.get(request);
+    // What the server sends waits in a bounded buffer until it is read here.
+    reply->setReadBufferSize(kReadBufferBytes);
     // SSL errors are never ignored: the reply then fails with its own error text.
     connect(reply, &QNetworkReply::requestSent, this, [this] {
         connected = true;
@@ -70,6 +78,30 @@ void Transfer::start(Method method, const QUrl& url, QIODevice* target)
     connect(reply, &QNetworkReply::readyRead, this, &Transfer::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &Transfer::onFinished);
     timer.start(options.connectTimeoutMs);
+    clock.start();
+    if (options.deadlineMs > 0 || options.minBytesPerSecond > 0)
+        limits.start();
+}
+
+bool Transfer::overLimits()
+{
+    if (done || !clock.isValid())
+        return false;
+    const qint64 elapsed = clock.elapsed();
+    if (options.deadlineMs > 0 && elapsed >= options.deadlineMs) {
+        abort(u"The transfer took longer than %1 s."_s.arg(options.deadlineMs / 1000.0));
+        return true;
+    }
+    if (options.minBytesPerSecond > 0 && elapsed >= options.rateGraceMs &&
+        received * 1000 < options.minBytesPerSecond * elapsed) {
+        abort(u"The transfer is slower than %1 bytes per second."_s.arg(options.minBytesPerSecond));
+        return true;
+    }
+    if (options.maxBytes > 0 && received > options.maxBytes) {
+        abort(u"The answer is larger than %1 bytes."_s.arg(options.maxBytes));
+        return true;
+    }
+    return false;
 }
 
 void Transfer::abort(const QString& reason)
@@ -90,9 +122,15 @@ void Transfer::onMetaData()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (accepted || status < 200 || status > 299)
         return;
-    accepted = true;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    Q_EMIT begun(length.isValid() ? length.toLongLong() : -1);
+    const qint64 size = length.isValid() ? length.toLongLong() : -1;
+    if (options.maxBytes > 0 && size > options.maxBytes) {
+        // Refused before a byte of the body is taken.
+        abort(u"The answer is larger than %1 bytes."_s.arg(options.maxBytes));
+        return;
+    }
+    accepted = true;
+    Q_EMIT begun(size);
 }
 
 void Transfer::onReadyRead()
@@ -103,9 +141,18 @@ void Transfer::onReadyRead()
         reply->readAll(); // the body of a refused answer is not kept
         return;
     }
-    const QByteArray chunk = reply->readAll();
+    if (overLimits())
+        return;
+    // Never more than the limit allows, whatever is waiting in the reply.
+    const qint64 room = options.maxBytes > 0 ? options.maxBytes - received + 1 : -1;
+    const QByteArray chunk = room > 0 ? reply->read(room) : reply->readAll();
     if (chunk.isEmpty())
         return;
+    if (options.maxBytes > 0 && received + chunk.size() > options.maxBytes) {
+        received += chunk.size(); // nothing of a body above the limit is kept
+        overLimits();
+        return;
+    }
     if (sink) {
         if (sink->write(chunk) != chunk.size()) {
             failure = u"Cannot write the file: "_s + sink->errorString();
@@ -117,6 +164,8 @@ void Transfer::onReadyRead()
         body += chunk;
     }
     received += chunk.size();
+    if (overLimits())
+        return;
     Q_EMIT progressed(received);
 }
 
@@ -159,6 +208,7 @@ void Transfer::finish(TransferResult result)
         return;
     done = true;
     timer.stop();
+    limits.stop();
     Q_EMIT finished(result);
 }
 

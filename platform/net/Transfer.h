@@ -3,6 +3,7 @@
 // certificate and host-name checks, connect and read time-outs, and (unless asked) no
 // redirect followed.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,11 @@ struct TransferOptions
 {
     int connectTimeoutMs = 15000;
     int readTimeoutMs = 30000;
+    // Limits of one transfer, whatever the server sends (0 or below: none):
+    qint64 maxBytes = 0;        // an announced or received body above it is refused
+    int deadlineMs = 0;         // the whole transfer, from its start
+    qint64 minBytesPerSecond = 0; // average rate required once `rateGraceMs` have passed
+    int rateGraceMs = 60000;
     QByteArray userAgent;
     bool followRedirects = false;
     // Trusted besides the system's certificate authorities (tests trust their own).
@@ -63,6 +69,8 @@ private:
     void onReadyRead();
     void onFinished();
     void onTimeout();
+    // Aborts and returns true when the transfer passed one of its limits.
+    bool overLimits();
     void finish(TransferResult result);
 
     QNetworkAccessManager& manager;
@@ -70,6 +78,8 @@ private:
     QPointer<QNetworkReply> reply;
     QIODevice* sink = nullptr;
     QTimer timer;
+    QTimer limits; // deadline and rate, checked also when nothing arrives
+    QElapsedTimer clock;
     bool connected = false;
     bool accepted = false;
     bool done = false;

@@ -79,6 +79,13 @@ Downloader* UpdateClient::newDownloader(bool withProgress)
     o.readTimeoutMs = env.timing.readTimeoutMs;
     o.caCertificates = env.caCertificates;
     downloader = new Downloader(o, env.timing.retryPauseMs, this);
+    Downloader::Limits l;
+    l.textMaxBytes = env.timing.versionFileMaxBytes;
+    l.fileMaxBytes = env.timing.installerMaxBytes;
+    l.fileDeadlineMs = env.timing.installerDeadlineMs;
+    l.fileMinBytesPerSecond = env.timing.installerMinBytesPerSecond;
+    l.rateGraceMs = env.timing.installerRateGraceMs;
+    downloader->setLimits(l);
     if (progress && withProgress) {
         connect(downloader, &Downloader::workBegin, this, [this](qint64 size) { progress->begin(size); });
         connect(downloader, &Downloader::work, this, [this](qint64 n) { progress->work(n); });
@@ -104,8 +111,13 @@ void UpdateClient::checkVersionAtStart()
         return;
     }
     startLimit.start(env.timing.startupLimitMs);
-    newDownloader(env.progressAtStart)
-        ->getText(QUrl(env.versionFileUrl), guardedBy([this](bool ok, const QString& text, const QString&) {
+    Downloader* dl = newDownloader(env.progressAtStart);
+    // The transfer itself stops at the limit, however fast the server keeps sending.
+    Downloader::Limits l;
+    l.textMaxBytes = env.timing.versionFileMaxBytes;
+    l.textDeadlineMs = env.timing.startupLimitMs;
+    dl->setLimits(l);
+    dl->getText(QUrl(env.versionFileUrl), guardedBy([this](bool ok, const QString& text, const QString&) {
                       startLimit.stop();
                       // Errors at start are swallowed without a message.
                       if (ok && announcesNewer(parseVersionFile(text), env.currentVersion))

@@ -45,6 +45,11 @@ struct UpdateTiming
     int probeReadTimeoutMs = 15000;
     int probePauseMs = 1000;
     int startupLimitMs = 10000; // the whole start-up check, after which it gives up silently
+    qint64 versionFileMaxBytes = 64 * 1024;
+    qint64 installerMaxBytes = qint64(1) << 30;
+    int installerDeadlineMs = 30 * 60 * 1000; // one try of the installer download
+    qint64 installerMinBytesPerSecond = 1024; // average, once the first minute has passed
+    int installerRateGraceMs = 60 * 1000;
 };
 
 struct UpdateEnvironment

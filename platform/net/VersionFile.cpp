@@ -88,9 +88,19 @@ int compareVersions(QStringView a, QStringView b)
     return 0;
 }
 
+bool isVersionText(QStringView text)
+{
+    if (text.isEmpty() || text.size() > kMaxVersionLength)
+        return false;
+    for (QChar c : text)
+        if ((c < u'0' || c > u'9') && c != u'.')
+            return false;
+    return true;
+}
+
 bool announcesNewer(const VersionInfo& info, QStringView current)
 {
-    return !info.version.isEmpty() && !info.url.isEmpty() && compareVersions(info.version, current) > 0;
+    return isVersionText(info.version) && !info.url.isEmpty() && compareVersions(info.version, current) > 0;
 }
 
 QString normalizedSha256(QStringView text)

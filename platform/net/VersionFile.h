@@ -29,8 +29,12 @@ VersionInfo parseVersionFile(QStringView text);
 // that is not a plain number is compared with its counterpart by character codes.
 int compareVersions(QStringView a, QStringView b);
 
-// True when the file announces an installer (Version and URL both non-empty) of a version
-// newer than `current`.
+// A version as a server may announce it: 1 to 32 characters, digits and dots only.
+constexpr int kMaxVersionLength = 32;
+bool isVersionText(QStringView text);
+
+// True when the file announces an installer (a version text and a URL) of a version newer
+// than `current`; any other file reads as announcing nothing.
 bool announcesNewer(const VersionInfo& info, QStringView current);
 
 // The digest as 64 lower-case hex digits, or empty when the text is not such a digest

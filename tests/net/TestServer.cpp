@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include <QTimer>
+
 #include <QFile>
 #include <QProcess>
 #include <QSslConfiguration>
@@ -134,14 +136,47 @@ void TestServer::serve(QSslSocket* socket)
         const bool head = method == "HEAD";
         const int status = head && a.headStatus ? a.headStatus : a.status;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + a.reason + "\r\n";
-        out += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n";
+        const qint64 length = a.announcedLength == -1 ? a.body.size() : a.announcedLength;
+        if (length >= 0)
+            out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        out += "Connection: close\r\n";
         for (const auto& [name, value] : a.headers)
             out += name + ": " + value + "\r\n";
         out += "\r\n";
-        if (!head)
-            out += a.body;
+        if (head || a.kind == Answer::Kind::Respond) {
+            if (!head) {
+                out += a.body;
+                sent += a.body.size();
+            }
+            socket->write(out);
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write(out);
-        socket->disconnectFromHost();
+        if (a.kind == Answer::Kind::Endless) {
+            // Keeps a little ahead of the client: a new piece each time the last was written.
+            const QByteArray piece = a.body.isEmpty() ? QByteArray(16 * 1024, 'x') : a.body;
+            auto more = [this, socket, piece] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece.size()) {
+                    socket->write(piece);
+                    sent += piece.size();
+                }
+            };
+            connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+            more();
+            return;
+        }
+        auto* drip = new QTimer(socket);
+        auto at = std::make_shared<qsizetype>(0);
+        const QByteArray body = a.body.isEmpty() ? QByteArray(1 << 20, 'x') : a.body;
+        connect(drip, &QTimer::timeout, socket, [this, socket, body, at] {
+            if (socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket->write(body.mid(*at % body.size(), 1));
+            ++*at;
+            ++sent;
+        });
+        drip->start(a.dripMs);
     });
 }
 

@@ -40,13 +40,18 @@ private:
 
 struct Answer
 {
-    enum class Kind { Respond, Silent };
+    // Respond: the body, then the connection closes. Silent: never answers. Endless: after
+    // the head, `body` again and again for as long as the client reads. Drip: after the head,
+    // one byte of `body` every `dripMs`.
+    enum class Kind { Respond, Silent, Endless, Drip };
     Kind kind = Kind::Respond;
     int status = 200;
     QByteArray reason = "OK";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     int headStatus = 0; // status answered to HEAD when not 0, else `status`
+    qint64 announcedLength = -1; // Content-Length sent instead of the body's size (-2: none)
+    int dripMs = 1000;
 };
 
 class TestServer : public QObject
@@ -64,6 +69,8 @@ public:
     int totalHits() const;
     // The User-Agent header of the last request with this method.
     QByteArray userAgent(const QByteArray& method) const { return agents.value(method); }
+    // Bytes of body written so far to clients, all requests together.
+    qint64 bodyBytesSent() const { return sent; }
 
 private:
     void serve(QSslSocket* socket);
@@ -72,6 +79,7 @@ private:
     QHash<QByteArray, Answer> answers;
     QHash<QByteArray, int> counts;
     QHash<QByteArray, QByteArray> agents;
+    qint64 sent = 0;
 };
 
 // A TCP server that accepts connections and never speaks: a TLS handshake that never ends.

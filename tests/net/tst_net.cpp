@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,28 +148,33 @@ private Q_SLOTS:
     void versionComparison_data()
     {
         QTest::addColumn<QString>("offered");
-        QTest::addColumn<bool>("newer");
-        QTest::newRow("same") << u"3.6.0"_s << false;
-        QTest::newRow("patch") << u"3.6.1"_s << true;
-        QTest::newRow("minor") << u"3.7.0"_s << true;
-        QTest::newRow("major, fewer parts") << u"4.0"_s << true;
-        QTest::newRow("extra part") << u"3.6.0.1"_s << true;
-        QTest::newRow("two-digit minor") << u"3.10.0"_s << true;
-        QTest::newRow("older") << u"3.5.9"_s << false;
-        QTest::newRow("older major, longer text") << u"2.99.99"_s << false;
-        QTest::newRow("missing part is zero") << u"3.6"_s << false;
-        QTest::newRow("leading zeros") << u"3.06.00"_s << false;
-        QTest::newRow("huge number") << u"3.123456789012345678901234567890"_s << true;
-        QTest::newRow("text part, numbers decide first") << u"3.7.0-beta"_s << true;
-        QTest::newRow("text part, older numbers") << u"3.5.x"_s << false;
-        QTest::newRow("text part compared by codes") << u"3.6.0b"_s << true;
-        QTest::newRow("empty") << QString() << false;
+        QTest::addColumn<bool>("newer");     // by comparison with 3.6.0
+        QTest::addColumn<bool>("announced"); // offered as an update: a version text, and newer
+        QTest::newRow("same") << u"3.6.0"_s << false << false;
+        QTest::newRow("patch") << u"3.6.1"_s << true << true;
+        QTest::newRow("minor") << u"3.7.0"_s << true << true;
+        QTest::newRow("major, fewer parts") << u"4.0"_s << true << true;
+        QTest::newRow("extra part") << u"3.6.0.1"_s << true << true;
+        QTest::newRow("two-digit minor") << u"3.10.0"_s << true << true;
+        QTest::newRow("older") << u"3.5.9"_s << false << false;
+        QTest::newRow("older major, longer text") << u"2.99.99"_s << false << false;
+        QTest::newRow("missing part is zero") << u"3.6"_s << false << false;
+        QTest::newRow("leading zeros") << u"3.06.00"_s << false << false;
+        QTest::newRow("huge number, 32 characters") << u"3.123456789012345678901234567890"_s << true << true;
+        QTest::newRow("33 characters") << u"3.1234567890123456789012345678901"_s << true << false;
+        QTest::newRow("ten thousand digits") << u"9"_s.repeated(10000) << true << false;
+        QTest::newRow("text part, numbers decide first") << u"3.7.0-beta"_s << true << false;
+        QTest::newRow("text part, older numbers") << u"3.5.x"_s << false << false;
+        QTest::newRow("text part compared by codes") << u"3.6.0b"_s << true << false;
+        QTest::newRow("Arabic-Indic digits") << u"٣.٧.٠"_s << true << false;
+        QTest::newRow("empty") << QString() << false << false;
     }
     void versionComparison()
     {
         QFETCH(QString, offered);
         QFETCH(bool, newer);
-        QCOMPARE(net::announcesNewer({offered, u"https://x/setup.run"_s, {}}, u"3.6.0"), newer);
+        QFETCH(bool, announced);
+        QCOMPARE(net::announcesNewer({offered, u"https://x/setup.run"_s, {}}, u"3.6.0"), announced);
         if (!offered.isEmpty()) // the comparison is antisymmetric
             QCOMPARE(net::compareVersions(u"3.6.0", offered) < 0, newer);
         QVERIFY(!net::announcesNewer({offered, QString(), {}}, u"3.6.0")); // no installer address
@@ -232,35 +238,47 @@ private Q_SLOTS:
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("gets");
+        QTest::addColumn<int>("limitMs"); // the start-up limit; generous unless the row is about it
+        const int generous = 60000;
         const Answer newer = ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s));
         QTest::newRow("no update address: silent, no request")
-            << false << false << newer << QStringList() << 0;
-        QTest::newRow("offline") << true << false << newer << QStringList{notice(texts::offline())} << 0;
+            << false << false << newer << QStringList() << 0 << generous;
+        QTest::newRow("offline") << true << false << newer << QStringList{notice(texts::offline())} << 0 << generous;
         QTest::newRow("newer version")
-            << true << true << newer << QStringList{notice(texts::newerAtStart())} << 1;
+            << true << true << newer << QStringList{notice(texts::newerAtStart())} << 1 << generous;
         QTest::newRow("same version: silent")
-            << true << true << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, u"ab"_s)) << QStringList() << 1;
+            << true << true << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, u"ab"_s)) << QStringList() << 1
+            << generous;
         QTest::newRow("newer but no installer address: silent")
-            << true << true << ok(versionText(u"3.7.0"_s, QString(), u"ab"_s)) << QStringList() << 1;
+            << true << true << ok(versionText(u"3.7.0"_s, QString(), u"ab"_s)) << QStringList() << 1 << generous;
         QTest::newRow("malformed version file: silent")
-            << true << true << ok("<html>oops</html>") << QStringList() << 1;
+            << true << true << ok("<html>oops</html>") << QStringList() << 1 << generous;
         QTest::newRow("missing version file: silent after the tries")
-            << true << true << status(404, "Not Found") << QStringList() << 3;
+            << true << true << status(404, "Not Found") << QStringList() << 3 << generous;
+        QTest::newRow("endless version file: silent after the tries")
+            << true << true << Answer{Answer::Kind::Endless, 200, "OK", versionText(u"9.9"_s, u"https://h/s"_s, {}),
+                                      {}, 0, -2, 0}
+            << QStringList() << 3 << generous;
         QTest::newRow("silent server: given up at the time limit")
-            << true << true << silent() << QStringList() << 1;
+            << true << true << silent() << QStringList() << 1 << 1500;
+        // Every byte keeps the read time-out away: only the limit ends the check.
+        QTest::newRow("dripping server: given up at the time limit")
+            << true << true << Answer{Answer::Kind::Drip, 200, "OK", {}, {}, 0, -2, 50} << QStringList() << 1
+            << 1500;
     }
     void startupCheck()
     {
         QFETCH(bool, hasAddress);
         QFETCH(bool, online);
         QFETCH(Answer, answer);
+        QFETCH(int, limitMs);
         auto server = startServer();
         server->setAnswer("/Version.ini", answer);
         net::UpdateEnvironment env =
             environment(hasAddress ? server->url(u"/Version.ini"_s).toString() : QString(), online);
-        // A read time-out far beyond the start-up limit: only the limit can end the silent row.
+        // A read time-out far beyond the start-up limit: only the limit can end the silent rows.
         env.timing.readTimeoutMs = 60000;
-        env.timing.startupLimitMs = 1500;
+        env.timing.startupLimitMs = limitMs;
         ScriptedBoxes boxes;
         RecordingProgress progress;
         net::UpdateClient client(env, boxes, &progress);
@@ -269,6 +287,52 @@ private Q_SLOTS:
         QTEST(server->hits("GET", "/Version.ini"), "gets");
         QCOMPARE(progress.open, 0); // the progress window never outlives the check
         QCOMPARE(programEnds, 0);
+    }
+
+    // A transfer's own limits, whatever the server sends: the size of a version file, the
+    // deadline of a transfer that never stops sending.
+    void transferLimits_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("endless body") << Answer{Answer::Kind::Endless, 200, "OK", {}, {}, 0, -2, 0} << 0
+                                      << u"The answer is larger than 65536 bytes."_s;
+        QTest::newRow("announced too large")
+            << Answer{Answer::Kind::Respond, 200, "OK", "Version=3.7", {}, 0, 1000000000000, 0} << 0
+            << u"The answer is larger than 65536 bytes."_s;
+        QTest::newRow("just at the limit") << ok(QByteArray(65536, 'v')) << 0 << QString();
+        QTest::newRow("one byte above") << ok(QByteArray(65537, 'v')) << 0
+                                        << u"The answer is larger than 65536 bytes."_s;
+        QTest::newRow("drip past the deadline") << Answer{Answer::Kind::Drip, 200, "OK", {}, {}, 0, -2, 50} << 800
+                                                << u"The transfer took longer than 0.8 s."_s;
+    }
+    void transferLimits()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, error);
+        auto server = startServer();
+        server->setAnswer("/Version.ini", answer);
+        net::TransferOptions options = net::Downloader::defaultOptions();
+        options.readTimeoutMs = 60000;
+        options.caCertificates = net::loadCaCertificates(certs->caFile());
+        net::Downloader downloader(options, 20);
+        net::Downloader::Limits limits;
+        limits.textDeadlineMs = deadlineMs;
+        downloader.setLimits(limits);
+        bool finished = false;
+        QString text, failure;
+        downloader.getText(server->url(u"/Version.ini"_s), [&](bool, const QString& t, const QString& e) {
+            finished = true;
+            text = t;
+            failure = e;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QCOMPARE(failure, error);
+        // What the client kept is bounded by the limit, whatever was sent.
+        QVERIFY(text.size() <= 65536);
+        QVERIFY(!downloader.isBusy());
     }
 
     void onDemandCheck_data()
@@ -304,6 +368,12 @@ private Q_SLOTS:
             << u"untrusted"_s << true << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("certificate of another host")
             << u"wrong host"_s << true << newer << QStringList{unreachable} << 0 << 0;
+        QTest::newRow("version file above 64 KiB")
+            << u"trusted"_s << true << ok(QByteArray(65537, '#'))
+            << QStringList{notice(texts::checkFailed(u"The answer is larger than 65536 bytes."_s))} << 1 << 3;
+        QTest::newRow("a version of 60,000 digits reads as up to date")
+            << u"trusted"_s << true << ok("Version=" + QByteArray(60000, '9') + "\r\nURL=https://h/s\r\n")
+            << QStringList{notice(texts::upToDate())} << 1 << 1;
         QTest::newRow("no update server set: said so, nothing asked")
             << u"no address"_s << true << newer << QStringList{notice(texts::noServer())} << 0 << 0;
     }
@@ -458,6 +528,64 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(net::launcherPath(programDir)));
         QCOMPARE(programEnds, 0);
         QCOMPARE(progress.open, 0);
+    }
+
+    // The installer's limits, each refused at every try with the usual failure notices and
+    // nothing left executable: an announced size above the cap (refused before its body), an
+    // endless body (cut at the cap), a transfer past its deadline, a server too slow.
+    void downloadLimits_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<qint64>("minRate");
+        QTest::addColumn<QString>("error");
+        const qint64 gib = qint64(1) << 30;
+        const int long_ = 30 * 60 * 1000;
+        QTest::newRow("announced 10^12 bytes")
+            << Answer{Answer::Kind::Respond, 200, "OK", fakeInstaller(), {}, 0, 1000000000000, 0} << gib << long_
+            << qint64(1024) << u"The answer is larger than 1073741824 bytes."_s;
+        QTest::newRow("endless body cut at the cap")
+            << Answer{Answer::Kind::Endless, 200, "OK", {}, {}, 0, -2, 0} << qint64(2 << 20) << long_ << qint64(1024)
+            << u"The answer is larger than 2097152 bytes."_s;
+        QTest::newRow("past the deadline") << Answer{Answer::Kind::Drip, 200, "OK", {}, {}, 0, -2, 20} << gib << 600
+                                           << qint64(0) << u"The transfer took longer than 0.6 s."_s;
+        QTest::newRow("slower than the minimum rate")
+            << Answer{Answer::Kind::Drip, 200, "OK", {}, {}, 0, -2, 20} << gib << long_ << qint64(1024)
+            << u"The transfer is slower than 1024 bytes per second."_s;
+    }
+    void downloadLimits()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, deadlineMs);
+        QFETCH(qint64, minRate);
+        QFETCH(QString, error);
+        auto server = startServer();
+        server->setAnswer("/setup.run", answer);
+        server->setAnswer("/Version.ini", ok(versionText(u"3.7.0"_s, server->url(u"/setup.run"_s).toString(),
+                                                         sha256Of(fakeInstaller()))));
+        ScriptedBoxes boxes;
+        boxes.answers = {true, true};
+        net::UpdateEnvironment env = environment(server->url(u"/Version.ini"_s).toString());
+        env.timing.readTimeoutMs = 60000;
+        env.timing.installerMaxBytes = maxBytes;
+        env.timing.installerDeadlineMs = deadlineMs;
+        env.timing.installerMinBytesPerSecond = minRate;
+        env.timing.installerRateGraceMs = 300;
+        net::UpdateClient client(env, boxes);
+        runToEnd(client, &net::UpdateClient::checkForUpdates);
+        QStringList expected{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s)};
+        for (int n = 1; n < net::Downloader::kTries; ++n)
+            expected << notice(texts::tryFailed(n, 3, error));
+        expected << notice(texts::downloadFailed(3, error));
+        QCOMPARE(boxes.shown, expected);
+        QCOMPARE(server->hits("GET", "/setup.run"), 3);
+        const QString installer = net::installerPath(programDir);
+        QVERIFY(!QFile::exists(installer) || !(QFile::permissions(installer) & QFileDevice::ExeOwner));
+        QVERIFY(QFileInfo(installer).size() <= std::min(maxBytes, qint64(64) << 20));
+        QVERIFY(!QFile::exists(net::launcherPath(programDir)));
+        QCOMPARE(programEnds, 0);
     }
 
     void transportRefused_data()
