@@ -32,6 +32,13 @@ QString q(const QString& identifier)
 void TDataModule1::DataModuleCreate()
 {
     completed = false;
+    // A main file that is no database of this program (an empty file opens as an empty
+    // database) is reported and never written: no key change, no HSP, no upgrade.
+    const db::Error notOurs(QStringLiteral("La table \"Etablissement\" n'existe pas"));
+    if (QFileInfo(mainDatabasePath()).exists() && QFileInfo(mainDatabasePath()).size() == 0) {
+        error(notOurs);
+        return;
+    }
     MigrateDatabasePassword();
     try {
         const DatabaseKeys keys = settings().databaseKeys();
@@ -39,7 +46,11 @@ void TDataModule1::DataModuleCreate()
         ADOconnection2->close();
         ADOconnection1->open(mainDatabasePath(), keys.current);
         ADOconnection2->open(updateDatabasePath(), keys.current);
+        if (!ADOconnection1->tableExists(QStringLiteral("Etablissement")))
+            throw notOurs;
     } catch (const text::Error& e) {
+        ADOconnection1->close();
+        ADOconnection2->close();
         error(e);
         return;
     }

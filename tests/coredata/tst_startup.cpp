@@ -3,7 +3,9 @@
 #include "Fixture.h"
 
 #include "core/data/Passwords.h"
+#include "core/data/ProgramSettings.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
@@ -281,6 +283,45 @@ private Q_SLOTS:
         // Stored in the file, not only in the table object.
         p.start();
         QVERIFY(p.module->SignInPasswordMatches(u"n3w-pass"_qs));
+    }
+
+    // A main file that is no database of this program is reported and never written: an empty
+    // file stays empty, a keyed database without the program's tables stays as it was.
+    void foreignMainFileNeverWritten_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("empty file") << true;
+        QTest::newRow("database of something else") << false;
+    }
+    void foreignMainFileNeverWritten()
+    {
+        QFETCH(bool, empty);
+        fixture::Program p;
+        p.build();
+        const QString main = p.folder() + u"/Ledgora.mdb"_qs;
+        QVERIFY(QFile::remove(main));
+        if (empty) {
+            QFile f(main);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            db::Connection c;
+            c.open(main, ProgramSettings(p.folder()).databaseKeys().current, db::Connection::Mode::Create);
+            c.exec(u"CREATE TABLE notes (x)"_qs);
+        }
+        QFile before(main);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        before.close();
+
+        TDataModule1& m = p.start();
+        QCOMPARE(p.errors, QStringList{u"La table \"Etablissement\" n'existe pas"_qs});
+        QVERIFY(!m.startCompleted());
+        QVERIFY(!m.ADOconnection1->isOpen());
+        p.stop();
+        QFile after(main);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), bytes);
+        QVERIFY(!QFile::exists(main + u"-journal"_qs));
     }
 
     // A missing update file ends the start at the connections: no HSP, no upgrade, no table.
