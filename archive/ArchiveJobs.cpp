@@ -1,6 +1,7 @@
 #include "archive/ArchiveJobs.h"
 
 #include "archive/DatabaseCheck.h"
+#include "platform/db/Connection.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
@@ -19,12 +20,6 @@ namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-const QStringList& journalSuffixes()
-{
-    static const QStringList suffixes{u"-journal"_s, u"-wal"_s, u"-shm"_s};
-    return suffixes;
-}
-
 text::Error fileError(const QString& path, const QString& reason)
 {
     return text::Error(QDir::toNativeSeparators(path) + u": "_s + reason, text::Error::Kind::File);
@@ -41,15 +36,127 @@ bool sameFile(const QString& a, const QString& b)
     return std::filesystem::equivalent(fsPath(a), fsPath(b), ec) && !ec;
 }
 
-// A journal left beside the working database would be applied to the restored file at the
-// next open and roll it back towards the old database.
-void removeJournal(const QString& databasePath)
+// Puts a finished temporary file in place of `to` in one step (the file system's rename).
+void replaceWith(const QString& temporary, const QString& to)
 {
-    for (const QString& suffix : journalSuffixes()) {
-        QFile journal(databasePath + suffix);
-        if (journal.exists() && !journal.remove())
-            throw fileError(journal.fileName(), journal.errorString());
+    std::error_code ec;
+    std::filesystem::rename(fsPath(temporary), fsPath(to), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        throw fileError(to, QString::fromLocal8Bit(ec.message().c_str()));
     }
+}
+
+// The temporary file a copy is written into, beside its target.
+QString temporaryFor(const QString& target)
+{
+    const QFileInfo t(target);
+    return t.dir().filePath(u"."_s + t.fileName() + u".part"_s);
+}
+
+// Opens a writable database with the first key that opens it and settles what a crash left
+// beside it: the engine rolls a hot journal back while opening, a stale one is cleared.
+// Returns the key used; throws db's error when no key opens it.
+QString openSettled(db::Connection& connection, const QString& path, const DatabaseKeys& keys)
+{
+    QString lastError = u"Aucune clé"_s;
+    for (const QString& key : {keys.current, keys.former}) {
+        if (key.isEmpty())
+            continue;
+        try {
+            connection.open(path, key, db::Connection::Mode::ReadWrite);
+            if (hasJournal(path))
+                connection.settleJournal();
+            return key;
+        } catch (const text::Error& e) {
+            connection.close();
+            lastError = e.message();
+        }
+    }
+    throw fileError(path, lastError);
+}
+
+// A consistent copy of the database at `from` written at `to` (replaced when it exists).
+void copyDatabase(const QString& from, const QString& to, const DatabaseKeys& keys)
+{
+    const QString part = temporaryFor(to);
+    try {
+        db::Connection source;
+        const QString key = openSettled(source, from, keys);
+        source.backupTo(part, key);
+    } catch (const text::Error& e) {
+        QFile::remove(part);
+        throw fileError(to, e.message());
+    }
+    replaceWith(part, to);
+}
+
+// A byte copy, for a working database that no key opens (then nothing else can be done for
+// the safety copy): written beside `to`, owner-only, renamed into place when whole.
+void copyBytes(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw fileError(from, source.errorString());
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        throw fileError(to, target.errorString());
+    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (;;) {
+        const QByteArray chunk = source.read(kChunk);
+        if (source.error() != QFileDevice::NoError)
+            throw fileError(from, source.errorString());
+        if (chunk.isEmpty())
+            break;
+        if (target.write(chunk) != chunk.size())
+            throw fileError(to, target.errorString());
+    }
+    if (!target.commit())
+        throw fileError(to, target.errorString());
+}
+
+// Prepares the chosen archive in a temporary file of the program folder, on the current key;
+// false (and no temporary file) when the archive is not a whole database of this program.
+bool prepareArchive(const QString& chosen, const QString& part, const DatabaseKeys& keys)
+{
+    const QString key = openingKey(chosen, keys);
+    if (key.isEmpty())
+        return false;
+    try {
+        {
+            db::Connection archive;
+            archive.open(chosen, key, db::Connection::Mode::ReadOnly);
+            archive.backupTo(part, key); // checks the copy's integrity
+        }
+        db::Connection copy;
+        copy.open(part, key, db::Connection::Mode::ReadWrite);
+        if (copy.integrityCheck() != u"ok"_s || !holdsProgramTables(copy)) {
+            copy.close();
+            QFile::remove(part);
+            return false;
+        }
+        // Qasrel opens its database with the current key only.
+        if (key != keys.current)
+            copy.rekey(keys.current);
+    } catch (const text::Error&) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+// Before the working file is replaced, nothing of its own may stay beside it, or it would be
+// applied to the restored database at its next opening: opening the working file lets the
+// database engine roll a journal back or clear it. False when something is left all the same.
+bool settleWorkingFile(const QString& working, const DatabaseKeys& keys)
+{
+    try {
+        db::Connection c;
+        openSettled(c, working, keys);
+    } catch (const text::Error&) {
+        // A file no key opens: the engine has cleared what it could while trying.
+    }
+    return !hasJournal(working) && !QFileInfo::exists(working + u"-shm"_s);
 }
 
 } // namespace
@@ -93,44 +200,15 @@ bool hasJournal(const QString& databasePath)
     return QFileInfo::exists(databasePath + u"-journal"_s) || QFileInfo::exists(databasePath + u"-wal"_s);
 }
 
-void copyFileReplacing(const QString& from, const QString& to, const std::function<void()>& beforeReplace)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        throw fileError(from, source.errorString());
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        throw fileError(to, target.errorString());
-    for (;;) {
-        const QByteArray chunk = source.read(kChunk);
-        if (source.error() != QFileDevice::NoError)
-            throw fileError(from, source.errorString());
-        if (chunk.isEmpty())
-            break;
-        if (target.write(chunk) != chunk.size())
-            throw fileError(to, target.errorString());
-    }
-    if (beforeReplace)
-        beforeReplace();
-    if (!target.commit())
-        throw fileError(to, target.errorString());
-}
-
-void archiveDatabase(const QString& programDir, const QString& fileName)
+void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys)
 {
     const ArchiveName name = checkArchiveName(fileName);
     if (name.status != NameStatus::Accepted || name.fileName != fileName)
         throw text::Error(u"اسم ملف الأرشيف غير صالح: "_s + fileName, text::Error::Kind::File);
-
-    const QString source = workingDatabasePath(programDir);
-    if (hasJournal(source))
-        throw text::Error(u"قاعدة البيانات Ledgora.mdb لم تغلق بشكل سليم (يوجد ملف يومية بجانبها). "
-                          u"شغل Qasrel ثم أغلقه، ثم أعد الأرشفة."_s,
-                          text::Error::Kind::File);
     const QString folder = archiveFolderPath(programDir);
     if (!QDir().mkpath(folder))
         throw fileError(folder, u"تعذر إنشاء المجلد"_s);
-    copyFileReplacing(source, QDir(folder).filePath(fileName));
+    copyDatabase(workingDatabasePath(programDir), QDir(folder).filePath(fileName), keys);
 }
 
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys)
@@ -142,22 +220,41 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     const bool workingExists = QFileInfo::exists(working);
     if (workingExists && sameFile(chosenFile, working))
         return RestoreResult::Failed;
-    if (!QFileInfo(chosenFile).isFile() || hasJournal(chosenFile) || !isProgramDatabase(chosenFile, keys))
+    // An archive with its own journal is no whole copy.
+    if (!QFileInfo(chosenFile).isFile() || hasJournal(chosenFile))
+        return RestoreResult::Failed;
+
+    // Checked (and moved to the current key) on a copy, before anything of the working
+    // database is touched.
+    const QString part = temporaryFor(working);
+    if (!prepareArchive(chosenFile, part, keys))
         return RestoreResult::Failed;
 
     // The safety copy keeps the database as it was before the first restore; never replaced.
     const QString safety = safetyCopyPath(programDir);
     if (workingExists && !QFileInfo::exists(safety)) {
         try {
-            if (QDir().mkpath(archiveFolderPath(programDir)))
-                copyFileReplacing(working, safety);
+            if (QDir().mkpath(archiveFolderPath(programDir))) {
+                try {
+                    copyDatabase(working, safety, keys);
+                } catch (const text::Error&) {
+                    if (openingKey(working, keys).isEmpty())
+                        copyBytes(working, safety); // a file no key opens is kept as it is
+                    else
+                        throw;
+                }
+            }
         } catch (const text::Error&) {
             // A missing safety copy does not stop the restore.
         }
     }
 
+    if (workingExists && !settleWorkingFile(working, keys)) {
+        QFile::remove(part);
+        return RestoreResult::Failed;
+    }
     try {
-        copyFileReplacing(chosenFile, working, [&] { removeJournal(working); });
+        replaceWith(part, working);
     } catch (const text::Error&) {
         return RestoreResult::Failed;
     }

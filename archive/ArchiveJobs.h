@@ -2,7 +2,6 @@
 // Arshivo's jobs on the database files: checking an archive name, copying the working
 // database into the archive folder and bringing an archive copy back. Plain code, no windows.
 #include <QString>
-#include <functional>
 
 namespace arshivo {
 
@@ -47,19 +46,16 @@ struct ArchiveName
 // Checks the name typed in the name box. The name is kept as typed (blanks included).
 ArchiveName checkArchiveName(const QString& typed);
 
-// True when a rollback journal or write-ahead log sits beside the database file: copying it
-// alone would give an inconsistent file.
+// True when a rollback journal or write-ahead log sits beside the database file.
 bool hasJournal(const QString& databasePath);
 
-// Copies `from` over `to` through a temporary file beside `to` that is renamed over it only
-// when the whole copy is written, so a failed copy leaves `to` as it was. `beforeReplace`
-// runs just before the rename. Throws text::Error with the system's reason.
-void copyFileReplacing(const QString& from, const QString& to,
-                       const std::function<void()>& beforeReplace = {});
-
 // Copies the working database to Archive/<fileName>, creating the folder when missing and
-// replacing an archive of the same name. Throws text::Error on any failure.
-void archiveDatabase(const QString& programDir, const QString& fileName);
+// replacing an archive of the same name. The database is opened with its key first, so that
+// what a crash left (a journal to roll back, a stale one) is settled by the database engine,
+// then copied as of its last commit into a temporary file (owner-only) renamed into place.
+// Throws text::Error on any failure; the working database and an older archive stay as they
+// were.
+void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys);
 
 enum class RestoreResult {
     Restored,
@@ -67,9 +63,12 @@ enum class RestoreResult {
     Failed   // refused or not copied; the working database is as it was
 };
 
-// Puts the chosen archive copy in place of the working database. Refuses the working file
-// itself and any file that is not a database of this program. Makes the safety copy
-// Archive/Ledgora_Actuelle.mdb first when it does not exist yet.
+// Puts the chosen archive copy in place of the working database. The archive is first copied
+// into a temporary file, and accepted only when that copy opens with the former or the current
+// key, passes the integrity check and holds every table of this program; a copy on the former
+// key is moved to the current key. Refuses the working file itself. Makes the safety copy
+// Archive/Ledgora_Actuelle.mdb first (settled and copied as an archive is) when it does not
+// exist yet. Every file made is readable by its owner only; no journal is deleted.
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys);
 
 } // namespace arshivo

@@ -1,5 +1,6 @@
 #include "archive/DatabaseCheck.h"
 
+#include "core/data/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/text/Error.h"
 
@@ -8,30 +9,45 @@
 
 namespace arshivo {
 
-namespace {
-
-bool opensWithKey(const QString& path, const QString& key)
+QString openingKey(const QString& path, const DatabaseKeys& keys)
 {
-    db::Connection connection;
-    try {
-        // Read-only: checking a file never changes it.
-        connection.open(path, key, db::Connection::Mode::ReadOnly);
-        return connection.tableExists(QStringLiteral("Etablissement"));
-    } catch (const text::Error&) {
-        return false; // wrong key, not a database, unreadable
+    for (const QString& key : {keys.former, keys.current}) {
+        if (key.isEmpty())
+            continue;
+        try {
+            db::Connection connection;
+            connection.open(path, key, db::Connection::Mode::ReadOnly);
+            return key;
+        } catch (const text::Error&) {
+            // wrong key, not a database, unreadable
+        }
     }
+    return {};
 }
 
-} // namespace
+bool holdsProgramTables(const db::Connection& connection)
+{
+    for (const db::TableDef& table : coredata::schema::mainTables()) {
+        if (table.name == QStringLiteral("HSP"))
+            continue;
+        if (!connection.tableExists(table.name))
+            return false;
+    }
+    return true;
+}
 
 bool isProgramDatabase(const QString& path, const DatabaseKeys& keys)
 {
-    // An empty key would open a plain, unprotected file: never a database of this program.
-    for (const QString& key : {keys.former, keys.current}) {
-        if (!key.isEmpty() && opensWithKey(path, key))
-            return true;
+    const QString key = openingKey(path, keys);
+    if (key.isEmpty())
+        return false;
+    try {
+        db::Connection connection;
+        connection.open(path, key, db::Connection::Mode::ReadOnly);
+        return holdsProgramTables(connection);
+    } catch (const text::Error&) {
+        return false;
     }
-    return false;
 }
 
 DatabaseKeys readDatabaseKeys(const QString& programDir)

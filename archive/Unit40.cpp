@@ -117,7 +117,7 @@ void TForm1::Button1Click()
         break;
     }
 
-    archiveDatabase(programDir, name.fileName);
+    archiveDatabase(programDir, name.fileName, readDatabaseKeys(programDir));
 
     Archiving = true;
     Restoring = false;

@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -89,6 +90,51 @@ void Connection::rekey(const QString& newKey)
     const QByteArray k = newKey.toUtf8();
     if (sqlite3_rekey(handle, k.constData(), int(k.size())) != SQLITE_OK)
         throw Error(engineMessage(handle));
+}
+
+void Connection::backupTo(const QString& path, const QString& key) const
+{
+    if (!handle)
+        throw Error(engineMessage(nullptr));
+    QFile::remove(path);
+    {
+        // Owner-only from the first byte.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) ||
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw Error(path + u": "_s + f.errorString());
+    }
+    Connection target;
+    target.open(path, key, Mode::ReadWrite);
+    sqlite3_backup* b = sqlite3_backup_init(target.handle, "main", handle, "main");
+    if (!b)
+        throw Error(engineMessage(target.handle));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throw Error(engineMessage(target.handle));
+    const QString check = target.integrityCheck();
+    if (check != u"ok"_s)
+        throw Error(check);
+}
+
+QString Connection::integrityCheck() const
+{
+    Statement st(*this, u"PRAGMA integrity_check"_s);
+    return st.step() ? st.textValue(0) : QString();
+}
+
+void Connection::settleJournal()
+{
+    Transaction tx(*this);
+    int version = 0;
+    {
+        Statement st(*this, u"PRAGMA user_version"_s);
+        if (st.step())
+            version = int(st.int64(0));
+    }
+    exec(u"PRAGMA user_version = "_s + QString::number(version));
+    tx.commit();
 }
 
 void Connection::exec(const QString& sql)

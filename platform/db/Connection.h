@@ -47,6 +47,17 @@ public:
     // Changes the key of the open database (the one-time password change).
     void rekey(const QString& newKey);
 
+    // Writes a consistent copy of the whole open database (its last committed state) into a
+    // new file at `path`, keyed with `key`, which must be this database's own key. The file is
+    // created readable by its owner only; an existing file there is replaced. Throws db::Error.
+    void backupTo(const QString& path, const QString& key) const;
+    // "ok", or the first problem that PRAGMA integrity_check reports.
+    QString integrityCheck() const;
+    // Ends a crash's leftovers on a writable database: a hot journal was rolled back when the
+    // file was opened; a stale journal left beside it is cleared by a write that changes no
+    // data (the header's user version written back as it is).
+    void settleJournal();
+
     // Runs statements without results (no values: use Statement for anything bound).
     void exec(const QString& sql);
 

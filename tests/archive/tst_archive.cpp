@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void names();
 
     void archiveCopiesAndReplaces();
+    void archiveAfterACrash();
     void archiveRefusals_data();
     void archiveRefusals();
 
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void restoreWithoutWorkingDatabase();
     void restoreWhenSafetyCopyCannotBeMade();
     void restoreFailureLeavesWorkingDatabase();
+    void createdFilesAreOwnerOnly();
+    void survivesKills_data();
+    void survivesKills();
 
     void startQasrelWithoutShell();
     void startQasrelMissing();
@@ -100,23 +105,37 @@ void TstArchive::names()
 void TstArchive::archiveCopiesAndReplaces()
 {
     QVERIFY(!QFileInfo::exists(archiveFolderPath(program())));
-    archiveDatabase(program(), u"fin_2024.mdb"_s);
-    QCOMPARE(fixture::bytesOf(archived(u"fin_2024.mdb"_s)), fixture::bytesOf(working()));
+    const QByteArray working_ = fixture::bytesOf(working());
+    archiveDatabase(program(), u"fin_2024.mdb"_s, kKeys);
+    QCOMPARE(fixture::markOf(archived(u"fin_2024.mdb"_s), kKeys.current), u"working"_s);
+    QCOMPARE(fixture::integrityOf(archived(u"fin_2024.mdb"_s), kKeys.current), u"ok"_s);
+    QCOMPARE(fixture::bytesOf(working()), working_); // a settled database is only read
 
     // The same name again replaces the first copy without a question.
     QFile::remove(working());
     fixture::makeDatabase(working(), kKeys.current, u"later"_s);
-    archiveDatabase(program(), u"fin_2024.mdb"_s);
+    archiveDatabase(program(), u"fin_2024.mdb"_s, kKeys);
     QCOMPARE(fixture::markOf(archived(u"fin_2024.mdb"_s), kKeys.current), u"later"_s);
-    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files), QStringList{u"fin_2024.mdb"_s});
+    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"fin_2024.mdb"_s});
+}
+
+void TstArchive::archiveAfterACrash()
+{
+    // What a crash before a commit leaves: a journal whose header was never written. The
+    // archive is made at once, and the journal is gone, cleared by the database engine.
+    fixture::writeBytes(working() + u"-journal"_s, QByteArray(512, '\0'));
+    archiveDatabase(program(), u"after.mdb"_s, kKeys);
+    QCOMPARE(fixture::markOf(archived(u"after.mdb"_s), kKeys.current), u"working"_s);
+    QVERIFY(!QFileInfo::exists(working() + u"-journal"_s));
+    QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
 }
 
 void TstArchive::archiveRefusals_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("name");
-    QTest::newRow("journal beside the database") << u"journal"_s << u"x.mdb"_s;
-    QTest::newRow("write-ahead log beside it") << u"wal"_s << u"x.mdb"_s;
+    QTest::newRow("working database damaged") << u"damaged"_s << u"x.mdb"_s;
     QTest::newRow("archive folder is a file") << u"folder-file"_s << u"x.mdb"_s;
     QTest::newRow("name leaves the folder") << QString() << u"../x.mdb"_s;
     QTest::newRow("safety copy name") << QString() << u"Ledgora_Actuelle.mdb"_s;
@@ -126,15 +145,13 @@ void TstArchive::archiveRefusals()
 {
     QFETCH(QString, setup);
     QFETCH(QString, name);
-    if (setup == u"journal"_s)
-        fixture::writeBytes(working() + u"-journal"_s, "hot");
-    else if (setup == u"wal"_s)
-        fixture::writeBytes(working() + u"-wal"_s, "log");
+    if (setup == u"damaged"_s)
+        fixture::writeBytes(working(), fixture::bytesOf(working()).left(4096) + QByteArray(8192, 'x'));
     else if (setup == u"folder-file"_s)
         fixture::writeBytes(archiveFolderPath(program()), "not a folder");
     const QByteArray before = fixture::bytesOf(working());
 
-    QVERIFY_THROWS_EXCEPTION(text::Error, archiveDatabase(program(), name));
+    QVERIFY_THROWS_EXCEPTION(text::Error, archiveDatabase(program(), name, kKeys));
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"x.mdb"_s)));
     QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir() || QDir(archiveFolderPath(program())).isEmpty());
@@ -142,24 +159,26 @@ void TstArchive::archiveRefusals()
 
 void TstArchive::restoreKeepsFirstSafetyCopy()
 {
-    const QByteArray original = fixture::bytesOf(working());
     const QString first = makeArchive(u"first.mdb"_s, u"first"_s);
     const QString second = makeArchive(u"second.mdb"_s, u"second"_s);
 
     QCOMPARE(restoreDatabase(program(), first, kKeys), RestoreResult::Restored);
-    QCOMPARE(fixture::bytesOf(working()), fixture::bytesOf(first));
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"first"_s);
+    QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
+    const QByteArray safety = fixture::bytesOf(safetyCopyPath(program()));
 
     QCOMPARE(restoreDatabase(program(), second, kKeys), RestoreResult::Restored);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"second"_s);
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), safety);
 
     // Restoring the safety copy itself puts back the database from before the first restore.
     QCOMPARE(restoreDatabase(program(), safetyCopyPath(program()), kKeys), RestoreResult::Restored);
-    QCOMPARE(fixture::bytesOf(working()), original);
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), safety);
+    for (const QString& f : {working(), safetyCopyPath(program())})
+        QCOMPARE(fixture::integrityOf(f, kKeys.current), u"ok"_s);
     // No temporary file is left behind in the program folder.
-    QCOMPARE(QDir(program()).entryList(QDir::Files), QStringList{workingDatabaseName()});
+    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
 }
 
 void TstArchive::restoreAcceptsFormerKey()
@@ -168,8 +187,13 @@ void TstArchive::restoreAcceptsFormerKey()
     const QString name = u"قديم #1?%20&mode=rw.mdb"_s;
     QDir().mkpath(archiveFolderPath(program()));
     fixture::makeDatabase(archived(name), kKeys.former, u"old"_s);
+    const QByteArray archive = fixture::bytesOf(archived(name));
     QCOMPARE(restoreDatabase(program(), archived(name), kKeys), RestoreResult::Restored);
-    QCOMPARE(fixture::markOf(working(), kKeys.former), u"old"_s);
+    // Put in place on the current key, the only one Qasrel opens its database with; the
+    // archive itself is left as it was.
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"old"_s);
+    QCOMPARE(fixture::markOf(working(), kKeys.former), QString());
+    QCOMPARE(fixture::bytesOf(archived(name)), archive);
 }
 
 void TstArchive::restoreRefusals_data()
@@ -182,7 +206,10 @@ void TstArchive::restoreRefusals_data()
     QTest::newRow("empty file") << u"empty"_s << failed;
     QTest::newRow("unprotected database") << u"plain"_s << failed;
     QTest::newRow("another key") << u"other-key"_s << failed;
-    QTest::newRow("no institution table") << u"no-table"_s << failed;
+    QTest::newRow("not the program's tables") << u"no-table"_s << failed;
+    QTest::newRow("one table missing") << u"missing-table"_s << failed;
+    QTest::newRow("noise in the middle") << u"noise"_s << failed;
+    QTest::newRow("truncated") << u"truncated"_s << failed;
     QTest::newRow("archive with its journal") << u"journal"_s << failed;
     QTest::newRow("the working file itself") << u"working"_s << failed;
     QTest::newRow("the working file by a link") << u"link"_s << failed;
@@ -204,6 +231,19 @@ void TstArchive::restoreRefusals()
         fixture::makeDatabase(chosen, u"someone-else"_s, u"other"_s);
     else if (kind == u"no-table"_s)
         fixture::makeDatabase(chosen, kKeys.current, u"x"_s, false);
+    else if (kind == u"missing-table"_s) {
+        fixture::makeDatabase(chosen, kKeys.current, u"x"_s);
+        fixture::dropTable(chosen, kKeys.current, u"IRG"_s);
+    } else if (kind == u"noise"_s || kind == u"truncated"_s) {
+        fixture::makeDatabase(chosen, kKeys.current, u"x"_s, true, 3000);
+        QByteArray bytes = fixture::bytesOf(chosen);
+        QVERIFY(bytes.size() > 64 * 1024);
+        if (kind == u"noise"_s)
+            bytes.replace(bytes.size() / 2, 16 * 1024, QByteArray(16 * 1024, '\x5a'));
+        else
+            bytes.truncate(bytes.size() * 2 / 3);
+        fixture::writeBytes(chosen, bytes);
+    }
     else if (kind == u"journal"_s) {
         fixture::makeDatabase(chosen, kKeys.current, u"x"_s);
         fixture::writeBytes(chosen + u"-journal"_s, "hot");
@@ -217,15 +257,39 @@ void TstArchive::restoreRefusals()
     QCOMPARE(fixture::bytesOf(working()), before);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
+    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
 }
 
 void TstArchive::restoreRemovesLeftoverJournal()
 {
+    // A journal the old file left never reaches the restored one: the database engine settles
+    // it when the old file is opened, also beside a file that no key opens.
     const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
-    fixture::writeBytes(working() + u"-journal"_s, "stale journal of the old file");
+    fixture::writeBytes(working() + u"-journal"_s, QByteArray(512, '\0'));
     QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
     QVERIFY(!QFileInfo::exists(working() + u"-journal"_s));
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"good"_s);
+
+    fixture::writeBytes(working(), QByteArray(8192, 'x'));
+    fixture::writeBytes(working() + u"-journal"_s, "journal of a file no key opens");
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QVERIFY(!QFileInfo::exists(working() + u"-journal"_s));
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"good"_s);
+
+    // One that cannot be settled stops the restore: the working file stays as it was.
+    const QString journal = working() + u"-journal"_s;
+    fixture::writeBytes(journal, QByteArray(512, '\0'));
+    const QByteArray before = fixture::bytesOf(working());
+    const bool stuck = QProcess::execute(u"chattr"_s, {u"+i"_s, journal}) == 0 &&
+                       !QFile(journal).open(QIODevice::Append);
+    if (!stuck)
+        QSKIP("this machine cannot make a file immutable");
+    const RestoreResult result = restoreDatabase(program(), chosen, kKeys);
+    QProcess::execute(u"chattr"_s, {u"-i"_s, journal});
+    QCOMPARE(result, RestoreResult::Failed);
+    QCOMPARE(fixture::bytesOf(working()), before);
+    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{workingDatabaseName(), workingDatabaseName() + u"-journal"_s}));
 }
 
 void TstArchive::restoreWithoutWorkingDatabase()
@@ -268,9 +332,97 @@ void TstArchive::restoreFailureLeavesWorkingDatabase()
     }
     QCOMPARE(result, RestoreResult::Failed);
     QCOMPARE(fixture::bytesOf(working()), before);
-    // The safety copy lives in the archive folder, which stayed writable.
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), before);
-    QCOMPARE(QDir(program()).entryList(QDir::Files), QStringList{workingDatabaseName()});
+    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
+}
+
+void TstArchive::createdFilesAreOwnerOnly()
+{
+    const auto ownerOnly = [](const QString& path) {
+        return (QFile::permissions(path) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadUser | QFileDevice::WriteUser)) ==
+               QFileDevice::Permissions();
+    };
+    archiveDatabase(program(), u"copy.mdb"_s, kKeys);
+    QVERIFY(ownerOnly(archived(u"copy.mdb"_s)));
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QVERIFY(ownerOnly(working()));
+    QVERIFY(ownerOnly(safetyCopyPath(program())));
+}
+
+void TstArchive::survivesKills_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("a transaction of the program") << u"commit"_s;
+    QTest::newRow("an archive copy") << u"archive"_s;
+    QTest::newRow("a restore") << u"restore"_s;
+}
+
+// The job is killed (SIGKILL) twenty times at different points, on a database of a few
+// thousand rows. After each kill the working database and the safety copy are whole and hold
+// the state before or after a round, and Arshivo archives at once.
+void TstArchive::survivesKills()
+{
+    QFETCH(QString, job);
+    QFile::remove(working());
+    fixture::makeDatabase(working(), kKeys.current, u"working"_s, true, 3000);
+    QStringList args{job, program()};
+    if (job == u"restore"_s) {
+        QDir().mkpath(archiveFolderPath(program()));
+        for (const QString& mark : {u"A"_s, u"B"_s}) {
+            fixture::makeDatabase(archived(mark + u".mdb"_s), kKeys.current, mark, true, 3000);
+            args << archived(mark + u".mdb"_s);
+        }
+    }
+    const QStringList marks{u"working"_s, u"A"_s, u"B"_s};
+    int journals = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        QProcess child;
+        child.start(QStringLiteral(CRASH_CHILD), args);
+        QVERIFY(child.waitForStarted());
+        // Killed after a few finished rounds: each kill lands at another point of a round.
+        const int rounds = kill % 4;
+        int seen = 0;
+        while (seen < rounds && child.state() == QProcess::Running) {
+            if (!child.canReadLine() && !child.waitForReadyRead(10000))
+                break;
+            while (child.canReadLine() && seen < rounds)
+                seen += child.readLine().startsWith("round") ? 1 : 0;
+        }
+        QCOMPARE(seen, rounds);
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        const bool crashedInCommit = hasJournal(working());
+        journals += crashedInCommit ? 1 : 0;
+
+        QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
+        QVERIFY2(marks.contains(fixture::markOf(working(), kKeys.current)), qPrintable(fixture::markOf(working(), kKeys.current)));
+        if (QFileInfo::exists(safetyCopyPath(program()))) {
+            QCOMPARE(fixture::integrityOf(safetyCopyPath(program()), kKeys.current), u"ok"_s);
+            QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
+        }
+        if (job == u"archive"_s && QFileInfo::exists(archived(u"loop.mdb"_s)))
+            QCOMPARE(fixture::integrityOf(archived(u"loop.mdb"_s), kKeys.current), u"ok"_s);
+
+        // Arshivo archives without refusal, and the copy holds one whole state.
+        archiveDatabase(program(), u"after.mdb"_s, kKeys);
+        QCOMPARE(fixture::integrityOf(archived(u"after.mdb"_s), kKeys.current), u"ok"_s);
+        QCOMPARE(fixture::markOf(archived(u"after.mdb"_s), kKeys.current), fixture::markOf(working(), kKeys.current));
+        if (job == u"commit"_s)
+            QCOMPARE(fixture::distinctStockLines(working(), kKeys.current), 1);
+
+        // A restore right after a crash in the middle of a commit: the safety copy it makes
+        // holds the last committed state, whole.
+        if (crashedInCommit && !QFileInfo::exists(safetyCopyPath(program()))) {
+            const QString chosen = archived(u"A.mdb"_s);
+            fixture::makeDatabase(chosen, kKeys.current, u"A"_s, true, 3000);
+            QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+            QCOMPARE(fixture::integrityOf(safetyCopyPath(program()), kKeys.current), u"ok"_s);
+            QCOMPARE(fixture::distinctStockLines(safetyCopyPath(program()), kKeys.current), 1);
+            QCOMPARE(fixture::markOf(working(), kKeys.current), u"A"_s);
+        }
+    }
+    qInfo("%d of 20 kills left a journal beside the working database", journals);
 }
 
 void TstArchive::startQasrelWithoutShell()

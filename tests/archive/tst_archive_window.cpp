@@ -194,7 +194,7 @@ void TstArchiveWindow::archive()
     }
     // The copy is done before the bar starts; the activation after the name box must not
     // stop the bar.
-    QCOMPARE(fixture::bytesOf(archived(fileName)), before);
+    QCOMPARE(fixture::markOf(archived(fileName), kKeys.current), u"working"_s);
     QVERIFY(window->Archiving);
     QVERIFY(window->Timer1->isActive());
     QCOMPARE(window->Label1->text(), fileName);
@@ -255,7 +255,6 @@ void TstArchiveWindow::archiveCopyFailure()
 
 void TstArchiveWindow::restoreWithSafetyCopy()
 {
-    const QByteArray original = fixture::bytesOf(working());
     const QString first = makeArchive(u"first.mdb"_s, u"first"_s);
     const QString second = makeArchive(u"second.mdb"_s, u"second"_s);
     const QString done = u"تم استرجاع قاعدة البيانات بنجاح باسم Ledgora.mdb"_s;
@@ -266,8 +265,9 @@ void TstArchiveWindow::restoreWithSafetyCopy()
     QCOMPARE(dialog.kind, ui::BoxKind::OpenFile);
     QCOMPARE(QDir(dialog.text), QDir(archiveFolderPath(program())));
     QCOMPARE(dialog.defaultValue, u"ملفات MDB (*.mdb)"_s);
-    QCOMPARE(fixture::bytesOf(working()), fixture::bytesOf(first));
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"first"_s);
+    QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
+    const QByteArray safety = fixture::bytesOf(safetyCopyPath(program()));
     QVERIFY(window->Restoring);
     QVERIFY(window->Timer2->isActive());
     finishBar(window->Timer2);
@@ -282,13 +282,13 @@ void TstArchiveWindow::restoreWithSafetyCopy()
     QVERIFY(window->ProgressBar2->value() < 100);
     finishBar(window->Timer2);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"second"_s);
-    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), original);
+    QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), safety);
 
     // Restoring the safety copy puts back the database from before the first restore.
     boxes->file(safetyCopyPath(program()));
     window->Button2->click();
     finishBar(window->Timer2);
-    QCOMPARE(fixture::bytesOf(working()), original);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
     QCOMPARE(notices(), (QStringList{done, done, done}));
     QCOMPARE(barAtNotice, (QList<int>{100, 100, 100}));
 }
