@@ -62,6 +62,7 @@ private Q_SLOTS:
     void close();
     void returns();
     void typedOnTheShippedDatabase();
+    void cancelFirstAndLast();
 };
 
 class TstEditors : public QObject

@@ -114,11 +114,14 @@ void TstEditors::mealsEditorWithoutTyping()
     const Currency expenditure = TForm29::valueOf(f.Memo6);
     const Currency section = TForm29::valueOf(f.Edit1);
     QCOMPARE(f.Edit3->text(), u"100.00"_s);
+    windows->sounds.played.clear();
     f.ToolButton9->click();
     QVERIFY(Form37->isVisible());
+    QCOMPARE(windows->sounds.played, (QStringList{u"Windows Shutdown.wav"_s, u"REMINDER.WAV"_s}));
     QCOMPARE(Form37->Edit1->text(), u"100.00"_s);
     QCOMPARE(Form37->Edit2->text(), plain(mealsTotal(*program)));
     Form37->close();
+    QCOMPARE(windows->sounds.played.mid(2, 2), (QStringList{u"finished.wav"_s, u"REMINDER.WAV"_s}));
 
     const Currency total = mealsTotal(*program);
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), total);

@@ -443,3 +443,33 @@ void TstForm29::typedOnTheShippedDatabase()
     QCOMPARE(docs[2].texts(u"Memo36"_s),
              QStringList{u"أي بفائض في الإيرادات يقدر بمبلغ : صفر دينار و صفر سنتيم"_s});
 }
+
+// The cancel button drops a change not yet confirmed and leaves entry mode; first and last move
+// the table whose grid has the focus.
+void TstForm29::cancelFirstAndLast()
+{
+    windows->open();
+    TForm29& f = *Form29;
+    db::TableObject& articles = *program->dm().article;
+    budgetfx::showArticle(1, 3, 10, u"Montant"_s);
+    f.ToolButton9->click();
+    QVERIFY(f.DBGrid1->editing());
+    articles.Edit();
+    articles.FieldByName(u"Montant"_s)->setAsCurrency(Currency::fromUnits(1));
+    f.ToolButton15->click();
+    QCOMPARE(articles.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(articles.FieldByName(u"Montant"_s)->AsCurrency(), tagged(10));
+    QVERIFY(!f.ToolButton9->isChecked() && !f.DBGrid1->editing());
+    QCOMPARE(f.Edit3->text(), articles.FieldByName(u"Total"_s)->AsString());
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 10, u"Montant"_s), tagged(10));
+
+    f.ToolButton2->click(); // the article grid has the focus
+    QCOMPARE(articles.FieldByName(u"N°"_s)->AsInteger(), 14);
+    f.ToolButton1->click();
+    QCOMPARE(articles.FieldByName(u"N°"_s)->AsInteger(), 9);
+    f.DBGrid2->setFocus();
+    f.ToolButton2->click();
+    QCOMPARE(program->dm().chapitre->FieldByName(u"N°"_s)->AsInteger(), 16);
+    f.ToolButton1->click();
+    QCOMPARE(program->dm().chapitre->FieldByName(u"N°"_s)->AsInteger(), 1);
+}
