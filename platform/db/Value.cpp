@@ -298,7 +298,7 @@ Value fromStorage(const Value& raw, FieldType type)
 }
 
 // Ordering and link comparisons: numbers numerically, dates chronologically, text by code
-// point; NULL before everything.
+// point, binary values byte by byte; NULL before everything.
 int compareValues(const Value& a, const Value& b)
 {
     const bool an = isNull(a), bn = isNull(b);
@@ -309,6 +309,11 @@ int compareValues(const Value& a, const Value& b)
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    // Pictures and other binary values: byte by byte, a shorter prefix first.
+    if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray) {
+        const int c = QByteArrayView(a.toByteArray()).compare(QByteArrayView(b.toByteArray()));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (isCurrency(a) && isCurrency(b)) {
         const qint64 x = a.value<text::Currency>().raw(), y = b.value<text::Currency>().raw();

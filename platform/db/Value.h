@@ -34,7 +34,8 @@ Value fromStorage(const Value& raw, FieldType type);
 // "YYYY-MM-DD[ HH:MM:SS]" as stored; throws text::ConversionError on another form.
 QDateTime storedDateTime(QByteArrayView text);
 
-// Order of two cells: NULL first, numbers numerically, dates chronologically, text by code point.
+// Order of two cells: NULL first, numbers numerically, dates chronologically, text by code point,
+// byte arrays by their bytes.
 int compareValues(const Value& a, const Value& b);
 
 // Field type of a column from its declared SQL type ("VARCHAR(50)", "CURRENCY", ...).

@@ -158,6 +158,51 @@ private Q_SLOTS:
         QCOMPARE(raw.value(0), stored);
     }
 
+    // A stored value replaced by another one is written, whatever its type: two different
+    // pictures of the same length, or of different lengths, are different values.
+    void changedValueIsWritten_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<QVariant>("after");
+        const QByteArray jpeg("\xff\xd8\xff\xe0JFIF", 8), bmp("BM\x36\0\0\0\0\0", 8);
+        QTest::newRow("picture, other format") << u"Photo"_s << QVariant(jpeg) << QVariant(bmp);
+        QTest::newRow("picture, longer") << u"Photo"_s << QVariant(jpeg) << QVariant(jpeg + jpeg);
+        QTest::newRow("picture, one byte differs")
+            << u"Photo"_s << QVariant(jpeg) << QVariant(QByteArray(jpeg).replace(7, 1, "G"));
+        QTest::newRow("picture, emptied") << u"Photo"_s << QVariant(jpeg) << QVariant(QByteArray(""));
+        QTest::newRow("text") << u"Obs"_s << QVariant(u"أ"_s) << QVariant(u"ب"_s);
+    }
+
+    void changedValueIsWritten()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, after);
+        base->create(fixture::mixed());
+        base->insert(u"Stock 31-12"_s, {u"Ref"_s, field}, {{u"r1"_s, before}, {u"r2"_s, before}});
+        {
+            auto t = base->open(fixture::mixed());
+            QVERIFY(t->Locate(u"Ref"_s, u"r2"_s));
+            t->Edit();
+            t->FieldByName(field)->setValue(after);
+            QVERIFY(t->Modified());
+            t->Post();
+        }
+        auto again = base->open(fixture::mixed());
+        QVERIFY(again->Locate(u"Ref"_s, u"r2"_s));
+        QCOMPARE(again->FieldByName(field)->value().toByteArray(), after.toByteArray());
+        QVERIFY(again->Locate(u"Ref"_s, u"r1"_s));
+        QCOMPARE(again->FieldByName(field)->value().toByteArray(), before.toByteArray());
+        // Locate finds a binary value by its content.
+        if (before.typeId() == QMetaType::QByteArray) {
+            QVERIFY(again->Locate(field, after));
+            QCOMPARE(again->FieldByName(u"Ref"_s)->AsString(), u"r2"_s);
+            QVERIFY(db::compareValues(before, after) != 0);
+            QCOMPARE(db::compareValues(before, QVariant(before.toByteArray())), 0);
+        }
+    }
+
     // Dates that other tools wrote in a date-time column read as the same moment.
     void foreignDates_data()
     {
