@@ -1,10 +1,15 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/text/Dates.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/DBGrid.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace ui {
@@ -87,43 +92,101 @@ void autoComplete(QComboBox* combo)
 }
 
 namespace {
+
+// Focus entering or leaving a control, its own parts included: a grid's cell editor, a combo
+// box's line edit. Focus moving between the control and its parts is neither an exit nor an
+// entry. One filter on the application sees every focus change, so that a part created after
+// the handler was set (a cell editor opened on demand) counts too.
 class FocusWatcher : public QObject
 {
 public:
     FocusWatcher(QWidget* w, const QObject* ctx, QEvent::Type t, std::function<void()> fn)
-        : QObject(w), context(ctx), type(t), f(std::move(fn))
+        : QObject(w), widget(w), context(ctx), type(t), f(std::move(fn))
     {
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool within(const QWidget* x) const { return x && (x == widget || widget->isAncestorOf(x)); }
+    QEvent::Type kind() const { return type; }
+    void run() const { guarded(context, f); }
+
+private:
+    QWidget* widget;
+    const QObject* context;
+    QEvent::Type type;
+    std::function<void()> f;
+};
+
+class FocusRouter : public QObject
+{
+public:
+    static FocusRouter& instance()
     {
-        if (event->type() != type)
+        static QPointer<FocusRouter> router;
+        if (!router) {
+            router = new FocusRouter(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(router);
+        }
+        return *router;
+    }
+
+    void add(FocusWatcher* w) { watchers.push_back(w); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !object->isWidgetType())
             return false;
+        auto* target = static_cast<QWidget*>(object);
+        // The focus has already moved when FocusOut is sent: the new focus is known then, and
+        // the old one is remembered for the FocusIn that follows.
+        QWidget* other = nullptr;
+        if (type == QEvent::FocusOut) {
+            other = QApplication::focusWidget();
+            left = target;
+            leftFor = other;
+        } else {
+            other = leftFor == target ? left.data() : nullptr;
+            left = leftFor = nullptr;
+        }
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Only focus moves inside the window count, not a box or another window taking over.
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
             Activation::instance().boxOpen())
             return false;
-        guarded(context, f);
+        // Leaving a grid from its cell editor: the typed text is stored before the grid's exit
+        // handlers run, and the row posted after them.
+        QPointer<DBGrid> grid = type == QEvent::FocusOut ? DBGrid::gridEditing(target) : nullptr;
+        if (grid && other && (other == grid || grid->isAncestorOf(other)))
+            grid = nullptr;
+        if (grid)
+            guarded(grid, [&] { grid->commitEditor(); });
+        std::erase_if(watchers, [](const QPointer<FocusWatcher>& w) { return w.isNull(); });
+        const auto now = watchers; // a handler may add watchers
+        for (const QPointer<FocusWatcher>& w : now)
+            if (w && w->kind() == type && w->within(target) && !w->within(other))
+                w->run();
+        if (grid)
+            grid->left(reason);
         return false;
     }
 
 private:
-    const QObject* context;
-    QEvent::Type type;
-    std::function<void()> f;
+    using QObject::QObject;
+    std::vector<QPointer<FocusWatcher>> watchers;
+    QPointer<QWidget> left, leftFor;
 };
+
 } // namespace
 
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f)
 {
-    widget->installEventFilter(new FocusWatcher(widget, context, QEvent::FocusIn, std::move(f)));
+    FocusRouter::instance().add(new FocusWatcher(widget, context, QEvent::FocusIn, std::move(f)));
 }
 
 void onExit(QWidget* widget, const QObject* context, std::function<void()> f)
 {
-    widget->installEventFilter(new FocusWatcher(widget, context, QEvent::FocusOut, std::move(f)));
+    FocusRouter::instance().add(new FocusWatcher(widget, context, QEvent::FocusOut, std::move(f)));
 }
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
@@ -135,23 +198,74 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setLocale(QLocale(QLocale::Arabic, QLocale::Algeria));
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
-    connect(this, &QDateEdit::dateChanged, this, [this] { Q_EMIT Change(); });
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        empty = false;
+        Q_EMIT Change();
+    });
     // The drop-down is a popup window of its own around the calendar.
     calendarWidget()->window()->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+}
+
+void DatePicker::showQuietly(QDate date)
+{
+    const QSignalBlocker block(this);
+    QDateEdit::setDate(date);
+}
+
+void DatePicker::setDate(QDate date)
+{
+    if (!date.isValid()) {
+        setEmpty();
+        return;
+    }
+    empty = false;
+    showQuietly(date);
+}
+
+void DatePicker::setEmpty()
+{
+    empty = true;
+    // The lowest date shows as the special text: a blank field.
+    setSpecialValueText(QStringLiteral(" "));
+    showQuietly(hasFocus() ? text::today() : minimumDate());
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool digit = typed.size() == 1 && typed.at(0).isDigit();
+    // The first digit typed into a part replaces the whole part ("15" over "01"), as a part
+    // that the cursor was merely put in would otherwise refuse a third digit.
+    if (digit && currentSectionIndex() != typingIn && !lineEdit()->hasSelectedText())
+        setSelectedSection(currentSection());
+    QDateEdit::keyPressEvent(event);
+    typingIn = digit ? currentSectionIndex() : -1;
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        typingIn = -1; // a click chooses a part anew
     if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
         watched != window())
         Q_EMIT CloseUp();
     return QDateEdit::eventFilter(watched, event);
 }
 
-void DatePicker::setDate(QDate date)
+void DatePicker::focusInEvent(QFocusEvent* event)
 {
-    const QSignalBlocker block(this);
-    QDateEdit::setDate(date);
+    typingIn = -1;
+    if (empty)
+        showQuietly(text::today()); // something to type over; still no date until changed
+    QDateEdit::focusInEvent(event);
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    QDateEdit::focusOutEvent(event);
+    if (empty)
+        showQuietly(minimumDate());
 }
 
 } // namespace ui

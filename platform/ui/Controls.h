@@ -8,7 +8,8 @@
 //    setting its text or item from code runs nothing;
 //  - date picker: setting the date from code runs nothing.
 // Enter/Exit handlers run only for focus moves inside the window (not when a box opens or
-// the window loses activation).
+// the window loses activation), and treat a control with its own parts as one: the focus
+// moving into a grid's cell editor is no exit from the grid, and coming back from it no entry.
 #include "platform/ui/Guarded.h"
 
 #include <QCheckBox>
@@ -65,21 +66,36 @@ void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
 // edits only; CloseUp when the calendar drop-down closes (a picked day is already set).
+// Digits typed into a part of the date (day, month, year) replace what it shows, wherever the
+// cursor stands in it.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
 
 public:
     explicit DatePicker(QWidget* parent = nullptr);
-    // Sets the date from code: no Change.
+    // Sets the date from code: no Change. An invalid date empties the picker.
     void setDate(QDate date);
+    // No date: the picker shows an empty field; entered, it offers today to type over, and it
+    // holds a date again once the user changes it. date() is then meaningless.
+    void setEmpty();
+    bool isEmpty() const { return empty; }
 
 Q_SIGNALS:
     void Change();
     void CloseUp();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The calendar drop-down closing; clicks into the text.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showQuietly(QDate date);
+    int typingIn = -1; // the part whose digits are being typed
+    bool empty = false;
 };
 
 } // namespace ui

@@ -7,9 +7,11 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/GridModel.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace ui {
 
@@ -97,6 +99,16 @@ void DBGrid::columnsChanged()
     }
     horizontalHeader()->viewport()->update();
     viewport()->update();
+}
+
+void DBGrid::fitTitles()
+{
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+    for (GridColumn& c : gridModel->declared) {
+        const QFontMetrics titleMetrics(c.titleFont.value_or(horizontalHeader()->font()));
+        c.width = qMax(c.width, titleMetrics.horizontalAdvance(c.title) + margins);
+    }
+    columnsChanged();
 }
 
 void DBGrid::setEditing(bool on)
@@ -260,8 +272,17 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
 void DBGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || editorOpen())
+    if (!editorOpen())
+        left(event->reason());
+}
+
+void DBGrid::left(Qt::FocusReason reason)
+{
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // Into the grid's own cell editor, or back from it: still in the grid.
+    const QWidget* now = QApplication::focusWidget();
+    if (now && (now == this || isAncestorOf(now)))
         return;
     // Leaving the grid posts the row being edited.
     db::TableObject* t = table();

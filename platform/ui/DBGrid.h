@@ -80,6 +80,8 @@ public:
     GridColumn* columnByField(const QString& fieldName);
     // Applies widths, titles and visibility changed in the column list.
     void columnsChanged();
+    // Widens each column whose title would be cut to the title's width, and applies.
+    void fitTitles();
 
     // Cell editing (dgEditing); columns marked readOnly, calculated fields and the tick
     // column never edit.
@@ -107,6 +109,10 @@ public:
     // Enter in the cell editor: the typed value is stored, the editor closes, then the
     // grid's KeyDown handlers see the key.
     void editorKey(QKeyEvent* event);
+    // The focus left the grid, or its cell editor, for another control (the editor's text
+    // already stored): the row being edited is posted. Moves into the grid's own editor and
+    // back, and moves to a box or another window, are no leaving.
+    void left(Qt::FocusReason reason);
 
 Q_SIGNALS:
     // After the current row moved to the clicked row; the tick column already toggled.

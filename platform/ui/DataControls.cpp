@@ -278,7 +278,15 @@ DBImage::DBImage(QWidget* parent) : QLabel(parent), DataAware(new FieldLink(this
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(1, 1);
+    // The frame keeps the size the window gives it, whatever the picture's size.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(fieldLink, &FieldLink::refresh, this, &DBImage::display);
+}
+
+void DBImage::showScaled()
+{
+    setPixmap(QPixmap::fromImage(
+        picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 QString DBImage::pictureFilter()
@@ -323,14 +331,14 @@ void DBImage::display()
         clear();
         return;
     }
-    setPixmap(QPixmap::fromImage(picture.scaled(size())));
+    showScaled();
 }
 
 void DBImage::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     if (!picture.isNull())
-        setPixmap(QPixmap::fromImage(picture.scaled(size())));
+        showScaled();
 }
 
 void DBImage::mouseDoubleClickEvent(QMouseEvent* event)

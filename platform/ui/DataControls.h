@@ -131,7 +131,8 @@ private:
     void userClicked(bool checked);
 };
 
-// A picture stored as the file's own bytes in a blob field, shown stretched.
+// A picture stored as the file's own bytes in a blob field, shown whole and in proportion,
+// centred in a frame whose size the picture never changes.
 class DBImage : public QLabel, public DataAware
 {
     Q_OBJECT
@@ -157,6 +158,7 @@ protected:
 
 private:
     void display();
+    void showScaled();
     QImage picture;
 };
 

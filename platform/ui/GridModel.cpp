@@ -7,6 +7,7 @@
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -284,6 +285,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        // The editor stores its text and closes; when the focus went out of the grid, the
+        // grid's leaving step follows, as when the grid itself loses the focus.
+        const bool done = QStyledItemDelegate::eventFilter(object, event);
+        grid->left(static_cast<QFocusEvent*>(event)->reason());
+        return done;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

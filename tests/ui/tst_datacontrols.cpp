@@ -9,6 +9,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
@@ -114,10 +115,12 @@ private Q_SLOTS:
     void imageStoresFileBytesAndRefusesOthers();
 
     void gridRowsAndRebinding();
+    void titlesAreNotCut();
     void tickColumnNegatesAndPostsAtOnce();
     void cellClickAfterRowMoved();
     void rowColouringSeesDrawnRow();
     void editorCommittedBeforeEnterHandlers();
+    void cellEditorIsPartOfTheGrid();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
 };
@@ -296,7 +299,7 @@ void TstDataControls::imageStoresFileBytesAndRefusesOthers()
     g.close();
 
     image.loadFromFile(good);
-    QCOMPARE(image.pixmap().size(), QSize(40, 50));  // stretched
+    QCOMPARE(image.pixmap().size(), QSize(40, 30)); // the 8 x 6 picture whole, in proportion
     s.table.Post();
     QCOMPARE(s.stored(0, QStringLiteral("Photo")).toByteArray(), png);  // the file's own bytes
 
@@ -336,6 +339,21 @@ void TstDataControls::gridRowsAndRebinding()
     QCOMPARE(grid.model()->rowCount(), 1);
     grid.setDataSource(nullptr);
     QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+void TstDataControls::titlesAreNotCut()
+{
+    Staff s;
+    ui::DBGrid grid;
+    grid.setDataSource(&s.source);
+    const QString longTitle = QStringLiteral("رقم الضمان الإجتماعي");
+    grid.addColumn(QStringLiteral("Nom"), longTitle, 30);
+    grid.addColumn(QStringLiteral("Montant"), QStringLiteral("م"), 90);
+    grid.fitTitles();
+    const QFontMetrics metrics(grid.horizontalHeader()->font());
+    QVERIFY(grid.columnWidth(0) > metrics.horizontalAdvance(longTitle));
+    QCOMPARE(grid.column(0).width, grid.columnWidth(0));
+    QCOMPARE(grid.columnWidth(1), 90); // wide enough already: kept
 }
 
 void TstDataControls::tickColumnNegatesAndPostsAtOnce()
@@ -471,6 +489,67 @@ void TstDataControls::editorCommittedBeforeEnterHandlers()
     QTest::keyClick(grid, Qt::Key_Escape);
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 3001.5);
+}
+
+// The grid's own cell editor is part of the grid: opening it (double click, F2) and coming
+// back from it run neither the grid's exit nor its entry handlers; leaving the editor for
+// another control is leaving the grid, which stores the typed text and posts the row.
+void TstDataControls::cellEditorIsPartOfTheGrid()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    auto* other = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    grid->addColumn(QStringLiteral("Montant"), QString(), 100);
+    grid->setEditing(true);
+    int enters = 0, exits = 0;
+    QString stateAtExit;
+    ui::onEnter(grid, &form, [&] { ++enters; });
+    ui::onExit(grid, &form, [&] {
+        ++exits;
+        stateAtExit = s.table.FieldByName(QStringLiteral("Nom"))->AsString();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    enters = exits = 0;
+
+    const QPoint cell = grid->visualRect(grid->model()->index(1, 0)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(enters, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);  // a double click: click, then
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell); // the second press
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
+    QVERIFY(grid->editorOpen());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(exits, 0);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Kamel"));
+    QTest::mouseClick(other, Qt::LeftButton);
+    QCOMPARE(exits, 1);
+    QCOMPARE(enters, 1);
+    QCOMPARE(stateAtExit, QStringLiteral("Kamel")); // the editor's text is in the field first
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.stored(1, QStringLiteral("Nom")).toString(), QStringLiteral("Kamel"));
+
+    // F2 opens the editor, Escape closes it: the focus never left the grid.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(enters, 2);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->editorOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(exits, 1);
+    QCOMPARE(enters, 2);
 }
 
 void TstDataControls::ctrlDeleteAsks_data()

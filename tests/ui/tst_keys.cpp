@@ -2,6 +2,7 @@
 // grids of the window layer.
 #include "Probe.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
@@ -13,6 +14,7 @@
 #include <QCalendarWidget>
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using test::EntryWindow;
@@ -34,6 +36,9 @@ private Q_SLOTS:
     void datePickerCloseUp();
     void comboCompletesTypedBeginning();
     void upDownOfAnEdit();
+    void typingOverDateParts_data();
+    void typingOverDateParts();
+    void pickerWithoutDate();
     void focusRules();
     void scrollingNotice_data();
     void scrollingNotice();
@@ -321,6 +326,99 @@ void TstKeysAndControls::upDownOfAnEdit()
     QCOMPARE(changes, (QStringList{QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2024"),
                                    QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2500"),
                                    QStringLiteral("20x4"), QStringLiteral("2499")}));
+}
+
+void TstKeysAndControls::typingOverDateParts_data()
+{
+    QTest::addColumn<int>("clickAt"); // cursor position clicked in "01-03-2025"; -1: Tab into it
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("day over 01, cursor after its 0") << 1 << QStringLiteral("15") << QDate(2025, 3, 15);
+    QTest::newRow("day, cursor at its end") << 2 << QStringLiteral("28") << QDate(2025, 3, 28);
+    QTest::newRow("day and month on") << 0 << QStringLiteral("1507") << QDate(2025, 7, 15);
+    QTest::newRow("a day that cannot grow moves on") << 0 << QStringLiteral("711") << QDate(2025, 11, 7);
+    QTest::newRow("month") << 4 << QStringLiteral("11") << QDate(2025, 11, 1);
+    QTest::newRow("year") << 8 << QStringLiteral("2024") << QDate(2024, 3, 1);
+    QTest::newRow("whole date after Tab") << -1 << QStringLiteral("15072024") << QDate(2024, 7, 15);
+}
+
+// Digits typed into a part of the date replace it, wherever the cursor was put in it.
+void TstKeysAndControls::typingOverDateParts()
+{
+    QFETCH(int, clickAt);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    Probe form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    picker->setDate(QDate(2025, 3, 1));
+    int changes = 0;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { ++changes; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+    auto* text = picker->findChild<QLineEdit*>();
+    QVERIFY(text);
+    if (clickAt < 0) {
+        QTest::keyClick(before, Qt::Key_Tab);
+    } else {
+        // The first point of the text where a click puts the cursor at that position.
+        QPoint at;
+        for (int x = 0; x < text->width() && at.isNull(); ++x)
+            if (text->cursorPositionAt(QPoint(x, text->height() / 2)) == clickAt)
+                at = QPoint(x, text->height() / 2);
+        QVERIFY(!at.isNull());
+        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+        QCOMPARE(text->cursorPosition(), clickAt);
+        QVERIFY(!text->hasSelectedText());
+    }
+    QVERIFY(picker->hasFocus());
+    QTest::keyClicks(picker, typed);
+    QCOMPARE(picker->date(), date);
+    QVERIFY(changes > 0);
+}
+
+// A picker may hold no date: it shows an empty field, offers today to type over while the
+// user is in it, and holds a date only once the user changes it.
+void TstKeysAndControls::pickerWithoutDate()
+{
+    Probe form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    int changes = 0;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { ++changes; });
+    picker->setDate(QDate(2025, 3, 1));
+    QVERIFY(!picker->isEmpty());
+    picker->setDate(QDate());
+    QVERIFY(picker->isEmpty());
+    QCOMPARE(picker->text().trimmed(), QString());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Passing through it leaves it empty.
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(picker->hasFocus());
+    QCOMPARE(picker->date(), text::today());
+    QVERIFY(picker->isEmpty());
+    before->setFocus();
+    QVERIFY(picker->isEmpty());
+    QCOMPARE(picker->text().trimmed(), QString());
+    QCOMPARE(changes, 0);
+
+    // Typed into, it holds the typed date.
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTest::keyClicks(picker, QStringLiteral("07042019"));
+    before->setFocus();
+    QVERIFY(!picker->isEmpty());
+    QCOMPARE(picker->date(), QDate(2019, 4, 7));
+    QVERIFY(changes > 0);
 }
 
 void TstKeysAndControls::focusRules()
