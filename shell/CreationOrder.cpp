@@ -20,6 +20,9 @@
 #include "payroll/Unit4.h"
 #include "payroll/Unit11.h"
 #include "payroll/Unit7.h"
+#include "payroll/Unit8.h"
+#include "payroll/Unit9.h"
+#include "payroll/Unit10.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 
@@ -70,9 +73,9 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 32 Form15 (3)
     Application::create(Form14);          // 33 Form14 (3)
     Application::create(Form4);           // 34 Form4 (2)
-                                          // 35 Form8 (2)
-                                          // 36 Form9 (2)
-                                          // 37 Form10 (2)
+    Application::create(Form8);           // 35 Form8 (2)
+    Application::create(Form9);           // 36 Form9 (2)
+    Application::create(Form10);          // 37 Form10 (2)
                                           // 38 Form19 (5)
                                           // 39 Form20 (5)
                                           // 40 Form35 (4)
