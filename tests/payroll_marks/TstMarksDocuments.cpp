@@ -92,6 +92,7 @@ void TstMarksDocuments::marksSheetOverTwoPages()
     const report::CapturedDocument& doc = Capture::documents().front();
     QCOMPARE(doc.document.title, u"كشف العلامات"_s);
     QCOMPARE(doc.sheets, 2);
+    QCOMPARE(doc.clippedTexts(), QStringList());
     const QStringList names = doc.texts(u"Memo22"_s);
     QCOMPARE(names.size(), 46);
     // Titles once, line numbers through both pages.
@@ -163,6 +164,7 @@ void TstMarksDocuments::evaluationForms()
     QCOMPARE(int(Capture::documents().size()), 1);
     const report::CapturedDocument& doc = Capture::documents().front();
     QCOMPARE(doc.sheets, 1);
+    QCOMPARE(doc.clippedTexts(), QStringList());
     QCOMPARE(doc.document.title, u"إستمارة تقييم منحة المردودية"_s);
     // Every cell in its object, as it stands in the form.
     for (const marks::Criterion& c : layout.criteria) {
