@@ -5,6 +5,9 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableNames.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -250,6 +253,9 @@ void TableObject::Post()
                             + QString::number(f->Size()) + u" caractères"_s);
     }
     const bool isNew = dsState == DataSetState::Insert;
+    std::optional<Transaction> tx;
+    if (afterPost)
+        tx.emplace(*conn);
     writeRow(r, isNew);
     linkIndexValid = false;
     dsState = DataSetState::Browse;
@@ -258,6 +264,10 @@ void TableObject::Post()
     calcRow(view[size_t(cursor)], cursor);
     notifyState();
     notifyData(nullptr);
+    if (afterPost) {
+        afterPost(*this);
+        tx->commit();
+    }
 }
 
 void TableObject::Cancel()

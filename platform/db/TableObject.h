@@ -121,6 +121,10 @@ public:
     void RefreshCalcFields();
     void setAfterInsert(Handler handler) { afterInsert = std::move(handler); }
     void setBeforePost(Handler handler) { beforePost = std::move(handler); }
+    // Runs right after the row is written, inside one transaction with that write: what it
+    // writes is stored together with the row, and an error in it undoes both (the objects
+    // that posted are reopened as stored, as after any rollback).
+    void setAfterPost(Handler handler) { afterPost = std::move(handler); }
 
     // --- navigation ---------------------------------------------------------------------------
     void First();
@@ -266,7 +270,7 @@ private:
     bool linkIndexValid = false;
     int maxRecords = 0;
     bool autoCalc = true;
-    Handler calcFields, afterInsert, beforePost;
+    Handler calcFields, afterInsert, beforePost, afterPost;
 
     DataSetState dsState = DataSetState::Inactive;
     bool modified = false;

@@ -271,6 +271,40 @@ private Q_SLOTS:
         QCOMPARE(stored.value(u"Fonction"_s).toString(), u"Amine Alia"_s);
     }
 
+    // AfterPost writes another table together with the row: both are stored, or, when it
+    // fails after its own write, neither is and the row reads as stored again.
+    void afterPostJoinsTheWrite()
+    {
+        base->create(fixture::spouse());
+        const auto spouses = base->open(fixture::spouse(), u"Conjoin"_s);
+        bool fail = false;
+        staff->setAfterPost([&](db::TableObject& t) {
+            spouses->Append();
+            spouses->FieldByName(u"N°"_s)->setAsInteger(t.FieldByName(u"N°"_s)->AsInteger());
+            spouses->FieldByName(u"Nom_conj"_s)->setAsString(t.FieldByName(u"Nom"_s)->AsString());
+            spouses->Post();
+            if (fail)
+                throw db::Error(u"failed after the second write"_s);
+        });
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Alia"_s);
+        staff->Post();
+        QCOMPARE(base->count(u"conjoin"_s), 1);
+
+        fail = true;
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Aziza"_s);
+        QVERIFY_THROWS_EXCEPTION(db::Error, staff->Post());
+        QVERIFY(!base->conn.inTransaction());
+        QCOMPARE(base->count(u"conjoin"_s), 1);
+        QCOMPARE(staff->State(), State::Browse);
+        QCOMPARE(field(u"Nom"_s), u"Alia"_s);
+        QCOMPARE(spouses->RecordCount(), 1);
+        db::TableReader stored(base->conn, u"Employé"_s);
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(u"Nom"_s).toString(), u"Alia"_s);
+    }
+
     void textSize_data()
     {
         QTest::addColumn<int>("length");
