@@ -44,14 +44,6 @@ bool locateArticle(db::TableObject& stock, const QString& designation)
     return stock.Locate(kDesignation, designation);
 }
 
-void stockWritten()
-{
-    if (!failureArmed)
-        return;
-    if (writesBeforeFailure-- == 0)
-        throw text::Error(u"Échec forcé après l'écriture du stock"_s);
-}
-
 // Writes the article's new quantity (and price) and posts it.
 void writeArticle(db::TableObject& stock, double quantity, std::optional<double> price = {})
 {
@@ -112,6 +104,14 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
 }
 
 } // namespace
+
+void stockWritten()
+{
+    if (!failureArmed)
+        return;
+    if (writesBeforeFailure-- == 0)
+        throw text::Error(u"Échec forcé après l'écriture du stock"_s);
+}
 
 FailAfterStockWrite::FailAfterStockWrite(int writesFirst)
     : previousActive(failureArmed), previousLeft(writesBeforeFailure)

@@ -76,8 +76,8 @@ void deleteExitLine(VoucherTables& t);
 // The current voucher deleted with every line of its number, each line above 0 given back.
 void deleteExitVoucher(VoucherTables& t);
 
-// Test seam: while one exists, movements fail right after a Stock write, once `writesFirst`
-// writes have gone through (a voucher deletion writes Stock once per line).
+// Test seam: while one exists, movements and corrections fail right after a Stock write, once
+// `writesFirst` writes have gone through (a voucher deletion writes Stock once per line).
 class FailAfterStockWrite
 {
 public:
@@ -90,5 +90,9 @@ private:
     bool previousActive;
     int previousLeft;
 };
+
+// Called by every code that writes Stock inside a transaction, right after the write: throws
+// there while a FailAfterStockWrite is armed.
+void stockWritten();
 
 } // namespace stock

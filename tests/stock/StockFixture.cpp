@@ -7,6 +7,8 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 
 #include <QDir>
@@ -56,7 +58,8 @@ Store& Store::fresh()
 {
     static Store store;
     TDataModule1& dm = store.dm();
-    for (db::TableObject* t : {dm.Stock, dm.Bon_ligne, dm.Bon_L, dm.Bon_sort_ligne, dm.Bon_sort}) {
+    for (db::TableObject* t : {dm.Stock, dm.Bon_ligne, dm.Bon_L, dm.Bon_sort_ligne, dm.Bon_sort, dm.Stock31_12,
+                               dm.Bon_sort_ligne2, dm.Fiche_S}) {
         t->setFiltered(false);
         t->setFilter(QString());
         t->DeleteAll();
@@ -126,6 +129,21 @@ void Store::addExitLine(const QString& designation, double quantity)
     l.FieldByName(u"Désignation"_s)->setAsString(designation);
     l.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
     l.Post();
+}
+
+void Store::insert(const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
+{
+    QStringList names, marks;
+    for (const auto& v : values) {
+        names << db::quoteIdentifier(v.first);
+        marks << u"?"_s;
+    }
+    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
+                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
+    int i = 1;
+    for (const auto& v : values)
+        st.bind(i++, v.second);
+    st.exec();
 }
 
 std::optional<double> Store::stockOf(const QString& designation)

@@ -4,10 +4,14 @@
 #include "core/data/Unitdatamodulel.h"
 #include "stock/StockMovements.h"
 
+#include "platform/db/Value.h"
+
 #include <QDate>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace fx {
 
@@ -31,6 +35,9 @@ struct Store
     // A line of the current voucher, written as stored (no stock movement), left current.
     void addEntryLine(const QString& designation, double quantity, double price = 10);
     void addExitLine(const QString& designation, double quantity);
+
+    // A row written straight into the file (the table objects see it after Close + Open).
+    void insert(const QString& table, const std::vector<std::pair<QString, db::Value>>& values);
 
     // What the file holds, whatever the table objects show.
     std::optional<double> stockOf(const QString& designation);

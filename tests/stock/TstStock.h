@@ -37,3 +37,42 @@ private Q_SLOTS:
     void texts();
     void headerLayout();
 };
+
+class TstSearch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void filtersMatchValuesExactly_data();
+    void filtersMatchValuesExactly();
+    void dateRangesIncludeBothEnds();
+    void printedDocument_data();
+    void printedDocument();
+    void lineTablesDetachAndAttach();
+    void consumption_data();
+    void consumption();
+    void supplyTakesTheEarliestDelivery_data();
+    void supplyTakesTheEarliestDelivery();
+    void rangeKeepsItsFirstAndLastDay();
+    void receiverComparedExactly_data();
+    void receiverComparedExactly();
+    void missingVoucherGivesAnEmptyName();
+    void writerReplacesTheSummaryAtOnce();
+    void card_data();
+    void card();
+    void cardWithoutHistory();
+    void cardBalances_data();
+    void cardBalances();
+    void cardWrittenInItsOrder();
+};
+
+class TstStockCorrections : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void carriedOverChange_data();
+    void carriedOverChange();
+    void carriedOverChangeRefused();
+    void failureLeavesBothTables();
+    void deleteCarriedOver();
+    void articleUseAndDeletion();
+};

@@ -1,4 +1,4 @@
-// The stock rules, movements and invoice functions, tested directly.
+// The stock rules, movements, invoice functions, search, card and corrections, tested directly.
 #include "tests/common/TestMain.h"
 
 #include <QGuiApplication>
@@ -12,5 +12,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstStockRules); },
         [] { return std::unique_ptr<QObject>(new TstMovements); },
         [] { return std::unique_ptr<QObject>(new TstInvoice); },
+        [] { return std::unique_ptr<QObject>(new TstSearch); },
+        [] { return std::unique_ptr<QObject>(new TstStockCorrections); },
     });
 }

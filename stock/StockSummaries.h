@@ -1,0 +1,87 @@
+#pragma once
+// The consumption and supply summaries of the stock search: what left the store per article,
+// what entered it, and what one receiver took, over every voucher or a range of days. The
+// builders read the vouchers and their lines straight from the file (whatever the windows'
+// table objects show) and return the rows; the writer puts them into the work table
+// Bon_Sort_ligne2.
+//
+// Totals: an article's first line counts as stored; each later line adds its quantity brought
+// to two decimals (r(x), roundQuantity) to the total brought to two decimals.
+#include "stock/StockSearchRules.h"
+
+#include "platform/text/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+class TableObject;
+} // namespace db
+
+namespace stock {
+
+// One voucher line as stored. `voucher` is its N°_BL or N°_BS; exit lines have no price.
+struct StoredLine
+{
+    QString ref;
+    QString categ;
+    QString designation;
+    QDateTime date;
+    double quantity = 0;
+    text::Currency price;
+    qint64 voucher = 0;
+};
+// One voucher header as stored: its number, date and supplier (Fourn) or receiver (Fonc).
+struct StoredVoucher
+{
+    qint64 number = 0;
+    QDateTime date;
+    QString name;
+};
+
+// Every line of Bon_Ligne / Bon_Sort_Ligne in stored order, or only those of one designation.
+std::vector<StoredLine> readEntryLines(db::Connection& connection, const std::optional<QString>& designation = {});
+std::vector<StoredLine> readExitLines(db::Connection& connection, const std::optional<QString>& designation = {});
+// Every voucher of Bon_L / Bon_Sort in stored order.
+std::vector<StoredVoucher> readEntryVouchers(db::Connection& connection);
+std::vector<StoredVoucher> readExitVouchers(db::Connection& connection);
+
+// One row of the summary. What a builder does not give stays at the insertion default.
+struct SummaryRow
+{
+    QString ref;
+    QString categ;
+    QString designation;
+    double quantity = 0;
+    std::optional<text::Currency> price; // supply: the earliest delivery's unit price
+    std::optional<QString> name;         // supply: its supplier; receiver summary: the receiver
+    std::optional<QDateTime> date;       // supply: the earliest delivery's date; receiver: the first line's
+};
+
+// Progress of a build: `done` steps of `total` (lines, or vouchers for the receiver summary);
+// called with 0 before the first step.
+using Progress = std::function<void(int done, int total)>;
+
+// Every exit line (within the range), in stored order.
+std::vector<SummaryRow> consumptionSummary(db::Connection& connection, const std::optional<search::DateRange>& range,
+                                           const Progress& progress = {});
+// Every entry line (within the range), earliest delivery first: each article with the price,
+// date and supplier of its earliest delivery and the total received from every supplier. A
+// line whose voucher is gone gives an empty supplier.
+std::vector<SummaryRow> supplySummary(db::Connection& connection, const std::optional<search::DateRange>& range,
+                                      const Progress& progress = {});
+// The exit vouchers (within the range) in the order of their numbers, those whose receiver is
+// exactly `receiver`, each with its lines in stored order.
+std::vector<SummaryRow> receiverSummary(db::Connection& connection, const QString& receiver,
+                                        const std::optional<search::DateRange>& range,
+                                        const Progress& progress = {});
+
+// Empties the work table (the object's filter switched off) and writes the rows, in one
+// transaction; the object is left open on its first row.
+void writeSummary(db::TableObject& summary, const std::vector<SummaryRow>& rows);
+
+} // namespace stock

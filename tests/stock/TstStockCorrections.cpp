@@ -1,0 +1,224 @@
+// Corrections of the carried-over stock and deletions of articles: the current stock moves with
+// every posted change of a carried-over quantity, once, and each correction or deletion writes
+// both tables or neither.
+#include "StockFixture.h"
+#include "TstStock.h"
+
+#include "stock/StockCorrections.h"
+#include "stock/StockMovements.h"
+#include "stock/StockRules.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using State = db::TableObject::DataSetState;
+
+namespace {
+
+const QString kOil = u"زيت المائدة"_s;
+const QString kSugar = u"سكر أبيض"_s;
+
+QString food()
+{
+    return stock::categoryText(u'G');
+}
+
+void carriedOver(fx::Store& store, const QString& designation, double quantity, double price = 45)
+{
+    store.insert(u"Stock 31-12"_s, {{u"Désignation"_s, designation},
+                                    {u"Categ"_s, food()},
+                                    {u"Ref"_s, u"G1"_s},
+                                    {u"Quantite"_s, quantity},
+                                    {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(price))}});
+    store.dm().Stock31_12->Close();
+    store.dm().Stock31_12->Open();
+}
+
+std::optional<double> carriedOf(fx::Store& store, const QString& designation)
+{
+    db::TableReader r(store.conn(), u"Stock 31-12"_s);
+    while (r.next())
+        if (db::toText(r.value(u"Désignation"_s)) == designation)
+            return db::toDouble(r.value(u"Quantite"_s));
+    return std::nullopt;
+}
+
+// Every row of the two stock tables, as stored.
+QStringList snapshot(fx::Store& store)
+{
+    QStringList out;
+    for (const QString& table : {u"Stock"_s, u"Stock 31-12"_s}) {
+        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
+        while (st.step()) {
+            QStringList cells{table};
+            for (int c = 0; c < st.columnCount(); ++c)
+                cells << db::toText(st.value(c));
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+void setQuantity(db::TableObject& t, const QString& designation, double quantity)
+{
+    QVERIFY(t.Locate(u"Désignation"_s, designation));
+    t.Edit();
+    t.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
+}
+
+} // namespace
+
+void TstStockCorrections::carriedOverChange_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+    QTest::addColumn<double>("price"); // < 0: the price stays
+    QTest::addColumn<double>("expected");
+    QTest::newRow("10 to 12 raises the stock by 2") << 7.0 << 10.0 << 12.0 << -1.0 << 9.0;
+    QTest::newRow("12 to 10 lowers it by 2") << 7.0 << 12.0 << 10.0 << -1.0 << 5.0;
+    QTest::newRow("figures brought to two decimals") << 9.996 << 10.004 << 12.006 << -1.0 << 12.01;
+    QTest::newRow("unchanged quantity, new price") << 7.0 << 10.0 << 10.0 << 52.0 << 7.0;
+}
+
+void TstStockCorrections::carriedOverChange()
+{
+    QFETCH(double, stock);
+    QFETCH(double, before);
+    QFETCH(double, after);
+    QFETCH(double, price);
+    QFETCH(double, expected);
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kOil, food(), stock, 45);
+    store.addArticle(kSugar, food(), 3, 20);
+    carriedOver(store, kSugar, 1);
+    carriedOver(store, kOil, before);
+    db::TableObject& carried = *store.dm().Stock31_12;
+    {
+        stock::CarriedOverCorrections corrections(store.conn(), *store.dm().Stock, carried);
+        setQuantity(carried, kOil, after);
+        if (price >= 0)
+            carried.FieldByName(u"Prix"_s)->setAsFloat(price);
+        carried.Post();
+        QVERIFY(fx::near(*store.stockOf(kOil), expected));
+        QVERIFY(fx::near(*carriedOf(store, kOil), after));
+        // Posting again without a change moves nothing more.
+        carried.Edit();
+        carried.Post();
+        QVERIFY(fx::near(*store.stockOf(kOil), expected));
+        QVERIFY(fx::near(*store.stockOf(kSugar), 3));
+    }
+    // Without the corrections a change moves nothing.
+    setQuantity(carried, kOil, after + 5);
+    carried.Post();
+    QVERIFY(fx::near(*store.stockOf(kOil), expected));
+}
+
+void TstStockCorrections::carriedOverChangeRefused()
+{
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kSugar, food(), 3, 20);
+    carriedOver(store, kOil, 10); // no longer in Stock
+    db::TableObject& carried = *store.dm().Stock31_12;
+    stock::CarriedOverCorrections corrections(store.conn(), *store.dm().Stock, carried);
+    const QStringList before = snapshot(store);
+    setQuantity(carried, kOil, 12);
+    try {
+        carried.Post();
+        QFAIL("posted");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), stock::notInStockWarning());
+    }
+    QCOMPARE(carried.State(), State::Edit);
+    QCOMPARE(carried.FieldByName(u"Quantite"_s)->AsFloat(), 12.0);
+    QCOMPARE(snapshot(store), before);
+    carried.Cancel();
+}
+
+void TstStockCorrections::failureLeavesBothTables()
+{
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kOil, food(), 9.996, 45);
+    carriedOver(store, kOil, 4);
+    TDataModule1& dm = store.dm();
+    const QStringList before = snapshot(store);
+    {
+        stock::CarriedOverCorrections corrections(store.conn(), *dm.Stock, *dm.Stock31_12);
+        stock::FailAfterStockWrite fail;
+        setQuantity(*dm.Stock31_12, kOil, 12);
+        QVERIFY_THROWS_EXCEPTION(text::Error, dm.Stock31_12->Post());
+        QCOMPARE(snapshot(store), before);
+        QVERIFY(!store.conn().inTransaction());
+        QCOMPARE(dm.Stock->State(), State::Browse);
+    }
+    {
+        stock::FailAfterStockWrite fail;
+        QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
+        QVERIFY_THROWS_EXCEPTION(text::Error, stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12));
+        QCOMPARE(snapshot(store), before);
+    }
+    {
+        stock::FailAfterStockWrite fail;
+        QVERIFY(dm.Stock->Locate(u"Désignation"_s, kOil));
+        QVERIFY_THROWS_EXCEPTION(text::Error, stock::deleteArticle(store.conn(), *dm.Stock, *dm.Stock31_12));
+        QCOMPARE(snapshot(store), before);
+    }
+    QCOMPARE(dm.Stock31_12->RecordCount(), 1);
+    QCOMPARE(dm.Stock->RecordCount(), 1);
+}
+
+void TstStockCorrections::deleteCarriedOver()
+{
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kSugar, food(), 3, 20);
+    store.addArticle(kOil, food(), 9.996, 45);
+    carriedOver(store, kOil, 4);
+    carriedOver(store, kSugar, 1);
+    TDataModule1& dm = store.dm();
+    dm.Stock->setFilter(u"[Désignation] = 'x'"_s);
+    dm.Stock->setFiltered(true); // whatever the stock view shows
+    QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
+    stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12);
+    QVERIFY(fx::near(*store.stockOf(kOil), 6));
+    QVERIFY(!carriedOf(store, kOil));
+    QVERIFY(fx::near(*carriedOf(store, kSugar), 1));
+
+    // An article Stock no longer holds: refused, nothing deleted.
+    carriedOver(store, u"ملح"_s, 2);
+    const QStringList before = snapshot(store);
+    QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, u"ملح"_s));
+    QVERIFY_THROWS_EXCEPTION(text::Error, stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12));
+    QCOMPARE(snapshot(store), before);
+}
+
+void TstStockCorrections::articleUseAndDeletion()
+{
+    fx::Store& store = fx::Store::fresh();
+    const auto line = [&](const QString& table, const QString& designation) {
+        store.insert(table, {{u"Désignation"_s, designation}, {u"Quantite"_s, 1.0}});
+    };
+    line(u"Bon_Ligne"_s, kOil);
+    line(u"Bon_Sort_Ligne"_s, kOil);
+    line(u"Bon_Sort_Ligne"_s, kSugar);
+    QCOMPARE(stock::articleUse(store.conn(), kOil), stock::ArticleUse::EntryLines);
+    QCOMPARE(stock::articleUse(store.conn(), kSugar), stock::ArticleUse::ExitLines);
+    QCOMPARE(stock::articleUse(store.conn(), kSugar + u' '), stock::ArticleUse::None);
+
+    store.addArticle(u"ملح"_s, food(), 2, 10);
+    store.addArticle(u"خل"_s, food(), 2, 10);
+    carriedOver(store, u"ملح"_s, 5);
+    carriedOver(store, u"خل"_s, 5);
+    TDataModule1& dm = store.dm();
+    QVERIFY(dm.Stock->Locate(u"Désignation"_s, u"ملح"_s));
+    stock::deleteArticle(store.conn(), *dm.Stock, *dm.Stock31_12);
+    QVERIFY(!store.stockOf(u"ملح"_s));
+    QVERIFY(!carriedOf(store, u"ملح"_s));
+    QVERIFY(carriedOf(store, u"خل"_s));
+    QVERIFY(store.stockOf(u"خل"_s));
+}
