@@ -25,6 +25,7 @@
 #include "payroll/Unit10.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
+#include "stock/Unit15.h"
 
 #include "platform/ui/Application.h"
 
@@ -70,7 +71,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form22);          // 29 Form22 (1)
                                           // 30 Form18 (5)
     Application::create(Form7);           // 31 Form7 (2)
-                                          // 32 Form15 (3)
+    Application::create(Form15);          // 32 Form15 (3)
     Application::create(Form14);          // 33 Form14 (3)
     Application::create(Form4);           // 34 Form4 (2)
     Application::create(Form8);           // 35 Form8 (2)

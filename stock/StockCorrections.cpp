@@ -105,7 +105,7 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
 
 CarriedOverCorrections::CarriedOverCorrections(db::Connection& connection, db::TableObject& stock,
                                                db::TableObject& carriedOver)
-    : connection(connection), stock(stock), carriedOver(carriedOver)
+    : connection(connection), stock(stock), carriedOver(carriedOver), installedOn(&carriedOver)
 {
     carriedOver.setBeforePost([this](db::TableObject& row) { beforePost(row); });
     carriedOver.setAfterPost([this](db::TableObject& row) { afterPost(row); });
@@ -113,8 +113,10 @@ CarriedOverCorrections::CarriedOverCorrections(db::Connection& connection, db::T
 
 CarriedOverCorrections::~CarriedOverCorrections()
 {
-    carriedOver.setBeforePost({});
-    carriedOver.setAfterPost({});
+    if (!installedOn)
+        return;
+    installedOn->setBeforePost({});
+    installedOn->setAfterPost({});
 }
 
 void CarriedOverCorrections::beforePost(db::TableObject& row)

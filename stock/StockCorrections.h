@@ -3,6 +3,7 @@
 // in one transaction, with every value checked before anything is written: the current stock
 // (Stock) and the stock carried over at the last 31 December (Stock 31-12) are written together
 // or not at all.
+#include <QPointer>
 #include <QString>
 
 namespace db {
@@ -46,6 +47,7 @@ private:
     db::Connection& connection;
     db::TableObject& stock;
     db::TableObject& carriedOver;
+    QPointer<db::TableObject> installedOn; // gone with its data module
     bool pending = false;
     QString designation;
     double oldQuantity = 0;

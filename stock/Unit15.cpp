@@ -356,8 +356,8 @@ void TForm15::FormActivate()
     fillLists();
 
     // Every change of a carried-over quantity moves the current stock while the window is open.
-    if (!corrections)
-        corrections = std::make_unique<stock::CarriedOverCorrections>(*d.ADOconnection1, *d.Stock, *d.Stock31_12);
+    corrections.reset();
+    corrections = std::make_unique<stock::CarriedOverCorrections>(*d.ADOconnection1, *d.Stock, *d.Stock31_12);
 }
 
 // ---- views ----
