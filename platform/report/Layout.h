@@ -18,6 +18,15 @@ struct Events
     std::vector<Handler> start;                          // each preparation begins
     QHash<QString, std::vector<Handler>> before, after;  // around each band or object print
     QHash<QString, std::vector<Handler>> afterRow;       // a data band's row and its details are done
+    // A chart object drawn by its window's own drawing instead of the plain bars: the rows the
+    // chart read from its data set, drawn as items inside the chart's rectangle (band units).
+    struct ChartRows
+    {
+        QStringList labels;                              // one per row
+        std::vector<std::vector<double>> values;         // values[series][row]
+    };
+    using ChartDrawer = std::function<void(const Object& chart, const ChartRows& rows, std::vector<Item>& out)>;
+    QHash<QString, ChartDrawer> charts;
 };
 
 struct LayoutInput

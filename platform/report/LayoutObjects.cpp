@@ -270,6 +270,20 @@ void LayoutEngine::renderChart(const Object& o, std::vector<Item>& out)
             r.v.push_back(toNumber(normalise(ds->value(f))));
         rows.push_back(std::move(r));
     }
+    if (in.events) {
+        const auto drawer = in.events->charts.constFind(o.name.toLower());
+        if (drawer != in.events->charts.constEnd()) {
+            Events::ChartRows data;
+            data.values.resize(size_t(o.seriesFields.size()));
+            for (const Row& r : rows) {
+                data.labels << r.label;
+                for (size_t s = 0; s < r.v.size(); ++s)
+                    data.values[s].push_back(r.v[s]);
+            }
+            (*drawer)(o, data, out);
+            return;
+        }
+    }
     if (rows.empty())
         return;
     double maxV = 0;

@@ -146,6 +146,7 @@ void Report::onBeforePrint(const QString& n, Events::Handler h) { events.before[
 void Report::onAfterPrint(const QString& n, Events::Handler h) { events.after[n.toLower()].push_back(std::move(h)); }
 void Report::onAfterRow(const QString& n, Events::Handler h) { events.afterRow[n.toLower()].push_back(std::move(h)); }
 void Report::onPreviewClosed(Events::Handler h) { closed.push_back(std::move(h)); }
+void Report::onDrawChart(const QString& n, Events::ChartDrawer d) { events.charts.insert(n.toLower(), std::move(d)); }
 void Report::setNow(const QDateTime& now) { fixedNow = now; }
 
 Document Report::prepare()

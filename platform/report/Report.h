@@ -63,6 +63,8 @@ public:
     void onAfterPrint(const QString& bandOrObject, Events::Handler h);
     void onAfterRow(const QString& band, Events::Handler h);
     void onPreviewClosed(Events::Handler h);
+    // The chart object of that name draws through `drawer` (its window's drawing).
+    void onDrawChart(const QString& chart, Events::ChartDrawer drawer);
 
     // The clock of [Date]; the system clock unless a test sets it.
     void setNow(const QDateTime& now);

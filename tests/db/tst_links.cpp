@@ -285,6 +285,18 @@ private Q_SLOTS:
         chapter->Next();   // linked again, the record filter still bound
         QVERIFY(bound);
         QCOMPARE(articles(), u"a2"_s);
+
+        // A job that went through dismisses its guard and keeps the state it set.
+        {
+            db::StateGuard kept(*article);
+            article->setIndexFieldNames(QString());
+            article->setMasterFields(QString());
+            ds37->setEnabled(false);
+            kept.dismiss();
+        }
+        QVERIFY(article->MasterFields().isEmpty());
+        QVERIFY(!ds37->Enabled());
+        ds37->setEnabled(true);
     }
 
     // A calc handler that totals another object's rows reads through a ViewReader: it honours

@@ -258,6 +258,30 @@ void TstReport::resetCodeFilled()
     QVERIFY_THROWS_EXCEPTION(text::Error, r.setPageVisible(u"Page9"_s, true));
 }
 
+void TstReport::chartDrawnByItsWindow()
+{
+    // The window's own drawing gets the rows the chart read (at most maxRows, never repeated)
+    // and its items take the chart's place; the plain bars are not drawn.
+    Events::ChartRows seen;
+    const Document d = runCase(u"objects"_s, [&](Report& r) {
+        r.onDrawChart(u"chart1"_s, [&](const Object& chart, const Events::ChartRows& rows, std::vector<Item>& out) {
+            seen = rows;
+            Item label;
+            label.kind = Item::Text;
+            label.name = chart.name + u".drawn"_s;
+            label.rect = QRectF(chart.geom.topLeft(), QSizeF(200, 24));
+            label.text = rows.labels.join(u',');
+            out.push_back(label);
+        });
+    });
+    QCOMPARE(seen.labels, (QStringList{ u"1"_s, u"2"_s, u"3"_s }));
+    QCOMPARE(seen.values.size(), size_t(2));
+    QCOMPARE(seen.values[0], (std::vector<double>{ 500000, 300000, 150000 }));
+    QCOMPARE(seen.values[1], (std::vector<double>{ 420000, 310000, 0 }));
+    QCOMPARE(find(d, u"Chart1.drawn"_s)->text, u"1,2,3"_s);
+    QVERIFY(!find(d, u"Chart1.bar"_s));
+}
+
 void TstReport::pictureFromBlob_data()
 {
     QTest::addColumn<QByteArray>("format");

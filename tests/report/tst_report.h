@@ -30,6 +30,7 @@ private Q_SLOTS:
     void events();
     void codeTextsAreLiteral();
     void resetCodeFilled();
+    void chartDrawnByItsWindow();
     void pictureFromBlob_data();
     void pictureFromBlob();
     void registry();
