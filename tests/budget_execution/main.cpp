@@ -1,0 +1,15 @@
+// Runs every test class of the budget execution; "tst_budget_execution TstRecompute" runs one.
+#include "TstExecution.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstRecompute); },
+        [] { return std::unique_ptr<QObject>(new TstFigures); },
+    });
+}
