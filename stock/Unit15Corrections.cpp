@@ -122,6 +122,10 @@ void TForm15::DBGrid1ColEnter()
     db::TableObject* t = DBGrid1->table();
     if (!t || !t->Active() || t->IsEmpty() || !t->FindField(u"Quantite"_s))
         return;
+    // A changed carried-over quantity is posted as the user moves to another column, so that
+    // the current stock follows it there too.
+    if (view() == View::Stock3112 && t == dm().Stock31_12 && pending(*t))
+        t->Post();
     Edit2->setText(text::floatToStr(t->FieldByName(u"Quantite"_s)->AsFloat()));
 }
 

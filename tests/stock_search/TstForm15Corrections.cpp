@@ -1,0 +1,234 @@
+// Corrections of the stock and of the stock carried over at 31 December in the window's grid,
+// and deletions, through the grid and the tool buttons.
+#include "SearchFixture.h"
+#include "TstStockSearch.h"
+
+#include "stock/Unit15.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "stock/StockSearchRules.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+const QString kLentils = u"عدس"_s;
+const QString kSalt = u"ملح"_s;
+
+std::unique_ptr<sx::Search> search;
+
+sx::Search& start()
+{
+    search = std::make_unique<sx::Search>();
+    search->seed();
+    return *search;
+}
+
+int rowOf(TForm15& w, const QString& designation)
+{
+    return int(sx::shownDesignations(w).indexOf(designation));
+}
+
+double carriedOverOf(sx::Search& s, const QString& designation)
+{
+    db::Statement st(s.program().conn(), u"SELECT \"Quantite\" FROM \"Stock 31-12\" WHERE \"Désignation\" = ?"_s);
+    st.bind(1, designation);
+    return st.step() ? db::toDouble(st.value(0)) : -1;
+}
+
+// The 31-12 view in correction mode on the quantity of an article's row.
+TForm15& correcting(sx::Search& s, bool carriedOver, const QString& designation)
+{
+    TForm15& w = s.open();
+    sx::toggle(carriedOver ? w.RadioButton4 : w.RadioButton1);
+    sx::clickCell(w.DBGrid1, rowOf(w, designation), u"Quantite"_s);
+    fx::click(w.ToolButton6);
+    return w;
+}
+
+} // namespace
+
+void TstForm15Corrections::cleanup()
+{
+    search.reset();
+}
+
+void TstForm15Corrections::carriedOverChange_data()
+{
+    QTest::addColumn<QString>("leave"); // how the change is left
+    QTest::newRow("Enter") << u"enter"_s;
+    QTest::newRow("Enter twice") << u"enter twice"_s;
+    QTest::newRow("another row") << u"row"_s;
+    QTest::newRow("another column") << u"column"_s;
+    QTest::newRow("out of the grid") << u"out"_s;
+}
+
+void TstForm15Corrections::carriedOverChange()
+{
+    QFETCH(QString, leave);
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    TForm15& c = correcting(s, true, sx::kOil);
+    QVERIFY(c.ToolButton6->isChecked());
+    QCOMPARE(c.DBGrid1->selectedField(), u"Quantite"_s);
+    sx::typeKeys(u"12"_s);
+    if (leave == u"enter") {
+        fx::key(Qt::Key_Return);
+    } else if (leave == u"enter twice") {
+        fx::key(Qt::Key_Return);
+        fx::key(Qt::Key_Return);
+        fx::key(Qt::Key_Return);
+    } else if (leave == u"row") {
+        sx::clickCell(c.DBGrid1, rowOf(c, sx::kSugar), u"Quantite"_s);
+    } else if (leave == u"column") {
+        sx::clickCell(c.DBGrid1, rowOf(c, sx::kOil), u"Prix"_s);
+    } else {
+        QTest::mouseClick(c.DateTimePicker1, Qt::LeftButton);
+    }
+    QCOMPARE(carriedOverOf(s, sx::kOil), 12.0);
+    QCOMPARE(*s.program().stockOf(sx::kOil), 22.0);
+    QVERIFY(s.program().boxes.shown().isEmpty());
+
+    // Back to 10 by Enter: the stock follows once more.
+    sx::clickCell(c.DBGrid1, rowOf(c, sx::kOil), u"Quantite"_s);
+    if (!c.ToolButton6->isChecked())
+        fx::click(c.ToolButton6);
+    sx::typeKeys(u"10"_s);
+    fx::key(Qt::Key_Return);
+    QCOMPARE(carriedOverOf(s, sx::kOil), 10.0);
+    QCOMPARE(*s.program().stockOf(sx::kOil), 20.0);
+}
+
+void TstForm15Corrections::stockViewEditsStockAlone()
+{
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    TForm15& c = correcting(s, false, sx::kOil);
+    sx::typeKeys(u"25"_s);
+    fx::key(Qt::Key_Return);
+    sx::clickCell(c.DBGrid1, rowOf(c, sx::kSugar), u"Quantite"_s);
+    QCOMPARE(*s.program().stockOf(sx::kOil), 25.0);
+    QCOMPARE(carriedOverOf(s, sx::kOil), 10.0);
+}
+
+void TstForm15Corrections::designationNotEditable()
+{
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    TForm15& c = correcting(s, true, sx::kOil);
+    sx::clickCell(c.DBGrid1, rowOf(c, sx::kOil), u"Désignation"_s);
+    sx::typeKeys(u"x"_s);
+    fx::key(Qt::Key_Return);
+    QVERIFY(!c.DBGrid1->editorOpen());
+    QCOMPARE(carriedOverOf(s, sx::kOil), 10.0);
+    QCOMPARE(s.program().rows(u"Stock 31-12"_s, u"Désignation"_s, sx::kOil), 1);
+
+    // Released: whole rows again, no editing, the number column chosen.
+    fx::click(c.ToolButton6);
+    QVERIFY(!c.ToolButton6->isChecked());
+    QVERIFY(!c.DBGrid1->editing());
+    QCOMPARE(c.DBGrid1->selectedField(), u"Ord"_s);
+}
+
+void TstForm15Corrections::deletions_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("warning"); // "" when deleted
+    QTest::newRow("on entry and exit lines") << sx::kOil << TForm15::onEntryVouchersWarning();
+    QTest::newRow("on an entry line of another year") << sx::kPaper << TForm15::onEntryVouchersWarning();
+    QTest::newRow("on exit lines only") << kSalt << TForm15::onExitVouchersWarning();
+    QTest::newRow("on no voucher") << kLentils << QString();
+}
+
+void TstForm15Corrections::deletions()
+{
+    QFETCH(QString, article);
+    QFETCH(QString, warning);
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.program().addArticle(kSalt, fx::food(), 3, 20, 5);
+    s.program().addArticle(kLentils, fx::food(), 6, 120, 6);
+    s.carriedOver(kLentils, 2, 110);
+    s.exit(4, QDate(2026, 3, 14), sx::kAhmed);
+    s.exitLine(4, QDate(2026, 3, 14), kSalt, 1);
+    // The paper's voucher moved to last year: still a voucher that names it.
+    s.program().insert(u"Bon_L"_s, {{u"N°_BL"_s, 9}, {u"Date_BL"_s, QDateTime(QDate(2025, 6, 1), QTime())},
+                                    {u"Fourn"_s, sx::kNour}});
+    db::Statement(s.program().conn(), u"UPDATE \"Bon_Ligne\" SET \"N°_BL\" = 9 WHERE \"Désignation\" = ?"_s)
+        .bind(1, sx::kPaper)
+        .exec();
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    sx::toggle(w.RadioButton1);
+    fx::clickRow(w.DBGrid1, rowOf(w, article));
+    s.program().boxes.yes();
+    fx::click(w.ToolButton2);
+    QStringList expected{TForm15::deleteArticleQuestion()};
+    if (!warning.isEmpty())
+        expected << warning;
+    QCOMPARE(s.program().boxes.texts(), expected);
+    QCOMPARE(s.program().rows(u"Stock"_s, u"Désignation"_s, article), warning.isEmpty() ? 0 : 1);
+    if (article == kLentils)
+        QCOMPARE(s.program().rows(u"Stock 31-12"_s, u"Désignation"_s, kLentils), 0);
+    QCOMPARE(s.program().rows(u"Stock 31-12"_s, u"Désignation"_s, sx::kOil), 1);
+    QVERIFY(stock::search::linesAttached(*s.dm().Bon_ligne));
+    QVERIFY(stock::search::linesAttached(*s.dm().Bon_sort_ligne));
+
+    // No: nothing happens.
+    s.program().boxes.clear();
+    fx::clickRow(w.DBGrid1, 0);
+    const QString first = sx::shownDesignations(w).front();
+    s.program().boxes.no();
+    fx::click(w.ToolButton2);
+    QCOMPARE(s.program().rows(u"Stock"_s, u"Désignation"_s, first), 1);
+}
+
+void TstForm15Corrections::deleteCarriedOverRow()
+{
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.program().addArticle(kLentils, fx::food(), 9.996, 120, 6);
+    s.carriedOver(kLentils, 4, 110);
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    sx::toggle(w.RadioButton4);
+    fx::clickRow(w.DBGrid1, rowOf(w, kLentils));
+    s.program().boxes.yes();
+    fx::click(w.ToolButton2);
+    QCOMPARE(s.program().boxes.texts(), QStringList{TForm15::deleteCarriedOverQuestion()});
+    QCOMPARE(*s.program().stockOf(kLentils), 6.0);
+    QCOMPARE(carriedOverOf(s, kLentils), -1.0);
+    QCOMPARE(sx::shownDesignations(w), (QStringList{sx::kOil, sx::kSugar}));
+}
+
+void TstForm15Corrections::buttonsWithoutTheGrid()
+{
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    TForm15& w = s.open();
+    for (QRadioButton* view : {w.RadioButton1, w.RadioButton4}) {
+        s.program().boxes.clear();
+        sx::toggle(view);
+        w.DateTimePicker1->setFocus();
+        fx::click(w.ToolButton2);
+        fx::click(w.ToolButton6);
+        QCOMPARE(s.program().boxes.texts(),
+                 (QStringList{TForm15::selectArticleToDeleteWarning(), TForm15::selectArticleToChangeNotice()}));
+        QVERIFY(!w.ToolButton6->isChecked());
+        QVERIFY(!w.DBGrid1->editing());
+    }
+    QCOMPARE(s.program().rows(u"Stock"_s), 4);
+    QCOMPARE(s.program().rows(u"Stock 31-12"_s), 2);
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+
+class TstForm15 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void activationResets();
+    void views_data();
+    void views();
+    void searchOptions_data();
+    void searchOptions();
+    void summariesOfTheRange();
+    void browsingByNumber_data();
+    void browsingByNumber();
+    void navigationMovesTheShownTable_data();
+    void navigationMovesTheShownTable();
+    void card();
+    void cancelAndClose();
+};
+
+class TstForm15Corrections : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void carriedOverChange_data();
+    void carriedOverChange();
+    void stockViewEditsStockAlone();
+    void designationNotEditable();
+    void deletions_data();
+    void deletions();
+    void deleteCarriedOverRow();
+    void buttonsWithoutTheGrid();
+};
+
+class TstStockDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void lists_data();
+    void lists();
+    void consumptionDocuments();
+    void supplyDocuments();
+    void invoiceOverTheSummary();
+    void voucherInvoice();
+    void detailedInvoice();
+    void stockCard();
+};
