@@ -88,6 +88,8 @@ TForm15::TForm15(QWidget* parent)
     BitBtn1 = form->BitBtn1, BitBtn5 = form->BitBtn5, BitBtn2 = form->BitBtn2;
     ProgressBar1 = form->ProgressBar1, Edit2 = form->Edit2, Panel4 = form->Panel4, Label4 = form->Label4;
 
+    ProgressBar1->setRange(0, 1); // empty until a summary is built (a range of 0 would look busy)
+    ProgressBar1->setValue(0);
     Timer1 = new ui::ScrollingNotice(Label4, 20, 1, 850, -1020);
     Timer1->start();
     wireControls();
@@ -334,6 +336,9 @@ void TForm15::FormActivate()
     for (int i = 0; i < DBGrid2->columnCount(); ++i)
         DBGrid2->column(i).width = kCardWidths[i];
     DBGrid2->columnsChanged();
+    // A title wider than its column widens it rather than being cut.
+    DBGrid1->fitTitles();
+    DBGrid2->fitTitles();
 
     clearNumber();
     setSearchOptions(false, false, false, false, false);

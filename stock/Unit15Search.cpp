@@ -44,6 +44,7 @@ void TForm15::setShownFilter(const QString& filter)
 void TForm15::progress(int done, int total)
 {
     // The bar moves per line; it is drawn again only when its percentage changes.
+    total = qMax(total, 1); // an empty store: an empty bar, not a busy one
     if (ProgressBar1->maximum() != total)
         ProgressBar1->setMaximum(total);
     if (done == 0 || done == total || total < 100 || (done * 100 / total) != ((done - 1) * 100 / total))

@@ -107,8 +107,8 @@ void Search::seed()
     entryLine(1, QDate(2026, 3, 2), kOil, 12, 250);
     entryLine(1, QDate(2026, 3, 2), kPaper, 8, 600);
     entry(2, QDate(2026, 3, 10), kHidab);
-    entryLine(2, QDate(2026, 3, 10), kSugar, 30, 90);
-    entryLine(2, QDate(2026, 3, 10), kQuote, 5, 40);
+    entryLine(2, QDate(2026, 3, 10), kSugar, 10, 90);
+    entryLine(2, QDate(2026, 3, 10), kQuote, 2.5, 40);
     exit(1, QDate(2026, 3, 3), kMourad);
     exitLine(1, QDate(2026, 3, 3), kOil, 1.256);
     exit(2, QDate(2026, 3, 5), kAhmed);

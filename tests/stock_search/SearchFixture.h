@@ -47,7 +47,8 @@ struct Search
     void exitLine(int voucher, const QDate& date, const QString& designation, double quantity);
     void carriedOver(const QString& designation, double quantity, double price);
     // Oil, sugar, the quoted name (G) and paper (C) in Stock, with vouchers of 2026: entries
-    // 1 (Nour, 2 March) and 2 (Hidab, 10 March), exits 1 (Mourad, 3 March), 2 (Ahmed, 5 March)
+    // 1 (Nour, 2 March: 12 oil, 8 paper) and 2 (Hidab, 10 March: 10 sugar at 90.00 and 2.5 of the
+    // quoted name at 40.00, 1000.00 in all), exits 1 (Mourad, 3 March), 2 (Ahmed, 5 March)
     // and 3 (Mourad, 12 March); oil and sugar carried over.
     void seed();
 

@@ -42,8 +42,6 @@ private Q_SLOTS:
     void cleanup();
     void lists_data();
     void lists();
-    void consumptionDocuments();
-    void supplyDocuments();
     void invoiceOverTheSummary();
     void voucherInvoice();
     void detailedInvoice();
