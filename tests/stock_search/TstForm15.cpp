@@ -6,11 +6,14 @@
 
 #include "stock/StockRules.h"
 #include "stock/StockSearchRules.h"
+#include "stock/Unit13.h"
+#include "stock/Unit14.h"
 #include "stock/Unit15.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/report/Capture.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
@@ -477,4 +480,88 @@ void TstForm15::cancelAndClose()
     // The lines follow their voucher again: the first entry voucher shows its two lines.
     d.Bon_L->First();
     QCOMPARE(d.Bon_ligne->RecordCount(), 2);
+}
+
+void TstForm15::vouchersOfTheVoucherWindows()
+{
+    // An entry and an exit voucher recorded through their windows, the carried-over stock from
+    // the set-up: the search sees them, the card shows them, a 31-12 correction moves the stock.
+    text::TodayOverride today(kToday);
+    search = std::make_unique<sx::Search>();
+    sx::Search& s = *search;
+    fx::Program& p = s.program();
+    const QString book = u"دفتر 96 صفحة"_s;
+    p.addArticle(u"ممحاة"_s, fx::office(), 0, 15, 9);
+    p.reopenAll();
+
+    fx::showWindow(Form13);
+    fx::click(Form13->ToolButton9);
+    fx::type(kNour);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    fx::type(book);
+    fx::key(Qt::Key_Return);
+    fx::type(u"100"_s);
+    fx::key(Qt::Key_Return);
+    fx::type(u"3"_s);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    p.boxes.yes();
+    fx::click(Form13->BitBtn4);
+    Form13->close();
+    s.carriedOver(book, 2, 90);
+    p.reopenAll();
+
+    fx::showWindow(Form14);
+    fx::click(Form14->ToolButton9);
+    fx::key(Qt::Key_Return);
+    fx::type(u"بن"_s);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    fx::type(u"دفتر"_s);
+    fx::key(Qt::Key_Return);
+    fx::type(u"1"_s);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    p.boxes.yes();
+    fx::click(Form14->BitBtn4);
+    Form14->close();
+    QCOMPARE(p.boxes.shown().size(), 2); // the two questions that end each window's voucher
+    p.boxes.clear();
+    QCOMPARE(*p.stockOf(book), 2.0);
+
+    TForm15& w = s.open();
+    run(w, u"view:consumption"_s);
+    QCOMPARE(sx::shownDesignations(w), QStringList{book});
+    run(w, u"click:3;pick:3:ahmed"_s);
+    QCOMPARE(sx::shownDesignations(w), QStringList{book});
+    fx::click(w.BitBtn5);
+    QCOMPARE(report::Capture::documents().back().texts(u"Memo10"_s).value(0), u"  المستلم : "_s + kAhmed);
+    run(w, u"view:supply;click:4;pick:4:nour"_s);
+    QCOMPARE(sx::shownDesignations(w), QStringList{book});
+
+    run(w, u"card"_s);
+    sx::pick(w.ComboBox1, book);
+    QStringList balances;
+    for (db::TableObject& card = *s.dm().Fiche_S; !card.Eof(); card.Next())
+        balances << card.FieldByName(u"Reste"_s)->AsString();
+    QCOMPARE(balances, (QStringList{u"2"_s, u"5"_s, u"4"_s}));
+
+    // The card says 4 where the stock says 2: the bursar brings the carried-over 2 to 0.
+    fx::click(w.ToolButton15);
+    run(w, u"view:3112"_s);
+    sx::clickCell(w.DBGrid1, 0, u"Quantite"_s);
+    fx::click(w.ToolButton6);
+    sx::typeKeys(u"0"_s);
+    fx::key(Qt::Key_Return);
+    QCOMPARE(*p.stockOf(book), 0.0);
+
+    // The eraser, on no voucher, is deleted.
+    run(w, u"view:stock"_s);
+    fx::clickRow(w.DBGrid1, int(sx::shownDesignations(w).indexOf(u"ممحاة"_s)));
+    p.boxes.yes();
+    fx::click(w.ToolButton2);
+    QCOMPARE(p.rows(u"Stock"_s), 1);
+    QCOMPARE(p.boxes.texts(), QStringList{TForm15::deleteArticleQuestion()});
 }

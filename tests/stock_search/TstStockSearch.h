@@ -18,6 +18,7 @@ private Q_SLOTS:
     void navigationMovesTheShownTable();
     void card();
     void cancelAndClose();
+    void vouchersOfTheVoucherWindows();
 };
 
 class TstForm15Corrections : public QObject
