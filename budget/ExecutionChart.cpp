@@ -208,14 +208,21 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         bottomTitleTop = bottom - h;
         bottom -= h + 2;
     }
-    const double labelHeight = textSize(axisLabelFont, u"0"_s).height();
-    bottom -= labelHeight + 4;
-
     // The legend on the right.
     double legendWidth = 0;
     for (const ChartSeries& s : series)
         if (!s.title.isEmpty())
             legendWidth = std::max(legendWidth, textSize(axisLabelFont, s.title).width() + legendBox + 14);
+
+    // The chapter labels on one line, or on two staggered lines when they would touch.
+    const double labelHeight = textSize(axisLabelFont, u"0"_s).height();
+    double widestLabel = 0;
+    for (const ChartSeries::Point& p : series[0].points)
+        widestLabel = std::max(widestLabel, textSize(axisLabelFont, p.label).width());
+    const size_t labelCount = series[0].points.size();
+    const bool staggered =
+        labelCount > 1 && widestLabel + 4 > (r.width() - legendWidth - 8) / double(labelCount) * 0.9;
+    bottom -= labelHeight * (staggered ? 2 : 1) + 4;
 
     // The value axis: from the lowest to the highest value, 0 included.
     double low = 0, high = 0;
@@ -230,7 +237,7 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
     if (high <= low)
         high = low + 1;
     const double step = niceStep(high - low);
-    low = std::floor(low / step - 1e-9) * step;
+    low = std::floor(low / step + 1e-9) * step;
     high = std::ceil(high / step - 1e-9) * step;
     std::vector<std::pair<double, QString>> ticks;
     double tickWidth = 0;
@@ -327,8 +334,8 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         const QString& label = series[0].points[i].label;
         const double centre = front.left() + slot * (double(i) + 0.5);
         const double w = std::max(slot, textSize(axisLabelFont, label).width());
-        out.push_back(text(QRectF(centre - w / 2, front.bottom() + 4, w, labelHeight), label, axisLabelFont,
-                           u"label"_s));
+        const double y = front.bottom() + 4 + (staggered && i % 2 ? labelHeight : 0);
+        out.push_back(text(QRectF(centre - w / 2, y, w, labelHeight), label, axisLabelFont, u"label"_s));
     }
     if (!bottomAxisTitle.isEmpty())
         out.push_back(text(QRectF(front.left(), bottomTitleTop, front.width(), textSize(axisTitleFont, bottomAxisTitle).height()),

@@ -91,11 +91,13 @@ TForm34::TForm34(QWidget* parent)
 
     QFont cells = DBGrid1->font();
     cells.setBold(true);
+    QFont titles = cells; // a point smaller, so that the titles fit the design widths
+    titles.setPointSizeF(cells.pointSizeF() - 1.5);
     for (const Column& c : kColumns) {
         ui::GridColumn& column = DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
         column.readOnly = true;
         column.font = cells;
-        column.titleFont = cells;
+        column.titleFont = titles;
         column.titleColour = QColor(255, 0, 0);
         if (c.colour.isValid())
             column.fontColour = c.colour;
@@ -123,18 +125,14 @@ TForm34::TForm34(QWidget* parent)
     ui::on(ToolButton9, &QToolButton::clicked, this, [this] { ToolButton9Click(); });
     ui::on(ToolButton10, &QToolButton::clicked, this, [this] { ToolButton10Click(); });
 
+    if (DataModule1)
+        DBGrid1->setDataSource(DataModule1->DataSource38);
     budget::ArticleGrids::add(u"Form34"_s, [this](db::DataSource* s) { DBGrid1->setDataSource(s); });
 }
 
 TForm34::~TForm34()
 {
     budget::ArticleGrids::remove(u"Form34"_s);
-}
-
-void TForm34::FormCreate()
-{
-    if (DataModule1)
-        DBGrid1->setDataSource(DataModule1->DataSource38);
 }
 
 QColor TForm34::colorTchart(int series)

@@ -61,7 +61,6 @@ public:
     void ToolButton10Click();
 
 protected:
-    void FormCreate() override;
     void FormActivate() override;
     bool FormCloseQuery() override;
 

@@ -106,6 +106,7 @@ TForm35::TForm35(QWidget* parent)
     setObjectName(u"Form35"_s);
     Chart1 = form->Chart1;
     BitBtn2 = form->BitBtn2;
+    setFixedSize(1152, 521);
     frxReport1.onDrawChart(u"Chart1"_s, &drawChart);
     ui::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }

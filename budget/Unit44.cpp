@@ -46,6 +46,7 @@ TForm44::TForm44(QWidget* parent)
     Panel1 = form->Panel1, Panel2 = form->Panel2;
     BitBtn4 = form->BitBtn4;
     BitBtn4->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    setWindowFlag(Qt::Tool); // a small tool window
 
     for (int k = 1; k <= 16; ++k)
         ComboBox1->addItem(u"ف1-ب"_s + QString::number(k));
@@ -67,6 +68,7 @@ TForm44::TForm44(QWidget* parent)
             ++registerLineNumber, frxReport1.value(u"frxDBDataset45"_s, u"Montant_F"_s).toDouble(),
             frxReport1.value(u"frxDBDataset45"_s, u"N°_Mond"_s).toLongLong(),
             frxReport1.value(u"frxDBDataset45"_s, u"Montant_D"_s).toDouble(), credit);
+        frxReport1.setText(u"Memo30"_s, QString::number(registerLineNumber));
         frxReport1.setText(u"Memo37"_s, l.available);
         frxReport1.setFontColor(u"Memo37"_s, l.negative ? kRed : kTeal);
         frxReport1.setText(u"Memo38"_s, l.paymentLine);

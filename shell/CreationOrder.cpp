@@ -5,9 +5,12 @@
 #include "shell/Unit23.h"
 
 #include "budget/Unit29.h"
+#include "budget/Unit34.h"
+#include "budget/Unit35.h"
 #include "budget/Unit37.h"
 #include "budget/Unit38.h"
 #include "budget/Unit39.h"
+#include "budget/Unit44.h"
 #include "core/Unit22.h"
 #include "core/Unit24.h"
 #include "core/Unit30.h"
@@ -60,7 +63,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form30);          // 18 Form30 (1)
                                           // 19 Form28 (5)
     Application::create(Form24);          // 20 Form24 (1)
-                                          // 21 Form34 (4)
+    Application::create(Form34);          // 21 Form34 (4)
                                           // 22 Form33 (4)
                                           // 23 Form31 (4)
                                           // 24 Form17 (3)
@@ -79,14 +82,14 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form10);          // 37 Form10 (2)
                                           // 38 Form19 (5)
                                           // 39 Form20 (5)
-                                          // 40 Form35 (4)
+    Application::create(Form35);          // 40 Form35 (4)
                                           // 41 Form41 (6)
                                           // 42 DownloadProgressForm (1): made by the update
                                           //    road for each transfer
                                           // 43 Form43 (5)
     Application::create(Form45);          // 44 Form45 (1)
     Application::create(Form46);          // 45 Form46 (1)
-                                          // 46 Form44 (4)
+    Application::create(Form44);          // 46 Form44 (4)
     // clang-format on
     addEntries(*Form1);
 }

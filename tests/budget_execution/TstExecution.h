@@ -1,8 +1,11 @@
 #pragma once
-// The test classes of the budget execution: the recompute and its rules, the documents' figures.
+// The test classes of the budget execution: the recompute and its rules, the documents'
+// figures, the windows and the captured documents.
 #include "BudgetFixture.h"
+#include "ExecWindows.h"
 
 #include <QObject>
+#include <memory>
 
 class TstRecompute : public QObject
 {
@@ -28,4 +31,41 @@ private Q_SLOTS:
     void surplusWithoutOpeningBalances();
     void byChapter();
     void titles();
+};
+
+class TstWindows : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<budgetfx::Program> program;
+    std::unique_ptr<execfx::Windows> windows;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void activation();
+    void returnsRecompute();
+    void chartButton();
+    void chartErrorKeepsTheGrid();
+    void activationErrorKeepsTheGrid();
+    void painting();
+    void close();
+};
+
+class TstDocs : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<budgetfx::Program> program;
+    std::unique_ptr<execfx::Windows> windows;
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void byArticle();
+    void summary();
+    void surplus();
+    void byChapter();
+    void commitmentRegister();
+    void registerWithoutArticle();
+    void registerAfterChart();
+    void shippedDatabase();
 };
