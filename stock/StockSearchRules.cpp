@@ -25,7 +25,10 @@ QString voucherFilter(const QString& dateField, const QString& nameField,
 
 QString rangeFilter(const QString& dateField, const DateRange& range)
 {
-    return db::FilterBuilder().where(dateField, u">="_s, range.from).where(dateField, u"<="_s, range.to).text();
+    return db::FilterBuilder()
+        .where(dateField, u">="_s, range.from)
+        .where(dateField, u"<="_s, range.to)
+        .text();
 }
 
 } // namespace
@@ -42,7 +45,10 @@ QString categoryFilter(const QString& category)
 
 QString articleAndCategoryFilter(const QString& designation, const QString& category)
 {
-    return db::FilterBuilder().where(kDesignation, u"="_s, designation).where(kCateg, u"="_s, category).text();
+    return db::FilterBuilder()
+        .where(kDesignation, u"="_s, designation)
+        .where(kCateg, u"="_s, category)
+        .text();
 }
 
 QString summaryFilter(const QString& designation, const QString& category)

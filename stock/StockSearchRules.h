@@ -56,14 +56,14 @@ enum class View { None, Stock, Stock3112, Consumption, Supply };
 // What the print button shows: a page of the stock documents, the stock card, or nothing.
 enum class Document {
     None,
-    StockList,          // page 1
-    Consumption,        // page 2
-    SupplyInvoice,      // page 3: invoice over the supply summary
-    Supply,             // page 4
-    ExitVoucher,        // page 5: the exit voucher under the scroll bar
-    VoucherInvoice,     // page 6: invoice of the entry voucher under the scroll bar
-    DetailedInvoice,    // page 7: the supplier's vouchers over the range
-    Stock3112List,      // page 8
+    StockList,       // page 1
+    Consumption,     // page 2
+    SupplyInvoice,   // page 3: invoice over the supply summary
+    Supply,          // page 4
+    ExitVoucher,     // page 5: the exit voucher under the scroll bar
+    VoucherInvoice,  // page 6: invoice of the entry voucher under the scroll bar
+    DetailedInvoice, // page 7: the supplier's vouchers over the range
+    Stock3112List,   // page 8
     Card,
 };
 struct PrintOptions

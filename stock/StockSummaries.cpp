@@ -61,12 +61,12 @@ std::vector<StoredLine> readLines(db::Connection& connection, const LineTable& t
     return lines;
 }
 
-std::vector<StoredVoucher> readVouchers(db::Connection& connection, const QString& table, const QString& number,
-                                        const QString& date, const QString& name)
+std::vector<StoredVoucher> readVouchers(db::Connection& connection, const QString& table,
+                                        const QString& number, const QString& date, const QString& name)
 {
-    db::Statement st(connection, u"SELECT "_s + db::quoteIdentifier(number) + u", "_s + db::quoteIdentifier(date) +
-                                     u", "_s + db::quoteIdentifier(name) + u" FROM "_s + db::quoteIdentifier(table) +
-                                     u" ORDER BY rowid"_s);
+    db::Statement st(connection, u"SELECT "_s + db::quoteIdentifier(number) + u", "_s +
+                                     db::quoteIdentifier(date) + u", "_s + db::quoteIdentifier(name) +
+                                     u" FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
     std::vector<StoredVoucher> vouchers;
     while (st.step())
         vouchers.push_back({st.int64(0), db::toDateTime(st.value(1, FieldType::DateTime)), st.textValue(2)});
@@ -132,7 +132,8 @@ std::vector<StoredVoucher> readExitVouchers(db::Connection& connection)
     return readVouchers(connection, u"Bon_Sort"_s, u"N°_BS"_s, u"Date_BS"_s, u"Fonc"_s);
 }
 
-std::vector<SummaryRow> consumptionSummary(db::Connection& connection, const std::optional<search::DateRange>& range,
+std::vector<SummaryRow> consumptionSummary(db::Connection& connection,
+                                           const std::optional<search::DateRange>& range,
                                            const Progress& progress)
 {
     std::vector<StoredLine> lines = readExitLines(connection);
@@ -148,8 +149,8 @@ std::vector<SummaryRow> consumptionSummary(db::Connection& connection, const std
     return summary.take();
 }
 
-std::vector<SummaryRow> supplySummary(db::Connection& connection, const std::optional<search::DateRange>& range,
-                                      const Progress& progress)
+std::vector<SummaryRow> supplySummary(db::Connection& connection,
+                                      const std::optional<search::DateRange>& range, const Progress& progress)
 {
     std::vector<StoredLine> lines = readEntryLines(connection);
     std::erase_if(lines, [&](const StoredLine& l) { return !inRange(range, l.date); });
@@ -182,7 +183,8 @@ std::vector<SummaryRow> supplySummary(db::Connection& connection, const std::opt
 }
 
 std::vector<SummaryRow> receiverSummary(db::Connection& connection, const QString& receiver,
-                                        const std::optional<search::DateRange>& range, const Progress& progress)
+                                        const std::optional<search::DateRange>& range,
+                                        const Progress& progress)
 {
     std::vector<StoredVoucher> vouchers = readExitVouchers(connection);
     std::erase_if(vouchers, [&](const StoredVoucher& v) { return !inRange(range, v.date); });

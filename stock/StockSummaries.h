@@ -44,8 +44,10 @@ struct StoredVoucher
 };
 
 // Every line of Bon_Ligne / Bon_Sort_Ligne in stored order, or only those of one designation.
-std::vector<StoredLine> readEntryLines(db::Connection& connection, const std::optional<QString>& designation = {});
-std::vector<StoredLine> readExitLines(db::Connection& connection, const std::optional<QString>& designation = {});
+std::vector<StoredLine> readEntryLines(db::Connection& connection,
+                                       const std::optional<QString>& designation = {});
+std::vector<StoredLine> readExitLines(db::Connection& connection,
+                                      const std::optional<QString>& designation = {});
 // Every voucher of Bon_L / Bon_Sort in stored order.
 std::vector<StoredVoucher> readEntryVouchers(db::Connection& connection);
 std::vector<StoredVoucher> readExitVouchers(db::Connection& connection);
@@ -67,12 +69,14 @@ struct SummaryRow
 using Progress = std::function<void(int done, int total)>;
 
 // Every exit line (within the range), in stored order.
-std::vector<SummaryRow> consumptionSummary(db::Connection& connection, const std::optional<search::DateRange>& range,
+std::vector<SummaryRow> consumptionSummary(db::Connection& connection,
+                                           const std::optional<search::DateRange>& range,
                                            const Progress& progress = {});
 // Every entry line (within the range), earliest delivery first: each article with the price,
 // date and supplier of its earliest delivery and the total received from every supplier. A
 // line whose voucher is gone gives an empty supplier.
-std::vector<SummaryRow> supplySummary(db::Connection& connection, const std::optional<search::DateRange>& range,
+std::vector<SummaryRow> supplySummary(db::Connection& connection,
+                                      const std::optional<search::DateRange>& range,
                                       const Progress& progress = {});
 // The exit vouchers (within the range) in the order of their numbers, those whose receiver is
 // exactly `receiver`, each with its lines in stored order.

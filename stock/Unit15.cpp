@@ -55,7 +55,8 @@ void reopen(db::TableObject& t)
 
 void cancelPending(db::TableObject& t)
 {
-    if (t.State() == db::TableObject::DataSetState::Edit || t.State() == db::TableObject::DataSetState::Insert)
+    if (t.State() == db::TableObject::DataSetState::Edit ||
+        t.State() == db::TableObject::DataSetState::Insert)
         t.Cancel();
 }
 
@@ -109,26 +110,32 @@ void TForm15::wireControls()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->installEventFilter(this);
     const std::pair<QString, QString> card[] = {
-        {u"Ord"_s, u"الرقم"_s},          {u"Date_F"_s, u"تاريخ عملية"_s},
-        {u"N°_BL"_s, u"وصل الدخول"_s},   {u"N°_BS"_s, u"وصل الخروج"_s},
-        {u"Nom"_s, u"الإتجاه أو المصدر"_s}, {u"Prix_U"_s, u"سعر.و"_s},
-        {u"Quantite_L"_s, u"دخول"_s},     {u"Quantite_S"_s, u"خروج"_s},
-        {u"Reste"_s, u"باقي المخزون"_s}};
+        {u"Ord"_s, u"الرقم"_s},        {u"Date_F"_s, u"تاريخ عملية"_s},    {u"N°_BL"_s, u"وصل الدخول"_s},
+        {u"N°_BS"_s, u"وصل الخروج"_s}, {u"Nom"_s, u"الإتجاه أو المصدر"_s}, {u"Prix_U"_s, u"سعر.و"_s},
+        {u"Quantite_L"_s, u"دخول"_s},  {u"Quantite_S"_s, u"خروج"_s},       {u"Reste"_s, u"باقي المخزون"_s}};
     for (size_t i = 0; i < std::size(card); ++i)
         DBGrid2->addColumn(card[i].first, card[i].second, kCardWidths[i]).readOnly = true;
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     for (const stock::search::View v : {View::Stock, View::Stock3112, View::Consumption, View::Supply}) {
-        QRadioButton* b = v == View::Stock       ? RadioButton1
-                          : v == View::Stock3112 ? RadioButton4
+        QRadioButton* b = v == View::Stock         ? RadioButton1
+                          : v == View::Stock3112   ? RadioButton4
                           : v == View::Consumption ? RadioButton2
                                                    : RadioButton3;
         ui::onRadioClick(b, this, [this, v] {
             switch (v) {
-            case View::Stock: RadioButton1Click(); break;
-            case View::Stock3112: RadioButton4Click(); break;
-            case View::Consumption: RadioButton2Click(); break;
-            default: RadioButton3Click(); break;
+            case View::Stock:
+                RadioButton1Click();
+                break;
+            case View::Stock3112:
+                RadioButton4Click();
+                break;
+            case View::Consumption:
+                RadioButton2Click();
+                break;
+            default:
+                RadioButton3Click();
+                break;
             }
         });
     }
@@ -349,8 +356,8 @@ void TForm15::FormActivate()
     d.Fiche_S->setFiltered(false);
     reopen(*d.Fiche_S);
     d.Fiche_S->DeleteAll();
-    for (db::TableObject* t : {d.Stock, d.Stock31_12, d.Bon_L, d.Bon_ligne, d.Bon_sort, d.Bon_sort_ligne2,
-                               d.Bon_sort_ligne})
+    for (db::TableObject* t :
+         {d.Stock, d.Stock31_12, d.Bon_L, d.Bon_ligne, d.Bon_sort, d.Bon_sort_ligne2, d.Bon_sort_ligne})
         reopen(*t);
 
     ScrollBar1->setEnabled(false);
@@ -433,8 +440,8 @@ void TForm15::ToolButton15Click()
 {
     TDataModule1& d = dm();
     ToolButton6->setChecked(false);
-    for (db::TableObject* t : {d.Bon_sort_ligne2, d.Bon_sort_ligne, d.Bon_sort, d.Bon_L, d.Bon_ligne, d.Stock,
-                               d.Stock31_12}) {
+    for (db::TableObject* t :
+         {d.Bon_sort_ligne2, d.Bon_sort_ligne, d.Bon_sort, d.Bon_L, d.Bon_ligne, d.Stock, d.Stock31_12}) {
         cancelPending(*t);
         t->setFiltered(false);
     }
@@ -465,8 +472,8 @@ bool TForm15::FormCloseQuery()
         t->setFiltered(false);
     stock::search::attachLines(*d.Bon_sort_ligne, d.DataSource18, u"N°_BS"_s);
     stock::search::attachLines(*d.Bon_ligne, d.DataSource14, u"N°_BL"_s);
-    for (db::TableObject* t : {d.Stock, d.Stock31_12, d.Fiche_S, d.Bon_L, d.Bon_ligne, d.Bon_sort_ligne2,
-                               d.Bon_sort_ligne})
+    for (db::TableObject* t :
+         {d.Stock, d.Stock31_12, d.Fiche_S, d.Bon_L, d.Bon_ligne, d.Bon_sort_ligne2, d.Bon_sort_ligne})
         reopen(*t);
     DBGrid2->hide();
     DBGrid2->setDataSource(nullptr);

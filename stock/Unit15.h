@@ -61,7 +61,8 @@ public:
     ui::DatePicker *DateTimePicker1, *DateTimePicker2, *DateTimePicker3;
     ui::DBGrid *DBGrid1, *DBGrid2;
     QToolBar* ToolBar1;
-    QToolButton *ToolButton1, *ToolButton3, *ToolButton5, *ToolButton7, *ToolButton2, *ToolButton6, *ToolButton15;
+    QToolButton *ToolButton1, *ToolButton3, *ToolButton5, *ToolButton7, *ToolButton2, *ToolButton6,
+        *ToolButton15;
     QPushButton *BitBtn1, *BitBtn5, *BitBtn2;
     QProgressBar* ProgressBar1;
     QLineEdit* Edit2;
@@ -94,13 +95,13 @@ public:
     void ScrollBar1Change();
     void DateTimePicker2Change();
     void DateTimePicker3Change();
-    void ToolButton15Click();                // cancel
+    void ToolButton15Click();                       // cancel
     void Navigate(void (db::TableObject::*move)()); // first, last, previous, next
-    void BitBtn1Click();                     // arm the stock card
-    void BitBtn5Click();                     // print
+    void BitBtn1Click();                            // arm the stock card
+    void BitBtn5Click();                            // print
     void frxReport1ClosePreview();
-    void ToolButton2Click();                 // delete
-    void ToolButton6Click();                 // correction mode
+    void ToolButton2Click(); // delete
+    void ToolButton6Click(); // correction mode
     void DBGrid1CellClick(const QString& fieldName);
     void DBGrid1ColEnter();
     void DBGrid1KeyDown(QKeyEvent* event);
@@ -115,9 +116,10 @@ public:
     static QString selectArticleToChangeNotice(); // "قم بتحديد المادة أولا،ثم قم بالتغيير"
     static QString selectArticleToDeleteWarning(); // "قم بتحديد المادة الذي تريد حذفها"
     static QString deleteArticleQuestion();        // "?هل تريد حذف المادة"
-    static QString deleteCarriedOverQuestion();    // " ?هل تريد حذف المادة،عند الحذف ستتغير كمية المخزون لهذة المادة"
-    static QString onEntryVouchersWarning();       // "يجب عليك حذف هذه المادة من وصولات الدخول"
-    static QString onExitVouchersWarning();        // "يجب عليك حذف هذه المادة من وصولات الخروج"
+    static QString
+    deleteCarriedOverQuestion(); // " ?هل تريد حذف المادة،عند الحذف ستتغير كمية المخزون لهذة المادة"
+    static QString onEntryVouchersWarning(); // "يجب عليك حذف هذه المادة من وصولات الدخول"
+    static QString onExitVouchersWarning(); // "يجب عليك حذف هذه المادة من وصولات الخروج"
 
 protected:
     void FormActivate() override;

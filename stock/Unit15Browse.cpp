@@ -69,8 +69,8 @@ void TForm15::CheckBox5Click()
             if (CheckBox6->isChecked())
                 setFilter(*d.Bon_sort, search::exitVoucherFilter(range(), name));
             else
-                setFilter(*d.Bon_sort, CheckBox3->isChecked() ? search::exitVoucherFilter(std::nullopt, name)
-                                                              : QString());
+                setFilter(*d.Bon_sort,
+                          CheckBox3->isChecked() ? search::exitVoucherFilter(std::nullopt, name) : QString());
         } else {
             ComboBox4->setEnabled(true);
             for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3})

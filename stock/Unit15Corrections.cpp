@@ -34,7 +34,8 @@ bool correctable(const QString& fieldName)
 
 bool pending(const db::TableObject& t)
 {
-    return t.State() == db::TableObject::DataSetState::Edit || t.State() == db::TableObject::DataSetState::Insert;
+    return t.State() == db::TableObject::DataSetState::Edit ||
+           t.State() == db::TableObject::DataSetState::Insert;
 }
 
 } // namespace

@@ -51,7 +51,10 @@ InvoicePage invoicePage(Document document)
     };
     switch (document) {
     case Document::SupplyInvoice:
-        return {u"Memo116"_s, u"Memo44"_s, u"Memo110"_s, {u"ReportTitle3"_s, u"frxDBDataset24Titre"_s, memos(110)}};
+        return {u"Memo116"_s,
+                u"Memo44"_s,
+                u"Memo110"_s,
+                {u"ReportTitle3"_s, u"frxDBDataset24Titre"_s, memos(110)}};
     case Document::VoucherInvoice:
         return {u"Memo143"_s, u"Memo122"_s, u"Memo137"_s, {u"ReportTitle6"_s, u"Memo188"_s, memos(137)}};
     default:
@@ -146,8 +149,9 @@ void TForm15::printInvoice(Document document)
     case Document::DetailedInvoice: {
         setFilter(suppliers, search::supplierFilter(supplier()));
         search::attachLines(*d.Bon_ligne, d.DataSource14, u"N°_BL"_s);
-        setFilter(*d.Bon_L, search::entryVoucherFilter(
-                                search::DateRange{DateTimePicker2->date(), DateTimePicker3->date()}, QString()));
+        setFilter(*d.Bon_L,
+                  search::entryVoucherFilter(
+                      search::DateRange{DateTimePicker2->date(), DateTimePicker3->date()}, QString()));
         d.Bon_L->setIndexFieldNames(u"Date_BL"_s);
         const QString name = suppliers.IsEmpty() ? QString() : suppliers.FieldByName(u"Fourn"_s)->AsString();
         total = suppliersVouchersTotal(*d.Bon_L, name);
@@ -166,7 +170,8 @@ void TForm15::printInvoice(Document document)
     const double tva = known ? suppliers.FieldByName(u"TVA"_s)->AsFloat() : 0.0;
     using namespace stock::invoice;
     frxReport1.setText(page.amount, amountLine(totals(total, tva).withTax));
-    frxReport1.setText(page.number, numberLine(ui::inputBox(numberCaption(), numberPrompt(), numberDefault())));
+    frxReport1.setText(page.number,
+                       numberLine(ui::inputBox(numberCaption(), numberPrompt(), numberDefault())));
     frxReport1.setText(page.place, placeAndDateLine(commune(), DateTimePicker1->date()));
     applyHeaderLayout(frxReport1, page.header,
                       known && !suppliers.FieldByName(u"Titre"_s)->AsString().isEmpty());

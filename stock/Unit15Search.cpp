@@ -62,8 +62,8 @@ void TForm15::buildConsumption()
     if (const auto r = range())
         setFilter(*d.Bon_sort_ligne, search::exitLineRangeFilter(*r));
     ProgressBar1->setValue(0);
-    const auto rows =
-        stock::consumptionSummary(*d.ADOconnection1, range(), [this](int done, int total) { progress(done, total); });
+    const auto rows = stock::consumptionSummary(*d.ADOconnection1, range(),
+                                                [this](int done, int total) { progress(done, total); });
     stock::writeSummary(*d.Bon_sort_ligne2, rows);
     showOn(d.DataSource20);
     ProgressBar1->setValue(0);
@@ -79,8 +79,8 @@ void TForm15::buildSupply()
         setFilter(*d.Bon_ligne, search::entryLineRangeFilter(*r));
     d.Bon_ligne->setIndexFieldNames(u"Date_BL"_s);
     ProgressBar1->setValue(0);
-    const auto rows =
-        stock::supplySummary(*d.ADOconnection1, range(), [this](int done, int total) { progress(done, total); });
+    const auto rows = stock::supplySummary(*d.ADOconnection1, range(),
+                                           [this](int done, int total) { progress(done, total); });
     stock::writeSummary(*d.Bon_sort_ligne2, rows);
     showOn(d.DataSource20);
     ProgressBar1->setValue(0);

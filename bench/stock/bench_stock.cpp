@@ -60,22 +60,29 @@ struct Program
         db::Connection& c = *module->ADOconnection1;
         const QString food = stock::categoryText(u'G');
         db::Transaction tx(c);
-        db::Statement article(c, u"INSERT INTO \"Stock\" (\"Désignation\", \"Categ\", \"N°\", \"Ref\", \"Quantite\", "
-                                 u"\"Prix\") VALUES (?, ?, ?, ?, ?, ?)"_s);
+        db::Statement article(
+            c, u"INSERT INTO \"Stock\" (\"Désignation\", \"Categ\", \"N°\", \"Ref\", \"Quantite\", "
+               u"\"Prix\") VALUES (?, ?, ?, ?, ?, ?)"_s);
         db::Statement carried(c, u"INSERT INTO \"Stock 31-12\" (\"Désignation\", \"Categ\", \"N°\", \"Ref\", "
                                  u"\"Quantite\", \"Prix\") VALUES (?, ?, ?, ?, ?, ?)"_s);
         for (int a = 0; a < kArticles; ++a) {
             for (db::Statement* st : {&article, &carried}) {
-                st->bind(1, designation(a)).bind(2, food).bind(3, a + 1).bind(4, u"G"_s + QString::number(a + 1));
+                st->bind(1, designation(a))
+                    .bind(2, food)
+                    .bind(3, a + 1)
+                    .bind(4, u"G"_s + QString::number(a + 1));
                 st->bind(5, 100.0).bind(6, db::currencyValue(text::Currency::fromDouble(50 + a % 40)));
                 st->exec();
                 st->reset();
             }
         }
-        db::Statement entry(c, u"INSERT INTO \"Bon_L\" (\"N°_BL\", \"Date_BL\", \"Fourn\") VALUES (?, ?, ?)"_s);
-        db::Statement exit(c, u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (?, ?, ?)"_s);
-        db::Statement entryLine(c, u"INSERT INTO \"Bon_Ligne\" (\"N°_BL\", \"Date_BL\", \"Désignation\", \"Categ\", "
-                                   u"\"Ref\", \"N°\", \"Quantite\", \"Prix_U\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
+        db::Statement entry(c,
+                            u"INSERT INTO \"Bon_L\" (\"N°_BL\", \"Date_BL\", \"Fourn\") VALUES (?, ?, ?)"_s);
+        db::Statement exit(c,
+                           u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (?, ?, ?)"_s);
+        db::Statement entryLine(
+            c, u"INSERT INTO \"Bon_Ligne\" (\"N°_BL\", \"Date_BL\", \"Désignation\", \"Categ\", "
+               u"\"Ref\", \"N°\", \"Quantite\", \"Prix_U\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
         db::Statement exitLine(c, u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Date_BS\", \"Désignation\", "
                                   u"\"Categ\", \"Ref\", \"Quantite\") VALUES (?, ?, ?, ?, ?, ?)"_s);
         for (int v = 1; v <= kVouchers; ++v) {
@@ -192,7 +199,8 @@ void BM_RawSupply(benchmark::State& state)
                u"MIN(l.\"Date_BL\"), v.\"Fourn\" FROM \"Bon_Ligne\" l LEFT JOIN \"Bon_L\" v "
                u"ON v.\"N°_BL\" = l.\"N°_BL\" GROUP BY l.\"Désignation\""_s,
                u"Bon_Sort_ligne2"_s,
-               u"INSERT INTO \"Bon_Sort_ligne2\" (\"Ref\", \"Categ\", \"Désignation\", \"Quantite\", \"Prix_U\", "
+               u"INSERT INTO \"Bon_Sort_ligne2\" (\"Ref\", \"Categ\", \"Désignation\", \"Quantite\", "
+               u"\"Prix_U\", "
                u"\"Date_BS\", \"fourn\") VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                7);
 }
@@ -201,14 +209,16 @@ BENCHMARK(BM_RawSupply)->Unit(benchmark::kMillisecond);
 void BM_RawCard(benchmark::State& state)
 {
     for (auto _ : state)
-        rawJob(u"SELECT l.\"Date_BL\", l.\"N°_BL\", v.\"Fourn\", l.\"Quantite\", 0 FROM \"Bon_Ligne\" l "
-               u"LEFT JOIN \"Bon_L\" v ON v.\"N°_BL\" = l.\"N°_BL\" WHERE l.\"Désignation\" = ? "
-               u"UNION ALL SELECT l.\"Date_BS\", l.\"N°_BS\", v.\"Fonc\", 0, l.\"Quantite\" FROM \"Bon_Sort_Ligne\" l "
-               u"LEFT JOIN \"Bon_Sort\" v ON v.\"N°_BS\" = l.\"N°_BS\" WHERE l.\"Désignation\" = ?"_s,
-               u"Fiche_stock"_s,
-               u"INSERT INTO \"Fiche_stock\" (\"Date_F\", \"N°_BL\", \"Nom\", \"Quantite_L\", \"Quantite_S\") "
-               u"VALUES (?, ?, ?, ?, ?)"_s,
-               5, designation(1234));
+        rawJob(
+            u"SELECT l.\"Date_BL\", l.\"N°_BL\", v.\"Fourn\", l.\"Quantite\", 0 FROM \"Bon_Ligne\" l "
+            u"LEFT JOIN \"Bon_L\" v ON v.\"N°_BL\" = l.\"N°_BL\" WHERE l.\"Désignation\" = ? "
+            u"UNION ALL SELECT l.\"Date_BS\", l.\"N°_BS\", v.\"Fonc\", 0, l.\"Quantite\" FROM "
+            u"\"Bon_Sort_Ligne\" l "
+            u"LEFT JOIN \"Bon_Sort\" v ON v.\"N°_BS\" = l.\"N°_BS\" WHERE l.\"Désignation\" = ?"_s,
+            u"Fiche_stock"_s,
+            u"INSERT INTO \"Fiche_stock\" (\"Date_F\", \"N°_BL\", \"Nom\", \"Quantite_L\", \"Quantite_S\") "
+            u"VALUES (?, ?, ?, ?, ?)"_s,
+            5, designation(1234));
 }
 BENCHMARK(BM_RawCard)->Unit(benchmark::kMillisecond);
 

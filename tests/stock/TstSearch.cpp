@@ -52,8 +52,8 @@ struct Vouchers
     {
         store.insert(u"Bon_L"_s, {{u"N°_BL"_s, number}, {u"Date_BL"_s, date}, {u"Fourn"_s, supplier}});
     }
-    void entryLine(int voucher, const QDateTime& date, const QString& designation, double quantity, double price,
-                   const QString& ref = u"G1"_s)
+    void entryLine(int voucher, const QDateTime& date, const QString& designation, double quantity,
+                   double price, const QString& ref = u"G1"_s)
     {
         store.insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, voucher},
                                       {u"Date_BL"_s, date},
@@ -112,7 +112,8 @@ const search::DateRange kMarch{QDate(2026, 3, 1), QDate(2026, 3, 31)};
 void reopen(fx::Store& store)
 {
     TDataModule1& dm = store.dm();
-    for (db::TableObject* t : {dm.Stock, dm.Stock31_12, dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne}) {
+    for (db::TableObject* t :
+         {dm.Stock, dm.Stock31_12, dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne}) {
         t->Close();
         t->Open();
     }
@@ -132,9 +133,10 @@ void TstSearch::filtersMatchValuesExactly_data()
     QTest::newRow("article with a quote") << search::articleFilter(quoted) << QStringList{quoted};
     QTest::newRow("wildcards are letters") << search::articleFilter(wild) << QStringList{wild};
     QTest::newRow("category") << search::categoryFilter(food()) << QStringList{kOil, quoted, wild};
-    QTest::newRow("category with its blank") << search::categoryFilter(u"عتاد ووسائل مخبريــة "_s)
-                                             << QStringList{u"مجهر"_s};
-    QTest::newRow("article and category") << search::articleAndCategoryFilter(kOil, food()) << QStringList{kOil};
+    QTest::newRow("category with its blank")
+        << search::categoryFilter(u"عتاد ووسائل مخبريــة "_s) << QStringList{u"مجهر"_s};
+    QTest::newRow("article and category")
+        << search::articleAndCategoryFilter(kOil, food()) << QStringList{kOil};
     QTest::newRow("article of another category")
         << search::articleAndCategoryFilter(u"مجهر"_s, food()) << QStringList{};
     QTest::newRow("summary: nothing chosen") << search::summaryFilter({}, {}) << QStringList{};
@@ -164,8 +166,8 @@ void TstSearch::dateRangesIncludeBothEnds()
 {
     fx::Store& store = fx::Store::fresh();
     Vouchers v{store};
-    const QDateTime days[] = {day(2026, 2, 28), day(2026, 3, 1), day(2026, 3, 15), QDateTime(QDate(2026, 3, 31), QTime(17, 30)),
-                              day(2026, 4, 1)};
+    const QDateTime days[] = {day(2026, 2, 28), day(2026, 3, 1), day(2026, 3, 15),
+                              QDateTime(QDate(2026, 3, 31), QTime(17, 30)), day(2026, 4, 1)};
     int n = 0;
     for (const QDateTime& d : days) {
         v.exit(++n, d, kAhmed);
@@ -337,7 +339,8 @@ void TstSearch::rangeKeepsItsFirstAndLastDay()
 {
     fx::Store& store = fx::Store::fresh();
     Vouchers v{store};
-    const QDateTime days[] = {day(2026, 2, 28), day(2026, 3, 1), day(2026, 3, 15), day(2026, 3, 31), day(2026, 4, 1)};
+    const QDateTime days[] = {day(2026, 2, 28), day(2026, 3, 1), day(2026, 3, 15), day(2026, 3, 31),
+                              day(2026, 4, 1)};
     const double quantities[] = {100, 1, 2, 4, 200};
     for (int i = 0; i < 5; ++i) {
         v.exit(i + 1, days[i], kAhmed);
@@ -386,8 +389,9 @@ void TstSearch::receiverComparedExactly()
     v.exit(4, day(2026, 2, 3), kMourad);
     v.exitLine(4, day(2026, 2, 3), kOil, 9);
     QList<int> steps;
-    const auto rows = stock::receiverSummary(store.conn(), receiver, inRange ? std::optional(kMarch) : std::nullopt,
-                                             [&](int done, int all) { steps << done << all; });
+    const auto rows =
+        stock::receiverSummary(store.conn(), receiver, inRange ? std::optional(kMarch) : std::nullopt,
+                               [&](int done, int all) { steps << done << all; });
     QCOMPARE(steps.last(), inRange ? 3 : 4); // per voucher that passes the range
     if (total < 0) {
         QVERIFY(rows.empty());
@@ -419,7 +423,8 @@ void TstSearch::writerReplacesTheSummaryAtOnce()
 {
     fx::Store& store = fx::Store::fresh();
     db::TableObject& summary = *store.dm().Bon_sort_ligne2;
-    stock::SummaryRow supplied{u"G1"_s, food(), kOil, 15, text::Currency::fromDouble(50), kNour, day(2026, 3, 1)};
+    stock::SummaryRow supplied{u"G1"_s, food(),         kOil, 15, text::Currency::fromDouble(50),
+                               kNour,   day(2026, 3, 1)};
     stock::SummaryRow consumed{u"G2"_s, food(), kSugar, 1.256, {}, {}, {}};
     summary.setFilter(search::articleFilter(kRice));
     summary.setFiltered(true);
@@ -511,7 +516,8 @@ void TstSearch::cardWithoutHistory()
 {
     fx::Store& store = fx::Store::fresh();
     store.addArticle(kOil, food(), 7, 60, 3);
-    const auto card = stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 1, 1));
+    const auto card =
+        stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 1, 1));
     QCOMPARE(card.size(), size_t(1));
     QCOMPARE(card[0].date, day(2025, 12, 31));
     QCOMPARE(card[0].balance, 0.0);
@@ -556,7 +562,8 @@ void TstSearch::cardBalances()
             v.exitLine(number, date, kOil, -q);
         }
     }
-    const auto card = stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 3, 15));
+    const auto card =
+        stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 3, 15));
     QCOMPARE(describe(card), expected);
 }
 
@@ -573,10 +580,12 @@ void TstSearch::cardWrittenInItsOrder()
     sheet.setIndexFieldNames(u"Date_F;Total"_s);
     sheet.Append(); // a row of an earlier card
     sheet.Post();
-    stock::writeCard(sheet, stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 3, 15)));
+    stock::writeCard(
+        sheet, stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 3, 15)));
     QCOMPARE(sheet.IndexFieldNames(), QString());
     QCOMPARE(sheet.RecordCount(), 3);
-    QCOMPARE(shownColumn(sheet, u"Nom"_s), (QStringList{stock::openingText(), QString(), longName.left(160)}));
+    QCOMPARE(shownColumn(sheet, u"Nom"_s),
+             (QStringList{stock::openingText(), QString(), longName.left(160)}));
     QCOMPARE(shownColumn(sheet, u"N°_BS"_s), (QStringList{QString(), u"8"_s, QString()}));
     QCOMPARE(shownColumn(sheet, u"Total"_s), (QStringList{u"0"_s, u"2"_s, u"1"_s}));
     QCOMPARE(shownColumn(sheet, u"Reste"_s), (QStringList{u"0"_s, u"-2"_s, u"3"_s}));

@@ -160,7 +160,8 @@ void TstStockCorrections::failureLeavesBothTables()
     {
         stock::FailAfterStockWrite fail;
         QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
-        QVERIFY_THROWS_EXCEPTION(text::Error, stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12));
+        QVERIFY_THROWS_EXCEPTION(text::Error,
+                                 stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12));
         QCOMPARE(snapshot(store), before);
     }
     {

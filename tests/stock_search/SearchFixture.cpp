@@ -55,7 +55,8 @@ void Search::entry(int number, const QDate& date, const QString& supplier)
     p->insert(u"Bon_L"_s, {{u"N°_BL"_s, number}, {u"Date_BL"_s, day(date)}, {u"Fourn"_s, supplier}});
 }
 
-void Search::entryLine(int voucher, const QDate& date, const QString& designation, double quantity, double price)
+void Search::entryLine(int voucher, const QDate& date, const QString& designation, double quantity,
+                       double price)
 {
     const auto article = stock::findArticle(p->conn(), designation);
     p->insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, voucher},

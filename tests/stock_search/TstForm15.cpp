@@ -63,7 +63,8 @@ QRadioButton* viewButton(TForm15& w, const QString& view)
 
 QCheckBox* option(TForm15& w, int n)
 {
-    QCheckBox* boxes[] = {w.CheckBox1, w.CheckBox2, w.CheckBox3, w.CheckBox4, w.CheckBox5, w.CheckBox6, w.CheckBox7};
+    QCheckBox* boxes[] = {w.CheckBox1, w.CheckBox2, w.CheckBox3, w.CheckBox4,
+                          w.CheckBox5, w.CheckBox6, w.CheckBox7};
     return boxes[n - 1];
 }
 
@@ -77,9 +78,9 @@ QComboBox* list(TForm15& w, int n)
 QString named(const QString& name)
 {
     static const QHash<QString, QString> names{
-        {u"oil"_s, kOil},       {u"sugar"_s, kSugar},     {u"quote"_s, kQuote},   {u"paper"_s, kPaper},
+        {u"oil"_s, kOil},        {u"sugar"_s, kSugar},        {u"quote"_s, kQuote},   {u"paper"_s, kPaper},
         {u"food"_s, fx::food()}, {u"office"_s, fx::office()}, {u"mourad"_s, kMourad}, {u"ahmed"_s, kAhmed},
-        {u"nour"_s, kNour},     {u"hidab"_s, kHidab}};
+        {u"nour"_s, kNour},      {u"hidab"_s, kHidab}};
     return names.value(name, name);
 }
 
@@ -100,8 +101,7 @@ void run(TForm15& w, const QString& script)
         else if (part[0] == u"scroll") {
             w.ScrollBar1->setFocus();
             QTest::keyClick(w.ScrollBar1, Qt::Key_Right);
-        }
-        else
+        } else
             QFAIL(qPrintable(action));
     }
 }
@@ -191,7 +191,8 @@ void TstForm15::views_data()
     QTest::addColumn<QString>("options"); // article, category, receiver, number, supplier
     QTest::addColumn<bool>("buttons");    // delete and change
     QTest::addColumn<QString>("rows");
-    QTest::newRow("stock") << u"stock"_s << u"DataSource17"_s << u"11000"_s << true << u"quote,oil,sugar,paper"_s;
+    QTest::newRow("stock") << u"stock"_s << u"DataSource17"_s << u"11000"_s << true
+                           << u"quote,oil,sugar,paper"_s;
     QTest::newRow("31-12") << u"3112"_s << u"DataSource31"_s << u"11000"_s << true << u"oil,sugar"_s;
     QTest::newRow("consumption") << u"consumption"_s << u"DataSource20"_s << u"11110"_s << false
                                  << u"oil,sugar"_s;
@@ -232,14 +233,14 @@ void TstForm15::searchOptions_data()
 
     QTest::newRow("stock: an article with a single quote")
         << u"view:stock;click:1;pick:1:quote"_s << u"[Désignation] = 'حليب ''الصافي'''"_s << u"quote"_s;
-    QTest::newRow("stock: by category") << u"view:stock;click:2;pick:2:office"_s << u"[Categ] = "_s + office
-                                        << u"paper"_s;
-    QTest::newRow("stock: by category unticked") << u"view:stock;click:2;pick:2:office;click:2"_s << QString()
-                                                 << u"quote,oil,sugar,paper"_s;
+    QTest::newRow("stock: by category")
+        << u"view:stock;click:2;pick:2:office"_s << u"[Categ] = "_s + office << u"paper"_s;
+    QTest::newRow("stock: by category unticked")
+        << u"view:stock;click:2;pick:2:office;click:2"_s << QString() << u"quote,oil,sugar,paper"_s;
     QTest::newRow("stock: ticking by article unticks by category")
         << u"view:stock;click:2;pick:2:office;click:1"_s << QString() << u"quote,oil,sugar,paper"_s;
-    QTest::newRow("31-12: by article") << u"view:3112;click:1;pick:1:sugar"_s << u"[Désignation] = 'سكر أبيض'"_s
-                                       << u"sugar"_s;
+    QTest::newRow("31-12: by article")
+        << u"view:3112;click:1;pick:1:sugar"_s << u"[Désignation] = 'سكر أبيض'"_s << u"sugar"_s;
     QTest::newRow("31-12: by article unticked shows the whole list")
         << u"view:3112;click:1;pick:1:sugar;click:1"_s << QString() << u"oil,sugar"_s;
     QTest::newRow("consumption: article and category")
@@ -253,16 +254,16 @@ void TstForm15::searchOptions_data()
     QTest::newRow("consumption: receiver, article and category keep the category alone")
         << u"view:consumption;click:3;pick:1:sugar;pick:2:food;pick:3:mourad"_s << u"[Categ] = "_s + food
         << u"oil"_s;
-    QTest::newRow("consumption: a receiver") << u"view:consumption;click:3;pick:3:ahmed"_s << QString()
-                                             << u"sugar,oil"_s;
-    QTest::newRow("supply: by category") << u"view:supply;click:2;pick:2:office"_s << u"[Categ] = "_s + office
-                                         << u"paper"_s;
-    QTest::newRow("supply: by category unticked") << u"view:supply;click:2;pick:2:office;click:2"_s << QString()
-                                                  << u"oil,paper,sugar,quote"_s;
-    QTest::newRow("supply: by supplier") << u"view:supply;click:4;pick:4:hidab"_s << u"[fourn] = 'شركة الهضاب'"_s
-                                         << u"sugar,quote"_s;
-    QTest::newRow("supply: by supplier unticked") << u"view:supply;click:4;pick:4:hidab;click:4"_s << QString()
-                                                  << u"oil,paper,sugar,quote"_s;
+    QTest::newRow("consumption: a receiver")
+        << u"view:consumption;click:3;pick:3:ahmed"_s << QString() << u"sugar,oil"_s;
+    QTest::newRow("supply: by category")
+        << u"view:supply;click:2;pick:2:office"_s << u"[Categ] = "_s + office << u"paper"_s;
+    QTest::newRow("supply: by category unticked")
+        << u"view:supply;click:2;pick:2:office;click:2"_s << QString() << u"oil,paper,sugar,quote"_s;
+    QTest::newRow("supply: by supplier")
+        << u"view:supply;click:4;pick:4:hidab"_s << u"[fourn] = 'شركة الهضاب'"_s << u"sugar,quote"_s;
+    QTest::newRow("supply: by supplier unticked")
+        << u"view:supply;click:4;pick:4:hidab;click:4"_s << QString() << u"oil,paper,sugar,quote"_s;
 }
 
 void TstForm15::searchOptions()
@@ -330,8 +331,9 @@ void TstForm15::browsingByNumber_data()
                                              << QDate(2026, 4, 30) << QStringList{QString()} << QString();
     QTest::newRow("entry vouchers") << u"view:supply;click:5"_s << QDate() << QDate()
                                     << QStringList{u"1"_s, u"2"_s, u"2"_s} << u"oil,paper"_s;
-    QTest::newRow("a supplier's entry vouchers") << u"view:supply;click:4;pick:4:hidab;click:5"_s << QDate()
-                                                 << QDate() << QStringList{u"2"_s, u"2"_s} << u"sugar,quote"_s;
+    QTest::newRow("a supplier's entry vouchers")
+        << u"view:supply;click:4;pick:4:hidab;click:5"_s << QDate() << QDate() << QStringList{u"2"_s, u"2"_s}
+        << u"sugar,quote"_s;
 }
 
 void TstForm15::browsingByNumber()
@@ -376,8 +378,8 @@ void TstForm15::navigationMovesTheShownTable_data()
     QTest::newRow("stock") << u"view:stock"_s << u"Stock"_s;
     QTest::newRow("31-12") << u"view:3112"_s << u"Stock 31-12"_s;
     QTest::newRow("consumption") << u"view:consumption"_s << u"Bon_Sort_ligne2"_s;
-    QTest::newRow("consumption, the lines of an exit voucher") << u"view:consumption;click:5;scroll"_s
-                                                             << u"Bon_Sort_Ligne"_s;
+    QTest::newRow("consumption, the lines of an exit voucher")
+        << u"view:consumption;click:5;scroll"_s << u"Bon_Sort_Ligne"_s;
     QTest::newRow("supply by supplier") << u"view:supply;click:4;pick:4:nour"_s << u"Bon_Sort_ligne2"_s;
     QTest::newRow("supply, the lines of an entry voucher") << u"view:supply;click:5"_s << u"Bon_Ligne"_s;
 }
@@ -467,13 +469,13 @@ void TstForm15::cancelAndClose()
     sx::pick(w.ComboBox1, kOil);
     fx::click(w.BitBtn2);
     QVERIFY(!w.isVisible());
-    for (db::TableObject* t : {d.Stock, d.Stock31_12, d.Fourn, d.Bon_L, d.Bon_ligne, d.Bon_sort, d.Bon_sort_ligne,
-                               d.Bon_sort_ligne2, d.Fiche_S})
+    for (db::TableObject* t : {d.Stock, d.Stock31_12, d.Fourn, d.Bon_L, d.Bon_ligne, d.Bon_sort,
+                               d.Bon_sort_ligne, d.Bon_sort_ligne2, d.Fiche_S})
         QVERIFY2(!t->Filtered(), qPrintable(t->TableName()));
     QVERIFY(stock::search::linesAttached(*d.Bon_ligne));
     QVERIFY(stock::search::linesAttached(*d.Bon_sort_ligne));
-    for (db::DataSource* source : {d.DataSource14, d.DataSource15, d.DataSource17, d.DataSource18, d.DataSource19,
-                                   d.DataSource20, d.DataSource21, d.DataSource31})
+    for (db::DataSource* source : {d.DataSource14, d.DataSource15, d.DataSource17, d.DataSource18,
+                                   d.DataSource19, d.DataSource20, d.DataSource21, d.DataSource31})
         QVERIFY(source->Enabled());
     QVERIFY(!w.StockCardMode);
     QCOMPARE(w.view(), stock::search::View::None);

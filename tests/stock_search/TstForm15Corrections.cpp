@@ -8,18 +8,17 @@
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
-#include "stock/StockSearchRules.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "stock/StockSearchRules.h"
 
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-
 
 namespace {
 
@@ -43,7 +42,8 @@ int rowOf(TForm15& w, const QString& designation)
 
 double carriedOverOf(sx::Search& s, const QString& designation)
 {
-    db::Statement st(s.program().conn(), u"SELECT \"Quantite\" FROM \"Stock 31-12\" WHERE \"Désignation\" = ?"_s);
+    db::Statement st(s.program().conn(),
+                     u"SELECT \"Quantite\" FROM \"Stock 31-12\" WHERE \"Désignation\" = ?"_s);
     st.bind(1, designation);
     return st.step() ? db::toDouble(st.value(0)) : -1;
 }
@@ -164,8 +164,9 @@ void TstForm15Corrections::deletions()
     s.exit(4, QDate(2026, 3, 14), sx::kAhmed);
     s.exitLine(4, QDate(2026, 3, 14), kSalt, 1);
     // The paper's voucher moved to last year: still a voucher that names it.
-    s.program().insert(u"Bon_L"_s, {{u"N°_BL"_s, 9}, {u"Date_BL"_s, QDateTime(QDate(2025, 6, 1), QTime())},
-                                    {u"Fourn"_s, sx::kNour}});
+    s.program().insert(
+        u"Bon_L"_s,
+        {{u"N°_BL"_s, 9}, {u"Date_BL"_s, QDateTime(QDate(2025, 6, 1), QTime())}, {u"Fourn"_s, sx::kNour}});
     db::Statement(s.program().conn(), u"UPDATE \"Bon_Ligne\" SET \"N°_BL\" = 9 WHERE \"Désignation\" = ?"_s)
         .bind(1, sx::kPaper)
         .exec();
@@ -224,8 +225,8 @@ void TstForm15Corrections::buttonsWithoutTheGrid()
         w.DateTimePicker1->setFocus();
         fx::click(w.ToolButton2);
         fx::click(w.ToolButton6);
-        QCOMPARE(s.program().boxes.texts(),
-                 (QStringList{TForm15::selectArticleToDeleteWarning(), TForm15::selectArticleToChangeNotice()}));
+        QCOMPARE(s.program().boxes.texts(), (QStringList{TForm15::selectArticleToDeleteWarning(),
+                                                         TForm15::selectArticleToChangeNotice()}));
         QVERIFY(!w.ToolButton6->isChecked());
         QVERIFY(!w.DBGrid1->editing());
     }

@@ -12,8 +12,8 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -111,19 +111,20 @@ void TstStockDocuments::lists_data()
     QTest::addColumn<QString>("issueMemo");
     // Scripts: s (stock view), t (31-12), c (consumption), p (supply), r (a receiver: Mourad),
     // n (by number), d (range and detailed option alone).
-    QTest::newRow("stock in October") << QDate(2025, 10, 15) << u"s"_s << 1 << u"Memo35"_s << u"2026/2025"_s
-                                      << u"Memo34"_s;
+    QTest::newRow("stock in October")
+        << QDate(2025, 10, 15) << u"s"_s << 1 << u"Memo35"_s << u"2026/2025"_s << u"Memo34"_s;
     QTest::newRow("31-12 in March") << QDate(2025, 3, 15) << u"t"_s << 8 << u"Memo193"_s << u"2024/2025"_s
                                     << u"Memo207"_s;
-    QTest::newRow("consumption of everybody") << QDate(2026, 3, 15) << u"c"_s << 2 << u"Memo9"_s
-                                              << u"2025/2026"_s << u"Memo26"_s;
-    QTest::newRow("consumption of a receiver") << QDate(2026, 3, 15) << u"cr"_s << 2 << u"Memo9"_s
-                                               << u"2025/2026"_s << u"Memo26"_s;
+    QTest::newRow("consumption of everybody")
+        << QDate(2026, 3, 15) << u"c"_s << 2 << u"Memo9"_s << u"2025/2026"_s << u"Memo26"_s;
+    QTest::newRow("consumption of a receiver")
+        << QDate(2026, 3, 15) << u"cr"_s << 2 << u"Memo9"_s << u"2025/2026"_s << u"Memo26"_s;
     QTest::newRow("an exit voucher") << QDate(2026, 3, 15) << u"cn"_s << 5 << u"Memo65"_s << u"2025/2026"_s
                                      << u"Memo78"_s;
-    QTest::newRow("supply") << QDate(2026, 3, 15) << u"p"_s << 4 << u"Memo120"_s << u"2025/2026"_s << QString();
-    QTest::newRow("the detailed option alone") << QDate(2026, 3, 15) << u"dp"_s << 0 << QString() << QString()
-                                               << QString();
+    QTest::newRow("supply") << QDate(2026, 3, 15) << u"p"_s << 4 << u"Memo120"_s << u"2025/2026"_s
+                            << QString();
+    QTest::newRow("the detailed option alone")
+        << QDate(2026, 3, 15) << u"dp"_s << 0 << QString() << QString() << QString();
     QTest::newRow("no view") << QDate(2026, 3, 15) << QString() << 0 << QString() << QString() << QString();
 }
 
@@ -140,16 +141,28 @@ void TstStockDocuments::lists()
     TForm15& w = s.open();
     for (const QChar c : script) {
         switch (c.unicode()) {
-        case 's': sx::toggle(w.RadioButton1); break;
-        case 't': sx::toggle(w.RadioButton4); break;
-        case 'c': sx::toggle(w.RadioButton2); break;
-        case 'p': sx::toggle(w.RadioButton3); break;
+        case 's':
+            sx::toggle(w.RadioButton1);
+            break;
+        case 't':
+            sx::toggle(w.RadioButton4);
+            break;
+        case 'c':
+            sx::toggle(w.RadioButton2);
+            break;
+        case 'p':
+            sx::toggle(w.RadioButton3);
+            break;
         case 'r':
             sx::toggle(w.CheckBox3);
             sx::pick(w.ComboBox3, sx::kMourad);
             break;
-        case 'n': sx::toggle(w.CheckBox5); break;
-        case 'd': typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true); break;
+        case 'n':
+            sx::toggle(w.CheckBox5);
+            break;
+        case 'd':
+            typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+            break;
         }
     }
     fx::click(w.BitBtn5);
@@ -325,7 +338,8 @@ void TstStockDocuments::stockCard()
         const QRectF head = item(pair)->rect;
         for (const QString& sub : {pair + u'a', pair + u'b'}) {
             QVERIFY(head.bottom() <= item(sub)->rect.top() + 0.5);
-            QVERIFY(head.left() <= item(sub)->rect.left() + 0.5 && item(sub)->rect.right() <= head.right() + 0.5);
+            QVERIFY(head.left() <= item(sub)->rect.left() + 0.5 &&
+                    item(sub)->rect.right() <= head.right() + 0.5);
         }
         QCOMPARE(textOf(pair + u'a'), u"دخول"_s);
         QCOMPARE(textOf(pair + u'b'), u"خروج"_s);
@@ -333,9 +347,10 @@ void TstStockDocuments::stockCard()
     QCOMPARE(printed().texts(u"CardC1"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
     QCOMPARE(printed().texts(u"CardC2"_s).front(), u"31-12-2025"_s);
     QCOMPARE(printed().texts(u"CardC5"_s).front(), u"مخزون السنوات السابقة "_s);
-    QCOMPARE(printed().texts(u"CardC6"_s), (QStringList{u"240.00"_s, u"250.00"_s, u"250.00"_s, u"250.00"_s,
-                                                        u"250.00"_s}));
-    QCOMPARE(printed().texts(u"CardC9"_s), (QStringList{u"10 "_s, u"22 "_s, u"20.74 "_s, u"20 "_s, u"18 "_s}));
+    QCOMPARE(printed().texts(u"CardC6"_s),
+             (QStringList{u"240.00"_s, u"250.00"_s, u"250.00"_s, u"250.00"_s, u"250.00"_s}));
+    QCOMPARE(printed().texts(u"CardC9"_s),
+             (QStringList{u"10 "_s, u"22 "_s, u"20.74 "_s, u"20 "_s, u"18 "_s}));
     QCOMPARE(textOf(u"CardYear"_s), u"2026"_s);
     QCOMPARE(textOf(u"CardArticle"_s), u"تعيين المادة : "_s + sx::kOil);
     noClippedText();
