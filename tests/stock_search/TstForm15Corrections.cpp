@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "stock/StockSearchRules.h"
@@ -109,6 +110,28 @@ void TstForm15Corrections::carriedOverChange()
     fx::key(Qt::Key_Return);
     QCOMPARE(carriedOverOf(s, sx::kOil), 10.0);
     QCOMPARE(*s.program().stockOf(sx::kOil), 20.0);
+}
+
+void TstForm15Corrections::correctionOfAnArticleGoneFromStock()
+{
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.carriedOver(kLentils, 3, 110); // no Stock row of its own any more
+    s.program().reopenAll();
+    TForm15& c = correcting(s, true, kLentils);
+    sx::typeKeys(u"5"_s);
+    fx::key(Qt::Key_Return);
+    QCOMPARE(s.program().boxes.shown().size(), 1);
+    QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(carriedOverOf(s, kLentils), 3.0);
+    QCOMPARE(s.dm().Stock31_12->State(), db::TableObject::DataSetState::Edit);
+    QCOMPARE(s.program().rows(u"Stock"_s), 4);
+
+    // The cancel button gives the row back as it was.
+    fx::click(c.ToolButton15);
+    QCOMPARE(s.dm().Stock31_12->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.dm().Stock31_12->FieldByName(u"Quantite"_s)->AsFloat(), 3.0);
+    QCOMPARE(carriedOverOf(s, kLentils), 3.0);
 }
 
 void TstForm15Corrections::stockViewEditsStockAlone()

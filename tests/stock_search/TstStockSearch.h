@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void carriedOverChange_data();
     void carriedOverChange();
+    void correctionOfAnArticleGoneFromStock();
     void stockViewEditsStockAlone();
     void designationNotEditable();
     void deletions_data();
