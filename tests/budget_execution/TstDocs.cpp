@@ -288,6 +288,8 @@ void TstDocs::registerWithoutArticle()
         QCOMPARE(d.texts(u"Memo37"_s), c.available);
         QCOMPARE(d.texts(u"Memo1"_s).value(0), QString());
         QCOMPARE(d.texts(u"Memo6"_s).value(0), QString());
+        for (const QString& amount : {u"Memo3"_s, u"Memo4"_s, u"Memo5"_s})
+            QCOMPARE(d.texts(amount), QStringList{u"0.00"_s});
     }
     QVERIFY(windows->boxes.shown().isEmpty());
 }
