@@ -239,6 +239,7 @@ void TstDocs::commitmentRegister()
     QCOMPARE(r.ComboBox2->count(), 11);
     QCOMPARE(r.ComboBox1->currentText(), u"ف1-ب1"_s);
     QCOMPARE(r.ComboBox2->currentText(), u"/"_s);
+    r.grab().save(windows->captures.filePath(u"Form44.png"_s));
     r.ComboBox2->setCurrentIndex(2); // "2"
     r.BitBtn4->click();
     const report::CapturedDocument& d = execfx::lastDocument();
