@@ -154,8 +154,14 @@ void TstDocuments::init()
 
 void TstDocuments::cleanup()
 {
+    // No text of any document is cut or lower than its font.
+    QStringList clipped;
+    for (const report::CapturedDocument& doc : Capture::documents())
+        for (const QString& line : doc.clippedTexts())
+            clipped << doc.name + u": "_s + line;
     windows.reset();
     program.reset();
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
 }
 
 // Three pages: chapters 1 to 9, chapters 10 to 16 and section 1, sections 2 and 3.
