@@ -1,0 +1,304 @@
+#include "accounting/Reconciliation.h"
+
+#include "accounting/OperationNames.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+#include <QHash>
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+bool isReceiptItem(double paymentAmount, double receiptAmount)
+{
+    return paymentAmount == 0 && receiptAmount != 0;
+}
+
+namespace {
+
+struct Item
+{
+    QDateTime date;
+    QString name;
+    double payment = 0;
+    double receipt = 0;
+    QString receiptNumber;
+    QString cheque;
+    qint64 carried = 0; // N° of the carried item; 0 for an item of the year
+    db::Value updateDate;
+};
+
+// The update dates typed for the items of the last rebuild.
+struct UpdateDates
+{
+    QHash<qint64, db::Value> carried;
+    QHash<QString, db::Value> payments;
+    std::map<std::pair<QString, double>, db::Value> receipts;
+
+    void read(db::Connection& conn, const QString& table)
+    {
+        db::TableReader rows(conn, table);
+        while (rows.next()) {
+            const db::Value date = rows.value(u"Date_N"_s);
+            if (db::isNull(date) || text::isZeroDate(db::toDateTime(date)))
+                continue; // nothing typed
+            const qint64 number = db::toInteger(rows.value(u"N°"_s));
+            const double payment = db::toDouble(rows.value(u"Montant_D"_s));
+            const double receipt = db::toDouble(rows.value(u"Montant_R"_s));
+            if (number != 0)
+                carried.insert(number, date);
+            else if (isReceiptItem(payment, receipt))
+                receipts[{db::toText(rows.value(u"N°_Quit"_s)), receipt}] = date;
+            else
+                payments.insert(db::toText(rows.value(u"N°_Cheq"_s)), date);
+        }
+    }
+
+    db::Value of(const Item& item) const
+    {
+        if (item.carried != 0)
+            return carried.value(item.carried);
+        if (isReceiptItem(item.payment, item.receipt)) {
+            const auto it = receipts.find({item.receiptNumber, item.receipt});
+            return it == receipts.end() ? db::Value() : it->second;
+        }
+        return payments.value(item.cheque);
+    }
+};
+
+void insertItems(db::Connection& conn, const QString& table, const std::vector<Item>& items)
+{
+    const QStringList columns = {u"Date"_s,    u"Nom"_s,     u"Montant_D"_s, u"Montant_R"_s, u"Check"_s,
+                                 u"N°_Quit"_s, u"N°_Cheq"_s, u"N°"_s,        u"Date_N"_s};
+    QStringList quotedColumns, marks;
+    for (const QString& c : columns) {
+        quotedColumns << db::quoteIdentifier(c);
+        marks << u"?"_s;
+    }
+    db::Statement insert(conn, u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s +
+                                   quotedColumns.join(u',') + u") VALUES ("_s + marks.join(u',') + u')');
+    const db::Value zeroDate = text::zeroDateTime();
+    for (const Item& item : items) {
+        const db::Value updateDate = db::isNull(item.updateDate) ? zeroDate : item.updateDate;
+        insert.bindAll({item.date, item.name, item.payment, item.receipt, false, item.receiptNumber,
+                        item.cheque, item.carried, updateDate});
+        insert.exec();
+        insert.reset();
+    }
+}
+
+} // namespace
+
+double rebuildReconciliationTable(coredata::TDataModule1& dm)
+{
+    db::Connection& conn = *dm.ADOconnection1;
+    for (db::TableObject* t : {dm.Depense, dm.Recette}) {
+        t->Close();
+        t->Open();
+    }
+    db::TableObject& work = *dm.Depense_T;
+    UpdateDates kept;
+    kept.read(conn, work.TableName());
+
+    std::vector<Item> items;
+    QHash<QString, size_t> byCheque; // first listed line of each cheque number
+    double carried = 0, payments = 0, receipts = 0;
+
+    db::TableReader previous(conn, dm.Etat_Rap->TableName());
+    while (previous.next()) {
+        if (db::toBoolean(previous.value(u"Check"_s)))
+            continue;
+        Item item;
+        item.cheque = db::toText(previous.value(u"N°_Cheq"_s));
+        item.carried = db::toInteger(previous.value(u"N°"_s));
+        item.payment = db::toDouble(previous.value(u"Montant_D"_s));
+        item.receipt = db::toDouble(previous.value(u"Montant_R"_s));
+        item.name = db::toText(previous.value(u"Nom"_s));
+        item.receiptNumber = db::toText(previous.value(u"N°_Quit"_s));
+        item.date = db::toDateTime(previous.value(u"Date"_s));
+        carried = carried + item.payment - item.receipt;
+        if (!byCheque.contains(item.cheque))
+            byCheque.insert(item.cheque, items.size());
+        items.push_back(std::move(item));
+    }
+
+    {
+        db::ViewReader rows(*dm.Depense);
+        const int type = rows.fieldIndex(u"Type_Op"_s), cleared = rows.fieldIndex(u"Notif"_s);
+        const int amount = rows.fieldIndex(u"Montant"_s), cheque = rows.fieldIndex(u"N°_Cheq"_s);
+        const int name = rows.fieldIndex(u"Nom"_s), date = rows.fieldIndex(u"Date_Cheq"_s);
+        while (rows.next()) {
+            if (db::toText(rows.value(type)) != names::treasury() || db::toBoolean(rows.value(cleared)))
+                continue;
+            const double m = db::toDouble(rows.value(amount));
+            const QString number = db::toText(rows.value(cheque));
+            const auto found = byCheque.constFind(number);
+            if (found != byCheque.constEnd()) {
+                items[*found].payment += m;
+            } else {
+                Item item;
+                item.cheque = number;
+                item.payment = m;
+                item.name = db::toText(rows.value(name));
+                item.date = db::toDateTime(rows.value(date));
+                byCheque.insert(number, items.size());
+                items.push_back(std::move(item));
+            }
+            payments += m;
+        }
+    }
+    {
+        db::ViewReader rows(*dm.Recette);
+        const int type = rows.fieldIndex(u"Type_Op"_s), cleared = rows.fieldIndex(u"Notif"_s);
+        const int amount = rows.fieldIndex(u"Montant"_s), receipt = rows.fieldIndex(u"N°_Quit"_s);
+        const int name = rows.fieldIndex(u"Nom"_s), date = rows.fieldIndex(u"Date_Quit"_s);
+        while (rows.next()) {
+            if (db::toText(rows.value(type)) != names::treasury() || db::toBoolean(rows.value(cleared)))
+                continue;
+            Item item;
+            item.receiptNumber = db::toText(rows.value(receipt));
+            item.receipt = db::toDouble(rows.value(amount));
+            item.name = db::toText(rows.value(name));
+            item.date = db::toDateTime(rows.value(date));
+            receipts += item.receipt;
+            items.push_back(std::move(item));
+        }
+    }
+    for (Item& item : items)
+        item.updateDate = kept.of(item);
+
+    work.DisableControls();
+    try {
+        {
+            db::Transaction tx(conn);
+            db::deleteRows(conn, work.TableName());
+            insertItems(conn, work.TableName(), items);
+            tx.commit();
+        }
+        work.Close();
+        work.Open();
+        work.setIndexFieldNames(u"Date"_s);
+    } catch (...) {
+        work.EnableControls();
+        throw;
+    }
+    work.EnableControls();
+    return payments - receipts + carried;
+}
+
+namespace {
+
+// Sets a Boolean column on every shown row that matches, each row posted at once.
+void setFlags(db::TableObject& table, const QString& flag, bool value,
+              const std::function<bool(db::TableObject&)>& matches)
+{
+    try {
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (!matches(table))
+                continue;
+            table.Edit();
+            table.FieldByName(flag)->setAsBoolean(value);
+            table.Post();
+        }
+    } catch (...) {
+        if (table.State() == db::TableObject::DataSetState::Edit)
+            table.Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+namespace {
+
+void flipTick(db::TableObject& work)
+{
+    work.Edit();
+    db::Field* check = work.FieldByName(u"Check"_s);
+    check->setAsBoolean(!check->AsBoolean());
+    work.Post();
+}
+
+} // namespace
+
+QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u)
+{
+    flipTick(*dm.Depense_T);
+    return followReconciledTick(dm, u);
+}
+
+QString followReconciledTick(coredata::TDataModule1& dm, const QString& u)
+{
+    if (u.isEmpty())
+        return QString();
+    db::TableObject& work = *dm.Depense_T;
+    const bool cleared = work.FieldByName(u"Check"_s)->AsBoolean();
+    const double payment = work.FieldByName(u"Montant_D"_s)->AsFloat();
+    const double receipt = work.FieldByName(u"Montant_R"_s)->AsFloat();
+    const QString cheque = work.FieldByName(u"N°_Cheq"_s)->AsString();
+    const QString receiptNumber = work.FieldByName(u"N°_Quit"_s)->AsString();
+    const qint64 number = work.FieldByName(u"N°"_s)->AsLargeInt();
+    const double before = text::strToFloat(u);
+    const double after = cleared ? (before - payment) + receipt : (before + payment) - receipt;
+
+    const auto treasury = [](db::TableObject& t) {
+        return t.FieldByName(u"Type_Op"_s)->AsString() == names::treasury();
+    };
+    try {
+        db::Transaction tx(*dm.ADOconnection1);
+        if (isReceiptItem(payment, receipt)) {
+            setFlags(*dm.Recette, u"Notif"_s, cleared, [&](db::TableObject& t) {
+                return treasury(t) && t.FieldByName(u"N°_Quit"_s)->AsString() == receiptNumber &&
+                       t.FieldByName(u"Montant"_s)->AsFloat() == receipt;
+            });
+        } else {
+            setFlags(*dm.Depense, u"Notif"_s, cleared, [&](db::TableObject& t) {
+                return treasury(t) && t.FieldByName(u"N°_Cheq"_s)->AsString() == cheque;
+            });
+        }
+        db::TableObject& carried = *dm.Etat_Rap;
+        if (!carried.Active())
+            carried.Open();
+        setFlags(carried, u"Check"_s, cleared, [&](db::TableObject& t) {
+            return t.FieldByName(u"N°"_s)->AsLargeInt() == number &&
+                   t.FieldByName(u"Montant_D"_s)->AsFloat() + t.FieldByName(u"Montant_R"_s)->AsFloat() ==
+                       payment + receipt;
+        });
+        tx.commit();
+    } catch (...) {
+        // The operations did not follow: the item's tick goes back too.
+        flipTick(work);
+        throw;
+    }
+    return text::formatFloat(u"#0.00"_s, after);
+}
+
+QString reformatBalance(const QString& value)
+{
+    return text::formatFloat(u"#0.00"_s, text::strToFloat(value));
+}
+
+QString treasuryAccountBalance(const QString& b, const QString& u)
+{
+    return text::floatToStr(text::strToFloat(b) + text::strToFloat(u));
+}
+
+QString reconciliationDifference(const QString& t, const QString& b)
+{
+    const double book = text::strToFloat(b);
+    return text::formatFloat(u"#0.00"_s, t.isEmpty() ? -book : text::strToFloat(t) - book);
+}
+
+} // namespace accounting

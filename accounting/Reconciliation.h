@@ -1,0 +1,47 @@
+#pragma once
+// Reconciliation of the books with the treasury account: the work table Depense_T of the items
+// the treasury has not cleared yet, the uncleared difference U, the tick of an item against the
+// treasury's statement, and the balances of the reconciliation window.
+#include <QString>
+
+namespace coredata {
+class TDataModule1;
+}
+
+namespace accounting {
+
+// Rewrites Depense_T in one transaction: the carried items of Etat_Rap_31_12 not yet ticked
+// (table order), then the uncleared treasury payments that Dépense shows grouped by cheque number
+// (a payment whose cheque number is already listed, a carried item's included, adds to that
+// line), then the uncleared treasury receipts that Recette shows, one line each. Recette and
+// Dépense are reopened first (their filters stay). The update date Date_N typed for an item
+// that is still listed is kept: a carried item is known by its N°, a payment line by its cheque
+// number, a receipt line by its receipt number and amount. Depense_T is reopened and ordered by
+// Date. Returns U = payments - receipts + carried.
+double rebuildReconciliationTable(coredata::TDataModule1& dm);
+
+// A receipt item has no payment amount and a receipt amount; every other item is a payment item.
+bool isReceiptItem(double paymentAmount, double receiptAmount);
+
+// Flips the tick of the current Depense_T row. When `u` (the uncleared difference as the
+// window holds it) is empty, only the tick changes and "" is returned. Otherwise the matching
+// operations follow the tick, in the same transaction: a receipt item the treasury receipts
+// of Recette with its receipt number and amount, a payment item the treasury payments of
+// Dépense with its cheque number, and either the rows of Etat_Rap_31_12 with its N° and the
+// same payment + receipt total. Only what Recette and Dépense show is reached. Returns the new
+// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt, as "#0.00".
+QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u);
+// The same once the tick of the current Depense_T row has been flipped (by the grid's tick
+// column): the operations follow its new state. When they cannot, the tick is flipped back and
+// the error thrown.
+QString followReconciledTick(coredata::TDataModule1& dm, const QString& u);
+
+// The reconciliation window's figures, from the texts of its hidden boxes.
+// "#0.00" of a number text (the book balance and U as the window takes them over).
+QString reformatBalance(const QString& value);
+// T = B + U, the shortest decimal text.
+QString treasuryAccountBalance(const QString& b, const QString& u);
+// T - B as "#0.00"; -B when T is empty.
+QString reconciliationDifference(const QString& t, const QString& b);
+
+} // namespace accounting

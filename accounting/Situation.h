@@ -1,0 +1,78 @@
+#pragma once
+// The financial situation at a date: the filter that keeps the operations dated on or before
+// it, the treasury and cash balances, the four situation sums, and the checked appending of a
+// revenue or an expense. Everything reads the rows that the table objects show at the moment.
+#include <QDate>
+#include <QString>
+
+namespace db {
+class TableObject;
+}
+
+namespace accounting {
+
+// One step of a running sum kept in an edit box: the sum passes through its shortest decimal
+// text (15 significant digits) and is read back.
+double addStep(double running, double amount);
+
+// Recette to "[Date_Quit] <= date" and Dépense to "[Date_Cheq] <= date", compared on the date
+// part, switched on.
+void applySituationDateFilter(db::TableObject& recette, db::TableObject& depense, const QDate& date);
+
+struct Balances
+{
+    double treasury = 0;
+    double cash = 0;
+};
+
+// CCT_31_12 and ESP_31_12 of the shown balance row (0 when there is none or they are empty),
+// plus the receipts and minus the payments of each account type. Internal operations move
+// neither; the two rows of a transfer move both.
+Balances computeBalances(db::TableObject& recette, db::TableObject& depense, db::TableObject& solde);
+// "#0.00", as the balance boxes show a balance.
+QString balanceText(double value);
+
+struct SituationSums
+{
+    double budgetRevenue = 0;    // Edit2
+    double budgetExpense = 0;    // Edit3
+    double offBudgetRevenue = 0; // Edit4
+    double offBudgetExpense = 0; // Edit5
+};
+
+// Every account type counts; transfers count nowhere. Unrounded.
+SituationSums computeSituationSums(db::TableObject& recette, db::TableObject& depense);
+
+struct RevenueEntry
+{
+    QString amount;      // Edit1
+    QString receipt;     // Edit6
+    QDate date;          // DateTimePicker2
+    QString type;        // ComboBox1
+    QString designation; // ComboBox6
+    QString chapter;     // ComboBox4
+};
+
+struct ExpenseEntry
+{
+    QString amount;  // Edit7
+    QString cheque;  // Edit8
+    QDate date;      // DateTimePicker3
+    QString type;    // ComboBox2
+    QString payee;   // ComboBox5
+    QString chapter; // ComboBox3
+    QString order;   // Edit10, the paid order's number ("0": none)
+};
+
+// Amount, account type and chapter are given.
+bool isComplete(const RevenueEntry& entry);
+bool isComplete(const ExpenseEntry& entry);
+// Reads every typed number first (text::ConversionError: nothing begun), then appends and
+// posts the row; the insertion defaults leave Notif false.
+void appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
+void appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
+
+// "يجب عليك ملأ الحقول !"
+QString missingFieldsMessage();
+
+} // namespace accounting

@@ -1,0 +1,75 @@
+#pragma once
+#include "BooksFixture.h"
+
+#include <QObject>
+#include <functional>
+
+// A case's books, written before the case runs.
+using BooksSetup = std::function<void(books::Books&)>;
+Q_DECLARE_METATYPE(BooksSetup)
+
+class TstSituation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void runningSumPassesThroughText();
+    void balancesAndSums_data();
+    void balancesAndSums();
+    void filterComparesTheDatePart();
+    void appendingOperations();
+};
+
+class TstRevenues : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void eachLabelLandsInItsArticleAndChapter_data();
+    void eachLabelLandsInItsArticleAndChapter();
+    void otherRowsKeepTheirValues();
+    void articleGridsFollowTheirChapterAgain();
+    void failureLeavesTheBudgetAsItWas();
+};
+
+class TstReconciliation : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rebuildListsTheUnclearedItems();
+    void tickAndUntick();
+    void receiptItemTouchesNoPayment();
+    void carriedLineWithAPaymentOfTheSameCheque();
+    void emptyDifferenceFlipsOnlyTheTick();
+    void updateDatesSurviveARebuild();
+    void windowBalances();
+};
+
+class TstYearClosing : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noChangesNothing();
+    void closing_data();
+    void closing();
+    void carriedItems();
+    void newYearStartsFromTheClosing();
+    void failureAtTheLastDeletionChangesNothing();
+    void killedInTheMiddleChangesNothing();
+};
+
+class TstDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void situationPagesFill();
+    void chapterCells();
+    void yearEndText_data();
+    void yearEndText();
+    void statementFigures();
+    void statementArticleLines();
+    void dailyCash();
+    void offBudgetSummaryItems();
+};
+
+// The child side of killedInTheMiddleChangesNothing: closes the year of the program folder
+// and blocks inside the last deletion until it is killed. Returns the exit code.
+int runClosingChild(const QString& folder);

@@ -1,0 +1,226 @@
+// The reconciliation work table, the ticks against the treasury's statement and the balances of
+// the reconciliation window.
+#include "TstAccounting.h"
+
+#include "accounting/Reconciliation.h"
+#include "accounting/Situation.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate kSituation(2025, 3, 31);
+
+// The books of the worked example below, filtered at the situation date.
+//   carried: N° 1 cheque C-100 payment 500; N° 2 receipt Q-7 80; N° 3 ticked (gone)
+//   payments: C-200 300 + 200 (one line), C-100 25 (onto carried N° 1),
+//             C-300 cleared, a cash payment, a payment after the date: none listed
+//   receipts: Q-1 120 twice (two lines), an internal receipt: not listed
+// U = payments (300 + 200 + 25) - receipts (240) + carried (500 - 80) = 705
+void workedExample(books::Books& b)
+{
+    b.carried(1, u"C-100"_s, QString(), 500, 0, u"مركز سونلغاز"_s, QDate(2024, 12, 20));
+    b.carried(2, QString(), u"Q-7"_s, 0, 80, u"حقوق التسجيل"_s, QDate(2024, 12, 28));
+    b.carried(3, u"C-90"_s, QString(), 60, 0, u"اتصالات الجزائر"_s, QDate(2024, 12, 2), true);
+    b.expense({300, QDate(2025, 2, 2), books::treasury(), u"ف1-ب2"_s, u"C-200"_s, u"الجزائرية للمياه"_s});
+    b.expense({200, QDate(2025, 2, 3), books::treasury(), u"ف1-ب3"_s, u"C-200"_s, u"مركز سونلغاز"_s});
+    b.expense({25, QDate(2025, 1, 9), books::treasury(), u"ف1-ب4"_s, u"C-100"_s, u"أمين الخزينة"_s});
+    b.expense({45, QDate(2025, 1, 5), books::treasury(), u"ف1-ب4"_s, u"C-300"_s, u"أمين الخزينة"_s, true});
+    b.expense({15, QDate(2025, 1, 6), books::cash(), u"ف1-ب5"_s});
+    b.expense({999, kSituation.addDays(2), books::treasury(), u"ف1-ب5"_s, u"C-400"_s});
+    b.revenue({120, QDate(2025, 1, 15), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s, u"اعانة التسيير"_s});
+    b.revenue({120, QDate(2025, 1, 16), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s, u"اعانة التسيير"_s});
+    b.revenue({33, QDate(2025, 1, 17), books::internal(), u"الباب 02"_s, u"Q-2"_s});
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+}
+
+// The work table in its order: date, receipt, cheque, payment, receipt amount, N°.
+QStringList workLines(TDataModule1& dm)
+{
+    QStringList out;
+    db::TableObject& t = *dm.Depense_T;
+    for (t.First(); !t.Eof(); t.Next())
+        out << u"%1 %2/%3 D=%4 R=%5 n=%6 %7"_s.arg(
+            t.FieldByName(u"Date"_s)->AsString(), t.FieldByName(u"N°_Quit"_s)->AsString(),
+            t.FieldByName(u"N°_Cheq"_s)->AsString(), t.FieldByName(u"Montant_D"_s)->AsString(),
+            t.FieldByName(u"Montant_R"_s)->AsString(), t.FieldByName(u"N°"_s)->AsString(),
+            t.FieldByName(u"Check"_s)->AsBoolean() ? u"x"_s : u"-"_s);
+    return out;
+}
+
+bool locateItem(TDataModule1& dm, const QString& column, const QString& value)
+{
+    return dm.Depense_T->Locate(column, value);
+}
+
+QList<bool> flags(books::Books& b, const QString& sql)
+{
+    QList<bool> out;
+    db::Statement st(*b.dm().ADOconnection1, sql);
+    while (st.step())
+        out << (st.int64(0) != 0);
+    return out;
+}
+
+} // namespace
+
+void TstReconciliation::rebuildListsTheUnclearedItems()
+{
+    books::Books b;
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    const double u = accounting::rebuildReconciliationTable(dm);
+    QCOMPARE(u, 705.0);
+    QCOMPARE(workLines(dm), (QStringList{
+                                u"20-12-2024 /C-100 D=525 R=0 n=1 -"_s,
+                                u"28-12-2024 Q-7/ D=0 R=80 n=2 -"_s,
+                                u"15-01-2025 Q-1/ D=0 R=120 n=0 -"_s,
+                                u"16-01-2025 Q-1/ D=0 R=120 n=0 -"_s,
+                                u"02-02-2025 /C-200 D=500 R=0 n=0 -"_s,
+                            }));
+    QCOMPARE(dm.Depense_T->IndexFieldNames(), u"Date"_s);
+    // The filters of the situation window are still in force.
+    QVERIFY(dm.Depense->Filtered());
+    QCOMPARE(dm.Depense->RecordCount(), 5);
+
+    // A second rebuild gives the same table.
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 705.0);
+    QCOMPARE(dm.Depense_T->RecordCount(), 5);
+}
+
+void TstReconciliation::tickAndUntick()
+{
+    books::Books b;
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    const QString u = accounting::balanceText(accounting::rebuildReconciliationTable(dm));
+    const QStringList before = b.dump(u"Dépense"_s) + b.dump(u"Recette"_s) + b.dump(u"Etat_Rap_31_12"_s);
+
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
+    const QString cleared = accounting::toggleReconciledItem(dm, u);
+    QCOMPARE(cleared, u"205.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200'"_s),
+             (QList<bool>{true, true}));
+    QVERIFY(dm.Depense_T->FieldByName(u"Check"_s)->AsBoolean());
+
+    const QString back = accounting::toggleReconciledItem(dm, cleared);
+    QCOMPARE(back, u"705.00"_s);
+    QCOMPARE(b.dump(u"Dépense"_s) + b.dump(u"Recette"_s) + b.dump(u"Etat_Rap_31_12"_s), before);
+
+    // A carried receipt: its row of Etat_Rap_31_12 follows; the next rebuild leaves it out.
+    QVERIFY(locateItem(dm, u"N°_Quit"_s, u"Q-7"_s));
+    QCOMPARE(accounting::toggleReconciledItem(dm, back), u"785.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" ORDER BY \"N°\""_s),
+             (QList<bool>{false, true, true}));
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 785.0);
+    QVERIFY(!dm.Depense_T->Locate(u"N°_Quit"_s, u"Q-7"_s));
+}
+
+void TstReconciliation::receiptItemTouchesNoPayment()
+{
+    books::Books b;
+    workedExample(b);
+    // (A carried receipt has no cheque number either: a payment without one would join its line.)
+    b.exec(u"DELETE FROM \"Etat_Rap_31_12\" WHERE \"N°\"=2"_s);
+    // Payments without a cheque number, of both account types, and a receipt of the same number
+    // but another amount.
+    b.expense({12, QDate(2025, 3, 1), books::treasury(), u"ف1-ب9"_s});
+    b.expense({13, QDate(2025, 3, 2), books::cash(), u"ف1-ب9"_s});
+    b.revenue({130, QDate(2025, 1, 18), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    const double u = accounting::rebuildReconciliationTable(dm);
+    QCOMPARE(u, 705.0 + 80 + 12 - 130);
+
+    QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
+    QCOMPARE(accounting::toggleReconciledItem(dm, accounting::balanceText(u)), u"787.00"_s);
+    // Both receipts Q-1 of 120 are cleared, the one of 130 is not, and no payment moved.
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
+             (QList<bool>{true, true, false}));
+    // (the first payment without a cheque number is a cash payment of the worked example)
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='' ORDER BY rowid"_s),
+             (QList<bool>{false, false, false}));
+
+    // A payment item without a cheque number clears the treasury payments without one only.
+    QVERIFY(dm.Depense_T->Locate(u"Montant_D"_s, 12.0));
+    QCOMPARE(accounting::toggleReconciledItem(dm, u"787.00"_s), u"775.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='' ORDER BY rowid"_s),
+             (QList<bool>{false, true, false}));
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
+             (QList<bool>{true, true, false}));
+}
+
+void TstReconciliation::carriedLineWithAPaymentOfTheSameCheque()
+{
+    books::Books b;
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    accounting::rebuildReconciliationTable(dm);
+    QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
+    QCOMPARE(accounting::toggleReconciledItem(dm, u"705.00"_s), u"180.00"_s);
+    // The payment of the year is cleared; the carried row's total differs, so it stays.
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-100'"_s), QList<bool>{true});
+    QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{false});
+    // The next rebuild lists the carried item alone, and a second tick clears it.
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 680.0);
+    QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
+    QCOMPARE(dm.Depense_T->FieldByName(u"Montant_D"_s)->AsFloat(), 500.0);
+    QCOMPARE(accounting::toggleReconciledItem(dm, u"680.00"_s), u"180.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{true});
+}
+
+void TstReconciliation::emptyDifferenceFlipsOnlyTheTick()
+{
+    books::Books b;
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    accounting::rebuildReconciliationTable(dm);
+    const QStringList before = b.dump(u"Dépense"_s);
+    QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-200"_s));
+    QCOMPARE(accounting::toggleReconciledItem(dm, QString()), QString());
+    QVERIFY(dm.Depense_T->FieldByName(u"Check"_s)->AsBoolean());
+    QCOMPARE(b.dump(u"Dépense"_s), before);
+}
+
+void TstReconciliation::updateDatesSurviveARebuild()
+{
+    books::Books b;
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    accounting::rebuildReconciliationTable(dm);
+    // The balance-update dates window types a date on a carried item, a payment line and a
+    // receipt line.
+    const auto setDate = [&](const QString& column, const QVariant& value, const QDate& date) {
+        QVERIFY(dm.Depense_T->Locate(column, value));
+        dm.Depense_T->Edit();
+        dm.Depense_T->FieldByName(u"Date_N"_s)->setAsDateTime(QDateTime(date, QTime(0, 0)));
+        dm.Depense_T->Post();
+    };
+    setDate(u"N°"_s, 1, QDate(2025, 1, 31));
+    setDate(u"N°_Cheq"_s, u"C-200"_s, QDate(2025, 2, 28));
+    setDate(u"N°_Quit"_s, u"Q-1"_s, QDate(2025, 3, 15));
+    accounting::rebuildReconciliationTable(dm);
+
+    QStringList dates;
+    for (dm.Depense_T->First(); !dm.Depense_T->Eof(); dm.Depense_T->Next())
+        dates << dm.Depense_T->FieldByName(u"Date_N"_s)->AsString();
+    // Both receipt lines Q-1 of 120 are the same item for the update date.
+    QCOMPARE(dates, (QStringList{u"31-01-2025"_s, u"30-12-1899"_s, u"15-03-2025"_s, u"15-03-2025"_s,
+                                 u"28-02-2025"_s}));
+}
+
+void TstReconciliation::windowBalances()
+{
+    QCOMPARE(accounting::reformatBalance(u"1234.5"_s), u"1234.50"_s);
+    QCOMPARE(accounting::treasuryAccountBalance(u"1000.10"_s, u"705.00"_s), u"1705.1"_s);
+    QCOMPARE(accounting::reconciliationDifference(u"1705.1"_s, u"1000.10"_s), u"705.00"_s);
+    QCOMPARE(accounting::reconciliationDifference(QString(), u"1000.10"_s), u"-1000.10"_s);
+    QCOMPARE(accounting::treasuryAccountBalance(u"0.00"_s, u"0.00"_s), u"0"_s);
+}

@@ -1,0 +1,257 @@
+// The year closing: new opening balances, carried treasury items, emptied operations, all or
+// nothing.
+#include "TstAccounting.h"
+
+#include "accounting/Reconciliation.h"
+#include "accounting/Situation.h"
+#include "accounting/YearClosing.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Field.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using books::Books;
+
+namespace {
+
+// ESP, CCT, Recet, HSB 511, 512, 513 of the balance row(s), in stored order.
+QList<double> balances(Books& b)
+{
+    QList<double> out;
+    db::Statement st(
+        *b.dm().ADOconnection1,
+        u"SELECT \"ESP_31_12\",\"CCT_31_12\",\"Recet_31_12\",\"HSB_31_12_511\",\"HSB_31_12_512\","
+        "\"HSB_31_12_513\" FROM \"Solde_31_12\" ORDER BY rowid"_s);
+    while (st.step())
+        for (int c = 0; c < 6; ++c)
+            out << st.value(c, db::FieldType::Currency).value<text::Currency>().toDouble();
+    return out;
+}
+
+QStringList carriedRows(Books& b)
+{
+    QStringList out;
+    db::Statement st(
+        *b.dm().ADOconnection1,
+        u"SELECT \"N°\",\"N°_Cheq\",\"N°_Quit\",\"Montant_D\",\"Montant_R\",\"Nom\",\"Date\",\"Check\" "
+        "FROM \"Etat_Rap_31_12\" ORDER BY rowid"_s);
+    while (st.step())
+        out << u"%1|%2|%3|%4|%5|%6|%7|%8"_s.arg(st.int64(0))
+                   .arg(st.textValue(1), st.textValue(2))
+                   .arg(st.value(3, db::FieldType::Currency).value<text::Currency>().toDouble())
+                   .arg(st.value(4, db::FieldType::Currency).value<text::Currency>().toDouble())
+                   .arg(st.textValue(5), st.textValue(6).left(10))
+                   .arg(st.int64(7));
+    return out;
+}
+
+// A year with some of everything, for the all-or-nothing cases.
+void busyYear(Books& b)
+{
+    b.opening(700, 100, 5000, 10, 20, 30);
+    b.carried(1, u"C-1"_s, QString(), 40, 0, u"قديم"_s, QDate(2023, 12, 1));
+    b.revenue({1000, QDate(2024, 2, 1), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
+    b.revenue({300, QDate(2024, 3, 1), books::cash(), u"الباب 512"_s});
+    b.expense({400, QDate(2024, 4, 1), books::treasury(), u"ف1-ب1"_s, u"C-2"_s, u"مركز سونلغاز"_s});
+    b.expense({120.25, QDate(2024, 5, 1), books::cash(), u"ف1-ب2"_s});
+    b.exec(u"INSERT INTO \"Depense_T\" (\"Nom\",\"Montant_D\") VALUES ('x', 5)"_s);
+    b.exec(u"INSERT INTO \"Mondat\" (\"N°\",\"Montant\") VALUES (1, 400)"_s);
+    b.exec(u"INSERT INTO \"HSP\" (\"Nom_chap\",\"Montant\") VALUES ('511', 10)"_s);
+    b.reopen();
+}
+
+void pauseClosing(sqlite3_context* context, int, sqlite3_value**)
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char c = 0;
+    while (::read(0, &c, 1) > 0) {
+    }
+    sqlite3_result_null(context);
+}
+
+} // namespace
+
+int runClosingChild(const QString& folder)
+{
+    TDataModule1 dm(folder);
+    dm.DataModuleCreate();
+    DataModule1 = &dm;
+    sqlite3_create_function_v2(dm.ADOconnection1->raw(), "pause_closing", 0, SQLITE_UTF8, nullptr,
+                               &pauseClosing, nullptr, nullptr, nullptr);
+    dm.ADOconnection1->exec(u"CREATE TEMP TRIGGER pause_in_deletion BEFORE DELETE ON main.\"Dépense\" "
+                            "BEGIN SELECT pause_closing(); END"_s);
+    accounting::CloseFinancialYear(dm, true);
+    return 3; // never reached: the parent kills us inside the last deletion
+}
+
+void TstYearClosing::noChangesNothing()
+{
+    Books b;
+    busyYear(b);
+    const QStringList before = b.dumpAll();
+    QVERIFY(!accounting::CloseFinancialYear(b.dm(), false));
+    QCOMPARE(b.dumpAll(), before);
+    QCOMPARE(accounting::closingQuestion(), u" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات "_s);
+}
+
+void TstYearClosing::closing_data()
+{
+    QTest::addColumn<BooksSetup>("setup");
+    QTest::addColumn<QList<double>>("expected"); // ESP, CCT, Recet, HSB 511, 512, 513
+
+    // Opening balances before each case: CCT 700, ESP 100, surplus 5000, 511 10, 512 20, 513 30.
+    QTest::newRow("no operation") << BooksSetup([](Books&) {}) << QList<double>{0, 60, 0, 10, 20, 30};
+    QTest::newRow("cash receipts and payments balance") << BooksSetup([](Books& b) {
+        b.revenue({250, QDate(2024, 1, 2), books::cash(), u"الباب 01-01"_s});
+        b.expense({250, QDate(2024, 1, 3), books::cash(), u"ف1-ب1"_s});
+    }) << QList<double>{0, 60, 0, 10, 20, 30};
+    // The former cash is not added: an opening cash of 100 deposited into the treasury during
+    // the year closes at -100, and the treasury takes the other side (the total carried stays H).
+    QTest::newRow("opening cash deposited into the treasury") << BooksSetup([](Books& b) {
+        b.revenue({100, QDate(2024, 1, 2), books::treasury(), books::transfer()});
+        b.expense({100, QDate(2024, 1, 2), books::cash(), books::transfer()});
+    }) << QList<double>{-100, 160, 0, 10, 20, 30};
+    QTest::newRow("internal operations") << BooksSetup([](Books& b) {
+        b.revenue({400, QDate(2024, 6, 1), books::internal(), u"الباب 01-01"_s});
+        b.expense({50, QDate(2024, 6, 2), books::internal(), u"الباب 511"_s});
+    }) << QList<double>{0, 10, 400, -40, 20, 30};
+    QTest::newRow("off-budget accounts") << BooksSetup([](Books& b) {
+        b.revenue({75.5, QDate(2024, 6, 1), books::treasury(), u"الباب 512"_s});
+        b.expense({5, QDate(2024, 6, 2), books::cash(), u"الباب 513"_s});
+    }) << QList<double>{-5, 135.5, 0, 10, 95.5, 25};
+    QTest::newRow("a year of operations") << BooksSetup([](Books& b) {
+        b.revenue({1000, QDate(2024, 2, 1), books::treasury(), u"الباب 01-01"_s});
+        b.revenue({300, QDate(2024, 3, 1), books::cash(), u"الباب 09"_s});
+        b.expense({400, QDate(2024, 4, 1), books::treasury(), u"ف1-ب1"_s});
+        b.expense({120.25, QDate(2024, 5, 1), books::cash(), u"ف1-ب2"_s});
+    }) << QList<double>{179.75, -119.75, 779.75, 10, 20, 30};
+    QTest::newRow("no balance row yet") << BooksSetup([](Books& b) {
+        b.noOpeningRow();
+        b.revenue({10, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
+    }) << QList<double>{10, -10, 10, 0, 0, 0};
+}
+
+void TstYearClosing::closing()
+{
+    QFETCH(BooksSetup, setup);
+    QFETCH(QList<double>, expected);
+    Books b;
+    b.opening(700, 100, 5000, 10, 20, 30);
+    setup(b);
+    // Filters and orders left on the table objects do not narrow the closing.
+    accounting::applySituationDateFilter(*b.dm().Recette, *b.dm().Depense, QDate(2000, 1, 1));
+    b.dm().Depense->setIndexFieldNames(u"N°_Mond"_s);
+    QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
+    QCOMPARE(balances(b), expected);
+    QCOMPARE(b.dump(u"Recette"_s), QStringList());
+    QCOMPARE(b.dump(u"Dépense"_s), QStringList());
+    QCOMPARE(b.dump(u"Depense_T"_s), QStringList());
+}
+
+void TstYearClosing::carriedItems()
+{
+    Books b;
+    b.opening(0, 0);
+    b.carried(1, u"C-OLD"_s, QString(), 99, 0, u"قديم"_s, QDate(2023, 12, 1)); // replaced, not added to
+    for (int i = 0; i < 3; ++i)
+        b.expense({100.5 + i, QDate(2024, 10, 1 + i), books::treasury(), u"ف1-ب1"_s, u"C-1"_s,
+                   i == 0 ? u"مركز سونلغاز"_s : u"آخر"_s});
+    b.revenue({80, QDate(2024, 11, 5), books::treasury(), u"الباب 01-01"_s, u"Q-5"_s, u"اعانة التسيير"_s});
+    b.expense({60, QDate(2024, 11, 9), books::treasury(), u"ف1-ب3"_s, u"C-2"_s, u"اتصالات الجزائر"_s});
+    b.revenue({80, QDate(2024, 11, 6), books::treasury(), u"الباب 01-01"_s, u"Q-5"_s, u"اعانة التسيير"_s});
+    // Not carried: cleared treasury operations, cash and internal operations.
+    b.expense({7, QDate(2024, 9, 1), books::treasury(), u"ف1-ب3"_s, u"C-3"_s, QString(), true});
+    b.revenue({8, QDate(2024, 9, 1), books::treasury(), u"الباب 02"_s, u"Q-6"_s, QString(), true});
+    b.expense({9, QDate(2024, 9, 1), books::cash(), u"ف1-ب3"_s, u"C-4"_s});
+    b.revenue({10, QDate(2024, 9, 1), books::internal(), u"الباب 02"_s, u"Q-7"_s});
+    QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
+    QCOMPARE(carriedRows(b), (QStringList{
+                                 u"1|C-1||304.5|0|مركز سونلغاز|2024-10-01|0"_s,
+                                 u"2|C-2||60|0|اتصالات الجزائر|2024-11-09|0"_s,
+                                 u"3||Q-5|0|80|اعانة التسيير|2024-11-05|0"_s,
+                                 u"4||Q-5|0|80|اعانة التسيير|2024-11-06|0"_s,
+                             }));
+}
+
+void TstYearClosing::newYearStartsFromTheClosing()
+{
+    Books b;
+    busyYear(b);
+    TDataModule1& dm = b.dm();
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    // ESP 300 - 120.25; HSB 512 20 + 300; CCT (10 + 320 + 30) - 179.75; surplus 1000 - 520.25.
+    QCOMPARE(balances(b), (QList<double>{179.75, 180.25, 479.75, 10, 320, 30}));
+    QCOMPARE(b.dump(u"Mondat"_s).size(), 1);
+    QCOMPARE(b.dump(u"HSP"_s).size(), 1);
+
+    // The situation window's next activation: the balances are the new opening ones and the
+    // reconciliation lists exactly the carried items.
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2025, 1, 2));
+    const accounting::Balances now = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
+    QCOMPARE(accounting::balanceText(now.treasury), u"180.25"_s);
+    QCOMPARE(accounting::balanceText(now.cash), u"179.75"_s);
+    QCOMPARE(dm.Recette->RecordCount(), 0);
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 400.0 - 1000.0);
+    QStringList listed;
+    for (dm.Depense_T->First(); !dm.Depense_T->Eof(); dm.Depense_T->Next())
+        listed << dm.Depense_T->FieldByName(u"N°_Cheq"_s)->AsString() +
+                      dm.Depense_T->FieldByName(u"N°_Quit"_s)->AsString();
+    QCOMPARE(listed, (QStringList{u"Q-1"_s, u"C-2"_s}));
+}
+
+void TstYearClosing::failureAtTheLastDeletionChangesNothing()
+{
+    Books b;
+    busyYear(b);
+    const QStringList before = b.dumpAll();
+    TDataModule1& dm = b.dm();
+    dm.ADOconnection1->exec(u"CREATE TEMP TRIGGER refuse_deletion BEFORE DELETE ON main.\"Dépense\" "
+                            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"_s);
+    QVERIFY_THROWS_EXCEPTION(db::Error, accounting::CloseFinancialYear(dm, true));
+    dm.ADOconnection1->exec(u"DROP TRIGGER refuse_deletion"_s);
+    QCOMPARE(b.dumpAll(), before);
+    QVERIFY(!dm.ADOconnection1->inTransaction());
+    // The closing can then run to its end.
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(balances(b), (QList<double>{179.75, 180.25, 479.75, 10, 320, 30}));
+}
+
+void TstYearClosing::killedInTheMiddleChangesNothing()
+{
+    Books b;
+    busyYear(b);
+    const QStringList before = b.dumpAll();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QASREL_CLOSING_CHILD"_s, b.folder());
+    child.setProcessEnvironment(env);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.start();
+    QVERIFY(child.waitForStarted(30000));
+    QByteArray said;
+    while (!said.contains("ready") && child.state() == QProcess::Running && child.waitForReadyRead(60000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), child.readAllStandardError().constData());
+    child.kill(); // in the middle of the closing: balances written, operations half deleted
+    QVERIFY(child.waitForFinished(30000));
+
+    // A fresh start of the program finds the database as it was before the closing.
+    b.module.reset();
+    b.module = std::make_unique<TDataModule1>(b.folder());
+    b.module->DataModuleCreate();
+    DataModule1 = b.module.get();
+    QCOMPARE(b.dumpAll(), before);
+}
