@@ -1,0 +1,127 @@
+#include "Desk.h"
+
+#include "accounting/Unit18.h"
+#include "accounting/Unit20.h"
+#include "accounting/Unit43.h"
+
+#include "platform/report/TableObjectDataSet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace desk {
+
+Desk::Desk()
+{
+    boxes.modalWindowsReturnAtOnce = true;
+    books.opening(0, 0);
+    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
+        db::TableObject* t = books.dm().tableObject(name);
+        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
+    });
+    report::DataSetRegistry::setShared(&registry);
+    report::Capture::enable(captures.path());
+    // In the program's creation order.
+    Form18 = new TForm18;
+    Form20 = new TForm20;
+    Form43 = new TForm43;
+}
+
+Desk::~Desk()
+{
+    // The companions first: they may have been shown beside the situation window.
+    delete Form43;
+    Form43 = nullptr;
+    delete Form20;
+    Form20 = nullptr;
+    delete Form18;
+    Form18 = nullptr;
+    report::Capture::disable();
+    report::DataSetRegistry::setShared(nullptr);
+}
+
+void type(QWidget* field, const QString& text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void pick(QComboBox* box, const QString& item)
+{
+    const int i = box->findText(item);
+    Q_ASSERT(i >= 0);
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc)
+{
+    static const QRegularExpression item(uR"re(^\s+text (\S+) @.*?"(.*)"$)re"_s);
+    std::vector<SheetTexts> sheets;
+    for (const QString& line : doc.dump.split(u'\n')) {
+        if (line.startsWith(u"sheet "_s)) {
+            sheets.emplace_back();
+            continue;
+        }
+        const auto m = item.match(line);
+        if (m.hasMatch() && !sheets.empty())
+            sheets.back().emplace_back(m.captured(1), m.captured(2));
+    }
+    return sheets;
+}
+
+QString textOf(const SheetTexts& sheet, const QString& name)
+{
+    for (const auto& [n, t] : sheet)
+        if (n == name)
+            return t;
+    return u"<none>"_s;
+}
+
+QStringList textsOf(const SheetTexts& sheet, const QString& name)
+{
+    QStringList out;
+    for (const auto& [n, t] : sheet)
+        if (n == name)
+            out << t;
+    return out;
+}
+
+QStringList allTexts(const SheetTexts& sheet)
+{
+    QStringList out;
+    for (const auto& [n, t] : sheet)
+        out << t;
+    return out;
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void keepPdf(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QASREL_SCREENSHOTS");
+    if (folder.isEmpty() || report::Capture::documents().empty())
+        return;
+    const QString to = folder + u'/' + name + u".pdf"_s;
+    QFile::remove(to);
+    QFile::copy(report::Capture::documents().back().pdfPath, to);
+}
+
+} // namespace desk

@@ -1,0 +1,53 @@
+#pragma once
+// The accounting desk as the bursar meets it: a program folder with the books written in, the
+// situation, reconciliation and off-budget windows created as the program creates them, the
+// report wrappers over the data module's table objects, scripted boxes, recorded sounds and a
+// document capture.
+#include "../accounting/BooksFixture.h"
+
+#include "platform/media/Sounds.h"
+#include "platform/report/Capture.h"
+#include "platform/report/Registry.h"
+#include "platform/ui/Boxes.h"
+
+#include <QTemporaryDir>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QWidget;
+
+namespace desk {
+
+struct Desk
+{
+    Desk();
+    ~Desk();
+
+    TDataModule1& dm() { return books.dm(); }
+
+    books::Books books;
+    QTemporaryDir captures;
+    report::DataSetRegistry registry;
+    ui::BoxHook boxes;
+    media::SoundHook sounds{true};
+};
+
+// Typing as the user does, one character at a time (Arabic included).
+void type(QWidget* field, const QString& text);
+// Picks the item of that text in a combo box, as a choice in its list does.
+void pick(QComboBox* box, const QString& item);
+
+// The (name, text) pairs of every text of each captured sheet, in dump order.
+using SheetTexts = std::vector<std::pair<QString, QString>>;
+std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc);
+QString textOf(const SheetTexts& sheet, const QString& name);
+QStringList textsOf(const SheetTexts& sheet, const QString& name);
+// Every text printed on a sheet, in dump order.
+QStringList allTexts(const SheetTexts& sheet);
+QString pdfText(const QString& pdfPath);
+// With QASREL_SCREENSHOTS set, keeps a copy of the last captured document's PDF there (to look
+// at its pages).
+void keepPdf(const QString& name);
+
+} // namespace desk

@@ -1,0 +1,350 @@
+// The situation window driven as the bursar drives it: typed amounts, picked lists, buttons and
+// the date picker's day section, then the tables and the balance boxes read back.
+#include "Desk.h"
+#include "TstWindows.h"
+
+#include "accounting/OperationNames.h"
+#include "accounting/Situation.h"
+#include "accounting/Unit18.h"
+#include "accounting/Unit20.h"
+#include "accounting/Unit43.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using books::Operation;
+
+namespace {
+
+std::unique_ptr<desk::Desk> d;
+const QDate kSituation(2025, 3, 31);
+
+void open18()
+{
+    Form18->setDates(kSituation);
+    Form18->runActivation();
+}
+
+void enterRevenue(const QString& amount, const QString& type, const QString& chapter,
+                  const QString& receipt = {})
+{
+    Form18->Edit1->setFocus();
+    desk::type(Form18->Edit1, amount);
+    desk::type(Form18->Edit6, receipt);
+    if (!type.isEmpty())
+        desk::pick(Form18->ComboBox1, type);
+    if (!chapter.isEmpty())
+        desk::pick(Form18->ComboBox4, chapter);
+}
+
+void enterExpense(const QString& amount, const QString& type, const QString& chapter,
+                  const QString& cheque = {})
+{
+    desk::type(Form18->Edit7, amount);
+    desk::type(Form18->Edit8, cheque);
+    desk::pick(Form18->ComboBox2, type);
+    desk::pick(Form18->ComboBox3, chapter);
+    desk::pick(Form18->ComboBox5, u"مركز سونلغاز"_s);
+}
+
+QStringList rows(const QString& table)
+{
+    return d->books.dump(table);
+}
+
+} // namespace
+
+void TstForm18::init()
+{
+    d = std::make_unique<desk::Desk>();
+}
+
+void TstForm18::cleanup()
+{
+    d.reset();
+}
+
+void TstForm18::opensOnToday()
+{
+    // Creation puts every picker on today; the window's own activation does not move them.
+    QCOMPARE(Form18->situationDate(), text::today());
+    QCOMPARE(Form18->DateTimePicker2->date(), text::today());
+    QCOMPARE(Form18->windowTitle(), u"الوضعية المالية و المحاسبية"_s);
+    QCOMPARE(Form18->DateTimePicker1->displayFormat(), u"yyyy-MMM-dd"_s);
+    open18();
+    QCOMPARE(Form18->situationDate(), kSituation);
+    QCOMPARE(Form18->Edit14->text(), u"0.00"_s);
+    QCOMPARE(Form18->Edit13->text(), u"0.00"_s);
+    QCOMPARE(Form18->Edit9->text(), u"0.00"_s);
+    QCOMPARE(d->sounds.played, QStringList{u"REMINDER.WAV"_s});
+    QVERIFY(d->dm().Recette->Filtered());
+    QCOMPARE(Form18->ComboBox4->count(), 19);
+    QCOMPARE(Form18->ComboBox3->count(), 23);
+    QCOMPARE(Form18->ComboBox6->currentText(), u"اعانة التسيير"_s);
+    QCOMPARE(Form18->Label30->text(), TForm18::helpNotice());
+}
+
+void TstForm18::openingBalancesWithNoRow()
+{
+    d->books.noOpeningRow();
+    open18();
+    QVERIFY(!Form18->DBEdit1->isEnabled());
+    Form18->BitBtn6->click(); // locked: nothing
+    QCOMPARE(d->dm().Solde_31_12->State(), db::TableObject::DataSetState::Browse);
+
+    Form18->BitBtn7->click();
+    QVERIFY(Form18->DBEdit1->isEnabled());
+    QCOMPARE(d->dm().Solde_31_12->State(), db::TableObject::DataSetState::Insert);
+    for (const auto& [edit, typed] :
+         {std::pair{Form18->DBEdit3, u"1500.25"_s}, std::pair{Form18->DBEdit4, u"300"_s}}) {
+        edit->setFocus();
+        edit->selectAll();
+        desk::type(edit, typed);
+    }
+    Form18->BitBtn6->click();
+    QVERIFY(!Form18->DBEdit1->isEnabled());
+    QCOMPARE(rows(u"Solde_31_12"_s).size(), 1);
+    QCOMPARE(d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 15002500LL);
+    QCOMPARE(d->books.scalar(u"SELECT \"HSB_31_12_511\" FROM \"Solde_31_12\""_s).toLongLong(), 0LL);
+    QCOMPARE(d->sounds.played.count(u"Windows Shutdown.wav"_s), 2);
+
+    // The next save recomputes the balances from the stored opening balances.
+    enterRevenue(u"100"_s, books::cash(), u"الباب 02"_s);
+    Form18->BitBtn3->click();
+    QCOMPARE(Form18->Edit14->text(), u"1500.25"_s);
+    QCOMPARE(Form18->Edit13->text(), u"400.00"_s);
+}
+
+void TstForm18::revenueSave()
+{
+    open18();
+    Form18->RadioButton1->setChecked(true);
+    enterRevenue(u"1234.5"_s, books::treasury(), u"الباب 01-03"_s, u"Q-17"_s);
+    Form18->ComboBox6->setEditText(QString());
+    desk::type(Form18->ComboBox6->lineEdit(), u"إعانة خاصة"_s);
+    Form18->BitBtn3->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(rows(u"Recette"_s),
+             QStringList{u"1|1234.5|2025-03-31 00:00:00|حساب خزينة|إعانة خاصة|الباب 01-03|0|Q-17"_s});
+    QCOMPARE(Form18->Edit14->text(), u"1234.50"_s);
+    QCOMPARE(Form18->Edit1->text(), QString());
+    QCOMPARE(Form18->Edit6->text(), QString());
+    QCOMPARE(Form18->ComboBox1->currentText(), QString());
+    QCOMPARE(Form18->ComboBox4->currentText(), QString());
+    QCOMPARE(Form18->DateTimePicker2->date(), kSituation); // the receipt date stays
+    QVERIFY(!Form18->RadioButton1->isChecked());
+    QCOMPARE(d->sounds.played.last(), u"Windows Shutdown.wav"_s);
+}
+
+void TstForm18::missingFieldRecomputesTheBalances()
+{
+    open18();
+    // The opening balance changes behind the window: the refused save still recomputes.
+    d->books.exec(u"UPDATE \"Solde_31_12\" SET \"ESP_31_12\"=?"_s, {qint64(777000)});
+    d->dm().Solde_31_12->Close();
+    d->dm().Solde_31_12->Open();
+    enterRevenue(u"50"_s, books::cash(), QString());
+    Form18->BitBtn3->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"يجب عليك ملأ الحقول !"_s});
+    QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Warning);
+    QCOMPARE(rows(u"Recette"_s), QStringList());
+    QCOMPARE(Form18->Edit13->text(), u"77.70"_s);
+    QCOMPARE(Form18->Edit1->text(), u"50"_s); // the entry stays
+
+    d->boxes.clear();
+    desk::type(Form18->Edit7, u"20"_s);
+    desk::pick(Form18->ComboBox3, u"ف1-ب2"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"يجب عليك ملأ الحقول !"_s});
+    QCOMPARE(rows(u"Dépense"_s), QStringList());
+}
+
+void TstForm18::amountThatIsNotANumber()
+{
+    open18();
+    enterRevenue(u"12a"_s, books::cash(), u"الباب 02"_s);
+    Form18->BitBtn3->click();
+    QCOMPARE(d->boxes.shown().size(), 1);
+    QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
+    QVERIFY(!d->boxes.shown().first().text.isEmpty());
+    QCOMPARE(d->dm().Recette->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(rows(u"Recette"_s), QStringList());
+    QCOMPARE(Form18->Edit1->text(), u"12a"_s);
+
+    d->boxes.clear();
+    enterExpense(u"1.2.3"_s, books::cash(), u"ف1-ب1"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
+    QCOMPARE(d->dm().Depense->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(rows(u"Dépense"_s), QStringList());
+}
+
+void TstForm18::expenseSaveAndPaymentOrder()
+{
+    open18();
+    // A payment order sent in pick mode fills the entry; the activation that follows the
+    // closing of the orders window leaves it as it is.
+    accounting::ExpenseEntry order{
+        u"45000.5"_s, u"C-0042"_s, QDate(2025, 3, 20), books::treasury(), accounting::names::treasurer(),
+        u"ف1-ب4"_s,   u"12"_s};
+    Form18->fillExpense(order);
+    Form18->runActivation();
+    QCOMPARE(Form18->Edit7->text(), u"45000.5"_s);
+    QCOMPARE(Form18->ComboBox3->currentText(), u"ف1-ب4"_s);
+    QCOMPARE(Form18->Edit10->text(), u"12"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(rows(u"Dépense"_s),
+             QStringList{u"1|45000.5|2025-03-20 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-0042|12"_s});
+    QCOMPARE(Form18->Edit14->text(), u"-45000.50"_s);
+    // The cheque number and date stay for the next expense; the order number does not.
+    QCOMPARE(Form18->Edit8->text(), u"C-0042"_s);
+    QCOMPARE(Form18->Edit10->text(), u"0"_s);
+    QCOMPARE(Form18->Edit7->text(), QString());
+    QCOMPARE(Form18->ComboBox2->currentText(), QString());
+
+    enterExpense(u"120"_s, books::cash(), u"ف1-ب5"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(rows(u"Dépense"_s).last(),
+             u"2|120|2025-03-20 00:00:00|نـــــقــــــــدا|مركز سونلغاز|ف1-ب5|0|C-0042|0"_s);
+    QCOMPARE(Form18->Edit13->text(), u"-120.00"_s);
+
+    // The cancel empties the entry and the order number.
+    Form18->fillExpense(order);
+    Form18->BitBtn10->click();
+    QCOMPARE(Form18->Edit7->text(), QString());
+    QCOMPARE(Form18->Edit8->text(), QString());
+    QCOMPARE(Form18->Edit10->text(), u"0"_s);
+    QCOMPARE(Form18->ComboBox5->currentText(), QString());
+}
+
+void TstForm18::situationDateMovesTheBalances()
+{
+    d->books.revenue({500, QDate(2025, 3, 30), books::treasury(), u"الباب 02"_s});
+    d->books.revenue({70, QDate(2025, 3, 31), books::cash(), u"الباب 05"_s});
+    d->books.expense({20, QDate(2025, 4, 1), books::cash(), u"ف1-ب1"_s});
+    open18();
+    QCOMPARE(Form18->Edit14->text(), u"500.00"_s);
+    QCOMPARE(Form18->Edit13->text(), u"70.00"_s);
+    Form18->RadioButton1->click();
+    QVERIFY(Form18->RadioButton1->isChecked());
+
+    // The bursar steps the day back with the keyboard.
+    Form18->DateTimePicker1->setFocus();
+    Form18->DateTimePicker1->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(Form18->DateTimePicker1, Qt::Key_Down);
+    QCOMPARE(Form18->situationDate(), QDate(2025, 3, 30));
+    QCOMPARE(Form18->Edit13->text(), u"0.00"_s);
+    QCOMPARE(Form18->Edit14->text(), u"500.00"_s);
+    QCOMPARE(Form18->DateTimePicker2->date(), QDate(2025, 3, 30));
+    QCOMPARE(Form18->DateTimePicker3->date(), QDate(2025, 3, 30));
+    QVERIFY(!Form18->RadioButton1->isChecked());
+    QTest::keyClick(Form18->DateTimePicker1, Qt::Key_Up);
+    QCOMPARE(Form18->Edit13->text(), u"70.00"_s);
+    // A month on: the payment of 1 April now counts.
+    Form18->DateTimePicker1->setCurrentSection(QDateTimeEdit::MonthSection);
+    QTest::keyClick(Form18->DateTimePicker1, Qt::Key_Up);
+    QCOMPARE(Form18->situationDate(), QDate(2025, 4, 30));
+    QCOMPARE(Form18->Edit13->text(), u"50.00"_s);
+}
+
+void TstForm18::selectorsAndCompanions()
+{
+    d->books.revenue({500, QDate(2025, 3, 30), books::treasury(), u"الباب 02"_s, u"Q-1"_s});
+    d->books.revenue({80, QDate(2025, 3, 30), books::cash(), u"الباب 512"_s});
+    d->books.expense({120, QDate(2025, 3, 2), books::treasury(), u"ف1-ب1"_s, u"C-1"_s});
+    d->books.expense({30, QDate(2025, 3, 2), books::internal(), u"ف1-ب3"_s});
+    open18();
+    QCOMPARE(Form18->Edit9->text(), u"-380.00"_s);
+
+    Form18->RadioButton1->click();
+    QCOMPARE(Form18->Edit2->text(), u"500"_s);
+    QCOMPARE(Form18->Edit3->text(), u"150"_s);
+    QCOMPARE(Form18->Edit4->text(), u"80"_s);
+    QCOMPARE(Form18->Edit5->text(), u"0"_s);
+
+    Form18->RadioButton3->click();
+    QVERIFY(Form43->isVisible());
+    QCOMPARE(Form43->DateTimePicker2->date(), kSituation);
+    Form43->close();
+    QVERIFY(!Form18->RadioButton3->isChecked());
+
+    Form18->RadioButton2->click();
+    QVERIFY(Form20->isVisible());
+    QCOMPARE(d->dm().Depense_T->RecordCount(), 2);
+    Form20->close();
+
+    // Returning to the window unticks every selector.
+    Form18->RadioButton1->click();
+    Form18->runActivation();
+    for (QRadioButton* r :
+         {Form18->RadioButton1, Form18->RadioButton2, Form18->RadioButton3, Form18->RadioButton4})
+        QVERIFY(!r->isChecked());
+}
+
+void TstForm18::closingWritesTheRealizedRevenues()
+{
+    d->books.revenue({500, QDate(2025, 3, 30), books::treasury(), u"الباب 02"_s});
+    d->books.revenue({900, QDate(2025, 4, 2), books::treasury(), u"الباب 02"_s}); // after the date
+    open18();
+    Form18->showBeside(nullptr);
+    Form18->BitBtn4->click();
+    QVERIFY(!Form18->isVisible());
+    QCOMPARE(d->books.scalar(u"SELECT \"Recett_Real\" FROM \"chap_recette\" WHERE \"N°\"=2"_s).toLongLong(),
+             5000000LL);
+    QCOMPARE(
+        d->books.scalar(u"SELECT \"Recett_Real\" FROM \"article_recette\" WHERE \"N°\"=5"_s).toLongLong(),
+        5000000LL);
+    QVERIFY(!d->dm().Recette->Filtered());
+    QVERIFY(!d->dm().Depense->Filtered());
+    QCOMPARE(d->sounds.played.last(), u"finished.wav"_s);
+
+    // A failure is reported; the window still closes with whole tables.
+    d->boxes.clear();
+    open18();
+    Form18->showBeside(nullptr);
+    d->dm().Chap_recette->setBeforePost([](db::TableObject&) { throw text::Error(u"disque plein"_s); });
+    Form18->BitBtn4->click();
+    d->dm().Chap_recette->setBeforePost({});
+    QCOMPARE(d->boxes.texts(), QStringList{u"disque plein"_s});
+    QVERIFY(!Form18->isVisible());
+    QVERIFY(!d->dm().Recette->Filtered());
+    QCOMPARE(d->books.scalar(u"SELECT \"Recett_Real\" FROM \"chap_recette\" WHERE \"N°\"=2"_s).toLongLong(),
+             5000000LL);
+}
+
+void TstForm18::laterWiredButtons()
+{
+    // The correction, transfer and payment-order buttons stand with their captions, disabled.
+    QCOMPARE(Form18->RadioButton4->text(), u"تعديل عملية"_s);
+    QCOMPARE(Form18->BitBtn2->text(), u"تحويلات"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{Form18->RadioButton4, Form18->BitBtn2, Form18->BitBtn8})
+        QVERIFY(!w->isEnabled());
+}
+
+void TstForm18::fitsTheScreen()
+{
+    open18();
+    Form18->resize(Form18->sizeHint().expandedTo(Form18->size()));
+    QVERIFY2(Form18->width() <= 1366 && Form18->height() <= 768 - 40,
+             qPrintable(u"%1x%2"_s.arg(Form18->width()).arg(Form18->height())));
+    for (QWidget* w : {static_cast<QWidget*>(Form20), static_cast<QWidget*>(Form43)})
+        QVERIFY(w->width() <= 1366 && w->height() <= 768 - 40);
+    const QString shots = qEnvironmentVariable("QASREL_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        Form18->grab().save(shots + u"/Form18.png"_s);
+        Form20->grab().save(shots + u"/Form20.png"_s);
+        Form43->grab().save(shots + u"/Form43.png"_s);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+
+class TstForm18 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensOnToday();
+    void openingBalancesWithNoRow();
+    void revenueSave();
+    void missingFieldRecomputesTheBalances();
+    void amountThatIsNotANumber();
+    void expenseSaveAndPaymentOrder();
+    void situationDateMovesTheBalances();
+    void selectorsAndCompanions();
+    void closingWritesTheRealizedRevenues();
+    void laterWiredButtons();
+    void fitsTheScreen();
+};
+
+class TstForm20 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void balancesOnActivation();
+    void tickAndUntickInTheGrid();
+    void printedStatement();
+    void printWithoutTreasuryBalanceRefuses();
+};
+
+class TstForm43 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void addChangeSaveCancelDelete();
+    void deleteOnEmptyTableAndWhileAdding();
+    void saveWhileBrowsing();
+    void printedAccounts();
+};
+
+class TstSituationDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void financialSituation();
+    void articleFilterLeftByAnotherWindow();
+    void dailyCashReport();
+    void dailyCashReportWithoutTransfer();
+};

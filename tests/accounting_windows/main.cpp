@@ -1,0 +1,17 @@
+// Runs every test class of the accounting windows; "tst_accounting_windows TstForm20" runs one.
+#include "TstWindows.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstForm18); },
+        [] { return std::unique_ptr<QObject>(new TstForm20); },
+        [] { return std::unique_ptr<QObject>(new TstForm43); },
+        [] { return std::unique_ptr<QObject>(new TstSituationDocuments); },
+    });
+}
