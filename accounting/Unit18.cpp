@@ -19,7 +19,6 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScrollingNotice.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,7 +78,6 @@ TForm18::TForm18(QWidget* parent)
     Label30->adjustSize();
     Timer1 = new ui::ScrollingNotice(Label30, 20, 1, 422, -3790);
     Timer1->setPosition(0);
-    Timer1->start();
 }
 
 TForm18::~TForm18() = default;
@@ -127,11 +125,9 @@ void TForm18::wireControls()
     ui::onRadioClick(RadioButton2, this, [this] { RadioButton2Click(); });
     ui::onRadioClick(RadioButton3, this, [this] { RadioButton3Click(); });
     ui::onRadioClick(RadioButton5, this, [this] { RadioButton5Click(); });
-    // Picking a day in a calendar moves on to the account type.
-    ui::on(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this,
-           [this] { ComboBox1->setFocus(); });
-    ui::on(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this,
-           [this] { ComboBox2->setFocus(); });
+    // Closing a date's calendar moves on to the account type.
+    ui::on(DateTimePicker2, &ui::DatePicker::CloseUp, this, [this] { ComboBox1->setFocus(); });
+    ui::on(DateTimePicker3, &ui::DatePicker::CloseUp, this, [this] { ComboBox2->setFocus(); });
     // The expense's type, payee and chapter boxes take typed keys as a pick from their list
     // while they have the focus; leaving them makes them editable again (a payment order's
     // values are written into them).
@@ -275,6 +271,7 @@ void TForm18::reopenOperations()
 
 void TForm18::FormActivate()
 {
+    Timer1->start();
     reopenOperations();
     media::PlayOpenSound();
     uncheckSelectors();
@@ -292,6 +289,7 @@ void TForm18::FormClose()
     // the window still closes with whole tables.
     ui::guarded(this, [] { accounting::updateRealizedRevenues(*DataModule1); });
     reopenOperations();
+    Timer1->stop();
     media::PlayCloseSound();
 }
 

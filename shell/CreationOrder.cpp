@@ -4,6 +4,9 @@
 #include "shell/Unit1.h"
 #include "shell/Unit23.h"
 
+#include "accounting/Unit18.h"
+#include "accounting/Unit20.h"
+#include "accounting/Unit43.h"
 #include "budget/Unit29.h"
 #include "budget/Unit34.h"
 #include "budget/Unit35.h"
@@ -72,7 +75,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 27 Form21 (5)
     Application::create(Form11);          // 28 Form11 (2)
     Application::create(Form22);          // 29 Form22 (1)
-                                          // 30 Form18 (5)
+    Application::create(Form18);          // 30 Form18 (5)
     Application::create(Form7);           // 31 Form7 (2)
     Application::create(Form15);          // 32 Form15 (3)
     Application::create(Form14);          // 33 Form14 (3)
@@ -81,12 +84,12 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form9);           // 36 Form9 (2)
     Application::create(Form10);          // 37 Form10 (2)
                                           // 38 Form19 (5)
-                                          // 39 Form20 (5)
+    Application::create(Form20);          // 39 Form20 (5)
     Application::create(Form35);          // 40 Form35 (4)
                                           // 41 Form41 (6)
                                           // 42 DownloadProgressForm (1): made by the update
                                           //    road for each transfer
-                                          // 43 Form43 (5)
+    Application::create(Form43);          // 43 Form43 (5)
     Application::create(Form45);          // 44 Form45 (1)
     Application::create(Form46);          // 45 Form46 (1)
     Application::create(Form44);          // 46 Form44 (4)

@@ -1,12 +1,25 @@
 #include "shell/Entries.h"
 #include "shell/Unit1.h"
 
+#include "accounting/YearClosing.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/ui/Boxes.h"
+
+using namespace Qt::StringLiterals;
+
 namespace shell {
 
 // Entries of the accounting windows that do more than open their window (the plain ones come from
 // the table in Entries.cpp).
-void addAccountingEntries([[maybe_unused]] TForm1& form)
+void addAccountingEntries(TForm1& form)
 {
+    // The year closing runs in the main window; the tool button and the menu entry are one.
+    form.enableEntry(u"ToolButton21"_s, u"N10"_s, [] {
+        if (!DataModule1)
+            return;
+        accounting::CloseFinancialYear(*DataModule1, ui::askYesNo(accounting::closingQuestion()));
+    });
 }
 
 } // namespace shell

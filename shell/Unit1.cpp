@@ -2,6 +2,8 @@
 
 #include "shell/SignIn.h"
 #include "shell/Unit23.h"
+
+#include "accounting/Unit18.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Connection.h"
@@ -235,8 +237,9 @@ void TForm1::FormCreate()
 void TForm1::FormActivate()
 {
     sys::enterProgramFolder();
-    // The financial-situation window's three date pickers go back to today here, once that
-    // window exists (Form18: DateTimePicker1, DateTimePicker2, DateTimePicker3).
+    // Each return to the main window puts the situation, receipt and cheque dates on today.
+    if (Form18)
+        Form18->setDates(text::today());
     const QString version = Form23 ? Form23->Label8->text() : shell::ProgramVersion();
     setWindowTitle(QStringLiteral("الصفحة الرئيسية (Vers ") + version + QStringLiteral(")"));
     media::PlayOpenSound();

@@ -18,20 +18,24 @@
 #include "payroll/Unit2.h"
 #include "payroll/Unit4.h"
 #include "payroll/Unit7.h"
+#include "accounting/Unit18.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
 #include "platform/report/Registry.h"
 #include "platform/sys/Network.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Settings.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ScrollingNotice.h"
 
 #include <QAction>
@@ -93,6 +97,9 @@ private Q_SLOTS:
     void entriesOpenTheirWindows();
     void paySlipEntries_data();
     void paySlipEntries();
+    void yearClosingEntries_data();
+    void yearClosingEntries();
+    void activationPutsSituationDatesOnToday();
     void quitQuestion_data();
     void quitQuestion();
     void archiveButton_data();
@@ -350,7 +357,7 @@ void TstCore::mainWindowEntries()
     QCOMPARE(shownHeads, heads);
 
     // Always working: exit, archive, the settings windows, the employee file and search, the pay
-    // slips; an entry that opens one window works when that window exists.
+    // slips, the year closing; an entry that opens one window works when that window exists.
     QStringList working{
         QStringLiteral("ToolButton1"),  QStringLiteral("MenuItem42"),   QStringLiteral("ToolButton36"),
         QStringLiteral("N16"),          QStringLiteral("ToolButton5"),  QStringLiteral("MenuItem40"),
@@ -358,7 +365,7 @@ void TstCore::mainWindowEntries()
         QStringLiteral("MenuItem53"),   QStringLiteral("ToolButton20"), QStringLiteral("ToolButton25"),
         QStringLiteral("MenuItem38"),   QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
         QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),   QStringLiteral("ToolButton7"),
-        QStringLiteral("MenuItem46")};
+        QStringLiteral("MenuItem46"),   QStringLiteral("ToolButton21"), QStringLiteral("N10")};
     for (int i = 0; i < shell::kWindowEntryCount; ++i) {
         const shell::WindowEntry& e = shell::kWindowEntries[i];
         if (ui::Application::window(QString::fromLatin1(e.window)))
@@ -491,6 +498,68 @@ void TstCore::entriesOpenTheirWindows()
     QCOMPARE(ui::Activation::active(), Form1);
     QCOMPARE(Form1->windowTitle(), QStringLiteral("الصفحة الرئيسية (Vers 3.6.0)"));
     QCOMPARE(sounds.played, QStringList{kOpenSound});
+}
+
+void TstCore::yearClosingEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("ToolButton21, No") << QStringLiteral("ToolButton21") << false;
+    QTest::newRow("ToolButton21, Yes") << QStringLiteral("ToolButton21") << true;
+    QTest::newRow("N10, Yes") << QStringLiteral("N10") << true;
+}
+
+void TstCore::yearClosingEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, yes);
+    program = std::make_unique<fixture::Program>();
+    // A year with one cash receipt of 250 and one uncleared treasury payment of 40.
+    program->exec(QStringLiteral("Ledgora.mdb"),
+                  QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\") "
+                                 "VALUES (250,'نـــــقــــــــدا','الباب 02',0);"
+                                 "INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\") "
+                                 "VALUES (40,'حساب خزينة','ف1-ب1',0,'C-1')"));
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form1->showBeside(Form23);
+    sounds.played.clear();
+    yes ? boxes.yes() : boxes.no();
+    if (QToolButton* b = Form1->toolButton(entry))
+        b->click();
+    else
+        Form1->menuItem(entry)->trigger();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
+    QCOMPARE(boxes.shown().first().kind, BoxKind::Question);
+    const auto c = program->connect();
+    const auto count = [&c](const QString& table) {
+        db::Statement st(*c, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+        st.step();
+        return st.int64(0);
+    };
+    QCOMPARE(count(QStringLiteral("Recette")), yes ? 0 : 1);
+    QCOMPARE(count(QStringLiteral("Dépense")), yes ? 0 : 1);
+    QCOMPARE(count(QStringLiteral("Etat_Rap_31_12")), yes ? 1 : 0);
+    db::Statement cash(*c, QStringLiteral("SELECT \"ESP_31_12\" FROM \"Solde_31_12\""));
+    QVERIFY(cash.step());
+    QCOMPARE(cash.int64(0), yes ? 2500000 : 0);
+    // The closing ends without a message and without a sound.
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(!sounds.played.contains(QStringLiteral("finished.wav")));
+}
+
+void TstCore::activationPutsSituationDatesOnToday()
+{
+    startProgram();
+    media::SoundHook sounds(false);
+    Form18->setDates(QDate(2024, 1, 2));
+    const text::TodayOverride today(QDate(2025, 6, 15));
+    Form1->runActivation();
+    QCOMPARE(Form18->DateTimePicker1->date(), QDate(2025, 6, 15));
+    QCOMPARE(Form18->DateTimePicker2->date(), QDate(2025, 6, 15));
+    QCOMPARE(Form18->DateTimePicker3->date(), QDate(2025, 6, 15));
 }
 
 void TstCore::quitQuestion_data()
