@@ -66,6 +66,9 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
     }
     if (mode != Mode::ReadOnly)
         sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // Pages are decrypted when they enter the cache: a cache that holds a year's operations
+    // lets table objects read them again without decrypting (32 MiB at most).
+    sqlite3_exec(h, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(h, 5000);
     handle = h;
     ++opens;
@@ -194,6 +197,21 @@ int Connection::changes() const
     return handle ? sqlite3_changes(handle) : 0;
 }
 
+Connection::ChangeStamp Connection::changeStamp() const
+{
+    ChangeStamp stamp;
+    if (!handle)
+        return stamp;
+    stamp.opens = opens;
+    stamp.rollbacks = rollbacks;
+    stamp.written = sqlite3_total_changes(handle);
+    Statement data(*this, u"PRAGMA data_version"_s);
+    stamp.dataVersion = data.step() ? data.int64(0) : -1;
+    Statement schema(*this, u"PRAGMA schema_version"_s);
+    stamp.schemaVersion = schema.step() ? schema.int64(0) : -1;
+    return stamp;
+}
+
 void Connection::notePosted(TableObject* object)
 {
     if (savepoints.empty())
@@ -237,6 +255,7 @@ void Connection::rollbackLevel(int level)
 {
     if (int(savepoints.size()) != level || !handle)
         return;
+    ++rollbacks; // the rows read before may be gone or back
     if (level == 1) {
         sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     } else {

@@ -69,6 +69,20 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
 
+    // What can change the rows of a table: this object's opens, the rows written through it,
+    // its rolled-back transactions, the commits of other connections to the file and schema
+    // changes. Two equal stamps mean every table reads as it did.
+    struct ChangeStamp
+    {
+        quint64 opens = 0;
+        quint64 rollbacks = 0;
+        qint64 written = -1;
+        qint64 dataVersion = -1;
+        qint64 schemaVersion = -1;
+        bool operator==(const ChangeStamp&) const = default;
+    };
+    ChangeStamp changeStamp() const;
+
     bool inTransaction() const { return !savepoints.empty(); }
 
     sqlite3* raw() const { return handle; }
@@ -89,6 +103,7 @@ private:
     QString filePath;
     bool readOnly = false;
     quint64 opens = 0;
+    quint64 rollbacks = 0;
     // One entry per open level (outer BEGIN, then SAVEPOINTs): objects that posted in it.
     std::vector<std::vector<QPointer<TableObject>>> savepoints;
 };

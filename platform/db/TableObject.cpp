@@ -51,6 +51,7 @@ void TableObject::setConnection(db::Connection* connection)
     if (Active())
         throw dataError(u"Opération non autorisée sur un ensemble de données ouvert"_s);
     statements.clear();
+    forgetKeptRows();
     conn = connection;
 }
 
@@ -59,6 +60,7 @@ void TableObject::setTableName(const QString& name)
     if (Active())
         throw dataError(u"Opération non autorisée sur un ensemble de données ouvert"_s);
     statements.clear();
+    forgetKeptRows();
     tableName = name;
 }
 
@@ -73,6 +75,7 @@ void TableObject::setFieldDefs(const std::vector<FieldDef>& fields)
     if (Active())
         throw dataError(u"Opération non autorisée sur un ensemble de données ouvert"_s);
     declared = fields;
+    forgetKeptRows();
     fieldList.clear();
     for (size_t i = 0; i < declared.size(); ++i)
         fieldList.push_back(std::make_unique<Field>(this, int(i), declared[i]));
@@ -152,6 +155,13 @@ void TableObject::buildFields()
     }
 }
 
+void TableObject::forgetKeptRows()
+{
+    keptValid = false;
+    keptRows.clear();
+    keptColumns.clear();
+}
+
 void TableObject::loadRows()
 {
     rows.clear();
@@ -170,6 +180,7 @@ void TableObject::loadRows()
             r.values[size_t(storedFields[i])] = readStored(st, int(i) + 1, i);
         rows.push_back(std::move(r));
     }
+    loadedStamp = conn->changeStamp();
 }
 
 // A field may be declared with another type of the same family than its column (archive
@@ -230,7 +241,14 @@ void TableObject::Open()
     buildFields();
     compileFilter();
     compileOrder();
-    loadRows();
+    if (keptValid && keptColumns == storageColumns && conn->changeStamp() == loadedStamp) {
+        rows = std::move(keptRows);
+        linkIndexValid = false;
+        ++calcGeneration;
+    } else {
+        loadRows();
+    }
+    forgetKeptRows();
     dsState = DataSetState::Browse;
     modified = false;
     lastLinkMode = -1;
@@ -243,6 +261,14 @@ void TableObject::Close()
 {
     if (!Active())
         return;
+    // Rows left in Browse are the stored ones (every post and delete wrote the file).
+    if (dsState == DataSetState::Browse) {
+        keptRows = std::move(rows);
+        keptColumns = storageColumns;
+        keptValid = true;
+    } else {
+        forgetKeptRows();
+    }
     rows.clear();
     view.clear();
     editBackup.clear();

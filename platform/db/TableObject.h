@@ -10,7 +10,9 @@
 //
 // Rules in short:
 // - Open loads every row (rowid order = stored order); the object sees its own posts at once and
-//   other objects' changes after Close+Open. Close discards a pending Edit/Insert.
+//   other objects' changes after Close+Open. Close discards a pending Edit/Insert. When nothing
+//   was written to the file since the object last read it (Connection::changeStamp), Open takes
+//   back the rows it closed on instead of reading them again; calculated values compute anew.
 //   Filter, Filtered, OnFilterRecord, IndexFieldNames, MasterSource and MasterFields survive it.
 // - Changing the filter, order or link re-evaluates the view over the loaded rows (no re-read)
 //   and goes to the first row. A row edited or appended keeps its place until then.
@@ -30,6 +32,7 @@
 //   made anew at each Open.
 // - Text longer than a field's size is refused on Post (db::Error of kind Data).
 // - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.
+#include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
@@ -47,7 +50,6 @@
 
 namespace db {
 
-class Connection;
 class FilterProgram;
 class Statement;
 
@@ -218,6 +220,7 @@ private:
     void requireBrowse();          // posts or drops a pending change (every move)
     void buildFields();
     void loadRows();
+    void forgetKeptRows();
     void compileFilter();
     void compileOrder();
     std::vector<std::pair<int, Value>> linkValues(bool& linked, bool& empty) const;
@@ -276,6 +279,11 @@ private:
     bool modified = false;
     bool eof = true, bof = true;
     std::vector<Row> rows;
+    // The rows of the last Close while they still match the file as read (see Open).
+    std::vector<Row> keptRows;
+    std::vector<QString> keptColumns;
+    Connection::ChangeStamp loadedStamp;
+    bool keptValid = false;
     std::vector<int> view;            // indexes into rows
     int cursor = -1;                  // position in view
     int overrideRow = -1;             // row read by a running calc handler / record filter

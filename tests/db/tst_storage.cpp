@@ -399,6 +399,59 @@ private Q_SLOTS:
         QVERIFY(staff->IsEmpty());
         QCOMPARE(db::deleteRows(base->conn, u"Chapitre"_s, {{u"Branche"_s, u"B1"_s}}), 2);
     }
+
+    // A reopen without any write to the file takes back the rows it closed on; any change made
+    // since (through the connection, by another connection, to the schema) reads them again.
+    void reopenSeesEveryChange()
+    {
+        fillStaff();
+        auto staff = base->open(fixture::staff());
+        int stamp = 1;
+        staff->setOnCalcFields([&stamp](db::TableObject& t) { t.FieldByName(u"Num"_s)->setAsInteger(stamp); });
+        const auto reopen = [&] {
+            staff->Close();
+            staff->Open();
+            return fixture::column(*staff, u"Nom"_s);
+        };
+        QCOMPARE(reopen(), (QStringList{u"Ali"_s, u"Badr"_s, u"Chaker"_s}));
+        stamp = 2; // calculated values compute again at each open
+        reopen();
+        QCOMPARE(staff->FieldByName(u"Num"_s)->AsInteger(), 2);
+
+        base->conn.exec(u"UPDATE \"Employé\" SET \"Nom\"='Amel' WHERE \"N°\"=1"_s);
+        QCOMPARE(reopen(), (QStringList{u"Amel"_s, u"Badr"_s, u"Chaker"_s}));
+        {
+            db::Connection other;
+            other.open(base->path, u"k3y-test"_s);
+            other.exec(u"UPDATE \"Employé\" SET \"Nom\"='Bilal' WHERE \"N°\"=2"_s);
+        }
+        QCOMPARE(reopen(), (QStringList{u"Amel"_s, u"Bilal"_s, u"Chaker"_s}));
+        // A change left pending when the object closed is dropped, also from the kept rows.
+        staff->First();
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Pending"_s);
+        QCOMPARE(reopen(), (QStringList{u"Amel"_s, u"Bilal"_s, u"Chaker"_s}));
+        staff->Append();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"New"_s);
+        QCOMPARE(reopen(), (QStringList{u"Amel"_s, u"Bilal"_s, u"Chaker"_s}));
+        // A rolled-back write.
+        {
+            db::Transaction tx(base->conn);
+            base->conn.exec(u"DELETE FROM \"Employé\""_s);
+            QCOMPARE(reopen(), QStringList());
+        }
+        QCOMPARE(reopen(), (QStringList{u"Amel"_s, u"Bilal"_s, u"Chaker"_s}));
+
+        db::TableObject columns;
+        columns.setConnection(&base->conn);
+        columns.setTableName(u"Employé"_s);
+        columns.Open();
+        const int fields = columns.FieldCount();
+        columns.Close();
+        base->conn.exec(u"ALTER TABLE \"Employé\" ADD COLUMN \"Extra\" TEXT"_s);
+        columns.Open();
+        QCOMPARE(columns.FieldCount(), fields + 1);
+    }
 };
 
 static const bool registered = registerDbTest<TstStorage>();
