@@ -40,33 +40,43 @@ struct Item
     db::Value updateDate;
 };
 
-// The update dates typed for the items of the last rebuild.
-struct UpdateDates
+// The items of the last rebuild as the table holds them, with the update dates typed for them.
+struct PreviousItems
 {
+    std::vector<Item> rows; // stored order, as the rebuild wrote them (and Check)
+    std::vector<bool> ticked;
     QHash<qint64, db::Value> carried;
     QHash<QString, db::Value> payments;
     std::map<std::pair<QString, double>, db::Value> receipts;
 
     void read(db::Connection& conn, const QString& table)
     {
-        db::TableReader rows(conn, table);
-        while (rows.next()) {
-            const db::Value date = rows.value(u"Date_N"_s);
+        db::TableReader stored(conn, table);
+        while (stored.next()) {
+            Item item;
+            item.date = db::toDateTime(stored.value(u"Date"_s));
+            item.name = db::toText(stored.value(u"Nom"_s));
+            item.payment = db::toDouble(stored.value(u"Montant_D"_s));
+            item.receipt = db::toDouble(stored.value(u"Montant_R"_s));
+            item.receiptNumber = db::toText(stored.value(u"N°_Quit"_s));
+            item.cheque = db::toText(stored.value(u"N°_Cheq"_s));
+            item.carried = db::toInteger(stored.value(u"N°"_s));
+            item.updateDate = stored.value(u"Date_N"_s);
+            ticked.push_back(db::toBoolean(stored.value(u"Check"_s)));
+            rows.push_back(item);
+            const db::Value& date = item.updateDate;
             if (db::isNull(date) || text::isZeroDate(db::toDateTime(date)))
                 continue; // nothing typed
-            const qint64 number = db::toInteger(rows.value(u"N°"_s));
-            const double payment = db::toDouble(rows.value(u"Montant_D"_s));
-            const double receipt = db::toDouble(rows.value(u"Montant_R"_s));
-            if (number != 0)
-                carried.insert(number, date);
-            else if (isReceiptItem(payment, receipt))
-                receipts[{db::toText(rows.value(u"N°_Quit"_s)), receipt}] = date;
+            if (item.carried != 0)
+                carried.insert(item.carried, date);
+            else if (isReceiptItem(item.payment, item.receipt))
+                receipts[{item.receiptNumber, item.receipt}] = date;
             else
-                payments.insert(db::toText(rows.value(u"N°_Cheq"_s)), date);
+                payments.insert(item.cheque, date);
         }
     }
 
-    db::Value of(const Item& item) const
+    db::Value dateOf(const Item& item) const
     {
         if (item.carried != 0)
             return carried.value(item.carried);
@@ -75,6 +85,25 @@ struct UpdateDates
             return it == receipts.end() ? db::Value() : it->second;
         }
         return payments.value(item.cheque);
+    }
+
+    // The table already holds exactly these items, none ticked.
+    bool same(const std::vector<Item>& items) const
+    {
+        if (items.size() != rows.size())
+            return false;
+        const auto dateValue = [](const db::Value& v) {
+            return db::isNull(v) ? text::zeroDateTime() : db::toDateTime(v);
+        };
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& a = items[i];
+            const Item& b = rows[i];
+            if (ticked[i] || a.date != b.date || a.name != b.name || a.payment != b.payment ||
+                a.receipt != b.receipt || a.receiptNumber != b.receiptNumber || a.cheque != b.cheque ||
+                a.carried != b.carried || dateValue(a.updateDate) != dateValue(b.updateDate))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -101,33 +130,34 @@ void insertItems(db::Connection& conn, const QString& table, const std::vector<I
 
 } // namespace
 
-double rebuildReconciliationTable(coredata::TDataModule1& dm)
+double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations)
 {
     db::Connection& conn = *dm.ADOconnection1;
-    for (db::TableObject* t : {dm.Depense, dm.Recette}) {
-        t->Close();
-        t->Open();
-    }
+    if (reopenOperations)
+        for (db::TableObject* t : {dm.Depense, dm.Recette}) {
+            t->Close();
+            t->Open();
+        }
     db::TableObject& work = *dm.Depense_T;
-    UpdateDates kept;
-    kept.read(conn, work.TableName());
+    PreviousItems previous;
+    previous.read(conn, work.TableName());
 
     std::vector<Item> items;
     QHash<QString, size_t> byCheque; // first listed line of each cheque number
     double carried = 0, payments = 0, receipts = 0;
 
-    db::TableReader previous(conn, dm.Etat_Rap->TableName());
-    while (previous.next()) {
-        if (db::toBoolean(previous.value(u"Check"_s)))
+    db::TableReader carriedItems(conn, dm.Etat_Rap->TableName());
+    while (carriedItems.next()) {
+        if (db::toBoolean(carriedItems.value(u"Check"_s)))
             continue;
         Item item;
-        item.cheque = db::toText(previous.value(u"N°_Cheq"_s));
-        item.carried = db::toInteger(previous.value(u"N°"_s));
-        item.payment = db::toDouble(previous.value(u"Montant_D"_s));
-        item.receipt = db::toDouble(previous.value(u"Montant_R"_s));
-        item.name = db::toText(previous.value(u"Nom"_s));
-        item.receiptNumber = db::toText(previous.value(u"N°_Quit"_s));
-        item.date = db::toDateTime(previous.value(u"Date"_s));
+        item.cheque = db::toText(carriedItems.value(u"N°_Cheq"_s));
+        item.carried = db::toInteger(carriedItems.value(u"N°"_s));
+        item.payment = db::toDouble(carriedItems.value(u"Montant_D"_s));
+        item.receipt = db::toDouble(carriedItems.value(u"Montant_R"_s));
+        item.name = db::toText(carriedItems.value(u"Nom"_s));
+        item.receiptNumber = db::toText(carriedItems.value(u"N°_Quit"_s));
+        item.date = db::toDateTime(carriedItems.value(u"Date"_s));
         carried = carried + item.payment - item.receipt;
         if (!byCheque.contains(item.cheque))
             byCheque.insert(item.cheque, items.size());
@@ -177,7 +207,14 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm)
         }
     }
     for (Item& item : items)
-        item.updateDate = kept.of(item);
+        item.updateDate = previous.dateOf(item);
+    const double u = payments - receipts + carried;
+    if (previous.same(items) && work.Active()) {
+        // Nothing to write: the table already lists exactly these items.
+        if (work.IndexFieldNames() != u"Date"_s)
+            work.setIndexFieldNames(u"Date"_s);
+        return u;
+    }
 
     work.DisableControls();
     try {
@@ -195,7 +232,7 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm)
         throw;
     }
     work.EnableControls();
-    return payments - receipts + carried;
+    return u;
 }
 
 namespace {

@@ -14,11 +14,12 @@ namespace accounting {
 // (table order), then the uncleared treasury payments that Dépense shows grouped by cheque number
 // (a payment whose cheque number is already listed, a carried item's included, adds to that
 // line), then the uncleared treasury receipts that Recette shows, one line each. Recette and
-// Dépense are reopened first (their filters stay). The update date Date_N typed for an item
-// that is still listed is kept: a carried item is known by its N°, a payment line by its cheque
-// number, a receipt line by its receipt number and amount. Depense_T is reopened and ordered by
-// Date. Returns U = payments - receipts + carried.
-double rebuildReconciliationTable(coredata::TDataModule1& dm);
+// Dépense are reopened first (their filters stay) unless the caller has just done so. The update
+// date Date_N typed for an item that is still listed is kept: a carried item is known by its N°,
+// a payment line by its cheque number, a receipt line by its receipt number and amount. Depense_T
+// is reopened and ordered by Date; when it already lists exactly these items nothing is written.
+// Returns U = payments - receipts + carried.
+double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations = true);
 
 // A receipt item has no payment amount and a receipt amount; every other item is a payment item.
 bool isReceiptItem(double paymentAmount, double receiptAmount);

@@ -8,13 +8,25 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 
+#include <charconv>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace accounting {
 
 double addStep(double running, double amount)
 {
-    return text::strToFloat(text::floatToStr(running + amount));
+    // floatToStr's 15 significant digits, read back; without the text, as the balances walk
+    // every operation of the year at each activation.
+    const double sum = running + amount;
+    if (!std::isfinite(sum))
+        return sum;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::scientific, 14).ptr;
+    double out = 0;
+    std::from_chars(buf, end, out);
+    return out;
 }
 
 void applySituationDateFilter(db::TableObject& recette, db::TableObject& depense, const QDate& date)

@@ -227,9 +227,10 @@ void TForm18::ComputeTreasuryAndCashBalances()
     Edit13->setText(accounting::balanceText(b.cash));
 }
 
-void TForm18::RebuildReconciliationTable()
+void TForm18::RebuildReconciliationTable(bool reopenOperations)
 {
-    Edit9->setText(accounting::balanceText(accounting::rebuildReconciliationTable(*DataModule1)));
+    Edit9->setText(
+        accounting::balanceText(accounting::rebuildReconciliationTable(*DataModule1, reopenOperations)));
 }
 
 void TForm18::computeSituationSums()
@@ -280,7 +281,8 @@ void TForm18::FormActivate()
         e->setDataSource(DataModule1->DataSource23);
     ApplySituationDateFilter();
     ComputeTreasuryAndCashBalances();
-    RebuildReconciliationTable();
+    // The operations were reopened above.
+    RebuildReconciliationTable(false);
 }
 
 void TForm18::FormClose()

@@ -94,7 +94,7 @@ public:
     // Routines the saves, the activation and the date change run.
     void ComputeTreasuryAndCashBalances();
     void ApplySituationDateFilter();
-    void RebuildReconciliationTable();
+    void RebuildReconciliationTable(bool reopenOperations = true);
 
     // The help notice's text.
     static QString helpNotice();

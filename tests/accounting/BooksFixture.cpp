@@ -77,7 +77,7 @@ QString builtFolder()
 
 } // namespace
 
-Books::Books(bool nomenclature)
+Books::Books()
 {
     const QDir from(builtFolder());
     for (const QString& file : from.entryList(QDir::Files))
@@ -85,18 +85,15 @@ Books::Books(bool nomenclature)
     module = std::make_unique<TDataModule1>(dir.path());
     module->DataModuleCreate();
     DataModule1 = module.get();
-    if (nomenclature) {
-        // Revenue chapters 1 to 12 of section "01" and articles 1 to 17, linked by chapter.
-        static const int chapterOf[17] = {1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 7, 8, 9, 10, 11, 12};
-        for (int n = 1; n <= 12; ++n)
-            exec(insertSql(u"chap_recette"_s, {u"N°"_s, u"N°_Br"_s, u"N°_chap"_s, u"Recett_Real"_s}),
-                 {n, u"01"_s, u"%1"_s.arg(n, 2, 10, QLatin1Char('0')),
-                  db::currencyValue(text::Currency::fromDouble(999))});
-        for (int n = 1; n <= 17; ++n)
-            exec(insertSql(u"article_recette"_s, {u"N°"_s, u"N°_Br"_s, u"N°_chap"_s, u"Recett_Real"_s}),
-                 {n, u"01"_s, u"%1"_s.arg(chapterOf[n - 1], 2, 10, QLatin1Char('0')),
-                  db::currencyValue(text::Currency::fromDouble(999))});
-    }
+    // The shipped revenue nomenclature (chapters 1 to 11, articles 1 to 16) with a realized
+    // revenue left from an earlier run, and one chapter and article beyond it.
+    const QVariant earlier = db::currencyValue(text::Currency::fromDouble(999));
+    exec(u"UPDATE \"chap_recette\" SET \"Recett_Real\"=?"_s, {earlier});
+    exec(u"UPDATE \"article_recette\" SET \"Recett_Real\"=?"_s, {earlier});
+    exec(insertSql(u"chap_recette"_s, {u"N°"_s, u"N°_Br"_s, u"N°_chap"_s, u"Recett_Real"_s}),
+         {12, u"1"_s, u"12"_s, earlier});
+    exec(insertSql(u"article_recette"_s, {u"N°"_s, u"N°_Br"_s, u"N°_chap"_s, u"N°_art"_s, u"Recett_Real"_s}),
+         {17, u"1"_s, u"12"_s, u"1"_s, earlier});
     exec(
         u"INSERT INTO \"Etablissement\" (\"Nom\") SELECT '' WHERE NOT EXISTS (SELECT 1 FROM \"Etablissement\")"_s);
     exec(u"UPDATE \"Etablissement\" SET \"Nom\"=?, \"Commune\"=?, \"Wilaya\"=?, \"Nom_qasrel\"=?, "

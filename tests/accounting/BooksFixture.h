@@ -1,7 +1,7 @@
 #pragma once
 // A program folder built from the start-up rows, a started data module, and the bursar's books
-// written straight into the file: opening balances, operations, carried items and a small
-// revenue nomenclature (chapters 1 to 12, articles 1 to 17).
+// written straight into the file: opening balances, operations and carried items, beside the
+// shipped budget nomenclature (with revenue chapter 12 and article 17 added beyond it).
 #include "core/data/Unitdatamodulel.h"
 
 #include <QDate>
@@ -31,7 +31,7 @@ struct Operation
 
 struct Books
 {
-    explicit Books(bool nomenclature = true);
+    Books();
     ~Books();
 
     TDataModule1& dm() { return *module; }

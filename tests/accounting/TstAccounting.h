@@ -28,6 +28,7 @@ private Q_SLOTS:
     void otherRowsKeepTheirValues();
     void articleGridsFollowTheirChapterAgain();
     void failureLeavesTheBudgetAsItWas();
+    void shippedNomenclatureMatchesTheLabels();
 };
 
 class TstReconciliation : public QObject

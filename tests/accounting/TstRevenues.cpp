@@ -140,3 +140,39 @@ void TstRevenues::failureLeavesTheBudgetAsItWas()
     dm.Chap_recette->Locate(u"N°"_s, 5);
     QCOMPARE(dm.Chap_recette->FieldByName(u"Recett_Real"_s)->AsFloat(), 999.0);
 }
+
+void TstRevenues::shippedNomenclatureMatchesTheLabels()
+{
+    // The database as the builder makes it from data/: revenue article N° k is the article of the
+    // k-th label (its chapter and article number), chapter N° c is chapter c.
+    books::Books b;
+    static const int chapterOf[16] = {1, 1, 1, 1, 2, 3, 4, 5, 6, 7, 7, 7, 8, 9, 10, 11};
+    static const int articleOf[16] = {1, 2, 3, 4, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1, 1};
+    for (int n = 1; n <= 16; ++n) {
+        db::Statement st(
+            *b.dm().ADOconnection1,
+            u"SELECT \"N°_Br\", \"N°_chap\", \"N°_art\" FROM \"article_recette\" WHERE \"N°\"=?"_s);
+        st.bind(1, n);
+        QVERIFY2(st.step(), qPrintable(QString::number(n)));
+        QCOMPARE(st.textValue(0), u"1"_s);
+        QCOMPARE(st.textValue(1), QString::number(chapterOf[n - 1]));
+        QCOMPARE(st.textValue(2), QString::number(articleOf[n - 1]));
+    }
+    for (int c = 1; c <= 11; ++c)
+        QCOMPARE(b.scalar(u"SELECT \"N°_chap\" FROM \"chap_recette\" WHERE \"N°\"=?"_s, {c}).toString(),
+                 QString::number(c));
+
+    // Every budget expense code of the entry list is a chapter of the expenditure budget, and the
+    // monthly statement finds the articles of each line.
+    const QStringList codes = accounting::names::expenseChapters().mid(0, 20);
+    for (const QString& code : codes)
+        QVERIFY2(b.scalar(u"SELECT COUNT(*) FROM \"Chapitre\" WHERE \"code\"=?"_s, {code}).toInt() == 1,
+                 qPrintable(code));
+    for (int k = 1; k <= 16; ++k)
+        QVERIFY(b.scalar(u"SELECT COUNT(*) FROM \"Article\" WHERE \"Branche\"='1' AND \"N°_chap\"=?"_s,
+                         {QString::number(k)})
+                    .toInt() > 0);
+    QVERIFY(b.scalar(u"SELECT COUNT(*) FROM \"Article\" WHERE \"Branche\"='2'"_s).toInt() > 0);
+    for (const QString& code : {u"ف3-باب وحيد"_s, u"ف3-ب1"_s, u"ف3-ب2"_s})
+        QVERIFY(b.scalar(u"SELECT COUNT(*) FROM \"Article\" WHERE \"Code\"=?"_s, {code}).toInt() > 0);
+}

@@ -9,6 +9,7 @@
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,13 @@ void TstSituation::runningSumPassesThroughText()
     for (int i = 0; i < 10; ++i)
         running = accounting::addStep(running, 0.1);
     QCOMPARE(running, 1.0);
+    // The same as reading back the 15-digit text, over many sums.
+    QRandomGenerator random(27);
+    for (int i = 0; i < 20000; ++i) {
+        const double a = random.bounded(1e9) * (i % 2 ? 1 : -1) / (1 + i % 7);
+        const double b = random.bounded(1e4) / 100.0;
+        QVERIFY(accounting::addStep(a, b) == text::strToFloat(text::floatToStr(a + b)));
+    }
     QCOMPARE(accounting::balanceText(-0.005), u"-0.01"_s);
     QCOMPARE(accounting::balanceText(1234.5), u"1234.50"_s);
 }
