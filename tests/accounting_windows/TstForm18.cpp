@@ -15,7 +15,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -322,6 +324,35 @@ void TstForm18::closingWritesTheRealizedRevenues()
     QVERIFY(!d->dm().Recette->Filtered());
     QCOMPARE(d->books.scalar(u"SELECT \"Recett_Real\" FROM \"chap_recette\" WHERE \"N°\"=2"_s).toLongLong(),
              5000000LL);
+}
+
+void TstForm18::expenseListsTakeKeysAsPicks()
+{
+    open18();
+    // A key in the chapter box picks from its list; leaving the box makes it editable again, the
+    // pick kept (a payment order's chapter is written into it).
+    QComboBox* chapter = Form18->ComboBox3;
+    QVERIFY(chapter->isEditable());
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(chapter->lineEdit(), &shift);
+    QVERIFY(chapter->isEditable()); // a key without text changes nothing
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"ف"_s);
+    QApplication::sendEvent(chapter->lineEdit(), &first);
+    QVERIFY(!chapter->isEditable());
+    QCOMPARE(chapter->currentText(), u"ف1-ب1"_s);
+    QKeyEvent second(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, u"3"_s);
+    QApplication::sendEvent(chapter, &second);
+    QCOMPARE(chapter->currentText(), u"ف3-باب وحيد"_s);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(chapter, &out);
+    QVERIFY(chapter->isEditable());
+    QCOMPARE(chapter->currentText(), u"ف3-باب وحيد"_s);
+    // The save stores the pick.
+    desk::type(Form18->Edit7, u"10"_s);
+    desk::pick(Form18->ComboBox2, books::cash());
+    Form18->BitBtn1->click();
+    QCOMPARE(rows(u"Dépense"_s).size(), 1);
+    QVERIFY(rows(u"Dépense"_s).first().contains(u"|ف3-باب وحيد|"_s));
 }
 
 void TstForm18::laterWiredButtons()

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void situationDateMovesTheBalances();
     void selectorsAndCompanions();
     void closingWritesTheRealizedRevenues();
+    void expenseListsTakeKeysAsPicks();
     void laterWiredButtons();
     void fitsTheScreen();
 };
