@@ -34,6 +34,9 @@ struct GridColumn
     std::optional<QFont> titleFont;
     bool readOnly = false;
     bool visible = true;
+    // A Boolean column drawn as a check box that only the window's own click rule changes (the
+    // grid toggles the tick column `check` alone).
+    bool checkBox = false;
 };
 
 // One row as the grid draws it (not necessarily the current row).
@@ -89,7 +92,8 @@ public:
     bool editing() const { return editingOn; }
     // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
     bool ctrlDeleteAllowed = false;
-    // The tick column's focused cell colour (sky blue; green on the transfer windows).
+    // The focused cell colour of the tick column and the check-box columns (sky blue; green on
+    // the transfer windows).
     QColor tickFocusColour{166, 202, 240};
 
     // Field of the current column; focus to a column of the current row.

@@ -114,6 +114,15 @@ bool GridModel::isTickColumn(int column) const
            && shown[size_t(column)].fieldName.compare(QStringLiteral("check"), Qt::CaseInsensitive) == 0;
 }
 
+bool GridModel::isCheckBoxColumn(int column) const
+{
+    if (isTickColumn(column))
+        return true;
+    const db::TableObject* t = table();
+    const int f = fieldIndex(column);
+    return t && f >= 0 && shown[size_t(column)].checkBox && t->Fields(f)->DataType() == db::FieldType::Boolean;
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows;
@@ -157,11 +166,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     try {
         switch (role) {
         case Qt::DisplayRole:
-            return f < 0 || isTickColumn(index.column()) ? QVariant() : QVariant(t->displayTextAt(index.row(), f));
+            return f < 0 || isCheckBoxColumn(index.column()) ? QVariant() : QVariant(t->displayTextAt(index.row(), f));
         case Qt::EditRole:
             return f < 0 ? QVariant() : QVariant(t->Fields(f)->editTextOf(t->valueAt(index.row(), f)));
         case Qt::CheckStateRole:
-            return isTickColumn(index.column()) ? QVariant(db::toBoolean(t->valueAt(index.row(), f))) : QVariant();
+            return isCheckBoxColumn(index.column()) ? QVariant(db::toBoolean(t->valueAt(index.row(), f))) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
         case Qt::BackgroundRole: {
@@ -218,7 +227,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const db::TableObject* t = table();
     const int fi = fieldIndex(index.column());
-    if (t && fi >= 0 && grid->editing() && !shown[size_t(index.column())].readOnly && !isTickColumn(index.column())) {
+    if (t && fi >= 0 && grid->editing() && !shown[size_t(index.column())].readOnly && !isCheckBoxColumn(index.column())) {
         const db::Field* field = t->Fields(fi);
         if (!field->Calculated() && field->DataType() != db::FieldType::AutoInc)
             f |= Qt::ItemIsEditable;
@@ -257,7 +266,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         grid->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, grid);
         return;
     }
-    // The tick column: a check box in the cell, the focused cell filled sky blue.
+    // The tick column and the check-box columns: a check box in the cell, the focused cell
+    // filled with the focus colour.
     opt.state &= ~QStyle::State_Selected;
     opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
     opt.text.clear();

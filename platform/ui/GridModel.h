@@ -27,6 +27,8 @@ public:
     const std::vector<GridColumn>& columns() const { return shown; }
     int fieldIndex(int column) const;
     bool isTickColumn(int column) const;
+    // The tick column, or a Boolean column declared as a check box.
+    bool isCheckBoxColumn(int column) const;
     void reset();
     void refresh();
 

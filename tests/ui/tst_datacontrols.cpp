@@ -37,7 +37,8 @@ db::FieldDef field(const QString& name, db::FieldType type, int size = 0, const 
     return d;
 }
 
-db::TableDef staffTable()
+// With `canteenMark`, a second Boolean column, "check1", that is not the tick column.
+db::TableDef staffTable(bool canteenMark = false)
 {
     db::TableDef t;
     t.name = QStringLiteral("Employé");
@@ -47,6 +48,8 @@ db::TableDef staffTable()
                 field(QStringLiteral("Montant"), db::FieldType::Double, 0, QStringLiteral("#,##0.00")),
                 field(QStringLiteral("Alocation"), db::FieldType::Text, 3),
                 field(QStringLiteral("Photo"), db::FieldType::Blob)};
+    if (canteenMark)
+        t.fields.push_back(field(QStringLiteral("check1"), db::FieldType::Boolean));
     return t;
 }
 
@@ -58,10 +61,12 @@ struct Staff
     db::TableObject table;
     db::DataSource source;
 
-    explicit Staff(int rows = 3)
+    db::TableDef def;
+
+    explicit Staff(int rows = 3, bool canteenMark = false) : def(staffTable(canteenMark))
     {
         conn.open(dir.filePath(QStringLiteral("Ledgora.mdb")), QStringLiteral("k3y"), db::Connection::Mode::Create);
-        for (const QString& sql : db::createTableSql(staffTable()))
+        for (const QString& sql : db::createTableSql(def))
             conn.exec(sql);
         const QStringList names = {QStringLiteral("بن علي"), QStringLiteral("سعدي"), QStringLiteral("مراد")};
         for (int i = 0; i < rows; ++i) {
@@ -71,7 +76,7 @@ struct Staff
             st.exec();
         }
         table.setConnection(&conn);
-        table.setTableDef(staffTable());
+        table.setTableDef(def);
         table.Open();
         source.setDataSet(&table);
     }
@@ -81,7 +86,7 @@ struct Staff
     {
         db::TableObject other;
         other.setConnection(&conn);
-        other.setTableDef(staffTable());
+        other.setTableDef(def);
         other.Open();
         return other.valueAt(row, other.FieldByName(name)->Index());
     }
@@ -117,6 +122,7 @@ private Q_SLOTS:
     void gridRowsAndRebinding();
     void titlesAreNotCut();
     void tickColumnNegatesAndPostsAtOnce();
+    void checkBoxColumnLeftToTheWindow();
     void cellClickAfterRowMoved();
     void rowColouringSeesDrawnRow();
     void editorCommittedBeforeEnterHandlers();
@@ -384,6 +390,42 @@ void TstDataControls::tickColumnNegatesAndPostsAtOnce()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
     QVERIFY(!s.stored(1, QStringLiteral("check")).toBool());  // row 1 was ticked: now clear
     QVERIFY(s.stored(2, QStringLiteral("check")).toBool());
+}
+
+void TstDataControls::checkBoxColumnLeftToTheWindow()
+{
+    Staff s(3, true);
+    s.table.First();
+    s.table.Edit();
+    s.table.FieldByName(QStringLiteral("check1"))->setAsBoolean(true);
+    s.table.Post();
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("check1"), QString(), 30).checkBox = true;
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    grid->columnsChanged();
+    QStringList clicks;
+    connect(grid, &ui::DBGrid::CellClick, &form, [&](const QString& fieldName) {
+        clicks << fieldName + u'=' + s.table.FieldByName(QStringLiteral("Nom"))->AsString();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Drawn as a check box, without text, and never edited in place.
+    const QModelIndex first = grid->model()->index(0, 0);
+    QCOMPARE(grid->model()->data(first, Qt::CheckStateRole), QVariant(true));
+    QCOMPARE(grid->model()->data(grid->model()->index(1, 0), Qt::CheckStateRole), QVariant(false));
+    QVERIFY(!grid->model()->data(first, Qt::DisplayRole).isValid());
+    grid->setEditing(true);
+    QVERIFY(!(grid->model()->flags(first) & Qt::ItemIsEditable));
+    // A click moves the row and tells the window; the value stays for the window to change.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+    QCOMPARE(clicks, QStringList{QStringLiteral("check1=مراد")});
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QVERIFY(!s.stored(2, QStringLiteral("check1")).toBool());
+    QVERIFY(s.stored(0, QStringLiteral("check1")).toBool());
 }
 
 void TstDataControls::cellClickAfterRowMoved()
