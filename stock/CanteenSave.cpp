@@ -1,0 +1,262 @@
+#include "stock/CanteenSave.h"
+
+#include "stock/CanteenRows.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Transaction.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace stock::canteen {
+
+namespace {
+
+const QString kMonthBook = u"table_com1"_s;
+const QString kEfective = u"Efective"_s;
+const QString kDayList = u"table_com"_s;
+
+QString dayColumn(int d)
+{
+    return QString::number(d);
+}
+
+bool sameMonth(const QDate& a, const QDate& b)
+{
+    return a.year() == b.year() && a.month() == b.month();
+}
+
+// The month-book rows of one person: by N° for members, by the caption for guest classes.
+bool samePerson(const MonthBookRow& row, const DayRow& r)
+{
+    return r.num > 0 ? row.num == r.num : row.name == r.name;
+}
+
+ColumnValues dayColumns(const std::array<bool, 31>& days)
+{
+    ColumnValues v;
+    for (int d = 1; d <= 31; ++d)
+        v.emplace_back(dayColumn(d), days[size_t(d - 1)]);
+    return v;
+}
+
+} // namespace
+
+double readConsumption(const QString& text)
+{
+    return readAmount(text);
+}
+
+SaveFigures readSaveFigures(const SaveTexts& t)
+{
+    SaveFigures f;
+    f.day = t.day;
+    f.consumption = text::Currency::fromDouble(readConsumption(t.consumption));
+    f.totalFed = readCount(t.totalFed);
+    f.credit = text::Currency::fromDouble(readAmount(t.credit));
+    for (size_t i = 0; i < size_t(kClassCount); ++i) {
+        f.breakfasts += readCount(t.breakfast[i]);
+        f.lunches += readCount(t.lunch[i]);
+        f.dinners += readCount(t.dinner[i]);
+        f.totals[i] = readCount(t.totals[i]);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
+    return f;
+}
+
+SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector<MonthBookRow> book,
+                  const std::vector<EfectiveRow>& efective)
+{
+    const QDate day = f.day;
+    const int d = day.day();
+    SavePlan plan;
+
+    // The flat-rate rows belong to the day being saved.
+    for (DayRow& r : dayList)
+        if (r.check)
+            r.date = day;
+
+    const EfectiveRow* stored = nullptr;
+    for (const EfectiveRow& e : efective)
+        if (e.date == day) {
+            stored = &e;
+            break;
+        }
+    plan.efectiveKey = stored ? std::optional<qint64>(stored->key) : std::nullopt;
+
+    // The month book in Date order, as its table object shows it.
+    std::stable_sort(book.begin(), book.end(), [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; });
+
+    // Take the day out: members at their price, guest classes at their price times the head
+    // count stored for the day. A guest row without a stored day stays as it is.
+    for (MonthBookRow& row : book) {
+        if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.montantG <= text::Currency())
+            continue;
+        if (const std::optional<int> k = guestClassOf(row.name)) {
+            if (!stored)
+                continue;
+            row.montantG -= row.montant * double(stored->headCounts[size_t(*k - 1)]);
+        } else {
+            row.montantG -= row.montant;
+        }
+        row.days[size_t(d - 1)] = false;
+        row.changed = true;
+    }
+
+    // Post the day's list.
+    for (const DayRow& r : dayList) {
+        const int rd = r.date.day();
+        const std::optional<int> guest = guestClassOf(r.name);
+        const text::Currency amount =
+            guest ? text::Currency::fromDouble(f.guestAmounts[size_t(*guest - 8)]) : r.montant;
+        const auto found = std::find_if(book.begin(), book.end(), [&](const MonthBookRow& row) {
+            return samePerson(row, r) && sameMonth(row.date, r.date);
+        });
+        if (found != book.end()) {
+            found->days[size_t(rd - 1)] = r.day(rd);
+            found->montantG += amount;
+            found->changed = true;
+            continue;
+        }
+        // The first posting fixes the person's price for the month: never at 0.
+        if (r.montant == text::Currency())
+            continue;
+        MonthBookRow row;
+        row.date = r.date;
+        row.name = r.name;
+        row.num = r.num;
+        row.fonction = r.fonction;
+        row.montant = r.montant;
+        row.check = r.check;
+        row.days[size_t(rd - 1)] = r.day(rd);
+        row.mois = r.mois;
+        row.montantG = amount;
+        row.changed = true;
+        // A later row of the same person and month finds it (Date order kept).
+        book.insert(std::upper_bound(book.begin(), book.end(), row,
+                                     [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; }),
+                    row);
+    }
+    plan.monthBook = std::move(book);
+    return plan;
+}
+
+std::vector<MonthBookRow> readMonthBook(db::Connection& connection)
+{
+    std::vector<MonthBookRow> out;
+    db::TableReader r(connection, kMonthBook);
+    while (r.next()) {
+        MonthBookRow row;
+        row.key = r.key();
+        row.date = db::toDateTime(r.value(u"Date"_s)).date();
+        row.name = db::toText(r.value(u"Nom_Prénom"_s));
+        row.num = db::toInteger(r.value(u"Num"_s));
+        row.fonction = db::toText(r.value(u"Fonction"_s));
+        row.montant = db::toCurrency(r.value(u"Montant"_s));
+        row.check = db::toBoolean(r.value(u"Check"_s));
+        for (int d = 1; d <= 31; ++d)
+            row.days[size_t(d - 1)] = db::toBoolean(r.value(dayColumn(d)));
+        row.mois = db::toInteger(r.value(u"Mois"_s));
+        row.montantG = db::toCurrency(r.value(u"Montant_G"_s));
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<EfectiveRow> readEfective(db::Connection& connection)
+{
+    std::vector<EfectiveRow> out;
+    db::TableReader r(connection, kEfective);
+    while (r.next()) {
+        EfectiveRow row;
+        row.key = r.key();
+        row.date = db::toDateTime(r.value(u"Date"_s)).date();
+        for (int k = 1; k <= kClassCount; ++k)
+            row.headCounts[size_t(k - 1)] = db::toInteger(r.value(efectiveColumn(k)));
+        out.push_back(row);
+    }
+    return out;
+}
+
+AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
+{
+    db::Transaction tx(connection);
+    const std::vector<DayRow> dayList = readDayList(connection);
+    const SavePlan plan = planSave(f, dayList, readMonthBook(connection), readEfective(connection));
+    const QDateTime day(f.day, QTime(0, 0));
+
+    for (const DayRow& r : dayList)
+        if (r.check)
+            updateRow(connection, kDayList, r.key, {{u"Date"_s, day}});
+
+    RowInserter monthBook(connection, kMonthBook);
+    for (const MonthBookRow& row : plan.monthBook) {
+        if (!row.changed)
+            continue;
+        ColumnValues v = dayColumns(row.days);
+        v.emplace_back(u"Montant_G"_s, db::currencyValue(row.montantG));
+        if (row.key != 0) {
+            updateRow(connection, kMonthBook, row.key, v);
+            continue;
+        }
+        v.emplace_back(u"Num"_s, row.num);
+        v.emplace_back(u"Mois"_s, row.mois);
+        v.emplace_back(u"Date"_s, QDateTime(row.date, QTime(0, 0)));
+        v.emplace_back(u"Nom_Prénom"_s, row.name);
+        v.emplace_back(u"Fonction"_s, row.fonction);
+        v.emplace_back(u"Montant"_s, db::currencyValue(row.montant));
+        v.emplace_back(u"Check"_s, row.check);
+        monthBook.insert(v);
+    }
+
+    ColumnValues efective{{u"Nbr_elev"_s, f.totalFed},
+                          {u"Montant_ouv"_s, db::currencyValue(f.credit)},
+                          {u"Petit_déj"_s, f.breakfasts},
+                          {u"Déjener"_s, f.lunches},
+                          {u"Diner"_s, f.dinners},
+                          {u"Montant_cons"_s, db::currencyValue(f.consumption)}};
+    for (int k = 1; k <= kClassCount; ++k)
+        efective.emplace_back(efectiveColumn(k), f.totals[size_t(k - 1)]);
+    if (plan.efectiveKey) {
+        updateRow(connection, kEfective, *plan.efectiveKey, efective);
+    } else {
+        efective.emplace_back(u"Date"_s, day);
+        RowInserter(connection, kEfective).insert(efective);
+    }
+
+    for (const DayRow& r : dayList)
+        if (!r.check)
+            deleteRow(connection, kDayList, r.key);
+
+    AfterSave after;
+    std::vector<qint64> withdrawn;
+    for (const Member& m : readMembers(connection)) {
+        if (!m.marks.check1)
+            continue;
+        if (m.marks.flatInt)
+            ++after.internal;
+        if (m.marks.flatExt)
+            ++after.external;
+        if (!m.marks.flatInt && !m.marks.flatExt)
+            withdrawn.push_back(m.key);
+    }
+    clearMarks(connection, withdrawn, false);
+    tx.commit();
+    return after;
+}
+
+void cancelCommonTable(db::Connection& connection)
+{
+    db::Transaction tx(connection);
+    db::deleteRows(connection, kDayList);
+    std::vector<qint64> everyone;
+    for (const Member& m : readMembers(connection))
+        everyone.push_back(m.key);
+    clearMarks(connection, everyone, true);
+    tx.commit();
+}
+
+} // namespace stock::canteen

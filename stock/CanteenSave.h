@@ -1,0 +1,110 @@
+#pragma once
+// The save of the canteen day: the day's list goes into the month book table_com1 (one row per
+// person and month, a tick per day eaten and the amount owed in Montant_G), the day's Efective
+// row takes the head counts, the credit and the consumption value, and the day's list keeps
+// only the flat-rate subscribers for the next day.
+//
+// Month-book rows belong to a month by the year and month of their Date. A member's row is
+// found by Num (the employee's N°), a guest class's row by its caption. Saving a day again
+// first takes that day out of the month book, so it is not counted twice (flat-rate rows, whose
+// day stays unticked, are added at each save; the month book recomputes them on opening).
+#include "stock/CanteenClasses.h"
+#include "stock/CanteenCommonTable.h"
+
+#include "platform/text/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace stock::canteen {
+
+// The window's figures of the day as the save reads them; readSaveFigures checks every one.
+struct SaveTexts
+{
+    QDate day;
+    QString consumption;                                         // Edit64
+    QString totalFed;                                            // Edit11
+    QString credit;                                              // Edit23
+    std::array<QString, kClassCount> breakfast, lunch, dinner;   // the thirty counts
+    std::array<QString, kClassCount> totals;                     // Edit54 to Edit63
+    std::array<QString, 3> guestAmounts;                         // Edit31, Edit32, Edit33
+};
+
+struct SaveFigures
+{
+    QDate day;
+    text::Currency consumption;
+    qint64 totalFed = 0;
+    text::Currency credit;
+    qint64 breakfasts = 0, lunches = 0, dinners = 0;
+    std::array<qint64, kClassCount> totals{};
+    std::array<double, 3> guestAmounts{};
+};
+
+// Throws text::ConversionError when a field does not hold a number; nothing has been written.
+// The consumption value alone is read by readConsumption: a day without one is not saved.
+double readConsumption(const QString& text);
+SaveFigures readSaveFigures(const SaveTexts& texts);
+
+// A row of the month book.
+struct MonthBookRow
+{
+    qint64 key = 0;          // rowid; 0 for a row to insert
+    QDate date;              // the person's first posted day of the month
+    QString name;            // Nom_Prénom
+    qint64 num = 0;
+    QString fonction;
+    text::Currency montant;  // the day price of the first posting
+    bool check = false;      // flat-rate subscriber
+    std::array<bool, 31> days{};
+    qint64 mois = 0;
+    text::Currency montantG; // owed for the month
+    bool changed = false;
+};
+
+// An Efective row: the head count of each class by Efective column order.
+struct EfectiveRow
+{
+    qint64 key = 0;
+    QDate date;
+    std::array<qint64, kClassCount> headCounts{};
+};
+
+struct SavePlan
+{
+    std::vector<MonthBookRow> monthBook;   // every row; those changed or new are written
+    std::optional<qint64> efectiveKey;     // the day's row to update; none: insert one
+};
+
+// Steps on data only: the day taken out of the month book, then the day's list posted (a row
+// priced 0 makes no new month-book row), then where the day's Efective row goes.
+SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList, std::vector<MonthBookRow> monthBook,
+                  const std::vector<EfectiveRow>& efective);
+
+std::vector<MonthBookRow> readMonthBook(db::Connection& connection);
+std::vector<EfectiveRow> readEfective(db::Connection& connection);
+
+// What the next day starts from: the flat-rate subscribers counted in class-3 dinners and
+// class-4 lunches.
+struct AfterSave
+{
+    qint64 internal = 0, external = 0;
+};
+
+// The whole save in one transaction: flat-rate rows dated the day, the month book, the day's
+// Efective row, the day's list reduced to the flat-rate rows and the other members withdrawn.
+// A failure leaves every table as it was.
+AfterSave saveDay(db::Connection& connection, const SaveFigures& figures);
+
+// The cancel: the day's list emptied and every employee taken off the common table, flat
+// rates included, in one transaction.
+void cancelCommonTable(db::Connection& connection);
+
+} // namespace stock::canteen
