@@ -1,0 +1,130 @@
+// The count panel of the canteen day window: each change of a count runs its class's count
+// routine, which sets the class total; a change of a total sets the total fed, the class cost
+// and, for the guest classes, their day-list row; a change of a cost sets the credit. Programmatic
+// changes run the same routines, so the figures follow through the chain.
+#include "stock/Unit16.h"
+
+#include "stock/CanteenCommonTable.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Controls.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace stock::canteen;
+
+void TForm16::wireCountPanel()
+{
+    for (int k = 1; k <= kClassCount; ++k) {
+        for (Meal meal : kMeals)
+            ui::onEditChange(edit(countField(k, meal)), this, [this, k] { classCountChange(k); });
+        ui::onEditChange(edit(totalField(k)), this, [this, k] { classTotalChange(k); });
+        ui::onEditChange(edit(costField(k)), this, [this] { costChange(); });
+        ui::on(changeButton(k), &QPushButton::clicked, this, [this, k] { tariffChangeClick(k); });
+        ui::on(storeButton(k), &QPushButton::clicked, this, [this, k] { tariffStoreClick(k); });
+    }
+    // These tariff fields run a count routine when they change (the total fed follows).
+    const std::pair<QLineEdit*, int> bound[] = {{Edit14, 2}, {Edit19, 2}, {Edit15, 3},
+                                                {Edit20, 3}, {Edit16, 4}, {Edit21, 4}};
+    for (const auto& [field, k] : bound)
+        ui::onEditChange(field, this, [this, k = k] { classCountChange(k); });
+    ui::on(Edit13, &QLineEdit::returnPressed, this, [this] { tariffStoreClick(1); });
+}
+
+void TForm16::zeroCounts()
+{
+    for (Meal meal : {Meal::Lunch, Meal::Breakfast, Meal::Dinner})
+        for (int k = 1; k <= kClassCount; ++k)
+            edit(countField(k, meal))->setText(u"0"_s);
+}
+
+void TForm16::addToCount(const QString& field, qint64 delta)
+{
+    QLineEdit* e = edit(field);
+    e->setText(text::intToStr(readCount(e->text()) + delta));
+}
+
+void TForm16::applyCounts(const std::vector<CountChange>& changes)
+{
+    for (const CountChange& c : changes)
+        addToCount(countField(c.classK, c.meal), c.delta);
+}
+
+double TForm16::tariffOf(int k) const
+{
+    return readAmount(edit(tariffField(k))->text());
+}
+
+void TForm16::classCountChange(int k)
+{
+    QLineEdit* b = edit(countField(k, Meal::Breakfast));
+    QLineEdit* l = edit(countField(k, Meal::Lunch));
+    QLineEdit* d = edit(countField(k, Meal::Dinner));
+    for (QLineEdit* e : {b, l, d})
+        if (e->text().isEmpty())
+            e->setText(u"0"_s);
+    const qint64 total = classTotal(readCount(b->text()), readCount(l->text()), readCount(d->text()));
+    edit(totalField(k))->setText(text::intToStr(total));
+    updateTotalFed();
+}
+
+void TForm16::updateTotalFed()
+{
+    std::array<qint64, kClassCount> totals{};
+    for (int k = 1; k <= kClassCount; ++k)
+        totals[size_t(k - 1)] = readCount(edit(totalField(k))->text());
+    Edit11->setText(text::intToStr(totalFed(totals)));
+}
+
+void TForm16::classTotalChange(int k)
+{
+    updateTotalFed();
+    const qint64 total = readCount(edit(totalField(k))->text());
+    const double tariff = tariffOf(k);
+    edit(costField(k))->setText(costText(k, total, tariff));
+    if (!isGuestClass(k))
+        return;
+    const GuestRow change = guestRowFor(total, readCount(edit(countField(k, Meal::Breakfast))->text()),
+                                        readCount(edit(countField(k, Meal::Lunch))->text()),
+                                        readCount(edit(countField(k, Meal::Dinner))->text()));
+    TDataModule1& dm = *DataModule1;
+    keepGuestRow(*dm.ADOconnection1, k, change, text::Currency::fromDouble(tariff), DateTimePicker1->date());
+    dm.Table_com->Close();
+    dm.Table_com->Open();
+}
+
+void TForm16::costChange()
+{
+    std::array<QString, kClassCount> costs;
+    for (int k = 1; k <= kClassCount; ++k)
+        costs[size_t(k - 1)] = edit(costField(k))->text();
+    Edit23->setText(creditText(costs));
+}
+
+void TForm16::tariffChangeClick(int k)
+{
+    QLineEdit* field = edit(tariffField(k));
+    field->setEnabled(true);
+    field->setFocus();
+}
+
+void TForm16::tariffStoreClick(int k)
+{
+    QLineEdit* field = edit(tariffField(k));
+    const text::Currency tariff = tariffToStore(field->text());
+    db::TableObject& prices = *DataModule1->Prix_table_com;
+    if (prices.RecordCount() < k)
+        throw text::Error(incompleteTariffsNotice());
+    prices.setRecNo(k);
+    prices.Edit();
+    prices.FieldByName(u"Montant"_s)->setAsCurrency(tariff);
+    prices.Post();
+    field->setText(tariffText(prices.FieldByName(u"Montant"_s)->AsCurrency()));
+    field->setEnabled(false);
+    updateTotalFed();
+}

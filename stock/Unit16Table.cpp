@@ -1,0 +1,103 @@
+// The common table of the canteen day window: the clicks on the staff marks, the start of a day,
+// the save of the day and the cancel. Each writes in one transaction; the counts follow only
+// once the writes are stored.
+#include "stock/CanteenCommonTable.h"
+#include "stock/CanteenSave.h"
+#include "stock/Unit16.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Controls.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace stock::canteen;
+
+void TForm16::DBGrid1CellClick(const QString& fieldName)
+{
+    const std::optional<MarkColumn> column = markColumnOf(fieldName);
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& employe = *dm.ADOTable1;
+    if (!column || employe.IsEmpty())
+        return;
+    db::Connection& conn = *dm.ADOconnection1;
+    const Member e = currentMember(employe);
+    const ClickResult result = clickMark(e, *column, findMemberRow(conn, e.number), DateTimePicker1->date(),
+                                         [this](int k) { return tariffOf(k); });
+    writeClick(conn, employe, result);
+    dm.Table_com->Close();
+    dm.Table_com->Open();
+    applyCounts(result.counts);
+}
+
+void TForm16::RebuildDayTable()
+{
+    TDataModule1& dm = *DataModule1;
+    db::Connection& conn = *dm.ADOconnection1;
+    // Every employee, whatever the name search shows.
+    const DayStart start =
+        rebuildDayTable(readMembers(conn), DateTimePicker1->date(), [this](int k) { return tariffOf(k); });
+    writeDayStart(conn, start);
+    dm.Table_com->Close();
+    dm.Table_com->Open();
+    addToCount(countField(kInternalFlatRateClass, Meal::Dinner), start.internal);
+    addToCount(countField(kExternalFlatRateClass, Meal::Lunch), start.external);
+}
+
+SaveTexts TForm16::saveTexts() const
+{
+    SaveTexts t;
+    t.day = DateTimePicker1->date();
+    t.consumption = Edit64->text();
+    t.totalFed = Edit11->text();
+    t.credit = Edit23->text();
+    for (int k = 1; k <= kClassCount; ++k) {
+        t.breakfast[size_t(k - 1)] = edit(countField(k, Meal::Breakfast))->text();
+        t.lunch[size_t(k - 1)] = edit(countField(k, Meal::Lunch))->text();
+        t.dinner[size_t(k - 1)] = edit(countField(k, Meal::Dinner))->text();
+        t.totals[size_t(k - 1)] = edit(totalField(k))->text();
+    }
+    for (int k = 8; k <= kClassCount; ++k)
+        t.guestAmounts[size_t(k - 8)] = edit(costField(k))->text();
+    return t;
+}
+
+void TForm16::BitBtn11Click()
+{
+    if (readConsumption(Edit64->text()) <= 0)
+        return;
+    // Every figure is read before anything is written.
+    const SaveFigures figures = readSaveFigures(saveTexts());
+    TDataModule1& dm = *DataModule1;
+    const AfterSave after = saveDay(*dm.ADOconnection1, figures);
+    Unit16::CommonTableSaved = true;
+
+    // The next day starts with the flat-rate subscribers alone.
+    zeroCounts();
+    Edit56->setText(u"0"_s);
+    Edit57->setText(u"0"_s);
+    addToCount(countField(kInternalFlatRateClass, Meal::Dinner), after.internal);
+    addToCount(countField(kExternalFlatRateClass, Meal::Lunch), after.external);
+    for (db::TableObject* t : {dm.Table_com, dm.Table_com_an, dm.Efective, dm.ADOTable1}) {
+        t->Close();
+        t->Open();
+    }
+    dm.ADOTable1->First();
+}
+
+void TForm16::BitBtn32Click()
+{
+    BitBtn11->setEnabled(false);
+    Unit16::DaySheetPrinted = false;
+    TDataModule1& dm = *DataModule1;
+    dm.ADOTable1->setFiltered(false);
+    cancelCommonTable(*dm.ADOconnection1);
+    zeroCounts();
+    dm.Table_com->Close();
+    dm.Table_com->Open();
+    dm.ADOTable1->Close();
+    dm.ADOTable1->Open();
+    dm.ADOTable1->First();
+}

@@ -1,0 +1,322 @@
+#include "CanteenFixture.h"
+
+#include "tests/common/ProgramData.h"
+
+#include "core/data/DatabaseBuilder.h"
+#include "core/data/ModeFlags.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/report/TableObjectDataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace cx {
+
+QString bakery()
+{
+    return u"مخبــــــــــــــــــــــــزة"_s;
+}
+QString meat()
+{
+    return u"لحــــوم حمراء وبيضاء"_s;
+}
+QString food()
+{
+    return u"مــواد غـذائيـــة عامـــة"_s;
+}
+QString vegetables()
+{
+    return u"خضــــــــــار و فواكــه"_s;
+}
+QString cleaning()
+{
+    return u"مــــــواد النظافـــــــــة"_s;
+}
+
+namespace {
+
+// The program files are built once per run; each test starts from a copy of them.
+QString builtProgramFolder()
+{
+    static QTemporaryDir built;
+    static bool done = false;
+    if (!done) {
+        coredata::BuildOptions o;
+        o.folder = built.path();
+        o.dataDir = testdata::copyDataDir(built.filePath(u"data"_s));
+        o.signInPassword = u"qasrel"_s;
+        o.iterations = 1000;
+        coredata::buildProgramFiles(o);
+        done = true;
+    }
+    return built.path();
+}
+
+} // namespace
+
+Program::Program()
+{
+    const QDir from(builtProgramFolder());
+    for (const QString& file : from.entryList(QDir::Files))
+        QFile::copy(from.filePath(file), folder.filePath(file));
+    module = std::make_unique<TDataModule1>(folder.path());
+    module->DataModuleCreate();
+    DataModule1 = module.get();
+    coredata::Modes.reset();
+
+    db::TableObject& school = *module->ADOTable5;
+    school.First();
+    school.Edit();
+    school.FieldByName(u"Nom"_s)->setAsString(u"متوسطة الأمير عبد القادر"_s);
+    school.FieldByName(u"Commune"_s)->setAsString(u"تلمسان"_s);
+    school.FieldByName(u"Wilaya"_s)->setAsString(u"تلمسان"_s);
+    school.Post();
+
+    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
+        db::TableObject* t = module->tableObject(name);
+        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
+    });
+    report::DataSetRegistry::setShared(&registry);
+    report::Capture::enable(captures.path());
+}
+
+Program::~Program()
+{
+    report::Capture::disable();
+    report::DataSetRegistry::setShared(nullptr);
+    coredata::Modes.reset();
+    DataModule1 = nullptr;
+}
+
+void Program::insert(const QString& table, const Row& values)
+{
+    QStringList names, marks;
+    for (const auto& v : values) {
+        names << db::quoteIdentifier(v.first);
+        marks << u"?"_s;
+    }
+    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
+                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
+    int i = 1;
+    for (const auto& v : values)
+        st.bind(i++, v.second);
+    st.exec();
+}
+
+void Program::exec(const QString& sql)
+{
+    conn().exec(sql);
+}
+
+QVariant Program::scalar(const QString& sql)
+{
+    db::Statement st(conn(), sql);
+    return st.step() ? st.value(0) : QVariant();
+}
+
+void Program::addEmployee(int number, const QString& nom, const QString& prenom, int categ, const Row& more)
+{
+    Row row{{u"N°"_s, number},        {u"Nom"_s, nom},           {u"Prénom"_s, prenom},
+            {u"Categ"_s, categ},      {u"Fonction"_s, u"أستاذ التعليم المتوسط"_s},
+            {u"check1"_s, 0},         {u"Petit_déj"_s, 0},       {u"Déjener"_s, 0},
+            {u"Diner"_s, 0},          {u"forfitaire_int"_s, 0},  {u"forfitaire_ext"_s, 0},
+            {u"check"_s, 0}};
+    for (const auto& [column, value] : more) {
+        const auto same = [&](const auto& c) { return c.first == column; };
+        if (const auto it = std::find_if(row.begin(), row.end(), same); it != row.end())
+            it->second = value;
+        else
+            row.emplace_back(column, value);
+    }
+    insert(u"Employé"_s, row);
+    module->ADOTable1->Close();
+    module->ADOTable1->Open();
+}
+
+void Program::addArticle(const QString& designation, const QString& categ, double prix, double quantite)
+{
+    insert(u"Stock"_s, {{u"Désignation"_s, designation},
+                        {u"Categ"_s, categ},
+                        {u"Prix"_s, qint64(std::llround(prix * 10000))},
+                        {u"Quantite"_s, quantite}});
+}
+
+void Program::addOpening(const QString& designation, const QString& categ, double quantite)
+{
+    insert(u"Stock 31-12"_s, {{u"Désignation"_s, designation}, {u"Categ"_s, categ}, {u"Quantite"_s, quantite}});
+}
+
+void Program::addEntry(const QString& designation, const QString& categ, const QDate& date, double quantite,
+                       double prixU, int voucher)
+{
+    insert(u"Bon_Ligne"_s, {{u"Désignation"_s, designation},
+                            {u"Categ"_s, categ},
+                            {u"Date_BL"_s, date.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                            {u"Quantite"_s, quantite},
+                            {u"Prix_U"_s, qint64(std::llround(prixU * 10000))},
+                            {u"N°_BL"_s, voucher}});
+}
+
+void Program::addExit(const QString& designation, const QString& categ, const QDate& date, double quantite,
+                      int voucher)
+{
+    insert(u"Bon_Sort_Ligne"_s, {{u"Désignation"_s, designation},
+                                 {u"Categ"_s, categ},
+                                 {u"Date_BS"_s, date.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                                 {u"Quantite"_s, quantite},
+                                 {u"N°_BS"_s, voucher}});
+}
+
+std::vector<stock::canteen::DayRow> Program::dayList()
+{
+    return stock::canteen::readDayList(conn());
+}
+
+std::vector<stock::canteen::MonthBookRow> Program::monthBook()
+{
+    return stock::canteen::readMonthBook(conn());
+}
+
+std::vector<stock::canteen::Member> Program::members()
+{
+    return stock::canteen::readMembers(conn());
+}
+
+stock::canteen::Member Program::member(int number)
+{
+    for (const auto& m : members())
+        if (m.number == number)
+            return m;
+    return {};
+}
+
+namespace {
+text::Currency dzd(double x)
+{
+    return text::Currency::fromDouble(x);
+}
+} // namespace
+
+stock::canteen::StockMovements sheetMovements()
+{
+    using namespace stock::canteen;
+    StockMovements m;
+    m.stock = {{u"لحم غنم"_s, meat(), dzd(1800)},   {u"خبز"_s, bakery(), dzd(15)},     {u"طماطم"_s, vegetables(), dzd(90)},
+               {u"صابون"_s, cleaning(), dzd(120)},  {u"دجاج"_s, meat(), dzd(450)},     {u"عـدس"_s, food(), dzd(200)},
+               {u"عدس"_s, food(), dzd(210)},        {u"riz"_s, food(), dzd(95)},       {u"Riz"_s, food(), dzd(98)},
+               {u"حليب"_s, food(), dzd(100)},       {u"بطاطا"_s, vegetables(), dzd(80)}, {u"زيت"_s, food(), dzd(250)}};
+    m.opening = {{u"خبز"_s, bakery(), 10},   {u"بطاطا"_s, vegetables(), 50}, {u"صابون"_s, cleaning(), 5},
+                 {u"خبز"_s, bakery(), 99},   {u"أرز قديم"_s, food(), 7}};
+    m.entries = {
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 50, dzd(15)}, // on the day, visited before the next one
+        {u"خبز"_s, bakery(), QDate(2025, 12, 1), 100, dzd(14)}, // before the day, stored after
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 30, dzd(16)}, // on the day, visited last
+        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 11), 20, dzd(85)},
+        {u"دجاج"_s, meat(), QDate(2025, 12, 10), 40, dzd(450)},
+        {u"Riz"_s, food(), QDate(2025, 12, 5), 10, dzd(98)},
+        {u"riz"_s, food(), QDate(2025, 12, 5), 3, dzd(95)},
+        {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 8, dzd(120)},
+    };
+    m.exits = {
+        {u"خبز"_s, bakery(), QDate(2025, 12, 12), 7},  {u"خبز"_s, bakery(), QDate(2025, 12, 2), 20},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 10}, {u"خبز"_s, bakery(), QDate(2025, 12, 10), 5},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 2.5}, {u"دجاج"_s, meat(), QDate(2025, 12, 10), 12},
+        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 9), 5}, {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 3},
+        {u"عـدس"_s, food(), QDate(2025, 12, 10), 1},   {u"فول"_s, food(), QDate(2025, 12, 10), 4},
+    };
+    return m;
+}
+
+void putMovements(Program& p, const stock::canteen::StockMovements& m)
+{
+    for (const auto& a : m.stock)
+        p.addArticle(a.designation, a.categ, a.prix.toDouble(), 1);
+    for (const auto& o : m.opening)
+        p.addOpening(o.designation, o.categ, o.quantite);
+    for (const auto& e : m.entries)
+        p.addEntry(e.designation, e.categ, e.date, e.quantite, e.prixU.toDouble());
+    for (const auto& x : m.exits)
+        p.addExit(x.designation, x.categ, x.date, x.quantite);
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        return;
+    }
+    // A negative number as a bursar types it without passing through a lone "-": the digits,
+    // then the sign in front.
+    const bool negative = text.startsWith(u'-') && text.size() > 1;
+    for (const QChar c : negative ? text.mid(1) : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(edit, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    if (negative) {
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, '-');
+    }
+}
+
+QStringList textsOf(const report::Sheet& sheet, const QString& name)
+{
+    QStringList out;
+    for (const report::Item& it : sheet.items)
+        if (it.kind == report::Item::Text && it.name == name)
+            out << it.text;
+    return out;
+}
+
+QString textOf(const report::Sheet& sheet, const QString& name)
+{
+    const QStringList all = textsOf(sheet, name);
+    return all.isEmpty() ? u"<none>"_s : all.front();
+}
+
+const report::Item* itemOf(const report::Sheet& sheet, const QString& name)
+{
+    for (const report::Item& it : sheet.items)
+        if (it.kind == report::Item::Text && it.name == name)
+            return &it;
+    return nullptr;
+}
+
+QStringList column(const report::Sheet& sheet, double left, double width)
+{
+    std::vector<const report::Item*> items;
+    for (const report::Item& it : sheet.items)
+        if (it.kind == report::Item::Text && std::abs(it.rect.left() - left) <= 1 &&
+            std::abs(it.rect.width() - width) <= 1)
+            items.push_back(&it);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const report::Item* a, const report::Item* b) { return a->rect.top() < b->rect.top(); });
+    QStringList out;
+    for (const report::Item* it : items)
+        out << it->text;
+    return out;
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace cx

@@ -1,0 +1,101 @@
+#pragma once
+#include <QObject>
+
+// The count panel, common-table and tariff rules as plain functions.
+class TstCanteenRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void countPanel_data();
+    void countPanel();
+    void guestRows();
+    void tariffsAsStored_data();
+    void tariffsAsStored();
+    void mealClasses_data();
+    void mealClasses();
+    void clickRules_data();
+    void clickRules();
+    void clickWithoutRowChangesNothing();
+    void dayStartKeepsFlatRates();
+    void shippedTariffRows();
+};
+
+// The daily sheet's work rows and cells on a fixture stock.
+class TstDailySheet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void workRows();
+    void stockBeforeTheDay_data();
+    void stockBeforeTheDay();
+    void namesMatchExactly();
+    void workRowsStoredInOrder();
+    void cells();
+    void costColour_data();
+    void costColour();
+};
+
+// The save of the day over a fixture month book.
+class TstSaveDay : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void scenarios();
+    void efectiveRowInsertedThenUpdated();
+    void failureWritesNothing();
+    void unreadableFiguresWriteNothing();
+    void cancel();
+};
+
+// The canteen day window driven by keys and clicks.
+class TstForm16 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void countPanel_data();
+    void countPanel();
+    void guestRowsFollowTheCounts_data();
+    void guestRowsFollowTheCounts();
+    void tariffStore();
+    void commonTable_data();
+    void commonTable();
+    void sameNameEmployees();
+    void gridClicksWithTheMouse();
+    void dayStartWithANameSearch();
+};
+
+// The day: activation, change of day, warning, menus, search, close, save and cancel.
+class TstForm16Day : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void activation();
+    void changeOfDay();
+    void unsavedDayWarning_data();
+    void unsavedDayWarning();
+    void menus();
+    void nameSearchIsLiteral();
+    void closeRestoresTables();
+    void nineTariffRows();
+    void saveFromTheWindow();
+    void cancelFromTheWindow();
+    void newUserDay();
+    void windowFitsTheScreen();
+};
+
+// The daily sheet printed from the window.
+class TstForm16Print : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void refusedWithoutDiners();
+    void errorLeavesTablesAndSaveAlone();
+    void document();
+    void noCommonTable();
+};

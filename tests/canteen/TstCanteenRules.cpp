@@ -1,0 +1,379 @@
+// The count panel's figures, the tariffs as stored and the common-table click rules, as plain
+// functions; the shipped tariff rows.
+#include "CanteenFixture.h"
+#include "TstCanteen.h"
+
+#include "stock/CanteenClasses.h"
+#include "stock/CanteenCommonTable.h"
+
+#include "platform/db/Readers.h"
+#include "platform/text/Error.h"
+
+#include <QtTest>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace stock::canteen;
+
+namespace {
+
+// (class, meal) -> count or net change.
+using Counts = std::map<std::pair<int, int>, qint64>;
+
+Counts counts(std::initializer_list<std::tuple<int, Meal, qint64>> list)
+{
+    Counts out;
+    for (const auto& [k, meal, n] : list)
+        out[{k, int(meal)}] = n;
+    return out;
+}
+
+const QDate kDay(2025, 3, 12);
+
+double tariffs(int k)
+{
+    static const double t[kClassCount] = {3000, 1500, 300, 200, 50, 40, 45, 60, 70, 80};
+    return t[k - 1];
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Counts)
+
+void TstCanteenRules::countPanel_data()
+{
+    QTest::addColumn<Counts>("typed");
+    QTest::addColumn<QList<double>>("tariff");
+    QTest::addColumn<QStringList>("costs");
+    QTest::addColumn<qint64>("fed");
+    QTest::addColumn<QString>("credit");
+
+    const QList<double> none(kClassCount, 0.0);
+    auto with = [](std::initializer_list<std::pair<int, double>> t) {
+        QList<double> out(kClassCount, 0.0);
+        for (const auto& [k, v] : t)
+            out[k - 1] = v;
+        return out;
+    };
+    auto zeros = [](std::initializer_list<std::pair<int, const char16_t*>> c) {
+        QStringList out(kClassCount, u"0.00"_s);
+        for (const auto& [k, v] : c)
+            out[k - 1] = QString::fromUtf16(v);
+        return out;
+    };
+    QTest::newRow("boarders 10/10/10 at 3000, by the month")
+        << counts({{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}}) << with({{1, 3000}})
+        << zeros({{1, u"3000.00"}}) << qint64(30) << u"3000.00"_s;
+    QTest::newRow("two teachers' lunches at 50")
+        << counts({{5, Meal::Lunch, 2}}) << with({{5, 50}}) << zeros({{5, u"100.00"}}) << qint64(2) << u"100.00"_s;
+    QTest::newRow("both: the credit adds the costs")
+        << counts({{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}, {5, Meal::Lunch, 2}})
+        << with({{1, 3000}, {5, 50}}) << zeros({{1, u"3000.00"}, {5, u"100.00"}}) << qint64(32) << u"3100.00"_s;
+    QTest::newRow("only classes 1 and 2 divide by 30")
+        << counts({{2, Meal::Lunch, 15}, {3, Meal::Dinner, 15}, {4, Meal::Lunch, 1}})
+        << with({{2, 600}, {3, 600}, {4, 600}}) << zeros({{2, u"300.00"}, {3, u"9000.00"}, {4, u"600.00"}})
+        << qint64(31) << u"9900.00"_s;
+    QTest::newRow("negative counts count as they are")
+        << counts({{6, Meal::Breakfast, 3}, {6, Meal::Lunch, -1}}) << with({{6, 40}}) << zeros({{6, u"80.00"}})
+        << qint64(2) << u"80.00"_s;
+    QTest::newRow("the credit adds the costs as shown")
+        << counts({{1, Meal::Breakfast, 1}, {2, Meal::Lunch, 1}}) << with({{1, 100}, {2, 100}})
+        << zeros({{1, u"3.33"}, {2, u"3.33"}}) << qint64(2) << u"6.66"_s;
+    QTest::newRow("nobody") << Counts{} << none << zeros({}) << qint64(0) << u"0.00"_s;
+}
+
+void TstCanteenRules::countPanel()
+{
+    QFETCH(Counts, typed);
+    QFETCH(QList<double>, tariff);
+    QFETCH(QStringList, costs);
+    QFETCH(qint64, fed);
+    QFETCH(QString, credit);
+
+    std::array<ClassCounts, kClassCount> c{};
+    for (const auto& [key, n] : typed) {
+        ClassCounts& cc = c[size_t(key.first - 1)];
+        (key.second == int(Meal::Breakfast) ? cc.breakfast : key.second == int(Meal::Lunch) ? cc.lunch : cc.dinner) = n;
+    }
+    std::array<double, kClassCount> t{};
+    for (int k = 0; k < kClassCount; ++k)
+        t[size_t(k)] = tariff[k];
+    const Panel p = panelFor(c, t);
+    for (int k = 1; k <= kClassCount; ++k) {
+        const ClassCounts& cc = c[size_t(k - 1)];
+        QCOMPARE(p.totals[size_t(k - 1)], cc.breakfast + cc.lunch + cc.dinner);
+        QCOMPARE(p.costs[size_t(k - 1)], costs[k - 1]);
+    }
+    QCOMPARE(p.totalFed, fed);
+    QCOMPARE(p.credit, credit);
+}
+
+void TstCanteenRules::guestRows()
+{
+    // Made or kept with the meals that have diners; removed at 0 or below.
+    const GuestRow lunchOnly = guestRowFor(3, 0, 3, 0);
+    QVERIFY(lunchOnly.keep);
+    QVERIFY(!lunchOnly.breakfast && lunchOnly.lunch && !lunchOnly.dinner);
+    const GuestRow all = guestRowFor(3, 1, 1, 1);
+    QVERIFY(all.keep && all.breakfast && all.lunch && all.dinner);
+    QVERIFY(!guestRowFor(0, 0, 0, 0).keep);
+    QVERIFY(!guestRowFor(-1, 0, -1, 0).keep);
+    QVERIFY(!guestRowFor(0, 2, -2, 0).keep);
+
+    std::array<ClassCounts, kClassCount> c{};
+    c[7].lunch = 4;
+    c[9].breakfast = 1;
+    c[9].dinner = 2;
+    const Panel p = panelFor(c, {});
+    QVERIFY(p.guests[0].keep && p.guests[0].lunch && !p.guests[0].breakfast);
+    QVERIFY(!p.guests[1].keep);
+    QVERIFY(p.guests[2].keep && p.guests[2].breakfast && !p.guests[2].lunch && p.guests[2].dinner);
+
+    QCOMPARE(guestClassOf(u"ضيـــوف القطاع"_s), std::optional<int>(8));
+    QCOMPARE(guestClassOf(u"ضيـــوف خارج القطاع"_s), std::optional<int>(9));
+    QCOMPARE(guestClassOf(classCaption(10)), std::optional<int>(10));
+    QCOMPARE(guestClassOf(u"ضيوف القطاع"_s), std::nullopt); // without its elongation marks
+    QCOMPARE(classCaption(10).count(u'ـ'), 27);
+}
+
+void TstCanteenRules::tariffsAsStored_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("whole") << u"2500"_s << qint64(25000000) << u"2500.00"_s;
+    QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.35"_s;
+    QTest::newRow("fifth decimal rounded") << u"1234.56789"_s << qint64(12345679) << u"1234.57"_s;
+    QTest::newRow("zero") << u"0"_s << qint64(0) << u"0.00"_s;
+}
+
+void TstCanteenRules::tariffsAsStored()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, raw);
+    QFETCH(QString, shown);
+    const text::Currency stored = tariffToStore(typed);
+    QCOMPARE(stored.raw(), raw);
+    QCOMPARE(tariffText(stored), shown);
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(u"٣٠٠ دج"_s));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(QString()));
+}
+
+void TstCanteenRules::mealClasses_data()
+{
+    QTest::addColumn<int>("categ");
+    QTest::addColumn<int>("mealClass");
+    for (const auto& [categ, k] : std::initializer_list<std::pair<int, int>>{
+             {-1, 6}, {0, 6}, {1, 6}, {5, 6}, {6, 6}, {7, 7}, {10, 7}, {11, 5}, {17, 5}})
+        QTest::addRow("category %d", categ) << categ << k;
+}
+
+void TstCanteenRules::mealClasses()
+{
+    QFETCH(int, categ);
+    QFETCH(int, mealClass);
+    QCOMPARE(mealClassOf(categ), mealClass);
+}
+
+namespace {
+
+struct Person
+{
+    Member m;
+    std::optional<DayRow> row;
+    Counts counts;
+
+    void click(MarkColumn c)
+    {
+        const ClickResult r = clickMark(m, c, row, kDay, tariffs);
+        m.marks = r.marks;
+        switch (r.rowOp) {
+        case ClickResult::RowOp::None:
+            break;
+        case ClickResult::RowOp::Insert:
+        case ClickResult::RowOp::Update:
+            row = r.row;
+            break;
+        case ClickResult::RowOp::Delete:
+            row.reset();
+            break;
+        }
+        for (const CountChange& ch : r.counts)
+            counts[{ch.classK, int(ch.meal)}] += ch.delta;
+        std::erase_if(counts, [](const auto& kv) { return kv.second == 0; });
+    }
+};
+
+using Clicks = QList<int>; // MarkColumn values
+
+} // namespace
+
+Q_DECLARE_METATYPE(Marks)
+
+void TstCanteenRules::clickRules_data()
+{
+    QTest::addColumn<int>("categ");
+    QTest::addColumn<Clicks>("clicks");
+    QTest::addColumn<Marks>("marks");
+    QTest::addColumn<bool>("hasRow");
+    QTest::addColumn<QString>("row"); // check/montant/B L D/day
+    QTest::addColumn<Counts>("net");
+
+    const int C = int(MarkColumn::Check1), B = int(MarkColumn::Breakfast), L = int(MarkColumn::Lunch),
+              D = int(MarkColumn::Dinner), FI = int(MarkColumn::FlatInt), FE = int(MarkColumn::FlatExt);
+    auto marks = [](bool check1, bool b, bool l, bool d, bool fi, bool fe) { return Marks{check1, b, l, d, fi, fe}; };
+
+    QTest::newRow("enrol") << 11 << Clicks{C} << marks(true, 0, 0, 0, 0, 0) << true << u"0/0.00/000/0"_s << Counts{};
+    QTest::newRow("enrol, withdraw") << 11 << Clicks{C, C} << Marks{} << false << QString() << Counts{};
+    QTest::newRow("teacher's lunch") << 11 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true << u"0/50.00/010/1"_s
+                                     << counts({{5, Meal::Lunch, 1}});
+    QTest::newRow("category 6 breakfast") << 6 << Clicks{C, B} << marks(true, 1, 0, 0, 0, 0) << true
+                                          << u"0/40.00/100/1"_s << counts({{6, Meal::Breakfast, 1}});
+    QTest::newRow("category 5 dinner in class 6") << 5 << Clicks{C, D} << marks(true, 0, 0, 1, 0, 0) << true
+                                                  << u"0/40.00/001/1"_s << counts({{6, Meal::Dinner, 1}});
+    QTest::newRow("category 7 in class 7") << 7 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true
+                                           << u"0/45.00/010/1"_s << counts({{7, Meal::Lunch, 1}});
+    QTest::newRow("category 0 in class 6") << 0 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true
+                                           << u"0/40.00/010/1"_s << counts({{6, Meal::Lunch, 1}});
+    QTest::newRow("two meals, one withdrawn: the day stays") << 11 << Clicks{C, L, B, B} << marks(true, 0, 1, 0, 0, 0)
+                                                             << true << u"0/50.00/010/1"_s
+                                                             << counts({{5, Meal::Lunch, 1}});
+    QTest::newRow("every meal withdrawn: the day goes") << 11 << Clicks{C, L, D, D, L} << marks(true, 0, 0, 0, 0, 0)
+                                                        << true << u"0/50.00/000/0"_s << Counts{};
+    QTest::newRow("flat rate, internal") << 11 << Clicks{C, FI} << marks(true, 0, 0, 0, 1, 0) << true
+                                         << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("flat rate, external") << 6 << Clicks{C, FE} << marks(true, 0, 0, 0, 0, 1) << true
+                                         << u"1/200.00/000/0"_s << counts({{4, Meal::Lunch, 1}});
+    QTest::newRow("flat rate withdrawn keeps Check") << 11 << Clicks{C, FI, FI} << marks(true, 0, 0, 0, 0, 0) << true
+                                                     << u"1/0.00/000/0"_s << Counts{};
+    QTest::newRow("meal-taker made flat-rate") << 11 << Clicks{C, L, B, FI} << marks(true, 0, 0, 0, 1, 0) << true
+                                               << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("external switched to internal") << 11 << Clicks{C, FE, FI} << marks(true, 0, 0, 0, 1, 0) << true
+                                                   << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("a flat-rate subscriber takes no meal") << 11 << Clicks{C, FI, L, B} << marks(true, 0, 0, 0, 1, 0)
+                                                          << true << u"1/300.00/000/0"_s
+                                                          << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("withdrawal lowers the meals") << 7 << Clicks{C, L, D, C} << Marks{} << false << QString()
+                                                 << Counts{};
+    QTest::newRow("withdrawal lowers the flat rate") << 11 << Clicks{C, FE, C} << Marks{} << false << QString()
+                                                     << Counts{};
+    QTest::newRow("marks need check1") << 11 << Clicks{L, FI} << Marks{} << false << QString() << Counts{};
+}
+
+void TstCanteenRules::clickRules()
+{
+    QFETCH(int, categ);
+    QFETCH(Clicks, clicks);
+    QFETCH(Marks, marks);
+    QFETCH(bool, hasRow);
+    QFETCH(QString, row);
+    QFETCH(Counts, net);
+
+    Person p;
+    p.m.key = 7;
+    p.m.number = 4;
+    p.m.nom = u"بن علي"_s;
+    p.m.prenom = u"أحمد"_s;
+    p.m.fonction = u"أستاذ"_s;
+    p.m.categ = categ;
+    for (int c : clicks)
+        p.click(MarkColumn(c));
+    QCOMPARE(p.m.marks, marks);
+    QCOMPARE(p.row.has_value(), hasRow);
+    if (hasRow) {
+        const DayRow& r = *p.row;
+        const QString shown = QString::number(int(r.check)) + u'/' + tariffText(r.montant) + u'/' +
+                              QString::number(int(r.breakfast)) + QString::number(int(r.lunch)) +
+                              QString::number(int(r.dinner)) + u'/' + QString::number(int(r.day(kDay.day())));
+        QCOMPARE(shown, row);
+        QCOMPARE(r.num, qint64(4));
+        QCOMPARE(r.name, u"بن علي أحمد"_s);
+        QCOMPARE(r.date, kDay);
+        QCOMPARE(r.mois, 3);
+        for (int d = 1; d <= 31; ++d)
+            if (d != kDay.day())
+                QVERIFY(!r.day(d));
+    }
+    QCOMPARE(p.counts, net);
+}
+
+void TstCanteenRules::clickWithoutRowChangesNothing()
+{
+    Member e;
+    e.number = 9;
+    e.categ = 11;
+    e.marks.check1 = true;
+    e.marks.lunch = true;
+    auto noTariff = [](int) -> double { throw text::ConversionError(u"not read"_s); };
+    // Clicks on the name and function columns are no mark clicks.
+    QVERIFY(!markColumnOf(u"Nom"_s) && !markColumnOf(u"Fonction"_s));
+    QCOMPARE(markColumnOf(u"FORFITAIRE_INT"_s), std::optional<MarkColumn>(MarkColumn::FlatInt));
+    for (MarkColumn c : {MarkColumn::Breakfast, MarkColumn::Lunch, MarkColumn::FlatInt, MarkColumn::FlatExt}) {
+        const ClickResult r = clickMark(e, c, std::nullopt, kDay, noTariff);
+        QVERIFY(r.rowOp == ClickResult::RowOp::None);
+        QVERIFY(!r.marksChanged);
+        QVERIFY(r.counts.empty());
+    }
+    // The withdrawal still takes the person off the table.
+    const ClickResult out = clickMark(e, MarkColumn::Check1, std::nullopt, kDay, noTariff);
+    QVERIFY(out.rowOp == ClickResult::RowOp::None);
+    QCOMPARE(out.marks, Marks{});
+    QVERIFY(out.marksChanged);
+    QVERIFY(out.counts.empty());
+    // A tariff that is not a number stops the click before anything is written.
+    DayRow row = memberRow(e, kDay);
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, clickMark(e, MarkColumn::Breakfast, row, kDay, noTariff));
+}
+
+void TstCanteenRules::dayStartKeepsFlatRates()
+{
+    std::vector<Member> staff(5);
+    const char16_t* names[] = {u"أ", u"ب", u"ج", u"د", u"ه"};
+    for (size_t i = 0; i < staff.size(); ++i) {
+        staff[i].key = qint64(i + 10);
+        staff[i].number = qint64(i + 1);
+        staff[i].nom = QString::fromUtf16(names[i]);
+        staff[i].prenom = u"x"_s;
+        staff[i].categ = 11;
+    }
+    staff[0].marks = {true, false, false, false, true, false};  // internal
+    staff[1].marks = {true, false, false, false, false, true};  // external
+    staff[2].marks = {true, false, true, true, false, false};   // ate yesterday
+    staff[3].marks = {false, false, false, false, false, false};
+    staff[4].marks = {true, false, false, false, false, false}; // enrolled without a meal
+    const DayStart s = rebuildDayTable(staff, kDay, tariffs);
+    QCOMPARE(s.internal, qint64(1));
+    QCOMPARE(s.external, qint64(1));
+    QCOMPARE(s.withdrawn, (std::vector<qint64>{12, 14}));
+    QCOMPARE(int(s.rows.size()), 2);
+    QCOMPARE(s.rows[0].num, qint64(1));
+    QVERIFY(s.rows[0].check);
+    QCOMPARE(tariffText(s.rows[0].montant), u"300.00"_s);
+    QCOMPARE(s.rows[1].num, qint64(2));
+    QCOMPARE(tariffText(s.rows[1].montant), u"200.00"_s);
+    for (const DayRow& r : s.rows) {
+        QCOMPARE(r.date, kDay);
+        QVERIFY(!r.day(kDay.day()) && !r.breakfast && !r.lunch && !r.dinner);
+    }
+    // Without a flat-rate subscriber no tariff is read.
+    staff.erase(staff.begin(), staff.begin() + 2);
+    const DayStart none =
+        rebuildDayTable(staff, kDay, [](int) -> double { throw text::ConversionError(u"not read"_s); });
+    QVERIFY(none.rows.empty());
+    QCOMPARE(none.withdrawn.size(), size_t(2));
+}
+
+void TstCanteenRules::shippedTariffRows()
+{
+    cx::Program program;
+    db::TableReader r(program.conn(), u"prix_table_com"_s);
+    int position = 0;
+    while (r.next()) {
+        ++position;
+        QCOMPARE(db::toInteger(r.value(u"N°"_s)), qint64(position));
+        QCOMPARE(db::toText(r.value(u"code"_s)), QString::number(position));
+        QCOMPARE(db::toText(r.value(u"Désignation"_s)), classCaption(position));
+        QCOMPARE(db::toCurrency(r.value(u"Montant"_s)), text::Currency());
+    }
+    QCOMPARE(position, kClassCount);
+}

@@ -1,0 +1,463 @@
+// The canteen day as the bursar lives it: opening the window, changing the day, the unsaved-day
+// warning, the menus, the name search, closing, saving and cancelling.
+#include "CanteenFixture.h"
+#include "Form16Helpers.h"
+#include "TstCanteen.h"
+
+#include "stock/Unit16.h"
+
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace stock::canteen;
+using report::Capture;
+
+namespace {
+
+std::unique_ptr<cx::Program> program;
+std::unique_ptr<media::SoundHook> sounds;
+TForm16* form = nullptr;
+
+void printSheet()
+{
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
+}
+
+void save()
+{
+    QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
+}
+
+int efectiveRows()
+{
+    return program->scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt();
+}
+
+} // namespace
+
+void TstForm16Day::init()
+{
+    program = std::make_unique<cx::Program>();
+    sounds = std::make_unique<media::SoundHook>(true);
+    cx::setTariffs(*program, {{1, 3000}, {3, 300}, {4, 200}, {5, 50}, {6, 40}, {8, 60}});
+    program->addEmployee(1, u"بن علي"_s, u"أحمد"_s, 11);
+    program->addEmployee(2, u"مرابط"_s, u"يوسف"_s, 9, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
+    program->addEmployee(3, u"حمدي"_s, u"ليلى"_s, 6);
+    program->addArticle(u"خبز"_s, cx::bakery(), 15);
+    program->addExit(u"خبز"_s, cx::bakery(), text::today(), 20);
+    form = cx::openForm16();
+}
+
+void TstForm16Day::cleanup()
+{
+    cx::closeForm16(form);
+    form = nullptr;
+    sounds.reset();
+    program.reset();
+}
+
+void TstForm16Day::activation()
+{
+    // A day left half-done: a printed and saved sheet, counts typed since, another date.
+    cx::runStep(form, u"Edit1=12"_s);
+    cx::clickCell(form, 1, u"check1"_s);
+    printSheet();
+    QVERIFY(form->BitBtn11->isEnabled());
+    save();
+    QVERIFY(Unit16::CommonTableSaved);
+    cx::runStep(form, u"Edit35=7"_s);
+    form->DateTimePicker1->setDate(QDate(2025, 1, 15));
+    cx::setTariffs(*program, {{1, 2800}, {3, 310}, {4, 200}, {5, 55}, {6, 40}, {8, 60}});
+    sounds->played.clear();
+
+    form->runActivation();
+    QCOMPARE(form->DateTimePicker1->date(), text::today());
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
+    QCOMPARE(form->Edit11->text(), u"1"_s);
+    QCOMPARE(form->Edit26->text(), u"310.00"_s); // the subscriber at the tariff just read
+    QCOMPARE(form->Edit23->text(), u"310.00"_s);
+    QCOMPARE(form->Edit13->text(), u"2800.00"_s);
+    QCOMPARE(form->Edit17->text(), u"55.00"_s);
+    QCOMPARE(form->Edit22->text(), u"0.00"_s);
+    QVERIFY(!form->BitBtn11->isEnabled());
+    QVERIFY(!Unit16::DaySheetPrinted);
+    QVERIFY(!Unit16::CommonTableSaved);
+    QCOMPARE(form->Edit64->text(), u"0"_s);
+    QVERIFY(form->BitBtn6->isEnabled());
+    const std::vector<DayRow> list = program->dayList();
+    QCOMPARE(list.size(), size_t(1));
+    QCOMPARE(list[0].num, qint64(2));
+    QCOMPARE(list[0].date, text::today());
+    QCOMPARE(sounds->played, QStringList{u"REMINDER.WAV"_s});
+    QCOMPARE(program->boxes.texts(), QStringList());
+}
+
+void TstForm16Day::changeOfDay()
+{
+    cx::runStep(form, u"Edit38=3"_s);
+    printSheet();
+    QVERIFY(form->BitBtn11->isEnabled());
+    QVERIFY(form->Edit64->text() != u"0"_s);
+    save();
+    QVERIFY(Unit16::CommonTableSaved);
+    cx::runStep(form, u"Edit5=2"_s);
+    cx::type(form->Edit12, u"ي"_s);
+
+    const QDate next = text::today().addDays(-1);
+    cx::pickDay(form, next);
+    QVERIFY(!form->BitBtn11->isEnabled());
+    QVERIFY(!Unit16::DaySheetPrinted);
+    QVERIFY(!Unit16::CommonTableSaved);
+    QCOMPARE(form->Edit64->text(), u"0"_s);
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
+    const std::vector<DayRow> list = program->dayList();
+    QCOMPARE(list.size(), size_t(1));
+    QCOMPARE(list[0].date, next);
+    // The tariffs, the menus and the search stay as they were.
+    QCOMPARE(form->Edit17->text(), u"50.00"_s);
+    QCOMPARE(form->Edit12->text(), u"ي"_s);
+    QVERIFY(program->dm().ADOTable1->Filtered());
+}
+
+void TstForm16Day::unsavedDayWarning_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("a printed, unsaved day with teachers") << QStringList{u"Edit38=3"_s, u"print"_s} << true;
+    QTest::newRow("only the flat-rate subscribers") << QStringList{u"Edit36=1"_s, u"print"_s} << false;
+    QTest::newRow("not printed") << QStringList{u"Edit38=3"_s} << false;
+    QTest::newRow("printed and saved") << QStringList{u"Edit38=3"_s, u"print"_s, u"save"_s} << false;
+    QTest::newRow("a second day printed after a saved one")
+        << QStringList{u"Edit38=3"_s, u"print"_s, u"save"_s, u"next day"_s, u"Edit38=2"_s, u"print"_s} << true;
+}
+
+void TstForm16Day::unsavedDayWarning()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, warned);
+    for (const QString& s : steps) {
+        if (s == u"print"_s)
+            printSheet();
+        else if (s == u"save"_s)
+            save();
+        else if (s == u"next day"_s)
+            cx::pickDay(form, text::today().addDays(1));
+        else
+            cx::runStep(form, s);
+    }
+    program->boxes.clear();
+    form->Edit1->setFocus();
+    QTest::mouseClick(form->DateTimePicker1, Qt::LeftButton);
+    const QStringList expected = warned ? QStringList{TForm16::unsavedDayWarning()} : QStringList();
+    QCOMPARE(program->boxes.texts(), expected);
+    if (warned) {
+        QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Notice);
+        QCOMPARE(QApplication::focusWidget(), form->BitBtn11);
+    }
+    // The same check runs when the calendar closes.
+    program->boxes.clear();
+    form->DateTimePicker1CloseUp();
+    QCOMPARE(program->boxes.texts(), expected);
+}
+
+void TstForm16Day::menus()
+{
+    QVERIFY(!form->ComboBox1->isEnabled());
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QVERIFY(form->ComboBox1->isEnabled());
+    QVERIFY(form->RadioButton2->isChecked());
+    auto pick = [](QComboBox* list, int index) {
+        list->setFocus();
+        list->setCurrentIndex(index - 1);
+        QTest::keyClick(list, Qt::Key_Down);
+    };
+    pick(form->ComboBox1, 1);                              // "خضر متنوعة "
+    pick(form->ComboBox1, form->ComboBox1->count() - 1);   // the empty item
+    QCOMPARE(form->Memo2->toPlainText(), u" - خضر متنوعة  - "_s);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(form->RadioButton1, Qt::LeftButton);
+    pick(form->ComboBox2, 4);                              // "سمك"
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(form->RadioButton3, Qt::LeftButton);
+    pick(form->ComboBox4, 5);                              // " حلويات "
+    QCOMPARE(form->Memo1->toPlainText(), u" - سمك"_s);
+    QCOMPARE(form->Memo2->toPlainText(), u" - خضر متنوعة  - "_s);
+    QCOMPARE(form->Memo3->toPlainText(), u" -  حلويات "_s);
+    QVERIFY(!form->ComboBox3->isEnabled());
+    // The menus stay across days and openings; only their delete buttons empty them.
+    cx::pickDay(form, text::today().addDays(-2));
+    form->runActivation();
+    QCOMPARE(form->Memo1->toPlainText(), u" - سمك"_s);
+    QTest::mouseClick(form->BitBtn7, Qt::LeftButton);
+    QCOMPARE(form->Memo2->toPlainText(), QString());
+    QCOMPARE(form->Memo1->toPlainText(), u" - سمك"_s);
+    QTest::mouseClick(form->BitBtn8, Qt::LeftButton);
+    QTest::mouseClick(form->BitBtn9, Qt::LeftButton);
+    QCOMPARE(form->Memo1->toPlainText() + form->Memo3->toPlainText(), QString());
+    QCOMPARE(form->ComboBox1->itemText(1), u"خضر متنوعة "_s);
+    QCOMPARE(form->ComboBox1->count(), 20);
+    QCOMPARE(form->ComboBox3->count(), 9);
+}
+
+void TstForm16Day::nameSearchIsLiteral()
+{
+    program->addEmployee(4, u"أوكونور"_s, u"O'Neil"_s, 11);
+    program->addEmployee(5, u"نجمة"_s, u"*نور"_s, 11);
+    program->addEmployee(6, u"مئوية"_s, u"100%"_s, 11);
+    cx::reloadGrid(form);
+    db::TableObject& employe = *program->dm().ADOTable1;
+    auto shown = [&] {
+        QStringList names;
+        db::ViewReader r(employe);
+        while (r.next())
+            names << db::toText(r.value(u"Prénom"_s));
+        return names;
+    };
+    cx::type(form->Edit12, u"O'"_s);
+    QCOMPARE(shown(), QStringList{u"O'Neil"_s});
+    cx::type(form->Edit12, u"*"_s);
+    QCOMPARE(shown(), QStringList{u"*نور"_s});
+    cx::type(form->Edit12, u"1_0%"_s);
+    QCOMPARE(shown(), QStringList());
+    cx::type(form->Edit12, u"10"_s);
+    QCOMPARE(shown(), QStringList{u"100%"_s});
+    cx::type(form->Edit12, u"ل"_s);
+    QCOMPARE(shown(), QStringList{u"ليلى"_s});
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QTest::mouseClick(form->BitBtn31, Qt::LeftButton);
+    QCOMPARE(shown().size(), 6);
+    QCOMPARE(form->Edit12->text(), u"ل"_s);
+}
+
+void TstForm16Day::closeRestoresTables()
+{
+    cx::runStep(form, u"Edit38=3"_s);
+    cx::type(form->Edit12, u"أ"_s);
+    printSheet();
+    TDataModule1& dm = program->dm();
+    QVERIFY(dm.Stock->Filtered());
+    QVERIFY(dm.Stock31_12->Filtered());
+    // Some other job left the lines detached and filtered.
+    dm.Bon_ligne->setMasterSource(nullptr);
+    dm.Bon_ligne->setMasterFields(QString());
+    dm.Bon_ligne->setIndexFieldNames(QString());
+    dm.Bon_ligne->setFilter(u"[Quantite] > 0"_s);
+    dm.Bon_ligne->setFiltered(true);
+    dm.Bon_sort_ligne->setMasterSource(nullptr);
+    dm.Table_com->setFilter(u"[Check] = true"_s);
+    dm.Table_com->setFiltered(true);
+    cx::type(form->Edit12, u"أ"_s);
+    sounds->played.clear();
+
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    for (db::TableObject* t : {dm.Stock, dm.Stock31_12, dm.ADOTable1, dm.Table_com})
+        QVERIFY2(!t->Filtered(), qPrintable(t->objectName()));
+    QCOMPARE(dm.Bon_ligne->Filter(), QString());
+    QVERIFY(!dm.Bon_ligne->Filtered());
+    QCOMPARE(dm.Bon_ligne->MasterSource(), dm.DataSource14);
+    QCOMPARE(dm.Bon_ligne->IndexFieldNames(), u"N°_BL"_s);
+    QCOMPARE(dm.Bon_ligne->MasterFields(), u"N°_BL"_s);
+    QCOMPARE(dm.Bon_sort_ligne->MasterSource(), dm.DataSource18);
+    QCOMPARE(dm.Bon_sort_ligne->IndexFieldNames(), u"N°_BS"_s);
+    QCOMPARE(dm.Bon_sort_ligne->MasterFields(), u"N°_BS"_s);
+    QVERIFY(dm.Bon_ligne->Active() && dm.Bon_sort_ligne->Active() && dm.Stock->Active());
+    QCOMPARE(sounds->played, QStringList{u"finished.wav"_s});
+}
+
+void TstForm16Day::nineTariffRows()
+{
+    program->exec(u"DELETE FROM prix_table_com WHERE \"N°\" = 10"_s);
+    form->runActivation();
+    QCOMPARE(program->boxes.texts(), QStringList{TForm16::incompleteTariffsNotice()});
+    QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Notice);
+    QVERIFY(!form->BitBtn6->isEnabled());
+    QVERIFY(!form->BitBtn11->isEnabled());
+    QCOMPARE(form->Edit22->text(), u"0.00"_s);
+    QCOMPARE(form->Edit19->text(), u"0.00"_s);
+    // Class 10 has no row to store into: the same notice as an error, nothing written.
+    program->boxes.clear();
+    cx::runStep(form, u"tariff 10=90"_s);
+    QCOMPARE(program->boxes.texts(), QStringList{TForm16::incompleteTariffsNotice()});
+    QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM prix_table_com"_s).toInt(), 9);
+    // Opened again on a complete table, the window works as usual.
+    program->insert(u"prix_table_com"_s, {{u"N°"_s, 10}, {u"code"_s, u"10"_s}, {u"Désignation"_s, classCaption(10)},
+                                          {u"Montant"_s, 0}});
+    program->boxes.clear();
+    form->runActivation();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QVERIFY(form->BitBtn6->isEnabled());
+}
+
+void TstForm16Day::saveFromTheWindow()
+{
+    const QDate day = text::today();
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    cx::clickCell(form, 3, u"check1"_s);
+    cx::runStep(form, u"Edit41=2"_s);   // two guests of the sector at lunch
+    cx::runStep(form, u"Edit34=20"_s);  // twenty boarders at lunch
+    QCOMPARE(form->Edit11->text(), u"24"_s);
+
+    // The save waits for a print.
+    QVERIFY(!form->BitBtn11->isEnabled());
+    printSheet();
+    QCOMPARE(form->Edit64->text(), u"300"_s);
+    // A count that is not a number stops the save before it writes anything.
+    cx::type(form->Edit42, u"x"_s);
+    program->boxes.clear();
+    save();
+    QCOMPARE(program->boxes.shown().size(), 1);
+    QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(efectiveRows(), 0);
+    QVERIFY(program->monthBook().empty());
+    QCOMPARE(program->dayList().size(), size_t(4));
+    QVERIFY(!Unit16::CommonTableSaved);
+    cx::type(form->Edit42, u"0"_s);
+
+    program->boxes.clear();
+    sounds->played.clear();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(sounds->played, QStringList());
+    QVERIFY(Unit16::CommonTableSaved);
+    QVERIFY(form->BitBtn11->isEnabled()); // the same day can be saved again
+
+    db::TableReader e(program->conn(), u"Efective"_s);
+    QVERIFY(e.next());
+    QCOMPARE(db::toDateTime(e.value(u"Date"_s)).date(), day);
+    QCOMPARE(db::toInteger(e.value(u"Nbr_elev"_s)), qint64(24));
+    QCOMPARE(db::toInteger(e.value(u"Déjener"_s)), qint64(23));
+    QCOMPARE(db::toInteger(e.value(u"Diner"_s)), qint64(1));
+    QCOMPARE(db::toInteger(e.value(u"Pens"_s)), qint64(20));
+    QCOMPARE(db::toInteger(e.value(u"Surv_Pens"_s)), qint64(1));
+    QCOMPARE(db::toInteger(e.value(u"maitre"_s)), qint64(1));
+    QCOMPARE(db::toInteger(e.value(u"invit_educ"_s)), qint64(2));
+    QCOMPARE(db::toCurrency(e.value(u"Montant_cons"_s)), text::Currency::fromDouble(300));
+    QCOMPARE(db::toCurrency(e.value(u"Montant_ouv"_s)), text::Currency::fromDouble(2000 + 300 + 50 + 120));
+    QVERIFY(!e.next());
+
+    // The month book: the teacher at 50, the subscriber at 300, the guests at 2 x 60; the member
+    // enrolled without a meal (price 0) is not posted.
+    QStringList book;
+    for (const MonthBookRow& r : program->monthBook())
+        book << r.name + u' ' + text::currToStr(r.montant) + u' ' + text::currToStr(r.montantG) + u' ' +
+                    QString::number(int(r.days[size_t(day.day() - 1)]));
+    book.sort();
+    QCOMPARE(book, (QStringList{u"بن علي أحمد 50 50 1"_s, u"ضيـــوف القطاع 60 120 1"_s, u"مرابط يوسف 300 300 0"_s}));
+
+    // The next day starts with the subscriber alone.
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
+    QCOMPARE(form->Edit11->text(), u"1"_s);
+    const std::vector<DayRow> list = program->dayList();
+    QCOMPARE(list.size(), size_t(1));
+    QCOMPARE(list[0].num, qint64(2));
+    QCOMPARE(list[0].date, day);
+    QVERIFY(!program->member(1).marks.check1 && !program->member(1).marks.lunch);
+    QVERIFY(!program->member(3).marks.check1);
+    QVERIFY(program->member(2).marks.check1);
+}
+
+void TstForm16Day::cancelFromTheWindow()
+{
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Diner"_s);
+    cx::runStep(form, u"Edit43=3"_s);
+    printSheet();
+    QVERIFY(form->BitBtn11->isEnabled());
+    sounds->played.clear();
+    QTest::mouseClick(form->BitBtn32, Qt::LeftButton);
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(sounds->played, QStringList());
+    QVERIFY(!form->BitBtn11->isEnabled());
+    QVERIFY(!Unit16::DaySheetPrinted);
+    QCOMPARE(cx::nonZeroCounts(form), QString());
+    QCOMPARE(form->Edit11->text(), u"0"_s);
+    QVERIFY(program->dayList().empty());
+    for (const Member& m : program->members())
+        QCOMPARE(m.marks, Marks{});
+    QCOMPARE(efectiveRows(), 0);
+}
+
+void TstForm16Day::newUserDay()
+{
+    // A new user on a fresh database: three employees, tariffs still at 0.00.
+    cx::closeForm16(form);
+    program.reset();
+    program = std::make_unique<cx::Program>();
+    program->addEmployee(1, u"بوزيد"_s, u"سليمة"_s, 12, {{u"Fonction"_s, u"أستاذ التعليم الثانوي"_s}});
+    program->addEmployee(2, u"خليفي"_s, u"رابح"_s, 8, {{u"Fonction"_s, u"عامل مهني"_s}});
+    program->addEmployee(3, u"طالبي"_s, u"منير"_s, 9, {{u"Fonction"_s, u"مساعد التربية"_s}});
+    program->addArticle(u"خبز"_s, cx::bakery(), 15);
+    program->addArticle(u"دجاج"_s, cx::meat(), 450);
+    program->addEntry(u"دجاج"_s, cx::meat(), text::today(), 20, 450);
+    program->addExit(u"خبز"_s, cx::bakery(), text::today(), 60);
+    program->addExit(u"دجاج"_s, cx::meat(), text::today(), 8);
+    form = cx::openForm16();
+    QCOMPARE(form->DateTimePicker1->date(), text::today());
+    for (int k = 1; k <= kClassCount; ++k)
+        QCOMPARE(form->edit(tariffField(k))->text(), u"0.00"_s);
+
+    const double tariffs[kClassCount] = {3200, 1600, 250, 150, 120, 100, 110, 150, 200, 180};
+    for (int k = 1; k <= kClassCount; ++k)
+        cx::runStep(form, u"tariff %1=%2"_s.arg(k).arg(tariffs[k - 1]));
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    cx::clickCell(form, 2, u"check1"_s);
+    cx::clickCell(form, 2, u"Déjener"_s);
+    cx::clickCell(form, 2, u"Diner"_s);
+    cx::clickCell(form, 3, u"check1"_s);
+    cx::clickCell(form, 3, u"forfitaire_int"_s);
+    for (const char16_t* step : {u"Edit1=45", u"Edit34=48", u"Edit44=45", u"Edit35=30", u"Edit41=1"})
+        cx::runStep(form, QString::fromUtf16(step));
+    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    form->ComboBox1->setFocus();
+    form->ComboBox1->setCurrentIndex(13);
+    QTest::keyClick(form->ComboBox1, Qt::Key_Down); // "كسكس"
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    printSheet();
+    QCOMPARE(Capture::documents().size(), size_t(1));
+    QCOMPARE(form->Edit64->text(), u"4500"_s); // 60 x 15 + 8 x 450
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    // Closing and opening again: today, only the subscriber counted.
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->runActivation();
+    QCOMPARE(form->DateTimePicker1->date(), text::today());
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
+    QCOMPARE(form->Edit13->text(), u"3200.00"_s);
+    QCOMPARE(efectiveRows(), 1);
+    QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 45 + 48 + 45 + 30 + 1 + 1 + 2 + 1);
+    QStringList names;
+    for (const MonthBookRow& r : program->monthBook())
+        names << r.name;
+    names.sort();
+    QCOMPARE(names, (QStringList{u"بوزيد سليمة"_s, u"خليفي رابح"_s, u"ضيـــوف القطاع"_s, u"طالبي منير"_s}));
+}
+
+void TstForm16Day::windowFitsTheScreen()
+{
+    const QSize least = form->minimumSizeHint();
+    QVERIFY2(least.width() <= 1366 && least.height() <= 740,
+             qPrintable(u"%1 x %2"_s.arg(least.width()).arg(least.height())));
+    const QString shot = qEnvironmentVariable("QASREL_SCREENSHOT_DIR");
+    if (!shot.isEmpty())
+        form->grab().save(shot + u"/Form16.png"_s);
+}

@@ -1,0 +1,296 @@
+// The save of the canteen day over a fixture month book: one table of scenarios on the plan,
+// then the writes themselves (one transaction, Efective inserted then updated, the cancel).
+#include "CanteenFixture.h"
+#include "TstCanteen.h"
+
+#include "stock/CanteenSave.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/Readers.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+
+#include <QtTest>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace stock::canteen;
+
+namespace {
+
+const QDate kDay(2025, 3, 12); // day column 12
+
+text::Currency dzd(double x)
+{
+    return text::Currency::fromDouble(x);
+}
+
+DayRow member(qint64 num, const QString& name, double price, bool ate = true)
+{
+    DayRow r;
+    r.num = num;
+    r.date = kDay;
+    r.mois = 3;
+    r.name = name;
+    r.fonction = u"أستاذ"_s;
+    r.montant = dzd(price);
+    r.lunch = ate;
+    r.setDay(12, ate);
+    return r;
+}
+
+DayRow guest(int k, double tariff)
+{
+    DayRow r;
+    r.date = kDay;
+    r.mois = 3;
+    r.name = classCaption(k);
+    r.montant = dzd(tariff);
+    r.lunch = true;
+    r.setDay(12, true);
+    return r;
+}
+
+MonthBookRow book(qint64 key, qint64 num, const QString& name, const QDate& date, double price, double owed,
+                  std::initializer_list<int> days)
+{
+    MonthBookRow r;
+    r.key = key;
+    r.num = num;
+    r.name = name;
+    r.date = date;
+    r.montant = dzd(price);
+    r.montantG = dzd(owed);
+    r.mois = date.month();
+    for (int d : days)
+        r.days[size_t(d - 1)] = true;
+    return r;
+}
+
+SaveFigures figures(std::array<double, 3> guests = {0, 0, 0})
+{
+    SaveFigures f;
+    f.day = kDay;
+    f.consumption = dzd(1000);
+    f.guestAmounts = guests;
+    return f;
+}
+
+QString ticks(const MonthBookRow& r)
+{
+    QStringList d;
+    for (int i = 1; i <= 31; ++i)
+        if (r.days[size_t(i - 1)])
+            d << QString::number(i);
+    return d.join(u',');
+}
+
+// "num name date montant owed ticks" of every row, Date order.
+QStringList shown(const std::vector<MonthBookRow>& rows)
+{
+    QStringList out;
+    for (const MonthBookRow& r : rows)
+        out << QString::number(r.num) + u' ' + r.name + u' ' + r.date.toString(u"dd-MM-yyyy"_s) + u' ' +
+                   text::currToStr(r.montant) + u' ' + text::currToStr(r.montantG) + u" ["_s + ticks(r) + u']';
+    return out;
+}
+
+struct Scenario
+{
+    const char* name;
+    std::vector<MonthBookRow> monthBook;
+    std::vector<EfectiveRow> efective;
+    std::vector<DayRow> dayList;
+    std::array<double, 3> guests;
+    QStringList expected;
+};
+
+} // namespace
+
+void TstSaveDay::scenarios()
+{
+    const QString ali = u"بن علي أحمد"_s, omar = u"سعيدي عمر"_s;
+    const QString sector = classCaption(8), outside = classCaption(9), others = classCaption(10);
+    EfectiveRow stored;
+    stored.key = 1;
+    stored.date = kDay;
+    stored.headCounts = {0, 0, 0, 0, 0, 0, 0, 5, 2, 1};
+
+    const Scenario table[] = {
+        {"first posting", {}, {}, {member(1, ali, 50)}, {}, {u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
+        {"a later day adds at the day's price",
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 100, {3, 4})}, {}, {member(1, ali, 60)}, {},
+         {u"1 بن علي أحمد 03-03-2025 50 160 [3,4,12]"_s}},
+        {"a person taken off between two saves loses the day",
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})}, {}, {}, {},
+         {u"1 بن علي أحمد 03-03-2025 50 100 [3,4]"_s}},
+        {"the same day again replaces it",
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})}, {}, {member(1, ali, 50)}, {},
+         {u"1 بن علي أحمد 03-03-2025 50 150 [3,4,12]"_s}},
+        {"guests out by the stored head counts, in by the window's",
+         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12}), book(2, 0, outside, QDate(2025, 3, 12), 70, 140, {12}),
+          book(3, 0, others, QDate(2025, 3, 1), 80, 400, {1, 12})},
+         {stored}, {guest(8, 40), guest(9, 70), guest(10, 80)}, {240, 70, 0},
+         {u"0 أخـــــــــــــــــــــــــــرون 01-03-2025 80 320 [1,12]"_s, u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s,
+          u"0 ضيـــوف خارج القطاع 12-03-2025 70 70 [12]"_s}},
+        {"a guest row without a stored day stays",
+         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})}, {}, {guest(8, 40)}, {160, 0, 0},
+         {u"0 ضيـــوف القطاع 11-03-2025 40 440 [11,12]"_s}},
+        {"two employees with one name keep their own rows",
+         {book(1, 2, ali, QDate(2025, 3, 2), 45, 45, {2})}, {}, {member(1, ali, 50), member(2, ali, 45)}, {},
+         {u"2 بن علي أحمد 02-03-2025 45 90 [2,12]"_s, u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
+        {"the same month a year earlier is left alone",
+         {book(1, 1, ali, QDate(2024, 3, 5), 40, 500, {5, 12})}, {}, {member(1, ali, 50)}, {},
+         {u"1 بن علي أحمد 05-03-2024 40 500 [5,12]"_s, u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
+        {"a row priced 0 makes no month-book row", {}, {}, {member(3, omar, 0, false)}, {}, {}},
+        {"a row priced 0 still unticks an existing row",
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, 150, {3, 12})}, {}, {member(3, omar, 0, false)}, {},
+         {u"3 سعيدي عمر 03-03-2025 50 100 [3]"_s}},
+        {"nothing owed keeps its tick",
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, 0, {3, 12})}, {}, {}, {},
+         {u"3 سعيدي عمر 03-03-2025 50 0 [3,12]"_s}},
+    };
+    for (const Scenario& s : table) {
+        const SavePlan plan = planSave(figures(s.guests), s.dayList, s.monthBook, s.efective);
+        QVERIFY2(shown(plan.monthBook) == s.expected,
+                 qPrintable(QString::fromUtf8(s.name) + u": "_s + shown(plan.monthBook).join(u" | "_s)));
+    }
+
+    // A flat-rate row is dated the day and added at each save (its day stays unticked).
+    DayRow flat = member(4, omar, 300, false);
+    flat.check = true;
+    flat.date = QDate(2025, 3, 3);
+    MonthBookRow flatBook = book(1, 4, omar, QDate(2025, 3, 3), 300, 300, {});
+    flatBook.check = true;
+    const SavePlan twice = planSave(figures(), {flat}, {flatBook}, {});
+    QCOMPARE(shown(twice.monthBook), QStringList{u"4 سعيدي عمر 03-03-2025 300 600 []"_s});
+    const SavePlan first = planSave(figures(), {flat}, {}, {});
+    QCOMPARE(shown(first.monthBook), QStringList{u"4 سعيدي عمر 12-03-2025 300 300 []"_s});
+    QVERIFY(first.monthBook.front().check);
+    QVERIFY(!first.efectiveKey);
+    QCOMPARE(planSave(figures(), {}, {}, {stored}).efectiveKey, std::optional<qint64>(1));
+}
+
+namespace {
+
+void putDayList(cx::Program& p, const std::vector<DayRow>& rows)
+{
+    p.exec(u"DELETE FROM table_com"_s);
+    for (const DayRow& r : rows)
+        insertDayRow(p.conn(), r);
+}
+
+SaveFigures dayFigures(qint64 sectorGuests)
+{
+    SaveFigures f = figures({double(sectorGuests) * 40, 0, 0});
+    f.totalFed = 3 + sectorGuests;
+    f.credit = dzd(150 + 40 * double(sectorGuests));
+    f.lunches = 3 + sectorGuests;
+    f.totals[4] = 3;
+    f.totals[7] = sectorGuests;
+    return f;
+}
+
+} // namespace
+
+void TstSaveDay::efectiveRowInsertedThenUpdated()
+{
+    cx::Program p;
+    p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    p.addEmployee(2, u"سعيدي"_s, u"عمر"_s, 12, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
+    const std::vector<DayRow> list = {member(1, u"بن علي أحمد"_s, 50), guest(8, 40)};
+    DayRow flat = member(2, u"سعيدي عمر"_s, 300, false);
+    flat.check = true;
+    flat.date = QDate(2025, 3, 11);
+
+    putDayList(p, {list[0], list[1], flat});
+    saveDay(p.conn(), dayFigures(2));
+    // The same day again with one more guest.
+    putDayList(p, {list[0], list[1]});
+    const AfterSave after = saveDay(p.conn(), dayFigures(3));
+    QCOMPARE(after.internal, qint64(1));
+    QCOMPARE(after.external, qint64(0));
+
+    db::TableReader e(p.conn(), u"Efective"_s);
+    QVERIFY(e.next());
+    QCOMPARE(db::toDateTime(e.value(u"Date"_s)), QDateTime(kDay, QTime(0, 0)));
+    QCOMPARE(db::toInteger(e.value(u"Nbr_elev"_s)), qint64(6));
+    QCOMPARE(db::toCurrency(e.value(u"Montant_ouv"_s)), dzd(270));
+    QCOMPARE(db::toCurrency(e.value(u"Montant_cons"_s)), dzd(1000));
+    QCOMPARE(db::toInteger(e.value(u"Déjener"_s)), qint64(6));
+    QCOMPARE(db::toInteger(e.value(u"maitre"_s)), qint64(3));
+    QCOMPARE(db::toInteger(e.value(u"invit_educ"_s)), qint64(3));
+    QCOMPARE(db::toBoolean(e.value(u"Check"_s)), false);
+    QVERIFY(!e.next()); // updated, not added
+
+    // The month book: the member once, the guests out at 2 x 40 and in at 3 x 40, the flat-rate
+    // row posted once (it was not in the second list).
+    QCOMPARE(shown(p.monthBook()), (QStringList{u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s,
+                                                u"0 ضيـــوف القطاع 12-03-2025 40 120 [12]"_s,
+                                                u"2 سعيدي عمر 12-03-2025 300 300 []"_s}));
+    // The day's list keeps nothing but flat-rate rows, dated the day; the others are withdrawn.
+    QVERIFY(p.dayList().empty());
+    QVERIFY(!p.member(1).marks.check1 && !p.member(1).marks.lunch);
+    QVERIFY(p.member(2).marks.check1 && p.member(2).marks.flatInt);
+}
+
+void TstSaveDay::failureWritesNothing()
+{
+    cx::Program p;
+    p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    DayRow flat = member(2, u"سعيدي عمر"_s, 300, false);
+    flat.check = true;
+    flat.date = QDate(2025, 3, 11);
+    putDayList(p, {member(1, u"بن علي أحمد"_s, 50), flat});
+    p.insert(u"table_com1"_s, {{u"Num"_s, 1}, {u"Nom_Prénom"_s, u"بن علي أحمد"_s}, {u"Date"_s, u"2025-03-03 00:00:00"_s},
+                               {u"Montant"_s, 500000}, {u"Montant_G"_s, 500000}, {u"3"_s, 1}});
+    // The day's Efective row cannot be written: the month book was already changed by then.
+    p.exec(u"CREATE TRIGGER no_day BEFORE INSERT ON Efective BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+    const QStringList bookBefore = shown(p.monthBook());
+    QVERIFY_THROWS_EXCEPTION(db::Error, saveDay(p.conn(), dayFigures(0)));
+    QCOMPARE(shown(p.monthBook()), bookBefore);
+    QCOMPARE(p.dayList().size(), size_t(2));
+    QCOMPARE(p.dayList()[1].date, QDate(2025, 3, 11));
+    QVERIFY(p.member(1).marks.check1 && p.member(1).marks.lunch);
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt(), 0);
+}
+
+void TstSaveDay::unreadableFiguresWriteNothing()
+{
+    SaveTexts t;
+    t.day = kDay;
+    t.consumption = u"1250.5"_s;
+    t.totalFed = u"3"_s;
+    t.credit = u"150.00"_s;
+    t.breakfast.fill(u"0"_s);
+    t.lunch.fill(u"0"_s);
+    t.dinner.fill(u"0"_s);
+    t.totals.fill(u"0"_s);
+    t.guestAmounts.fill(u"0.00"_s);
+    const SaveFigures f = readSaveFigures(t);
+    QCOMPARE(f.consumption, dzd(1250.5));
+    QCOMPARE(f.credit, dzd(150));
+    const std::vector<std::function<void(SaveTexts&)>> spoil = {
+        [](SaveTexts& s) { s.consumption = u"abc"_s; }, [](SaveTexts& s) { s.totalFed = u""_s; },
+        [](SaveTexts& s) { s.credit = u"1,5"_s; },       [](SaveTexts& s) { s.lunch[6] = u"x"_s; },
+        [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },    [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; }};
+    for (const auto& s : spoil) {
+        SaveTexts bad = t;
+        s(bad);
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, readSaveFigures(bad));
+    }
+}
+
+void TstSaveDay::cancel()
+{
+    cx::Program p;
+    p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    p.addEmployee(2, u"سعيدي"_s, u"عمر"_s, 12, {{u"check1"_s, 1}, {u"forfitaire_ext"_s, 1}});
+    putDayList(p, {member(1, u"بن علي أحمد"_s, 50), guest(9, 70)});
+    p.insert(u"table_com1"_s, {{u"Num"_s, 1}, {u"Nom_Prénom"_s, u"بن علي أحمد"_s}, {u"Date"_s, u"2025-03-03 00:00:00"_s}});
+    cancelCommonTable(p.conn());
+    QVERIFY(p.dayList().empty());
+    for (const Member& m : p.members())
+        QCOMPARE(m.marks, Marks{});
+    QCOMPARE(p.monthBook().size(), size_t(1)); // the month book is not touched
+}
