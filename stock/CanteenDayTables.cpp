@@ -16,6 +16,10 @@ namespace {
 
 void ordinaryState(db::TableObject& lines, db::DataSource* header, const QString& link)
 {
+    // Reopening reads every line again: only a table that was taken out of its state needs it.
+    if (lines.Active() && lines.Filter().isEmpty() && !lines.Filtered() && !lines.OnFilterRecord() &&
+        lines.MasterSource() == header && lines.IndexFieldNames() == link && lines.MasterFields() == link)
+        return;
     lines.setOnFilterRecord({});
     lines.setFiltered(false);
     lines.setFilter(QString());

@@ -10,7 +10,7 @@ class TDataModule1;
 
 namespace stock::canteen {
 
-// Both voucher-line tables back in their ordinary state, reopened.
+// Both voucher-line tables back in their ordinary state; a table that was not in it is reopened.
 void restoreVoucherLines(coredata::TDataModule1& dm);
 // The filter that keeps the rows of the four canteen categories (Categ compared exactly).
 QString canteenCategoryFilter();

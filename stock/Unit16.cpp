@@ -16,7 +16,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -172,10 +171,11 @@ void TForm16::setUpGrid()
 void TForm16::wireControls()
 {
     ui::on(DateTimePicker1, &ui::DatePicker::Change, this, [this] { DateTimePicker1Change(); });
+    ui::on(DateTimePicker1, &ui::DatePicker::CloseUp, this, [this] { DateTimePicker1CloseUp(); });
+    // A click on the picker, before its calendar opens.
     DateTimePicker1->installEventFilter(this);
     if (auto* line = DateTimePicker1->findChild<QLineEdit*>())
         line->installEventFilter(this);
-    DateTimePicker1->calendarWidget()->window()->installEventFilter(this);
 
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -294,8 +294,6 @@ bool TForm16::eventFilter(QObject* watched, QEvent* event)
         ui::guarded(this, [&] { warned = warnUnsavedDay(); });
         if (warned)
             return true;
-    } else if (event->type() == QEvent::Hide && watched == DateTimePicker1->calendarWidget()->window()) {
-        ui::guarded(this, [this] { DateTimePicker1CloseUp(); });
     }
     return ui::Form::eventFilter(watched, event);
 }

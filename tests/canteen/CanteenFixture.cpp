@@ -72,6 +72,8 @@ Program::Program()
     module = std::make_unique<TDataModule1>(folder.path());
     module->DataModuleCreate();
     DataModule1 = module.get();
+    // A test database need not survive a power cut: no waiting on the disk at each commit.
+    conn().exec(u"PRAGMA synchronous = OFF"_s);
     coredata::Modes.reset();
 
     db::TableObject& school = *module->ADOTable5;

@@ -10,6 +10,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 
 #include <QDate>
@@ -53,6 +54,8 @@ struct Program
     std::vector<stock::canteen::Member> members();
     stock::canteen::Member member(int number);
 
+    // The day the tests run on, whatever the machine's clock says.
+    text::TodayOverride fixedToday{QDate(2025, 12, 15)};
     QTemporaryDir folder;
     QTemporaryDir captures;
     std::unique_ptr<TDataModule1> module;

@@ -457,7 +457,4 @@ void TstForm16Day::windowFitsTheScreen()
     const QSize least = form->minimumSizeHint();
     QVERIFY2(least.width() <= 1366 && least.height() <= 740,
              qPrintable(u"%1 x %2"_s.arg(least.width()).arg(least.height())));
-    const QString shot = qEnvironmentVariable("QASREL_SCREENSHOT_DIR");
-    if (!shot.isEmpty())
-        form->grab().save(shot + u"/Form16.png"_s);
 }
