@@ -32,6 +32,7 @@
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 #include "stock/Unit15.h"
+#include "stock/Unit16.h"
 
 #include "platform/ui/Application.h"
 
@@ -70,7 +71,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 22 Form33 (4)
                                           // 23 Form31 (4)
                                           // 24 Form17 (3)
-                                          // 25 Form16 (3)
+    Application::create(Form16);          // 25 Form16 (3)
     Application::create(Form6);           // 26 Form6 (1)
                                           // 27 Form21 (5)
     Application::create(Form11);          // 28 Form11 (2)
