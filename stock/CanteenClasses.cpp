@@ -147,7 +147,8 @@ GuestRow guestRowFor(qint64 total, qint64 breakfast, qint64 lunch, qint64 dinner
     return {true, breakfast > 0, lunch > 0, dinner > 0};
 }
 
-Panel panelFor(const std::array<ClassCounts, kClassCount>& counts, const std::array<double, kClassCount>& tariffs)
+Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
+               const std::array<double, kClassCount>& tariffs)
 {
     Panel p;
     for (int k = 1; k <= kClassCount; ++k) {

@@ -77,7 +77,8 @@ struct Panel
     QString credit;
     std::array<GuestRow, 3> guests; // classes 8, 9, 10
 };
-Panel panelFor(const std::array<ClassCounts, kClassCount>& counts, const std::array<double, kClassCount>& tariffs);
+Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
+               const std::array<double, kClassCount>& tariffs);
 
 // A typed tariff as the store button keeps it: a currency value of four decimals. Throws
 // text::ConversionError when the text is not a number.

@@ -394,7 +394,8 @@ void writeClick(db::Connection& connection, db::TableObject& employe, const Clic
 
 void clearMarks(db::Connection& connection, const std::vector<qint64>& employeeKeys, bool flatRatesToo)
 {
-    ColumnValues cleared{{u"check1"_s, false}, {u"Petit_déj"_s, false}, {u"Déjener"_s, false}, {u"Diner"_s, false}};
+    ColumnValues cleared{
+        {u"check1"_s, false}, {u"Petit_déj"_s, false}, {u"Déjener"_s, false}, {u"Diner"_s, false}};
     if (flatRatesToo) {
         cleared.emplace_back(u"forfitaire_int"_s, false);
         cleared.emplace_back(u"forfitaire_ext"_s, false);

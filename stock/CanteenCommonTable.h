@@ -27,10 +27,10 @@ namespace stock::canteen {
 
 struct Marks
 {
-    bool check1 = false;   // at the common table
+    bool check1 = false; // at the common table
     bool breakfast = false, lunch = false, dinner = false;
-    bool flatInt = false;  // flat-rate subscriber, internal (class-3 dinners)
-    bool flatExt = false;  // flat-rate subscriber, external (class-4 lunches)
+    bool flatInt = false; // flat-rate subscriber, internal (class-3 dinners)
+    bool flatExt = false; // flat-rate subscriber, external (class-4 lunches)
     bool anyMeal() const { return breakfast || lunch || dinner; }
     bool operator==(const Marks&) const = default;
 };
@@ -44,8 +44,8 @@ QString employeeColumn(MarkColumn column);
 // One employee as the common table sees it.
 struct Member
 {
-    qint64 key = 0;       // rowid of the Employé row
-    qint64 number = 0;    // N°, kept in the day row's Num
+    qint64 key = 0;    // rowid of the Employé row
+    qint64 number = 0; // N°, kept in the day row's Num
     QString nom, prenom, fonction;
     int categ = 0;
     Marks marks;
@@ -60,13 +60,13 @@ int mealClassOf(int categ);
 // A person's or guest class's row of the day's list.
 struct DayRow
 {
-    qint64 key = 0;       // rowid; 0 for a row to insert
-    qint64 num = 0;       // the employee's N°; 0 on guest rows
+    qint64 key = 0; // rowid; 0 for a row to insert
+    qint64 num = 0; // the employee's N°; 0 on guest rows
     QDate date;
-    QString name;         // Nom_prénom
+    QString name; // Nom_prénom
     QString fonction;
     text::Currency montant;
-    bool check = false;   // carries or carried a flat rate
+    bool check = false; // carries or carried a flat rate
     bool breakfast = false, lunch = false, dinner = false;
     std::array<bool, 31> days{};
     int mois = 0;
@@ -87,10 +87,10 @@ struct CountChange
 struct ClickResult
 {
     enum class RowOp { None, Insert, Update, Delete };
-    Marks marks;                 // the employee's marks after the click
+    Marks marks; // the employee's marks after the click
     bool marksChanged = false;
     RowOp rowOp = RowOp::None;
-    DayRow row;                  // the row to insert or update
+    DayRow row; // the row to insert or update
     std::vector<CountChange> counts;
 };
 
@@ -108,7 +108,7 @@ ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<Da
 struct DayStart
 {
     std::vector<DayRow> rows;
-    std::vector<qint64> withdrawn;   // Employé rowids whose check1 and meals go
+    std::vector<qint64> withdrawn; // Employé rowids whose check1 and meals go
     qint64 internal = 0, external = 0;
 };
 DayStart rebuildDayTable(const std::vector<Member>& everyone, const QDate& day, const TariffOf& tariff);

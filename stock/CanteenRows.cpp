@@ -105,8 +105,8 @@ void updateRow(db::Connection& connection, const QString& table, qint64 key, con
         fieldIndex(def, name);
         sets << q(name) + u" = ?"_s;
     }
-    db::Statement st(connection, u"UPDATE "_s + q(def.name) + u" SET "_s + sets.join(u", "_s) +
-                                     u" WHERE rowid = ?"_s);
+    db::Statement st(connection,
+                     u"UPDATE "_s + q(def.name) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s);
     int param = 1;
     for (const auto& [name, value] : values)
         st.bind(param++, storageForm(def.fields[size_t(fieldIndex(def, name))], value));

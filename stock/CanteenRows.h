@@ -34,7 +34,7 @@ public:
 private:
     db::Connection& conn;
     const db::TableDef& def;
-    std::vector<int> stored;               // field index of each bound column
+    std::vector<int> stored; // field index of each bound column
     std::unique_ptr<db::Statement> statement;
 };
 

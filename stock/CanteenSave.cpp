@@ -88,7 +88,8 @@ SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector
     plan.efectiveKey = stored ? std::optional<qint64>(stored->key) : std::nullopt;
 
     // The month book in Date order, as its table object shows it.
-    std::stable_sort(book.begin(), book.end(), [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; });
+    std::stable_sort(book.begin(), book.end(),
+                     [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; });
 
     // Take the day out: members at their price, guest classes at their price times the head
     // count stored for the day. A guest row without a stored day stays as it is.
@@ -136,9 +137,10 @@ SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector
         row.montantG = amount;
         row.changed = true;
         // A later row of the same person and month finds it (Date order kept).
-        book.insert(std::upper_bound(book.begin(), book.end(), row,
-                                     [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; }),
-                    row);
+        book.insert(
+            std::upper_bound(book.begin(), book.end(), row,
+                             [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; }),
+            row);
     }
     plan.monthBook = std::move(book);
     return plan;
@@ -212,12 +214,10 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
         monthBook.insert(v);
     }
 
-    ColumnValues efective{{u"Nbr_elev"_s, f.totalFed},
-                          {u"Montant_ouv"_s, db::currencyValue(f.credit)},
-                          {u"Petit_déj"_s, f.breakfasts},
-                          {u"Déjener"_s, f.lunches},
-                          {u"Diner"_s, f.dinners},
-                          {u"Montant_cons"_s, db::currencyValue(f.consumption)}};
+    ColumnValues efective{
+        {u"Nbr_elev"_s, f.totalFed},    {u"Montant_ouv"_s, db::currencyValue(f.credit)},
+        {u"Petit_déj"_s, f.breakfasts}, {u"Déjener"_s, f.lunches},
+        {u"Diner"_s, f.dinners},        {u"Montant_cons"_s, db::currencyValue(f.consumption)}};
     for (int k = 1; k <= kClassCount; ++k)
         efective.emplace_back(efectiveColumn(k), f.totals[size_t(k - 1)]);
     if (plan.efectiveKey) {

@@ -29,12 +29,12 @@ namespace stock::canteen {
 struct SaveTexts
 {
     QDate day;
-    QString consumption;                                         // Edit64
-    QString totalFed;                                            // Edit11
-    QString credit;                                              // Edit23
-    std::array<QString, kClassCount> breakfast, lunch, dinner;   // the thirty counts
-    std::array<QString, kClassCount> totals;                     // Edit54 to Edit63
-    std::array<QString, 3> guestAmounts;                         // Edit31, Edit32, Edit33
+    QString consumption;                                       // Edit64
+    QString totalFed;                                          // Edit11
+    QString credit;                                            // Edit23
+    std::array<QString, kClassCount> breakfast, lunch, dinner; // the thirty counts
+    std::array<QString, kClassCount> totals;                   // Edit54 to Edit63
+    std::array<QString, 3> guestAmounts;                       // Edit31, Edit32, Edit33
 };
 
 struct SaveFigures
@@ -56,13 +56,13 @@ SaveFigures readSaveFigures(const SaveTexts& texts);
 // A row of the month book.
 struct MonthBookRow
 {
-    qint64 key = 0;          // rowid; 0 for a row to insert
-    QDate date;              // the person's first posted day of the month
-    QString name;            // Nom_Prénom
+    qint64 key = 0; // rowid; 0 for a row to insert
+    QDate date;     // the person's first posted day of the month
+    QString name;   // Nom_Prénom
     qint64 num = 0;
     QString fonction;
-    text::Currency montant;  // the day price of the first posting
-    bool check = false;      // flat-rate subscriber
+    text::Currency montant; // the day price of the first posting
+    bool check = false;     // flat-rate subscriber
     std::array<bool, 31> days{};
     qint64 mois = 0;
     text::Currency montantG; // owed for the month
@@ -79,14 +79,14 @@ struct EfectiveRow
 
 struct SavePlan
 {
-    std::vector<MonthBookRow> monthBook;   // every row; those changed or new are written
-    std::optional<qint64> efectiveKey;     // the day's row to update; none: insert one
+    std::vector<MonthBookRow> monthBook; // every row; those changed or new are written
+    std::optional<qint64> efectiveKey;   // the day's row to update; none: insert one
 };
 
 // Steps on data only: the day taken out of the month book, then the day's list posted (a row
 // priced 0 makes no new month-book row), then where the day's Efective row goes.
-SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList, std::vector<MonthBookRow> monthBook,
-                  const std::vector<EfectiveRow>& efective);
+SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList,
+                  std::vector<MonthBookRow> monthBook, const std::vector<EfectiveRow>& efective);
 
 std::vector<MonthBookRow> readMonthBook(db::Connection& connection);
 std::vector<EfectiveRow> readEfective(db::Connection& connection);

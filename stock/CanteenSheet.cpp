@@ -48,8 +48,7 @@ bool canteen(const QString& categ)
 
 // Lines of the canteen categories dated up to the day, in date order; lines of one date keep
 // their stored order.
-template <class Line>
-std::vector<const Line*> linesUpTo(const std::vector<Line>& lines, const QDate& day)
+template <class Line> std::vector<const Line*> linesUpTo(const std::vector<Line>& lines, const QDate& day)
 {
     std::vector<const Line*> out;
     for (const Line& l : lines)
@@ -161,7 +160,8 @@ StockMovements readMovements(db::Connection& connection)
     {
         db::Statement st = selectCanteen(connection, u"Stock"_s, {u"Désignation"_s, u"Categ"_s, u"Prix"_s});
         while (st.step())
-            m.stock.push_back({st.textValue(0), st.textValue(1), db::toCurrency(st.value(2, db::FieldType::Currency))});
+            m.stock.push_back(
+                {st.textValue(0), st.textValue(1), db::toCurrency(st.value(2, db::FieldType::Currency))});
     }
     {
         db::Statement st =
@@ -170,8 +170,9 @@ StockMovements readMovements(db::Connection& connection)
             m.opening.push_back({st.textValue(0), st.textValue(1), st.real(2)});
     }
     {
-        db::Statement st = selectCanteen(connection, u"Bon_Ligne"_s,
-                                         {u"Désignation"_s, u"Categ"_s, u"Date_BL"_s, u"Quantite"_s, u"Prix_U"_s});
+        db::Statement st =
+            selectCanteen(connection, u"Bon_Ligne"_s,
+                          {u"Désignation"_s, u"Categ"_s, u"Date_BL"_s, u"Quantite"_s, u"Prix_U"_s});
         while (st.step())
             m.entries.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), st.real(3),
                                  db::toCurrency(st.value(4, db::FieldType::Currency))});
@@ -271,15 +272,16 @@ SheetCells dailySheetCells(const DayFigures& f, text::Currency consumption)
         int from, to;
         int cells[3];
     };
-    static const Group groups[] = {{1, 1, {68, 67, 66}}, {2, 2, {72, 71, 70}},  {3, 4, {76, 75, 74}},
-                                   {5, 5, {80, 79, 78}}, {6, 7, {84, 83, 82}},  {8, 10, {88, 87, 86}},
+    static const Group groups[] = {{1, 1, {68, 67, 66}}, {2, 2, {72, 71, 70}}, {3, 4, {76, 75, 74}},
+                                   {5, 5, {80, 79, 78}}, {6, 7, {84, 83, 82}}, {8, 10, {88, 87, 86}},
                                    {1, 10, {92, 91, 90}}};
     const std::array<const std::array<QString, kClassCount>*, 3> shown{&t.breakfast, &t.lunch, &t.dinner};
     const std::array<const std::array<qint64, kClassCount>*, 3> counts{&f.breakfast, &f.lunch, &f.dinner};
     for (const Group& g : groups)
         for (size_t m = 0; m < 3; ++m)
-            c.emplace_back(cell(g.cells[m]), g.from == g.to ? (*shown[m])[size_t(g.from - 1)]
-                                                              : shortest(double(sum(*counts[m], g.from, g.to))));
+            c.emplace_back(cell(g.cells[m]), g.from == g.to
+                                                 ? (*shown[m])[size_t(g.from - 1)]
+                                                 : shortest(double(sum(*counts[m], g.from, g.to))));
     c.emplace_back(cell(99), t.breakfastMenu);
     c.emplace_back(cell(98), t.lunchMenu);
     c.emplace_back(cell(97), t.dinnerMenu);

@@ -27,16 +27,16 @@ namespace stock::canteen {
 // One row of the work table Fiche_stock as the daily sheet fills it.
 struct WorkRow
 {
-    QString ref;               // group letter A to D
+    QString ref; // group letter A to D
     QString designation;
-    text::Currency prixU;      // the article's price in Stock
-    double quantiteL = 0;      // stock before the day
-    double reste3112 = 0;      // entered on the day
-    text::Currency prixL;      // price of the day's entry line visited last, 0 without entry
-    double totalS = 0;         // available on the day
-    double quantiteS = 0;      // issued on the day
-    text::Currency total;      // value of the day's exits
-    double reste = 0;          // left at the end of the day
+    text::Currency prixU; // the article's price in Stock
+    double quantiteL = 0; // stock before the day
+    double reste3112 = 0; // entered on the day
+    text::Currency prixL; // price of the day's entry line visited last, 0 without entry
+    double totalS = 0;    // available on the day
+    double quantiteS = 0; // issued on the day
+    text::Currency total; // value of the day's exits
+    double reste = 0;     // left at the end of the day
 };
 
 struct Article
@@ -65,22 +65,23 @@ struct OpeningStock
 
 struct StockMovements
 {
-    std::vector<Article> stock;            // Stock, in stored order
-    std::vector<OpeningStock> opening;     // Stock 31-12, in stored order
-    std::vector<EntryLine> entries;        // Bon_Ligne, in stored order
-    std::vector<ExitLine> exits;           // Bon_Sort_Ligne, in stored order
+    std::vector<Article> stock;        // Stock, in stored order
+    std::vector<OpeningStock> opening; // Stock 31-12, in stored order
+    std::vector<EntryLine> entries;    // Bon_Ligne, in stored order
+    std::vector<ExitLine> exits;       // Bon_Sort_Ligne, in stored order
 };
 
 struct DailySheet
 {
-    std::vector<WorkRow> rows;             // groups A to D, then names in code-point order
-    text::Currency consumption;            // the sum of the day's exit values
+    std::vector<WorkRow> rows;  // groups A to D, then names in code-point order
+    text::Currency consumption; // the sum of the day's exit values
 };
 
 // Called after each third of the work (entries, exits, carried-over stock) with 1, 2, 3.
 using Progress = std::function<void(int third)>;
 
-DailySheet computeDailySheet(const QDate& day, const StockMovements& movements, const Progress& progress = {});
+DailySheet computeDailySheet(const QDate& day, const StockMovements& movements,
+                             const Progress& progress = {});
 
 // One read of each table, whatever the table objects show.
 StockMovements readMovements(db::Connection& connection);
@@ -93,10 +94,10 @@ void writeWorkRows(db::Connection& connection, const DailySheet& sheet);
 struct DayTexts
 {
     QDate day;
-    std::array<QString, kClassCount> breakfast, lunch, dinner;   // the thirty counts
-    QString totalFed;                                            // Edit11
-    QString credit;                                              // Edit23
-    QString breakfastMenu, lunchMenu, dinnerMenu;                // Memo1, Memo2, Memo3
+    std::array<QString, kClassCount> breakfast, lunch, dinner; // the thirty counts
+    QString totalFed;                                          // Edit11
+    QString credit;                                            // Edit23
+    QString breakfastMenu, lunchMenu, dinnerMenu;              // Memo1, Memo2, Memo3
 };
 
 using CellTexts = std::vector<std::pair<QString, QString>>;
@@ -115,9 +116,9 @@ DayFigures readDayFigures(const DayTexts& texts);
 
 struct SheetCells
 {
-    CellTexts cells;           // object name -> printed text
-    double costPerPerson = 0;  // consumption / total fed
-    bool overCredit = false;   // above the allowed credit per person: printed red
+    CellTexts cells;          // object name -> printed text
+    double costPerPerson = 0; // consumption / total fed
+    bool overCredit = false;  // above the allowed credit per person: printed red
 };
 
 // Every text the code gives the document, from the day's figures and its consumption value.

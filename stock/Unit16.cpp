@@ -52,7 +52,8 @@ QString resourceTemplate(const char16_t* name)
 } // namespace
 
 TForm16::TForm16(QWidget* parent)
-    : ui::Form(parent), frxReport1(resourceTemplate(u"Unit16_frxReport1.xml")), form(std::make_unique<Ui::TForm16>())
+    : ui::Form(parent), frxReport1(resourceTemplate(u"Unit16_frxReport1.xml")),
+      form(std::make_unique<Ui::TForm16>())
 {
     form->setupUi(this);
     setObjectName(u"Form16"_s);
@@ -142,15 +143,20 @@ void TForm16::setUpGrid()
         const char16_t* title;
         int width;
     };
-    static const Column columns[] = {
-        {u"check1", u"تحيين", 35},        {u"Nom", u"اللقب", 65},     {u"Prénom", u"الإسم", 60},
-        {u"Fonction", u"الوظيفة", 90},    {u"Petit_déj", u"ف/ص", 30}, {u"Déjener", u"غداء", 30},
-        {u"Diner", u"عشاء", 30},          {u"forfitaire_int", u"جزافي/د", 48},
-        {u"forfitaire_ext", u"جزافي/خ", 48}};
+    static const Column columns[] = {{u"check1", u"تحيين", 35},
+                                     {u"Nom", u"اللقب", 65},
+                                     {u"Prénom", u"الإسم", 60},
+                                     {u"Fonction", u"الوظيفة", 90},
+                                     {u"Petit_déj", u"ف/ص", 30},
+                                     {u"Déjener", u"غداء", 30},
+                                     {u"Diner", u"عشاء", 30},
+                                     {u"forfitaire_int", u"جزافي/د", 48},
+                                     {u"forfitaire_ext", u"جزافي/خ", 48}};
     QFont bold = DBGrid1->font();
     bold.setBold(true);
     for (const Column& c : columns) {
-        ui::GridColumn& column = DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+        ui::GridColumn& column =
+            DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
         column.readOnly = true;
         column.titleFont = bold;
         column.checkBox = markColumnOf(column.fieldName).has_value();
@@ -222,7 +228,8 @@ void TForm16::FormActivate()
     dm.ADOTable1->Close();
     dm.ADOTable1->Open();
     dm.ADOTable1->First();
-    for (db::TableObject* t : {dm.Stock, dm.Fiche_S, dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne}) {
+    for (db::TableObject* t :
+         {dm.Stock, dm.Fiche_S, dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne}) {
         t->Close();
         t->Open();
     }
@@ -375,7 +382,8 @@ void TForm16::Edit12Change()
     if (Edit12->text().isEmpty())
         return;
     // The typed text is a literal prefix of the first name: wildcards and quotes stay characters.
-    employe.setFilter(db::FilterBuilder().like(u"Prénom"_s, Edit12->text(), db::FilterBuilder::Prefix).text());
+    employe.setFilter(
+        db::FilterBuilder().like(u"Prénom"_s, Edit12->text(), db::FilterBuilder::Prefix).text());
     employe.setFiltered(true);
 }
 

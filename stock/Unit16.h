@@ -91,7 +91,7 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
-    void ComboBoxClick(QComboBox* list);   // ComboBox1Click to ComboBox4Click
+    void ComboBoxClick(QComboBox* list); // ComboBox1Click to ComboBox4Click
     void BitBtn8Click();
     void BitBtn7Click();
     void BitBtn9Click();

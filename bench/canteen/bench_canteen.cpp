@@ -54,7 +54,8 @@ struct Program
     {
         coredata::BuildOptions o;
         o.folder = folder.path();
-        o.dataDir = qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
+        o.dataDir =
+            qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
         o.signInPassword = u"qasrel"_s;
         o.iterations = 1000;
         coredata::buildProgramFiles(o);
@@ -68,10 +69,11 @@ struct Program
             t->Close();
             t->Open();
         }
-        report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-            db::TableObject* t = module->tableObject(name);
-            return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-        });
+        report::buildStandardWrappers(
+            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
+                db::TableObject* t = module->tableObject(name);
+                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
+            });
         report::DataSetRegistry::setShared(&registry);
 
         form = std::make_unique<TForm16>();
@@ -108,28 +110,34 @@ struct Program
             return QDate(2025, 1, 1).addDays(random.bounded(365)).toString(u"yyyy-MM-dd 00:00:00"_s);
         };
         db::Transaction tx(c);
-        db::Statement stock(c, u"INSERT INTO \"Stock\" (\"N°\", \"Ref\", \"Désignation\", \"Categ\", \"Quantite\", "
-                               "\"Prix\") VALUES (?, ?, ?, ?, ?, ?)"_s);
-        db::Statement opening(c, u"INSERT INTO \"Stock 31-12\" (\"Désignation\", \"Categ\", \"Quantite\", \"Prix\") "
-                                 "VALUES (?, ?, ?, ?)"_s);
+        db::Statement stock(
+            c, u"INSERT INTO \"Stock\" (\"N°\", \"Ref\", \"Désignation\", \"Categ\", \"Quantite\", "
+               "\"Prix\") VALUES (?, ?, ?, ?, ?, ?)"_s);
+        db::Statement opening(
+            c, u"INSERT INTO \"Stock 31-12\" (\"Désignation\", \"Categ\", \"Quantite\", \"Prix\") "
+               "VALUES (?, ?, ?, ?)"_s);
         for (int a = 0; a < kArticles; ++a) {
             stock.reset();
-            stock.bindAll({a + 1, u"X%1"_s.arg(a + 1), name(a), categ(a), 100.0, qint64(10000) * (50 + a % 400)});
+            stock.bindAll(
+                {a + 1, u"X%1"_s.arg(a + 1), name(a), categ(a), 100.0, qint64(10000) * (50 + a % 400)});
             stock.exec();
             opening.reset();
             opening.bindAll({name(a), categ(a), 20.0, qint64(10000) * (45 + a % 400)});
             opening.exec();
         }
-        db::Statement entry(c, u"INSERT INTO \"Bon_Ligne\" (\"Désignation\", \"Categ\", \"Date_BL\", \"Quantite\", "
-                               "\"Prix_U\", \"N°_BL\") VALUES (?, ?, ?, ?, ?, ?)"_s);
+        db::Statement entry(
+            c, u"INSERT INTO \"Bon_Ligne\" (\"Désignation\", \"Categ\", \"Date_BL\", \"Quantite\", "
+               "\"Prix_U\", \"N°_BL\") VALUES (?, ?, ?, ?, ?, ?)"_s);
         for (int i = 0; i < kEntries; ++i) {
             const int a = int(random.bounded(kArticles));
             entry.reset();
-            entry.bindAll({name(a), categ(a), date(), 5.0 + random.bounded(50), qint64(10000) * (50 + a % 400), i / 20 + 1});
+            entry.bindAll({name(a), categ(a), date(), 5.0 + random.bounded(50),
+                           qint64(10000) * (50 + a % 400), i / 20 + 1});
             entry.exec();
         }
-        db::Statement exit(c, u"INSERT INTO \"Bon_Sort_Ligne\" (\"Désignation\", \"Categ\", \"Date_BS\", \"Quantite\", "
-                              "\"N°_BS\") VALUES (?, ?, ?, ?, ?)"_s);
+        db::Statement exit(
+            c, u"INSERT INTO \"Bon_Sort_Ligne\" (\"Désignation\", \"Categ\", \"Date_BS\", \"Quantite\", "
+               "\"N°_BS\") VALUES (?, ?, ?, ?, ?)"_s);
         for (int i = 0; i < kExits; ++i) {
             const int a = int(random.bounded(kArticles));
             exit.reset();
@@ -155,9 +163,11 @@ void BM_PlainSumOfExits(benchmark::State& state)
     Program& p = program();
     db::Connection& c = *p.module->ADOconnection1;
     for (auto _ : state) {
-        db::Statement st(c, u"SELECT SUM(\"Quantite\") FROM \"Bon_Sort_Ligne\" WHERE \"Categ\" IN (?, ?, ?, ?) "
-                            "AND \"Date_BS\" <= ?"_s);
-        st.bindAll({p.canteen[0], p.canteen[1], p.canteen[2], p.canteen[3], kDay.toString(u"yyyy-MM-dd 00:00:00"_s)});
+        db::Statement st(c,
+                         u"SELECT SUM(\"Quantite\") FROM \"Bon_Sort_Ligne\" WHERE \"Categ\" IN (?, ?, ?, ?) "
+                         "AND \"Date_BS\" <= ?"_s);
+        st.bindAll({p.canteen[0], p.canteen[1], p.canteen[2], p.canteen[3],
+                    kDay.toString(u"yyyy-MM-dd 00:00:00"_s)});
         st.step();
         benchmark::DoNotOptimize(st.real(0));
     }
@@ -171,7 +181,8 @@ void BM_WorkRows(benchmark::State& state)
     db::Connection& c = *p.module->ADOconnection1;
     size_t rows = 0;
     for (auto _ : state) {
-        const stock::canteen::DailySheet sheet = stock::canteen::computeDailySheet(kDay, stock::canteen::readMovements(c));
+        const stock::canteen::DailySheet sheet =
+            stock::canteen::computeDailySheet(kDay, stock::canteen::readMovements(c));
         stock::canteen::writeWorkRows(c, sheet);
         rows = sheet.rows.size();
     }

@@ -128,10 +128,17 @@ QVariant Program::scalar(const QString& sql)
 
 void Program::addEmployee(int number, const QString& nom, const QString& prenom, int categ, const Row& more)
 {
-    Row row{{u"N°"_s, number},        {u"Nom"_s, nom},           {u"Prénom"_s, prenom},
-            {u"Categ"_s, categ},      {u"Fonction"_s, u"أستاذ التعليم المتوسط"_s},
-            {u"check1"_s, 0},         {u"Petit_déj"_s, 0},       {u"Déjener"_s, 0},
-            {u"Diner"_s, 0},          {u"forfitaire_int"_s, 0},  {u"forfitaire_ext"_s, 0},
+    Row row{{u"N°"_s, number},
+            {u"Nom"_s, nom},
+            {u"Prénom"_s, prenom},
+            {u"Categ"_s, categ},
+            {u"Fonction"_s, u"أستاذ التعليم المتوسط"_s},
+            {u"check1"_s, 0},
+            {u"Petit_déj"_s, 0},
+            {u"Déjener"_s, 0},
+            {u"Diner"_s, 0},
+            {u"forfitaire_int"_s, 0},
+            {u"forfitaire_ext"_s, 0},
             {u"check"_s, 0}};
     for (const auto& [column, value] : more) {
         const auto same = [&](const auto& c) { return c.first == column; };
@@ -155,7 +162,8 @@ void Program::addArticle(const QString& designation, const QString& categ, doubl
 
 void Program::addOpening(const QString& designation, const QString& categ, double quantite)
 {
-    insert(u"Stock 31-12"_s, {{u"Désignation"_s, designation}, {u"Categ"_s, categ}, {u"Quantite"_s, quantite}});
+    insert(u"Stock 31-12"_s,
+           {{u"Désignation"_s, designation}, {u"Categ"_s, categ}, {u"Quantite"_s, quantite}});
 }
 
 void Program::addEntry(const QString& designation, const QString& categ, const QDate& date, double quantite,
@@ -213,12 +221,17 @@ stock::canteen::StockMovements sheetMovements()
 {
     using namespace stock::canteen;
     StockMovements m;
-    m.stock = {{u"لحم غنم"_s, meat(), dzd(1800)},   {u"خبز"_s, bakery(), dzd(15)},     {u"طماطم"_s, vegetables(), dzd(90)},
-               {u"صابون"_s, cleaning(), dzd(120)},  {u"دجاج"_s, meat(), dzd(450)},     {u"عـدس"_s, food(), dzd(200)},
-               {u"عدس"_s, food(), dzd(210)},        {u"riz"_s, food(), dzd(95)},       {u"Riz"_s, food(), dzd(98)},
-               {u"حليب"_s, food(), dzd(100)},       {u"بطاطا"_s, vegetables(), dzd(80)}, {u"زيت"_s, food(), dzd(250)}};
-    m.opening = {{u"خبز"_s, bakery(), 10},   {u"بطاطا"_s, vegetables(), 50}, {u"صابون"_s, cleaning(), 5},
-                 {u"خبز"_s, bakery(), 99},   {u"أرز قديم"_s, food(), 7}};
+    m.stock = {{u"لحم غنم"_s, meat(), dzd(1800)},   {u"خبز"_s, bakery(), dzd(15)},
+               {u"طماطم"_s, vegetables(), dzd(90)}, {u"صابون"_s, cleaning(), dzd(120)},
+               {u"دجاج"_s, meat(), dzd(450)},       {u"عـدس"_s, food(), dzd(200)},
+               {u"عدس"_s, food(), dzd(210)},        {u"riz"_s, food(), dzd(95)},
+               {u"Riz"_s, food(), dzd(98)},         {u"حليب"_s, food(), dzd(100)},
+               {u"بطاطا"_s, vegetables(), dzd(80)}, {u"زيت"_s, food(), dzd(250)}};
+    m.opening = {{u"خبز"_s, bakery(), 10},
+                 {u"بطاطا"_s, vegetables(), 50},
+                 {u"صابون"_s, cleaning(), 5},
+                 {u"خبز"_s, bakery(), 99},
+                 {u"أرز قديم"_s, food(), 7}};
     m.entries = {
         {u"خبز"_s, bakery(), QDate(2025, 12, 10), 50, dzd(15)}, // on the day, visited before the next one
         {u"خبز"_s, bakery(), QDate(2025, 12, 1), 100, dzd(14)}, // before the day, stored after
@@ -230,11 +243,11 @@ stock::canteen::StockMovements sheetMovements()
         {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 8, dzd(120)},
     };
     m.exits = {
-        {u"خبز"_s, bakery(), QDate(2025, 12, 12), 7},  {u"خبز"_s, bakery(), QDate(2025, 12, 2), 20},
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 10}, {u"خبز"_s, bakery(), QDate(2025, 12, 10), 5},
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 2.5}, {u"دجاج"_s, meat(), QDate(2025, 12, 10), 12},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 12), 7},      {u"خبز"_s, bakery(), QDate(2025, 12, 2), 20},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 10},     {u"خبز"_s, bakery(), QDate(2025, 12, 10), 5},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 2.5},    {u"دجاج"_s, meat(), QDate(2025, 12, 10), 12},
         {u"بطاطا"_s, vegetables(), QDate(2025, 12, 9), 5}, {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 3},
-        {u"عـدس"_s, food(), QDate(2025, 12, 10), 1},   {u"فول"_s, food(), QDate(2025, 12, 10), 4},
+        {u"عـدس"_s, food(), QDate(2025, 12, 10), 1},       {u"فول"_s, food(), QDate(2025, 12, 10), 4},
     };
     return m;
 }
@@ -304,8 +317,9 @@ QStringList column(const report::Sheet& sheet, double left, double width)
         if (it.kind == report::Item::Text && std::abs(it.rect.left() - left) <= 1 &&
             std::abs(it.rect.width() - width) <= 1)
             items.push_back(&it);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const report::Item* a, const report::Item* b) { return a->rect.top() < b->rect.top(); });
+    std::stable_sort(items.begin(), items.end(), [](const report::Item* a, const report::Item* b) {
+        return a->rect.top() < b->rect.top();
+    });
     QStringList out;
     for (const report::Item* it : items)
         out << it->text;

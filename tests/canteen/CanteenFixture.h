@@ -45,9 +45,10 @@ struct Program
     // Stock and vouchers, in the categories' exact texts.
     void addArticle(const QString& designation, const QString& categ, double prix, double quantite = 0);
     void addOpening(const QString& designation, const QString& categ, double quantite);
-    void addEntry(const QString& designation, const QString& categ, const QDate& date, double quantite, double prixU,
-                  int voucher = 1);
-    void addExit(const QString& designation, const QString& categ, const QDate& date, double quantite, int voucher = 1);
+    void addEntry(const QString& designation, const QString& categ, const QDate& date, double quantite,
+                  double prixU, int voucher = 1);
+    void addExit(const QString& designation, const QString& categ, const QDate& date, double quantite,
+                 int voucher = 1);
 
     std::vector<stock::canteen::DayRow> dayList();
     std::vector<stock::canteen::MonthBookRow> monthBook();

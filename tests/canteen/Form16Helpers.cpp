@@ -27,7 +27,9 @@ void setTariffs(Program& p, const std::map<int, double>& tariffs)
 {
     current = tariffs;
     for (const auto& [k, v] : tariffs)
-        p.exec(u"UPDATE prix_table_com SET Montant = %1 WHERE \"N°\" = %2"_s.arg(qint64(std::llround(v * 10000))).arg(k));
+        p.exec(
+            u"UPDATE prix_table_com SET Montant = %1 WHERE \"N°\" = %2"_s.arg(qint64(std::llround(v * 10000)))
+                .arg(k));
 }
 
 double tariffOf(int k)
@@ -131,8 +133,8 @@ QString rowText(const std::optional<DayRow>& row, const QDate& day)
     if (!row)
         return u"-"_s;
     return QString::number(int(row->check)) + u'/' + tariffText(row->montant) + u'/' +
-           QString::number(int(row->breakfast)) + QString::number(int(row->lunch)) + QString::number(int(row->dinner)) +
-           u'/' + QString::number(int(row->day(day.day())));
+           QString::number(int(row->breakfast)) + QString::number(int(row->lunch)) +
+           QString::number(int(row->dinner)) + u'/' + QString::number(int(row->day(day.day())));
 }
 
 } // namespace cx

@@ -16,7 +16,7 @@ namespace cx {
 
 // Stores tariffs (class -> amount) before the window reads them.
 void setTariffs(Program& p, const std::map<int, double>& tariffs);
-double tariffOf(int k);   // the tariffs the window tests use (setTariffs's defaults)
+double tariffOf(int k); // the tariffs the window tests use (setTariffs's defaults)
 
 // A new window, shown at 1366 x 768 (its activation runs); closeForm16 deletes it.
 TForm16* openForm16();

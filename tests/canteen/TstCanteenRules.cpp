@@ -62,20 +62,22 @@ void TstCanteenRules::countPanel_data()
         return out;
     };
     QTest::newRow("boarders 10/10/10 at 3000, by the month")
-        << counts({{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}}) << with({{1, 3000}})
-        << zeros({{1, u"3000.00"}}) << qint64(30) << u"3000.00"_s;
-    QTest::newRow("two teachers' lunches at 50")
-        << counts({{5, Meal::Lunch, 2}}) << with({{5, 50}}) << zeros({{5, u"100.00"}}) << qint64(2) << u"100.00"_s;
+        << counts({{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}})
+        << with({{1, 3000}}) << zeros({{1, u"3000.00"}}) << qint64(30) << u"3000.00"_s;
+    QTest::newRow("two teachers' lunches at 50") << counts({{5, Meal::Lunch, 2}}) << with({{5, 50}})
+                                                 << zeros({{5, u"100.00"}}) << qint64(2) << u"100.00"_s;
     QTest::newRow("both: the credit adds the costs")
-        << counts({{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}, {5, Meal::Lunch, 2}})
-        << with({{1, 3000}, {5, 50}}) << zeros({{1, u"3000.00"}, {5, u"100.00"}}) << qint64(32) << u"3100.00"_s;
+        << counts(
+               {{1, Meal::Breakfast, 10}, {1, Meal::Lunch, 10}, {1, Meal::Dinner, 10}, {5, Meal::Lunch, 2}})
+        << with({{1, 3000}, {5, 50}}) << zeros({{1, u"3000.00"}, {5, u"100.00"}}) << qint64(32)
+        << u"3100.00"_s;
     QTest::newRow("only classes 1 and 2 divide by 30")
         << counts({{2, Meal::Lunch, 15}, {3, Meal::Dinner, 15}, {4, Meal::Lunch, 1}})
         << with({{2, 600}, {3, 600}, {4, 600}}) << zeros({{2, u"300.00"}, {3, u"9000.00"}, {4, u"600.00"}})
         << qint64(31) << u"9900.00"_s;
     QTest::newRow("negative counts count as they are")
-        << counts({{6, Meal::Breakfast, 3}, {6, Meal::Lunch, -1}}) << with({{6, 40}}) << zeros({{6, u"80.00"}})
-        << qint64(2) << u"80.00"_s;
+        << counts({{6, Meal::Breakfast, 3}, {6, Meal::Lunch, -1}}) << with({{6, 40}})
+        << zeros({{6, u"80.00"}}) << qint64(2) << u"80.00"_s;
     QTest::newRow("the credit adds the costs as shown")
         << counts({{1, Meal::Breakfast, 1}, {2, Meal::Lunch, 1}}) << with({{1, 100}, {2, 100}})
         << zeros({{1, u"3.33"}, {2, u"3.33"}}) << qint64(2) << u"6.66"_s;
@@ -93,7 +95,9 @@ void TstCanteenRules::countPanel()
     std::array<ClassCounts, kClassCount> c{};
     for (const auto& [key, n] : typed) {
         ClassCounts& cc = c[size_t(key.first - 1)];
-        (key.second == int(Meal::Breakfast) ? cc.breakfast : key.second == int(Meal::Lunch) ? cc.lunch : cc.dinner) = n;
+        (key.second == int(Meal::Breakfast) ? cc.breakfast
+         : key.second == int(Meal::Lunch)   ? cc.lunch
+                                            : cc.dinner) = n;
     }
     std::array<double, kClassCount> t{};
     for (int k = 0; k < kClassCount; ++k)
@@ -221,12 +225,15 @@ void TstCanteenRules::clickRules_data()
 
     const int C = int(MarkColumn::Check1), B = int(MarkColumn::Breakfast), L = int(MarkColumn::Lunch),
               D = int(MarkColumn::Dinner), FI = int(MarkColumn::FlatInt), FE = int(MarkColumn::FlatExt);
-    auto marks = [](bool check1, bool b, bool l, bool d, bool fi, bool fe) { return Marks{check1, b, l, d, fi, fe}; };
+    auto marks = [](bool check1, bool b, bool l, bool d, bool fi, bool fe) {
+        return Marks{check1, b, l, d, fi, fe};
+    };
 
-    QTest::newRow("enrol") << 11 << Clicks{C} << marks(true, 0, 0, 0, 0, 0) << true << u"0/0.00/000/0"_s << Counts{};
+    QTest::newRow("enrol") << 11 << Clicks{C} << marks(true, 0, 0, 0, 0, 0) << true << u"0/0.00/000/0"_s
+                           << Counts{};
     QTest::newRow("enrol, withdraw") << 11 << Clicks{C, C} << Marks{} << false << QString() << Counts{};
-    QTest::newRow("teacher's lunch") << 11 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true << u"0/50.00/010/1"_s
-                                     << counts({{5, Meal::Lunch, 1}});
+    QTest::newRow("teacher's lunch") << 11 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true
+                                     << u"0/50.00/010/1"_s << counts({{5, Meal::Lunch, 1}});
     QTest::newRow("category 6 breakfast") << 6 << Clicks{C, B} << marks(true, 1, 0, 0, 0, 0) << true
                                           << u"0/40.00/100/1"_s << counts({{6, Meal::Breakfast, 1}});
     QTest::newRow("category 5 dinner in class 6") << 5 << Clicks{C, D} << marks(true, 0, 0, 1, 0, 0) << true
@@ -235,28 +242,31 @@ void TstCanteenRules::clickRules_data()
                                            << u"0/45.00/010/1"_s << counts({{7, Meal::Lunch, 1}});
     QTest::newRow("category 0 in class 6") << 0 << Clicks{C, L} << marks(true, 0, 1, 0, 0, 0) << true
                                            << u"0/40.00/010/1"_s << counts({{6, Meal::Lunch, 1}});
-    QTest::newRow("two meals, one withdrawn: the day stays") << 11 << Clicks{C, L, B, B} << marks(true, 0, 1, 0, 0, 0)
-                                                             << true << u"0/50.00/010/1"_s
-                                                             << counts({{5, Meal::Lunch, 1}});
-    QTest::newRow("every meal withdrawn: the day goes") << 11 << Clicks{C, L, D, D, L} << marks(true, 0, 0, 0, 0, 0)
-                                                        << true << u"0/50.00/000/0"_s << Counts{};
+    QTest::newRow("two meals, one withdrawn: the day stays")
+        << 11 << Clicks{C, L, B, B} << marks(true, 0, 1, 0, 0, 0) << true << u"0/50.00/010/1"_s
+        << counts({{5, Meal::Lunch, 1}});
+    QTest::newRow("every meal withdrawn: the day goes")
+        << 11 << Clicks{C, L, D, D, L} << marks(true, 0, 0, 0, 0, 0) << true << u"0/50.00/000/0"_s
+        << Counts{};
     QTest::newRow("flat rate, internal") << 11 << Clicks{C, FI} << marks(true, 0, 0, 0, 1, 0) << true
                                          << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
     QTest::newRow("flat rate, external") << 6 << Clicks{C, FE} << marks(true, 0, 0, 0, 0, 1) << true
                                          << u"1/200.00/000/0"_s << counts({{4, Meal::Lunch, 1}});
-    QTest::newRow("flat rate withdrawn keeps Check") << 11 << Clicks{C, FI, FI} << marks(true, 0, 0, 0, 0, 0) << true
-                                                     << u"1/0.00/000/0"_s << Counts{};
-    QTest::newRow("meal-taker made flat-rate") << 11 << Clicks{C, L, B, FI} << marks(true, 0, 0, 0, 1, 0) << true
-                                               << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
-    QTest::newRow("external switched to internal") << 11 << Clicks{C, FE, FI} << marks(true, 0, 0, 0, 1, 0) << true
-                                                   << u"1/300.00/000/0"_s << counts({{3, Meal::Dinner, 1}});
-    QTest::newRow("a flat-rate subscriber takes no meal") << 11 << Clicks{C, FI, L, B} << marks(true, 0, 0, 0, 1, 0)
-                                                          << true << u"1/300.00/000/0"_s
-                                                          << counts({{3, Meal::Dinner, 1}});
-    QTest::newRow("withdrawal lowers the meals") << 7 << Clicks{C, L, D, C} << Marks{} << false << QString()
-                                                 << Counts{};
-    QTest::newRow("withdrawal lowers the flat rate") << 11 << Clicks{C, FE, C} << Marks{} << false << QString()
-                                                     << Counts{};
+    QTest::newRow("flat rate withdrawn keeps Check")
+        << 11 << Clicks{C, FI, FI} << marks(true, 0, 0, 0, 0, 0) << true << u"1/0.00/000/0"_s << Counts{};
+    QTest::newRow("meal-taker made flat-rate")
+        << 11 << Clicks{C, L, B, FI} << marks(true, 0, 0, 0, 1, 0) << true << u"1/300.00/000/0"_s
+        << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("external switched to internal")
+        << 11 << Clicks{C, FE, FI} << marks(true, 0, 0, 0, 1, 0) << true << u"1/300.00/000/0"_s
+        << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("a flat-rate subscriber takes no meal")
+        << 11 << Clicks{C, FI, L, B} << marks(true, 0, 0, 0, 1, 0) << true << u"1/300.00/000/0"_s
+        << counts({{3, Meal::Dinner, 1}});
+    QTest::newRow("withdrawal lowers the meals")
+        << 7 << Clicks{C, L, D, C} << Marks{} << false << QString() << Counts{};
+    QTest::newRow("withdrawal lowers the flat rate")
+        << 11 << Clicks{C, FE, C} << Marks{} << false << QString() << Counts{};
     QTest::newRow("marks need check1") << 11 << Clicks{L, FI} << Marks{} << false << QString() << Counts{};
 }
 
@@ -308,7 +318,8 @@ void TstCanteenRules::clickWithoutRowChangesNothing()
     // Clicks on the name and function columns are no mark clicks.
     QVERIFY(!markColumnOf(u"Nom"_s) && !markColumnOf(u"Fonction"_s));
     QCOMPARE(markColumnOf(u"FORFITAIRE_INT"_s), std::optional<MarkColumn>(MarkColumn::FlatInt));
-    for (MarkColumn c : {MarkColumn::Breakfast, MarkColumn::Lunch, MarkColumn::FlatInt, MarkColumn::FlatExt}) {
+    for (MarkColumn c :
+         {MarkColumn::Breakfast, MarkColumn::Lunch, MarkColumn::FlatInt, MarkColumn::FlatExt}) {
         const ClickResult r = clickMark(e, c, std::nullopt, kDay, noTariff);
         QVERIFY(r.rowOp == ClickResult::RowOp::None);
         QVERIFY(!r.marksChanged);
@@ -336,9 +347,9 @@ void TstCanteenRules::dayStartKeepsFlatRates()
         staff[i].prenom = u"x"_s;
         staff[i].categ = 11;
     }
-    staff[0].marks = {true, false, false, false, true, false};  // internal
-    staff[1].marks = {true, false, false, false, false, true};  // external
-    staff[2].marks = {true, false, true, true, false, false};   // ate yesterday
+    staff[0].marks = {true, false, false, false, true, false}; // internal
+    staff[1].marks = {true, false, false, false, false, true}; // external
+    staff[2].marks = {true, false, true, true, false, false};  // ate yesterday
     staff[3].marks = {false, false, false, false, false, false};
     staff[4].marks = {true, false, false, false, false, false}; // enrolled without a meal
     const DayStart s = rebuildDayTable(staff, kDay, tariffs);

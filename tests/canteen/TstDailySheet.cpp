@@ -33,9 +33,10 @@ const WorkRow* rowNamed(const DailySheet& s, const QString& name)
 QString figures(const WorkRow& r)
 {
     // stock before / entered @ price / available / issued / value / left
-    return text::floatToStr(r.quantiteL) + u" +"_s + text::floatToStr(r.reste3112) + u'@' + text::currToStr(r.prixL) +
-           u" ="_s + text::floatToStr(r.totalS) + u" -"_s + text::floatToStr(r.quantiteS) + u'/' +
-           text::currToStr(r.total) + u" ="_s + text::floatToStr(r.reste);
+    return text::floatToStr(r.quantiteL) + u" +"_s + text::floatToStr(r.reste3112) + u'@' +
+           text::currToStr(r.prixL) + u" ="_s + text::floatToStr(r.totalS) + u" -"_s +
+           text::floatToStr(r.quantiteS) + u'/' + text::currToStr(r.total) + u" ="_s +
+           text::floatToStr(r.reste);
 }
 
 } // namespace

@@ -182,24 +182,29 @@ void TstForm16::commonTable_data()
     QTest::newRow("category 5 eats in class 6")
         << QStringList{u"2 check1||0/0.00/000/0"_s, u"2 Diner|Edit49=1|0/40.00/001/1"_s,
                        u"2 Petit_déj|Edit6=1 Edit49=1|0/40.00/101/1"_s};
-    QTest::newRow("category 6 breakfast") << QStringList{u"3 check1||0/0.00/000/0"_s, u"3 Petit_déj|Edit6=1|0/40.00/100/1"_s};
-    QTest::newRow("category 7 in class 7") << QStringList{u"4 check1||0/0.00/000/0"_s, u"4 Déjener|Edit40=1|0/45.00/010/1"_s};
-    QTest::newRow("category 0 in class 6") << QStringList{u"5 check1||0/0.00/000/0"_s, u"5 Déjener|Edit39=1|0/40.00/010/1"_s};
-    QTest::newRow("two meals, one withdrawn: the day stays")
-        << QStringList{u"1 check1||0/0.00/000/0"_s, u"1 Déjener|Edit38=1|0/50.00/010/1"_s,
-                       u"1 Petit_déj|Edit5=1 Edit38=1|0/50.00/110/1"_s, u"1 Petit_déj|Edit38=1|0/50.00/010/1"_s};
+    QTest::newRow("category 6 breakfast")
+        << QStringList{u"3 check1||0/0.00/000/0"_s, u"3 Petit_déj|Edit6=1|0/40.00/100/1"_s};
+    QTest::newRow("category 7 in class 7")
+        << QStringList{u"4 check1||0/0.00/000/0"_s, u"4 Déjener|Edit40=1|0/45.00/010/1"_s};
+    QTest::newRow("category 0 in class 6")
+        << QStringList{u"5 check1||0/0.00/000/0"_s, u"5 Déjener|Edit39=1|0/40.00/010/1"_s};
+    QTest::newRow("two meals, one withdrawn: the day stays") << QStringList{
+        u"1 check1||0/0.00/000/0"_s, u"1 Déjener|Edit38=1|0/50.00/010/1"_s,
+        u"1 Petit_déj|Edit5=1 Edit38=1|0/50.00/110/1"_s, u"1 Petit_déj|Edit38=1|0/50.00/010/1"_s};
     QTest::newRow("flat rate, internal, then withdrawn")
         << QStringList{u"1 check1||0/0.00/000/0"_s, u"1 forfitaire_int|Edit46=1|1/300.00/000/0"_s,
                        u"1 Déjener|Edit46=1|1/300.00/000/0"_s, u"1 forfitaire_int||1/0.00/000/0"_s};
-    QTest::newRow("a meal-taker made flat-rate")
-        << QStringList{u"3 check1||0/0.00/000/0"_s, u"3 Déjener|Edit39=1|0/40.00/010/1"_s,
-                       u"3 Diner|Edit39=1 Edit49=1|0/40.00/011/1"_s, u"3 forfitaire_ext|Edit37=1|1/200.00/000/0"_s};
+    QTest::newRow("a meal-taker made flat-rate") << QStringList{
+        u"3 check1||0/0.00/000/0"_s, u"3 Déjener|Edit39=1|0/40.00/010/1"_s,
+        u"3 Diner|Edit39=1 Edit49=1|0/40.00/011/1"_s, u"3 forfitaire_ext|Edit37=1|1/200.00/000/0"_s};
     QTest::newRow("external switched to internal")
         << QStringList{u"4 check1||0/0.00/000/0"_s, u"4 forfitaire_ext|Edit37=1|1/200.00/000/0"_s,
                        u"4 forfitaire_int|Edit46=1|1/300.00/000/0"_s, u"4 check1||-"_s};
-    QTest::newRow("withdrawal with meals") << QStringList{u"2 check1||0/0.00/000/0"_s, u"2 Déjener|Edit39=1|0/40.00/010/1"_s,
-                                                          u"2 Diner|Edit39=1 Edit49=1|0/40.00/011/1"_s, u"2 check1||-"_s};
-    QTest::newRow("marks of a person not enrolled") << QStringList{u"1 Déjener||-"_s, u"1 forfitaire_int||-"_s};
+    QTest::newRow("withdrawal with meals")
+        << QStringList{u"2 check1||0/0.00/000/0"_s, u"2 Déjener|Edit39=1|0/40.00/010/1"_s,
+                       u"2 Diner|Edit39=1 Edit49=1|0/40.00/011/1"_s, u"2 check1||-"_s};
+    QTest::newRow("marks of a person not enrolled")
+        << QStringList{u"1 Déjener||-"_s, u"1 forfitaire_int||-"_s};
     QTest::newRow("name column") << QStringList{u"1 Nom||-"_s};
 }
 
@@ -281,7 +286,8 @@ void TstForm16::dayStartWithANameSearch()
     program->addEmployee(9, u"عباسي"_s, u"نادية"_s, 9, {{u"check1"_s, 1}, {u"forfitaire_ext"_s, 1}});
     program->addEmployee(10, u"شريف"_s, u"أمين"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
     // A row left from another day.
-    program->insert(u"table_com"_s, {{u"Num"_s, 10}, {u"Nom_prénom"_s, u"شريف أمين"_s}, {u"Montant"_s, 500000}});
+    program->insert(u"table_com"_s,
+                    {{u"Num"_s, 10}, {u"Nom_prénom"_s, u"شريف أمين"_s}, {u"Montant"_s, 500000}});
     form->runActivation();
     auto check = [](const QDate& day) {
         const std::vector<DayRow> list = program->dayList();

@@ -140,7 +140,8 @@ void TstForm16Day::unsavedDayWarning_data()
     QTest::newRow("not printed") << QStringList{u"Edit38=3"_s} << false;
     QTest::newRow("printed and saved") << QStringList{u"Edit38=3"_s, u"print"_s, u"save"_s} << false;
     QTest::newRow("a second day printed after a saved one")
-        << QStringList{u"Edit38=3"_s, u"print"_s, u"save"_s, u"next day"_s, u"Edit38=2"_s, u"print"_s} << true;
+        << QStringList{u"Edit38=3"_s, u"print"_s, u"save"_s, u"next day"_s, u"Edit38=2"_s, u"print"_s}
+        << true;
 }
 
 void TstForm16Day::unsavedDayWarning()
@@ -183,15 +184,15 @@ void TstForm16Day::menus()
         list->setCurrentIndex(index - 1);
         QTest::keyClick(list, Qt::Key_Down);
     };
-    pick(form->ComboBox1, 1);                              // "خضر متنوعة "
-    pick(form->ComboBox1, form->ComboBox1->count() - 1);   // the empty item
+    pick(form->ComboBox1, 1);                            // "خضر متنوعة "
+    pick(form->ComboBox1, form->ComboBox1->count() - 1); // the empty item
     QCOMPARE(form->Memo2->toPlainText(), u" - خضر متنوعة  - "_s);
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
     QTest::mouseClick(form->RadioButton1, Qt::LeftButton);
-    pick(form->ComboBox2, 4);                              // "سمك"
+    pick(form->ComboBox2, 4); // "سمك"
     QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
     QTest::mouseClick(form->RadioButton3, Qt::LeftButton);
-    pick(form->ComboBox4, 5);                              // " حلويات "
+    pick(form->ComboBox4, 5); // " حلويات "
     QCOMPARE(form->Memo1->toPlainText(), u" - سمك"_s);
     QCOMPARE(form->Memo2->toPlainText(), u" - خضر متنوعة  - "_s);
     QCOMPARE(form->Memo3->toPlainText(), u" -  حلويات "_s);
@@ -294,8 +295,9 @@ void TstForm16Day::nineTariffRows()
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
     QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM prix_table_com"_s).toInt(), 9);
     // Opened again on a complete table, the window works as usual.
-    program->insert(u"prix_table_com"_s, {{u"N°"_s, 10}, {u"code"_s, u"10"_s}, {u"Désignation"_s, classCaption(10)},
-                                          {u"Montant"_s, 0}});
+    program->insert(
+        u"prix_table_com"_s,
+        {{u"N°"_s, 10}, {u"code"_s, u"10"_s}, {u"Désignation"_s, classCaption(10)}, {u"Montant"_s, 0}});
     program->boxes.clear();
     form->runActivation();
     QCOMPARE(program->boxes.texts(), QStringList());
@@ -308,8 +310,8 @@ void TstForm16Day::saveFromTheWindow()
     cx::clickCell(form, 1, u"check1"_s);
     cx::clickCell(form, 1, u"Déjener"_s);
     cx::clickCell(form, 3, u"check1"_s);
-    cx::runStep(form, u"Edit41=2"_s);   // two guests of the sector at lunch
-    cx::runStep(form, u"Edit34=20"_s);  // twenty boarders at lunch
+    cx::runStep(form, u"Edit41=2"_s);  // two guests of the sector at lunch
+    cx::runStep(form, u"Edit34=20"_s); // twenty boarders at lunch
     QCOMPARE(form->Edit11->text(), u"24"_s);
 
     // The save waits for a print.
@@ -357,7 +359,8 @@ void TstForm16Day::saveFromTheWindow()
         book << r.name + u' ' + text::currToStr(r.montant) + u' ' + text::currToStr(r.montantG) + u' ' +
                     QString::number(int(r.days[size_t(day.day() - 1)]));
     book.sort();
-    QCOMPARE(book, (QStringList{u"بن علي أحمد 50 50 1"_s, u"ضيـــوف القطاع 60 120 1"_s, u"مرابط يوسف 300 300 0"_s}));
+    QCOMPARE(book, (QStringList{u"بن علي أحمد 50 50 1"_s, u"ضيـــوف القطاع 60 120 1"_s,
+                                u"مرابط يوسف 300 300 0"_s}));
 
     // The next day starts with the subscriber alone.
     QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);

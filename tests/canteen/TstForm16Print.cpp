@@ -58,7 +58,8 @@ const report::Sheet& sheet(int i)
 void TstForm16Print::init()
 {
     program = std::make_unique<cx::Program>();
-    cx::setTariffs(*program, {{1, 3000}, {2, 1500}, {3, 300}, {4, 200}, {5, 50}, {6, 40}, {8, 60}, {9, 70}, {10, 80}});
+    cx::setTariffs(*program,
+                   {{1, 3000}, {2, 1500}, {3, 300}, {4, 200}, {5, 50}, {6, 40}, {8, 60}, {9, 70}, {10, 80}});
     program->addEmployee(1, u"بن علي"_s, u"أحمد"_s, 11, {{u"Fonction"_s, u"أستاذ التعليم المتوسط"_s}});
     program->addEmployee(2, u"مرابط"_s, u"يوسف"_s, 9,
                          {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}, {u"Fonction"_s, u"مساعد التربية"_s}});
@@ -130,8 +131,8 @@ void TstForm16Print::document()
     cx::clickCell(form, 3, u"check1"_s);
     cx::clickCell(form, 3, u"Petit_déj"_s);
     cx::clickCell(form, 3, u"Diner"_s);
-    for (const char16_t* step : {u"Edit1=30", u"Edit34=32", u"Edit44=30", u"Edit35=12", u"Edit48=02", u"Edit43=1",
-                                 u"Edit41=2", u"Edit52=1"})
+    for (const char16_t* step : {u"Edit1=30", u"Edit34=32", u"Edit44=30", u"Edit35=12", u"Edit48=02",
+                                 u"Edit43=1", u"Edit41=2", u"Edit52=1"})
         cx::runStep(form, QString::fromUtf16(step));
     QCOMPARE(form->Edit11->text(), u"114"_s);
     form->Memo1->setPlainText(u" - حليب - خبز"_s);
@@ -163,12 +164,12 @@ void TstForm16Print::document()
     QCOMPARE(cx::textOf(three, u"Memo69"_s).left(4), u"ورقـ"_s);
 
     // Item rows in order, with their formats.
-    const QStringList names{u"خبز"_s, u"دجاج"_s, u"لحم غنم"_s, u"Riz"_s, u"riz"_s, u"حليب"_s,
-                            u"زيت"_s, u"عدس"_s, u"عـدس"_s, u"بطاطا"_s, u"طماطم"_s};
+    const QStringList names{u"خبز"_s, u"دجاج"_s, u"لحم غنم"_s, u"Riz"_s,   u"riz"_s,  u"حليب"_s,
+                            u"زيت"_s, u"عدس"_s,  u"عـدس"_s,    u"بطاطا"_s, u"طماطم"_s};
     QCOMPARE(cx::textsOf(one, u"Memo47"_s), names);
     QCOMPARE(cx::textsOf(three, u"Memo82"_s), names);
-    QCOMPARE(cx::textsOf(one, u"Memo46"_s),
-             (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s}));
+    QCOMPARE(cx::textsOf(one, u"Memo46"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s,
+                                                         u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s}));
     auto rowOf = [](const report::Sheet& s, int row, std::initializer_list<int> memos) {
         QStringList out;
         for (int m : memos)
@@ -176,9 +177,11 @@ void TstForm16Print::document()
         return out;
     };
     QCOMPARE(rowOf(one, 0, {48, 49, 50, 51, 52, 53, 54, 55}),
-             (QStringList{u"90 "_s, u"80 "_s, u"16.00"_s, u"170 "_s, u"17.5 "_s, u"15.00"_s, u"262.50"_s, u"152.5 "_s}));
+             (QStringList{u"90 "_s, u"80 "_s, u"16.00"_s, u"170 "_s, u"17.5 "_s, u"15.00"_s, u"262.50"_s,
+                          u"152.5 "_s}));
     QCOMPARE(rowOf(one, 1, {48, 49, 50, 51, 52, 53, 54, 55}),
-             (QStringList{u"0 "_s, u"40 "_s, u"450.00"_s, u"40 "_s, u"12 "_s, u"450.00"_s, u"5,400.00"_s, u"28 "_s}));
+             (QStringList{u"0 "_s, u"40 "_s, u"450.00"_s, u"40 "_s, u"12 "_s, u"450.00"_s, u"5,400.00"_s,
+                          u"28 "_s}));
     QCOMPARE(rowOf(one, 2, {48, 50, 53, 54}), (QStringList{u"0 "_s, u"0.00"_s, u"1,800.00"_s, u"0.00"_s}));
     QCOMPARE(rowOf(three, 0, {83, 84, 85, 86, 87, 88, 89}),
              (QStringList{u"90 "_s, u"80 "_s, u"16.00"_s, u"170 "_s, u"17.5 "_s, u"15.00"_s, u"152.5 "_s}));
@@ -188,16 +191,16 @@ void TstForm16Print::document()
 
     // Attendance: each count as typed (the teachers' dinner in TableCell28), then the sums.
     const std::pair<const char16_t*, const char16_t*> cells[] = {
-        {u"TableCell16", u"30"}, {u"TableCell15", u"32"}, {u"TableCell14", u"30"}, {u"TableCell20", u"12"},
-        {u"TableCell19", u"0"},  {u"TableCell24", u"1"},  {u"TableCell33", u"1"},  {u"TableCell28", u"02"},
-        {u"TableCell38", u"1"},  {u"TableCell36", u"1"},  {u"TableCell45", u"2"},  {u"TableCell48", u"1"},
-        {u"TableCell53", u"1"},  {u"TableCell58", u"31"}, {u"TableCell57", u"48"}, {u"TableCell56", u"35"},
+        {u"TableCell16", u"30"},  {u"TableCell15", u"32"}, {u"TableCell14", u"30"}, {u"TableCell20", u"12"},
+        {u"TableCell19", u"0"},   {u"TableCell24", u"1"},  {u"TableCell33", u"1"},  {u"TableCell28", u"02"},
+        {u"TableCell38", u"1"},   {u"TableCell36", u"1"},  {u"TableCell45", u"2"},  {u"TableCell48", u"1"},
+        {u"TableCell53", u"1"},   {u"TableCell58", u"31"}, {u"TableCell57", u"48"}, {u"TableCell56", u"35"},
         {u"TableCell64", u"114"}, {u"Memo111", u"114"}};
     for (const auto& [name, value] : cells)
         QCOMPARE(cx::textOf(one, QString::fromUtf16(name)), QString::fromUtf16(value));
     const std::pair<const char16_t*, const char16_t*> grouped[] = {
-        {u"TableCell68", u"30"}, {u"TableCell71", u"12"}, {u"TableCell76", u"0"}, {u"TableCell74", u"1"},
-        {u"TableCell79", u"1"},  {u"TableCell78", u"02"}, {u"TableCell84", u"1"}, {u"TableCell82", u"1"},
+        {u"TableCell68", u"30"}, {u"TableCell71", u"12"}, {u"TableCell76", u"0"},  {u"TableCell74", u"1"},
+        {u"TableCell79", u"1"},  {u"TableCell78", u"02"}, {u"TableCell84", u"1"},  {u"TableCell82", u"1"},
         {u"TableCell87", u"3"},  {u"TableCell86", u"1"},  {u"TableCell92", u"31"}, {u"TableCell91", u"48"},
         {u"TableCell90", u"35"}};
     for (const auto& [name, value] : grouped)
@@ -215,9 +218,11 @@ void TstForm16Print::document()
     // The subscriber, the teacher, the worker, then the guest classes others, sector, outside.
     QCOMPARE(listBefore.size(), 6);
     const QStringList lunches{u"  "_s, u"x"_s, u"  "_s, u"x"_s, u"x"_s, u"  "_s};
-    QCOMPARE(cx::textsOf(one, u"Memo110"_s), (QStringList{u"  "_s, u"  "_s, u"x"_s, u"  "_s, u"  "_s, u"  "_s}));
+    QCOMPARE(cx::textsOf(one, u"Memo110"_s),
+             (QStringList{u"  "_s, u"  "_s, u"x"_s, u"  "_s, u"  "_s, u"  "_s}));
     QCOMPARE(cx::textsOf(one, u"Memo112"_s), lunches);
-    QCOMPARE(cx::textsOf(one, u"Memo114"_s), (QStringList{u"  "_s, u"  "_s, u"x"_s, u"  "_s, u"  "_s, u"x"_s}));
+    QCOMPARE(cx::textsOf(one, u"Memo114"_s),
+             (QStringList{u"  "_s, u"  "_s, u"x"_s, u"  "_s, u"  "_s, u"x"_s}));
     QCOMPARE(cx::textsOf(one, u"Memo115"_s), QStringList{u"/"_s});
     QCOMPARE(cx::textsOf(three, u"Memo91"_s), listBefore);
     QCOMPARE(cx::textsOf(three, u"Memo92"_s), (QStringList{u"مساعد التربية"_s, u"أستاذ التعليم المتوسط"_s,
@@ -256,7 +261,8 @@ void TstForm16Print::document()
     QCOMPARE(form->ProgressBar1->value(), 0);
 
     // At exactly the credit per person the cost prints green; one cent more, red.
-    for (const auto& [tariff, colour] : {std::pair{586.25, QColor(0, 0x80, 0)}, std::pair{586.24, QColor(Qt::red)}}) {
+    for (const auto& [tariff, colour] :
+         {std::pair{586.25, QColor(0, 0x80, 0)}, std::pair{586.24, QColor(Qt::red)}}) {
         QTest::mouseClick(form->BitBtn32, Qt::LeftButton); // nobody at the common table
         cx::runStep(form, u"tariff 5=%1"_s.arg(tariff));
         cx::runStep(form, u"Edit38=10"_s);

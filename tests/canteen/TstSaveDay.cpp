@@ -91,7 +91,8 @@ QStringList shown(const std::vector<MonthBookRow>& rows)
     QStringList out;
     for (const MonthBookRow& r : rows)
         out << QString::number(r.num) + u' ' + r.name + u' ' + r.date.toString(u"dd-MM-yyyy"_s) + u' ' +
-                   text::currToStr(r.montant) + u' ' + text::currToStr(r.montantG) + u" ["_s + ticks(r) + u']';
+                   text::currToStr(r.montant) + u' ' + text::currToStr(r.montantG) + u" ["_s + ticks(r) +
+                   u']';
     return out;
 }
 
@@ -119,35 +120,62 @@ void TstSaveDay::scenarios()
     const Scenario table[] = {
         {"first posting", {}, {}, {member(1, ali, 50)}, {}, {u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
         {"a later day adds at the day's price",
-         {book(1, 1, ali, QDate(2025, 3, 3), 50, 100, {3, 4})}, {}, {member(1, ali, 60)}, {},
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 100, {3, 4})},
+         {},
+         {member(1, ali, 60)},
+         {},
          {u"1 بن علي أحمد 03-03-2025 50 160 [3,4,12]"_s}},
         {"a person taken off between two saves loses the day",
-         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})}, {}, {}, {},
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})},
+         {},
+         {},
+         {},
          {u"1 بن علي أحمد 03-03-2025 50 100 [3,4]"_s}},
         {"the same day again replaces it",
-         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})}, {}, {member(1, ali, 50)}, {},
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 150, {3, 4, 12})},
+         {},
+         {member(1, ali, 50)},
+         {},
          {u"1 بن علي أحمد 03-03-2025 50 150 [3,4,12]"_s}},
         {"guests out by the stored head counts, in by the window's",
-         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12}), book(2, 0, outside, QDate(2025, 3, 12), 70, 140, {12}),
+         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12}),
+          book(2, 0, outside, QDate(2025, 3, 12), 70, 140, {12}),
           book(3, 0, others, QDate(2025, 3, 1), 80, 400, {1, 12})},
-         {stored}, {guest(8, 40), guest(9, 70), guest(10, 80)}, {240, 70, 0},
-         {u"0 أخـــــــــــــــــــــــــــرون 01-03-2025 80 320 [1,12]"_s, u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s,
-          u"0 ضيـــوف خارج القطاع 12-03-2025 70 70 [12]"_s}},
+         {stored},
+         {guest(8, 40), guest(9, 70), guest(10, 80)},
+         {240, 70, 0},
+         {u"0 أخـــــــــــــــــــــــــــرون 01-03-2025 80 320 [1,12]"_s,
+          u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s, u"0 ضيـــوف خارج القطاع 12-03-2025 70 70 [12]"_s}},
         {"a guest row without a stored day stays",
-         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})}, {}, {guest(8, 40)}, {160, 0, 0},
+         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})},
+         {},
+         {guest(8, 40)},
+         {160, 0, 0},
          {u"0 ضيـــوف القطاع 11-03-2025 40 440 [11,12]"_s}},
         {"two employees with one name keep their own rows",
-         {book(1, 2, ali, QDate(2025, 3, 2), 45, 45, {2})}, {}, {member(1, ali, 50), member(2, ali, 45)}, {},
+         {book(1, 2, ali, QDate(2025, 3, 2), 45, 45, {2})},
+         {},
+         {member(1, ali, 50), member(2, ali, 45)},
+         {},
          {u"2 بن علي أحمد 02-03-2025 45 90 [2,12]"_s, u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
         {"the same month a year earlier is left alone",
-         {book(1, 1, ali, QDate(2024, 3, 5), 40, 500, {5, 12})}, {}, {member(1, ali, 50)}, {},
+         {book(1, 1, ali, QDate(2024, 3, 5), 40, 500, {5, 12})},
+         {},
+         {member(1, ali, 50)},
+         {},
          {u"1 بن علي أحمد 05-03-2024 40 500 [5,12]"_s, u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
         {"a row priced 0 makes no month-book row", {}, {}, {member(3, omar, 0, false)}, {}, {}},
         {"a row priced 0 still unticks an existing row",
-         {book(1, 3, omar, QDate(2025, 3, 3), 50, 150, {3, 12})}, {}, {member(3, omar, 0, false)}, {},
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, 150, {3, 12})},
+         {},
+         {member(3, omar, 0, false)},
+         {},
          {u"3 سعيدي عمر 03-03-2025 50 100 [3]"_s}},
         {"nothing owed keeps its tick",
-         {book(1, 3, omar, QDate(2025, 3, 3), 50, 0, {3, 12})}, {}, {}, {},
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, 0, {3, 12})},
+         {},
+         {},
+         {},
          {u"3 سعيدي عمر 03-03-2025 50 0 [3,12]"_s}},
     };
     for (const Scenario& s : table) {
@@ -242,8 +270,12 @@ void TstSaveDay::failureWritesNothing()
     flat.check = true;
     flat.date = QDate(2025, 3, 11);
     putDayList(p, {member(1, u"بن علي أحمد"_s, 50), flat});
-    p.insert(u"table_com1"_s, {{u"Num"_s, 1}, {u"Nom_Prénom"_s, u"بن علي أحمد"_s}, {u"Date"_s, u"2025-03-03 00:00:00"_s},
-                               {u"Montant"_s, 500000}, {u"Montant_G"_s, 500000}, {u"3"_s, 1}});
+    p.insert(u"table_com1"_s, {{u"Num"_s, 1},
+                               {u"Nom_Prénom"_s, u"بن علي أحمد"_s},
+                               {u"Date"_s, u"2025-03-03 00:00:00"_s},
+                               {u"Montant"_s, 500000},
+                               {u"Montant_G"_s, 500000},
+                               {u"3"_s, 1}});
     // The day's Efective row cannot be written: the month book was already changed by then.
     p.exec(u"CREATE TRIGGER no_day BEFORE INSERT ON Efective BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
     const QStringList bookBefore = shown(p.monthBook());
@@ -272,8 +304,8 @@ void TstSaveDay::unreadableFiguresWriteNothing()
     QCOMPARE(f.credit, dzd(150));
     const std::vector<std::function<void(SaveTexts&)>> spoil = {
         [](SaveTexts& s) { s.consumption = u"abc"_s; }, [](SaveTexts& s) { s.totalFed = u""_s; },
-        [](SaveTexts& s) { s.credit = u"1,5"_s; },       [](SaveTexts& s) { s.lunch[6] = u"x"_s; },
-        [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },    [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; }};
+        [](SaveTexts& s) { s.credit = u"1,5"_s; },      [](SaveTexts& s) { s.lunch[6] = u"x"_s; },
+        [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },   [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; }};
     for (const auto& s : spoil) {
         SaveTexts bad = t;
         s(bad);
@@ -287,7 +319,8 @@ void TstSaveDay::cancel()
     p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
     p.addEmployee(2, u"سعيدي"_s, u"عمر"_s, 12, {{u"check1"_s, 1}, {u"forfitaire_ext"_s, 1}});
     putDayList(p, {member(1, u"بن علي أحمد"_s, 50), guest(9, 70)});
-    p.insert(u"table_com1"_s, {{u"Num"_s, 1}, {u"Nom_Prénom"_s, u"بن علي أحمد"_s}, {u"Date"_s, u"2025-03-03 00:00:00"_s}});
+    p.insert(u"table_com1"_s,
+             {{u"Num"_s, 1}, {u"Nom_Prénom"_s, u"بن علي أحمد"_s}, {u"Date"_s, u"2025-03-03 00:00:00"_s}});
     cancelCommonTable(p.conn());
     QVERIFY(p.dayList().empty());
     for (const Member& m : p.members())
