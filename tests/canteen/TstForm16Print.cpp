@@ -241,6 +241,8 @@ void TstForm16Print::document()
     QCOMPARE(form->Edit23->text(), u"10600.00"_s);
     QCOMPARE(cx::itemOf(one, u"Memo113"_s)->font.color, QColor(0, 0x80, 0));
 
+    // Every text fits its box.
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
     // The PDF carries the figures.
     const QString pdf = cx::pdfText(doc.pdfPath);
     QVERIFY2(pdf.contains(u"5,862.50"_s) && pdf.contains(u"5,400.00"_s), qPrintable(pdf.left(600)));
