@@ -4,6 +4,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -79,6 +80,82 @@ private:
     QComboBox* combo;
 };
 } // namespace
+
+namespace {
+// The typing handlers of a combo box, kept so that a line edit it gets later runs them too.
+class ComboTyping : public QObject
+{
+public:
+    explicit ComboTyping(QComboBox* combo) : QObject(combo) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("qasrel_comboTyping"); }
+    void add(const QObject* context, std::function<void()> f) { handlers.push_back({context, std::move(f)}); }
+    void attach(QLineEdit* edit) const
+    {
+        for (const auto& [context, f] : handlers)
+            on(edit, &QLineEdit::textEdited, context, f);
+    }
+
+private:
+    std::vector<std::pair<const QObject*, std::function<void()>>> handlers;
+};
+
+ComboTyping* typingOf(QComboBox* combo)
+{
+    return dynamic_cast<ComboTyping*>(
+        combo->findChild<QObject*>(ComboTyping::name(), Qt::FindDirectChildrenOnly));
+}
+
+// Turns an editable drop-down into a pick-only list at a typed key; the key then goes on to
+// the list, which picks by first letters.
+class PickOnlyOnKey : public QObject
+{
+public:
+    explicit PickOnlyOnKey(QComboBox* combo) : QObject(combo), combo(combo) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !combo->isEditable())
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint()) {
+            combo->setEditable(false);
+            // A new search by first letters starts with this key.
+            combo->view()->keyboardSearch(QString());
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo;
+};
+} // namespace
+
+void detail::onComboTyping(QComboBox* combo, const QObject* context, std::function<void()> f)
+{
+    ComboTyping* typing = typingOf(combo);
+    if (!typing)
+        typing = new ComboTyping(combo);
+    typing->add(context, f);
+    if (combo->lineEdit())
+        on(combo->lineEdit(), &QLineEdit::textEdited, context, std::move(f));
+}
+
+void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left)
+{
+    combo->installEventFilter(new PickOnlyOnKey(combo));
+    onExit(combo, context, [combo, left = std::move(left)] {
+        if (combo->isEditable())
+            return; // never turned pick-only, or already back (the edit field passes the exit on)
+        const QComboBox::InsertPolicy policy = combo->insertPolicy();
+        combo->setEditable(true);
+        combo->setInsertPolicy(policy);
+        if (const ComboTyping* typing = typingOf(combo))
+            typing->attach(combo->lineEdit());
+        if (left)
+            left();
+    });
+}
 
 void autoComplete(QComboBox* combo)
 {

@@ -42,12 +42,17 @@ template <class F> void onEditChange(QLineEdit* edit, const QObject* context, F 
     on(edit, &QLineEdit::textChanged, context, [f = std::move(f)]() mutable { f(); });
 }
 
+namespace detail {
+// Runs f when the user edits the text of the combo's line edit, also of one it gets later
+// from pickOnlyWhileTyping.
+void onComboTyping(QComboBox* combo, const QObject* context, std::function<void()> f);
+} // namespace detail
+
 template <class F> void onComboChange(QComboBox* combo, const QObject* context, F f)
 {
     auto shared = std::make_shared<F>(std::move(f));
     on(combo, qOverload<int>(&QComboBox::activated), context, [shared] { (*shared)(); });
-    if (combo->lineEdit())
-        on(combo->lineEdit(), &QLineEdit::textEdited, context, [shared] { (*shared)(); });
+    detail::onComboTyping(combo, context, [shared] { (*shared)(); });
 }
 
 // An editable combo box that completes what the user types: a typed beginning becomes the first
@@ -59,6 +64,14 @@ void autoComplete(QComboBox* combo);
 // Code changes of a combo box: no handler runs.
 void setComboText(QComboBox* combo, const QString& text);
 void setComboIndex(QComboBox* combo, int index);
+
+// List style that follows the keyboard: a key typed in the editable drop-down `combo` turns it
+// into a pick-only list, so the key picks an item by its first letters (the user's pick runs
+// the combo's change handler) instead of writing free text; leaving the list makes it an
+// editable drop-down again, showing the picked item, and then runs `left`, which may set the
+// text it shows (a placeholder when nothing is picked). Leaving a list no key turned
+// pick-only runs nothing.
+void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left = {});
 
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f);
 void onExit(QWidget* widget, const QObject* context, std::function<void()> f);

@@ -13,6 +13,8 @@
 
 #include <QCalendarWidget>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void typingOverDateParts_data();
     void typingOverDateParts();
     void pickerWithoutDate();
+    void comboPickOnlyWhileTyping();
     void focusRules();
     void scrollingNotice_data();
     void scrollingNotice();
@@ -419,6 +422,74 @@ void TstKeysAndControls::pickerWithoutDate()
     QVERIFY(!picker->isEmpty());
     QCOMPARE(picker->date(), QDate(2019, 4, 7));
     QVERIFY(changes > 0);
+void TstKeysAndControls::comboPickOnlyWhileTyping()
+{
+    Probe form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* combo = new QComboBox(&form);
+    layout->addWidget(combo);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    for (int c = 1; c <= 17; ++c)
+        combo->addItem(QString::number(c));
+    ui::setComboIndex(combo, -1);
+    combo->setEditText(QStringLiteral("الصنف"));
+    QStringList picks;
+    int left = 0;
+    ui::onComboChange(combo, &form, [&] { picks << combo->currentText(); });
+    ui::pickOnlyWhileTyping(combo, &form, [&] {
+        ++left;
+        if (combo->currentIndex() < 0)
+            combo->setEditText(QStringLiteral("الصنف"));
+    });
+
+    // Typed keys pick items instead of writing text; each pick runs the change handler.
+    QTest::keyClicks(combo, QStringLiteral("12"));
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(combo->currentText(), QStringLiteral("12"));
+    QCOMPARE(picks, (QStringList{QStringLiteral("1"), QStringLiteral("12")}));
+    QCOMPARE(combo->count(), 17);
+
+    // Leaving it: editable again, the pick shown, the leave step run once.
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(combo, &tab);
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->insertPolicy(), QComboBox::NoInsert);
+    QCOMPARE(combo->currentText(), QStringLiteral("12"));
+    QCOMPARE(left, 1);
+    // Text put into the new edit field by the user (pasted) still runs the change handler.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1O"));
+    combo->lineEdit()->selectAll();
+    combo->lineEdit()->paste();
+    QCOMPARE(picks.last(), QStringLiteral("1O"));
+    picks.removeLast();
+
+    // A new search starts at each turn to pick-only: "1" then "5" picks 15, not 115.
+    QTest::keyClicks(combo, QStringLiteral("15"));
+    QCOMPARE(combo->currentText(), QStringLiteral("15"));
+    QCoreApplication::sendEvent(combo, &tab);
+    picks.clear();
+
+    // A key that picks nothing leaves no selection; leaving shows the placeholder again.
+    ui::setComboIndex(combo, -1);
+    QTest::keyClick(combo, Qt::Key_X);
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(combo->currentIndex(), -1);
+    QCoreApplication::sendEvent(combo, &tab);
+    QCOMPARE(combo->currentText(), QStringLiteral("الصنف"));
+    QCOMPARE(picks, QStringList());
+    QCOMPARE(left, 3);
+
+    // Keys that type nothing leave the style alone, and leaving then runs nothing; the list's
+    // own popup is no leaving.
+    QTest::keyClick(combo, Qt::Key_Shift);
+    QVERIFY(combo->isEditable());
+    QCoreApplication::sendEvent(combo, &tab);
+    QTest::keyClick(combo, Qt::Key_1);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(combo, &popup);
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(left, 3);
 }
 
 void TstKeysAndControls::focusRules()
