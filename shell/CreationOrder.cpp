@@ -25,6 +25,7 @@
 #include "payroll/Unit2.h"
 #include "payroll/Unit4.h"
 #include "payroll/Unit11.h"
+#include "payroll/Unit25.h"
 #include "payroll/Unit7.h"
 #include "payroll/Unit8.h"
 #include "payroll/Unit9.h"
@@ -54,7 +55,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form5);           //  5 Form5 (1)
                                           //  6 Form27 (3)
                                           //  7 Form12 (6)
-                                          //  8 Form25 (2)
+    Application::create(Form25);          //  8 Form25 (2)
     Application::create(Form13);          //  9 Form13 (3)
                                           // 10 Form3 (5)
     Application::create(Form2);           // 11 Form2 (2)
