@@ -278,9 +278,18 @@ DBImage::DBImage(QWidget* parent) : QLabel(parent), DataAware(new FieldLink(this
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(1, 1);
-    // The frame keeps the size the window gives it, whatever the picture's size.
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     connect(fieldLink, &FieldLink::refresh, this, &DBImage::display);
+}
+
+// The frame keeps the size the window gives it, whatever the picture's size.
+QSize DBImage::sizeHint() const
+{
+    return minimumSize().expandedTo(QSize(64, 80));
+}
+
+QSize DBImage::minimumSizeHint() const
+{
+    return minimumSize();
 }
 
 void DBImage::showScaled()

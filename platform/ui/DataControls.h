@@ -149,6 +149,9 @@ public:
     // Decodes picture bytes with an allocation limit; a null image when refused.
     static QImage decode(const QByteArray& bytes);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void doubleClicked();
 
