@@ -79,7 +79,10 @@ void writeColumns(db::TableObject& t, const EmployeeEntry& e, int code, std::opt
     set(u"Categ"_s, e.categ);
     set(u"Echel"_s, e.echel);
     set(u"Adject"_s, e.adject);
-    t.FieldByName(u"Date_rec"_s)->setAsDateTime(QDateTime(e.dateRec, QTime(0, 0)));
+    if (e.dateRec.isValid())
+        t.FieldByName(u"Date_rec"_s)->setAsDateTime(QDateTime(e.dateRec, QTime(0, 0)));
+    else
+        t.FieldByName(u"Date_rec"_s)->Clear();
     set(u"Mutiel"_s, e.mutiel);
     set(u"S_M"_s, e.sM);
     set(u"Prime_log"_s, e.primeLog);

@@ -26,7 +26,7 @@ struct EmployeeEntry
     QString nom, prenom, dateN, lieuN, adresse, sFamil, group, cycle, fonction;
     QString categ, echel, adject, mutiel, sM, primeLog;
     QString nbrEnf, nbrScol, nbr10, nSs, nCcp;
-    QDate dateRec;
+    QDate dateRec; // invalid: no hire date
 };
 
 // Employé with its two details on N°: conjoin (spouse) and S_famil (children).

@@ -11,7 +11,6 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
-#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
@@ -220,7 +219,8 @@ payroll::EmployeeEntry TForm2::readEntry() const
     e.categ = Edit5->text();
     e.echel = Edit6->text();
     e.adject = ComboBox6->currentText();
-    e.dateRec = DateTimePicker2->date();
+    // A hire date the user has not set is stored empty.
+    e.dateRec = DateTimePicker2->isEmpty() ? QDate() : DateTimePicker2->date();
     e.mutiel = ComboBox4->currentText();
     e.sM = ComboBox8->currentText();
     e.primeLog = ComboBox7->currentText();
@@ -239,8 +239,10 @@ void TForm2::loadControls()
     const auto text = [&](const QString& column) {
         return row ? t.FieldByName(column)->AsString() : QString();
     };
-    Edit1->setText(text(u"Nom"_s));
-    Edit2->setText(text(u"Prénom"_s));
+    if (!EmployeeSearchMode) {
+        Edit1->setText(text(u"Nom"_s));
+        Edit2->setText(text(u"Prénom"_s));
+    }
     MaskEdit1->setText(text(u"Date_N"_s));
     Edit3->setText(text(u"Lieu_N"_s));
     Edit4->setText(text(u"Adresse"_s));
@@ -259,7 +261,8 @@ void TForm2::loadControls()
     Edit10->setText(text(u"Nbr+10"_s));
     Edit11->setText(text(u"Nbr_Scol"_s));
     ui::setComboText(ComboBox8, text(u"S_M"_s));
-    DateTimePicker2->setDate(row ? t.FieldByName(u"Date_rec"_s)->AsDateTime().date() : text::today());
+    const db::Field* hired = row ? t.FieldByName(u"Date_rec"_s) : nullptr;
+    DateTimePicker2->setDate(hired && !hired->IsNull() ? hired->AsDateTime().date() : QDate());
 }
 
 // --- employees --------------------------------------------------------------------------------
@@ -278,6 +281,9 @@ void TForm2::ToolButton9Click()
         ui::setComboText(c, QString());
     for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11})
         e->clear();
+    // The new employee's dates are the ones typed for it, not the previous employee's.
+    MaskEdit1->clear();
+    DateTimePicker2->setEmpty();
     enableEntry(true);
     Edit1->setFocus();
     db::TableObject& employees = *DataModule1->ADOTable1;
@@ -394,7 +400,10 @@ void TForm2::DBImage1DblClick()
     if (!EmployeeEditMode && !EmployeeAddMode)
         return;
     db::TableObject& employees = *DataModule1->ADOTable1;
-    if (EmployeeEditMode)
+    // The photo of an employee being added goes with the row at its save; any other (also the
+    // one just added, once saved) is stored at once.
+    const bool storedAtSave = EmployeeAddMode && employees.State() == db::TableObject::DataSetState::Insert;
+    if (!storedAtSave)
         employees.Edit();
     const QString path = ui::openFileDialog(QString(), QString(), ui::DBImage::pictureFilter());
     if (!path.isEmpty()) {
@@ -402,12 +411,12 @@ void TForm2::DBImage1DblClick()
             DBImage1->loadFromFile(path);
         } catch (const text::Error&) {
             // Nothing is stored from a file that is not a picture within the limits.
-            if (EmployeeEditMode)
+            if (!storedAtSave)
                 employees.Cancel();
             throw;
         }
     }
-    if (EmployeeEditMode)
+    if (!storedAtSave)
         employees.Post();
 }
 
@@ -427,7 +436,8 @@ void TForm2::DBGrid1Enter()
 
 void TForm2::DBEdit1Change()
 {
-    if (!EmployeeAddMode && !EmployeeEditMode && !EmployeeSearchMode && ui::Activation::active() == this)
+    // The search shows each employee it finds in full, as the spouse and children panels do.
+    if (!EmployeeAddMode && !EmployeeEditMode && ui::Activation::active() == this)
         loadControls();
 }
 

@@ -93,7 +93,8 @@ public:
     void ComboBox5Change();
     void ComboBox5CloseUp();
 
-    // Shows the current employee in the entry fields.
+    // Shows the current employee in the entry fields (but the two name fields while they
+    // are the search fields).
     void loadControls();
 
 protected:
@@ -114,6 +115,7 @@ private:
     payroll::EmployeeTables tables() const;
     void showCounts(int children, int schooled);
     void recount();
+    void storeChild(); // posts the child being typed when it has a name, else drops it
 
     std::unique_ptr<Ui::TForm2> form;
 };

@@ -16,11 +16,13 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <functional>
 
@@ -191,6 +193,7 @@ void TForm2::setUpGrids()
     DBGrid2->addColumn(u"Nom_prénom_Enf"_s, u"الإسم و اللقب"_s, 200);
     DBGrid2->addColumn(u"Date_Lieu_Nais"_s, u"ناريخ و مكان الميلاد"_s, 200);
     DBGrid2->addColumn(u"Ecole"_s, u"المؤسسة التعليمية"_s, 220);
+    DBGrid1->fitTitles();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
@@ -246,8 +249,8 @@ void TForm2::ToolButton19Click()
     }
     media::PlayDeleteSound();
     db::TableObject& children = *DataModule1->ADOTable4;
+    // The new row takes the employee's number through the link; left untouched, it is dropped.
     children.Append();
-    children.FieldByName(u"N°"_s)->setAsInteger(employees.FieldByName(u"N°"_s)->AsInteger());
     DBGrid2->setEditing(true);
     if (employees.FieldByName(u"S_famil"_s)->AsString() != payroll::family::single()) {
         DBGrid2->setFocus();
@@ -280,8 +283,7 @@ void TForm2::ToolButton21Click()
 {
     db::TableObject& children = *DataModule1->ADOTable4;
     DBGrid2->commitEditor();
-    if (editing(children))
-        children.Post();
+    storeChild();
     DBGrid2->setEditing(false);
     recount();
     children.Close();
@@ -317,16 +319,23 @@ void TForm2::ToolButton22Click()
     DBGrid2->setEditing(false);
 }
 
-void TForm2::DBGrid2Exit()
+void TForm2::storeChild()
 {
     db::TableObject& children = *DataModule1->ADOTable4;
+    if (!editing(children))
+        return;
+    // A child is stored with a name only: a row left without one would be counted for the
+    // family allowance.
+    if (children.Modified() && !children.FieldByName(u"Nom_prénom_Enf"_s)->AsString().trimmed().isEmpty())
+        children.Post();
+    else
+        children.Cancel();
+}
+
+void TForm2::DBGrid2Exit()
+{
     DBGrid2->commitEditor();
-    if (editing(children)) {
-        if (children.Modified())
-            children.Post();
-        else
-            children.Cancel();
-    }
+    storeChild();
     DBGrid2->setEditing(false);
     recount();
     ChildAddMode = false;
@@ -354,6 +363,9 @@ void TForm2::ComboBox2Change()
         ComboBox5->clear();
         ComboBox5->addItems(names);
     }
+    // The list opens wide enough for the longest title of the group.
+    ComboBox5->view()->setMinimumWidth(ComboBox5->view()->sizeHintForColumn(0) + 2 * ComboBox5->view()->frameWidth() +
+                                       ComboBox5->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     ui::setComboText(ComboBox5, shown);
     if (group == payroll::family::workersGroup()) {
         PrimeDsText = ui::inputBox(u"منحة الفارق على الدخل"_s, u"أدخل منحة الفارق على الدخل"_s, u"0.00"_s);

@@ -6,9 +6,10 @@
 std::unique_ptr<QObject> makeTstEmployeeRules();
 std::unique_ptr<QObject> makeTstEmployeeFile();
 std::unique_ptr<QObject> makeTstFamily();
+std::unique_ptr<QObject> makeTstEmployeePerson();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return testmain::runClasses({makeTstEmployeeRules, makeTstEmployeeFile, makeTstFamily});
+    return testmain::runClasses({makeTstEmployeeRules, makeTstEmployeeFile, makeTstFamily, makeTstEmployeePerson});
 }
