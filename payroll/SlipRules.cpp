@@ -1,5 +1,7 @@
 #include "payroll/SlipRules.h"
 
+#include "payroll/NomenCalcFields.h"
+#include "payroll/PayrollData.h"
 #include "payroll/PayrollEngine.h"
 #include "payroll/PayrollInputs.h"
 
@@ -102,6 +104,41 @@ QString tickedRowsFilter(const db::TableObject& employe)
     if (!employe.Filtered() || employe.Filter().trimmed().isEmpty())
         return ticked;
     return u"("_s + employe.Filter() + u") and "_s + ticked;
+}
+
+std::vector<OutsideGrid> outsideGrid(db::TableObject& employe, NomenCalcFields& engine)
+{
+    std::vector<OutsideGrid> out;
+    for (employe.First(); !employe.Eof(); employe.Next()) {
+        const Employee e = readEmployee(employe, engine.data().spouseJobs);
+        if (engine.resultFor(e).categoryMissing)
+            out.push_back({e.number,
+                           employe.FieldByName(u"Nom"_s)->AsString() + u"  "_s +
+                               employe.FieldByName(u"Prénom"_s)->AsString(),
+                           e.categ});
+    }
+    employe.First();
+    return out;
+}
+
+QString outsideGridMessage(const std::vector<OutsideGrid>& employees)
+{
+    QString text = u"صنف الموظفين التالية أسماؤهم غير موجود في شبكة الأجور، فلا يطبع كشفهم :"_s;
+    for (const OutsideGrid& e : employees)
+        text += u"\n"_s + e.name + u" (الصنف "_s + text::intToStr(e.categ) + u")"_s;
+    return text;
+}
+
+QString withoutEmployees(const QString& filter, const std::vector<OutsideGrid>& employees)
+{
+    db::FilterBuilder left;
+    for (const OutsideGrid& e : employees)
+        left.where(u"N°"_s, u"<>"_s, e.number);
+    if (left.isEmpty())
+        return filter;
+    if (filter.trimmed().isEmpty())
+        return left.text();
+    return u"("_s + filter + u") and "_s + left.text();
 }
 
 QString nameSearchFilter(const QString& typed)

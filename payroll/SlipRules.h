@@ -7,11 +7,16 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 class Connection;
 class TableObject;
 } // namespace db
+
+namespace payroll {
+class NomenCalcFields;
+}
 
 namespace payroll::slips {
 
@@ -46,6 +51,22 @@ void setTicks(db::TableObject& employe, bool ticked);
 
 // The filter that keeps the ticked rows of what the table shows now (its filter, when on).
 QString tickedRowsFilter(const db::TableObject& employe);
+
+// An employee the payroll cannot pay: its category has no row in the salary grid of the
+// job's reference date, so every amount would come out as 0.00.
+struct OutsideGrid
+{
+    int number = 0;
+    QString name; // Nom, two blanks, Prénom
+    int categ = 0;
+};
+// The employees of the object's current view that the engine flags so under the job's modes
+// and inputs. Walks the view (the cursor moves) and goes back to its first row.
+std::vector<OutsideGrid> outsideGrid(db::TableObject& employe, NomenCalcFields& engine);
+// The warning naming them, one per line.
+QString outsideGridMessage(const std::vector<OutsideGrid>& employees);
+// The filter that keeps what `filter` keeps, less these employees.
+QString withoutEmployees(const QString& filter, const std::vector<OutsideGrid>& employees);
 
 // The name search: a literal prefix of Nom (typed wildcards and quotes stay literal); empty
 // text gives an empty filter.

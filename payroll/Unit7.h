@@ -109,6 +109,9 @@ private:
     void printBonusStatements();
     // The index line of the employee being printed (both documents).
     void fillIndexLine(report::Report& report);
+    // Names the chosen employees whose category the salary grid lacks and leaves them out of
+    // the document (the others print); false when nobody is left to print.
+    bool leaveOutUnpayable();
 
     payroll::NomenCalcFields* payrollEngine = nullptr;
     std::unique_ptr<payroll::NomenCalcFields> ownEngine;

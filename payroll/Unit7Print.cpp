@@ -155,7 +155,8 @@ void TForm7::printPaySlips()
     FilterScope keep(employe);
     employe.setFilter(payroll::slips::tickedRowsFilter(employe));
     employe.setFiltered(true);
-    frxReport1.showPreview();
+    if (leaveOutUnpayable())
+        frxReport1.showPreview();
 }
 
 void TForm7::printBonusStatements()
@@ -177,5 +178,18 @@ void TForm7::printBonusStatements()
     keep.restoreOff = true; // the list shows every employee again after the statements
     employe.setFilter(payroll::slips::tickedRowsFilter(employe));
     employe.setFiltered(true);
-    frxReport2.showPreview();
+    if (leaveOutUnpayable())
+        frxReport2.showPreview();
+}
+
+bool TForm7::leaveOutUnpayable()
+{
+    db::TableObject& employe = *DataModule1->ADOTable1;
+    const std::vector<payroll::slips::OutsideGrid> left = payroll::slips::outsideGrid(employe, engine());
+    if (left.empty())
+        return true;
+    ui::showWarning(payroll::slips::outsideGridMessage(left));
+    employe.setFilter(payroll::slips::withoutEmployees(employe.Filter(), left));
+    employe.First();
+    return !employe.IsEmpty();
 }

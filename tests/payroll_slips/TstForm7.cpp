@@ -333,6 +333,58 @@ void TstForm7::employeeWithoutPayElements()
     QCOMPARE(fx::textOf(sheets[0], u"Memo34"_s), text::issueLine(u"تلمسان"_s, text::today()));
 }
 
+void TstForm7::employeesOutsideTheGrid_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::newRow("pay slip") << u"slip"_s;
+    QTest::newRow("yearly statement") << u"yearly"_s;
+    QTest::newRow("bonus statement") << u"bonus"_s;
+}
+
+// A category the salary grids do not have (the file takes 1 to 99, the grids 1 to 17) would
+// print every amount as 0.00: the bursar is told which employees, and the others print.
+void TstForm7::employeesOutsideTheGrid()
+{
+    QFETCH(QString, document);
+    db::TableObject& e = program->employe();
+    QVERIFY(e.Locate(u"N°"_s, 2));
+    e.Edit();
+    e.FieldByName(u"Categ"_s)->setAsInteger(18);
+    e.Post();
+    if (document == u"bonus"_s)
+        form->configureBonusStatements();
+    else
+        form->configurePaySlips();
+    form->runActivation();
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    if (document == u"yearly"_s)
+        form->CheckBox3->setChecked(true);
+    for (int n : {1, 2, 3})
+        clickTick(n);
+    form->BitBtn1->click();
+    const QString warning = u"صنف الموظفين التالية أسماؤهم غير موجود في شبكة الأجور، فلا يطبع كشفهم :\n"
+                            u"سعيدي  مراد (الصنف 18)"_s;
+    QCOMPARE(program->boxes.texts(), QStringList{warning});
+    QCOMPARE(program->boxes.shown().first().kind, ui::BoxKind::Warning);
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 2);
+    QCOMPARE(fx::textOf(sheets[0], u"Memo9"_s), u"بن علي  أحمد"_s);
+    QCOMPARE(fx::textOf(sheets[1], u"Memo9"_s), u"حمدي  ليلى"_s);
+    for (const auto& sheet : sheets)
+        QVERIFY(fx::textOf(sheet, u"Memo31"_s) != u"0.00"_s && !fx::textOf(sheet, u"Memo31"_s).isEmpty());
+    // The ticks stay as the bursar made them.
+    QCOMPARE(program->ticked(), (QStringList{u"بن علي"_s, u"سعيدي"_s, u"حمدي"_s}));
+
+    // Only that employee chosen: the warning, and no document at all.
+    Capture::clear();
+    program->boxes.clear();
+    for (int n : {1, 3})
+        clickTick(n);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList{warning});
+    QVERIFY(Capture::documents().empty());
+}
+
 void TstForm7::yearlyStatementAndClosing()
 {
     form->configurePaySlips();

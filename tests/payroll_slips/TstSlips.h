@@ -29,6 +29,8 @@ private Q_SLOTS:
     void bonusStatementAfterTickAllThenUntick();
     void printRefusals();
     void employeeWithoutPayElements();
+    void employeesOutsideTheGrid_data();
+    void employeesOutsideTheGrid();
     void yearlyStatementAndClosing();
     void southAllowanceWithoutAmount();
 };
