@@ -51,7 +51,7 @@ TForm46::TForm46(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
         c.titleFont = titleFont;
         c.readOnly = true;
     }
-    DBGrid1->columnsChanged();
+    DBGrid1->fitTitles(); // a title wider than its column widens it
 
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

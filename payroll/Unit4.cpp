@@ -172,7 +172,7 @@ void TForm4::FormActivate()
     const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50, 50, 100, 100};
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         DBGrid1->column(i).width = widths[i];
-    DBGrid1->columnsChanged();
+    DBGrid1->fitTitles(); // a title wider than its column widens it
     DBGrid1->setDataSource(dm.DataSource1);
     media::PlayOpenSound();
 

@@ -179,7 +179,7 @@ void TForm7::FormActivate()
     const int widths[] = {30, 30, 80, 90, 150, 50, 50, 50};
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         DBGrid1->column(i).width = widths[i];
-    DBGrid1->columnsChanged();
+    DBGrid1->fitTitles(); // a title wider than its column widens it
     DBGrid1->setDataSource(dm.DataSource1);
     for (ui::DBEdit* e : {DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8, DBEdit9, DBEdit10,
                           DBEdit11, DBEdit12, DBEdit13, DBEdit14})
