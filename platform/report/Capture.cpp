@@ -42,6 +42,29 @@ QStringList CapturedDocument::clippedTexts() const
     return out;
 }
 
+QStringList CapturedDocument::outsideMargins(double mm) const
+{
+    QStringList out;
+    const double m = mm * kUnitsPerMm - 0.05;
+    for (size_t i = 0; i < document.sheets.size(); ++i) {
+        const Sheet& s = document.sheets[i];
+        const double right = s.widthMm * kUnitsPerMm - m, bottom = s.heightMm * kUnitsPerMm - m;
+        for (const Item& it : s.items) {
+            const QRectF r = it.kind == Item::Line ? QRectF(it.line.p1(), it.line.p2()).normalized() : it.rect;
+            if (r.left() >= m && r.top() >= m && r.right() <= right && r.bottom() <= bottom)
+                continue;
+            out << u"sheet %1 %2 @%3,%4 %5x%6 \"%7\""_s.arg(i + 1)
+                       .arg(it.name.isEmpty() ? u"-"_s : it.name)
+                       .arg(r.x(), 0, 'f', 1)
+                       .arg(r.y(), 0, 'f', 1)
+                       .arg(r.width(), 0, 'f', 1)
+                       .arg(r.height(), 0, 'f', 1)
+                       .arg(it.text);
+        }
+    }
+    return out;
+}
+
 void Capture::enable(const QString& folder, bool writePdf)
 {
     State& s = state();

@@ -23,6 +23,10 @@ struct CapturedDocument
     // Every text that does not fit its box (glyphs cut, lines lost, box lower than its font),
     // one line each (ClippedText::describe); a template test expects none.
     QStringList clippedTexts() const;
+
+    // Every item closer than `mm` to an edge of its sheet, where a printer cannot print, one
+    // line each; a template test expects none for its page's margins.
+    QStringList outsideMargins(double mm = 10) const;
 };
 
 class Capture

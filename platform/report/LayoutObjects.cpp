@@ -170,6 +170,13 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
         if (need > it.rect.height())
             it.rect.setHeight(need);
     }
+    // A box lower than its font's ascent plus descent would cut the letters: it grows down to
+    // that height as far as its band reaches (what still does not fit, clippedTexts reports).
+    if (!o.rotation) {
+        const double line = lineHeight(o.font);
+        if (it.rect.height() < line)
+            it.rect.setHeight(std::max(it.rect.height(), std::min(line, bottom - at.y())));
+    }
     bottom = std::max(bottom, it.rect.bottom());
     if (o.kind == ObjectKind::CharBoxes && o.boxes > 0) {
         // One character per box, left to right, as on a bank form.
@@ -177,7 +184,7 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
         for (int k = 0; k < o.boxes; ++k) {
             Item c = it;
             c.name = o.name + u'[' + QString::number(k) + u']';
-            c.rect = QRectF(at.x() + k * w, at.y(), w, o.geom.height());
+            c.rect = QRectF(at.x() + k * w, at.y(), w, it.rect.height());
             c.text = k < s.size() ? QString(s[k]) : QString();
             c.halign = HAlign::Center;
             c.valign = VAlign::Center;

@@ -133,14 +133,14 @@ void usePenColour(QPainter& p, const QColor& c)
         p.setPen(c);
 }
 
-// Draws a text as QPainter::drawText would, clipped to its box, from its shaped lines.
+// Draws a text from its shaped lines: whole lines only, and a clip to its box only where some
+// glyph would leave it.
 void paintText(QPainter& p, const Item& it, TextShaper& shaper)
 {
     if (it.text.isEmpty())
         return;
     usePenColour(p, it.font.color);
     const QRectF r = innerTextBox(it);
-    QRectF clip = r.adjusted(-2, -1, 2, 1);
     if (it.rotation) {
         // A quarter turn: draw in a rectangle with width and height exchanged.
         p.save();
@@ -148,25 +148,23 @@ void paintText(QPainter& p, const Item& it, TextShaper& shaper)
         p.rotate(-it.rotation);
     }
     const ShapedText& s = shaper.shape(it);
-    if (s.plain) {
+    const QRectF clip = s.clipRect(r);
+    const QRectF ink = s.approxInk.translated(r.topLeft());
+    const bool cut = s.plain || (!ink.isNull() && !clip.contains(ink));   // Qt places plain lines itself
+    if (cut) {
         p.save();
         p.setClipRect(clip);
+    }
+    if (s.plain) {
+        // Qt lays out and draws the lines itself, in the height of the lines to draw.
+        p.save();
         p.setFont(shaper.font(it.font));
-        QTextOption opt(Qt::Alignment(alignFlags(it.halign, it.valign)));
+        QTextOption opt(Qt::Alignment(alignFlags(it.halign, VAlign::Top)));
         opt.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         opt.setWrapMode(it.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        p.drawText(r, it.text, opt);
+        p.drawText(QRectF(r.x(), r.y() + s.bounds.y(), r.width(), s.bounds.height()), it.text, opt);
         p.restore();
     } else {
-        // Lines leaving the inner box are clipped to it; the glyphs to the object's box. A clip
-        // that cuts nothing is left out.
-        clip = s.clipRect(r);
-        const QRectF ink = s.approxInk.translated(r.topLeft());
-        const bool cut = !ink.isNull() && !clip.contains(ink);
-        if (cut) {
-            p.save();
-            p.setClipRect(clip);
-        }
         // Line origins on Qt's 1/64 grid, cut towards zero as the text engine does.
         auto grid = [](double v) { return std::trunc(v * 64) / 64; };
         for (int i = 0; i < s.drawn; ++i) {
@@ -175,9 +173,9 @@ void paintText(QPainter& p, const Item& it, TextShaper& shaper)
             for (const QGlyphRun& run : l.runs)
                 p.drawGlyphRun(at, run);
         }
-        if (cut)
-            p.restore();
     }
+    if (cut)
+        p.restore();
     if (it.rotation)
         p.restore();
 }

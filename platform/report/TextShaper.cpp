@@ -10,6 +10,8 @@
 #include <QTransform>
 #include <QtMath>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace report {
@@ -57,12 +59,7 @@ size_t qHash(const TextShaper::Key& k, size_t seed) noexcept
     return qHashMulti(seed, k.text, k.family, k.size, k.width, k.height, k.flags);
 }
 
-QRectF ShapedText::clipRect(const QRectF& inner) const
-{
-    if (!inner.contains(QRectF(inner.x() + bounds.x(), inner.y() + bounds.y(), bounds.width(), bounds.height())))
-        return inner;
-    return inner.adjusted(-2, -1, 2, 1);
-}
+QRectF ShapedText::clipRect(const QRectF& inner) const { return inner.adjusted(-2, -1, 2, 1); }
 
 QRectF ShapedText::ink() const
 {
@@ -129,11 +126,11 @@ const ShapedText& TextShaper::shape(const Item& it)
     return *found;
 }
 
-// The layout of QPainter::drawText(rect, text, option) for a text without tabs: lines broken
-// at the box's width (or not at all), each line placed on whole units below the last, the
-// lines drawn up to the first one that reaches the box's bottom, the drawn block aligned in the
-// box and each line aligned on its own. The lines past the drawn ones are laid out too, for
-// the check of texts that do not fit.
+// The lines of a text, as QPainter::drawText lays them out: broken at the inner box's width
+// (or not at all), each placed on whole units below the last, the block aligned in the box and
+// each line aligned on its own. Unlike drawText, a block that fits the object's box but not its
+// inner box moves into the margin rather than being cut, and of a block too tall for the box
+// only the whole lines that fit are drawn, from the top.
 ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
 {
     ShapedText s;
@@ -165,8 +162,8 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
 
     const qreal lineWidth = it.wrap ? std::max<qreal>(0, box.width()) : 0x01000000;
     const qreal leading = fm.leading();
-    qreal height = -leading, width = 0;
-    qreal drawnHeight = 0, drawnWidth = 0;
+    qreal height = -leading;
+    std::vector<qreal> bottoms, widths;   // of the block down to each line
     layout.beginLayout();
     for (;;) {
         QTextLine line = layout.createLine();
@@ -177,26 +174,38 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
         height = qCeil(height);
         line.setPosition(QPointF(0, height));
         height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        if (s.drawn == 0 || drawnHeight < box.height()) {
-            ++s.drawn;
-            drawnHeight = height;
-            drawnWidth = width;
-        }
+        bottoms.push_back(height);
+        widths.push_back(std::max(widths.empty() ? 0 : widths.back(), line.naturalTextWidth()));
     }
     layout.endLayout();
+    if (bottoms.empty())
+        return s;
 
-    qreal x = 0, y = 0;
-    if (it.valign == VAlign::Bottom)
-        y = box.height() - drawnHeight;
-    else if (it.valign == VAlign::Center)
-        y = (box.height() - drawnHeight) / 2;
+    // From the top of the object's box, which is 1 above the inner box.
+    const qreal outer = box.height() + 2, total = bottoms.back();
+    qreal top;
+    if (total <= outer) {
+        s.drawn = int(bottoms.size());
+        if (it.valign == VAlign::Bottom)
+            top = outer - total - std::min<qreal>(1, outer - total);
+        else if (it.valign == VAlign::Center)
+            top = (outer - total) / 2;
+        else
+            top = std::min<qreal>(1, outer - total);
+    } else {
+        top = std::clamp<qreal>(outer - bottoms.front(), 0, 1);
+        s.drawn = 1;
+        while (s.drawn < int(bottoms.size()) && top + bottoms[size_t(s.drawn)] <= outer + 1e-6)
+            ++s.drawn;
+    }
+    const qreal drawnHeight = bottoms[size_t(s.drawn - 1)], drawnWidth = widths[size_t(s.drawn - 1)];
+    qreal x = 0;
     if (it.halign == HAlign::Right)
         x = box.width() - drawnWidth;
     else if (it.halign == HAlign::Center)
         x = (box.width() - drawnWidth) / 2;
-    s.y = y;
-    s.bounds = QRectF(x, y, drawnWidth, drawnHeight);
+    s.y = top - 1;
+    s.bounds = QRectF(x, s.y, drawnWidth, drawnHeight);
 
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -221,7 +230,7 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
                 for (qsizetype g = 0; g < glyphs.size(); ++g) {
                     const QRectF r = font.boundingRect(glyphs[g]);
                     if (!r.isEmpty())
-                        s.approxInk |= r.translated(at[g] + QPointF(l.x, y));
+                        s.approxInk |= r.translated(at[g] + QPointF(l.x, s.y));
                 }
             }
         s.lines.push_back(std::move(l));

@@ -1,7 +1,8 @@
 #pragma once
 // Texts shaped once per document: the lines of a text object laid out in its box the way
-// QPainter::drawText(rect, text, option) lays them out, kept as glyph runs so that every later
-// drawing of the same text in a box of the same size only places glyphs. Most texts of a
+// QPainter::drawText(rect, text, option) lays them out (but never cut: see layOut), kept as
+// glyph runs so that every later drawing of the same text in a box of the same size only
+// places glyphs. Most texts of a
 // document repeat (captions, headings, the same amounts), and shaping Arabic is the costly part.
 #include "platform/report/PageModel.h"
 
@@ -27,15 +28,14 @@ struct ShapedText
 {
     bool plain = false;           // drawn by QPainter::drawText itself (tabs, justified lines)
     double y = 0;                 // top of the lines, from the top of the inner box
-    QRectF bounds;                // the laid-out lines, relative to the inner box; where they
-                                  // leave it, drawing clips them to it (as drawText does)
+    QRectF bounds;                // the drawn lines, relative to the inner box
     std::vector<ShapedLine> lines;  // every line of the text
     int drawn = 0;                  // the first lines, drawn in the box
     QRectF approxInk;             // the glyphs' cached bounds (whole pixels, never smaller than
                                   // the outlines), relative to the inner box's top-left corner
 
-    // The rectangle the glyphs are clipped to, for the text's inner box `inner`: the inner box
-    // where the drawn lines leave it (as QPainter::drawText clips), else the object's box.
+    // The rectangle the glyphs are drawn within, for the text's inner box `inner`: the
+    // object's box.
     QRectF clipRect(const QRectF& inner) const;
 
     // Union of the outlines of every line's glyphs (exact), relative to the inner box's top-left

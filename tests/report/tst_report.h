@@ -46,6 +46,10 @@ private Q_SLOTS:
     void shapedTextsDrawLikeDrawText();
     void clippedTexts_data();
     void clippedTexts();
+    void textsAreNeverCut_data();
+    void textsAreNeverCut();
+    void lowTextBoxesGrowInTheirBand();
+    void itemsOutsideMargins();
 
 private:
     QString caseDir(const QString& name) const;

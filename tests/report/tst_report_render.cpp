@@ -1,10 +1,12 @@
 // Drawing texts from their shaped glyph runs gives the same picture as Qt's own drawText in
-// the same box with the same clip, for the kinds of text the documents print; the check of
-// texts that do not fit their box.
+// the same box, for the kinds of text the documents print when they fit their box; texts that
+// do not are never cut; the checks of texts that do not fit their box, of low boxes and of
+// items in the margins.
 #include "tst_report.h"
 
 #include "platform/report/Capture.h"
 #include "platform/report/Render.h"
+#include "platform/report/Report.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,6 +17,27 @@ using namespace Qt::StringLiterals;
 using namespace report;
 
 namespace {
+
+// A text item from "halign valign wrap rtl font size [rotation] [u|b]".
+Item textItem(const QString& text, const QString& attrs, const QRectF& rect)
+{
+    const QStringList a = attrs.split(u' ');
+    Item it;
+    it.kind = Item::Text;
+    it.name = u"Memo1"_s;
+    it.rect = rect;
+    it.text = text;
+    it.halign = a[0] == u"Left" ? HAlign::Left : a[0] == u"Center" ? HAlign::Center : HAlign::Right;
+    it.valign = a[1] == u"Top" ? VAlign::Top : a[1] == u"Center" ? VAlign::Center : VAlign::Bottom;
+    it.wrap = a[2] == u"1";
+    it.rtl = a[3] == u"1";
+    it.font.family = a[4];
+    it.font.size = a[5].toDouble();
+    it.rotation = a.size() > 6 ? a[6].toInt() : 0;
+    it.font.underline = a.size() > 7 && a[7] == u"u";
+    it.font.bold = a.size() > 7 && a[7] == u"b";
+    return it;
+}
 
 // What the renderer drew before it shaped texts once: every text clipped to its box and laid
 // out by drawText in the box less 2 units left and right and 1 at top and bottom.
@@ -47,7 +70,7 @@ void drawTextsPlainly(QPainter& p, const Sheet& s, double dpi)
     }
 }
 
-QImage picture(const Sheet& s, bool plainly)
+QImage picture(const Sheet& s, bool plainly = false)
 {
     // 192 dpi: two pixels per unit, so that a glyph moved by half a unit shows.
     QImage img(1600, 1000, QImage::Format_RGB32);
@@ -77,28 +100,25 @@ void TstReport::shapedTextsDrawLikeDrawText_data()
     const QString heading = u"  مديرية التربية لولاية تلمسان"_s;     // leading blanks
     const QString mixed = u"الموظف رقم 17 Durand"_s;
     const QString longText = u"نص طويل يمتد على عدة أسطر لأن الخانة ضيقة ويجب أن يظهر النص كله دون قص"_s;
-    QTest::newRow("rtl right") << label << u"Right Top 1 1 Naskh 10"_s << QSizeF(260, 22);
-    QTest::newRow("rtl right centred") << label << u"Right Center 1 1 Naskh 10"_s << QSizeF(260, 22);
-    QTest::newRow("rtl leading blanks") << heading << u"Right Top 1 1 Naskh 11"_s << QSizeF(420, 20);
+    QTest::newRow("rtl right") << label << u"Right Top 1 1 Naskh 10"_s << QSizeF(260, 26);
+    QTest::newRow("rtl right centred") << label << u"Right Center 1 1 Naskh 10"_s << QSizeF(260, 26);
+    QTest::newRow("rtl leading blanks") << heading << u"Right Top 1 1 Naskh 11"_s << QSizeF(420, 28);
     QTest::newRow("rtl left") << label << u"Left Top 1 1 Naskh 10"_s << QSizeF(260, 26);
     QTest::newRow("rtl centre bottom") << label << u"Center Bottom 1 1 Naskh 12"_s << QSizeF(300, 40);
     QTest::newRow("ltr amount centre") << amount << u"Center Center 1 0 Sans 10"_s << QSizeF(129, 22);
     QTest::newRow("ltr amount right") << amount << u"Right Center 1 0 Sans 10"_s << QSizeF(129, 22);
-    QTest::newRow("mixed") << mixed << u"Right Top 1 1 Naskh 10"_s << QSizeF(300, 20);
+    QTest::newRow("mixed") << mixed << u"Right Top 1 1 Naskh 10"_s << QSizeF(300, 26);
     QTest::newRow("wrapped rtl right") << longText << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 120);
     QTest::newRow("wrapped rtl centre") << longText << u"Center Center 1 1 Naskh 10"_s << QSizeF(200, 120);
     QTest::newRow("wrapped ltr left") << u"A long line of French words: Arrêté la présente facture à la somme de"_s
                                       << u"Left Top 1 0 Serif 10"_s << QSizeF(160, 120);
-    QTest::newRow("lines cut at the bottom") << longText << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 30);
-    QTest::newRow("too wide, not wrapped") << longText << u"Right Top 0 1 Naskh 10"_s << QSizeF(200, 26);
-    QTest::newRow("too short a box") << label << u"Right Top 1 1 Naskh 14"_s << QSizeF(300, 16);
     QTest::newRow("line breaks rtl right") << u"السطر الأول \nالسطر الثاني"_s << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 60);
     QTest::newRow("line breaks ltr") << u"first line \nsecond line\r\nthird"_s << u"Left Top 1 0 Sans 9"_s << QSizeF(200, 60);
     QTest::newRow("tab") << u"a\tb"_s << u"Left Top 1 0 Sans 9"_s << QSizeF(200, 20);
-    QTest::newRow("turned") << u"نسخة للعرض"_s << u"Center Center 1 1 Naskh 10 90"_s << QSizeF(20, 200);
-    QTest::newRow("underlined") << u"1- وضعية الموظف(ة)"_s << u"Right Top 1 1 Naskh 12 0 u"_s << QSizeF(500, 24);
-    QTest::newRow("bold") << u"المجمــــــوع الخــــــام"_s << u"Right Center 1 1 Naskh 10 0 b"_s << QSizeF(260, 22);
-    QTest::newRow("blanks only") << u"   "_s << u"Right Top 1 1 Naskh 10"_s << QSizeF(100, 20);
+    QTest::newRow("turned") << u"نسخة للعرض"_s << u"Center Center 1 1 Naskh 10 90"_s << QSizeF(26, 200);
+    QTest::newRow("underlined") << u"1- وضعية الموظف(ة)"_s << u"Right Top 1 1 Naskh 12 0 u"_s << QSizeF(500, 30);
+    QTest::newRow("bold") << u"المجمــــــوع الخــــــام"_s << u"Right Center 1 1 Naskh 10 0 b"_s << QSizeF(260, 26);
+    QTest::newRow("blanks only") << u"   "_s << u"Right Top 1 1 Naskh 10"_s << QSizeF(100, 26);
 }
 
 void TstReport::shapedTextsDrawLikeDrawText()
@@ -106,25 +126,10 @@ void TstReport::shapedTextsDrawLikeDrawText()
     QFETCH(QString, text);
     QFETCH(QString, attrs);
     QFETCH(QSizeF, box);
-    const QStringList a = attrs.split(u' ');
     Sheet s;
     // The same text three times at different places of a sheet: shaped once, drawn thrice.
-    for (const QPointF at : { QPointF(40.3, 30), QPointF(300, 200.5), QPointF(520, 350) }) {
-        Item it;
-        it.kind = Item::Text;
-        it.rect = QRectF(at, box);
-        it.text = text;
-        it.halign = a[0] == u"Left" ? HAlign::Left : a[0] == u"Center" ? HAlign::Center : HAlign::Right;
-        it.valign = a[1] == u"Top" ? VAlign::Top : a[1] == u"Center" ? VAlign::Center : VAlign::Bottom;
-        it.wrap = a[2] == u"1";
-        it.rtl = a[3] == u"1";
-        it.font.family = a[4];
-        it.font.size = a[5].toDouble();
-        it.rotation = a.size() > 6 ? a[6].toInt() : 0;
-        it.font.underline = a.size() > 7 && a[7] == u"u";
-        it.font.bold = a.size() > 7 && a[7] == u"b";
-        s.items.push_back(it);
-    }
+    for (const QPointF at : { QPointF(40.3, 30), QPointF(300, 200.5), QPointF(520, 350) })
+        s.items.push_back(textItem(text, attrs, QRectF(at, box)));
     const QImage want = picture(s, true);
     const QImage got = picture(s, false);
     QVERIFY2(got == want, qPrintable(u"the shaped drawing differs from drawText (%1)"_s.arg(QString::fromUtf8(QTest::currentDataTag()))));
@@ -162,19 +167,7 @@ void TstReport::clippedTexts()
     QFETCH(QString, attrs);
     QFETCH(QSizeF, box);
     QFETCH(QString, why);
-    const QStringList a = attrs.split(u' ');
-    Item it;
-    it.kind = Item::Text;
-    it.name = u"Memo1"_s;
-    it.rect = QRectF(QPointF(100, 50), box);
-    it.text = text;
-    it.halign = a[0] == u"Left" ? HAlign::Left : a[0] == u"Center" ? HAlign::Center : HAlign::Right;
-    it.valign = a[1] == u"Top" ? VAlign::Top : a[1] == u"Center" ? VAlign::Center : VAlign::Bottom;
-    it.wrap = a[2] == u"1";
-    it.rtl = a[3] == u"1";
-    it.font.family = a[4];
-    it.font.size = a[5].toDouble();
-    it.rotation = a.size() > 6 ? a[6].toInt() : 0;
+    const Item it = textItem(text, attrs, QRectF(QPointF(100, 50), box));
     CapturedDocument c;
     c.document.sheets.resize(2);
     c.document.sheets[1].items.push_back(it);
@@ -189,4 +182,118 @@ void TstReport::clippedTexts()
     QVERIFY2(line.startsWith(u"sheet 2 Memo1 @100.0,50.0 "_s) && line.contains(why) && line.endsWith(u'"' + text + u'"'),
              qPrintable(line));
     QVERIFY(found[0].glyphs.isValid());
+}
+
+void TstReport::textsAreNeverCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("attrs");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<QString>("shown");   // what the box shows
+    const QString label = u"المنحة العائلية الإضافية"_s;
+    // Lower than the font's height plus the text's inner margin, not lower than the font's.
+    QTest::newRow("tight box, top") << label << u"Right Top 1 1 Naskh 10"_s << QSizeF(260, 23) << label;
+    QTest::newRow("tight box, centre") << label << u"Right Center 1 1 Naskh 10"_s << QSizeF(260, 22.2) << label;
+    QTest::newRow("tight box, bottom") << label << u"Right Bottom 1 1 Naskh 11"_s << QSizeF(260, 26) << label;
+    QTest::newRow("whole lines only") << u"first line\nsecond line\nthird line"_s << u"Left Top 1 0 Sans 10"_s
+                                      << QSizeF(200, 40) << u"first line\nsecond line"_s;
+    QTest::newRow("whole lines only, drawn by Qt")
+        << u"السطر الأول\nالسطر الثاني\nالسطر الثالث"_s << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 50)
+        << u"السطر الأول\nالسطر الثاني"_s;
+}
+
+void TstReport::textsAreNeverCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, attrs);
+    QFETCH(QSizeF, box);
+    QFETCH(QString, shown);
+    const QRectF at(QPointF(100.5, 40), box);
+    Sheet s, roomy;
+    s.items.push_back(textItem(text, attrs, at));
+    roomy.items.push_back(textItem(shown, attrs, QRectF(at.topLeft(), QSizeF(box.width(), 300))));
+    // Ink: how dark the picture is, and where.
+    auto ink = [](const QImage& img, const QRectF& inside, bool* outside) {
+        double sum = 0;
+        const QRect px(inside.left() * 2, inside.top() * 2, inside.width() * 2, inside.height() * 2);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int dark = 255 - qGray(img.pixel(x, y));
+                sum += dark;
+                if (dark && outside && !px.adjusted(-1, -1, 1, 1).contains(x, y))
+                    *outside = true;
+            }
+        return sum;
+    };
+    bool outside = false;
+    const double drawn = ink(picture(s), at, &outside);
+    const double whole = ink(picture(roomy), at, nullptr);
+    QVERIFY2(!outside, "ink outside the box");
+    // The same glyphs, whole: the same ink up to the antialiasing of other subpixel places.
+    QVERIFY2(qAbs(drawn - whole) < whole * 0.02, qPrintable(u"%1 drawn, %2 whole"_s.arg(drawn).arg(whole)));
+    // Lines left out are reported; a tight box that shows the whole text is not.
+    Document d;
+    d.sheets = { s };
+    const std::vector<ClippedText> clipped = report::clippedTexts(d);
+    if (shown == text)
+        QVERIFY(clipped.empty());
+    else
+        QVERIFY(clipped.size() == 1 && clipped[0].describe().contains(u"past the bottom"_s));
+}
+
+void TstReport::lowTextBoxesGrowInTheirBand()
+{
+    const Template t = parseTemplate(uR"(<report version="1" name="Grow">
+  <page name="Page1" margins="10">
+    <band kind="ReportTitle" name="ReportTitle1" height="60">
+      <text name="Memo1" left="0" top="0" width="300" height="20" size="11">مديرية التربية لولاية تلمسان</text>
+      <text name="Memo2" left="0" top="45" width="300" height="15" size="11">السنة الدراسية</text>
+      <text name="Memo3" left="300" top="0" width="100" height="20" font="Sans" size="10">12</text>
+      <text name="Memo4" left="400" top="0" width="100" height="20" size="11"></text>
+    </band>
+  </page>
+</report>)"_s.toUtf8(), u"grow.xml"_s);
+    Report r{ Template(t) };
+    const Document d = r.prepare();
+    auto height = [&](const QString& name) {
+        for (const Item& it : d.sheets.at(0).items)
+            if (it.name == name)
+                return it.rect.height();
+        return -1.0;
+    };
+    Font naskh11;
+    naskh11.size = 11;
+    QCOMPARE(height(u"Memo1"_s), lineHeight(naskh11));   // grown down to its font's height
+    QCOMPARE(height(u"Memo2"_s), 15.0);                  // the band ends there
+    QCOMPARE(height(u"Memo3"_s), 20.0);                  // high enough already
+    QCOMPARE(height(u"Memo4"_s), lineHeight(naskh11));   // empty or not, the same box
+    const std::vector<ClippedText> low = report::clippedTexts(d);
+    QCOMPARE(low.size(), size_t(1));
+    QCOMPARE(low[0].name, u"Memo2"_s);
+    QVERIFY(low[0].describe().contains(u"box lower than its font's"_s));
+}
+
+void TstReport::itemsOutsideMargins()
+{
+    CapturedDocument c;
+    Sheet s;   // A4 portrait: 793.7 x 1122.5 units; 10 mm are 37.8
+    auto add = [&](const QString& name, const QRectF& r, Item::Kind kind = Item::Text) {
+        Item it;
+        it.kind = kind;
+        it.name = name;
+        it.rect = r;
+        it.line = QLineF(r.topLeft(), r.bottomRight());
+        s.items.push_back(it);
+    };
+    add(u"Inside"_s, QRectF(37.8, 37.8, 718, 1046.9));
+    add(u"Left"_s, QRectF(20, 100, 100, 20));                        // 5.3 mm from the edge
+    add(u"Right"_s, QRectF(700, 100, 60, 20));
+    add(u"Bottom"_s, QRectF(100, 1000, 10, 110), Item::Line);
+    c.document.sheets = { s };
+    const QStringList out = c.outsideMargins();
+    QCOMPARE(out.size(), 3);
+    QVERIFY(out[0].startsWith(u"sheet 1 Left @20.0,100.0 100.0x20.0"_s));
+    QVERIFY(out[1].startsWith(u"sheet 1 Right "_s));
+    QVERIFY(out[2].startsWith(u"sheet 1 Bottom "_s));
+    QCOMPARE(c.outsideMargins(5), QStringList{ out[2] });
 }
