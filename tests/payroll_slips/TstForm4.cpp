@@ -99,6 +99,11 @@ void TstForm4::cleanup()
     form = nullptr;
     Form4 = nullptr;
     program.reset();
+    // Every document printed whole: no letter cut, no line lost, nothing in the printer's margins.
+    for (const report::CapturedDocument& d : Capture::documents()) {
+        QCOMPARE(d.clippedTexts(), QStringList());
+        QCOMPARE(d.outsideMargins(10), QStringList());
+    }
 }
 
 void TstForm4::personalFormsOfTheTickedEmployees()
