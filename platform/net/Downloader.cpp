@@ -55,6 +55,7 @@ void Downloader::cancel()
 void Downloader::getText(const QUrl& url, TextDone done)
 {
     busy = true;
+    textClock.start();
     textTry(1, url, std::move(done));
 }
 
@@ -62,7 +63,8 @@ void Downloader::textTry(int n, const QUrl& url, TextDone done)
 {
     TransferOptions o = options;
     o.maxBytes = limits.textMaxBytes;
-    o.deadlineMs = limits.textDeadlineMs;
+    if (limits.textDeadlineMs > 0)
+        o.deadlineMs = int(std::max<qint64>(1, limits.textDeadlineMs - textClock.elapsed()));
     Transfer* t = newTransfer(o);
     QObject* g = guard;
     connect(t, &Transfer::finished, g, [this, t, n, url, done, g](const TransferResult& r) {
@@ -75,7 +77,8 @@ void Downloader::textTry(int n, const QUrl& url, TextDone done)
             done(true, decodeUtf8(r.body), {});
             return;
         }
-        if (n >= kTries) {
+        const bool timeUp = limits.textDeadlineMs > 0 && textClock.elapsed() >= limits.textDeadlineMs;
+        if (n >= kTries || timeUp) {
             busy = false;
             done(false, {}, r.error);
             return;

@@ -3,6 +3,7 @@
 // into a file, three tries two seconds apart, reporting the progress of every transfer.
 #include "platform/net/Transfer.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
@@ -30,7 +31,7 @@ public:
     struct Limits
     {
         qint64 textMaxBytes = 64 * 1024;
-        int textDeadlineMs = 0; // none: the read time-out applies
+        int textDeadlineMs = 0; // all tries of a text together; none: the read time-out applies
         qint64 fileMaxBytes = qint64(1) << 30;
         int fileDeadlineMs = 30 * 60 * 1000;
         qint64 fileMinBytesPerSecond = 1024;
@@ -70,6 +71,7 @@ private:
     Limits limits;
     int retryPauseMs;
     QPointer<Transfer> current;
+    QElapsedTimer textClock;
     std::unique_ptr<QFile> file;
     QObject* guard = nullptr; // parent of pending pauses; replaced on cancel
     bool busy = false;

@@ -125,8 +125,11 @@ void Transfer::onMetaData()
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const qint64 size = length.isValid() ? length.toLongLong() : -1;
     if (options.maxBytes > 0 && size > options.maxBytes) {
-        // Refused before a byte of the body is taken.
-        abort(u"The answer is larger than %1 bytes."_s.arg(options.maxBytes));
+        // Refused before a byte of the body is taken (stopped once the reply has finished
+        // announcing its head).
+        failure = u"The answer is larger than %1 bytes."_s.arg(options.maxBytes);
+        QMetaObject::invokeMethod(
+            this, [this] { if (reply && !reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
         return;
     }
     accepted = true;
@@ -137,7 +140,7 @@ void Transfer::onReadyRead()
 {
     if (connected)
         timer.start(options.readTimeoutMs);
-    if (!accepted) {
+    if (!accepted || !failure.isEmpty()) {
         reply->readAll(); // the body of a refused answer is not kept
         return;
     }
