@@ -28,7 +28,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -150,28 +149,6 @@ std::vector<QHash<QString, QString>> sheetTexts(const report::CapturedDocument& 
                 texts.insert(it.name, it.text);
         out.push_back(texts);
     }
-    return out;
-}
-
-// Texts that do not fit their boxes (too low for the font, or too wide on one line).
-QStringList clippedTexts(const report::Document& doc)
-{
-    QStringList out;
-    for (const report::Sheet& s : doc.sheets)
-        for (const report::Item& it : s.items) {
-            if (it.kind != report::Item::Text || it.text.isEmpty())
-                continue;
-            const QFontMetricsF m(report::makeFont(it.font));
-            const double needed = report::textHeight(it.text, it.font, it.rect.width(), it.wrap);
-            bool wide = false;
-            if (!it.wrap)
-                for (const QString& line : it.text.split(u'\n'))
-                    wide = wide || m.horizontalAdvance(line) > it.rect.width() + 0.5;
-            if (needed > it.rect.height() + 0.5 || m.ascent() + m.descent() > it.rect.height() + 0.5 || wide)
-                out << it.name + u" ("_s + QString::number(needed) + u", "_s +
-                           QString::number(m.ascent() + m.descent()) + u" > "_s +
-                           QString::number(it.rect.height()) + u"): "_s + it.text;
-        }
     return out;
 }
 
@@ -524,7 +501,7 @@ void TstForm25::statementOfThreeYears()
     QCOMPARE(pages[0][u"Memo40"_s], u"En qualité de :   أستاذ التعليم المتوسط"_s);
     QCOMPARE(pages[2][u"Memo131"_s], u"4ère année"_s);
     QCOMPARE(pages[1][u"frxDBDataset5Nom_qasrel"_s], u"بلقاسم يوسف"_s);
-    const QStringList clipped = clippedTexts(doc.document);
+    const QStringList clipped = doc.clippedTexts();
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u"\n"_s)));
 
     const QString pdf = fx::pdfText(doc.pdfPath);
