@@ -422,6 +422,8 @@ void TstKeysAndControls::pickerWithoutDate()
     QVERIFY(!picker->isEmpty());
     QCOMPARE(picker->date(), QDate(2019, 4, 7));
     QVERIFY(changes > 0);
+}
+
 void TstKeysAndControls::comboPickOnlyWhileTyping()
 {
     Probe form;
