@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtTest>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +45,14 @@ Desk::~Desk()
     Form18 = nullptr;
     report::Capture::disable();
     report::DataSetRegistry::setShared(nullptr);
+}
+
+void checkCapturedDocuments()
+{
+    for (const report::CapturedDocument& doc : report::Capture::documents()) {
+        QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+        QVERIFY2(doc.outsideMargins(10).isEmpty(), qPrintable(doc.outsideMargins(10).join(u'\n')));
+    }
 }
 
 void type(QWidget* field, const QString& text)

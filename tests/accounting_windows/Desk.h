@@ -33,6 +33,9 @@ struct Desk
     media::SoundHook sounds{true};
 };
 
+// Every document captured so far has every text whole in its box and keeps 10 mm margins.
+void checkCapturedDocuments();
+
 // Typing as the user does, one character at a time (Arabic included).
 void type(QWidget* field, const QString& text);
 // Picks the item of that text in a combo box, as a choice in its list does.

@@ -71,6 +71,7 @@ void TstSituationDocuments::init()
 
 void TstSituationDocuments::cleanup()
 {
+    desk::checkCapturedDocuments();
     d.reset();
 }
 

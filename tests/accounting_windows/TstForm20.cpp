@@ -66,6 +66,7 @@ void TstForm20::init()
 
 void TstForm20::cleanup()
 {
+    desk::checkCapturedDocuments();
     d.reset();
 }
 

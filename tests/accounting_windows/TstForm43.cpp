@@ -70,6 +70,7 @@ void TstForm43::init()
 
 void TstForm43::cleanup()
 {
+    desk::checkCapturedDocuments();
     d.reset();
 }
 
