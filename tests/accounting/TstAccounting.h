@@ -71,6 +71,24 @@ private Q_SLOTS:
     void offBudgetSummaryItems();
 };
 
+class TstCashDesk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void depositWords_data();
+    void depositWords();
+    void depositWordsOverManyAmounts();
+    void lineAmountsAndTotal();
+    void countedCells();
+    void transferRows_data();
+    void transferRows();
+    void transferFailureLeavesNeitherRow();
+    void refusalRule();
+    void correctionWritesTheCurrentRowOnly();
+    void searches();
+    void sortMemory();
+};
+
 // The child side of killedInTheMiddleChangesNothing: closes the year of the program folder
 // and blocks inside the last deletion until it is killed. Returns the exit code.
 int runClosingChild(const QString& folder);

@@ -19,5 +19,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstReconciliation); },
         [] { return std::unique_ptr<QObject>(new TstYearClosing); },
         [] { return std::unique_ptr<QObject>(new TstDocuments); },
+        [] { return std::unique_ptr<QObject>(new TstCashDesk); },
     });
 }
