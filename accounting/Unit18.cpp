@@ -6,8 +6,6 @@
 #include "accounting/RealizedRevenues.h"
 #include "accounting/Reconciliation.h"
 #include "accounting/Situation.h"
-#include "accounting/Unit20.h"
-#include "accounting/Unit43.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/TableObject.h"
@@ -125,6 +123,8 @@ void TForm18::wireControls()
     ui::onRadioClick(RadioButton2, this, [this] { RadioButton2Click(); });
     ui::onRadioClick(RadioButton3, this, [this] { RadioButton3Click(); });
     ui::onRadioClick(RadioButton5, this, [this] { RadioButton5Click(); });
+    ui::onRadioClick(RadioButton4, this, [this] { RadioButton4Click(); });
+    ui::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     // Closing a date's calendar moves on to the account type.
     ui::on(DateTimePicker2, &ui::DatePicker::CloseUp, this, [this] { ComboBox1->setFocus(); });
     ui::on(DateTimePicker3, &ui::DatePicker::CloseUp, this, [this] { ComboBox2->setFocus(); });
@@ -411,16 +411,4 @@ void TForm18::DateTimePicker1Change()
 void TForm18::RadioButton1Click()
 {
     computeSituationSums();
-}
-
-void TForm18::RadioButton2Click()
-{
-    RebuildReconciliationTable();
-    Form20->showBeside(this);
-}
-
-void TForm18::RadioButton3Click()
-{
-    Form43->DateTimePicker2->setDate(situationDate());
-    Form43->showBeside(this);
 }

@@ -89,6 +89,8 @@ public:
     void RadioButton2Click();
     void RadioButton3Click();
     void RadioButton5Click(); // daily cash report
+    void RadioButton4Click(); // correct operations
+    void BitBtn2Click();      // transfers between the cash box and the treasury
     void BitBtn5Click();      // financial situation document
 
     // Routines the saves, the activation and the date change run.
@@ -106,6 +108,7 @@ protected:
 
 private:
     void wireControls();
+    // Reopens Dépense and Recette with their filters off, for a companion that works on whole tables.
     void fillLists();
     void uncheckSelectors();
     void setOpeningBoxesEnabled(bool on);

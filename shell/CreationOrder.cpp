@@ -5,7 +5,10 @@
 #include "shell/Unit23.h"
 
 #include "accounting/Unit18.h"
+#include "accounting/Unit19.h"
 #include "accounting/Unit20.h"
+#include "accounting/Unit21.h"
+#include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 #include "budget/Unit29.h"
 #include "budget/Unit34.h"
@@ -57,7 +60,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           //  7 Form12 (6)
     Application::create(Form25);          //  8 Form25 (2)
     Application::create(Form13);          //  9 Form13 (3)
-                                          // 10 Form3 (5)
+    Application::create(Form3);           // 10 Form3 (5)
     Application::create(Form2);           // 11 Form2 (2)
     Application::create(Form39);          // 12 Form39 (4)
                                           // 13 Form36 (3)
@@ -74,7 +77,7 @@ void createWindows(const std::function<void()>& makeDataModule)
                                           // 24 Form17 (3)
     Application::create(Form16);          // 25 Form16 (3)
     Application::create(Form6);           // 26 Form6 (1)
-                                          // 27 Form21 (5)
+    Application::create(Form21);          // 27 Form21 (5)
     Application::create(Form11);          // 28 Form11 (2)
     Application::create(Form22);          // 29 Form22 (1)
     Application::create(Form18);          // 30 Form18 (5)
@@ -85,7 +88,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form8);           // 35 Form8 (2)
     Application::create(Form9);           // 36 Form9 (2)
     Application::create(Form10);          // 37 Form10 (2)
-                                          // 38 Form19 (5)
+    Application::create(Form19);          // 38 Form19 (5)
     Application::create(Form20);          // 39 Form20 (5)
     Application::create(Form35);          // 40 Form35 (4)
                                           // 41 Form41 (6)

@@ -1,7 +1,10 @@
 #include "Desk.h"
 
 #include "accounting/Unit18.h"
+#include "accounting/Unit19.h"
 #include "accounting/Unit20.h"
+#include "accounting/Unit21.h"
+#include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 
 #include "platform/report/TableObjectDataSet.h"
@@ -29,7 +32,10 @@ Desk::Desk()
     report::DataSetRegistry::setShared(&registry);
     report::Capture::enable(captures.path());
     // In the program's creation order.
+    Form3 = new TForm3;
+    Form21 = new TForm21;
     Form18 = new TForm18;
+    Form19 = new TForm19;
     Form20 = new TForm20;
     Form43 = new TForm43;
 }
@@ -41,6 +47,12 @@ Desk::~Desk()
     Form43 = nullptr;
     delete Form20;
     Form20 = nullptr;
+    delete Form19;
+    Form19 = nullptr;
+    delete Form21;
+    Form21 = nullptr;
+    delete Form3;
+    Form3 = nullptr;
     delete Form18;
     Form18 = nullptr;
     report::Capture::disable();

@@ -74,6 +74,7 @@ void TstForm18::init()
 
 void TstForm18::cleanup()
 {
+    desk::checkCapturedDocuments();
     d.reset();
 }
 
@@ -357,11 +358,12 @@ void TstForm18::expenseListsTakeKeysAsPicks()
 
 void TstForm18::laterWiredButtons()
 {
-    // The correction, transfer and payment-order buttons stand with their captions, disabled.
+    // The correction and transfer buttons are wired; the payment-order button stands with its
+    // caption, disabled.
     QCOMPARE(Form18->RadioButton4->text(), u"تعديل عملية"_s);
     QCOMPARE(Form18->BitBtn2->text(), u"تحويلات"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{Form18->RadioButton4, Form18->BitBtn2, Form18->BitBtn8})
-        QVERIFY(!w->isEnabled());
+    QVERIFY(Form18->RadioButton4->isEnabled() && Form18->BitBtn2->isEnabled());
+    QVERIFY(!Form18->BitBtn8->isEnabled());
 }
 
 void TstForm18::fitsTheScreen()

@@ -56,3 +56,38 @@ private Q_SLOTS:
     void dailyCashReport();
     void dailyCashReportWithoutTransfer();
 };
+
+class TstForm21 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensFromTheSituationWindow();
+    void modifyAndDeleteNeedAPickedRow();
+    void saveWritesTheCurrentRow();
+    void emptyFieldsRefused_data();
+    void emptyFieldsRefused();
+    void amountThatIsNotANumber();
+    void deleteWithYesAndNo();
+    void searchByNumber();
+    void searchByDate();
+    void sortMemorySharedByBothGrids();
+    void closingUnticksAndUnfilters();
+    void printedOperations();
+};
+
+class TstForm19 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void transfers_data();
+    void transfers();
+    void failureAfterTheFirstRow();
+    void cashCount();
+    void cashCountExitWithAnUnreadableCount();
+    void depositForm();
+    void fitTheScreen();
+};

@@ -13,5 +13,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstForm20); },
         [] { return std::unique_ptr<QObject>(new TstForm43); },
         [] { return std::unique_ptr<QObject>(new TstSituationDocuments); },
+        [] { return std::unique_ptr<QObject>(new TstForm21); },
+        [] { return std::unique_ptr<QObject>(new TstForm19); },
     });
 }

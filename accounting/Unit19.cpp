@@ -1,0 +1,87 @@
+#include "accounting/Unit19.h"
+
+#include "ui_Unit19.h"
+
+#include "accounting/DepositForm.h"
+#include "accounting/Transfers.h"
+#include "accounting/Unit18.h"
+#include "accounting/Unit3.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+using accounting::TransferDirection;
+
+TForm19* Form19 = nullptr;
+
+void initAccountingResources(); // Unit18.cpp
+
+TForm19::TForm19(QWidget* parent)
+    : ui::Form(parent), frxReport1((initAccountingResources(), u":/accounting/Unit19_frxReport1.xml"_s)),
+      form(std::make_unique<Ui::TForm19>())
+{
+    form->setupUi(this);
+    setObjectName(u"Form19"_s);
+    RadioButton1 = form->RadioButton1, RadioButton2 = form->RadioButton2;
+    Edit1 = form->Edit1, BitBtn4 = form->BitBtn4;
+    ui::onRadioClick(RadioButton1, this, [this] {
+        if (Form3)
+            Form3->showBeside(this);
+    });
+    ui::on(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+}
+
+TForm19::~TForm19() = default;
+
+void TForm19::FormActivate()
+{
+    media::PlayOpenSound();
+    Edit1->setFocus();
+}
+
+void TForm19::FormClose()
+{
+    media::PlayCloseSound();
+}
+
+void TForm19::BitBtn4Click()
+{
+    const TransferDirection direction = RadioButton1->isChecked()   ? TransferDirection::CashToTreasury
+                                        : RadioButton2->isChecked() ? TransferDirection::TreasuryToCash
+                                                                    : TransferDirection::None;
+    // Everything is read before anything is written: a text that is not a number stops here
+    // with the error box and the window stays open.
+    const double amount = Edit1->text().isEmpty() ? 0 : text::strToFloat(Edit1->text());
+    if (direction != TransferDirection::None && amount > 0) {
+        const bool toTreasury = direction == TransferDirection::CashToTreasury;
+        const double giving = text::strToFloat(toTreasury ? Form18->cashBalance() : Form18->treasuryBalance());
+        if (accounting::exceedsBalance(amount, giving)) {
+            ui::showWarning(accounting::transferRefusal(direction));
+            Edit1->clear();
+            Edit1->setFocus();
+            return;
+        }
+        accounting::recordTransfer(*DataModule1, direction, amount, Form18->situationDate());
+        if (toTreasury) {
+            const QString source = ui::inputBox(u"مصادر النقود "_s, u"مصدر النقود"_s, QString());
+            const QString figures = text::formatFloat(u"#,##0.00"_s, amount);
+            for (const char16_t* memo : {u"Memo37", u"Memo38", u"Memo39", u"Memo40", u"Memo41", u"Memo42"})
+                frxReport1.setText(QString::fromUtf16(memo), figures);
+            const QString words = accounting::depositAmountInWords(amount);
+            frxReport1.setText(u"Memo43"_s, words);
+            frxReport1.setText(u"Memo44"_s, words);
+            frxReport1.setText(u"Memo46"_s, source);
+            frxReport1.setText(u"Memo47"_s, source);
+            frxReport1.showPreview();
+        }
+    }
+    close();
+}

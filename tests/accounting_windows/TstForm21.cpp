@@ -1,0 +1,403 @@
+// The correction window opened from the situation window: rows picked in the grids, the
+// editors unlocked, corrected and saved, deletions, the searches, the shared sort memory and
+// the closing.
+#include "Desk.h"
+#include "TstWindows.h"
+
+#include "accounting/Unit18.h"
+#include "accounting/Unit21.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<desk::Desk> d;
+const QDate kSituation(2025, 3, 31);
+const QString kAction = u"Windows Shutdown.wav"_s;
+
+// Expenses C-1 100 (treasury, cleared), C-2 200 (cash), 12 300.50 and 012 40 (treasury), one
+// of them at a time of day; revenues Q-1 500, the revenue row of a transfer 75 with its expense
+// partner.
+void books21()
+{
+    d->books.opening(5000, 1000);
+    d->books.expense({100, QDate(2025, 2, 1), books::treasury(), u"ف1-ب1"_s, u"C-1"_s, u"مركز سونلغاز"_s, true});
+    d->books.expense({200, QDate(2025, 2, 3), books::cash(), u"ف1-ب2"_s, u"C-2"_s, u"الجزائرية للمياه"_s});
+    d->books.expense({300.5, QDate(2025, 2, 5), books::treasury(), u"ف1-ب3"_s, u"12"_s, u"اتصالات الجزائر"_s});
+    d->books.expense({40, QDate(2025, 2, 7), books::treasury(), u"ف1-ب3"_s, u"012"_s, u"اتصالات الجزائر"_s});
+    d->books.revenue({500, QDate(2025, 2, 3), books::treasury(), u"الباب 02"_s, u"Q-1"_s, u"منحة البلدية"_s});
+    d->books.revenue({75, QDate(2025, 2, 6), books::treasury(), books::transfer(), QString(), u"تحويل من ح.ص إلى ح.خ"_s, true});
+    d->books.expense({75, QDate(2025, 2, 6), books::cash(), books::transfer(), QString(), u"تحويل من ح.ص إلى ح.خ"_s, true});
+    d->books.exec(u"UPDATE \"Dépense\" SET Date_Cheq = '2025-02-03 10:15:00' WHERE \"N°_Cheq\" = 'C-2'"_s);
+    d->books.reopen();
+    Form18->setDates(kSituation);
+    Form18->runActivation();
+    Form18->RadioButton4->click(); // the modal window returns at once in tests
+    Form21->runActivation();
+    d->sounds.played.clear();
+    d->boxes.clear();
+}
+
+db::TableObject& table(const TForm21::Side& s)
+{
+    return s.side == accounting::OperationSide::Revenue ? *d->dm().Recette : *d->dm().Depense;
+}
+
+// Clicks the row whose number column holds `number`, as the bursar picks it.
+void pickRow(TForm21::Side& s, const QString& number)
+{
+    db::TableObject& t = table(s);
+    const int column = t.FieldByName(accounting::numberColumn(s.side))->Index();
+    int row = -1;
+    for (int r = 0; r < t.viewCount(); ++r)
+        if (db::toText(t.valueAt(r, column)) == number)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable(number));
+    s.grid->setFocus();
+    QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.grid->visualRect(s.grid->model()->index(row, 1)).center());
+}
+
+QStringList shownNumbers(const TForm21::Side& s)
+{
+    db::TableObject& t = table(s);
+    const int column = t.FieldByName(accounting::numberColumn(s.side))->Index();
+    QStringList out;
+    for (int r = 0; r < t.viewCount(); ++r)
+        out << db::toText(t.valueAt(r, column));
+    return out;
+}
+
+void clickTitle(ui::DBGrid* grid, const QString& title)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).title == title) {
+            QHeaderView* header = grid->horizontalHeader();
+            const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+            return;
+        }
+    QFAIL(qPrintable(title));
+}
+
+bool editorsEnabled(const TForm21::Side& s)
+{
+    return s.amount->isEnabled() && s.number->isEnabled() && s.date->isEnabled() && s.type->isEnabled() &&
+           s.name->isEnabled() && s.chapter->isEnabled() && s.cleared->isEnabled();
+}
+
+} // namespace
+
+void TstForm21::init()
+{
+    d = std::make_unique<desk::Desk>();
+}
+
+void TstForm21::cleanup()
+{
+    desk::checkCapturedDocuments();
+    d.reset();
+}
+
+void TstForm21::opensFromTheSituationWindow()
+{
+    books21();
+    QCOMPARE(Form21->windowTitle(), u"تعديل عملية محاسبية"_s);
+    QCOMPARE(Form21->DateTimePicker1->date(), kSituation);
+    QVERIFY(Form21->RadioButton5->isChecked());
+    QVERIFY(Form21->expenses.grid->isVisibleTo(Form21) && !Form21->revenues.grid->isVisibleTo(Form21));
+    QVERIFY(!editorsEnabled(Form21->expenses) && !Form21->Edit2->isEnabled());
+    // Ordered by date, the editors on the current row.
+    QCOMPARE(shownNumbers(Form21->expenses), (QStringList{u"C-1"_s, u"C-2"_s, u"12"_s, QString(), u"012"_s}));
+    QCOMPARE(Form21->revenues.amount->text(), u"500.00"_s);
+}
+
+void TstForm21::modifyAndDeleteNeedAPickedRow()
+{
+    books21();
+    const QStringList before = d->books.dumpAll();
+    for (TForm21::Side* s : {&Form21->expenses, &Form21->revenues}) {
+        Form21->BitBtn4->setFocus();
+        s->modify->click();
+        s->remove->click();
+        QVERIFY(!editorsEnabled(*s));
+    }
+    QCOMPARE(d->boxes.texts(), (QStringList{u"قم بتحديد العملية أولا ، ثم قم بالتغيير"_s, u"قم بتحديد العملية أولا ، ثم قم الحدف "_s,
+                                            u"قم بتحديد العملية أولا ، ثم قم بالتغيير"_s, u"قم بتحديد العملية أولا ، ثم قم الحدف "_s}));
+    QVERIFY(d->sounds.played.isEmpty());
+    QCOMPARE(d->books.dumpAll(), before);
+}
+
+void TstForm21::saveWritesTheCurrentRow()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, u"C-1"_s);
+    QCOMPARE(e.amount->text(), u"100.00"_s);
+    QVERIFY(e.cleared->isChecked());
+    e.modify->click();
+    QVERIFY(editorsEnabled(e));
+    QCOMPARE(d->sounds.played, QStringList{kAction});
+    e.amount->clear();
+    desk::type(e.amount, u"125.75"_s);
+    e.number->clear();
+    desk::type(e.number, u"C-11"_s);
+    e.cleared->click(); // unticked
+    desk::pick(e.chapter, u"ف2-باب وحيد"_s);
+    const QStringList others = d->books.dump(u"Recette"_s) + d->books.dump(u"Solde_31_12"_s) + d->books.dump(u"Depense_T"_s);
+    const int rows = d->books.dump(u"Dépense"_s).size();
+    e.save->click();
+    QVERIFY(!editorsEnabled(e));
+    QCOMPARE(d->sounds.played, (QStringList{kAction, kAction}));
+    QCOMPARE(d->books.scalar(u"SELECT Montant FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-11'"_s).toDouble(), 125.75);
+    QCOMPARE(d->books.scalar(u"SELECT Notif FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-11'"_s).toBool(), false);
+    QCOMPARE(d->books.scalar(u"SELECT Chapit FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-11'"_s).toString(), u"ف2-باب وحيد"_s);
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-1'"_s).toInt(), 0);
+    QCOMPARE(d->books.dump(u"Dépense"_s).size(), rows);
+    QCOMPARE(d->books.dump(u"Recette"_s) + d->books.dump(u"Solde_31_12"_s) + d->books.dump(u"Depense_T"_s), others);
+
+    // The revenue side: ticked cleared is stored true; its save plays no sound.
+    Form21->RadioButton4->click();
+    TForm21::Side& r = Form21->revenues;
+    QVERIFY(r.grid->isVisibleTo(Form21) && !e.grid->isVisibleTo(Form21));
+    pickRow(r, u"Q-1"_s);
+    d->sounds.played.clear();
+    r.modify->click();
+    QCOMPARE(d->sounds.played, QStringList{kAction});
+    r.cleared->click();
+    r.save->click();
+    QCOMPARE(d->sounds.played, QStringList{kAction});
+    QCOMPARE(d->books.scalar(u"SELECT Notif FROM Recette WHERE \"N°_Quit\" = 'Q-1'"_s).toBool(), true);
+}
+
+void TstForm21::emptyFieldsRefused_data()
+{
+    QTest::addColumn<bool>("expense");
+    QTest::addColumn<int>("field"); // 0 amount, 1 type, 2 chapter
+    for (const bool expense : {true, false})
+        for (int f = 0; f < 3; ++f)
+            QTest::addRow("%s %s", expense ? "expense" : "revenue", f == 0 ? "amount" : f == 1 ? "type" : "chapter")
+                << expense << f;
+}
+
+void TstForm21::emptyFieldsRefused()
+{
+    QFETCH(bool, expense);
+    QFETCH(int, field);
+    books21();
+    if (!expense)
+        Form21->RadioButton4->click();
+    TForm21::Side& s = expense ? Form21->expenses : Form21->revenues;
+    pickRow(s, expense ? u"C-2"_s : u"Q-1"_s);
+    s.modify->click();
+    d->sounds.played.clear();
+    if (field == 0)
+        s.amount->clear();
+    else
+        ui::setComboText(field == 1 ? s.type : s.chapter, QString());
+    const QStringList before = d->books.dumpAll();
+    s.save->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"يجب عليك ملأ الحقول !"_s});
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(!editorsEnabled(s));
+    QCOMPARE(d->sounds.played, expense ? QStringList{kAction} : QStringList());
+}
+
+void TstForm21::amountThatIsNotANumber()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, u"C-2"_s);
+    e.modify->click();
+    e.amount->clear();
+    desk::type(e.amount, u"2OO"_s);
+    const QStringList before = d->books.dumpAll();
+    e.save->click();
+    QCOMPARE(d->boxes.shown().size(), 1);
+    QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
+    QVERIFY(d->boxes.shown().first().text.contains(u"2OO"_s));
+    QCOMPARE(d->books.dumpAll(), before);
+    QCOMPARE(d->dm().Depense->State(), db::TableObject::DataSetState::Browse);
+    QVERIFY(editorsEnabled(e));
+    // Cancel loads the row back and locks the editors.
+    e.cancel->click();
+    QCOMPARE(e.amount->text(), u"200.00"_s);
+    QVERIFY(!editorsEnabled(e));
+}
+
+void TstForm21::deleteWithYesAndNo()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, u"C-2"_s);
+    d->boxes.no();
+    const QStringList before = d->books.dumpAll();
+    e.remove->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"أتريد حذف النفقة ؟"_s});
+    QCOMPARE(d->boxes.shown().first().defaultButton, u"&Non"_s);
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(d->sounds.played.isEmpty());
+
+    // Yes: the row goes, the sound follows; the table is back on its first row.
+    pickRow(e, u"C-2"_s);
+    d->boxes.yes();
+    e.remove->click();
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-2'"_s).toInt(), 0);
+    QCOMPARE(d->sounds.played, QStringList{kAction});
+    QCOMPARE(e.number->text(), u"C-1"_s);
+
+    // The expense row of a transfer: its revenue partner stays. The revenue side plays nothing.
+    pickRow(e, QString());
+    d->boxes.yes();
+    e.remove->click();
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM \"Dépense\" WHERE Chapit = 'تحويل'"_s).toInt(), 0);
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette WHERE Chapit = 'تحويل'"_s).toInt(), 1);
+    Form21->RadioButton4->click();
+    pickRow(Form21->revenues, u"Q-1"_s);
+    d->sounds.played.clear();
+    d->boxes.yes();
+    Form21->revenues.remove->click();
+    QCOMPARE(d->boxes.texts().last(), u"أتريد حذف الإيراد ؟"_s);
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt(), 1);
+    QVERIFY(d->sounds.played.isEmpty());
+}
+
+void TstForm21::searchByNumber()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    Form21->CheckBox1->click();
+    QVERIFY(Form21->Edit2->isEnabled());
+    desk::type(Form21->Edit2, u"12"_s);
+    QCOMPARE(shownNumbers(e), QStringList{u"12"_s});
+    Form21->Edit2->clear();
+    QCOMPARE(shownNumbers(e).size(), 5);
+    desk::type(Form21->Edit2, u"1'2"_s);
+    QCOMPARE(shownNumbers(e), QStringList());
+    QVERIFY(d->boxes.shown().isEmpty());
+    // Unticked: every row again, the field emptied and locked.
+    Form21->CheckBox1->click();
+    QCOMPARE(Form21->Edit2->text(), QString());
+    QVERIFY(!Form21->Edit2->isEnabled());
+    QCOMPARE(shownNumbers(e).size(), 5);
+}
+
+void TstForm21::searchByDate()
+{
+    books21();
+    Form21->RadioButton4->click();
+    Form21->CheckBox2->click();
+    QVERIFY(Form21->DateTimePicker1->isEnabled());
+    // Picked from the calendar: that day and before on both sides, then the shown side that day only.
+    Form21->DateTimePicker1->setDate(QDate(2025, 2, 3));
+    Q_EMIT Form21->DateTimePicker1->Change();
+    QCOMPARE(shownNumbers(Form21->revenues), QStringList{u"Q-1"_s});
+    QCOMPARE(shownNumbers(Form21->expenses), (QStringList{u"C-1"_s, u"C-2"_s}));
+    Q_EMIT Form21->DateTimePicker1->CloseUp();
+    QCOMPARE(shownNumbers(Form21->revenues), QStringList{u"Q-1"_s});
+    QCOMPARE(Form21->Edit8->text(), u"03-02-2025"_s);
+    QCOMPARE(shownNumbers(Form21->expenses), (QStringList{u"C-1"_s, u"C-2"_s}));
+    // The expense side picked that day: the row stored at 10:15 is there, alone.
+    Form21->RadioButton5->click();
+    Q_EMIT Form21->DateTimePicker1->CloseUp();
+    QCOMPARE(shownNumbers(Form21->expenses), QStringList{u"C-2"_s});
+    // Typed: both sides at that day and before.
+    Form21->DateTimePicker1->setDate(QDate(2025, 2, 6));
+    Q_EMIT Form21->DateTimePicker1->Change();
+    QCOMPARE(shownNumbers(Form21->expenses), (QStringList{u"C-1"_s, u"C-2"_s, u"12"_s, QString()}));
+    QCOMPARE(shownNumbers(Form21->revenues), (QStringList{u"Q-1"_s, QString()}));
+    Form21->CheckBox2->click();
+    QCOMPARE(shownNumbers(Form21->expenses).size(), 5);
+    QCOMPARE(shownNumbers(Form21->revenues).size(), 2);
+}
+
+void TstForm21::sortMemorySharedByBothGrids()
+{
+    books21();
+    const auto amounts = [](const TForm21::Side& s) {
+        db::TableObject& t = table(s);
+        QList<double> out;
+        for (int r = 0; r < t.viewCount(); ++r)
+            out << db::toDouble(t.valueAt(r, t.FieldByName(u"Montant"_s)->Index()));
+        return out;
+    };
+    clickTitle(Form21->expenses.grid, u"المبلغ"_s);
+    QCOMPARE(amounts(Form21->expenses), (QList<double>{40, 75, 100, 200, 300.5}));
+    clickTitle(Form21->expenses.grid, u"المبلغ"_s);
+    QCOMPARE(amounts(Form21->expenses), (QList<double>{300.5, 200, 100, 75, 40}));
+    Form21->RadioButton4->click();
+    clickTitle(Form21->revenues.grid, u"المبلغ"_s);
+    QCOMPARE(amounts(Form21->revenues), (QList<double>{75, 500}));
+    clickTitle(Form21->revenues.grid, u"باسم"_s);
+    QCOMPARE(Form21->sortMemory.lastField, u"Nom"_s);
+}
+
+void TstForm21::closingUnticksAndUnfilters()
+{
+    books21();
+    Form21->CheckBox1->click();
+    desk::type(Form21->Edit2, u"12"_s);
+    QVERIFY(d->dm().Depense->Filtered());
+    Form18->RadioButton4->setChecked(true);
+    Form21->BitBtn4->click();
+    QVERIFY(!Form21->isVisible());
+    QVERIFY(!Form18->RadioButton4->isChecked());
+    QVERIFY(!d->dm().Depense->Filtered() && !d->dm().Recette->Filtered());
+    QCOMPARE(d->dm().Depense->viewCount(), 5);
+    QCOMPARE(d->sounds.played.last(), u"finished.wav"_s);
+}
+
+void TstForm21::printedOperations()
+{
+    books21();
+    // Expenses: the transfer row is neither listed nor counted in the total (100 + 200 + 300.50
+    // + 40 = 640.50).
+    Form21->BitBtn8->click();
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    {
+        const report::CapturedDocument& doc = report::Capture::documents().back();
+        QCOMPARE(doc.clippedTexts(), QStringList());
+        QCOMPARE(doc.outsideMargins(10), QStringList());
+        const auto sheets = desk::sheetsOf(doc);
+        QCOMPARE(int(sheets.size()), 1);
+        const desk::SheetTexts& s = sheets[0];
+        QCOMPARE(desk::textOf(s, u"Memo68"_s), u"السنة المالية 2025"_s);
+        QCOMPARE(desk::textOf(s, u"Memo71"_s), u"حصيلة العمليات في النفقـــات خلال سنة 2025"_s);
+        QCOMPARE(desk::textOf(s, u"Memo8"_s), u" حرر بـ تلمسان في: 31-03-2025"_s);
+        QCOMPARE(desk::textOf(s, u"TotalPage1"_s), u"640.50"_s);
+        const QStringList texts = desk::allTexts(s);
+        QVERIFY(!texts.contains(u"تحويل"_s));
+        QVERIFY(texts.contains(u"012"_s) && texts.contains(u"C-2"_s) && texts.contains(u"03-02-2025"_s));
+        QVERIFY(texts.contains(u" المؤسسة : متوسطة الأمير عبد القادر"_s));
+        desk::keepPdf(u"operations-expenses"_s);
+    }
+    // Revenues: numbered lines, the transfer left out; a search narrows the list.
+    Form21->RadioButton4->click();
+    Form21->BitBtn8->click();
+    {
+        const report::CapturedDocument& doc = report::Capture::documents().back();
+        QCOMPARE(doc.clippedTexts(), QStringList());
+        const auto sheets = desk::sheetsOf(doc);
+        QCOMPARE(int(sheets.size()), 1);
+        const desk::SheetTexts& s = sheets[0];
+        QCOMPARE(desk::textOf(s, u"Memo53"_s), u"السنة المالية 2025"_s);
+        QCOMPARE(desk::textOf(s, u"Memo55"_s), u"حصيلة العمليات في الإيـــرادات خلال سنة 2025"_s);
+        QCOMPARE(desk::textOf(s, u"Memo41"_s), u" حرر بـ تلمسان في: 31-03-2025"_s);
+        QCOMPARE(desk::textOf(s, u"TotalPage2"_s), u"500.00"_s);
+        QVERIFY(!desk::allTexts(s).contains(u"تحويل"_s));
+        QVERIFY(desk::allTexts(s).contains(u"Q-1"_s));
+    }
+}
