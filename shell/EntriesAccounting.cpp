@@ -18,7 +18,7 @@ void addAccountingEntries(TForm1& form)
     form.enableEntry(u"ToolButton21"_s, u"N10"_s, [] {
         if (!DataModule1)
             return;
-        accounting::CloseFinancialYear(*DataModule1, ui::askYesNo(accounting::closingQuestion()));
+        accounting::CloseFinancialYear(*DataModule1, ui::askDestructive(accounting::closingQuestion()));
     });
 }
 

@@ -533,6 +533,7 @@ void TstCore::yearClosingEntries()
         Form1->menuItem(entry)->trigger();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
     QCOMPARE(boxes.shown().first().kind, BoxKind::Question);
+    QCOMPARE(boxes.shown().first().defaultButton, QStringLiteral("&Non")); // Enter keeps the year
     const auto c = program->connect();
     const auto count = [&c](const QString& table) {
         db::Statement st(*c, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
