@@ -57,10 +57,11 @@ void TForm19::BitBtn4Click()
     const TransferDirection direction = RadioButton1->isChecked()   ? TransferDirection::CashToTreasury
                                         : RadioButton2->isChecked() ? TransferDirection::TreasuryToCash
                                                                     : TransferDirection::None;
-    // Everything is read before anything is written: a text that is not a number stops here
-    // with the error box and the window stays open.
-    const double amount = Edit1->text().isEmpty() ? 0 : text::strToFloat(Edit1->text());
-    if (direction != TransferDirection::None && amount > 0) {
+    // The amount and the balance are read before anything is written: a text that is not a
+    // number stops here with the error box and the window stays open.
+    const double amount =
+        direction == TransferDirection::None || Edit1->text().isEmpty() ? 0 : text::strToFloat(Edit1->text());
+    if (amount > 0) {
         const bool toTreasury = direction == TransferDirection::CashToTreasury;
         const double giving = text::strToFloat(toTreasury ? Form18->cashBalance() : Form18->treasuryBalance());
         if (accounting::exceedsBalance(amount, giving)) {
