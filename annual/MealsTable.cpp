@@ -1,0 +1,33 @@
+#include "annual/MealsTable.h"
+
+using namespace Qt::StringLiterals;
+
+namespace annual {
+
+CellTexts mealsBudgetCells(const std::vector<MealsRow>& rows)
+{
+    QString pupils, staff, guests;
+    double boarders = 0;
+    for (const MealsRow& row : rows) {
+        switch (row.number) {
+        case 1:
+            boarders = row.total;
+            pupils = amountText(row.total);
+            break;
+        case 2:
+            pupils = amountText(boarders + row.total);
+            break;
+        case 3:
+            staff = amountText(row.total);
+            break;
+        case 4:
+            guests = amountText(row.total);
+            break;
+        default:
+            break;
+        }
+    }
+    return {{u"TableCell1766"_s, pupils}, {u"TableCell1775"_s, staff}, {u"TableCell1784"_s, guests}};
+}
+
+} // namespace annual
