@@ -247,7 +247,7 @@ void TForm29::confirmAmount()
     budget::ArticleAmounts a = budget::readArticle(articles);
     budget::applyArticleRule(a);
     if (column.compare(u"Montant"_s, Qt::CaseInsensitive) == 0 && budget::hasTransfers(a) &&
-        ui::askYesNo(u"هل تريد حذف التحويلات الداخلية؟"_s))
+        ui::askDestructive(u"هل تريد حذف التحويلات الداخلية؟"_s))
         budget::clearTransfers(a);
     for (QLineEdit* e : {Edit2, Edit3, Edit1, Memo1, Memo6})
         if (e->text().isEmpty())

@@ -182,7 +182,7 @@ void TForm29::BitBtn7Click()
 
 void TForm29::BitBtn5Click()
 {
-    if (!ui::askYesNo(u"حذاري !..سيتم حذف جميع إيرادات الميزانية "_s))
+    if (!ui::askDestructive(u"حذاري !..سيتم حذف جميع إيرادات الميزانية "_s))
         return;
     TDataModule1& dm = *DataModule1;
     Memo1->setText(u"0.00"_s);
@@ -194,7 +194,7 @@ void TForm29::BitBtn5Click()
 
 void TForm29::BitBtn6Click()
 {
-    if (!ui::askYesNo(u"حذاري !..سيتم حذف جميع نفقات الميزانية "_s))
+    if (!ui::askDestructive(u"حذاري !..سيتم حذف جميع نفقات الميزانية "_s))
         return;
     TDataModule1& dm = *DataModule1;
     Memo6->setText(u"0.00"_s);

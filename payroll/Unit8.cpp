@@ -242,7 +242,7 @@ void TForm8::TrimesterClick(QRadioButton* button)
 void TForm8::BitBtn1Click()
 {
     media::PlayDeleteSound();
-    if (!ui::askYesNo(maximumQuestion()))
+    if (!ui::askDestructive(maximumQuestion()))
         return;
     CheckBox1->setChecked(false);
     marks::fillMarks(employees(), trimester(), marks::MarkFill::Maximum);

@@ -727,7 +727,8 @@ void TstCore::destructiveQuestionsAnsweredByEnter()
     boxes.modalWindowsReturnAtOnce = true;
     media::SoundHook sounds(false);
     Form1->showBeside(Form23);
-    // Every wipe, the deletion of an employee and of a grid row, each answered by Enter.
+    // Every wipe, the deletion of an employee and of a grid row, the year closing, each answered by
+    // Enter.
     const QList<QPushButton*> wipes{Form24->BitBtn1, Form24->BitBtn2, Form24->BitBtn3, Form24->BitBtn4,
                                     Form24->BitBtn6, Form24->BitBtn7, Form24->BitBtn8, Form24->BitBtn9,
                                     Form24->BitBtn10, Form24->BitBtn11};
@@ -743,8 +744,11 @@ void TstCore::destructiveQuestionsAnsweredByEnter()
     Form2->close();
     boxes.enter();
     QVERIFY(!ui::confirmDeleteRow());
+    // The year closing empties the revenues and expenses.
+    boxes.enter();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
 
-    QCOMPARE(boxes.shown().size(), wipes.size() + 2);
+    QCOMPARE(boxes.shown().size(), wipes.size() + 3);
     for (const ui::ShownBox& b : boxes.shown()) {
         QCOMPARE(b.kind, BoxKind::Question);
         QCOMPARE(b.defaultButton, QStringLiteral("&Non"));
