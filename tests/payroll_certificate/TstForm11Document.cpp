@@ -67,6 +67,7 @@ void TstForm11Document::twoPagesWithoutReason()
 
     const report::CapturedDocument& doc = lastDocument();
     QCOMPARE(doc.sheets, 2);
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
     const report::Sheet& first = doc.document.sheets[0];
     const report::Sheet& second = doc.document.sheets[1];
     QVERIFY(!first.landscape);
@@ -118,6 +119,7 @@ void TstForm11Document::fourPagesWithReason()
 
     const report::CapturedDocument& doc = lastDocument();
     QCOMPARE(doc.sheets, 4);
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
     const auto& sheets = doc.document.sheets;
     QVERIFY(!sheets[0].landscape && sheets[1].landscape && !sheets[2].landscape && !sheets[3].landscape);
     QCOMPARE(onSheet(sheets[0], u"Memo66"_s), u"10 مارس 2025"_s);

@@ -103,6 +103,7 @@ void TstVoucherDocuments::invoiceWithoutTax()
     QCOMPARE(box.text, u"أدخل رقم الفاتورة :"_s);
     QCOMPARE(box.defaultValue, u" "_s);
     QCOMPARE(Capture::documents().size(), size_t(1));
+    QVERIFY2(printed().clippedTexts().isEmpty(), qPrintable(printed().clippedTexts().join(u'\n')));
     QCOMPARE(printed().texts(u"frxDBDataset19Prix_U1"_s), (QStringList{u"300.00"_s, u"100.00"_s}));
     QCOMPARE(printed().texts(u"frxDBDataset19Prix_U"_s), (QStringList{u"100,00"_s, u"40,00"_s}));
     QCOMPARE(printed().texts(u"frxDBDataset19Quantite"_s), (QStringList{u"3 "_s, u"2.5 "_s}));
@@ -257,6 +258,7 @@ void TstVoucherDocuments::exitVoucher()
     fx::click(w.BitBtn5);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(Capture::documents().size(), size_t(1));
+    QVERIFY2(printed().clippedTexts().isEmpty(), qPrintable(printed().clippedTexts().join(u'\n')));
     QCOMPARE(textOf(u"Memo35"_s), schoolYear);
     QCOMPARE(textOf(u"Memo1"_s), numberLine);
     QCOMPARE(textOf(u"Memo2"_s), attestation);
