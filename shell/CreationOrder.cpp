@@ -34,6 +34,9 @@
 #include "payroll/Unit9.h"
 #include "payroll/Unit10.h"
 #include "stock/Unit13.h"
+#include "stock/Unit17.h"
+#include "stock/Unit27.h"
+#include "stock/Unit36.h"
 #include "stock/Unit14.h"
 #include "stock/Unit15.h"
 #include "stock/Unit16.h"
@@ -56,14 +59,14 @@ void createWindows(const std::function<void()>& makeDataModule)
         Form1->bindReportDataSets(*DataModule1);
                                           //  4 Form42 (6)
     Application::create(Form5);           //  5 Form5 (1)
-                                          //  6 Form27 (3)
+    Application::create(Form27);          //  6 Form27 (3)
                                           //  7 Form12 (6)
     Application::create(Form25);          //  8 Form25 (2)
     Application::create(Form13);          //  9 Form13 (3)
     Application::create(Form3);           // 10 Form3 (5)
     Application::create(Form2);           // 11 Form2 (2)
     Application::create(Form39);          // 12 Form39 (4)
-                                          // 13 Form36 (3)
+    Application::create(Form36);          // 13 Form36 (3)
     Application::create(Form29);          // 14 Form29 (4)
                                           // 15 Form32 (4)
     Application::create(Form37);          // 16 Form37 (4)
@@ -74,7 +77,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form34);          // 21 Form34 (4)
                                           // 22 Form33 (4)
                                           // 23 Form31 (4)
-                                          // 24 Form17 (3)
+    Application::create(Form17);          // 24 Form17 (3)
     Application::create(Form16);          // 25 Form16 (3)
     Application::create(Form6);           // 26 Form6 (1)
     Application::create(Form21);          // 27 Form21 (5)

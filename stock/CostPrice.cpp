@@ -1,0 +1,457 @@
+#include "stock/CostPrice.h"
+
+#include "stock/CanteenCategories.h"
+#include "stock/CanteenClasses.h"
+#include "stock/CanteenRows.h"
+
+#include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace stock::canteen {
+
+namespace {
+
+QString q(const QString& name)
+{
+    return db::quoteIdentifier(name);
+}
+
+QDate dateOf(const db::Statement& st, int column)
+{
+    return db::toDateTime(st.value(column, db::FieldType::DateTime)).date();
+}
+
+QString money(double x)
+{
+    return text::formatFloat(u"#,##0.00"_s, x);
+}
+
+int monthIndex(const QDate& d)
+{
+    return d.year() * 12 + d.month();
+}
+
+// The month sheet's attendance cells, then the period sheet's, by Efective column order; the
+// last is the total.
+const char16_t* const kMonthCells[11] = {u"TableCell14", u"TableCell19", u"TableCell24", u"TableCell29",
+                                         u"TableCell280", u"TableCell36", u"TableCell40", u"TableCell44",
+                                         u"TableCell48", u"TableCell52", u"TableCell56"};
+const char16_t* const kPeriodCells[11] = {u"TableCell38", u"TableCell42", u"TableCell46", u"TableCell50",
+                                          u"TableCell54", u"TableCell58", u"TableCell60", u"TableCell62",
+                                          u"TableCell64", u"TableCell66", u"TableCell73"};
+
+// Sums of the days: q, r, s, the eight classes, N.
+struct DaySums
+{
+    double consumption = 0;
+    double boarders = 0, halfBoarders = 0;
+    std::array<double, 8> classes{};
+    int days = 0;
+    double eight() const
+    {
+        double t = 0;
+        for (double c : classes)
+            t += c;
+        return t;
+    }
+    void add(const CanteenDay& d)
+    {
+        consumption += d.consumption;
+        boarders += d.counts[0];
+        halfBoarders += d.counts[1];
+        for (size_t k = 0; k < 8; ++k)
+            classes[k] += d.counts[k + 2];
+        ++days;
+    }
+};
+
+// The common table value: the eight classes' sums times their tariffs T3 to T10.
+double commonTableValue(const DaySums& sums, const SheetTariffs& t)
+{
+    double v = 0;
+    for (size_t k = 0; k < 8; ++k)
+        v += sums.classes[k] * t[k + 1];
+    return v;
+}
+
+class Writer
+{
+public:
+    explicit Writer(SheetTexts& s) : s(s) {}
+    void operator()(const char16_t* object, const QString& value)
+    {
+        s.texts.emplace_back(QString::fromUtf16(object), value);
+    }
+
+private:
+    SheetTexts& s;
+};
+
+} // namespace
+
+QString SheetTexts::text(const QString& object) const
+{
+    QString found;
+    for (const auto& [name, value] : texts)
+        if (name == object)
+            found = value;
+    return found;
+}
+
+// ---- allocation -----------------------------------------------------------------------------------
+
+ArticleDraw drawOf(double quantity, double a, double b)
+{
+    ArticleDraw d;
+    d.a = a;
+    d.b = b;
+    if (quantity <= 0)
+        return d;
+    const double c = (a > 0) ? (a <= quantity ? a : quantity) : 0;
+    d.drawnToEnd = c;
+    double col9 = b - c;
+    const double rest = b - c;
+    if (rest > 0 && b <= quantity)
+        col9 = b;
+    else if (rest > 0 && b > quantity)
+        col9 = 0;
+    d.drawnInMonth = std::abs(col9);
+    return d;
+}
+
+bool isCanteenExit(const QString& categ)
+{
+    return canteenGroupOf(categ.trimmed()).has_value();
+}
+
+Allocation allocate(const std::vector<CarriedArticle>& carried, const std::vector<ExitLine>& exits,
+                    const QDate& lastDay, const std::optional<QDate>& previousLastDay)
+{
+    // One walk over the lines: sums by name for each bound.
+    struct Sums
+    {
+        double a = 0, b = 0;
+    };
+    QHash<QString, Sums> byName;
+    byName.reserve(qsizetype(carried.size()));
+    for (const CarriedArticle& c : carried)
+        byName.insert(c.name, Sums{});
+    for (const ExitLine& e : exits) {
+        if (e.date > lastDay)
+            continue;
+        const auto it = byName.find(e.designation);
+        if (it == byName.end() || !isCanteenExit(e.categ))
+            continue;
+        it->a += e.quantite;
+        if (previousLastDay && e.date <= *previousLastDay)
+            it->b += e.quantite;
+    }
+    Allocation out;
+    out.rows.reserve(carried.size());
+    for (const CarriedArticle& c : carried) {
+        const Sums s = byName.value(c.name);
+        const ArticleDraw d = drawOf(c.quantity, s.a, previousLastDay ? s.b : 0);
+        const double drawn = previousLastDay ? d.drawnInMonth : d.drawnToEnd;
+        if (drawn > 0)
+            out.value += c.price * drawn;
+        out.rows.push_back(d);
+    }
+    return out;
+}
+
+// ---- reading --------------------------------------------------------------------------------------
+
+QString missingTariffNotice()
+{
+    return u"جدول أسعار الإطعام ناقص: يجب أن يحتوي على عشرة أسعار"_s;
+}
+
+CostPriceInputs readCostPriceInputs(db::Connection& connection)
+{
+    CostPriceInputs in;
+    {
+        std::array<bool, 9> found{};
+        db::Statement st(connection, u"SELECT "_s + q(u"code"_s) + u", "_s + q(u"Montant"_s) + u" FROM "_s +
+                                         q(u"prix_table_com"_s) + u" ORDER BY rowid"_s);
+        while (st.step()) {
+            bool ok = false;
+            const int code = st.textValue(0).toInt(&ok);
+            if (!ok || code < 2 || code > 10 || found[size_t(code - 2)])
+                continue; // the first row of a code, as a look-up finds it
+            found[size_t(code - 2)] = true;
+            in.tariffs[size_t(code - 2)] = db::toCurrency(st.value(1, db::FieldType::Currency)).toDouble();
+        }
+        if (std::find(found.begin(), found.end(), false) != found.end())
+            throw text::Error(missingTariffNotice());
+    }
+    {
+        db::Statement st(connection, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + q(u"Quantite"_s) + u", "_s +
+                                         q(u"Prix"_s) + u" FROM "_s + q(u"Stock 31-12"_s) + u" ORDER BY rowid"_s);
+        while (st.step())
+            in.carried.push_back({st.textValue(0), db::toDouble(st.value(1)),
+                                  db::toCurrency(st.value(2, db::FieldType::Currency)).toDouble()});
+    }
+    {
+        db::Statement st(connection, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + q(u"Categ"_s) + u", "_s +
+                                         q(u"Date_BS"_s) + u", "_s + q(u"Quantite"_s) + u" FROM "_s +
+                                         q(u"Bon_Sort_Ligne"_s) + u" ORDER BY rowid"_s);
+        while (st.step())
+            in.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2),
+                                db::toDouble(st.value(3))});
+    }
+    {
+        QString sql = u"SELECT rowid, "_s + q(u"Date"_s) + u", "_s + q(u"Nbr_elev"_s) + u", "_s +
+                      q(u"Montant_ouv"_s) + u", "_s + q(u"Montant_cons"_s);
+        for (int k = 1; k <= kClassCount; ++k)
+            sql += u", "_s + q(efectiveColumn(k));
+        db::Statement st(connection, sql + u" FROM "_s + q(u"Efective"_s) + u" ORDER BY rowid"_s);
+        while (st.step()) {
+            CanteenDay d;
+            d.key = st.int64(0);
+            d.date = dateOf(st, 1);
+            d.fed = db::toDouble(st.value(2));
+            d.credit = db::toCurrency(st.value(3, db::FieldType::Currency)).toDouble();
+            d.consumption = db::toCurrency(st.value(4, db::FieldType::Currency)).toDouble();
+            for (int k = 0; k < kClassCount; ++k)
+                d.counts[size_t(k)] = db::toDouble(st.value(5 + k));
+            in.days.push_back(d);
+        }
+        std::stable_sort(in.days.begin(), in.days.end(),
+                         [](const CanteenDay& a, const CanteenDay& b) { return a.date < b.date; });
+    }
+    return in;
+}
+
+// ---- the month sheet --------------------------------------------------------------------------------
+
+MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
+{
+    MonthSheet out;
+    SheetTexts& t = out.sheet;
+    Writer w(t);
+    const QDate last = text::firstDayOfNextMonth(picked).addDays(-1);
+    const QDate before = text::lastDayOfPreviousMonth(picked);
+
+    const Allocation alloc = allocate(in.carried, in.exits, last, before);
+    const double v = alloc.value;
+    w(u"Memo72", money(v));
+
+    DaySums sums;
+    double credit = 0, fed = 0;
+    for (const CanteenDay& d : in.days)
+        if (d.date > before && d.date <= last) {
+            sums.add(d);
+            credit += d.credit;
+            fed += d.fed;
+            out.dayKeys.push_back(d.key);
+        }
+    t.creditPerFed = fed == 0 ? 0 : credit / fed;
+    const int n = sums.days;
+    double r = sums.boarders, s = sums.halfBoarders;
+    if (n > 0) {
+        r /= n;
+        w(kMonthCells[0], money(r));
+        s /= n;
+        w(kMonthCells[1], money(s));
+    } else {
+        r = s = 0;
+    }
+    for (size_t k = 0; k < 8; ++k)
+        w(kMonthCells[k + 2], money(sums.classes[k]));
+    w(kMonthCells[10], money(r + s + sums.eight()));
+
+    const double baseBoarders = r + sums.eight();
+    const double baseHalf = s + sums.eight();
+    const SheetTariffs& tr = in.tariffs;
+    const double common = commonTableValue(sums, tr);
+    w(u"Memo60", money(common));
+
+    t.pupilDayTariff = tr[0] / 30;
+    double g = tr[0] / 30;
+    if (r > 0)
+        g *= 2;
+    if (r > 0) {
+        w(u"Memo100", money(g * 30));
+        w(u"Memo98", money(r));
+        w(u"Memo105", money(g * 30 * r));
+    }
+    if (s > 0) {
+        w(u"Memo100", money(g * 30));
+        w(u"Memo98", money(s));
+        w(u"Memo105", money(g * 30 * s));
+    }
+    const double p = s > 0 ? s : r;
+    const double q = sums.consumption;
+    if (r > 0 || s > 0)
+        w(u"Memo63", money(g * 30 * p + common));
+    w(u"Memo61", money(q));
+    w(u"Memo75", money(q - v));
+    if (r > 0 || s > 0)
+        w(u"Memo59", money(g * 30 * p + common - (q - v)));
+    t.costObject = u"Memo1"_s;
+    auto cost = [&](double base) {
+        const double price = (q - v) / base / 30;
+        w(u"Memo1", money(price));
+        t.costGreen = g >= std::round(price * 100) / 100;
+    };
+    if (r > 0)
+        cost(baseBoarders);
+    if (s > 0)
+        cost(baseHalf);
+    w(u"Memo45", text::formatDate(u"MMM/YYY"_s, picked));
+    return out;
+}
+
+// ---- the period sheet -------------------------------------------------------------------------------
+
+PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceInputs& in)
+{
+    PeriodSheet out;
+    SheetTexts& t = out.sheet;
+    Writer w(t);
+    const QDate end = text::firstDayOfNextMonth(last).addDays(-1);
+    const QDate before = text::lastDayOfPreviousMonth(first);
+
+    const Allocation alloc = allocate(in.carried, in.exits, end);
+    const double v = alloc.value;
+    w(u"Memo161", money(v));
+
+    // Month rows: one per month of the period that has canteen days, in date order.
+    DaySums sums;
+    int m = monthIndex(first);
+    const int lastIndex = monthIndex(last);
+    for (const CanteenDay& d : in.days) {
+        if (!(d.date > before && d.date <= end))
+            continue;
+        const int dm = monthIndex(d.date);
+        if (dm != m || out.months.empty()) {
+            while (m < lastIndex && dm != m)
+                ++m;
+            if (dm == m)
+                out.months.push_back(PeriodMonth{});
+        }
+        if (dm == m && !out.months.empty()) {
+            PeriodMonth& row = out.months.back();
+            row.lastDay = d.date;
+            row.fed += d.fed;
+            row.credit += d.credit;
+            row.consumption += d.consumption;
+            row.boarders += d.counts[0];
+            row.days += 1;
+        }
+        sums.add(d);
+    }
+    int months = int(out.months.size());
+    if (last.month() >= 9 && first.month() <= 9)
+        months -= 1;
+    out.monthsCount = months;
+
+    const int n = sums.days;
+    const double r = sums.boarders, s = sums.halfBoarders;
+    if (n > 0) {
+        w(kPeriodCells[0], money(r / n));
+        w(kPeriodCells[1], money(s / n));
+    }
+    for (size_t k = 0; k < 8; ++k)
+        w(kPeriodCells[k + 2], money(sums.classes[k]));
+    if (n > 0)
+        w(kPeriodCells[10], money(r / n + s / n + sums.eight()));
+
+    const double baseBoarders = r + sums.eight();
+    const double baseHalf = s + sums.eight();
+    const SheetTariffs& tr = in.tariffs;
+    const double common = commonTableValue(sums, tr);
+    w(u"Memo155", money(common));
+
+    t.pupilDayTariff = tr[0] / 30;
+    double g = tr[0] / 30;
+    if (r > 0)
+        g *= 2;
+    if (r > 0) {
+        w(u"Memo85", money(months));
+        w(u"Memo119", money(g * 30));
+        w(u"Memo120", money(r / n));
+        w(u"Memo121", money(g * 30 * (r / n) * months));
+    }
+    if (s > 0) {
+        w(u"Memo85", text::formatFloat(u"#0"_s, months));
+        w(u"Memo119", money(g * 30));
+        w(u"Memo120", money(s / n));
+        w(u"Memo121", money(g * 30 * (s / n) * months));
+    }
+    const double p = s > 0 ? s : r;
+    const double q = sums.consumption;
+    if (n > 0 && (r > 0 || s > 0))
+        w(u"Memo156", money(g * 30 * (p / n) * months + common));
+    w(u"Memo149", money(q));
+    w(u"Memo164", money(q - v));
+    if (n > 0 && (r > 0 || s > 0))
+        w(u"Memo151", money(g * 30 * (p / n) * months + common - (q - v)));
+    t.costObject = u"Memo153"_s;
+    auto cost = [&](double base) {
+        const double price = ((q - v) / base * n) / (months * 30.0);
+        w(u"Memo153", money(price));
+        t.costGreen = g >= std::round(price * 100) / 100;
+    };
+    // With no month counted the average has nothing to divide by: it stays empty.
+    if (months != 0) {
+        if (r > 0)
+            cost(baseBoarders);
+        if (s > 0)
+            cost(baseHalf);
+    }
+    w(u"Memo78", text::formatDate(u"YYY"_s, last));
+    w(u"Memo87", text::formatDate(u"MMMM"_s, first) + u"  إلى  "_s + text::formatDate(u"MMMM /yyy"_s, last));
+    return out;
+}
+
+// ---- writing ----------------------------------------------------------------------------------------
+
+namespace {
+
+void clearChecks(db::Connection& connection)
+{
+    db::Statement(connection, u"UPDATE "_s + q(u"Efective"_s) + u" SET "_s + q(u"Check"_s) + u" = 0 WHERE "_s +
+                                  q(u"Check"_s) + u" <> 0"_s)
+        .exec();
+}
+
+} // namespace
+
+void writeMonthSheet(db::Connection& connection, const MonthSheet& sheet)
+{
+    db::Transaction tx(connection);
+    clearChecks(connection);
+    for (qint64 key : sheet.dayKeys)
+        updateRow(connection, u"Efective"_s, key, {{u"Check"_s, true}});
+    tx.commit();
+}
+
+void writePeriodSheet(db::Connection& connection, const PeriodSheet& sheet)
+{
+    db::Transaction tx(connection);
+    clearChecks(connection);
+    db::deleteRows(connection, u"Fiche_stock"_s);
+    RowInserter rows(connection, u"Fiche_stock"_s);
+    for (const PeriodMonth& m : sheet.months)
+        rows.insert({{u"Date_F"_s, QDateTime(m.lastDay, QTime(0, 0))},
+                     {u"Quantite_L"_s, m.fed},
+                     {u"Quantite_S"_s, m.credit},
+                     {u"Reste"_s, m.consumption},
+                     {u"Total_S"_s, m.boarders},
+                     {u"Total"_s, db::currencyValue(text::Currency::fromDouble(m.days))}});
+    tx.commit();
+}
+
+} // namespace stock::canteen

@@ -1,0 +1,77 @@
+#pragma once
+#include <QObject>
+
+// Month bounds, the allocation against the 31-12 stock and the two sheets' figures on data.
+class TstCostPrice : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void monthBounds_data();
+    void monthBounds();
+    void allocation_data();
+    void allocation();
+    void allocationBoundsAndCategories();
+    void allocationProperty();
+    void monthSheetFixture();
+    void monthSheetBothPupilKinds();
+    void monthSheetWithoutDays();
+    void periodSheet_data();
+    void periodSheet();
+    void periodTexts();
+    void missingTariffWritesNothing();
+};
+
+// The month book: its charges, the window's filter, search, payments, deletions and print.
+class TstMonthBook : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void charges_data();
+    void charges();
+    void monthFilter_data();
+    void monthFilter();
+    void searchIsLiteral();
+    void payments();
+    void deletion_data();
+    void deletion();
+    void printAfterSearch();
+};
+
+// The suppliers' file window.
+class TstSuppliers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void displayName_data();
+    void displayName();
+    void addTwiceAndLocks();
+    void pendingRowDroppedOnClose();
+    void deletion_data();
+    void deletion();
+    void enterWalksToTheCategory();
+    void activationLiftsFilter();
+    void windowFitsTheScreen();
+};
+
+// The stock transfer to the new year, from both entries.
+class TstTransfer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void answeredNo_data();
+    void answeredNo();
+    void transfer_data();
+    void transfer();
+    void failureChangesNothing();
+};
+
+// The month sheet, the period sheet and the month book as documents.
+class TstSheetsPrint : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void monthSheetDocument();
+    void periodSheetDocument();
+    void flagsAndErrors();
+    void monthBookDocument();
+};

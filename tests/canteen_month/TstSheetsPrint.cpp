@@ -1,0 +1,244 @@
+// The cost-price sheets and the month book printed from their windows, read on the captured page
+// model: the rows, the side panels, the colours, the flags left in Efective and the errors.
+#include "TstMonth.h"
+
+#include "MonthHelpers.h"
+
+#include "stock/CostPrice.h"
+#include "stock/Unit17.h"
+#include "stock/Unit36.h"
+
+#include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Error.h"
+#include "platform/ui/Controls.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SheetWindow
+{
+    SheetWindow()
+    {
+        form = new TForm17;
+        Form17 = form;
+        mx::show(form);
+    }
+    ~SheetWindow()
+    {
+        delete form;
+        Form17 = nullptr;
+    }
+    TForm17* form;
+};
+
+// Tariffs 2 to 10 of the fixture: 3000, 100, 90, 150, 120, 110, 200, 250, 80.
+void setTariffs(cx::Program& p)
+{
+    const int amounts[] = {3000, 100, 90, 150, 120, 110, 200, 250, 80};
+    for (int code = 2; code <= 10; ++code)
+        p.exec(u"UPDATE prix_table_com SET Montant = "_s + QString::number(qint64(amounts[code - 2]) * 10000) +
+               u" WHERE code = '"_s + QString::number(code) + u'\'');
+}
+
+// Two December days, one November day; bread and meat carried over.
+void fixtureMonth(cx::Program& p)
+{
+    setTariffs(p);
+    mx::addCanteenDay(p, QDate(2025, 11, 30), {90, 0, 9, 9, 9, 9, 9, 9, 9, 9}, 1, 1, true);
+    mx::addCanteenDay(p, QDate(2025, 12, 1), {60, 0, 2, 1, 3, 1, 0, 0, 1, 0}, 12000, 11000);
+    mx::addCanteenDay(p, QDate(2025, 12, 2), {40, 0, 2, 1, 1, 1, 2, 1, 0, 1}, 8000, 9000);
+    p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"خبز"_s}, {u"Categ"_s, cx::bakery()}, {u"Quantite"_s, 100},
+                                {u"Prix"_s, 150000}});
+    p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"لحم"_s}, {u"Categ"_s, cx::meat()}, {u"Quantite"_s, 10},
+                                {u"Prix"_s, 10000000}});
+    p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 11, 20), 30);
+    p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 12, 1), 50);
+    p.addExit(u"لحم"_s, cx::meat(), QDate(2025, 12, 5), 12);
+}
+
+const report::Sheet& firstSheet()
+{
+    return report::Capture::documents().back().document.sheets.front();
+}
+
+void checkDocument(double margin)
+{
+    const report::CapturedDocument& doc = report::Capture::documents().back();
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+    QVERIFY2(doc.outsideMargins(margin).isEmpty(), qPrintable(doc.outsideMargins(margin).join(u'\n')));
+}
+
+void ordinaryLines(cx::Program& p)
+{
+    TDataModule1& dm = p.dm();
+    QCOMPARE(dm.Bon_sort_ligne->MasterSource(), dm.DataSource18);
+    QCOMPARE(dm.Bon_sort_ligne->IndexFieldNames(), u"N°_BS"_s);
+    QVERIFY(!dm.Bon_sort_ligne->Filtered() && !dm.Bon_sort_ligne->OnFilterRecord());
+    QVERIFY(!dm.Efective->Filtered());
+}
+
+} // namespace
+
+void TstSheetsPrint::monthSheetDocument()
+{
+    cx::Program p;
+    fixtureMonth(p);
+    SheetWindow w;
+    QCOMPARE(w.form->DateTimePicker1->date(), QDate(2025, 12, 15));
+    QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{});
+    const report::CapturedDocument& doc = report::Capture::documents().back();
+    QCOMPARE(doc.document.sheets.size(), size_t(1));
+    const report::Sheet& s = firstSheet();
+    QCOMPARE(s.design, u"Page1"_s);
+    // Only the month's days, with their differences: 1,000 above the spending (teal), then 1,000
+    // below it (red); cost per person fed 11,000 / 68 = 161.76 above 100 a day (red), 9,000 / 49.
+    QCOMPARE(cx::textsOf(s, u"Memo20"_s), (QStringList{u"01-12-2025"_s, u"02-12-2025"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo27"_s), (QStringList{u"1,000.00"_s, u"-1,000.00"_s}));
+    std::vector<QColor> colours;
+    for (const report::Item& it : s.items)
+        if (it.name == u"Memo27"_s || it.name == u"Memo28"_s)
+            colours.push_back(it.font.color);
+    QCOMPARE(colours.size(), size_t(4));
+    QCOMPARE(colours[0], QColor(0, 0x80, 0x80));
+    QCOMPARE(colours[1], QColor(Qt::red));
+    QCOMPARE(colours[2], QColor(Qt::red));
+    QCOMPARE(colours[3], QColor(Qt::red));
+    QCOMPARE(cx::textsOf(s, u"Memo28"_s), (QStringList{u"161.76"_s, u"183.67"_s}));
+    // The summary: 117 fed, 20,000 allowed and spent; 20,000 / 117 = 170.94, equal to the allowed
+    // credit per person: not above, green.
+    QCOMPARE(cx::textOf(s, u"Memo31"_s), u"117.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo34"_s), u"0.00"_s);
+    QCOMPARE(cx::itemOf(s, u"Memo35"_s)->font.color, QColor(0, 0x80, 0));
+    // The side panel, as worked out in the cost-price rules.
+    QCOMPARE(cx::textOf(s, u"TableCell14"_s), u"50.00"_s);
+    QCOMPARE(cx::textOf(s, u"TableCell56"_s), u"67.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo72"_s), u"10,750.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo59"_s), u"292,920.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo1"_s), u"4.60"_s);
+    QCOMPARE(cx::itemOf(s, u"Memo1"_s)->font.color, QColor(0, 0x80, 0));
+    QCOMPARE(cx::textOf(s, u"Memo43"_s), u"متوسطة الأمير عبد القادر - تلمسان"_s);
+    checkDocument(5);
+    // The flags mark the printed month; the exit lines are back in their state.
+    QCOMPARE(mx::checkedDays(p), (QStringList{u"2025-12-01"_s, u"2025-12-02"_s}));
+    ordinaryLines(p);
+    QCOMPARE(w.form->ProgressBar1->value(), 0);
+    QVERIFY(cx::pdfText(doc.pdfPath).contains(u"10,750.00"_s));
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_sheet.pdf"_s));
+}
+
+void TstSheetsPrint::periodSheetDocument()
+{
+    cx::Program p;
+    fixtureMonth(p);
+    mx::addCanteenDay(p, QDate(2025, 10, 10), {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1000, 1000);
+    SheetWindow w;
+    w.form->RadioButton2->click();
+    QVERIFY(!w.form->DateTimePicker1->isEnabled() && w.form->DateTimePicker2->isEnabled());
+    w.form->DateTimePicker2->setDate(QDate(2025, 10, 1));
+    QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+    const report::Sheet& s = firstSheet();
+    QCOMPARE(s.design, u"Page2"_s);
+    // October, November and December, each with its days; November's one day spent what it had.
+    const QStringList months = cx::textsOf(s, u"Memo130"_s);
+    QCOMPARE(months.size(), 3);
+    QCOMPARE(months[2], text::formatDate(u"mmmm/yyyy"_s, QDate(2025, 12, 2)));
+    QCOMPARE(cx::textsOf(s, u"Memo132"_s), (QStringList{u"1,000.00"_s, u"1.00"_s, u"20,000.00"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo134"_s), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
+    // The 31-12 value of the period counts every draw up to December: 80 × 15 + 10 × 1,000.
+    QCOMPARE(cx::textOf(s, u"Memo161"_s), u"11,200.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo85"_s), u"3.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo78"_s), u"2025"_s);
+    checkDocument(5);
+    // No flag after a period sheet; the month rows stay in Fiche_stock.
+    QCOMPARE(mx::checkedDays(p), QStringList{});
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM Fiche_stock"_s).toInt(), 3);
+    ordinaryLines(p);
+    const report::CapturedDocument& doc = report::Capture::documents().back();
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"period_sheet.pdf"_s));
+}
+
+void TstSheetsPrint::flagsAndErrors()
+{
+    cx::Program p;
+    fixtureMonth(p);
+    SheetWindow w;
+    // A missing tariff: the error box, nothing written.
+    p.exec(u"DELETE FROM prix_table_com WHERE code = '9'"_s);
+    const size_t printed = report::Capture::documents().size();
+    QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{stock::canteen::missingTariffNotice()});
+    QCOMPARE(mx::checkedDays(p), QStringList{u"2025-11-30"_s});
+    QCOMPARE(report::Capture::documents().size(), printed);
+    ordinaryLines(p);
+
+    // An error in the report engine: the flags were written with the print, the tables are back.
+    setTariffs(p);
+    p.insert(u"prix_table_com"_s, {{u"code"_s, u"9"_s}, {u"Montant"_s, 2500000}, {u"Désignation"_s, u"ضيوف"_s}});
+    p.boxes.clear();
+    w.form->frxReport1.onBeforePrint(u"MasterData1"_s, [] { throw text::Error(u"تعذر تحضير التقرير"_s); });
+    QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{u"تعذر تحضير التقرير"_s});
+    ordinaryLines(p);
+    QCOMPARE(w.form->ProgressBar1->value(), 0);
+    QCOMPARE(mx::checkedDays(p), (QStringList{u"2025-12-01"_s, u"2025-12-02"_s}));
+}
+
+void TstSheetsPrint::monthBookDocument()
+{
+    cx::Program p;
+    p.exec(u"UPDATE \"Etablissement\" SET Nom_qasrel = 'بن يوسف مريم'"_s);
+    p.dm().ADOTable5->Close();
+    p.dm().ADOTable5->Open();
+    mx::addBookRow(p, u"بلال"_s, QDate(2025, 12, 4), 100, true);
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 120, false, {1, 3, 31}, 100);
+    mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 80, false, {2}, 0);
+    mx::addBookRow(p, u"قديم"_s, QDate(2025, 11, 2), 80, false, {2}, 0);
+    auto* form = new TForm36;
+    Form36 = form;
+    mx::show(form);
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
+    const report::CapturedDocument& doc = report::Capture::documents().back();
+    const report::Sheet& s = doc.document.sheets.front();
+    QVERIFY(s.landscape);
+    QCOMPARE(cx::textOf(s, u"Memo69"_s), text::formatDate(u"MMMM/YYY"_s, QDate(2025, 12, 15)));
+    // The flat-rate table: its line number, name and Montant × 30.
+    QCOMPARE(cx::textsOf(s, u"Memo90"_s), QStringList{u"1"_s});
+    QCOMPARE(cx::textsOf(s, u"Memo91"_s), QStringList{u"بلال"_s});
+    QCOMPARE(cx::textsOf(s, u"Memo93"_s), QStringList{u"3,000.00"_s});
+    // The per-meal table: numbered rows, days "0"/"1", day 3 highlighted, not day 1.
+    QCOMPARE(cx::textsOf(s, u"Memo200"_s), (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo201"_s), (QStringList{u"أحمد"_s, u"علي"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo203"_s), (QStringList{u"1"_s, u"0"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo205"_s), (QStringList{u"1"_s, u"0"_s}));
+    const report::Item* day1 = cx::itemOf(s, u"Memo203"_s);
+    const report::Item* day3 = cx::itemOf(s, u"Memo205"_s);
+    QCOMPARE(day1->font.color, QColor(Qt::black));
+    QCOMPARE(day3->font.color, QColor(Qt::red));
+    QCOMPARE(day3->fill, QColor(0xcc, 0xff, 0xcc));
+    QCOMPARE(cx::textsOf(s, u"Memo234"_s), (QStringList{u"3"_s, u"1"_s}));
+    // Owed 360 and 80, paid 100: the sums of the per-meal table only.
+    QCOMPARE(cx::textsOf(s, u"Memo236"_s), (QStringList{u"360.00"_s, u"80.00"_s}));
+    QCOMPARE(cx::textOf(s, u"Memo401"_s), u"440.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo402"_s), u"100.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo403"_s), u"340.00"_s);
+    QCOMPARE(cx::textOf(s, u"Memo405"_s), u"بن يوسف مريم"_s);
+    checkDocument(5);
+    // A picture of the page, to look at.
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_book.pdf"_s));
+    delete form;
+    Form36 = nullptr;
+}

@@ -1,0 +1,240 @@
+// The suppliers' file: the display name formed on every post, the tool bar's states, the
+// deletions, the Enter walk and the activation's filter.
+#include "TstMonth.h"
+
+#include "MonthHelpers.h"
+
+#include "stock/Suppliers.h"
+#include "stock/Unit27.h"
+
+#include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SupplierWindow
+{
+    SupplierWindow()
+    {
+        form = new TForm27;
+        Form27 = form;
+        mx::show(form);
+    }
+    ~SupplierWindow()
+    {
+        delete form;
+        Form27 = nullptr;
+    }
+    TForm27* form;
+};
+
+void addSupplier(cx::Program& p, const QString& name)
+{
+    p.insert(u"Fourn"_s, {{u"Fourn"_s, name}, {u"Raison Social"_s, name}, {u"TVA"_s, 0}});
+    p.dm().Fourn->Close();
+    p.dm().Fourn->Open();
+}
+
+QStringList suppliers(cx::Program& p)
+{
+    QStringList out;
+    db::TableReader r(p.conn(), u"Fourn"_s);
+    while (r.next())
+        out << u'[' + db::toText(r.value(u"Fourn"_s)) + u"] "_s + db::toText(r.value(u"Produit"_s));
+    return out;
+}
+
+void type(QLineEdit* field, const QString& text)
+{
+    cx::type(field, text);
+}
+
+} // namespace
+
+void TstSuppliers::displayName_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("company name") << u"مؤسسة النور"_s << u"بن علي"_s << u"كريم"_s << u"مؤسسة النور"_s;
+    QTest::newRow("blanks only count as filled") << u"  "_s << u"بن علي"_s << u"كريم"_s << u"  "_s;
+    QTest::newRow("names only") << QString() << u"بن علي"_s << u"كريم"_s << u"بن علي كريم"_s;
+    QTest::newRow("nothing at all") << QString() << QString() << QString() << u" "_s;
+}
+
+void TstSuppliers::displayName()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, surname);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(stock::supplierDisplayName(company, surname, name), expected);
+
+    // Through the window: typed, then saved.
+    cx::Program p;
+    SupplierWindow w;
+    p.quiet.played.clear();
+    QTest::mouseClick(w.form->ToolButton9, Qt::LeftButton);
+    QCOMPARE(p.quiet.played, QStringList{u"Windows Shutdown.wav"_s});
+    if (!surname.isEmpty())
+        type(w.form->DBEdit2, surname);
+    if (!name.isEmpty())
+        type(w.form->DBEdit1, name);
+    if (!company.isEmpty())
+        type(w.form->DBEdit8, company);
+    QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
+    QCOMPARE(suppliers(p), QStringList{u'[' + expected + u"] "_s});
+    QVERIFY(!w.form->ToolButton13->isEnabled());
+    QVERIFY(!w.form->DBEdit2->isEnabled());
+}
+
+void TstSuppliers::addTwiceAndLocks()
+{
+    cx::Program p;
+    addSupplier(p, u"الأول"_s);
+    SupplierWindow w;
+    TForm27* f = w.form;
+    QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    QVERIFY(f->DBEdit2->hasFocus());
+    for (QWidget* locked : std::initializer_list<QWidget*>{f->DBGrid2, f->ToolButton1, f->ToolButton3, f->ToolButton5,
+                                                           f->ToolButton7, f->ToolButton2, f->ToolButton11})
+        QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
+    QVERIFY(f->ToolButton9->isEnabled());
+    QVERIFY(f->ToolButton13->isEnabled());
+    type(f->DBEdit2, u"بن علي"_s);
+    type(f->DBEdit1, u"كريم"_s);
+    // A second addition stores the pending row with its display name and starts the next.
+    QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    QCOMPARE(suppliers(p), (QStringList{u"[الأول] "_s, u"[بن علي كريم] "_s}));
+    QTest::mouseClick(f->ToolButton15, Qt::LeftButton);
+    QCOMPARE(suppliers(p).size(), 2);
+
+    // Changing locks the moves and the grid too, and forms the name again.
+    QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+    QVERIFY(!f->DBGrid2->isEnabled() && !f->ToolButton7->isEnabled() && !f->ToolButton9->isEnabled());
+    type(f->DBEdit8, u"شركة"_s);
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QVERIFY(f->DBGrid2->isEnabled() && f->ToolButton7->isEnabled() && f->ToolButton9->isEnabled());
+    QVERIFY(suppliers(p).contains(u"[شركة] "_s));
+}
+
+void TstSuppliers::pendingRowDroppedOnClose()
+{
+    cx::Program p;
+    addSupplier(p, u"الأول"_s);
+    SupplierWindow w;
+    QTest::mouseClick(w.form->ToolButton9, Qt::LeftButton);
+    type(w.form->DBEdit2, u"نصف"_s);
+    QTest::mouseClick(w.form->BitBtn4, Qt::LeftButton);
+    QVERIFY(!w.form->isVisible());
+    QCOMPARE(p.dm().Fourn->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(suppliers(p), QStringList{u"[الأول] "_s});
+    QVERIFY(w.form->ToolButton9->isEnabled() && !w.form->ToolButton13->isEnabled());
+}
+
+void TstSuppliers::deletion_data()
+{
+    QTest::addColumn<QString>("action"); // "outside", "no", "yes", "empty"
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QStringList>("sounds");
+    QTest::newRow("focus outside the grid") << u"outside"_s << QStringList{TForm27::chooseSupplierNotice()} << 2
+                                            << QStringList{};
+    QTest::newRow("answered No") << u"no"_s << QStringList{TForm27::deleteQuestion()} << 2 << QStringList{};
+    QTest::newRow("answered Yes") << u"yes"_s << QStringList{TForm27::deleteQuestion()} << 1
+                                  << QStringList{u"Windows Shutdown.wav"_s};
+    QTest::newRow("empty table") << u"empty"_s << QStringList{} << 0 << QStringList{};
+}
+
+void TstSuppliers::deletion()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, texts);
+    QFETCH(int, left);
+    QFETCH(QStringList, sounds);
+    cx::Program p;
+    if (action != u"empty"_s) {
+        addSupplier(p, u"الأول"_s);
+        addSupplier(p, u"الثاني"_s);
+    }
+    SupplierWindow w;
+    if (action == u"no"_s || action == u"yes"_s || action == u"empty"_s) {
+        w.form->DBGrid2->setFocus();
+        if (action != u"empty"_s)
+            mx::clickCell(w.form->DBGrid2, 1, u"Fourn"_s);
+    } else {
+        w.form->DBEdit2->setFocus();
+    }
+    if (action == u"no"_s)
+        p.boxes.no();
+    if (action == u"yes"_s)
+        p.boxes.yes();
+    p.quiet.played.clear();
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), texts);
+    QCOMPARE(suppliers(p).size(), left);
+    if (action == u"yes"_s)
+        QCOMPARE(suppliers(p), QStringList{u"[الأول] "_s});
+    QCOMPARE(p.quiet.played, sounds);
+    // Every path ends in browsing state.
+    QVERIFY(w.form->ToolButton9->isEnabled() && w.form->ToolButton2->isEnabled() && w.form->ToolButton11->isEnabled());
+    QVERIFY(!w.form->ToolButton13->isEnabled());
+}
+
+void TstSuppliers::enterWalksToTheCategory()
+{
+    cx::Program p;
+    SupplierWindow w;
+    TForm27* f = w.form;
+    QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    type(f->DBEdit3, u"شارع الحرية"_s);
+    QTest::keyClick(f->DBEdit3, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBComboBox1));
+    // The fourteenth category is picked and stored with its trailing blank.
+    const QString fourteenth = stock::tradeCategories().at(13);
+    QVERIFY(fourteenth.endsWith(u' '));
+    f->DBComboBox1->setCurrentIndex(13);
+    Q_EMIT f->DBComboBox1->textActivated(f->DBComboBox1->currentText());
+    QTest::keyClick(f->DBComboBox1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBEdit4));
+    type(f->DBEdit4, u"123456789012345678901234"_s); // NIF: 20 characters at most
+    QCOMPARE(f->DBEdit4->text().size(), 20);
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.scalar(u"SELECT Produit FROM Fourn"_s).toString(), fourteenth);
+    QCOMPARE(p.scalar(u"SELECT NIF FROM Fourn"_s).toString(), u"12345678901234567890"_s);
+    QCOMPARE(stock::tradeCategories().size(), 16);
+}
+
+void TstSuppliers::activationLiftsFilter()
+{
+    cx::Program p;
+    addSupplier(p, u"الأول"_s);
+    addSupplier(p, u"الثاني"_s);
+    db::TableObject& fourn = *p.dm().Fourn;
+    fourn.setFilter(u"[Fourn] = 'الثاني'"_s);
+    fourn.setFiltered(true);
+    QCOMPARE(fourn.RecordCount(), 1);
+    SupplierWindow w;
+    QCOMPARE(fourn.RecordCount(), 2);
+    QCOMPARE(mx::gridNames(w.form->DBGrid2, u"Fourn"_s), (QStringList{u"الأول"_s, u"الثاني"_s}));
+}
+
+void TstSuppliers::windowFitsTheScreen()
+{
+    cx::Program p;
+    TForm27 f;
+    QVERIFY2(f.sizeHint().width() <= 1366 && f.sizeHint().height() <= 768,
+             qPrintable(QString::number(f.sizeHint().width()) + u'x' + QString::number(f.sizeHint().height())));
+}
