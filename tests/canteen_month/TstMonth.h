@@ -74,4 +74,5 @@ private Q_SLOTS:
     void periodSheetDocument();
     void flagsAndErrors();
     void monthBookDocument();
+    void newUserMonth();
 };

@@ -4,7 +4,10 @@
 
 #include "MonthHelpers.h"
 
+#include "stock/CanteenSave.h"
 #include "stock/CostPrice.h"
+#include "stock/StockTransfer.h"
+#include "stock/Unit27.h"
 #include "stock/Unit17.h"
 #include "stock/Unit36.h"
 
@@ -12,6 +15,8 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 
 #include <QDir>
 #include <QImage>
@@ -20,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -241,4 +247,94 @@ void TstSheetsPrint::monthBookDocument()
         QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_book.pdf"_s));
     delete form;
     Form36 = nullptr;
+}
+
+void TstSheetsPrint::newUserMonth()
+{
+    // The shipped database; the bursar has stored the tariffs of the year.
+    cx::Program p;
+    setTariffs(p);
+    // A supplier added in the suppliers' file.
+    {
+        TForm27 suppliers;
+        Form27 = &suppliers;
+        mx::show(&suppliers);
+        QTest::mouseClick(suppliers.ToolButton9, Qt::LeftButton);
+        cx::type(suppliers.DBEdit2, u"بن علي"_s);
+        cx::type(suppliers.DBEdit1, u"كريم"_s);
+        QTest::mouseClick(suppliers.ToolButton13, Qt::LeftButton);
+        Form27 = nullptr;
+    }
+    QCOMPARE(p.scalar(u"SELECT Fourn FROM Fourn"_s).toString(), u"بن علي كريم"_s);
+
+    // Two canteen days saved: an internal assistant at the flat rate, a teacher at lunch.
+    p.addEmployee(7, u"بلعيد"_s, u"سمير"_s, 8, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
+    p.addEmployee(8, u"مراد"_s, u"نادية"_s, 11, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    for (int d : {1, 2}) {
+        const QDate day(2025, 12, d);
+        p.exec(u"DELETE FROM table_com"_s);
+        cx::Row flat{{u"Num"_s, 7}, {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                     {u"Nom_prénom"_s, u"سمير بلعيد"_s}, {u"Fonction"_s, u"مساعد تربوي"_s}, {u"Montant"_s, 1000000},
+                     {u"Check"_s, 1}, {u"Mois"_s, 12}};
+        cx::Row meal{{u"Num"_s, 8}, {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                     {u"Nom_prénom"_s, u"نادية مراد"_s}, {u"Fonction"_s, u"أستاذة"_s}, {u"Montant"_s, 1500000},
+                     {u"Check"_s, 0}, {u"Déjener"_s, 1}, {u"Mois"_s, 12}, {QString::number(d), 1}};
+        p.insert(u"table_com"_s, flat);
+        p.insert(u"table_com"_s, meal);
+        stock::canteen::SaveFigures f;
+        f.day = day;
+        f.consumption = text::Currency::fromDouble(9000);
+        f.totalFed = 62;
+        f.credit = text::Currency::fromDouble(12000);
+        f.lunches = 62;
+        f.totals = {60, 0, 1, 0, 1, 0, 0, 0, 0, 0};
+        stock::canteen::saveDay(p.conn(), f);
+    }
+
+    // The month book of today's month: 100 × 30 for the flat rate, 150 × 2 days for the teacher.
+    auto* book = new TForm36;
+    Form36 = book;
+    mx::show(book);
+    QCOMPARE(mx::bookRows(p), (QStringList{u"سمير بلعيد 3000.00/0.00/3000.00"_s, u"نادية مراد 300.00/0.00/300.00"_s}));
+    mx::clickCell(book->DBGrid1, 1, u"Vers"_s);
+    mx::pressEnter();
+    mx::typeIntoFocus(u"300"_s);
+    mx::pressEnter();
+    QCOMPARE(mx::bookRows(p)[1], u"نادية مراد 300.00/300.00/0.00"_s);
+    // The flat-rate subscriber's row of this month goes; he stays a subscriber.
+    mx::clickCell(book->DBGrid1, 0, u"Nom_Prénom"_s);
+    p.boxes.yes();
+    QTest::mouseClick(book->ToolButton13, Qt::LeftButton);
+    QCOMPARE(mx::bookRows(p), QStringList{u"نادية مراد 300.00/300.00/0.00"_s});
+    QCOMPARE(p.scalar(u"SELECT forfitaire_int FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(), 1);
+    QTest::mouseClick(book->BitBtn6, Qt::LeftButton);
+    QCOMPARE(report::Capture::documents().back().texts(u"Memo201"_s), QStringList{u"نادية مراد"_s});
+    delete book;
+    Form36 = nullptr;
+
+    // The month sheet and a period sheet.
+    {
+        SheetWindow w;
+        QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+        const report::Sheet& s = firstSheet();
+        QCOMPARE(cx::textsOf(s, u"Memo20"_s), (QStringList{u"01-12-2025"_s, u"02-12-2025"_s}));
+        // Common table: 2 internal assistants × 100 + 2 teachers × 150.
+        QCOMPARE(cx::textOf(s, u"Memo60"_s), u"500.00"_s);
+        w.form->RadioButton2->click();
+        w.form->DateTimePicker2->setDate(QDate(2025, 9, 1));
+        QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+        QCOMPARE(cx::textsOf(firstSheet(), u"Memo130"_s).size(), 1);
+    }
+
+    // The year changes: from the tool bar, then from the menu.
+    p.addArticle(u"خبز"_s, cx::bakery(), 15, 40);
+    p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 12, 1), 10);
+    QVERIFY(stock::TransferStockToNewYear(p.dm(), true, true));
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM Bon_Sort_Ligne"_s).toInt(), 0);
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt(), 0);
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM table_com1"_s).toInt(), 0);
+    QCOMPARE(p.scalar(u"SELECT Quantite FROM \"Stock 31-12\""_s).toDouble(), 40.0);
+    mx::addBookRow(p, u"نادية مراد"_s, QDate(2026, 1, 5), 150, false, {5});
+    QVERIFY(stock::TransferStockToNewYear(p.dm(), true, false));
+    QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM table_com1"_s).toInt(), 1);
 }

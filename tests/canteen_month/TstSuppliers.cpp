@@ -5,7 +5,9 @@
 #include "MonthHelpers.h"
 
 #include "stock/Suppliers.h"
+#include "stock/Unit17.h"
 #include "stock/Unit27.h"
+#include "stock/Unit36.h"
 
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -234,7 +237,20 @@ void TstSuppliers::activationLiftsFilter()
 void TstSuppliers::windowFitsTheScreen()
 {
     cx::Program p;
-    TForm27 f;
-    QVERIFY2(f.sizeHint().width() <= 1366 && f.sizeHint().height() <= 768,
-             qPrintable(QString::number(f.sizeHint().width()) + u'x' + QString::number(f.sizeHint().height())));
+    addSupplier(p, u"مؤسسة النور"_s);
+    TForm27 suppliers;
+    TForm36 book;
+    TForm17 sheets;
+    for (ui::Form* f : std::initializer_list<ui::Form*>{&suppliers, &book, &sheets}) {
+        QVERIFY2(f->sizeHint().width() <= 1366 && f->sizeHint().height() <= 740,
+                 qPrintable(f->objectName() + u' ' + QString::number(f->sizeHint().width()) + u'x' +
+                            QString::number(f->sizeHint().height())));
+        // A picture of the window, to look at.
+        if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES")) {
+            f->resize(f->sizeHint());
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            f->grab().save(QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(f->objectName() + u".png"_s));
+        }
+    }
 }

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void paySlipEntries();
     void yearClosingEntries_data();
     void yearClosingEntries();
+    void stockTransferEntries_data();
+    void stockTransferEntries();
     void activationPutsSituationDatesOnToday();
     void quitQuestion_data();
     void quitQuestion();
@@ -365,7 +367,8 @@ void TstCore::mainWindowEntries()
         QStringLiteral("MenuItem53"),   QStringLiteral("ToolButton20"), QStringLiteral("ToolButton25"),
         QStringLiteral("MenuItem38"),   QStringLiteral("ToolButton27"), QStringLiteral("MenuItem39"),
         QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),   QStringLiteral("ToolButton7"),
-        QStringLiteral("MenuItem46"),   QStringLiteral("ToolButton21"), QStringLiteral("N10")};
+        QStringLiteral("MenuItem46"),   QStringLiteral("ToolButton21"), QStringLiteral("N10"),
+        QStringLiteral("ToolButton15"), QStringLiteral("N8")};
     for (int i = 0; i < shell::kWindowEntryCount; ++i) {
         const shell::WindowEntry& e = shell::kWindowEntries[i];
         if (ui::Application::window(QString::fromLatin1(e.window)))
@@ -549,6 +552,56 @@ void TstCore::yearClosingEntries()
     // The closing ends without a message and without a sound.
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(!sounds.played.contains(QStringLiteral("finished.wav")));
+}
+
+void TstCore::stockTransferEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("monthBookEmptied");
+    QTest::newRow("ToolButton15, Enter") << QStringLiteral("ToolButton15") << QStringLiteral("enter") << false;
+    QTest::newRow("ToolButton15, Yes") << QStringLiteral("ToolButton15") << QStringLiteral("yes") << true;
+    QTest::newRow("N8, Yes") << QStringLiteral("N8") << QStringLiteral("yes") << false;
+}
+
+void TstCore::stockTransferEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, answer);
+    QFETCH(bool, monthBookEmptied);
+    program = std::make_unique<fixture::Program>();
+    // A voucher with a line, an article in stock and a day of the month book.
+    program->exec(QStringLiteral("Ledgora.mdb"),
+                  QStringLiteral("INSERT INTO \"Bon_L\" (\"N°_BL\",\"Fourn\") VALUES (1,'مؤسسة');"
+                                 "INSERT INTO \"Bon_Ligne\" (\"N°_BL\",\"Désignation\",\"Quantite\") VALUES (1,'خبز',5);"
+                                 "INSERT INTO \"Stock\" (\"N°\",\"Désignation\",\"Quantite\",\"Prix\") "
+                                 "VALUES (1,'خبز',5,150000);"
+                                 "INSERT INTO \"table_com1\" (\"Nom_Prénom\") VALUES ('أحمد')"));
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    media::SoundHook sounds(true);
+    Form1->showBeside(Form23);
+    sounds.played.clear();
+    answer == QStringLiteral("yes") ? boxes.yes() : boxes.enter();
+    if (QToolButton* b = Form1->toolButton(entry))
+        b->click();
+    else
+        Form1->menuItem(entry)->trigger();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("حذاري ! سيتم حذف جميع وصولات الدخول و الخروج ")});
+    QCOMPARE(boxes.shown().first().defaultButton, QStringLiteral("&Non"));
+    const bool done = answer == QStringLiteral("yes");
+    const auto c = program->connect();
+    QCOMPARE(db::countRows(*c, QStringLiteral("Bon_L")), done ? 0 : 1);
+    QCOMPARE(db::countRows(*c, QStringLiteral("Bon_Ligne")), done ? 0 : 1);
+    QCOMPARE(db::countRows(*c, QStringLiteral("Stock 31-12")), done ? 1 : 0);
+    QCOMPARE(db::countRows(*c, QStringLiteral("Stock")), 1);
+    QCOMPARE(db::countRows(*c, QStringLiteral("table_com1")), monthBookEmptied ? 0 : 1);
+    // No message and no sound of its own after the job (the main window's activation may play).
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY2(!sounds.played.contains(QStringLiteral("Windows Shutdown.wav")) &&
+                 !sounds.played.contains(QStringLiteral("finished.wav")),
+             qPrintable(sounds.played.join(u',')));
 }
 
 void TstCore::activationPutsSituationDatesOnToday()
