@@ -7,6 +7,7 @@
 #include "stock/CanteenSave.h"
 #include "stock/CostPrice.h"
 #include "stock/StockTransfer.h"
+#include "stock/VoucherRules.h"
 #include "stock/Unit27.h"
 #include "stock/Unit17.h"
 #include "stock/Unit36.h"
@@ -266,6 +267,8 @@ void TstSheetsPrint::newUserMonth()
         Form27 = nullptr;
     }
     QCOMPARE(p.scalar(u"SELECT Fourn FROM Fourn"_s).toString(), u"بن علي كريم"_s);
+    // The entry vouchers find it by its display name.
+    QVERIFY(stock::findSupplier(p.conn(), u"بن علي كريم"_s).has_value());
 
     // Two canteen days saved: an internal assistant at the flat rate, a teacher at lunch.
     p.addEmployee(7, u"بلعيد"_s, u"سمير"_s, 8, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
