@@ -44,9 +44,9 @@ int monthIndex(const QDate& d)
 
 // The month sheet's attendance cells, then the period sheet's, by Efective column order; the
 // last is the total.
-const char16_t* const kMonthCells[11] = {u"TableCell14", u"TableCell19", u"TableCell24", u"TableCell29",
+const char16_t* const kMonthCells[11] = {u"TableCell14",  u"TableCell19", u"TableCell24", u"TableCell29",
                                          u"TableCell280", u"TableCell36", u"TableCell40", u"TableCell44",
-                                         u"TableCell48", u"TableCell52", u"TableCell56"};
+                                         u"TableCell48",  u"TableCell52", u"TableCell56"};
 const char16_t* const kPeriodCells[11] = {u"TableCell38", u"TableCell42", u"TableCell46", u"TableCell50",
                                           u"TableCell54", u"TableCell58", u"TableCell60", u"TableCell62",
                                           u"TableCell64", u"TableCell66", u"TableCell73"};
@@ -196,8 +196,9 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
             throw text::Error(missingTariffNotice());
     }
     {
-        db::Statement st(connection, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + q(u"Quantite"_s) + u", "_s +
-                                         q(u"Prix"_s) + u" FROM "_s + q(u"Stock 31-12"_s) + u" ORDER BY rowid"_s);
+        db::Statement st(connection, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + q(u"Quantite"_s) +
+                                         u", "_s + q(u"Prix"_s) + u" FROM "_s + q(u"Stock 31-12"_s) +
+                                         u" ORDER BY rowid"_s);
         while (st.step())
             in.carried.push_back({st.textValue(0), db::toDouble(st.value(1)),
                                   db::toCurrency(st.value(2, db::FieldType::Currency)).toDouble()});
@@ -207,8 +208,7 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
                                          q(u"Date_BS"_s) + u", "_s + q(u"Quantite"_s) + u" FROM "_s +
                                          q(u"Bon_Sort_Ligne"_s) + u" ORDER BY rowid"_s);
         while (st.step())
-            in.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2),
-                                db::toDouble(st.value(3))});
+            in.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), db::toDouble(st.value(3))});
     }
     {
         QString sql = u"SELECT rowid, "_s + q(u"Date"_s) + u", "_s + q(u"Nbr_elev"_s) + u", "_s +
@@ -422,8 +422,8 @@ namespace {
 
 void clearChecks(db::Connection& connection)
 {
-    db::Statement(connection, u"UPDATE "_s + q(u"Efective"_s) + u" SET "_s + q(u"Check"_s) + u" = 0 WHERE "_s +
-                                  q(u"Check"_s) + u" <> 0"_s)
+    db::Statement(connection, u"UPDATE "_s + q(u"Efective"_s) + u" SET "_s + q(u"Check"_s) +
+                                  u" = 0 WHERE "_s + q(u"Check"_s) + u" <> 0"_s)
         .exec();
 }
 

@@ -67,10 +67,10 @@ struct CanteenDay
 {
     qint64 key = 0;
     QDate date;
-    double fed = 0;                   // Nbr_elev
-    double credit = 0;                // Montant_ouv
-    double consumption = 0;           // Montant_cons
-    std::array<double, 10> counts{};  // Pens, d_pens, Surv_Pens ... autre
+    double fed = 0;                  // Nbr_elev
+    double credit = 0;               // Montant_ouv
+    double consumption = 0;          // Montant_cons
+    std::array<double, 10> counts{}; // Pens, d_pens, Surv_Pens ... autre
 };
 
 // The tariffs of codes "2" to "10" (T2 at index 0).

@@ -56,8 +56,9 @@ void recomputeMonthBook(db::Connection& connection)
                                                db::toCurrency(r.value(u"Vers"_s))));
     }
     for (const auto& [key, c] : charges)
-        updateRow(connection, kMonthBook, key,
-                  {{u"Montant_G"_s, db::currencyValue(c.montantG)}, {u"Reste"_s, db::currencyValue(c.reste)}});
+        updateRow(
+            connection, kMonthBook, key,
+            {{u"Montant_G"_s, db::currencyValue(c.montantG)}, {u"Reste"_s, db::currencyValue(c.reste)}});
     tx.commit();
 }
 
@@ -94,8 +95,9 @@ void deleteMonthBookRow(db::Connection& connection, qint64 rowKey, qint64 num, M
 {
     db::Transaction tx(connection);
     if (what == MonthBookDeletion::EndSubscriptionAndRow) {
-        db::TableReader staff(connection, u"Employé"_s,
-                              [num](const db::TableReader& r) { return db::toInteger(r.value(u"N°"_s)) == num; });
+        db::TableReader staff(connection, u"Employé"_s, [num](const db::TableReader& r) {
+            return db::toInteger(r.value(u"N°"_s)) == num;
+        });
         while (staff.next())
             updateRow(connection, u"Employé"_s, staff.key(),
                       {{u"forfitaire_ext"_s, false}, {u"forfitaire_int"_s, false}, {u"check1"_s, false}});

@@ -42,8 +42,8 @@ QString nameSearchFilter(const QString& typed);
 
 // What deleting a month-book row does.
 enum class MonthBookDeletion {
-    RowOnly,                   // the row goes; nothing else changes
-    EndSubscriptionAndRow,     // the employee leaves the flat rate and the common table, then the row goes
+    RowOnly,               // the row goes; nothing else changes
+    EndSubscriptionAndRow, // the employee leaves the flat rate and the common table, then the row goes
 };
 
 // `rowDate` the row's Date, `picked` the window's month; `employeeFound` whether an employee has

@@ -49,8 +49,8 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
     // The new year's carried-over stock and canteen days are shown whole.
     for (db::TableObject* t : {dm.Stock31_12, dm.Efective})
         t->setFiltered(false);
-    for (db::TableObject* t :
-         {dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne, dm.Stock31_12, dm.Efective, dm.Table_com_an}) {
+    for (db::TableObject* t : {dm.Bon_L, dm.Bon_ligne, dm.Bon_sort, dm.Bon_sort_ligne, dm.Stock31_12,
+                               dm.Efective, dm.Table_com_an}) {
         t->Close();
         t->Open();
     }

@@ -26,7 +26,8 @@ namespace {
 
 bool pending(const db::TableObject& t)
 {
-    return t.State() == db::TableObject::DataSetState::Edit || t.State() == db::TableObject::DataSetState::Insert;
+    return t.State() == db::TableObject::DataSetState::Edit ||
+           t.State() == db::TableObject::DataSetState::Insert;
 }
 
 } // namespace
@@ -53,7 +54,7 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
 
     // The fields in the order Enter walks them.
     QWidget* const order[] = {DBEdit2, DBEdit1, DBEdit8, DBEdit3, DBComboBox1, DBEdit4,
-                              DBEdit6, DBEdit5, DBEdit7, DBMemo1,     DBEdit9};
+                              DBEdit6, DBEdit5, DBEdit7, DBMemo1, DBEdit9};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     DBGrid2->setFocusPolicy(Qt::ClickFocus); // skipped by Tab and Enter
@@ -64,9 +65,10 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
         const char16_t* title;
         int width;
     };
-    static const Column columns[] = {{u"Fourn", u" المـــمــــون", 180}, {u"Adresse", u"العنــــــــوان", 200},
-                                     {u"NIF", u"رقم.ت.الجبائي", 120},    {u"RIB", u"رقم الحساب", 160},
-                                     {u"N°_RC", u"رقم.س.ت", 120},        {u"Bank", u"اسم البنك", 120}};
+    static const Column columns[] = {
+        {u"Fourn", u" المـــمــــون", 180}, {u"Adresse", u"العنــــــــوان", 200},
+        {u"NIF", u"رقم.ت.الجبائي", 120},    {u"RIB", u"رقم الحساب", 160},
+        {u"N°_RC", u"رقم.س.ت", 120},        {u"Bank", u"اسم البنك", 120}};
     for (const Column& c : columns)
         DBGrid2->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width).readOnly = true;
     DBGrid2->columnsChanged();
@@ -118,11 +120,12 @@ QString TForm27::deleteQuestion()
 
 void TForm27::setFieldsEnabled(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7,
-                                                      DBEdit8, DBEdit9, DBComboBox1, DBMemo1})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit1, DBEdit2, DBEdit3, DBEdit4, DBEdit5, DBEdit6,
+                                                      DBEdit7, DBEdit8, DBEdit9, DBComboBox1, DBMemo1})
         w->setEnabled(on);
     // A pending row is never left by a move.
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid2, ToolButton1, ToolButton3, ToolButton5, ToolButton7})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DBGrid2, ToolButton1, ToolButton3, ToolButton5, ToolButton7})
         w->setEnabled(!on);
 }
 
@@ -263,7 +266,8 @@ bool TForm27::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             // A typed key chooses among the sixteen texts; leaving makes the list editable again.
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && DBComboBox1->isEditable())
+            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab &&
+                DBComboBox1->isEditable())
                 DBComboBox1->setEditable(false);
         } else if (event->type() == QEvent::FocusOut && !DBComboBox1->isEditable()) {
             DBComboBox1->setEditable(true);

@@ -207,8 +207,9 @@ void TForm36::ToolButton13Click()
     const QDate rowDate = book.FieldByName(u"Date"_s)->AsDateTime().date();
     bool employeeFound = false;
     if (flatRate) {
-        db::TableReader staff(*dm.ADOconnection1, u"Employé"_s,
-                              [num](const db::TableReader& r) { return db::toInteger(r.value(u"N°"_s)) == num; });
+        db::TableReader staff(*dm.ADOconnection1, u"Employé"_s, [num](const db::TableReader& r) {
+            return db::toInteger(r.value(u"N°"_s)) == num;
+        });
         employeeFound = staff.next();
     }
     const MonthBookDeletion what = deletionOf(flatRate, rowDate, DateTimePicker1->date(), employeeFound);
@@ -258,7 +259,8 @@ bool TForm36::FormCloseQuery()
 void TForm36::FormClose()
 {
     db::TableObject& book = *DataModule1->Table_com_an;
-    if (book.State() != db::TableObject::DataSetState::Browse && book.State() != db::TableObject::DataSetState::Inactive)
+    if (book.State() != db::TableObject::DataSetState::Browse &&
+        book.State() != db::TableObject::DataSetState::Inactive)
         book.Post();
     book.setFiltered(false);
     book.setFilter(QString());

@@ -91,12 +91,15 @@ struct Program
         for (const auto& cat : stock::StockCategoryLetters())
             if (!canteen.contains(cat.text))
                 others << cat.text;
-        auto categ = [&](int article) { return article < 400 ? canteen[article % 4] : others[article % others.size()]; };
+        auto categ = [&](int article) {
+            return article < 400 ? canteen[article % 4] : others[article % others.size()];
+        };
         auto name = [](int article) { return u"مادة رقم %1"_s.arg(article + 1); };
         QRandomGenerator random(20251231);
         db::Transaction tx(c);
-        db::Statement opening(c, u"INSERT INTO \"Stock 31-12\" (\"Désignation\", \"Categ\", \"Quantite\", \"Prix\") "
-                                 "VALUES (?, ?, ?, ?)"_s);
+        db::Statement opening(
+            c, u"INSERT INTO \"Stock 31-12\" (\"Désignation\", \"Categ\", \"Quantite\", \"Prix\") "
+               "VALUES (?, ?, ?, ?)"_s);
         for (int a = 0; a < kArticles; ++a) {
             opening.reset();
             opening.bindAll({name(a), categ(a), 20.0, qint64(10000) * (45 + a % 400)});
@@ -107,17 +110,19 @@ struct Program
         for (int i = 0; i < kExits; ++i) {
             const int a = int(random.bounded(kArticles));
             exit.reset();
-            exit.bindAll({name(a), categ(a), QDate(2025, 1, 1).addDays(random.bounded(365)).toString(u"yyyy-MM-dd 00:00:00"_s),
+            exit.bindAll({name(a), categ(a),
+                          QDate(2025, 1, 1).addDays(random.bounded(365)).toString(u"yyyy-MM-dd 00:00:00"_s),
                           0.5 + random.bounded(10), i / 30 + 1});
             exit.exec();
         }
-        db::Statement day(c, u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Montant_ouv\", \"Montant_cons\", "
-                             "\"Pens\", \"d_pens\", \"maitre\", \"Check\") VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s);
+        db::Statement day(
+            c, u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Montant_ouv\", \"Montant_cons\", "
+               "\"Pens\", \"d_pens\", \"maitre\", \"Check\") VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s);
         QDate d(2025, 1, 4);
         for (int i = 0; i < kDays; ++i, d = d.addDays(d.dayOfWeek() == 4 ? 3 : 1)) {
             day.reset();
-            day.bindAll({d.toString(u"yyyy-MM-dd 00:00:00"_s), 320, qint64(10000) * 60000, qint64(10000) * 55000, 200,
-                         100, 20});
+            day.bindAll({d.toString(u"yyyy-MM-dd 00:00:00"_s), 320, qint64(10000) * 60000,
+                         qint64(10000) * 55000, 200, 100, 20});
             day.exec();
         }
         tx.commit();
@@ -139,8 +144,9 @@ void BM_PlainSumOfExitsByName(benchmark::State& state)
     Program& p = program();
     db::Connection& c = *p.module->ADOconnection1;
     for (auto _ : state) {
-        db::Statement st(c, u"SELECT \"Désignation\", SUM(\"Quantite\") FROM \"Bon_Sort_Ligne\" WHERE \"Categ\" IN "
-                            "(?, ?, ?, ?) AND \"Date_BS\" <= ? GROUP BY \"Désignation\""_s);
+        db::Statement st(
+            c, u"SELECT \"Désignation\", SUM(\"Quantite\") FROM \"Bon_Sort_Ligne\" WHERE \"Categ\" IN "
+               "(?, ?, ?, ?) AND \"Date_BS\" <= ? GROUP BY \"Désignation\""_s);
         st.bindAll({p.canteen[0], p.canteen[1], p.canteen[2], p.canteen[3], u"2025-12-31 00:00:00"_s});
         double total = 0;
         while (st.step())

@@ -47,9 +47,12 @@ void addBookRow(cx::Program& p, const QString& name, const QDate& date, double m
 QStringList bookRows(cx::Program& p)
 {
     QStringList out;
-    db::Statement st(p.conn(), u"SELECT \"Nom_Prénom\", \"Montant_G\", \"Vers\", \"Reste\" FROM table_com1 ORDER BY rowid"_s);
+    db::Statement st(
+        p.conn(),
+        u"SELECT \"Nom_Prénom\", \"Montant_G\", \"Vers\", \"Reste\" FROM table_com1 ORDER BY rowid"_s);
     while (st.step())
-        out << st.textValue(0) + u' ' + money(st.int64(1)) + u'/' + money(st.int64(2)) + u'/' + money(st.int64(3));
+        out << st.textValue(0) + u' ' + money(st.int64(1)) + u'/' + money(st.int64(2)) + u'/' +
+                   money(st.int64(3));
     return out;
 }
 
@@ -102,8 +105,8 @@ void pressEnter()
 void addCanteenDay(cx::Program& p, const QDate& date, const std::array<int, 10>& counts, double credit,
                    double consumption, bool check)
 {
-    static const char* const columns[10] = {"Pens",       "d_pens",     "Surv_Pens", "Surv_d_pens", "maitre",
-                                            "agent_1-6", "agent_7-10", "invit_educ", "invit",      "autre"};
+    static const char* const columns[10] = {"Pens",      "d_pens",     "Surv_Pens",  "Surv_d_pens", "maitre",
+                                            "agent_1-6", "agent_7-10", "invit_educ", "invit",       "autre"};
     int fed = 0;
     cx::Row row{{u"Date"_s, date.toString(u"yyyy-MM-dd 00:00:00"_s)},
                 {u"Montant_ouv"_s, raw(credit)},

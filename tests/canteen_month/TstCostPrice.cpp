@@ -27,7 +27,8 @@ SheetTariffs fixtureTariffs()
     return {3000, 100, 90, 150, 120, 110, 200, 250, 80};
 }
 
-CanteenDay day(qint64 key, const QDate& date, std::array<double, 10> counts, double credit, double consumption)
+CanteenDay day(qint64 key, const QDate& date, std::array<double, 10> counts, double credit,
+               double consumption)
 {
     CanteenDay d;
     d.key = key;
@@ -109,13 +110,13 @@ void TstCostPrice::allocationBoundsAndCategories()
     const QString noElongation = u"مخبزة"_s;
     const std::vector<CarriedArticle> carried{{kBread, 100, 10}, {u"عدس"_s, 100, 1}};
     const std::vector<ExitLine> exits{
-        {kBread, cx::bakery(), QDate(2025, 11, 30), 1},                // last day before: B and A
-        {kBread, cx::bakery(), QDate(2025, 12, 1), 2},                 // in the month: A
-        {kBread, cx::bakery(), QDate(2026, 1, 1), 4},                  // first day after: neither
+        {kBread, cx::bakery(), QDate(2025, 11, 30), 1},                   // last day before: B and A
+        {kBread, cx::bakery(), QDate(2025, 12, 1), 2},                    // in the month: A
+        {kBread, cx::bakery(), QDate(2026, 1, 1), 4},                     // first day after: neither
         {kBread, u"  "_s + cx::bakery() + u" "_s, QDate(2025, 12, 2), 8}, // outer blanks: counted
-        {kBread, noElongation, QDate(2025, 12, 3), 16},                // a missing mark: ignored
-        {kBread, cx::cleaning(), QDate(2025, 12, 3), 32},              // another category
-        {u"خبز "_s, cx::bakery(), QDate(2025, 12, 3), 64},             // another name
+        {kBread, noElongation, QDate(2025, 12, 3), 16},                   // a missing mark: ignored
+        {kBread, cx::cleaning(), QDate(2025, 12, 3), 32},                 // another category
+        {u"خبز "_s, cx::bakery(), QDate(2025, 12, 3), 64},                // another name
         {u"عدس"_s, cx::food(), QDate(2025, 12, 4), 5},
     };
     const Allocation got = allocate(carried, exits, QDate(2025, 12, 31), QDate(2025, 11, 30));
@@ -198,17 +199,28 @@ void TstCostPrice::monthSheetFixture()
     // Two days: boarders (60 + 40) / 2 = 50, no half-boarders; the eight classes' sums 4, 2, 4,
     // 2, 2, 1, 1, 1 (17); all classes 50 + 0 + 17 = 67.
     const std::vector<std::pair<QString, QString>> expected{
-        {u"TableCell14"_s, u"50.00"_s}, {u"TableCell19"_s, u"0.00"_s}, {u"TableCell24"_s, u"4.00"_s},
-        {u"TableCell29"_s, u"2.00"_s},  {u"TableCell280"_s, u"4.00"_s}, {u"TableCell36"_s, u"2.00"_s},
-        {u"TableCell40"_s, u"2.00"_s},  {u"TableCell44"_s, u"1.00"_s},  {u"TableCell48"_s, u"1.00"_s},
-        {u"TableCell52"_s, u"1.00"_s},  {u"TableCell56"_s, u"67.00"_s},
+        {u"TableCell14"_s, u"50.00"_s},
+        {u"TableCell19"_s, u"0.00"_s},
+        {u"TableCell24"_s, u"4.00"_s},
+        {u"TableCell29"_s, u"2.00"_s},
+        {u"TableCell280"_s, u"4.00"_s},
+        {u"TableCell36"_s, u"2.00"_s},
+        {u"TableCell40"_s, u"2.00"_s},
+        {u"TableCell44"_s, u"1.00"_s},
+        {u"TableCell48"_s, u"1.00"_s},
+        {u"TableCell52"_s, u"1.00"_s},
+        {u"TableCell56"_s, u"67.00"_s},
         // Common table: 4×100 + 2×90 + 4×150 + 2×120 + 2×110 + 1×200 + 1×250 + 1×80 = 2,170.
         {u"Memo60"_s, u"2,170.00"_s},
         // g = 3000 / 30 doubled (boarders present) = 200 a day: 6,000 a month × 50 boarders.
-        {u"Memo100"_s, u"6,000.00"_s}, {u"Memo98"_s, u"50.00"_s}, {u"Memo105"_s, u"300,000.00"_s},
+        {u"Memo100"_s, u"6,000.00"_s},
+        {u"Memo98"_s, u"50.00"_s},
+        {u"Memo105"_s, u"300,000.00"_s},
         {u"Memo63"_s, u"302,170.00"_s},
         // Consumption 11,000 + 9,000; less the 31-12 value 10,750.
-        {u"Memo61"_s, u"20,000.00"_s}, {u"Memo72"_s, u"10,750.00"_s}, {u"Memo75"_s, u"9,250.00"_s},
+        {u"Memo61"_s, u"20,000.00"_s},
+        {u"Memo72"_s, u"10,750.00"_s},
+        {u"Memo75"_s, u"9,250.00"_s},
         {u"Memo59"_s, u"292,920.00"_s},
         // 9,250 / (50 + 17) / 30 = 4.6019…; 200 a day is above it: green.
         {u"Memo1"_s, u"4.60"_s}};
@@ -250,12 +262,12 @@ void TstCostPrice::monthSheetWithoutDays()
     in.days = {day(1, QDate(2025, 11, 3), {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5, 5)};
     const MonthSheet m = monthSheet(QDate(2025, 12, 1), in);
     QVERIFY(m.dayKeys.empty());
-    for (const char16_t* empty : {u"TableCell14", u"TableCell19", u"Memo100", u"Memo98", u"Memo105", u"Memo63",
-                                  u"Memo59", u"Memo1"})
+    for (const char16_t* empty :
+         {u"TableCell14", u"TableCell19", u"Memo100", u"Memo98", u"Memo105", u"Memo63", u"Memo59", u"Memo1"})
         QVERIFY2(m.sheet.text(QString::fromUtf16(empty)).isEmpty(), qPrintable(QString::fromUtf16(empty)));
-    for (const char16_t* zero : {u"TableCell24", u"TableCell29", u"TableCell280", u"TableCell36", u"TableCell40",
-                                 u"TableCell44", u"TableCell48", u"TableCell52", u"TableCell56", u"Memo60",
-                                 u"Memo61"})
+    for (const char16_t* zero :
+         {u"TableCell24", u"TableCell29", u"TableCell280", u"TableCell36", u"TableCell40", u"TableCell44",
+          u"TableCell48", u"TableCell52", u"TableCell56", u"Memo60", u"Memo61"})
         QCOMPARE(m.sheet.text(QString::fromUtf16(zero)), u"0.00"_s);
     QCOMPARE(m.sheet.text(u"Memo72"_s), u"60.00"_s);
     QCOMPARE(m.sheet.text(u"Memo75"_s), u"-60.00"_s);
@@ -269,8 +281,8 @@ CostPriceInputs periodDays()
 {
     CostPriceInputs in;
     in.tariffs = fixtureTariffs();
-    const QDate days[] = {QDate(2025, 3, 10), QDate(2025, 3, 11), QDate(2025, 4, 10), QDate(2025, 5, 10),
-                          QDate(2025, 6, 10), QDate(2025, 9, 10), QDate(2025, 10, 10), QDate(2025, 11, 10),
+    const QDate days[] = {QDate(2025, 3, 10),  QDate(2025, 3, 11), QDate(2025, 4, 10),  QDate(2025, 5, 10),
+                          QDate(2025, 6, 10),  QDate(2025, 9, 10), QDate(2025, 10, 10), QDate(2025, 11, 10),
                           QDate(2025, 12, 10), QDate(2026, 1, 10), QDate(2026, 2, 10)};
     qint64 key = 0;
     for (const QDate& d : days)
@@ -290,14 +302,13 @@ void TstCostPrice::periodSheet_data()
                                    << QStringList{u"11-03-2025 2"_s, u"10-04-2025 1"_s, u"10-05-2025 1"_s,
                                                   u"10-06-2025 1"_s}
                                    << 4;
-    QTest::newRow("August to October") << QDate(2025, 8, 1) << QDate(2025, 10, 31)
-                                       << QStringList{u"10-09-2025 1"_s, u"10-10-2025 1"_s} << 1;
-    QTest::newRow("September alone") << QDate(2025, 9, 5) << QDate(2025, 9, 5) << QStringList{u"10-09-2025 1"_s}
-                                     << 0;
-    QTest::newRow("November to February") << QDate(2025, 11, 1) << QDate(2026, 2, 28)
-                                          << QStringList{u"10-11-2025 1"_s, u"10-12-2025 1"_s, u"10-01-2026 1"_s,
-                                                         u"10-02-2026 1"_s}
-                                          << 4;
+    QTest::newRow("August to October")
+        << QDate(2025, 8, 1) << QDate(2025, 10, 31) << QStringList{u"10-09-2025 1"_s, u"10-10-2025 1"_s} << 1;
+    QTest::newRow("September alone") << QDate(2025, 9, 5) << QDate(2025, 9, 5)
+                                     << QStringList{u"10-09-2025 1"_s} << 0;
+    QTest::newRow("November to February")
+        << QDate(2025, 11, 1) << QDate(2026, 2, 28)
+        << QStringList{u"10-11-2025 1"_s, u"10-12-2025 1"_s, u"10-01-2026 1"_s, u"10-02-2026 1"_s} << 4;
     QTest::newRow("start after end") << QDate(2025, 6, 1) << QDate(2025, 3, 1) << QStringList{} << 0;
 }
 
@@ -355,7 +366,8 @@ void TstCostPrice::periodTexts()
     const PeriodSheet across = stock::canteen::periodSheet(QDate(2025, 11, 1), QDate(2026, 2, 1), in);
     QCOMPARE(across.sheet.text(u"Memo78"_s), u"2026"_s);
     QCOMPARE(across.sheet.text(u"Memo87"_s), text::formatDate(u"MMMM"_s, QDate(2025, 11, 1)) + u"  إلى  "_s +
-                                                 text::formatDate(u"MMMM"_s, QDate(2026, 2, 1)) + u" -2026"_s);
+                                                 text::formatDate(u"MMMM"_s, QDate(2026, 2, 1)) +
+                                                 u" -2026"_s);
 }
 
 void TstCostPrice::missingTariffWritesNothing()

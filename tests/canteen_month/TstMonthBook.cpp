@@ -49,11 +49,12 @@ void TstMonthBook::charges_data()
     QTest::addColumn<QList<int>>("days");
     QTest::addColumn<double>("vers");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("flat rate at any price, ticks ignored") << 123.45 << true << QList<int>{1, 2} << 1000.0
-                                                           << u"3703.50/1000.00/2703.50"_s;
-    QTest::newRow("per meal at a flat tariff's price") << 100.0 << false << QList<int>{3, 4, 5} << 0.0
-                                                       << u"300.00/0.00/300.00"_s;
-    QTest::newRow("per meal without ticks") << 80.0 << false << QList<int>{} << 200.0 << u"0.00/200.00/-200.00"_s;
+    QTest::newRow("flat rate at any price, ticks ignored")
+        << 123.45 << true << QList<int>{1, 2} << 1000.0 << u"3703.50/1000.00/2703.50"_s;
+    QTest::newRow("per meal at a flat tariff's price")
+        << 100.0 << false << QList<int>{3, 4, 5} << 0.0 << u"300.00/0.00/300.00"_s;
+    QTest::newRow("per meal without ticks")
+        << 80.0 << false << QList<int>{} << 200.0 << u"0.00/200.00/-200.00"_s;
     QTest::newRow("overpaid") << 50.0 << false << QList<int>{30, 31} << 150.0 << u"100.00/150.00/-50.00"_s;
 }
 
@@ -160,13 +161,15 @@ void TstMonthBook::deletion_data()
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("subscriptionEnds");
     const QDate picked(2025, 12, 15); // today in the tests
-    QTest::newRow("focus outside the grid") << u"outside"_s << false << QDate(2025, 12, 1) << 7 << false << false;
+    QTest::newRow("focus outside the grid")
+        << u"outside"_s << false << QDate(2025, 12, 1) << 7 << false << false;
     QTest::newRow("answered No") << u"no"_s << true << QDate(2025, 11, 1) << 7 << false << false;
     QTest::newRow("per-meal row") << u"yes"_s << false << QDate(2025, 11, 1) << 7 << true << false;
     QTest::newRow("flat row of the picked month") << u"yes"_s << true << picked << 7 << true << false;
     QTest::newRow("flat row of another month") << u"yes"_s << true << QDate(2025, 11, 1) << 7 << true << true;
     QTest::newRow("flat row a year earlier") << u"yes"_s << true << QDate(2024, 12, 1) << 7 << true << true;
-    QTest::newRow("flat row without employee") << u"yes"_s << true << QDate(2025, 11, 1) << 99 << true << false;
+    QTest::newRow("flat row without employee")
+        << u"yes"_s << true << QDate(2025, 11, 1) << 99 << true << false;
 }
 
 void TstMonthBook::deletion()
@@ -202,8 +205,10 @@ void TstMonthBook::deletion()
     QCOMPARE(rows.size(), deleted ? 1 : 2);
     QVERIFY(rows.last().startsWith(u"آخر"_s));
     const cx::Row none;
-    QCOMPARE(p.scalar(u"SELECT forfitaire_int FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(), subscriptionEnds ? 0 : 1);
-    QCOMPARE(p.scalar(u"SELECT check1 FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(), subscriptionEnds ? 0 : 1);
+    QCOMPARE(p.scalar(u"SELECT forfitaire_int FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(),
+             subscriptionEnds ? 0 : 1);
+    QCOMPARE(p.scalar(u"SELECT check1 FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(),
+             subscriptionEnds ? 0 : 1);
     QVERIFY(p.quiet.played.isEmpty());
 }
 

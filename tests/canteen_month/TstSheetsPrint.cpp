@@ -7,10 +7,10 @@
 #include "stock/CanteenSave.h"
 #include "stock/CostPrice.h"
 #include "stock/StockTransfer.h"
-#include "stock/VoucherRules.h"
-#include "stock/Unit27.h"
 #include "stock/Unit17.h"
+#include "stock/Unit27.h"
 #include "stock/Unit36.h"
+#include "stock/VoucherRules.h"
 
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
@@ -53,8 +53,9 @@ void setTariffs(cx::Program& p)
 {
     const int amounts[] = {3000, 100, 90, 150, 120, 110, 200, 250, 80};
     for (int code = 2; code <= 10; ++code)
-        p.exec(u"UPDATE prix_table_com SET Montant = "_s + QString::number(qint64(amounts[code - 2]) * 10000) +
-               u" WHERE code = '"_s + QString::number(code) + u'\'');
+        p.exec(u"UPDATE prix_table_com SET Montant = "_s +
+               QString::number(qint64(amounts[code - 2]) * 10000) + u" WHERE code = '"_s +
+               QString::number(code) + u'\'');
 }
 
 // Two December days, one November day; bread and meat carried over.
@@ -64,10 +65,13 @@ void fixtureMonth(cx::Program& p)
     mx::addCanteenDay(p, QDate(2025, 11, 30), {90, 0, 9, 9, 9, 9, 9, 9, 9, 9}, 1, 1, true);
     mx::addCanteenDay(p, QDate(2025, 12, 1), {60, 0, 2, 1, 3, 1, 0, 0, 1, 0}, 12000, 11000);
     mx::addCanteenDay(p, QDate(2025, 12, 2), {40, 0, 2, 1, 1, 1, 2, 1, 0, 1}, 8000, 9000);
-    p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"خبز"_s}, {u"Categ"_s, cx::bakery()}, {u"Quantite"_s, 100},
+    p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"خبز"_s},
+                                {u"Categ"_s, cx::bakery()},
+                                {u"Quantite"_s, 100},
                                 {u"Prix"_s, 150000}});
-    p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"لحم"_s}, {u"Categ"_s, cx::meat()}, {u"Quantite"_s, 10},
-                                {u"Prix"_s, 10000000}});
+    p.insert(
+        u"Stock 31-12"_s,
+        {{u"Désignation"_s, u"لحم"_s}, {u"Categ"_s, cx::meat()}, {u"Quantite"_s, 10}, {u"Prix"_s, 10000000}});
     p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 11, 20), 30);
     p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 12, 1), 50);
     p.addExit(u"لحم"_s, cx::meat(), QDate(2025, 12, 5), 12);
@@ -142,7 +146,8 @@ void TstSheetsPrint::monthSheetDocument()
     QCOMPARE(w.form->ProgressBar1->value(), 0);
     QVERIFY(cx::pdfText(doc.pdfPath).contains(u"10,750.00"_s));
     if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
-        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_sheet.pdf"_s));
+        QFile::copy(doc.pdfPath,
+                    QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_sheet.pdf"_s));
 }
 
 void TstSheetsPrint::periodSheetDocument()
@@ -174,7 +179,8 @@ void TstSheetsPrint::periodSheetDocument()
     ordinaryLines(p);
     const report::CapturedDocument& doc = report::Capture::documents().back();
     if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
-        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"period_sheet.pdf"_s));
+        QFile::copy(doc.pdfPath,
+                    QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"period_sheet.pdf"_s));
 }
 
 void TstSheetsPrint::flagsAndErrors()
@@ -193,7 +199,8 @@ void TstSheetsPrint::flagsAndErrors()
 
     // An error in the report engine: the flags were written with the print, the tables are back.
     setTariffs(p);
-    p.insert(u"prix_table_com"_s, {{u"code"_s, u"9"_s}, {u"Montant"_s, 2500000}, {u"Désignation"_s, u"ضيوف"_s}});
+    p.insert(u"prix_table_com"_s,
+             {{u"code"_s, u"9"_s}, {u"Montant"_s, 2500000}, {u"Désignation"_s, u"ضيوف"_s}});
     p.boxes.clear();
     w.form->frxReport1.onBeforePrint(u"MasterData1"_s, [] { throw text::Error(u"تعذر تحضير التقرير"_s); });
     QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
@@ -245,7 +252,8 @@ void TstSheetsPrint::monthBookDocument()
     checkDocument(5);
     // A picture of the page, to look at.
     if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
-        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_book.pdf"_s));
+        QFile::copy(doc.pdfPath,
+                    QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"month_book.pdf"_s));
     delete form;
     Form36 = nullptr;
 }
@@ -276,12 +284,22 @@ void TstSheetsPrint::newUserMonth()
     for (int d : {1, 2}) {
         const QDate day(2025, 12, d);
         p.exec(u"DELETE FROM table_com"_s);
-        cx::Row flat{{u"Num"_s, 7}, {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
-                     {u"Nom_prénom"_s, u"سمير بلعيد"_s}, {u"Fonction"_s, u"مساعد تربوي"_s}, {u"Montant"_s, 1000000},
-                     {u"Check"_s, 1}, {u"Mois"_s, 12}};
-        cx::Row meal{{u"Num"_s, 8}, {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
-                     {u"Nom_prénom"_s, u"نادية مراد"_s}, {u"Fonction"_s, u"أستاذة"_s}, {u"Montant"_s, 1500000},
-                     {u"Check"_s, 0}, {u"Déjener"_s, 1}, {u"Mois"_s, 12}, {QString::number(d), 1}};
+        cx::Row flat{{u"Num"_s, 7},
+                     {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                     {u"Nom_prénom"_s, u"سمير بلعيد"_s},
+                     {u"Fonction"_s, u"مساعد تربوي"_s},
+                     {u"Montant"_s, 1000000},
+                     {u"Check"_s, 1},
+                     {u"Mois"_s, 12}};
+        cx::Row meal{{u"Num"_s, 8},
+                     {u"Date"_s, day.toString(u"yyyy-MM-dd 00:00:00"_s)},
+                     {u"Nom_prénom"_s, u"نادية مراد"_s},
+                     {u"Fonction"_s, u"أستاذة"_s},
+                     {u"Montant"_s, 1500000},
+                     {u"Check"_s, 0},
+                     {u"Déjener"_s, 1},
+                     {u"Mois"_s, 12},
+                     {QString::number(d), 1}};
         p.insert(u"table_com"_s, flat);
         p.insert(u"table_com"_s, meal);
         stock::canteen::SaveFigures f;
@@ -298,7 +316,8 @@ void TstSheetsPrint::newUserMonth()
     auto* book = new TForm36;
     Form36 = book;
     mx::show(book);
-    QCOMPARE(mx::bookRows(p), (QStringList{u"سمير بلعيد 3000.00/0.00/3000.00"_s, u"نادية مراد 300.00/0.00/300.00"_s}));
+    QCOMPARE(mx::bookRows(p),
+             (QStringList{u"سمير بلعيد 3000.00/0.00/3000.00"_s, u"نادية مراد 300.00/0.00/300.00"_s}));
     mx::clickCell(book->DBGrid1, 1, u"Vers"_s);
     mx::pressEnter();
     mx::typeIntoFocus(u"300"_s);

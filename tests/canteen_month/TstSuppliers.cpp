@@ -111,8 +111,9 @@ void TstSuppliers::addTwiceAndLocks()
     TForm27* f = w.form;
     QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
     QVERIFY(f->DBEdit2->hasFocus());
-    for (QWidget* locked : std::initializer_list<QWidget*>{f->DBGrid2, f->ToolButton1, f->ToolButton3, f->ToolButton5,
-                                                           f->ToolButton7, f->ToolButton2, f->ToolButton11})
+    for (QWidget* locked :
+         std::initializer_list<QWidget*>{f->DBGrid2, f->ToolButton1, f->ToolButton3, f->ToolButton5,
+                                         f->ToolButton7, f->ToolButton2, f->ToolButton11})
         QVERIFY2(!locked->isEnabled(), qPrintable(locked->objectName()));
     QVERIFY(f->ToolButton9->isEnabled());
     QVERIFY(f->ToolButton13->isEnabled());
@@ -153,8 +154,8 @@ void TstSuppliers::deletion_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("left");
     QTest::addColumn<QStringList>("sounds");
-    QTest::newRow("focus outside the grid") << u"outside"_s << QStringList{TForm27::chooseSupplierNotice()} << 2
-                                            << QStringList{};
+    QTest::newRow("focus outside the grid")
+        << u"outside"_s << QStringList{TForm27::chooseSupplierNotice()} << 2 << QStringList{};
     QTest::newRow("answered No") << u"no"_s << QStringList{TForm27::deleteQuestion()} << 2 << QStringList{};
     QTest::newRow("answered Yes") << u"yes"_s << QStringList{TForm27::deleteQuestion()} << 1
                                   << QStringList{u"Windows Shutdown.wav"_s};
@@ -192,7 +193,8 @@ void TstSuppliers::deletion()
         QCOMPARE(suppliers(p), QStringList{u"[الأول] "_s});
     QCOMPARE(p.quiet.played, sounds);
     // Every path ends in browsing state.
-    QVERIFY(w.form->ToolButton9->isEnabled() && w.form->ToolButton2->isEnabled() && w.form->ToolButton11->isEnabled());
+    QVERIFY(w.form->ToolButton9->isEnabled() && w.form->ToolButton2->isEnabled() &&
+            w.form->ToolButton11->isEnabled());
     QVERIFY(!w.form->ToolButton13->isEnabled());
 }
 
@@ -250,7 +252,8 @@ void TstSuppliers::windowFitsTheScreen()
             f->resize(f->sizeHint());
             f->show();
             QVERIFY(QTest::qWaitForWindowExposed(f));
-            f->grab().save(QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(f->objectName() + u".png"_s));
+            f->grab().save(
+                QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(f->objectName() + u".png"_s));
         }
     }
 }

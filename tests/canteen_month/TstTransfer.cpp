@@ -20,12 +20,15 @@ namespace {
 // carried-over stock, canteen days and a month book.
 void fill(cx::Program& p)
 {
-    p.insert(u"Bon_L"_s, {{u"N°_BL"_s, 1}, {u"Fourn"_s, u"مؤسسة النور"_s}, {u"Date_BL"_s, u"2025-10-01 00:00:00"_s}});
-    p.insert(u"Bon_L"_s, {{u"N°_BL"_s, 2}, {u"Fourn"_s, u"مؤسسة النور"_s}, {u"Date_BL"_s, u"2025-11-01 00:00:00"_s}});
+    p.insert(u"Bon_L"_s,
+             {{u"N°_BL"_s, 1}, {u"Fourn"_s, u"مؤسسة النور"_s}, {u"Date_BL"_s, u"2025-10-01 00:00:00"_s}});
+    p.insert(u"Bon_L"_s,
+             {{u"N°_BL"_s, 2}, {u"Fourn"_s, u"مؤسسة النور"_s}, {u"Date_BL"_s, u"2025-11-01 00:00:00"_s}});
     p.addEntry(u"خبز"_s, cx::bakery(), QDate(2025, 10, 1), 100, 15, 1);
     p.addEntry(u"لحم"_s, cx::meat(), QDate(2025, 11, 1), 10, 1000, 2);
     p.addEntry(u"يتيم"_s, cx::meat(), QDate(2025, 11, 1), 1, 1, 99);
-    p.insert(u"Bon_Sort"_s, {{u"N°_BS"_s, 1}, {u"Date_BS"_s, u"2025-10-02 00:00:00"_s}, {u"Fonc"_s, u"المطبخ"_s}});
+    p.insert(u"Bon_Sort"_s,
+             {{u"N°_BS"_s, 1}, {u"Date_BS"_s, u"2025-10-02 00:00:00"_s}, {u"Fonc"_s, u"المطبخ"_s}});
     p.addExit(u"خبز"_s, cx::bakery(), QDate(2025, 10, 2), 30, 1);
     p.addExit(u"يتيم"_s, cx::bakery(), QDate(2025, 10, 2), 1, 77);
     p.addArticle(u"خبز"_s, cx::bakery(), 15.1234, 70);
@@ -71,8 +74,8 @@ QStringList rows(cx::Program& p, const QString& table, const QString& columns)
 QStringList everything(cx::Program& p)
 {
     QStringList out;
-    for (const char16_t* t : {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Stock", u"Stock 31-12",
-                              u"Efective", u"table_com1"})
+    for (const char16_t* t : {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Stock",
+                              u"Stock 31-12", u"Efective", u"table_com1"})
         out << QString::fromUtf16(t) + u": "_s + rows(p, QString::fromUtf16(t), u"*"_s).join(u" / "_s);
     return out;
 }
