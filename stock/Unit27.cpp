@@ -13,8 +13,6 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -50,7 +48,8 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
 
     DBComboBox1->setEditable(true);
     DBComboBox1->addItems(stock::tradeCategories());
-    DBComboBox1->installEventFilter(this);
+    // A typed key picks among the sixteen texts; leaving makes the list editable again.
+    ui::pickOnlyWhileTyping(DBComboBox1, this);
 
     // The fields in the order Enter walks them.
     QWidget* const order[] = {DBEdit2, DBEdit1, DBEdit8, DBEdit3, DBComboBox1, DBEdit4,
@@ -258,20 +257,4 @@ void TForm27::FormClose()
     if (pending(fourn))
         fourn.Cancel();
     browse();
-}
-
-bool TForm27::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == DBComboBox1) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // A typed key chooses among the sixteen texts; leaving makes the list editable again.
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab &&
-                DBComboBox1->isEditable())
-                DBComboBox1->setEditable(false);
-        } else if (event->type() == QEvent::FocusOut && !DBComboBox1->isEditable()) {
-            DBComboBox1->setEditable(true);
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
 }

@@ -57,7 +57,6 @@ protected:
     void FormActivate() override;
     bool FormCloseQuery() override;
     void FormClose() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Fields enabled or not; the grid and the moves the other way.
