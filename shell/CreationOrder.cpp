@@ -34,12 +34,12 @@
 #include "payroll/Unit9.h"
 #include "payroll/Unit10.h"
 #include "stock/Unit13.h"
-#include "stock/Unit17.h"
-#include "stock/Unit27.h"
-#include "stock/Unit36.h"
 #include "stock/Unit14.h"
 #include "stock/Unit15.h"
 #include "stock/Unit16.h"
+#include "stock/Unit17.h"
+#include "stock/Unit27.h"
+#include "stock/Unit36.h"
 
 #include "platform/ui/Application.h"
 
