@@ -6,6 +6,7 @@
 #include "accounting/RealizedRevenues.h"
 #include "accounting/Reconciliation.h"
 #include "accounting/Situation.h"
+#include "accounting/Unit28.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/TableObject.h"
@@ -118,6 +119,15 @@ void TForm18::wireControls()
     ui::on(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
+    // The payment orders in pick mode: their send fills the expense entry.
+    BitBtn8->setEnabled(true);
+    ui::on(BitBtn8, &QPushButton::clicked, this, [] {
+        if (!Form28)
+            return;
+        Form28->BitBtn3->setVisible(true);
+        Form28->showModal();
+        Form28->BitBtn3->setVisible(false);
+    });
     ui::on(DateTimePicker1, &ui::DatePicker::Change, this, [this] { DateTimePicker1Change(); });
     ui::onRadioClick(RadioButton1, this, [this] { RadioButton1Click(); });
     ui::onRadioClick(RadioButton2, this, [this] { RadioButton2Click(); });

@@ -8,6 +8,7 @@
 #include "accounting/Unit19.h"
 #include "accounting/Unit20.h"
 #include "accounting/Unit21.h"
+#include "accounting/Unit28.h"
 #include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 #include "budget/Unit29.h"
@@ -72,7 +73,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form37);          // 16 Form37 (4)
     Application::create(Form38);          // 17 Form38 (4)
     Application::create(Form30);          // 18 Form30 (1)
-                                          // 19 Form28 (5)
+    Application::create(Form28);          // 19 Form28 (5)
     Application::create(Form24);          // 20 Form24 (1)
     Application::create(Form34);          // 21 Form34 (4)
                                           // 22 Form33 (4)

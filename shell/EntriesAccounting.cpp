@@ -1,6 +1,7 @@
 #include "shell/Entries.h"
 #include "shell/Unit1.h"
 
+#include "accounting/Unit28.h"
 #include "accounting/YearClosing.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -20,6 +21,12 @@ void addAccountingEntries(TForm1& form)
             return;
         accounting::CloseFinancialYear(*DataModule1, ui::askDestructive(accounting::closingQuestion()));
     });
+    // The payment orders, without the send that only the situation window offers.
+    if (Form28)
+        form.enableEntry(u"ToolButton28"_s, u"N11"_s, [] {
+            Form28->BitBtn3->setVisible(false);
+            TForm1::openModal(Form28);
+        });
 }
 
 } // namespace shell

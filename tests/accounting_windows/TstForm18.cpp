@@ -358,12 +358,10 @@ void TstForm18::expenseListsTakeKeysAsPicks()
 
 void TstForm18::laterWiredButtons()
 {
-    // The correction and transfer buttons are wired; the payment-order button stands with its
-    // caption, disabled.
+    // The correction, transfer and payment-order buttons are wired.
     QCOMPARE(Form18->RadioButton4->text(), u"تعديل عملية"_s);
     QCOMPARE(Form18->BitBtn2->text(), u"تحويلات"_s);
-    QVERIFY(Form18->RadioButton4->isEnabled() && Form18->BitBtn2->isEnabled());
-    QVERIFY(!Form18->BitBtn8->isEnabled());
+    QVERIFY(Form18->RadioButton4->isEnabled() && Form18->BitBtn2->isEnabled() && Form18->BitBtn8->isEnabled());
 }
 
 void TstForm18::fitsTheScreen()
