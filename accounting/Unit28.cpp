@@ -115,6 +115,7 @@ TForm28::TForm28(QWidget* parent)
     Label20->adjustSize();
     Timer1 = new ui::ScrollingNotice(Label20, 20, 1, 685, -2300);
     Timer1->setPosition(0);
+    Timer1->start(); // runs from creation
 }
 
 TForm28::~TForm28() = default;

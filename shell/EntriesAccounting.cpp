@@ -7,6 +7,8 @@
 #include "core/data/Unitdatamodulel.h"
 #include "platform/ui/Boxes.h"
 
+#include <QPushButton>
+
 using namespace Qt::StringLiterals;
 
 namespace shell {
