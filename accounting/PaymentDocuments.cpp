@@ -60,7 +60,8 @@ double requestTotal(db::TableObject& mondat)
     db::ViewReader rows(mondat);
     while (rows.next())
         if (db::toBoolean(rows.value(u"check"_s)))
-            total = addStep(total, db::toDouble(rows.value(u"Montant"_s)) - db::toDouble(rows.value(u"Montant_R"_s)));
+            total = addStep(total, db::toDouble(rows.value(u"Montant"_s)) -
+                                       db::toDouble(rows.value(u"Montant_R"_s)));
     return text::strToFloat(text::formatFloat(u"#0.00"_s, total));
 }
 
@@ -75,8 +76,7 @@ int firstMarkedRow(db::TableObject& mondat)
 
 namespace {
 
-template <size_t N>
-void fill(std::array<QString, N>& boxes, const QString& text)
+template <size_t N> void fill(std::array<QString, N>& boxes, const QString& text)
 {
     for (size_t p = 0; p < N && p < size_t(text.size()); ++p)
         boxes[p] = text.at(qsizetype(p));

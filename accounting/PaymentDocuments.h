@@ -14,11 +14,11 @@ namespace accounting::orders {
 // The creditor table of a payment order.
 struct ModeAmounts
 {
-    QString treasury;       // Memo240
-    QString internal;       // Memo241
-    QString cash;           // Memo242
+    QString treasury; // Memo240
+    QString internal; // Memo241
+    QString cash;     // Memo242
     QString secondCreditor; // Memo35: "المــسيــــــر المــــالي" for a treasury order with a withheld amount
-    QString withheld;       // Memo34: that withheld amount
+    QString withheld; // Memo34: that withheld amount
 };
 // The net (gross − withheld, "#,##0.00") in the column of the payment mode (exact text); any
 // other mode leaves all five empty.

@@ -46,8 +46,8 @@ QString chooseListFirstMessage()
 
 QString creditNotice(double remaining)
 {
-    return u" لا يمكنك تسديد هذه النفقة ، لأن الإعتماد المتبقي هو "_s + text::formatFloat(u"#,##0.00"_s, remaining)
-           + u" دج"_s;
+    return u" لا يمكنك تسديد هذه النفقة ، لأن الإعتماد المتبقي هو "_s +
+           text::formatFloat(u"#,##0.00"_s, remaining) + u" دج"_s;
 }
 
 QStringList articleNumbers()
@@ -102,7 +102,10 @@ double articleCredit(db::TableObject& article, const QString& chapter, const QSt
     article.setMasterSource(nullptr);
     article.setMasterFields(QString());
     article.setIndexFieldNames(QString());
-    article.setFilter(db::FilterBuilder().where(u"Code"_s, u"="_s, chapter).where(u"N°_art"_s, u"="_s, articleNumber).text());
+    article.setFilter(db::FilterBuilder()
+                          .where(u"Code"_s, u"="_s, chapter)
+                          .where(u"N°_art"_s, u"="_s, articleNumber)
+                          .text());
     article.setFiltered(true);
     if (article.IsEmpty())
         return 0;
@@ -130,11 +133,10 @@ CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, co
     const double committed = committedAmount(connection, chapter, articleNumber);
     double own = 0;
     if (changedKey) {
-        db::TableReader stored(connection, kTable, [key = *changedKey](const db::TableReader& r) {
-            return r.key() == key;
-        });
-        if (stored.next() && db::toText(stored.value(u"Chap"_s)) == chapter
-            && db::toText(stored.value(u"Art"_s)) == articleNumber)
+        db::TableReader stored(connection, kTable,
+                               [key = *changedKey](const db::TableReader& r) { return r.key() == key; });
+        if (stored.next() && db::toText(stored.value(u"Chap"_s)) == chapter &&
+            db::toText(stored.value(u"Art"_s)) == articleNumber)
             own = db::toDouble(stored.value(u"Montant"_s));
     }
     return judgeCredit(articleCredit(article, chapter, articleNumber), committed, own, amount);
@@ -149,7 +151,9 @@ OrderTexts currentOrder(db::TableObject& mondat)
         t.amount = t.withheld = t.count = u"0"_s;
         return t;
     }
-    const auto text = [&mondat](const char16_t* name) { return mondat.FieldByName(QString::fromUtf16(name))->AsString(); };
+    const auto text = [&mondat](const char16_t* name) {
+        return mondat.FieldByName(QString::fromUtf16(name))->AsString();
+    };
     const auto number = [&mondat](const char16_t* name) {
         return mondat.FieldByName(QString::fromUtf16(name))->AsFloat();
     };

@@ -40,8 +40,8 @@ bool numberUsed(db::Connection& connection, qint64 number);
 // One order's charge on a budget article.
 struct ArticleCharge
 {
-    QString chapter; // Chap, the article's Code
-    QString article; // Art, the article's N°_art
+    QString chapter;   // Chap, the article's Code
+    QString article;   // Art, the article's N°_art
     double amount = 0; // Montant, the gross amount
 };
 // Every order of the table, in stored order, whatever the orders' table object shows.
@@ -78,18 +78,18 @@ CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, co
 // The texts of the window's order fields.
 struct OrderTexts
 {
-    QString number;   // Edit1
-    QString chapter;  // ComboBox1
-    QString article;  // ComboBox2
-    QString object;   // Edit5
-    QString amount;   // Edit6
-    QString withheld; // Edit7
+    QString number;    // Edit1
+    QString chapter;   // ComboBox1
+    QString article;   // ComboBox2
+    QString object;    // Edit5
+    QString amount;    // Edit6
+    QString withheld;  // Edit7
     QString documents; // Memo1
-    QString count;    // Edit8
-    QString cheque;   // Edit9
-    QDate date;       // DateTimePicker3
-    QString mode;     // ComboBox3
-    QString supplier; // ComboBox4
+    QString count;     // Edit8
+    QString cheque;    // Edit9
+    QDate date;        // DateTimePicker3
+    QString mode;      // ComboBox3
+    QString supplier;  // ComboBox4
 };
 // The current row of the orders' table object as the fields show it.
 OrderTexts currentOrder(db::TableObject& mondat);

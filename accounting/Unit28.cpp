@@ -122,9 +122,12 @@ TForm28::~TForm28() = default;
 
 QString TForm28::helpNotice()
 {
-    return u"ملاحظة : لإضافة فاتورة أو حذفها من الحوالة قم البالضغط على (تغيير) ثم الضغط على (+) في حالة الإضافة "
-           u"أو (-) في حالة الحذف * * *  لأستخراج طلب التحويل قم بالتحيين طلب التحويل فقط حسب النموذج المرغوب ثم "
-           u"قم بتحديد الحولات المراد تخليصها  * * * لاستخراج اشعار بالدفع قم بتحيين طلب تحويل الصك أولا ثم قم "
+    return u"ملاحظة : لإضافة فاتورة أو حذفها من الحوالة قم البالضغط على (تغيير) ثم الضغط على (+) في حالة "
+           u"الإضافة "
+           u"أو (-) في حالة الحذف * * *  لأستخراج طلب التحويل قم بالتحيين طلب التحويل فقط حسب النموذج "
+           u"المرغوب ثم "
+           u"قم بتحديد الحولات المراد تخليصها  * * * لاستخراج اشعار بالدفع قم بتحيين طلب تحويل الصك أولا ثم "
+           u"قم "
            u"بتحديد الحوالات المراد تخليصها ثم قم بتحيين إشعار بالدفع حسب النموذج المرغوب * * * "_s;
 }
 
@@ -137,14 +140,17 @@ void TForm28::wireControls()
         int width;
     };
     const Column columns[] = {
-        {u"check", u"تحيين", 40},   {u"N°", u"الرقم", 30},       {u"Chap", u"الباب", 50},
-        {u"Art", u"المادة", 30},     {u"Fourn", u"الممون", 180},  {u"Montant", u"المبلغ", 80},
-        {u"Num_Cheq", u"رقم الصك", 60}, {u"Date_Cheq", u"تاريخ الصك", 80}, {u"Op", u"نوع العملية", 150},
+        {u"check", u"تحيين", 40},       {u"N°", u"الرقم", 30},
+        {u"Chap", u"الباب", 50},        {u"Art", u"المادة", 30},
+        {u"Fourn", u"الممون", 180},     {u"Montant", u"المبلغ", 80},
+        {u"Num_Cheq", u"رقم الصك", 60}, {u"Date_Cheq", u"تاريخ الصك", 80},
+        {u"Op", u"نوع العملية", 150},
     };
     QFont titleFont(u"Times New Roman"_s);
     titleFont.setBold(true);
     for (const Column& c : columns) {
-        ui::GridColumn& col = DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
+        ui::GridColumn& col =
+            DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
         col.titleColour = QColor(Qt::red);
         col.titleFont = titleFont;
         col.readOnly = true;
@@ -303,9 +309,11 @@ bool TForm28::FormKeyPress(QKeyEvent* event)
         ui::guarded(this, [this] { ToolButton14Click(); });
         return true;
     }
-    QWidget* const chain[][2] = {{Edit1, ComboBox1}, {ComboBox1, ComboBox2}, {ComboBox2, Edit5}, {Edit5, Edit6},
-                                 {Edit6, Edit7},     {Edit7, Memo1},         {Edit8, Edit9},     {Edit9, DateTimePicker3},
-                                 {DateTimePicker3, ComboBox3}, {ComboBox3, ComboBox4}};
+    QWidget* const chain[][2] = {
+        {Edit1, ComboBox1},    {ComboBox1, ComboBox2},   {ComboBox2, Edit5},
+        {Edit5, Edit6},        {Edit6, Edit7},           {Edit7, Memo1},
+        {Edit8, Edit9},        {Edit9, DateTimePicker3}, {DateTimePicker3, ComboBox3},
+        {ComboBox3, ComboBox4}};
     for (const auto& step : chain)
         if (owns(step[0])) {
             step[1]->setFocus();
@@ -527,7 +535,8 @@ void TForm28::Edit1Exit()
     if (!OrderAddMode || !Edit1->isEnabled())
         return;
     qint64 number = 0;
-    if (text::tryStrToInt(Edit1->text(), number) && orders::numberUsed(*DataModule1->ADOconnection1, number)) {
+    if (text::tryStrToInt(Edit1->text(), number) &&
+        orders::numberUsed(*DataModule1->ADOconnection1, number)) {
         ui::showWarning(orders::duplicateNumberMessage());
         Edit1->clear();
         Edit1->setFocus();

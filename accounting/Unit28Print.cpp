@@ -46,7 +46,8 @@ void TForm28::bindReports()
         const double gross = amountOf(t, u"Montant"_s);
         const double withheld = amountOf(t, u"Montant_R"_s);
         frxReport1.setText(u"Memo245"_s, AmountInArabicWords(gross));
-        const orders::ModeAmounts m = orders::amountsByMode(t.FieldByName(u"Op"_s)->AsString(), gross, withheld);
+        const orders::ModeAmounts m =
+            orders::amountsByMode(t.FieldByName(u"Op"_s)->AsString(), gross, withheld);
         frxReport1.setText(u"Memo240"_s, m.treasury);
         frxReport1.setText(u"Memo241"_s, m.internal);
         frxReport1.setText(u"Memo242"_s, m.cash);
@@ -66,8 +67,8 @@ void TForm28::bindReports()
         Edit3->setText(text::formatFloat(u"#0.00"_s, total));
         report.setText(u"Memo99"_s, u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(total));
         if (model2)
-            report.setText(u"Memo16"_s, u" بمبلغ قدره : "_s + text::formatFloat(u"#,##0.00"_s, total)
-                                            + u" دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
+            report.setText(u"Memo16"_s, u" بمبلغ قدره : "_s + text::formatFloat(u"#,##0.00"_s, total) +
+                                            u" دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
     };
     frxReport2.onStart([this, requestStart] { requestStart(frxReport2, false); });
     frxReport5.onStart([this, requestStart] { requestStart(frxReport5, true); });
@@ -76,8 +77,8 @@ void TForm28::bindReports()
     frxReport2.onBeforePrint(u"MasterData2"_s, [this] {
         db::TableObject& f = *DataModule1->Fourn;
         frxReport2.setText(u"Memo102"_s, AmountInFrenchWords(amountOf(f, u"Montant_G"_s)));
-        const orders::NoticeBoxes b = orders::noticeBoxes(institution(u"RIB"_s), f.FieldByName(u"NIF"_s)->AsString(),
-                                                          f.FieldByName(u"RIB"_s)->AsString());
+        const orders::NoticeBoxes b = orders::noticeBoxes(
+            institution(u"RIB"_s), f.FieldByName(u"NIF"_s)->AsString(), f.FieldByName(u"RIB"_s)->AsString());
         for (int p = 1; p <= 20; ++p) {
             frxReport2.setText(orders::institutionBox(p), b.institution[size_t(p - 1)]);
             frxReport2.setText(orders::supplierBox(p), b.supplier[size_t(p - 1)]);
@@ -157,8 +158,8 @@ void TForm28::printRequest(report::Report& report)
     };
     try {
         report.resetCodeFilled();
-        report.setText(u"Memo103"_s, u" حرر بـ "_s + institution(u"Commune"_s) + u" في: "_s
-                                         + text::dateToStr(DateTimePicker2->date()));
+        report.setText(u"Memo103"_s, u" حرر بـ "_s + institution(u"Commune"_s) + u" في: "_s +
+                                         text::dateToStr(DateTimePicker2->date()));
         // No supplier to pay: no sheet of notices.
         bool anyNotice = false;
         db::ViewReader suppliers(*dm.Fourn);

@@ -27,8 +27,8 @@ QString insertSql(const QString& table, const QStringList& columns)
         quoted << db::quoteIdentifier(c);
         marks << u"?"_s;
     }
-    return u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + quoted.join(u',') + u") VALUES ("_s
-           + marks.join(u',') + u')';
+    return u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + quoted.join(u',') + u") VALUES ("_s +
+           marks.join(u',') + u')';
 }
 
 int gridColumn(const QString& field)
@@ -58,8 +58,8 @@ Bench::~Bench()
 qint64 Bench::order(const Order& o)
 {
     desk.books.exec(insertSql(u"Mondat"_s, {u"N°"_s, u"Chap"_s, u"Art"_s, u"Fourn"_s, u"Obj"_s, u"Montant"_s,
-                                            u"Montant_R"_s, u"Montant_F"_s, u"Num_Cheq"_s, u"Date_Cheq"_s, u"Op"_s,
-                                            u"Doc"_s, u"Tot_doc"_s, u"check"_s}),
+                                            u"Montant_R"_s, u"Montant_F"_s, u"Num_Cheq"_s, u"Date_Cheq"_s,
+                                            u"Op"_s, u"Doc"_s, u"Tot_doc"_s, u"check"_s}),
                     {o.number, o.chapter, o.article, o.supplier, o.object, o.amount, o.withheld,
                      o.amount - o.withheld, o.cheque, QDateTime(o.date, QTime(0, 0)), o.mode, o.documents, 1,
                      o.marked});
@@ -105,9 +105,10 @@ void Bench::open()
 QStringList orderRows(Bench& b)
 {
     QStringList out;
-    db::Statement st(*b.dm().ADOconnection1,
-                     u"SELECT \"N°\", \"Chap\", \"Art\", \"Montant\", \"Montant_R\", \"Montant_F\", \"check\" "
-                     u"FROM \"Mondat\" ORDER BY rowid"_s);
+    db::Statement st(
+        *b.dm().ADOconnection1,
+        u"SELECT \"N°\", \"Chap\", \"Art\", \"Montant\", \"Montant_R\", \"Montant_F\", \"check\" "
+        u"FROM \"Mondat\" ORDER BY rowid"_s);
     while (st.step()) {
         QStringList cells;
         for (int c = 0; c < st.columnCount(); ++c) {

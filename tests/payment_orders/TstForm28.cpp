@@ -51,7 +51,8 @@ db::TableObject& mondat()
 }
 
 // Starts a new order and fills its fields (the amount last, the focus left in it).
-void addOrder(const QString& chapter, const QString& article, const QString& amount, const QString& supplier = u"A"_s)
+void addOrder(const QString& chapter, const QString& article, const QString& amount,
+              const QString& supplier = u"A"_s)
 {
     Form28->ToolButton12->click();
     desk::pick(Form28->ComboBox1, chapter);
@@ -130,7 +131,7 @@ void TstForm28::creditAtSave_data()
 {
     // Credits: ف1-ب1 article 1 1,000.00, ف1-ب7 article 1 300.00. Existing orders: N° 1 (400.00)
     // and N° 2 (600.00) on the first, N° 3 (250.00) on the second.
-    QTest::addColumn<int>("change");     // 0 adds, else the order changed
+    QTest::addColumn<int>("change"); // 0 adds, else the order changed
     QTest::addColumn<QString>("chapter");
     QTest::addColumn<QString>("article");
     QTest::addColumn<QString>("amount");
@@ -226,7 +227,8 @@ void TstForm28::addedOrderIsStoredAndShown()
     QTest::keyClick(Form28->ComboBox4, Qt::Key_Return);
     QCOMPARE(texts(), QStringList());
     QCOMPARE(orders_fixture::orderRows(*b).last(), u"5|ف1-ب1|1|1000.00|1200.50|-200.50|0"_s);
-    QCOMPARE(b->desk.books.scalar(u"SELECT \"Num_Cheq\" FROM \"Mondat\" WHERE \"N°\"=5"_s).toString(), u"C-'7"_s);
+    QCOMPARE(b->desk.books.scalar(u"SELECT \"Num_Cheq\" FROM \"Mondat\" WHERE \"N°\"=5"_s).toString(),
+             u"C-'7"_s);
     // The grid stands on the new order and the fields show it.
     QCOMPARE(mondat().FieldByName(u"N°"_s)->AsInteger(), 5);
     QCOMPARE(Form28->Edit1->text(), u"5"_s);
@@ -418,7 +420,8 @@ void TstForm28::titleClicks()
 
 void TstForm28::sendFillsTheExpenseEntry()
 {
-    b->order({15, kCh7, u"1"_s, u"A"_s, 1000.1, 100.05, u"C-55"_s, {2025, 2, 3}, accounting::names::treasury()});
+    b->order(
+        {15, kCh7, u"1"_s, u"A"_s, 1000.1, 100.05, u"C-55"_s, {2025, 2, 3}, accounting::names::treasury()});
     Form18->setDates(QDate(2025, 3, 31));
     Form18->runActivation();
     // The picture button opens the orders with the send shown, and hides it again on return.

@@ -107,7 +107,15 @@ void TstOrderDocuments::paymentOrders()
 {
     const QString treasury = accounting::names::treasury();
     b->order({15, kCh7, u"1"_s, u"SARL A"_s, 12500, 500, u"C-9"_s, {2025, 3, 10}, treasury, u"فاتورة 1"_s});
-    b->order({16, u"الباب 512"_s, u"/"_s, u"SARL B"_s, 12500, 0, u"C-9"_s, {2024, 12, 30}, accounting::names::cash()});
+    b->order({16,
+              u"الباب 512"_s,
+              u"/"_s,
+              u"SARL B"_s,
+              12500,
+              0,
+              u"C-9"_s,
+              {2024, 12, 30},
+              accounting::names::cash()});
     b->order({17, kCh7, u"2"_s, u"SARL A"_s, 80, 0, u"C-9"_s, {2025, 3, 10}, treasury});
     open28();
     Form28->RadioButton1->click();
@@ -160,7 +168,15 @@ void TstOrderDocuments::paymentOrderChapters()
     QStringList chapters = accounting::names::expenseChapters();
     chapters.insert(1, u"باب مجهول"_s);
     for (int i = 0; i < chapters.size(); ++i)
-        b->order({i + 1, chapters[i], u"1"_s, u"SARL Z"_s, 10, 0, u"C"_s, {2025, 1, 2}, accounting::names::internal()});
+        b->order({i + 1,
+                  chapters[i],
+                  u"1"_s,
+                  u"SARL Z"_s,
+                  10,
+                  0,
+                  u"C"_s,
+                  {2025, 1, 2},
+                  accounting::names::internal()});
     open28();
     Form28->RadioButton1->click();
     Form28->CheckBox2->click(); // all
@@ -210,7 +226,7 @@ void TstOrderDocuments::requestModel1()
     b->order({1, kCh7, u"1"_s, u"SARL A"_s, 1000, 100, u"123"_s, {2025, 3, 10}});
     b->order({2, kCh7, u"1"_s, u"SARL A"_s, 500, 0, u"123"_s, {2025, 3, 10}});
     b->order({3, kCh7, u"1"_s, u"SARL Z"_s, 100, 100, u"123"_s, {2025, 3, 10}}); // nets to 0
-    b->order({4, kCh7, u"1"_s, u"بدون ملف"_s, 200, 0, u"123"_s, {2025, 3, 10}});  // no supplier row
+    b->order({4, kCh7, u"1"_s, u"بدون ملف"_s, 200, 0, u"123"_s, {2025, 3, 10}}); // no supplier row
     b->order({5, kCh7, u"1"_s, u"SARL B"_s, 900, 0, u"777"_s, {2025, 3, 11}});
     open28();
     Form28->RadioButton2->click();
@@ -222,8 +238,10 @@ void TstOrderDocuments::requestModel1()
     std::vector<desk::SheetTexts> sheets = desk::sheetsOf(doc);
     QCOMPARE(int(sheets.size()), 2);
     const desk::SheetTexts& list = sheets[0];
-    QCOMPARE(on(list, u"Memo99"_s), u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
-    QCOMPARE(on(list, u"Memo103"_s), u" حرر بـ تلمسان في: "_s + text::dateToStr(Form28->DateTimePicker2->date()));
+    QCOMPARE(on(list, u"Memo99"_s),
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
+    QCOMPARE(on(list, u"Memo103"_s),
+             u" حرر بـ تلمسان في: "_s + text::dateToStr(Form28->DateTimePicker2->date()));
     QVERIFY(printedSomewhere(list, u" رقم الصك : 123"_s));
     QVERIFY(printedSomewhere(list, u"الرقـم"_s));
     QCOMPARE(desk::allTexts(list).count(u"1,400.00"_s), 2); // the line and the total
@@ -237,13 +255,15 @@ void TstOrderDocuments::requestModel1()
     const report::Document again = Form28->frxReport2.prepare();
     coredata::Modes.PaymentListMode = false;
     QCOMPARE(Form28->Edit3->text(), u"1400.00"_s);
-    QCOMPARE(Form28->frxReport2.text(u"Memo99"_s), u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
+    QCOMPARE(Form28->frxReport2.text(u"Memo99"_s),
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
 
     // The supplier netting to 0 gets no line; the one without a row counts in the words only.
     mark({3, 4});
     sheets = desk::sheetsOf(print());
     QCOMPARE(int(sheets.size()), 2);
-    QCOMPARE(on(sheets[0], u"Memo99"_s), u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1600.0));
+    QCOMPARE(on(sheets[0], u"Memo99"_s),
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1600.0));
     QVERIFY(!printedSomewhere(sheets[0], u"SARL Z"_s));
     QVERIFY(!printedSomewhere(sheets[0], u"بدون ملف"_s));
     QCOMPARE(desk::allTexts(sheets[0]).count(u"1,400.00"_s), 2);
@@ -299,8 +319,10 @@ void TstOrderDocuments::requestModel2()
     desk::keepPdf(u"TransferRequest2"_s);
     const std::vector<desk::SheetTexts> sheets = desk::sheetsOf(doc);
     QCOMPARE(int(sheets.size()), 3);
-    QCOMPARE(on(sheets[0], u"Memo16"_s), u" بمبلغ قدره : 1,700.00 دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
-    QCOMPARE(on(sheets[0], u"Memo99"_s), u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1700.0));
+    QCOMPARE(on(sheets[0], u"Memo16"_s),
+             u" بمبلغ قدره : 1,700.00 دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
+    QCOMPARE(on(sheets[0], u"Memo99"_s),
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1700.0));
     QVERIFY(desk::allTexts(sheets[0]).contains(u"1400.00"_s));
     QVERIFY(desk::allTexts(sheets[0]).contains(u"1700.00"_s));
     // Each notice lists its own supplier's documents only, in the grid's order.

@@ -29,8 +29,8 @@ const QString kCh7 = u"ف1-ب7"_s;
 void TstOrderRules::init()
 {
     // Only the cases that read the tables build a program folder.
-    if (QByteArray(QTest::currentTestFunction()) == "creditFromTheTables"
-        || QByteArray(QTest::currentTestFunction()) == "numbering")
+    if (QByteArray(QTest::currentTestFunction()) == "creditFromTheTables" ||
+        QByteArray(QTest::currentTestFunction()) == "numbering")
         b = std::make_unique<orders_fixture::Bench>();
 }
 
@@ -122,7 +122,8 @@ void TstOrderRules::creditFromTheTables()
     QCOMPARE(c.remaining, -999.0);
     // The off-budget chapters draw on nothing.
     for (int i = 0; i < 3; ++i)
-        QVERIFY(orders::checkCredit(conn, art, accounting::names::offBudget(i), u"/"_s, 1e9, std::nullopt).accepted);
+        QVERIFY(orders::checkCredit(conn, art, accounting::names::offBudget(i), u"/"_s, 1e9, std::nullopt)
+                    .accepted);
 
     // The charges every article carries, for the spent amounts.
     const std::vector<orders::ArticleCharge> charges = orders::articleCharges(conn);
@@ -184,11 +185,12 @@ void TstOrderRules::amountsByMode_data()
     const QString manager = u"المــسيــــــر المــــالي"_s;
     QTest::newRow("treasury, withheld") << accounting::names::treasury() << 500.0
                                         << QStringList{u"12,000.00"_s, {}, {}, manager, u"500.00"_s};
-    QTest::newRow("treasury, nothing withheld") << accounting::names::treasury() << 0.0
-                                                << QStringList{u"12,500.00"_s, {}, {}, {}, {}};
+    QTest::newRow("treasury, nothing withheld")
+        << accounting::names::treasury() << 0.0 << QStringList{u"12,500.00"_s, {}, {}, {}, {}};
     QTest::newRow("internal") << accounting::names::internal() << 500.0
                               << QStringList{{}, u"12,000.00"_s, {}, {}, {}};
-    QTest::newRow("cash") << accounting::names::cash() << 500.0 << QStringList{{}, {}, u"12,000.00"_s, {}, {}};
+    QTest::newRow("cash") << accounting::names::cash() << 500.0
+                          << QStringList{{}, {}, u"12,000.00"_s, {}, {}};
     QTest::newRow("cash without elongation") << u"نقدا"_s << 500.0 << QStringList{{}, {}, {}, {}, {}};
 }
 
@@ -210,18 +212,18 @@ void TstOrderRules::noticeBoxes_data()
     QTest::addColumn<QString>("nifBoxes");
     QTest::addColumn<QString>("supplierBoxes");
     // Each row of boxes as one text, an empty box as ".".
-    QTest::newRow("twenty characters") << u"00799999000123456789"_s << u"000916001234567"_s
-                                       << u"00400123456789012345"_s << u"00799999000123456789"_s
-                                       << u"000916001234567"_s << u"00400123456789012345"_s;
-    QTest::newRow("empty institution RIB") << QString() << u"123"_s << u"0040012345"_s
-                                           << u"0..................."_s << u"123............"_s
-                                           << u"0040012345.........."_s;
-    QTest::newRow("supplier without RIB or NIF") << u"00799999000123456789"_s << QString() << QString()
-                                                 << u"00799999000123456789"_s << u"0.............."_s
-                                                 << u"...................."_s;
-    QTest::newRow("NIF longer than its boxes, short RIB") << u"12"_s << u"1234567890123456789"_s << u"9"_s
-                                                          << u"12.................."_s << u"123456789012345"_s
-                                                          << u"9..................."_s;
+    QTest::newRow("twenty characters")
+        << u"00799999000123456789"_s << u"000916001234567"_s << u"00400123456789012345"_s
+        << u"00799999000123456789"_s << u"000916001234567"_s << u"00400123456789012345"_s;
+    QTest::newRow("empty institution RIB")
+        << QString() << u"123"_s << u"0040012345"_s << u"0..................."_s << u"123............"_s
+        << u"0040012345.........."_s;
+    QTest::newRow("supplier without RIB or NIF")
+        << u"00799999000123456789"_s << QString() << QString() << u"00799999000123456789"_s
+        << u"0.............."_s << u"...................."_s;
+    QTest::newRow("NIF longer than its boxes, short RIB")
+        << u"12"_s << u"1234567890123456789"_s << u"9"_s << u"12.................."_s << u"123456789012345"_s
+        << u"9..................."_s;
 }
 
 void TstOrderRules::noticeBoxes()
@@ -275,10 +277,10 @@ void TstOrderRules::sentValuesAndNumbers()
     QCOMPARE(v.number, 15);
     QCOMPARE(v.amount, 1000.10);
     QCOMPARE(v.count, 2);
-    for (const auto& [field, bad] : {std::pair{&orders::OrderTexts::number, u"1a"_s},
-                                     std::pair{&orders::OrderTexts::amount, u"12,5x"_s},
-                                     std::pair{&orders::OrderTexts::withheld, QString()},
-                                     std::pair{&orders::OrderTexts::count, u"deux"_s}}) {
+    for (const auto& [field, bad] :
+         {std::pair{&orders::OrderTexts::number, u"1a"_s}, std::pair{&orders::OrderTexts::amount, u"12,5x"_s},
+          std::pair{&orders::OrderTexts::withheld, QString()},
+          std::pair{&orders::OrderTexts::count, u"deux"_s}}) {
         orders::OrderTexts wrong = t;
         wrong.*field = bad;
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, orders::parseOrder(wrong));
