@@ -91,9 +91,11 @@ void DBGrid::columnsChanged()
         gridModel->reset();  // columns added or removed: reset applies them
         return;
     }
+    if (!gridModel->declared.empty())
+        gridModel->takeDeclared(); // alignment, colours, date forms changed in place
     const auto& cols = gridModel->columns();
     for (int i = 0; i < int(cols.size()); ++i) {
-        const GridColumn& c = gridModel->declared.empty() ? cols[size_t(i)] : gridModel->declared[size_t(i)];
+        const GridColumn& c = cols[size_t(i)];
         setColumnWidth(i, c.width);
         setColumnHidden(i, !c.visible);
     }
@@ -284,10 +286,16 @@ void DBGrid::left(Qt::FocusReason reason)
     const QWidget* now = QApplication::focusWidget();
     if (now && (now == this || isAncestorOf(now)))
         return;
-    // Leaving the grid posts the row being edited.
+    // Leaving the grid posts the row being edited when it holds changes, and drops it when not
+    // (a new row left untouched leaves no row).
     db::TableObject* t = table();
     if (t && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert))
-        guarded(this, [t] { t->Post(); });
+        guarded(this, [t] {
+            if (t->Modified())
+                t->Post();
+            else
+                t->Cancel();
+        });
 }
 
 } // namespace ui

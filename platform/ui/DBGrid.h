@@ -37,6 +37,9 @@ struct GridColumn
     // A Boolean column drawn as a check box that only the window's own click rule changes (the
     // grid toggles the tick column `check` alone).
     bool checkBox = false;
+    // A date column: shown in this form (Qt's, "dd-MM-yyyy"), a NULL or zero date as an empty
+    // cell, and edited as digits in that form; an emptied cell stores the zero date.
+    QString dateFormat;
 };
 
 // One row as the grid draws it (not necessarily the current row).

@@ -3,13 +3,17 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace ui {
@@ -37,6 +41,42 @@ bool GridRow::isTrue(const QString& fieldName) const
 {
     return db::toBoolean(value(fieldName));
 }
+
+// --- date columns ---------------------------------------------------------------------------
+
+namespace {
+
+QString dateCellText(const QString& format, const QVariant& v)
+{
+    const QDateTime dt = db::toDateTime(v);
+    if (!dt.isValid() || text::isZeroDate(dt))
+        return {};
+    return dt.date().toString(format);
+}
+
+// The editor's mask: a digit place for each letter of the form ("dd-MM-yyyy" -> "99-99-9999").
+QString dateMask(const QString& format)
+{
+    QString mask;
+    for (const QChar c : format)
+        mask += c.isLetter() ? u'9' : c;
+    return mask + QStringLiteral(";_");
+}
+
+// What the editor holds once its separators and blanks are taken away: empty means no date.
+QDateTime dateCellValue(const QString& format, const QString& typed)
+{
+    QString digits = typed;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (digits.isEmpty())
+        return text::zeroDateTime();
+    const QDate d = QDate::fromString(typed.trimmed(), format);
+    if (!d.isValid())
+        throw text::ConversionError(QStringLiteral("'%1' n'est pas une date correcte").arg(typed.trimmed()));
+    return QDateTime(d, QTime(0, 0));
+}
+
+} // namespace
 
 // --- GridModel ------------------------------------------------------------------------------
 
@@ -166,8 +206,12 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     try {
         switch (role) {
         case Qt::DisplayRole:
+            if (f >= 0 && !c.dateFormat.isEmpty())
+                return dateCellText(c.dateFormat, t->valueAt(index.row(), f));
             return f < 0 || isCheckBoxColumn(index.column()) ? QVariant() : QVariant(t->displayTextAt(index.row(), f));
         case Qt::EditRole:
+            if (f >= 0 && !c.dateFormat.isEmpty())
+                return dateCellText(c.dateFormat, t->valueAt(index.row(), f));
             return f < 0 ? QVariant() : QVariant(t->Fields(f)->editTextOf(t->valueAt(index.row(), f)));
         case Qt::CheckStateRole:
             return isCheckBoxColumn(index.column()) ? QVariant(db::toBoolean(t->valueAt(index.row(), f))) : QVariant();
@@ -244,9 +288,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return guarded(grid, [&] {
         if (t->currentViewRow() != index.row())
             t->MoveBy(index.row() - t->currentViewRow());
+        const QString& dateFormat = shown[size_t(index.column())].dateFormat;
         if (t->State() == db::TableObject::DataSetState::Browse)
             t->Edit();
-        t->Fields(fi)->setEditText(value.toString());
+        if (!dateFormat.isEmpty())
+            t->Fields(fi)->setAsDateTime(dateCellValue(dateFormat, value.toString()));
+        else
+            t->Fields(fi)->setEditText(value.toString());
     });
 }
 
@@ -286,6 +334,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const auto& columns = static_cast<const GridModel*>(index.model())->columns();
+    if (auto* line = qobject_cast<QLineEdit*>(editor);
+        line && index.column() < int(columns.size()) &&
+        !columns[size_t(index.column())].dateFormat.isEmpty()) {
+        line->setLayoutDirection(Qt::LeftToRight);
+        line->setInputMask(dateMask(columns[size_t(index.column())].dateFormat));
+    }
     if (editor) {
         editor->installEventFilter(const_cast<GridDelegate*>(this));
         grid->openEditor = editor;

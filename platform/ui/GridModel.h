@@ -31,6 +31,8 @@ public:
     bool isCheckBoxColumn(int column) const;
     void reset();
     void refresh();
+    // Takes the declared columns' attributes changed in place (same columns, same fields).
+    void takeDeclared() { shown = declared; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

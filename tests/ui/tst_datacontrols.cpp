@@ -7,6 +7,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void cellClickAfterRowMoved();
     void rowColouringSeesDrawnRow();
     void editorCommittedBeforeEnterHandlers();
+    void dateColumnEditsDigitsAndEmptiesToZero();
+    void leavingTheGridKeepsOnlyChangedRows();
     void cellEditorIsPartOfTheGrid();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
@@ -472,6 +475,103 @@ void TstDataControls::rowColouringSeesDrawnRow()
         QCOMPARE(i.data(Qt::BackgroundRole).isValid(), row == 1);
         QCOMPARE(i.data(Qt::ForegroundRole).value<QColor>(), row == 2 ? QColor(Qt::red) : QColor(Qt::black));
     }
+}
+
+void TstDataControls::dateColumnEditsDigitsAndEmptiesToZero()
+{
+    // Update dates: 0 (no date) for the first item, a date for the second, NULL for the third.
+    QTemporaryDir dir;
+    db::Connection conn;
+    conn.open(dir.filePath(QStringLiteral("Ledgora.mdb")), QStringLiteral("k3y"),
+              db::Connection::Mode::Create);
+    db::TableDef def;
+    def.name = QStringLiteral("Depense_T");
+    def.hiddenKey = true;
+    def.fields = {field(QStringLiteral("Nom"), db::FieldType::Text, 20),
+                  field(QStringLiteral("Date_N"), db::FieldType::DateTime)};
+    for (const QString& sql : db::createTableSql(def))
+        conn.exec(sql);
+    conn.exec(QStringLiteral("INSERT INTO \"Depense_T\" (\"Nom\", \"Date_N\") VALUES ('a', '1899-12-30 "
+                             "00:00:00'), ('b', '2025-02-03 00:00:00'), ('c', NULL)"));
+    db::TableObject table;
+    table.setConnection(&conn);
+    table.setTableDef(def);
+    table.Open();
+    db::DataSource source;
+    source.setDataSet(&table);
+
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&source);
+    grid->addColumn(QStringLiteral("Nom")).readOnly = true;
+    grid->addColumn(QStringLiteral("Date_N"), QString(), 100).dateFormat = QStringLiteral("dd-MM-yyyy");
+    grid->columnsChanged();
+    grid->setEditing(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto shown = [&](int row) { return grid->model()->index(row, 1).data().toString(); };
+    QCOMPARE(shown(0), QString());
+    QCOMPARE(shown(1), QStringLiteral("03-02-2025"));
+    QCOMPARE(shown(2), QString());
+
+    BoxHook boxes;
+    const auto typeInto = [&](int row, const QString& keys) {
+        table.setRecNo(row + 1);
+        grid->setSelectedField(QStringLiteral("Date_N"));
+        grid->editCurrentCell();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->layoutDirection(), Qt::LeftToRight);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, keys);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    // Digits in the day-month-year form; the move to another row stores the date.
+    typeInto(0, QStringLiteral("15012025"));
+    table.Next();
+    QCOMPARE(table.valueAt(0, 1).toDateTime(), QDateTime(QDate(2025, 1, 15), QTime(0, 0)));
+    // An emptied cell stores the zero date, shown empty.
+    typeInto(1, QString());
+    table.Next();
+    QVERIFY(!db::isNull(table.valueAt(1, 1)));
+    QVERIFY(text::isZeroDate(db::toDateTime(table.valueAt(1, 1))));
+    QCOMPARE(shown(1), QString());
+    // A day that does not exist is refused with the data layer's message; nothing is stored.
+    typeInto(2, QStringLiteral("31022025"));
+    QCOMPARE(boxes.shown().size(), 1);
+    QVERIFY(boxes.shown().first().text.contains(QStringLiteral("31-02-2025")));
+    table.Cancel();
+    QVERIFY(db::isNull(table.valueAt(2, 1)));
+}
+
+void TstDataControls::leavingTheGridKeepsOnlyChangedRows()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    auto* other = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    grid->setDataSource(&s.source);
+    grid->setEditing(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // A new row left untouched goes; a changed one is stored.
+    grid->setFocus();
+    s.table.Append();
+    other->setFocus();
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.table.RecordCount(), 3);
+    grid->setFocus();
+    s.table.Append();
+    s.table.FieldByName(QStringLiteral("Nom"))->setAsString(QStringLiteral("جديد"));
+    other->setFocus();
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.stored(3, QStringLiteral("Nom")).toString(), QStringLiteral("جديد"));
 }
 
 void TstDataControls::editorCommittedBeforeEnterHandlers()
