@@ -11,6 +11,9 @@
 #include "accounting/Unit28.h"
 #include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
+#include "annual/Unit12.h"
+#include "annual/Unit41.h"
+#include "annual/Unit42.h"
 #include "budget/Unit29.h"
 #include "budget/Unit34.h"
 #include "budget/Unit35.h"
@@ -58,10 +61,10 @@ void createWindows(const std::function<void()>& makeDataModule)
         makeDataModule();
     if (DataModule1)                      //    the main window's report wrappers
         Form1->bindReportDataSets(*DataModule1);
-                                          //  4 Form42 (6)
+    Application::create(Form42);          //  4 Form42 (6)
     Application::create(Form5);           //  5 Form5 (1)
     Application::create(Form27);          //  6 Form27 (3)
-                                          //  7 Form12 (6)
+    Application::create(Form12);          //  7 Form12 (6)
     Application::create(Form25);          //  8 Form25 (2)
     Application::create(Form13);          //  9 Form13 (3)
     Application::create(Form3);           // 10 Form3 (5)
@@ -95,7 +98,7 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form19);          // 38 Form19 (5)
     Application::create(Form20);          // 39 Form20 (5)
     Application::create(Form35);          // 40 Form35 (4)
-                                          // 41 Form41 (6)
+    Application::create(Form41);          // 41 Form41 (6)
                                           // 42 DownloadProgressForm (1): made by the update
                                           //    road for each transfer
     Application::create(Form43);          // 43 Form43 (5)
