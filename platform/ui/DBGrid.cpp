@@ -237,8 +237,12 @@ void DBGrid::cellClicked(const QModelIndex& index)
     if (!index.isValid())
         return;
     guarded(this, [&] {
-        if (gridModel->isTickColumn(index.column()))
-            toggleTick(index.row());
+        if (gridModel->isTickColumn(index.column())) {
+            if (tickToggles)
+                toggleTick(index.row());
+            else if (db::TableObject* t = table(); t && t->currentViewRow() != index.row())
+                t->MoveBy(index.row() - t->currentViewRow());
+        }
         Q_EMIT CellClick(gridModel->columns()[size_t(index.column())].fieldName);
     });
 }

@@ -93,6 +93,9 @@ public:
     // column never edit.
     void setEditing(bool on);
     bool editing() const { return editingOn; }
+    // A click on the tick column `check` negates and posts it before CellClick; false leaves
+    // the tick to the window's click rule (a window that decides whether a row may be ticked).
+    bool tickToggles = true;
     // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
     bool ctrlDeleteAllowed = false;
     // The focused cell colour of the tick column and the check-box columns (sky blue; green on

@@ -393,6 +393,14 @@ void TstDataControls::tickColumnNegatesAndPostsAtOnce()
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
     QVERIFY(!s.stored(1, QStringLiteral("check")).toBool());  // row 1 was ticked: now clear
     QVERIFY(s.stored(2, QStringLiteral("check")).toBool());
+
+    // Left to the window: the click moves to the row and reports it; the tick stays.
+    grid->tickToggles = false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    QCOMPARE(seenRow, 0);
+    QVERIFY(!seenTick);
+    QVERIFY(!s.stored(0, QStringLiteral("check")).toBool());
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
 }
 
 void TstDataControls::checkBoxColumnLeftToTheWindow()
