@@ -1,0 +1,727 @@
+#include "budget/TransferEngine.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
+#include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Numbers.h"
+
+#include <QHash>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace budget {
+
+QString transferEntryLockMessage()
+{
+    return u"عند التحويل قم بالظغط على الزر (إدخال) لتأكيد التحويل"_s;
+}
+QString transferAboveCreditMessage()
+{
+    return u"لا يمكنك التحويل :المبلغ المحول أكبر من الإعتماد المفتوح"_s;
+}
+QString transferCancelQuestion()
+{
+    return u"سيتم إلغاء التحولات عند التأكيد ؟"_s;
+}
+QString transferPendingMessage()
+{
+    return u"قم بإلغاء التحويلات أولا ، لأنك لم تقم بتحويله"_s;
+}
+QString transferIncreasesFirstMessage()
+{
+    return u"قم بإلغاء التحويلات بالزيادة أولا"_s;
+}
+QString transferUnequalMessage()
+{
+    return u"القروض المحولة غير متساوية "_s;
+}
+QString transferConfirmQuestion()
+{
+    return u"سيتم تأكيد التحويل على الميزانية،موافق"_s;
+}
+
+Currency Decision::increases() const
+{
+    Currency sum;
+    for (const DecisionLine& l : lines)
+        sum += l.increase;
+    return sum;
+}
+
+struct TransferEngine::ArticleRow
+{
+    qint64 key = 0;
+    QString branche, chapter, article, name;
+    Currency total, budjetRest, budjetAnul, sup, supr, totalG;
+    bool check = false;
+
+    void applyRule() { totalG = total + sup - supr; }
+    bool operator==(const ArticleRow&) const = default;
+};
+
+struct TransferEngine::WorkingRow
+{
+    qint64 key = 0;
+    QString branche, chapter, article, name;
+    Currency montant, sup;
+    bool check = false;
+    bool operator==(const WorkingRow&) const = default;
+};
+
+struct TransferEngine::Rows
+{
+    std::vector<ArticleRow> articles;
+    std::vector<WorkingRow> working;
+};
+
+namespace {
+
+QString q(const QString& identifier)
+{
+    return db::quoteIdentifier(identifier);
+}
+
+QString str(const db::TableReader& r, const QString& f)
+{
+    return db::toText(r.value(f));
+}
+
+Currency cur(const db::TableReader& r, const QString& f)
+{
+    return db::toCurrency(r.value(f));
+}
+
+bool flag(const db::TableReader& r, const QString& f)
+{
+    return db::toBoolean(r.value(f));
+}
+
+// Typed amounts are taken to the cent, half away from zero.
+Currency toCents(Currency amount)
+{
+    const qint64 raw = amount.raw();
+    const qint64 hundredth = Currency::kScale / 100;
+    const qint64 cents = raw >= 0 ? (raw + hundredth / 2) / hundredth : -((-raw + hundredth / 2) / hundredth);
+    return Currency::fromRaw(cents * hundredth);
+}
+
+const QString kArticle = u"Article"_s;
+const QString kWorking = u"Article1"_s;
+const QString kChapters = u"Chapitre"_s;
+const QString kWorkingChapters = u"Chapitre1"_s;
+
+} // namespace
+
+TransferEngine::TransferEngine(db::Connection& connection, TransferMode mode) : conn(connection), transferMode(mode)
+{
+}
+
+QString TransferEngine::pendingText() const
+{
+    return text::formatCurrency(u"#0.00"_s, pendingAmount);
+}
+
+// --- rows ---------------------------------------------------------------------------------------
+
+TransferEngine::Rows TransferEngine::load() const
+{
+    Rows rows;
+    for (db::TableReader r(conn, kArticle); r.next();) {
+        ArticleRow a;
+        a.key = db::toInteger(r.value(u"N°"_s));
+        a.branche = str(r, u"Branche"_s);
+        a.chapter = str(r, u"N°_chap"_s);
+        a.article = str(r, u"N°_art"_s);
+        a.name = str(r, u"Nom_art"_s);
+        a.total = cur(r, u"Total"_s);
+        a.budjetRest = cur(r, u"Budjet_Rest"_s);
+        a.budjetAnul = cur(r, u"Budjet_Anul"_s);
+        a.sup = cur(r, u"Montant_sup"_s);
+        a.supr = cur(r, u"Montant_supr"_s);
+        a.totalG = cur(r, u"Total_G"_s);
+        a.check = flag(r, u"check"_s);
+        rows.articles.push_back(a);
+    }
+    for (db::TableReader r(conn, kWorking); r.next();) {
+        WorkingRow w;
+        w.key = r.key();
+        w.branche = str(r, u"Branche"_s);
+        w.chapter = str(r, u"N°_chap"_s);
+        w.article = str(r, u"N°_art"_s);
+        w.name = str(r, u"Nom_art"_s);
+        w.montant = cur(r, u"Montant"_s);
+        w.sup = cur(r, u"Montant_sup"_s);
+        w.check = flag(r, u"check"_s);
+        rows.working.push_back(w);
+    }
+    return rows;
+}
+
+void TransferEngine::save(const Rows& before, const Rows& after)
+{
+    db::Statement article(conn, u"UPDATE "_s + q(kArticle) + u" SET "_s + q(u"check"_s) + u" = ?, "_s
+                                    + q(u"Montant_sup"_s) + u" = ?, "_s + q(u"Montant_supr"_s) + u" = ?, "_s
+                                    + q(u"Total_G"_s) + u" = ? WHERE "_s + q(u"N°"_s) + u" = ?"_s);
+    for (size_t i = 0; i < after.articles.size(); ++i) {
+        const ArticleRow& a = after.articles[i];
+        if (a == before.articles[i])
+            continue;
+        article.reset();
+        article.bind(1, a.check)
+            .bind(2, db::currencyValue(a.sup))
+            .bind(3, db::currencyValue(a.supr))
+            .bind(4, db::currencyValue(a.totalG))
+            .bind(5, a.key);
+        article.exec();
+    }
+    db::Statement working(conn, u"UPDATE "_s + q(kWorking) + u" SET "_s + q(u"check"_s) + u" = ?, "_s
+                                    + q(u"Montant"_s) + u" = ?, "_s + q(u"Montant_sup"_s) + u" = ? WHERE "_s
+                                    + q(db::hiddenKeyColumn()) + u" = ?"_s);
+    for (size_t i = 0; i < after.working.size(); ++i) {
+        const WorkingRow& w = after.working[i];
+        if (w == before.working[i])
+            continue;
+        working.reset();
+        working.bind(1, w.check).bind(2, db::currencyValue(w.montant)).bind(3, db::currencyValue(w.sup)).bind(4, w.key);
+        working.exec();
+    }
+}
+
+int TransferEngine::findArticle(const Rows& rows, const WorkingRow& w) const
+{
+    for (size_t i = 0; i < rows.articles.size(); ++i) {
+        const ArticleRow& a = rows.articles[i];
+        const bool same = transferMode == TransferMode::Chapters
+                              ? a.branche == w.branche && a.chapter == w.chapter && a.article == w.article
+                              : a.branche == sourceBranche && a.chapter == sourceChapter && a.article == w.article;
+        if (same)
+            return int(i);
+    }
+    return -1;
+}
+
+int TransferEngine::findWorking(const Rows& rows, const ArticleRow& a) const
+{
+    for (size_t i = 0; i < rows.working.size(); ++i) {
+        const int ai = findArticle(rows, rows.working[i]);
+        if (ai >= 0 && rows.articles[size_t(ai)].key == a.key)
+            return int(i);
+    }
+    return -1;
+}
+
+namespace {
+
+template<typename Row>
+int indexOf(const std::vector<Row>& rows, qint64 key)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].key == key)
+            return int(i);
+    return -1;
+}
+
+db::Error missingRow(const QString& table)
+{
+    return db::dataError(u"Row not found in "_s + table);
+}
+
+} // namespace
+
+void TransferEngine::rebuildChapterCopies()
+{
+    db::deleteRows(conn, kWorkingChapters);
+    db::Statement chapter(conn, u"INSERT INTO "_s + q(kWorkingChapters) + u" ("_s + q(u"Branche"_s) + u", "_s
+                                    + q(u"N°_chap"_s) + u", "_s + q(u"Nom_Chap"_s) + u", "_s + q(u"Montant"_s)
+                                    + u", "_s + q(u"Montant_sup"_s) + u", "_s + q(u"check"_s) + u", "_s
+                                    + q(u"Nom_Br"_s) + u") VALUES (?, ?, ?, ?, 0, 0, '')"_s);
+    for (db::TableReader r(conn, kChapters); r.next();) {
+        chapter.reset();
+        chapter.bind(1, str(r, u"Branche"_s))
+            .bind(2, str(r, u"N°_chap"_s))
+            .bind(3, str(r, u"Nom_Chap"_s))
+            .bind(4, db::currencyValue(cur(r, u"Total_G"_s)));
+        chapter.exec();
+    }
+}
+
+void TransferEngine::rebuildArticleList(const Rows& rows)
+{
+    db::deleteRows(conn, kWorking);
+    db::Statement insert(conn, u"INSERT INTO "_s + q(kWorking) + u" ("_s + q(u"Branche"_s) + u", "_s
+                                   + q(u"N°_chap"_s) + u", "_s + q(u"N°_art"_s) + u", "_s + q(u"Nom_art"_s)
+                                   + u", "_s + q(u"Montant"_s) + u", "_s + q(u"Montant_sup"_s) + u", "_s
+                                   + q(u"check"_s) + u") VALUES (?, ?, ?, ?, ?, 0, 0)"_s);
+    for (const ArticleRow& a : rows.articles) {
+        if (transferMode == TransferMode::Articles
+            && (a.branche != sourceBranche || a.chapter != sourceChapter || a.key == lastSource))
+            continue;
+        insert.reset();
+        // Within a chapter the list does not carry the section.
+        insert.bind(1, transferMode == TransferMode::Chapters ? a.branche : QString())
+            .bind(2, a.chapter)
+            .bind(3, a.article)
+            .bind(4, a.name)
+            .bind(5, db::currencyValue(a.totalG));
+        insert.exec();
+    }
+}
+
+// --- activation ---------------------------------------------------------------------------------
+
+void TransferEngine::activate()
+{
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    for (ArticleRow& a : rows.articles) {
+        if (transferMode == TransferMode::Articles || a.check) {
+            a.check = false;
+            a.applyRule();
+        }
+    }
+    // A decision left unprinted when the window closed is not printed later without its source.
+    for (WorkingRow& w : rows.working) {
+        const int ai = findArticle(rows, w);
+        w.check = false;
+        w.sup = Currency();
+        if (ai >= 0)
+            w.montant = rows.articles[size_t(ai)].totalG;
+    }
+    save(before, rows);
+    if (transferMode == TransferMode::Chapters) {
+        rebuildChapterCopies();
+        rebuildArticleList(rows);
+    }
+    tx.commit();
+    entryKind = Entry::None;
+    entryRow = 0;
+    source.reset();
+}
+
+// --- source side --------------------------------------------------------------------------------
+
+SourceClick TransferEngine::sourceClick(qint64 article) const
+{
+    const Rows rows = load();
+    const int i = indexOf(rows.articles, article);
+    if (i < 0)
+        return SourceClick::Nothing;
+    if (source)
+        return *source == article ? SourceClick::AskCancelSource : SourceClick::Refuse;
+    const ArticleRow& a = rows.articles[size_t(i)];
+    if (a.sup != Currency())
+        return SourceClick::Nothing;
+    if (a.supr > Currency())
+        return SourceClick::AskCancelReduction;
+    return SourceClick::Toggle;
+}
+
+TransferResult TransferEngine::toggleSource(qint64 article)
+{
+    if (source)
+        return {transferPendingMessage(), false, false};
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.articles, article);
+    if (i < 0)
+        throw missingRow(kArticle);
+    ArticleRow& a = rows.articles[size_t(i)];
+    TransferResult result;
+    result.acted = true;
+    if (a.check) {
+        a.check = false;
+        a.applyRule();
+        if (entryKind == Entry::Source && entryRow == article)
+            entryKind = Entry::None;
+    } else {
+        if (a.sup != Currency())
+            return {};
+        const QString branche = a.branche, chapter = a.chapter;
+        for (ArticleRow& other : rows.articles)
+            if (other.check && other.branche == branche && other.chapter == chapter) {
+                other.check = false;
+                other.applyRule();
+            }
+        ArticleRow& s = rows.articles[size_t(i)];
+        s.check = true;
+        s.applyRule();
+        entryKind = Entry::Source;
+        entryRow = article;
+        sourceBranche = branche;
+        sourceChapter = chapter;
+        lastSource = article;
+        result.reopenEditor = true;
+    }
+    save(before, rows);
+    tx.commit();
+    return result;
+}
+
+TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
+{
+    if (source)
+        return {transferPendingMessage(), false, false};
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.articles, article);
+    if (i < 0)
+        throw missingRow(kArticle);
+    ArticleRow& a = rows.articles[size_t(i)];
+    a.supr = Currency();
+    a.check = false;
+    a.applyRule();
+    if (transferMode == TransferMode::Chapters) {
+        const int w = findWorking(rows, a);
+        if (w >= 0)
+            rows.working[size_t(w)].montant = a.totalG;
+    }
+    save(before, rows);
+    TransferResult tick = toggleSource(article);
+    tx.commit();
+    return tick;
+}
+
+TransferResult TransferEngine::confirmSource(Currency amount)
+{
+    if (entryKind != Entry::Source)
+        return {};
+    const Currency x = toCents(amount);
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.articles, entryRow);
+    if (i < 0)
+        throw missingRow(kArticle);
+    ArticleRow& a = rows.articles[size_t(i)];
+    entryKind = Entry::None;
+    const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
+    TransferResult result;
+    result.acted = true;
+    if (x > limit || x <= Currency()) {
+        if (x > limit)
+            result.message = transferAboveCreditMessage();
+        a.supr = Currency();
+        a.check = false;
+        a.applyRule();
+    } else {
+        a.supr = x;
+        a.applyRule();
+        pendingAmount = x;
+        source = a.key;
+    }
+    save(before, rows);
+    tx.commit();
+    return result;
+}
+
+TransferResult TransferEngine::cancelSource()
+{
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    if (source) {
+        for (const WorkingRow& w : rows.working)
+            if (w.check && w.sup != Currency())
+                return {transferIncreasesFirstMessage(), false, false};
+        const int i = indexOf(rows.articles, *source);
+        if (i < 0)
+            throw missingRow(kArticle);
+        ArticleRow& a = rows.articles[size_t(i)];
+        a.supr = Currency();
+        a.check = false;
+        a.applyRule();
+        for (WorkingRow& w : rows.working)
+            w.check = false;
+    } else {
+        // A source ticked and not yet confirmed.
+        for (ArticleRow& a : rows.articles)
+            if (a.check && a.branche == sourceBranche && a.chapter == sourceChapter) {
+                a.check = false;
+                a.applyRule();
+            }
+    }
+    save(before, rows);
+    tx.commit();
+    pendingAmount = Currency();
+    source.reset();
+    entryKind = Entry::None;
+    return {{}, true, false};
+}
+
+// --- destination side ---------------------------------------------------------------------------
+
+TransferResult TransferEngine::startDestination()
+{
+    entryKind = Entry::None;
+    if (transferMode == TransferMode::Chapters)
+        return {{}, true, false};
+    db::Transaction tx(conn);
+    const Rows rows = load();
+    // Increases of the decision stay on their rows until they are cancelled.
+    for (const WorkingRow& w : rows.working)
+        if (w.check && w.sup != Currency())
+            return {};
+    rebuildArticleList(rows);
+    tx.commit();
+    return {{}, true, false};
+}
+
+TransferResult TransferEngine::toggleDestination(qint64 workingRow)
+{
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.working, workingRow);
+    if (i < 0)
+        throw missingRow(kWorking);
+    TransferResult result;
+    WorkingRow& w = rows.working[size_t(i)];
+    if (w.check) {
+        // Takes back this decision's increase d on the row; earlier increases stay.
+        const Currency d = w.sup;
+        if (d != Currency()) {
+            const int ai = findArticle(rows, w);
+            if (ai < 0)
+                throw missingRow(kArticle);
+            ArticleRow& a = rows.articles[size_t(ai)];
+            a.sup -= d;
+            a.applyRule();
+            pendingAmount += d;
+        }
+        w.montant -= d;
+        w.sup = Currency();
+        w.check = false;
+        if (entryKind == Entry::Destination && entryRow == workingRow)
+            entryKind = Entry::None;
+    } else {
+        const int ai = findArticle(rows, w);
+        if (ai >= 0 && source && rows.articles[size_t(ai)].key == *source)
+            return {}; // the source never receives its own credit
+        for (WorkingRow& other : rows.working)
+            if (other.check && other.sup == Currency()
+                && (transferMode == TransferMode::Articles
+                    || (other.branche == w.branche && other.chapter == w.chapter)))
+                other.check = false;
+        rows.working[size_t(i)].check = true;
+        entryKind = Entry::Destination;
+        entryRow = workingRow;
+        result.reopenEditor = true;
+    }
+    result.acted = true;
+    save(before, rows);
+    tx.commit();
+    return result;
+}
+
+TransferResult TransferEngine::confirmDestination(Currency amount)
+{
+    if (entryKind != Entry::Destination)
+        return {};
+    const Currency x = toCents(amount);
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.working, entryRow);
+    if (i < 0)
+        throw missingRow(kWorking);
+    WorkingRow& w = rows.working[size_t(i)];
+    TransferResult result;
+    if (x > pendingAmount) {
+        // Refused: the row keeps its tick and its entry stays open.
+        result.message = transferAboveCreditMessage();
+        result.reopenEditor = true;
+        return result;
+    }
+    result.acted = true;
+    entryKind = Entry::None;
+    if (x <= Currency()) {
+        w.check = false;
+        w.sup = Currency();
+    } else {
+        const int ai = findArticle(rows, w);
+        if (ai < 0)
+            throw missingRow(kArticle);
+        ArticleRow& a = rows.articles[size_t(ai)];
+        a.sup += x;
+        a.applyRule();
+        w.montant += x;
+        w.sup = x;
+        pendingAmount -= x;
+    }
+    save(before, rows);
+    tx.commit();
+    return result;
+}
+
+TransferResult TransferEngine::cancelDestinations(const QString& branche, const QString& chapter)
+{
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    bool ticked = false;
+    for (const WorkingRow& w : rows.working)
+        ticked = ticked || w.check;
+    if (!ticked)
+        return {};
+    entryKind = Entry::None;
+    Currency back;
+    for (WorkingRow& w : rows.working) {
+        if (transferMode == TransferMode::Chapters && (w.branche != branche || w.chapter != chapter))
+            continue;
+        const int ai = findArticle(rows, w);
+        if (ai < 0)
+            continue;
+        ArticleRow& a = rows.articles[size_t(ai)];
+        if (w.check && w.sup != Currency()) {
+            a.sup -= w.sup;
+            a.applyRule();
+            back += w.sup;
+        }
+        w.montant = a.totalG;
+        w.sup = Currency();
+        w.check = false;
+    }
+    pendingAmount += back;
+    save(before, rows);
+    tx.commit();
+    return {{}, true, false};
+}
+
+// --- recorded increases -------------------------------------------------------------------------
+
+IncreaseClick TransferEngine::increaseClick(qint64 article) const
+{
+    const Rows rows = load();
+    const int i = indexOf(rows.articles, article);
+    if (i < 0 || rows.articles[size_t(i)].sup <= Currency())
+        return IncreaseClick::Nothing;
+    return source ? IncreaseClick::Refuse : IncreaseClick::Ask;
+}
+
+TransferResult TransferEngine::cancelIncrease(qint64 article)
+{
+    if (source)
+        return {transferPendingMessage(), false, false};
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    const int i = indexOf(rows.articles, article);
+    if (i < 0)
+        throw missingRow(kArticle);
+    ArticleRow& a = rows.articles[size_t(i)];
+    a.sup = Currency();
+    a.applyRule();
+    if (transferMode == TransferMode::Chapters) {
+        const int w = findWorking(rows, a);
+        if (w >= 0)
+            rows.working[size_t(w)].montant = a.totalG;
+    }
+    save(before, rows);
+    tx.commit();
+    return {{}, true, false};
+}
+
+// --- printing and closing -----------------------------------------------------------------------
+
+QString TransferEngine::printRefusal() const
+{
+    return pendingText() == u"0.00"_s ? QString() : transferUnequalMessage();
+}
+
+void TransferEngine::prepareDecision()
+{
+    entryKind = Entry::None;
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    for (WorkingRow& w : rows.working)
+        if (w.check && w.sup == Currency())
+            w.check = false;
+    save(before, rows);
+    tx.commit();
+}
+
+Decision TransferEngine::decision() const
+{
+    const Rows rows = load();
+    Decision d;
+    for (const ArticleRow& a : rows.articles)
+        if (a.check && !d.hasSource) {
+            d.hasSource = true;
+            d.sourceChapter = a.chapter;
+            d.sourceArticle = a.article;
+            d.sourceOpen = a.budjetRest;
+            d.sourceReduction = a.supr;
+            d.sourceNew = a.totalG;
+        }
+    for (const WorkingRow& w : rows.working)
+        if (w.check)
+            d.lines.push_back({w.chapter, w.article, w.montant - w.sup, w.sup, w.montant});
+    return d;
+}
+
+void TransferEngine::finishPrint()
+{
+    db::Transaction tx(conn);
+    const Rows before = load();
+    Rows rows = before;
+    for (ArticleRow& a : rows.articles)
+        a.check = false;
+    for (WorkingRow& w : rows.working) {
+        const int ai = findArticle(rows, w);
+        w.check = false;
+        w.sup = Currency();
+        if (ai >= 0)
+            w.montant = rows.articles[size_t(ai)].totalG;
+    }
+    save(before, rows);
+    tx.commit();
+    source.reset();
+    entryKind = Entry::None;
+}
+
+TransferResult TransferEngine::close()
+{
+    if (pendingAmount > Currency())
+        return {transferPendingMessage(), false, false};
+    entryKind = Entry::None;
+    RecomputeTransferChapters(conn);
+    return {{}, true, false};
+}
+
+void RecomputeTransferChapters(db::Connection& c)
+{
+    struct Sums
+    {
+        Currency total, totalG, anul;
+    };
+    QHash<QString, Sums> sums;
+    auto key = [](const db::TableReader& r) { return str(r, u"Branche"_s) + u'\x1f' + str(r, u"N°_chap"_s); };
+    db::Transaction tx(c);
+    for (db::TableReader r(c, kArticle); r.next();) {
+        Sums& s = sums[key(r)];
+        s.total += cur(r, u"Total"_s);
+        s.totalG += cur(r, u"Total_G"_s);
+        s.anul += cur(r, u"Budjet_Anul"_s);
+    }
+    db::Statement update(c, u"UPDATE "_s + q(kChapters) + u" SET "_s + q(u"Montant"_s) + u" = ?, "_s
+                                + q(u"Total_G"_s) + u" = ?, "_s + q(u"Montant_sup"_s) + u" = ? WHERE rowid = ?"_s);
+    for (db::TableReader r(c, kChapters); r.next();) {
+        const Sums s = sums.value(key(r));
+        update.reset();
+        update.bind(1, db::currencyValue(s.total))
+            .bind(2, db::currencyValue(s.totalG))
+            .bind(3, db::currencyValue(s.anul))
+            .bind(4, r.key());
+        update.exec();
+    }
+    tx.commit();
+}
+
+} // namespace budget

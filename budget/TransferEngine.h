@@ -1,0 +1,166 @@
+#pragma once
+// Credit transfers: credit taken from one expenditure article (the source) and spread over one or
+// more other articles (the destinations), between chapters (Form32) or within one chapter (Form31).
+//
+// The receiving side works on the working copies: between chapters `Chapitre1`/`Article1` hold
+// one row per chapter and article; within a chapter `Article1` is a flat list of the source
+// chapter's other articles. An article and its working copy are paired by their keys (Branche,
+// N°_chap, N°_art; within a chapter N°_art in the source chapter).
+//
+// The engine holds the source, the pending amount and the open entry; every operation runs in
+// one transaction on the file and returns the message the window shows. Rules it keeps:
+// - every Article row: Total_G = Total + Montant_sup - Montant_supr;
+// - while a decision is under way (from the accepted source amount until it is printed or its
+//   source is cancelled): pending = the source's reduction - the increases on the ticked working
+//   rows; otherwise pending = 0;
+// - Σ Total_G over the articles + pending only moves by the two cancels of recorded transfers;
+// - a printed decision's left and right totals are equal.
+// Amounts typed are taken to the cent.
+#include "platform/text/Currency.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace budget {
+
+using text::Currency;
+
+enum class TransferMode { Chapters, Articles };
+
+// Message texts.
+QString transferEntryLockMessage();       // an entry is open: confirm it with Enter
+QString transferAboveCreditMessage();     // amount above the open credit / the pending amount
+QString transferCancelQuestion();         // cancel a recorded transfer?
+QString transferPendingMessage();         // cancel first: the amount is not transferred
+QString transferIncreasesFirstMessage();  // cancel the increases first
+QString transferUnequalMessage();         // the totals differ: nothing printed
+QString transferConfirmQuestion();        // confirm the transfer on the budget?
+
+// What the window does after an operation.
+struct TransferResult
+{
+    QString message;          // shown in a message box when not empty
+    bool acted = false;       // something was written
+    bool reopenEditor = false; // the one-shot editor opens (again) on the entry row
+};
+
+// What a click on the tick cell of a source article leads to.
+enum class SourceClick {
+    Nothing,          // the article received credit: it cannot give any
+    Refuse,           // a decision is under way: transferPendingMessage()
+    AskCancelSource,  // the source under way: question, then cancelSource()
+    AskCancelReduction, // a recorded reduction: question, then cancelReductionAndTick()
+    Toggle            // toggleSource()
+};
+// What a double-click on an article's increase leads to.
+enum class IncreaseClick { Nothing, Refuse, Ask };
+
+// One line of the printed decision.
+struct DecisionLine
+{
+    QString chapter;
+    QString article;
+    Currency before;   // the destination's credit before the increase
+    Currency increase;
+    Currency after;
+};
+struct Decision
+{
+    bool hasSource = false;
+    QString sourceChapter, sourceArticle;
+    Currency sourceOpen;      // Budjet_Rest
+    Currency sourceReduction; // Montant_supr
+    Currency sourceNew;       // Total_G
+    std::vector<DecisionLine> lines;
+    Currency increases() const;
+};
+
+class TransferEngine
+{
+public:
+    enum class Entry { None, Source, Destination };
+
+    TransferEngine(db::Connection& connection, TransferMode mode);
+
+    TransferMode mode() const { return transferMode; }
+    Currency pending() const { return pendingAmount; }
+    // "#0.00"
+    QString pendingText() const;
+    bool decisionUnderWay() const { return source.has_value(); }
+    std::optional<qint64> sourceArticle() const { return source; }
+    // The chapter of the last source ticked (Branche, N°_chap).
+    QString sourceBrancheKey() const { return sourceBranche; }
+    QString sourceChapterKey() const { return sourceChapter; }
+    Entry entry() const { return entryKind; }
+    // Article N° (source entry) or working row key (destination entry).
+    qint64 entryKey() const { return entryRow; }
+
+    // Window activation. Between chapters: the ticked articles are unticked (Total_G by the row
+    // rule) and the working copies rebuilt from Chapitre and Article. Within a chapter: every
+    // article unticked and brought to the row rule. The open entry ends.
+    void activate();
+
+    // Source side.
+    SourceClick sourceClick(qint64 article) const;
+    TransferResult toggleSource(qint64 article);
+    TransferResult cancelReductionAndTick(qint64 article);
+    TransferResult confirmSource(Currency amount);
+    TransferResult cancelSource();
+
+    // Destination side. `chapter` is the destination chapter's Branche and N°_chap (between
+    // chapters); within a chapter it is not used.
+    TransferResult startDestination();
+    TransferResult toggleDestination(qint64 workingRow);
+    TransferResult confirmDestination(Currency amount);
+    TransferResult cancelDestinations(const QString& branche, const QString& chapter);
+
+    // A recorded increase cancelled (its source side has its own cancel).
+    IncreaseClick increaseClick(qint64 article) const;
+    TransferResult cancelIncrease(qint64 article);
+
+    // Printing: the refusal when the totals are not equal (empty when printable), the rows of
+    // the decision, then what follows the preview.
+    QString printRefusal() const;
+    // After the Yes: the open entry ends (a ticked row without increase is unticked).
+    void prepareDecision();
+    Decision decision() const;
+    void finishPrint();
+
+    // Closing: refused while an amount is pending; otherwise each chapter's Montant, Total_G and
+    // Montant_sup from its articles' Total, Total_G and Budjet_Anul.
+    TransferResult close();
+
+private:
+    struct ArticleRow;
+    struct WorkingRow;
+    struct Rows;
+
+    Rows load() const;
+    void save(const Rows& before, const Rows& after);
+    void rebuildChapterCopies();
+    void rebuildArticleList(const Rows& rows);
+    int findArticle(const Rows& rows, const WorkingRow& w) const;
+    int findWorking(const Rows& rows, const ArticleRow& a) const;
+
+    db::Connection& conn;
+    TransferMode transferMode;
+    Currency pendingAmount;
+    std::optional<qint64> source;
+    Entry entryKind = Entry::None;
+    qint64 entryRow = 0;
+    // The chapter of the last source ticked and its article (within a chapter: the list is built
+    // from that chapter, without that article).
+    QString sourceBranche, sourceChapter;
+    qint64 lastSource = 0;
+};
+
+// Each chapter's Montant, Total_G and Montant_sup := Σ Total, Σ Total_G, Σ Budjet_Anul of its
+// articles, in one transaction.
+void RecomputeTransferChapters(db::Connection& connection);
+
+} // namespace budget

@@ -1,0 +1,55 @@
+#pragma once
+// Credit transfers over a started program whose budget carries amounts (every article k with
+// Total k×1000 + k/100 + k − k/10): the rows as stored and the rules every step keeps.
+#include "BudgetFixture.h"
+
+#include "budget/TransferEngine.h"
+
+#include <QString>
+#include <vector>
+
+namespace transferfx {
+
+using budget::TransferEngine;
+using text::Currency;
+
+Currency money(const char* amount); // "1234.56"
+
+struct Article
+{
+    qint64 key = 0;
+    QString branche, chapter, article;
+    Currency total, sup, supr, totalG, budjetRest;
+    bool check = false;
+};
+struct Working
+{
+    qint64 key = 0;
+    QString branche, chapter, article;
+    Currency montant, sup;
+    bool check = false;
+};
+
+std::vector<Article> articles(db::Connection& c);
+std::vector<Working> working(db::Connection& c);
+Article article(db::Connection& c, qint64 key);
+// The working row of article `key` (between chapters) or of N°_art `art` in the list.
+qint64 workingRowOf(db::Connection& c, const QString& branche, const QString& chapter, const QString& art);
+Currency sumTotalG(db::Connection& c);
+
+// The rules checked after every step; `exempt` for the two cancels of recorded transfers,
+// which move the budget's credit on purpose.
+class Invariants
+{
+public:
+    Invariants(db::Connection& connection, const TransferEngine& engine);
+    // QVERIFY-style: returns the first broken rule, empty when all hold.
+    QString check(bool exempt = false);
+
+private:
+    db::Connection& c;
+    const TransferEngine& e;
+    Currency budget;
+};
+
+} // namespace transferfx

@@ -1,0 +1,632 @@
+// The transfer engine on the seeded budget with amounts, in both modes.
+#include "TstTransfers.h"
+
+#include "platform/db/Statement.h"
+#include "platform/db/Readers.h"
+#include "platform/text/Numbers.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace transferfx;
+using budget::IncreaseClick;
+using budget::SourceClick;
+using budget::TransferMode;
+
+Q_DECLARE_METATYPE(budget::TransferMode)
+
+namespace {
+
+// A started program with amounts, the engine activated, the rules watched.
+struct Run
+{
+    explicit Run(TransferMode mode) : e((p.seedTaggedBudget(), p.main()), mode)
+    {
+        e.activate();
+        inv.emplace(p.main(), e);
+    }
+    db::Connection& c() { return p.main(); }
+    Article art(qint64 key) { return article(c(), key); }
+    // The working row of article `key`.
+    qint64 row(qint64 key)
+    {
+        const Article a = art(key);
+        return workingRowOf(c(), e.mode() == TransferMode::Chapters ? a.branche : QString(), a.chapter, a.article);
+    }
+    QString rules(bool exempt = false) { return inv->check(exempt); }
+
+    // Ticks `key` as the source and confirms `amount`.
+    budget::TransferResult give(qint64 key, Currency amount)
+    {
+        e.toggleSource(key);
+        return e.confirmSource(amount);
+    }
+    // Ticks the working row of `key` and confirms `amount`.
+    budget::TransferResult place(qint64 key, Currency amount)
+    {
+        e.toggleDestination(row(key));
+        return e.confirmDestination(amount);
+    }
+    // Prints when the decision is printable; returns its rows.
+    budget::Decision print()
+    {
+        e.prepareDecision();
+        budget::Decision d = e.decision();
+        e.finishPrint();
+        return d;
+    }
+
+    budgetfx::Program p;
+    budget::TransferEngine e;
+    std::optional<Invariants> inv;
+};
+
+#define RULES(run, ...) QVERIFY2((run).rules(__VA_ARGS__).isEmpty(), qPrintable((run).rules(__VA_ARGS__)))
+
+Currency cents(qint64 n)
+{
+    return Currency::fromRaw(n * (Currency::kScale / 100));
+}
+
+} // namespace
+
+// Random operations, as a user may press them in any order, with the amounts that matter: 0,
+// negative, the limit, one hundredth above it, and parts of it. Every rule after every step.
+void TstTransferEngine::randomSequencesKeepTheRules_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {11u, 7u})
+        for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles})
+            QTest::addRow("%s/%u", m == TransferMode::Chapters ? "chapters" : "articles", seed) << m << seed;
+}
+
+void TstTransferEngine::randomSequencesKeepTheRules()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(quint32, seed);
+    Run run(mode);
+    QRandomGenerator rnd(seed);
+    const bool chapters = mode == TransferMode::Chapters;
+    // A few articles in three chapters keep the walk busy where transfers meet.
+    const qint64 pool[] = {3, 4, 5, 6, 9, 10, 11, 15};
+    auto pick = [&] { return pool[rnd.bounded(int(std::size(pool)))]; };
+    auto amountNear = [&](Currency limit) {
+        switch (rnd.bounded(6)) {
+        case 0: return Currency();
+        case 1: return -cents(rnd.bounded(1, 5000));
+        case 2: return limit;
+        case 3: return limit + cents(1);
+        case 4: return cents(rnd.bounded(1, 200000));
+        default: return Currency::fromRaw(limit.raw() / 3);
+        }
+    };
+    int printed = 0;
+    for (int step = 0; step < 160; ++step) {
+        bool exempt = false;
+        // An open entry is usually confirmed next, as a user does.
+        int op = rnd.bounded(12);
+        if (run.e.entry() == budget::TransferEngine::Entry::Source && rnd.bounded(5) > 0)
+            op = 3;
+        else if (run.e.entry() == budget::TransferEngine::Entry::Destination && rnd.bounded(5) > 0)
+            op = 8;
+        else if (run.e.decisionUnderWay() && run.e.printRefusal().isEmpty() && rnd.bounded(2) == 0)
+            op = 11;
+        if (op == 0 && rnd.bounded(4) == 0) {
+            if (!run.e.decisionUnderWay())
+                run.e.activate();
+        } else if (op <= 2 && run.e.entry() == budget::TransferEngine::Entry::None) {
+            const qint64 a = pick();
+            switch (run.e.sourceClick(a)) {
+            case SourceClick::Toggle: run.e.toggleSource(a); break;
+            case SourceClick::AskCancelReduction:
+                run.e.cancelReductionAndTick(a);
+                exempt = true;
+                break;
+            case SourceClick::AskCancelSource: run.e.cancelSource(); break;
+            case SourceClick::Refuse: QCOMPARE(run.e.toggleSource(a).message, budget::transferPendingMessage()); break;
+            case SourceClick::Nothing: break;
+            }
+        } else if (op == 3 && run.e.entry() == budget::TransferEngine::Entry::Source) {
+            const Article s = run.art(run.e.entryKey());
+            run.e.confirmSource(amountNear(chapters ? s.totalG : s.budjetRest));
+        } else if (op == 4 && rnd.bounded(4) == 0) {
+            run.e.cancelSource();
+        } else if (op == 5) {
+            run.e.startDestination();
+        } else if (op <= 7 && run.e.entry() != budget::TransferEngine::Entry::Source) {
+            const qint64 a = pick();
+            const qint64 row = run.row(a);
+            const bool sameChapter = run.e.sourceArticle() && run.art(a).chapter == run.art(*run.e.sourceArticle()).chapter;
+            if (row && (chapters ? !sameChapter : true) && run.e.entry() == budget::TransferEngine::Entry::None)
+                run.e.toggleDestination(row);
+        } else if (op == 8 && run.e.entry() == budget::TransferEngine::Entry::Destination) {
+            run.e.confirmDestination(rnd.bounded(3) == 0 ? run.e.pending() : amountNear(run.e.pending()));
+        } else if (op == 9 && rnd.bounded(3) == 0) {
+            const Article a = run.art(pick());
+            run.e.cancelDestinations(a.branche, a.chapter);
+        } else if (op == 10) {
+            const qint64 a = pick();
+            if (run.e.increaseClick(a) == IncreaseClick::Ask) {
+                run.e.cancelIncrease(a);
+                exempt = true;
+            }
+        } else if (op == 11) {
+            if (run.e.printRefusal().isEmpty() && run.e.decisionUnderWay()) {
+                const budget::Decision d = run.print();
+                QCOMPARE(d.sourceReduction, d.increases());
+                ++printed;
+            } else if (!run.e.printRefusal().isEmpty()) {
+                QCOMPARE(run.e.close().message, budget::transferPendingMessage());
+            }
+        }
+        const QString broken = run.rules(exempt);
+        QVERIFY2(broken.isEmpty(), qPrintable(u"step %1 (op %2): %3"_s.arg(step).arg(op).arg(broken)));
+    }
+    QVERIFY2(printed > 0, "the walk printed no decision");
+}
+
+// The source amount: the limit is Total_G between chapters, Budjet_Rest within a chapter.
+void TstTransferEngine::sourceAmounts_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<int>("above");      // the amount: the limit + above hundredths
+    QTest::addColumn<QString>("typed");  // or this amount when not empty
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message");
+    const QString refused = budget::transferAboveCreditMessage();
+    for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
+        const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
+        QTest::addRow("%s: the whole credit", n) << m << 0 << QString() << true << QString();
+        QTest::addRow("%s: a hundredth above", n) << m << 1 << QString() << false << refused;
+        QTest::addRow("%s: a part", n) << m << 0 << u"1000.5"_s << true << QString();
+        QTest::addRow("%s: zero", n) << m << 0 << u"0"_s << false << QString();
+        QTest::addRow("%s: negative", n) << m << 0 << u"-250"_s << false << QString();
+        QTest::addRow("%s: thousandths to the cent", n) << m << 0 << u"10.005"_s << true << QString();
+    }
+}
+
+void TstTransferEngine::sourceAmounts()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(int, above);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    Run run(mode);
+    // Article 4 with a cancelled credit: Budjet_Rest below Total_G.
+    run.p.set(u"Article"_s, u"N°"_s, 4, {{u"Budjet_Anul"_s, db::currencyValue(money("500"))},
+                                         {u"Budjet_Rest"_s, db::currencyValue(run.art(4).total - money("500"))}});
+    const Article before = run.art(4);
+    const Currency limit = mode == TransferMode::Chapters ? before.totalG : before.budjetRest;
+    const Currency x = typed.isEmpty() ? limit + cents(above) : text::strToCurr(typed);
+    QVERIFY(run.e.toggleSource(4).reopenEditor);
+    QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Source);
+    const budget::TransferResult r = run.e.confirmSource(x);
+    QCOMPARE(r.message, message);
+    const Article after = run.art(4);
+    QCOMPARE(run.e.decisionUnderWay(), accepted);
+    QCOMPARE(after.check, accepted);
+    const Currency taken = typed == u"10.005"_s ? money("10.01") : x;
+    QCOMPARE(after.supr, accepted ? taken : Currency());
+    QCOMPARE(run.e.pending(), accepted ? taken : Currency());
+    QCOMPARE(after.totalG, before.total - after.supr);
+    if (accepted && typed.isEmpty() && mode == TransferMode::Chapters)
+        QCOMPARE(after.totalG, Currency());
+    QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::None);
+    RULES(run);
+}
+
+// A destination amount against the pending amount.
+void TstTransferEngine::destinationAmounts_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pendingAfter");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("entryOpen");
+    QTest::addColumn<QString>("message");
+    const QString refused = budget::transferAboveCreditMessage();
+    for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
+        const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
+        QTest::addRow("%s: all of it", n) << m << u"600"_s << u"0.00"_s << true << false << QString();
+        QTest::addRow("%s: a hundredth short", n) << m << u"599.99"_s << u"0.01"_s << true << false << QString();
+        QTest::addRow("%s: a hundredth above", n) << m << u"600.01"_s << u"600.00"_s << true << true << refused;
+        QTest::addRow("%s: zero", n) << m << u"0"_s << u"600.00"_s << false << false << QString();
+        QTest::addRow("%s: negative", n) << m << u"-20"_s << u"600.00"_s << false << false << QString();
+    }
+}
+
+void TstTransferEngine::destinationAmounts()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, pendingAfter);
+    QFETCH(bool, ticked);
+    QFETCH(bool, entryOpen);
+    QFETCH(QString, message);
+    Run run(mode);
+    // Source article 3; destination article 9 (another chapter) or 5 (the same chapter).
+    const qint64 dest = mode == TransferMode::Chapters ? 9 : 5;
+    run.give(3, money("600"));
+    run.e.startDestination();
+    const Currency before = run.art(dest).totalG;
+    QVERIFY(run.e.toggleDestination(run.row(dest)).reopenEditor);
+    const budget::TransferResult r = run.e.confirmDestination(text::strToCurr(typed));
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.reopenEditor, entryOpen);
+    QCOMPARE(run.e.pendingText(), pendingAfter);
+    const Working w = [&] {
+        for (const Working& x : working(run.c()))
+            if (x.key == run.row(dest))
+                return x;
+        return Working{};
+    }();
+    QCOMPARE(w.check, ticked);
+    QCOMPARE(run.e.entry() == budget::TransferEngine::Entry::Destination, entryOpen);
+    const Currency placed = ticked && !entryOpen ? text::strToCurr(typed) : Currency();
+    QCOMPARE(w.sup, placed);
+    QCOMPARE(w.montant, before + placed);
+    QCOMPARE(run.art(dest).sup, placed);
+    QCOMPARE(run.art(dest).totalG, before + placed);
+    QCOMPARE(run.e.printRefusal().isEmpty(), pendingAfter == u"0.00"_s);
+    if (pendingAfter == u"0.01"_s)
+        QCOMPARE(run.e.printRefusal(), budget::transferUnequalMessage());
+    RULES(run);
+}
+
+// After a refusal the row keeps its tick and its entry: the amount typed again is placed on it
+// and printed.
+void TstTransferEngine::refusedDestinationAmountRetypedIsPrinted()
+{
+    for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
+        Run run(mode);
+        const qint64 dest = mode == TransferMode::Chapters ? 10 : 6;
+        run.give(3, money("250"));
+        run.e.startDestination();
+        QCOMPARE(run.place(dest, money("300")).message, budget::transferAboveCreditMessage());
+        const budget::TransferResult again = run.e.confirmDestination(money("250"));
+        QVERIFY(again.message.isEmpty());
+        QCOMPARE(run.e.pendingText(), u"0.00"_s);
+        RULES(run);
+        const budget::Decision d = run.print();
+        QCOMPARE(d.lines.size(), size_t(1));
+        QCOMPARE(d.lines[0].article, run.art(dest).article);
+        QCOMPARE(d.lines[0].increase, money("250"));
+        QCOMPARE(d.sourceReduction, money("250"));
+        RULES(run);
+    }
+}
+
+// While a decision is under way the source side refuses all but the cancel of its source.
+void TstTransferEngine::sourceSideWhileADecisionIsUnderWay()
+{
+    for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
+        Run run(mode);
+        // Article 4 carries a recorded reduction and `inc` an increase of earlier decisions.
+        const qint64 inc = mode == TransferMode::Chapters ? 9 : 5;
+        run.give(4, money("40"));
+        run.e.startDestination();
+        run.place(inc, money("40"));
+        run.print();
+        run.give(3, money("100"));
+        RULES(run);
+        const auto stored = articles(run.c());
+        QCOMPARE(run.e.sourceClick(6), SourceClick::Refuse);
+        QCOMPARE(run.e.sourceClick(4), SourceClick::Refuse);
+        QCOMPARE(run.e.sourceClick(3), SourceClick::AskCancelSource);
+        QCOMPARE(run.e.toggleSource(6).message, budget::transferPendingMessage());
+        QCOMPARE(run.e.cancelReductionAndTick(4).message, budget::transferPendingMessage());
+        QCOMPARE(run.e.increaseClick(inc), IncreaseClick::Refuse);
+        QCOMPARE(run.e.cancelIncrease(inc).message, budget::transferPendingMessage());
+        const auto now = articles(run.c());
+        for (size_t i = 0; i < now.size(); ++i) {
+            QCOMPARE(now[i].totalG, stored[i].totalG);
+            QCOMPARE(now[i].check, stored[i].check);
+        }
+        QCOMPARE(run.e.pending(), money("100"));
+        QCOMPARE(*run.e.sourceArticle(), qint64(3));
+        RULES(run);
+    }
+}
+
+// The source cancel gives the reduction back, wherever the chapter grid stands; it waits for
+// the increases of its decision to be taken back first.
+void TstTransferEngine::sourceCancel_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<bool>("placed");
+    for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles})
+        for (bool placed : {false, true})
+            QTest::addRow("%s, %s", m == TransferMode::Chapters ? "chapters" : "articles",
+                          placed ? "increases placed" : "nothing placed")
+                << m << placed;
+}
+
+void TstTransferEngine::sourceCancel()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(bool, placed);
+    Run run(mode);
+    const qint64 dest = mode == TransferMode::Chapters ? 15 : 7;
+    const Article source = run.art(3);
+    run.give(3, money("900"));
+    run.e.startDestination();
+    if (placed) {
+        run.place(dest, money("300"));
+        QCOMPARE(run.e.cancelSource().message, budget::transferIncreasesFirstMessage());
+        QCOMPARE(run.art(3).supr, money("900"));
+        QCOMPARE(run.e.pending(), money("600"));
+        RULES(run);
+        // The untick gives the increase back; then the source can go.
+        run.e.toggleDestination(run.row(dest));
+        QCOMPARE(run.e.pending(), money("900"));
+        RULES(run);
+    }
+    QVERIFY(run.e.cancelSource().message.isEmpty());
+    QCOMPARE(run.art(3).totalG, source.totalG);
+    QCOMPARE(run.art(3).supr, Currency());
+    QVERIFY(!run.art(3).check);
+    QCOMPARE(run.art(dest).totalG, run.art(dest).total);
+    QCOMPARE(run.e.pendingText(), u"0.00"_s);
+    QVERIFY(!run.e.decisionUnderWay());
+    RULES(run);
+}
+
+// Ticking an article with a recorded reduction cancels it (after the question) and opens a new
+// entry; the destinations keep what they received.
+void TstTransferEngine::recordedReductionCancelledByANewTick()
+{
+    for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
+        Run run(mode);
+        const qint64 dest = mode == TransferMode::Chapters ? 9 : 5;
+        run.give(4, money("70"));
+        run.e.startDestination();
+        run.place(dest, money("70"));
+        run.print();
+        QCOMPARE(run.e.sourceClick(4), SourceClick::AskCancelReduction);
+        QVERIFY(run.e.cancelReductionAndTick(4).reopenEditor);
+        const Article a = run.art(4);
+        QCOMPARE(a.supr, Currency());
+        QCOMPARE(a.totalG, a.total);
+        QVERIFY(a.check);
+        QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Source);
+        QCOMPARE(run.art(dest).sup, money("70"));
+        RULES(run, true);
+        if (mode == TransferMode::Chapters) {
+            for (const Working& w : working(run.c()))
+                if (w.key == run.row(4))
+                    QCOMPARE(w.montant, a.totalG);
+        }
+    }
+}
+
+void TstTransferEngine::articleWithAnIncreaseCannotGive()
+{
+    Run run(TransferMode::Chapters);
+    run.give(3, money("10"));
+    run.e.startDestination();
+    run.place(9, money("10"));
+    run.print();
+    QCOMPARE(run.e.sourceClick(9), SourceClick::Nothing);
+    QCOMPARE(run.e.toggleSource(9).acted, false);
+    QVERIFY(!run.art(9).check);
+    RULES(run);
+}
+
+// Ticking a second destination unticks the ticked rows without an increase; rows that received
+// an increase in this decision stay ticked and print.
+void TstTransferEngine::secondDestinationTick()
+{
+    for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
+        Run run(mode);
+        const qint64 a = mode == TransferMode::Chapters ? 9 : 4;
+        const qint64 b = mode == TransferMode::Chapters ? 10 : 5;
+        const qint64 c = mode == TransferMode::Chapters ? 11 : 6;
+        run.give(3, money("300"));
+        run.e.startDestination();
+        run.place(a, money("100"));
+        // A ticked row without an increase is unticked by the next tick.
+        run.p.set(u"Article1"_s, db::hiddenKeyColumn(), int(run.row(b)), {{u"check"_s, true}});
+        run.e.toggleDestination(run.row(c));
+        for (const Working& w : working(run.c())) {
+            if (w.key == run.row(a) || w.key == run.row(c))
+                QVERIFY(w.check);
+            if (w.key == run.row(b))
+                QVERIFY(!w.check);
+        }
+        run.e.confirmDestination(money("80"));
+        run.place(b, money("120"));
+        RULES(run);
+        const budget::Decision d = run.print();
+        QCOMPARE(d.lines.size(), size_t(3));
+        QCOMPARE(d.increases(), money("300"));
+        RULES(run);
+    }
+}
+
+// Two destination chapters, printed; a second decision before the window closes prints only
+// its own rows, and afterwards no working row is ticked.
+void TstTransferEngine::decisionOverTwoChaptersThenASecondDecision()
+{
+    Run run(TransferMode::Chapters);
+    run.give(3, money("500"));
+    run.e.startDestination();
+    run.place(9, money("200"));
+    run.place(15, money("300"));
+    RULES(run);
+    budget::Decision first = run.print();
+    QCOMPARE(first.lines.size(), size_t(2));
+    QCOMPARE(first.lines[0].chapter, u"3"_s);
+    QCOMPARE(first.lines[1].chapter, u"4"_s);
+    QCOMPARE(first.lines[0].before + first.lines[0].increase, first.lines[0].after);
+    QCOMPARE(first.sourceReduction, first.increases());
+    for (const Working& w : working(run.c())) {
+        QVERIFY(!w.check);
+        QCOMPARE(w.sup, Currency());
+    }
+    // Printing again without a transfer prints nothing.
+    QCOMPARE(run.print().lines.size(), size_t(0));
+
+    run.give(20, money("75"));
+    run.e.startDestination();
+    run.place(24, money("75"));
+    const budget::Decision second = run.print();
+    QCOMPARE(second.sourceChapter, u"5"_s);
+    QCOMPARE(second.lines.size(), size_t(1));
+    QCOMPARE(second.lines[0].chapter, u"7"_s);
+    QCOMPARE(second.lines[0].before, run.art(24).total);
+    RULES(run);
+    QCOMPARE(run.art(9).sup, money("200"));
+    QCOMPARE(run.art(15).sup, money("300"));
+    QCOMPARE(run.art(3).supr, money("500"));
+}
+
+// A later transfer adds to an article's earlier increase; the untick and the destination cancel
+// take back only this decision's increase.
+void TstTransferEngine::laterTransferAddsToAnEarlierIncrease_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::newRow("chapters") << TransferMode::Chapters;
+    QTest::newRow("articles") << TransferMode::Articles;
+}
+
+void TstTransferEngine::laterTransferAddsToAnEarlierIncrease()
+{
+    QFETCH(TransferMode, mode);
+    Run run(mode);
+    const qint64 dest = mode == TransferMode::Chapters ? 9 : 5;
+    run.give(3, money("100"));
+    run.e.startDestination();
+    run.place(dest, money("100"));
+    run.print();
+    run.give(4, money("50"));
+    run.e.startDestination();
+    run.place(dest, money("50"));
+    QCOMPARE(run.art(dest).sup, money("150"));
+    RULES(run);
+    run.e.toggleDestination(run.row(dest)); // untick
+    QCOMPARE(run.art(dest).sup, money("100"));
+    QCOMPARE(run.art(dest).totalG, run.art(dest).total + money("100"));
+    QCOMPARE(run.e.pending(), money("50"));
+    RULES(run);
+    run.place(dest, money("50"));
+    const Article d = run.art(dest);
+    QVERIFY(run.e.cancelDestinations(d.branche, d.chapter).acted);
+    QCOMPARE(run.art(dest).sup, money("100"));
+    QCOMPARE(run.e.pending(), money("50"));
+    for (const Working& w : working(run.c()))
+        if (w.key == run.row(dest)) {
+            QVERIFY(!w.check);
+            QCOMPARE(w.montant, run.art(dest).totalG);
+        }
+    RULES(run);
+}
+
+// Within a chapter the destination cancel brings the pending amount back to where the
+// destination phase began and shows each article's Total_G.
+void TstTransferEngine::destinationCancelWithinAChapter()
+{
+    Run run(TransferMode::Articles);
+    run.give(3, money("400"));
+    QVERIFY(run.e.startDestination().acted);
+    QCOMPARE(working(run.c()).size(), size_t(5)); // articles 4 to 8
+    for (const Working& w : working(run.c()))
+        QVERIFY(w.article != u"1"_s); // the source, N°_art 1, is not a destination
+    run.place(4, money("150"));
+    run.place(8, money("250"));
+    QCOMPARE(run.e.pendingText(), u"0.00"_s);
+    // Nothing ticked: nothing happens.
+    Run idle(TransferMode::Articles);
+    QVERIFY(!idle.e.cancelDestinations({}, {}).acted);
+
+    QVERIFY(run.e.cancelDestinations({}, {}).acted);
+    QCOMPARE(run.e.pending(), money("400"));
+    for (const Working& w : working(run.c())) {
+        QVERIFY(!w.check);
+        QCOMPARE(w.sup, Currency());
+    }
+    QCOMPARE(run.art(4).totalG, run.art(4).total);
+    QCOMPARE(run.art(8).totalG, run.art(8).total);
+    RULES(run);
+}
+
+// Cancelling an increase on an article that also gave credit keeps its reduction.
+void TstTransferEngine::cancelIncreaseKeepsTheReduction()
+{
+    Run run(TransferMode::Chapters);
+    run.give(9, money("30"));
+    run.e.startDestination();
+    run.place(15, money("30"));
+    run.print();
+    run.give(3, money("45"));
+    run.e.startDestination();
+    run.place(9, money("45"));
+    run.print();
+    QCOMPARE(run.e.increaseClick(9), IncreaseClick::Ask);
+    QCOMPARE(run.e.increaseClick(10), IncreaseClick::Nothing);
+    run.e.cancelIncrease(9);
+    const Article a = run.art(9);
+    QCOMPARE(a.sup, Currency());
+    QCOMPARE(a.supr, money("30"));
+    QCOMPARE(a.totalG, a.total - money("30"));
+    for (const Working& w : working(run.c()))
+        if (w.key == run.row(9))
+            QCOMPARE(w.montant, a.totalG);
+    RULES(run, true);
+}
+
+// Ticks left by the execution window: activation unticks them and keeps their increases.
+void TstTransferEngine::activationUntickKeepsIncreases()
+{
+    for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
+        Run run(mode);
+        const Article a = run.art(12);
+        run.p.set(u"Article"_s, u"N°"_s, 12,
+                  {{u"check"_s, true}, {u"Montant_sup"_s, db::currencyValue(money("80"))},
+                   {u"Total_G"_s, db::currencyValue(a.total + money("80"))}});
+        run.p.set(u"Article"_s, u"N°"_s, 13, {{u"check"_s, true}});
+        run.e.activate();
+        QVERIFY(!run.art(12).check);
+        QVERIFY(!run.art(13).check);
+        QCOMPARE(run.art(12).sup, money("80"));
+        QCOMPARE(run.art(12).totalG, a.total + money("80"));
+        if (mode == TransferMode::Chapters) {
+            QCOMPARE(working(run.c()).size(), articles(run.c()).size());
+            for (const Working& w : working(run.c()))
+                if (w.key == run.row(12))
+                    QCOMPARE(w.montant, a.total + money("80"));
+        }
+        RULES(run, true);
+    }
+}
+
+void TstTransferEngine::closeRefusedWhilePendingThenChapterTotals()
+{
+    Run run(TransferMode::Chapters);
+    run.give(3, money("120"));
+    QCOMPARE(run.e.close().message, budget::transferPendingMessage());
+    run.e.startDestination();
+    run.place(9, money("120"));
+    // Stale chapter totals are repaired from the articles; Montant_Autor is not touched.
+    run.p.set(u"Chapitre"_s, u"N°"_s, 2, {{u"Montant_Autor"_s, db::currencyValue(money("7"))},
+                                          {u"Total_G"_s, db::currencyValue(money("1"))}});
+    QVERIFY(run.e.close().message.isEmpty());
+    for (int n : {2, 3}) {
+        Currency total, totalG, anul;
+        const QString chapter = QString::number(n);
+        for (const Article& a : articles(run.c()))
+            if (a.branche == u"1"_s && a.chapter == chapter) {
+                total += a.total;
+                totalG += a.totalG;
+            }
+        QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant"_s), total);
+        QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, n, u"Total_G"_s), totalG);
+        QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, n, u"Montant_sup"_s), anul);
+    }
+    QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant_Autor"_s), money("7"));
+    QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s) + money("120"),
+             run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant"_s));
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The test classes of the credit transfers: the engine, the windows and the decision.
+#include "TransferFixture.h"
+
+#include <QObject>
+
+class TstTransferEngine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void randomSequencesKeepTheRules_data();
+    void randomSequencesKeepTheRules();
+    void sourceAmounts_data();
+    void sourceAmounts();
+    void destinationAmounts_data();
+    void destinationAmounts();
+    void refusedDestinationAmountRetypedIsPrinted();
+    void sourceSideWhileADecisionIsUnderWay();
+    void sourceCancel_data();
+    void sourceCancel();
+    void recordedReductionCancelledByANewTick();
+    void articleWithAnIncreaseCannotGive();
+    void secondDestinationTick();
+    void decisionOverTwoChaptersThenASecondDecision();
+    void laterTransferAddsToAnEarlierIncrease_data();
+    void laterTransferAddsToAnEarlierIncrease();
+    void destinationCancelWithinAChapter();
+    void cancelIncreaseKeepsTheReduction();
+    void activationUntickKeepsIncreases();
+    void closeRefusedWhilePendingThenChapterTotals();
+};

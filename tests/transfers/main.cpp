@@ -1,0 +1,14 @@
+// Runs every test class of the credit transfers; "tst_transfers TstTransferEngine" runs one.
+#include "TstTransfers.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstTransferEngine); },
+    });
+}
