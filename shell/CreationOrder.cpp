@@ -15,6 +15,9 @@
 #include "annual/Unit41.h"
 #include "annual/Unit42.h"
 #include "budget/Unit29.h"
+#include "budget/Unit31.h"
+#include "budget/Unit32.h"
+#include "budget/Unit33.h"
 #include "budget/Unit34.h"
 #include "budget/Unit35.h"
 #include "budget/Unit37.h"
@@ -72,15 +75,15 @@ void createWindows(const std::function<void()>& makeDataModule)
     Application::create(Form39);          // 12 Form39 (4)
     Application::create(Form36);          // 13 Form36 (3)
     Application::create(Form29);          // 14 Form29 (4)
-                                          // 15 Form32 (4)
+    Application::create(Form32);          // 15 Form32 (4)
     Application::create(Form37);          // 16 Form37 (4)
     Application::create(Form38);          // 17 Form38 (4)
     Application::create(Form30);          // 18 Form30 (1)
     Application::create(Form28);          // 19 Form28 (5)
     Application::create(Form24);          // 20 Form24 (1)
     Application::create(Form34);          // 21 Form34 (4)
-                                          // 22 Form33 (4)
-                                          // 23 Form31 (4)
+    Application::create(Form33);          // 22 Form33 (4)
+    Application::create(Form31);          // 23 Form31 (4)
     Application::create(Form17);          // 24 Form17 (3)
     Application::create(Form16);          // 25 Form16 (3)
     Application::create(Form6);           // 26 Form6 (1)

@@ -1,0 +1,150 @@
+#include "budget/Unit31.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guarded.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TForm31* Form31 = nullptr;
+
+namespace {
+
+void link(db::TableObject* detail, db::DataSource* master)
+{
+    detail->setFiltered(false);
+    detail->setFilter(QString());
+    detail->setMasterSource(master);
+    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
+    detail->setMasterFields(u"Branche;N°_chap"_s);
+}
+
+void release(db::TableObject* t)
+{
+    t->setFiltered(false);
+    t->setFilter(QString());
+    t->setMasterSource(nullptr);
+    t->setMasterFields(QString());
+    t->setIndexFieldNames(QString());
+}
+
+void reopen(std::initializer_list<db::TableObject*> tables)
+{
+    for (db::TableObject* t : tables) {
+        t->Close();
+        t->Open();
+    }
+}
+
+} // namespace
+
+TForm31::TForm31(QWidget* parent)
+    : TTransferForm(budget::TransferMode::Articles, u"Form31"_s, u"Unit31_frxReport1.xml"_s)
+{
+    setParent(parent);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(u"DBGrid2"_s);
+    ToolButton4 = new QToolButton(this);
+    ToolButton4->setObjectName(u"ToolButton4"_s);
+    ToolButton5 = new QToolButton(this);
+    ToolButton5->setObjectName(u"ToolButton5"_s);
+    buildWindow(u"التحويل من مادة إلى مادة "_s, DBGrid2, nullptr, ToolButton4, ToolButton5);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(u"Edit2"_s);
+    Edit2->hide();
+    DBGrid2->setDataSource(DataModule1->DataSource37);
+    ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {
+        DBGrid1->setEnabled(true);
+        DataModule1->article->First();
+        showNames();
+    });
+    ui::on(DBGrid2, &ui::DBGrid::KeyDown, this, [this] { showNames(); });
+    // The chapter stays fixed while the transfer is made.
+    ui::onExit(DBGrid2, this, [this] { DBGrid2->setEnabled(false); });
+}
+
+void TForm31::activateTables()
+{
+    TDataModule1& dm = *DataModule1;
+    release(dm.article_sup);
+    release(dm.article);
+    link(dm.article, dm.DataSource37);
+    reopen({dm.chapitre, dm.article, dm.article_sup});
+    dm.chapitre->First();
+    DBGrid2->setEnabled(false);
+}
+
+void TForm31::restoreTables()
+{
+    TDataModule1& dm = *DataModule1;
+    dm.chapitre->setFiltered(false);
+    dm.chapitre->setFilter(QString());
+    link(dm.article, dm.DataSource37);
+    reopen({dm.article});
+}
+
+void TForm31::decisionTables(bool printing)
+{
+    TDataModule1& dm = *DataModule1;
+    if (printing) {
+        release(dm.article);
+        dm.article->setFilter(u"check = true"_s);
+        dm.article->setFiltered(true);
+        dm.article->First();
+        dm.article_sup->First();
+    } else {
+        link(dm.article, dm.DataSource37);
+        reopen({dm.article});
+    }
+}
+
+QString TForm31::decisionTitle() const
+{
+    return u"قرار تحويل القروض من مادة إلى مادة من ميزانية التسيير للسنة المالية "_s;
+}
+
+void TForm31::destinationStarted()
+{
+    DBGrid4->setEnabled(true);
+    DBGrid4->setFocus();
+}
+
+void TForm31::destinationCancelled()
+{
+    DataModule1->article_sup->First();
+    DBGrid4->setEnabled(false);
+    ToolButton5->setEnabled(false);
+    ToolButton4->setEnabled(true);
+}
+
+void TForm31::sourceAccepted()
+{
+    DBGrid1->setEnabled(false);
+    DBGrid2->setEnabled(false);
+    ToolButton4->setEnabled(true);
+    Edit2->setText(QString::number(DataModule1->article->RecNo()));
+}
+
+void TForm31::sourceRefused(bool)
+{
+    ToolButton4->setEnabled(true);
+}
+
+void TForm31::sourceCancelled()
+{
+    DataModule1->article->First();
+    ToolButton4->setEnabled(false);
+}
+
+void TForm31::printed()
+{
+    DBGrid2->setEnabled(true);
+}

@@ -1,0 +1,181 @@
+#include "budget/Unit32.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guarded.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+TForm32* Form32 = nullptr;
+
+namespace {
+
+void link(db::TableObject* detail, db::DataSource* master)
+{
+    detail->setFiltered(false);
+    detail->setFilter(QString());
+    detail->setMasterSource(master);
+    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
+    detail->setMasterFields(u"Branche;N°_chap"_s);
+}
+
+void release(db::TableObject* t)
+{
+    t->setMasterSource(nullptr);
+    t->setMasterFields(QString());
+    t->setIndexFieldNames(QString());
+}
+
+void reopen(std::initializer_list<db::TableObject*> tables)
+{
+    for (db::TableObject* t : tables) {
+        t->Close();
+        t->Open();
+    }
+}
+
+} // namespace
+
+TForm32::TForm32(QWidget* parent)
+    : TTransferForm(budget::TransferMode::Chapters, u"Form32"_s, u"Unit32_frxReport1.xml"_s)
+{
+    setParent(parent);
+    DBGrid3 = new ui::DBGrid(this);
+    DBGrid3->setObjectName(u"DBGrid3"_s);
+    DBGrid2 = new ui::DBGrid(this);
+    DBGrid2->setObjectName(u"DBGrid2"_s);
+    ToolButton1 = new QToolButton(this);
+    ToolButton1->setObjectName(u"ToolButton1"_s);
+    ToolButton2 = new QToolButton(this);
+    ToolButton2->setObjectName(u"ToolButton2"_s);
+    buildWindow(u"التحويل من باب إلى باب "_s, DBGrid3, DBGrid2, ToolButton1, ToolButton2);
+    DBGrid3->setEnabled(false);
+    DBGrid2->setEnabled(false);
+    DBGrid3->setDataSource(DataModule1->DataSource37);
+    DBGrid2->setDataSource(DataModule1->DataSource40);
+    ui::on(DBGrid3, &ui::DBGrid::CellClick, this, [this] {
+        DBGrid1->setEnabled(true);
+        DataModule1->article->First();
+        showNames();
+    });
+    ui::on(DBGrid3, &ui::DBGrid::KeyDown, this, [this] { showNames(); });
+    ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {
+        DBGrid4->setEnabled(true);
+        chooseDestinationChapter();
+        showNames();
+    });
+    ui::on(DBGrid2, &ui::DBGrid::KeyDown, this, [this] {
+        chooseDestinationChapter();
+        showNames();
+    });
+}
+
+void TForm32::chooseDestinationChapter()
+{
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& working = *dm.chapitre_sup;
+    if (working.IsEmpty() || working.RecordCount() < 2)
+        return;
+    QString branche = transfers->sourceBrancheKey(), chapter = transfers->sourceChapterKey();
+    if (!transfers->decisionUnderWay() && !dm.chapitre->IsEmpty()) {
+        branche = dm.chapitre->FieldByName(u"Branche"_s)->AsString();
+        chapter = dm.chapitre->FieldByName(u"N°_chap"_s)->AsString();
+    }
+    auto isSource = [&] {
+        return working.FieldByName(u"Branche"_s)->AsString() == branche
+               && working.FieldByName(u"N°_chap"_s)->AsString() == chapter;
+    };
+    if (!isSource())
+        return;
+    if (working.RecNo() < working.RecordCount())
+        working.Next();
+    else
+        working.Prior();
+}
+
+void TForm32::activateTables()
+{
+    TDataModule1& dm = *DataModule1;
+    release(dm.article_sup);
+    release(dm.article);
+    link(dm.article_sup, dm.DataSource40);
+    link(dm.article, dm.DataSource37);
+    reopen({dm.chapitre, dm.chapitre_sup, dm.article, dm.article_sup});
+}
+
+void TForm32::restoreTables()
+{
+    TDataModule1& dm = *DataModule1;
+    dm.chapitre->setFiltered(false);
+    dm.chapitre->setFilter(QString());
+    link(dm.article_sup, dm.DataSource40);
+    link(dm.article, dm.DataSource37);
+    reopen({dm.article_sup, dm.article});
+}
+
+void TForm32::decisionTables(bool printing)
+{
+    TDataModule1& dm = *DataModule1;
+    if (printing) {
+        release(dm.article);
+        dm.article->setFilter(u"check = true"_s);
+        dm.article->setFiltered(true);
+        release(dm.article_sup);
+        dm.article_sup->setFilter(u"check = true"_s);
+        dm.article_sup->setFiltered(true);
+        dm.article->First();
+        dm.article_sup->First();
+    } else {
+        link(dm.article_sup, dm.DataSource40);
+        link(dm.article, dm.DataSource37);
+        reopen({dm.article_sup, dm.article});
+    }
+}
+
+QString TForm32::decisionTitle() const
+{
+    return u"قرار تحويل القروض من باب إلى باب من ميزانية التسيير للسنة المالية "_s;
+}
+
+void TForm32::destinationStarted()
+{
+    DBGrid2->setEnabled(true);
+    DataModule1->chapitre_sup->First();
+    chooseDestinationChapter();
+}
+
+void TForm32::destinationCancelled()
+{
+    DataModule1->chapitre_sup->First();
+    DBGrid2->setEnabled(false);
+    DBGrid4->setEnabled(false);
+    ToolButton1->setEnabled(true);
+    ToolButton2->setEnabled(false);
+}
+
+void TForm32::sourceAccepted()
+{
+    DBGrid1->setEnabled(false);
+    DBGrid2->setEnabled(false);
+    ToolButton13->setEnabled(false);
+    ToolButton1->setEnabled(true);
+}
+
+void TForm32::sourceRefused(bool aboveCredit)
+{
+    if (!aboveCredit)
+        ToolButton13->setEnabled(true);
+}
+
+void TForm32::sourceCancelled()
+{
+    DataModule1->chapitre->First();
+}

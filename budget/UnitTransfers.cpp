@@ -1,0 +1,585 @@
+#include "budget/UnitTransfers.h"
+
+#include "budget/ArticleGrids.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/ScrollingNotice.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using text::Currency;
+
+static void initTransferResources()
+{
+    Q_INIT_RESOURCE(transfer_reports);
+}
+
+namespace {
+
+QString resourceTemplate(const QString& name)
+{
+    initTransferResources();
+    return u":/budget/"_s + name;
+}
+
+QLineEdit* nameBox(QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+bool isEnter(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TTransferForm::TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName)
+    : ui::Form(nullptr), frxReport1(resourceTemplate(templateName)), windowName(name)
+{
+    setObjectName(name);
+    setWindowTitle(u"التحويلات"_s);
+    transfers = std::make_unique<budget::TransferEngine>(*DataModule1->ADOconnection1, mode);
+}
+
+TTransferForm::~TTransferForm()
+{
+    budget::ArticleGrids::remove(windowName);
+}
+
+void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
+                                QToolButton* startButton, QToolButton* cancelButton)
+{
+    chapterGrid = sourceChapters;
+    workingChapters = destinationChapters;
+    destStart = startButton;
+    destCancel = cancelButton;
+    resize(1250, 660);
+
+    auto* main = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    Label1 = new QLabel(heading, this);
+    Label1->setObjectName(u"Label1"_s);
+    Label1->setStyleSheet(u"font-size: 16pt; font-weight: bold;"_s);
+    DateTimePicker1 = new ui::DatePicker(this);
+    DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
+    top->addWidget(Label1, 1);
+    top->addWidget(DateTimePicker1);
+    main->addLayout(top);
+
+    auto* sides = new QHBoxLayout;
+    // Right half: the source.
+    auto* source = new QGroupBox(u"القروض المحذوفـــــــة"_s, this);
+    auto* sourceLayout = new QVBoxLayout(source);
+    auto* sourceGrids = new QHBoxLayout;
+    sourceChapters->setParent(source);
+    sourceChapters->setFixedWidth(120);
+    DBGrid1 = new ui::DBGrid(source);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    sourceGrids->addWidget(sourceChapters);
+    sourceGrids->addWidget(DBGrid1, 1);
+    sourceLayout->addLayout(sourceGrids, 1);
+    Memo5 = nameBox(source);
+    Memo1 = nameBox(source);
+    sourceLayout->addWidget(Memo5);
+    sourceLayout->addWidget(Memo1);
+    auto* sourceBar = new QToolBar(source);
+    ToolButton13 = toolButton(sourceBar, u"ToolButton13"_s, u"تحويــــل"_s);
+    ToolButton15 = toolButton(sourceBar, u"ToolButton15"_s, u"إلغـــــــاء"_s);
+    sourceLayout->addWidget(sourceBar);
+    sides->addWidget(source, 5);
+
+    // Middle: the pending amount.
+    auto* middle = new QVBoxLayout;
+    middle->addStretch(1);
+    Memo4 = new QLabel(u"باقي التحويل"_s, this);
+    Memo4->setAlignment(Qt::AlignCenter);
+    Panel4 = new QLabel(u"0.00"_s, this);
+    Panel4->setObjectName(u"Panel4"_s);
+    Panel4->setAlignment(Qt::AlignCenter);
+    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel4->setMinimumWidth(130);
+    Panel4->setStyleSheet(u"font-size: 14pt; font-weight: bold;"_s);
+    middle->addWidget(Memo4);
+    middle->addWidget(Panel4);
+    middle->addStretch(1);
+    sides->addLayout(middle);
+
+    // Left half: the destinations.
+    auto* dest = new QGroupBox(u"القروض المحولـــــــــة"_s, this);
+    auto* destLayout = new QVBoxLayout(dest);
+    auto* destGrids = new QHBoxLayout;
+    if (destinationChapters) {
+        destinationChapters->setParent(dest);
+        destinationChapters->setFixedWidth(120);
+        destGrids->addWidget(destinationChapters);
+    }
+    DBGrid4 = new ui::DBGrid(dest);
+    DBGrid4->setObjectName(u"DBGrid4"_s);
+    destGrids->addWidget(DBGrid4, 1);
+    destLayout->addLayout(destGrids, 1);
+    if (destinationChapters) {
+        Memo7 = nameBox(dest);
+        destLayout->addWidget(Memo7);
+    }
+    Memo2 = nameBox(dest);
+    destLayout->addWidget(Memo2);
+    auto* destBar = new QToolBar(dest);
+    startButton->setText(u"تحويــــل"_s);
+    cancelButton->setText(u"إلغـــــــاء"_s);
+    for (QToolButton* b : {startButton, cancelButton}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        destBar->addWidget(b);
+    }
+    destLayout->addWidget(destBar);
+    sides->addWidget(dest, 4);
+    main->addLayout(sides, 1);
+
+    // Bottom: print, exit and the scrolling note.
+    auto* bottom = new QHBoxLayout;
+    BitBtn5 = new QPushButton(u"طباعة "_s, this);
+    BitBtn5->setObjectName(u"BitBtn5"_s);
+    BitBtn4 = new QPushButton(u"خروج "_s, this);
+    BitBtn4->setObjectName(u"BitBtn4"_s);
+    BitBtn4->setToolTip(u"خروج"_s);
+    auto* notePanel = new QFrame(this);
+    notePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    notePanel->setFixedHeight(30);
+    Label4 = new QLabel(u"ملاحظة : إذا أردت إلغاء التحويلات بالزيادة ، قم بالنقر مرتين على المبلغ المراد إلغائه على جدول القروض المحولة * * * لا يمكنك خصم مبلغ من الاعتمادت التي أضفنا لها مبالغ إضافية * * *"_s,
+                        notePanel);
+    Label4->setObjectName(u"Label4"_s);
+    Label4->adjustSize();
+    Label4->move(0, 5);
+    bottom->addWidget(BitBtn5);
+    bottom->addWidget(BitBtn4);
+    bottom->addWidget(notePanel, 1);
+    main->addLayout(bottom);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->hide();
+
+    // The grids.
+    const std::pair<QString, QString> sourceColumns[] = {
+        {u"check"_s, u"تحيين"_s},           {u"N°_art"_s, u"رقم المادة"_s},
+        {u"Budjet_Rest"_s, u"الإعتماد المفتوح"_s}, {u"Montant_sup"_s, u"بالزيادة"_s},
+        {u"Montant_supr"_s, u"بالنقصان"_s},  {u"Total_G"_s, u"الإعتماد الجديد"_s}};
+    for (const auto& [field, title] : sourceColumns)
+        DBGrid1->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 70 : 100).readOnly =
+            field != u"Montant_supr"_s;
+    const std::pair<QString, QString> destColumns[] = {{u"check"_s, u"تحيين"_s},
+                                                       {u"N°_art"_s, u"رقم المادة"_s},
+                                                       {u"Montant"_s, u"الإعتماد المفتوح"_s},
+                                                       {u"Montant_sup"_s, u"بالزيادة"_s}};
+    for (const auto& [field, title] : destColumns)
+        DBGrid4->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 70 : 100).readOnly =
+            field != u"Montant_sup"_s;
+    sourceChapters->addColumn(u"N°_chap"_s, u"البــــاب"_s, 100).readOnly = true;
+    if (destinationChapters)
+        destinationChapters->addColumn(u"N°_chap"_s, u"البـــــاب"_s, 100).readOnly = true;
+    for (ui::DBGrid* g : {DBGrid1, DBGrid4}) {
+        g->fitTitles();
+        g->tickToggles = false;
+        g->setEditing(false);
+    }
+    DBGrid1->tickFocusColour = QColor(0, 128, 0);
+    DBGrid1->onDrawCell = [](const ui::GridRow& row, const ui::GridColumn&, ui::CellStyle& style) {
+        if (row.isTrue(u"check"_s))
+            style.background = QColor(Qt::yellow);
+    };
+    DBGrid4->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn&, ui::CellStyle& style) {
+        if (row.isTrue(u"check"_s))
+            style.background = QColor(0, 255, 0);
+        showPending();
+    };
+
+    // Handlers.
+    ui::on(ToolButton13, &QToolButton::clicked, this, [this] { sourceStart(); });
+    ui::on(ToolButton15, &QToolButton::clicked, this, [this] { sourceCancel(); });
+    ui::on(startButton, &QToolButton::clicked, this, [this] { destinationStart(); });
+    ui::on(cancelButton, &QToolButton::clicked, this, [this] { destinationCancel(); });
+    ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& f) { sourceArticleClick(f); });
+    ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
+        if (isEnter(e))
+            sourceArticleEnter();
+        showNames();
+    });
+    ui::on(DBGrid1, &ui::DBGrid::DblClick, this, [this] { increaseDoubleClick(); });
+    // The hint only while the increase column is selected.
+    auto hint = [this] {
+        DBGrid1->setToolTip(DBGrid1->selectedField() == u"Montant_sup"_s ? u"أنقر مرتين لتغيير المبلغ"_s : QString());
+    };
+    ui::on(DBGrid1, &ui::DBGrid::ColEnter, this, hint);
+    ui::on(DBGrid1, &ui::DBGrid::CellClick, this, hint);
+    ui::on(DBGrid4, &ui::DBGrid::CellClick, this, [this](const QString& f) { destinationArticleClick(f); });
+    ui::on(DBGrid4, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
+        if (isEnter(e))
+            destinationArticleEnter();
+        showNames();
+    });
+    ui::on(BitBtn5, &QPushButton::clicked, this, [this] { print(); });
+    ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
+
+    budget::ArticleGrids::add(windowName, [this](db::DataSource* s) {
+        DBGrid1->setDataSource(s);
+        DBGrid4->setDataSource(s == DataModule1->DataSource38 ? DataModule1->DataSource39 : s);
+    });
+}
+
+// --- activation and closing ---------------------------------------------------------------------
+
+void TTransferForm::FormActivate()
+{
+    TDataModule1& dm = *DataModule1;
+    DateTimePicker1->setDate(text::today());
+    budget::ArticleGrids::bindOthers(windowName, dm.DataSource1);
+    budget::ArticleGrids::bind(windowName, dm.DataSource38);
+    dm.DataSource38->setEnabled(false);
+    dm.DataSource39->setEnabled(false);
+    transfers->activate();
+    activateTables();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid4, destStart, destCancel, ToolButton15})
+        w->setEnabled(false);
+    ToolButton13->setEnabled(true);
+    showPending();
+    media::PlayOpenSound();
+}
+
+bool TTransferForm::FormCloseQuery()
+{
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& articles = *dm.article;
+    if (articles.State() != db::TableObject::DataSetState::Browse)
+        articles.Cancel();
+    const budget::TransferResult r = transfers->close();
+    if (!r.message.isEmpty()) {
+        ui::showMessage(r.message);
+        return false;
+    }
+    restoreTables();
+    dm.DataSource38->setEnabled(false);
+    dm.DataSource39->setEnabled(false);
+    budget::ArticleGrids::bindOthers(windowName, dm.DataSource38);
+    budget::ArticleGrids::bind(windowName, dm.DataSource1);
+    dm.chapitre->Requery();
+    ToolButton15->setEnabled(false);
+    destCancel->setEnabled(false);
+    ToolButton13->setEnabled(true);
+    destStart->setEnabled(true);
+    media::PlayCloseSound();
+    return true;
+}
+
+// --- shared steps -------------------------------------------------------------------------------
+
+void TTransferForm::refresh()
+{
+    TDataModule1& dm = *DataModule1;
+    for (db::TableObject* t : {dm.article, dm.article_sup, dm.chapitre_sup}) {
+        if (t->State() != db::TableObject::DataSetState::Browse)
+            t->Cancel();
+        t->Requery();
+    }
+    showPending();
+}
+
+void TTransferForm::showPending()
+{
+    Panel4->setText(transfers->pendingText());
+    QPalette p = Panel4->palette();
+    p.setColor(QPalette::WindowText, transfers->pending() != Currency() ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    Panel4->setPalette(p);
+}
+
+void TTransferForm::oneShotEditor(ui::DBGrid* grid, const QString& field)
+{
+    grid->setFocus();
+    grid->setEditing(true);
+    grid->setSelectedField(field);
+    grid->editCurrentCell();
+    grid->setEditing(false);
+}
+
+bool TTransferForm::entryLocked()
+{
+    using Entry = budget::TransferEngine::Entry;
+    const Entry entry = transfers->entry();
+    if (entry == Entry::None)
+        return false;
+    ui::showMessage(budget::transferEntryLockMessage());
+    TDataModule1& dm = *DataModule1;
+    if (entry == Entry::Source) {
+        if (dm.article->Locate(u"N°"_s, transfers->entryKey()))
+            oneShotEditor(DBGrid1, u"Montant_supr"_s);
+    } else if (dm.article_sup->gotoKey(transfers->entryKey())) {
+        oneShotEditor(DBGrid4, u"Montant_sup"_s);
+    }
+    return true;
+}
+
+void TTransferForm::showNames()
+{
+    TDataModule1& dm = *DataModule1;
+    auto text = [](db::TableObject* t, const QString& f) {
+        return t->Active() && !t->IsEmpty() ? t->FieldByName(f)->AsString() : QString();
+    };
+    Memo5->setText(text(dm.chapitre, u"Nom_Chap"_s));
+    Memo1->setText(dm.DataSource38->Enabled() ? text(dm.article, u"Nom_art"_s) : QString());
+    Memo2->setText(dm.DataSource39->Enabled() ? text(dm.article_sup, u"Nom_art"_s) : QString());
+    if (Memo7)
+        Memo7->setText(text(dm.chapitre_sup, u"Nom_Chap"_s));
+}
+
+Currency TTransferForm::typedAmount(db::TableObject& table, const QString& field)
+{
+    const Currency x = table.FieldByName(field)->AsCurrency();
+    table.Cancel();
+    return x;
+}
+
+void TTransferForm::sourceStart()
+{
+    TDataModule1& dm = *DataModule1;
+    media::PlayDeleteSound();
+    chapterGrid->setEnabled(true);
+    dm.DataSource38->setEnabled(true);
+    ToolButton13->setEnabled(false);
+    ToolButton15->setEnabled(true);
+    showNames();
+}
+
+void TTransferForm::sourceArticleClick(const QString& field)
+{
+    if (entryLocked())
+        return;
+    showNames();
+    if (field != u"check"_s)
+        return;
+    TDataModule1& dm = *DataModule1;
+    if (dm.article->IsEmpty())
+        return;
+    const qint64 article = dm.article->FieldByName(u"N°"_s)->AsInteger();
+    budget::TransferResult r;
+    switch (transfers->sourceClick(article)) {
+    case budget::SourceClick::Nothing: return;
+    case budget::SourceClick::Refuse: r.message = budget::transferPendingMessage(); break;
+    case budget::SourceClick::AskCancelSource:
+        if (!ui::askYesNo(budget::transferCancelQuestion()))
+            return;
+        r = transfers->cancelSource();
+        if (r.message.isEmpty())
+            sourceCancelled();
+        break;
+    case budget::SourceClick::AskCancelReduction:
+        if (!ui::askYesNo(budget::transferCancelQuestion()))
+            return;
+        r = transfers->cancelReductionAndTick(article);
+        break;
+    case budget::SourceClick::Toggle: r = transfers->toggleSource(article); break;
+    }
+    refresh();
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
+    if (r.reopenEditor && dm.article->Locate(u"N°"_s, transfers->entryKey()))
+        oneShotEditor(DBGrid1, u"Montant_supr"_s);
+}
+
+void TTransferForm::sourceArticleEnter()
+{
+    if (transfers->entry() != budget::TransferEngine::Entry::Source)
+        return;
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& t = *dm.article;
+    if (t.State() != db::TableObject::DataSetState::Edit || !t.Modified()) {
+        // Nothing typed, or a text that is no number (the error box has been shown).
+        if (t.State() != db::TableObject::DataSetState::Browse)
+            t.Cancel();
+        oneShotEditor(DBGrid1, u"Montant_supr"_s);
+        return;
+    }
+    const Currency x = typedAmount(t, u"Montant_supr"_s);
+    const budget::TransferResult r = transfers->confirmSource(x);
+    refresh();
+    Edit1->setText(transfers->pendingText());
+    ToolButton15->setEnabled(true);
+    if (transfers->decisionUnderWay())
+        sourceAccepted();
+    else
+        sourceRefused(!r.message.isEmpty());
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
+}
+
+void TTransferForm::sourceCancel()
+{
+    const budget::TransferResult r = transfers->cancelSource();
+    refresh();
+    if (!r.message.isEmpty()) {
+        ui::showMessage(r.message);
+        return;
+    }
+    ToolButton13->setEnabled(true);
+    ToolButton15->setEnabled(false);
+    sourceCancelled();
+    showNames();
+}
+
+void TTransferForm::destinationStart()
+{
+    TDataModule1& dm = *DataModule1;
+    media::PlayDeleteSound();
+    transfers->startDestination();
+    refresh();
+    Edit1->setText(transfers->pendingText());
+    dm.DataSource39->setEnabled(true);
+    destCancel->setEnabled(true);
+    destStart->setEnabled(false);
+    destinationStarted();
+    showNames();
+}
+
+void TTransferForm::destinationArticleClick(const QString& field)
+{
+    if (entryLocked())
+        return;
+    showNames();
+    TDataModule1& dm = *DataModule1;
+    if (field != u"check"_s || dm.article_sup->IsEmpty())
+        return;
+    const budget::TransferResult r = transfers->toggleDestination(dm.article_sup->currentKey());
+    refresh();
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
+    if (r.reopenEditor && dm.article_sup->gotoKey(transfers->entryKey()))
+        oneShotEditor(DBGrid4, u"Montant_sup"_s);
+}
+
+void TTransferForm::destinationArticleEnter()
+{
+    if (transfers->entry() != budget::TransferEngine::Entry::Destination)
+        return;
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& t = *dm.article_sup;
+    if (t.State() != db::TableObject::DataSetState::Edit || !t.Modified()) {
+        if (t.State() != db::TableObject::DataSetState::Browse)
+            t.Cancel();
+        oneShotEditor(DBGrid4, u"Montant_sup"_s);
+        return;
+    }
+    const Currency x = typedAmount(t, u"Montant_sup"_s);
+    const budget::TransferResult r = transfers->confirmDestination(x);
+    refresh();
+    if (workingChapters)
+        destCancel->setEnabled(true);
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
+    if (r.reopenEditor && dm.article_sup->gotoKey(transfers->entryKey()))
+        oneShotEditor(DBGrid4, u"Montant_sup"_s);
+}
+
+void TTransferForm::destinationCancel()
+{
+    TDataModule1& dm = *DataModule1;
+    QString branche, chapter;
+    if (workingChapters && !dm.chapitre_sup->IsEmpty()) {
+        branche = dm.chapitre_sup->FieldByName(u"Branche"_s)->AsString();
+        chapter = dm.chapitre_sup->FieldByName(u"N°_chap"_s)->AsString();
+    }
+    const budget::TransferResult r = transfers->cancelDestinations(branche, chapter);
+    refresh();
+    if (!r.acted)
+        return;
+    destinationCancelled();
+    showNames();
+}
+
+void TTransferForm::increaseDoubleClick()
+{
+    TDataModule1& dm = *DataModule1;
+    if (DBGrid1->selectedField() != u"Montant_sup"_s || dm.article->IsEmpty())
+        return;
+    const qint64 article = dm.article->FieldByName(u"N°"_s)->AsInteger();
+    switch (transfers->increaseClick(article)) {
+    case budget::IncreaseClick::Nothing: return;
+    case budget::IncreaseClick::Refuse: ui::showMessage(budget::transferPendingMessage()); return;
+    case budget::IncreaseClick::Ask: break;
+    }
+    if (!ui::askYesNo(budget::transferCancelQuestion()))
+        return;
+    transfers->cancelIncrease(article);
+    refresh();
+}
+
+void TTransferForm::print()
+{
+    TDataModule1& dm = *DataModule1;
+    for (db::TableObject* t : {dm.article, dm.article_sup})
+        if (t->State() != db::TableObject::DataSetState::Browse)
+            t->Cancel();
+    const QString refusal = transfers->printRefusal();
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    if (!ui::askYesNo(budget::transferConfirmQuestion()))
+        return;
+    transfers->prepareDecision();
+    refresh();
+    const QDate date = DateTimePicker1->date();
+    const QString year = date.toString(u"yyyy"_s);
+    decisionTables(true);
+    frxReport1.resetCodeFilled();
+    frxReport1.setText(u"Memo68"_s, u"السنة المالية "_s + year);
+    frxReport1.setText(u"Memo8"_s, u" حرر بـ "_s + dm.ADOTable5->FieldByName(u"Commune"_s)->AsString() + u" في: "_s
+                                       + date.toString(u"dd-MM-yyyy"_s));
+    frxReport1.setText(u"Memo71"_s, decisionTitle() + year);
+    try {
+        frxReport1.showPreview();
+    } catch (...) {
+        decisionTables(false);
+        throw;
+    }
+    decisionTables(false);
+    transfers->finishPrint();
+    refresh();
+    dm.DataSource38->setEnabled(false);
+    dm.DataSource39->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{destStart, destCancel, ToolButton15})
+        w->setEnabled(false);
+    ToolButton13->setEnabled(true);
+    printed();
+    showNames();
+}

@@ -1,0 +1,110 @@
+#pragma once
+// What the two credit-transfer windows share (Form32 between chapters, Form31 between the
+// articles of one chapter): the source side (a chapter grid and the article grid), the
+// destination side (the working-copy grid), the pending amount, the one-shot editor, the entry
+// lock, painting, the scrolling note, printing the decision and closing. The steps themselves
+// are the transfer engine's; the handlers ask the questions, call it and keep the controls'
+// enabled states.
+#include "budget/TransferEngine.h"
+
+#include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace db {
+class DataSource;
+class TableObject;
+}
+namespace ui {
+class DBGrid;
+class DatePicker;
+class ScrollingNotice;
+}
+
+class TTransferForm : public ui::Form
+{
+    Q_OBJECT
+
+public:
+    ~TTransferForm() override;
+
+    budget::TransferEngine& engine() { return *transfers; }
+
+    QLabel* Label1;           // heading
+    QLabel* Label4;           // the scrolling note
+    QLabel* Memo4;            // "باقي التحويل"
+    QLabel* Panel4;           // the pending amount
+    ui::DBGrid* DBGrid1;      // source articles (Article)
+    ui::DBGrid* DBGrid4;      // destination working rows (Article1)
+    QLineEdit *Memo1, *Memo2, *Memo5; // article, working-copy article and chapter names
+    QLineEdit* Edit1;         // hidden: the pending amount after the last accepted step
+    QToolButton *ToolButton13, *ToolButton15; // source start and cancel
+    QPushButton *BitBtn5, *BitBtn4;           // print, exit
+    ui::DatePicker* DateTimePicker1;           // the decision date
+    ui::ScrollingNotice* Timer1;               // the note's timer, running from start-up
+
+    report::Report frxReport1; // the transfer decision
+
+protected:
+    TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName);
+
+    // Built by the subclass's constructor in this order.
+    void buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
+                     QToolButton* destinationStart, QToolButton* destinationCancel);
+
+    void FormActivate() override;
+    bool FormCloseQuery() override;
+
+    // Handlers shared by both windows.
+    void sourceStart();
+    void sourceArticleClick(const QString& field);
+    void sourceArticleEnter();
+    void sourceCancel();
+    void destinationStart();
+    void destinationArticleClick(const QString& field);
+    void destinationArticleEnter();
+    void destinationCancel();
+    void increaseDoubleClick();
+    void print();
+
+    // The window's own parts.
+    virtual void activateTables() = 0;
+    virtual void restoreTables() = 0;
+    // Releases the tables for the decision's data and sets them back after the preview.
+    virtual void decisionTables(bool printing) = 0;
+    virtual QString decisionTitle() const = 0;
+    virtual void destinationStarted() = 0;
+    virtual void destinationCancelled() = 0;
+    virtual void sourceAccepted() = 0;
+    virtual void sourceRefused(bool aboveCredit) = 0;
+    virtual void sourceCancelled() = 0;
+    virtual void printed() {}
+
+    // After every step: the shown tables read the file again, the pending amount is shown.
+    void refresh();
+    void showPending();
+    // The one-shot editor on `field` of the current row of `grid`.
+    void oneShotEditor(ui::DBGrid* grid, const QString& field);
+    // An entry is open: the message, then back to its row with the editor open.
+    bool entryLocked();
+    void showNames();
+    QString name() const { return windowName; }
+
+    std::unique_ptr<budget::TransferEngine> transfers;
+    ui::DBGrid* chapterGrid = nullptr;      // source chapters (Chapitre)
+    ui::DBGrid* workingChapters = nullptr;  // destination chapters (Chapitre1), between chapters
+    QToolButton* destStart = nullptr;
+    QToolButton* destCancel = nullptr;
+    QLineEdit* Memo7 = nullptr;             // working-copy chapter name, between chapters
+
+private:
+    text::Currency typedAmount(db::TableObject& table, const QString& field);
+    QString windowName;
+};
