@@ -56,11 +56,10 @@ TForm31::TForm31(QWidget* parent)
     ToolButton4->setObjectName(u"ToolButton4"_s);
     ToolButton5 = new QToolButton(this);
     ToolButton5->setObjectName(u"ToolButton5"_s);
-    buildWindow(u"التحويل من مادة إلى مادة "_s, DBGrid2, nullptr, ToolButton4, ToolButton5);
+    buildWindow(u"التحويل من مادة إلى مادة "_s, DBGrid2, nullptr, ToolButton4, ToolButton5, 740, -530);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(u"Edit2"_s);
     Edit2->hide();
-    DBGrid2->setDataSource(DataModule1->DataSource37);
     ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {
         DBGrid1->setEnabled(true);
         DataModule1->article->First();
@@ -74,6 +73,7 @@ TForm31::TForm31(QWidget* parent)
 void TForm31::activateTables()
 {
     TDataModule1& dm = *DataModule1;
+    DBGrid2->setDataSource(dm.DataSource37);
     release(dm.article_sup);
     release(dm.article);
     link(dm.article, dm.DataSource37);

@@ -56,11 +56,9 @@ TForm32::TForm32(QWidget* parent)
     ToolButton1->setObjectName(u"ToolButton1"_s);
     ToolButton2 = new QToolButton(this);
     ToolButton2->setObjectName(u"ToolButton2"_s);
-    buildWindow(u"التحويل من باب إلى باب "_s, DBGrid3, DBGrid2, ToolButton1, ToolButton2);
+    buildWindow(u"التحويل من باب إلى باب "_s, DBGrid3, DBGrid2, ToolButton1, ToolButton2, 800, -600);
     DBGrid3->setEnabled(false);
     DBGrid2->setEnabled(false);
-    DBGrid3->setDataSource(DataModule1->DataSource37);
-    DBGrid2->setDataSource(DataModule1->DataSource40);
     ui::on(DBGrid3, &ui::DBGrid::CellClick, this, [this] {
         DBGrid1->setEnabled(true);
         DataModule1->article->First();
@@ -84,8 +82,8 @@ void TForm32::chooseDestinationChapter()
     db::TableObject& working = *dm.chapitre_sup;
     if (working.IsEmpty() || working.RecordCount() < 2)
         return;
-    QString branche = transfers->sourceBrancheKey(), chapter = transfers->sourceChapterKey();
-    if (!transfers->decisionUnderWay() && !dm.chapitre->IsEmpty()) {
+    QString branche = engine().sourceBrancheKey(), chapter = engine().sourceChapterKey();
+    if (!engine().decisionUnderWay() && !dm.chapitre->IsEmpty()) {
         branche = dm.chapitre->FieldByName(u"Branche"_s)->AsString();
         chapter = dm.chapitre->FieldByName(u"N°_chap"_s)->AsString();
     }
@@ -104,6 +102,8 @@ void TForm32::chooseDestinationChapter()
 void TForm32::activateTables()
 {
     TDataModule1& dm = *DataModule1;
+    DBGrid3->setDataSource(dm.DataSource37);
+    DBGrid2->setDataSource(dm.DataSource40);
     release(dm.article_sup);
     release(dm.article);
     link(dm.article_sup, dm.DataSource40);

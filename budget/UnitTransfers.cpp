@@ -72,7 +72,14 @@ TTransferForm::TTransferForm(budget::TransferMode mode, const QString& name, con
 {
     setObjectName(name);
     setWindowTitle(u"التحويلات"_s);
-    transfers = std::make_unique<budget::TransferEngine>(*DataModule1->ADOconnection1, mode);
+    transferMode = mode;
+}
+
+budget::TransferEngine& TTransferForm::engine()
+{
+    if (!transfers)
+        transfers = std::make_unique<budget::TransferEngine>(*DataModule1->ADOconnection1, transferMode);
+    return *transfers;
 }
 
 TTransferForm::~TTransferForm()
@@ -81,13 +88,14 @@ TTransferForm::~TTransferForm()
 }
 
 void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
-                                QToolButton* startButton, QToolButton* cancelButton)
+                                QToolButton* startButton, QToolButton* cancelButton, int noteEnd,
+                                int noteTag)
 {
     chapterGrid = sourceChapters;
     workingChapters = destinationChapters;
     destStart = startButton;
     destCancel = cancelButton;
-    resize(1250, 660);
+    resize(1320, 660);
 
     auto* main = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -120,7 +128,7 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
     ToolButton13 = toolButton(sourceBar, u"ToolButton13"_s, u"تحويــــل"_s);
     ToolButton15 = toolButton(sourceBar, u"ToolButton15"_s, u"إلغـــــــاء"_s);
     sourceLayout->addWidget(sourceBar);
-    sides->addWidget(source, 5);
+    sides->addWidget(source, 4);
 
     // Middle: the pending amount.
     auto* middle = new QVBoxLayout;
@@ -165,7 +173,7 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
         destBar->addWidget(b);
     }
     destLayout->addWidget(destBar);
-    sides->addWidget(dest, 4);
+    sides->addWidget(dest, 3);
     main->addLayout(sides, 1);
 
     // Bottom: print, exit and the scrolling note.
@@ -183,6 +191,10 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
     Label4->setObjectName(u"Label4"_s);
     Label4->adjustSize();
     Label4->move(0, 5);
+    // Every 20 ms from start-up, shown or not, the note moves one to the right, from left 1 to
+    // noteEnd, then its tag is set to noteTag and it re-enters from noteTag + 1.
+    Timer1 = new ui::ScrollingNotice(Label4, 20, 1, noteEnd + 1, noteTag + 1);
+    Timer1->start();
     bottom->addWidget(BitBtn5);
     bottom->addWidget(BitBtn4);
     bottom->addWidget(notePanel, 1);
@@ -198,18 +210,20 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
         {u"Budjet_Rest"_s, u"الإعتماد المفتوح"_s}, {u"Montant_sup"_s, u"بالزيادة"_s},
         {u"Montant_supr"_s, u"بالنقصان"_s},  {u"Total_G"_s, u"الإعتماد الجديد"_s}};
     for (const auto& [field, title] : sourceColumns)
-        DBGrid1->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 70 : 100).readOnly =
+        DBGrid1->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 64 : 92).readOnly =
             field != u"Montant_supr"_s;
     const std::pair<QString, QString> destColumns[] = {{u"check"_s, u"تحيين"_s},
                                                        {u"N°_art"_s, u"رقم المادة"_s},
                                                        {u"Montant"_s, u"الإعتماد المفتوح"_s},
                                                        {u"Montant_sup"_s, u"بالزيادة"_s}};
     for (const auto& [field, title] : destColumns)
-        DBGrid4->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 70 : 100).readOnly =
+        DBGrid4->addColumn(field, title, field == u"check"_s ? 40 : field == u"N°_art"_s ? 64 : 92).readOnly =
             field != u"Montant_sup"_s;
     sourceChapters->addColumn(u"N°_chap"_s, u"البــــاب"_s, 100).readOnly = true;
     if (destinationChapters)
         destinationChapters->addColumn(u"N°_chap"_s, u"البـــــاب"_s, 100).readOnly = true;
+    DBGrid1->setMinimumWidth(560);
+    DBGrid4->setMinimumWidth(320);
     for (ui::DBGrid* g : {DBGrid1, DBGrid4}) {
         g->fitTitles();
         g->tickToggles = false;
@@ -269,7 +283,7 @@ void TTransferForm::FormActivate()
     budget::ArticleGrids::bind(windowName, dm.DataSource38);
     dm.DataSource38->setEnabled(false);
     dm.DataSource39->setEnabled(false);
-    transfers->activate();
+    engine().activate();
     activateTables();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid4, destStart, destCancel, ToolButton15})
         w->setEnabled(false);
@@ -284,7 +298,7 @@ bool TTransferForm::FormCloseQuery()
     db::TableObject& articles = *dm.article;
     if (articles.State() != db::TableObject::DataSetState::Browse)
         articles.Cancel();
-    const budget::TransferResult r = transfers->close();
+    const budget::TransferResult r = engine().close();
     if (!r.message.isEmpty()) {
         ui::showMessage(r.message);
         return false;
@@ -318,9 +332,9 @@ void TTransferForm::refresh()
 
 void TTransferForm::showPending()
 {
-    Panel4->setText(transfers->pendingText());
+    Panel4->setText(engine().pendingText());
     QPalette p = Panel4->palette();
-    p.setColor(QPalette::WindowText, transfers->pending() != Currency() ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    p.setColor(QPalette::WindowText, engine().pending() != Currency() ? QColor(255, 0, 0) : QColor(0, 128, 0));
     Panel4->setPalette(p);
 }
 
@@ -336,15 +350,15 @@ void TTransferForm::oneShotEditor(ui::DBGrid* grid, const QString& field)
 bool TTransferForm::entryLocked()
 {
     using Entry = budget::TransferEngine::Entry;
-    const Entry entry = transfers->entry();
+    const Entry entry = engine().entry();
     if (entry == Entry::None)
         return false;
     ui::showMessage(budget::transferEntryLockMessage());
     TDataModule1& dm = *DataModule1;
     if (entry == Entry::Source) {
-        if (dm.article->Locate(u"N°"_s, transfers->entryKey()))
+        if (dm.article->Locate(u"N°"_s, engine().entryKey()))
             oneShotEditor(DBGrid1, u"Montant_supr"_s);
-    } else if (dm.article_sup->gotoKey(transfers->entryKey())) {
+    } else if (dm.article_sup->gotoKey(engine().entryKey())) {
         oneShotEditor(DBGrid4, u"Montant_sup"_s);
     }
     return true;
@@ -393,33 +407,33 @@ void TTransferForm::sourceArticleClick(const QString& field)
         return;
     const qint64 article = dm.article->FieldByName(u"N°"_s)->AsInteger();
     budget::TransferResult r;
-    switch (transfers->sourceClick(article)) {
+    switch (engine().sourceClick(article)) {
     case budget::SourceClick::Nothing: return;
     case budget::SourceClick::Refuse: r.message = budget::transferPendingMessage(); break;
     case budget::SourceClick::AskCancelSource:
         if (!ui::askYesNo(budget::transferCancelQuestion()))
             return;
-        r = transfers->cancelSource();
+        r = engine().cancelSource();
         if (r.message.isEmpty())
             sourceCancelled();
         break;
     case budget::SourceClick::AskCancelReduction:
         if (!ui::askYesNo(budget::transferCancelQuestion()))
             return;
-        r = transfers->cancelReductionAndTick(article);
+        r = engine().cancelReductionAndTick(article);
         break;
-    case budget::SourceClick::Toggle: r = transfers->toggleSource(article); break;
+    case budget::SourceClick::Toggle: r = engine().toggleSource(article); break;
     }
     refresh();
     if (!r.message.isEmpty())
         ui::showMessage(r.message);
-    if (r.reopenEditor && dm.article->Locate(u"N°"_s, transfers->entryKey()))
+    if (r.reopenEditor && dm.article->Locate(u"N°"_s, engine().entryKey()))
         oneShotEditor(DBGrid1, u"Montant_supr"_s);
 }
 
 void TTransferForm::sourceArticleEnter()
 {
-    if (transfers->entry() != budget::TransferEngine::Entry::Source)
+    if (engine().entry() != budget::TransferEngine::Entry::Source)
         return;
     TDataModule1& dm = *DataModule1;
     db::TableObject& t = *dm.article;
@@ -431,11 +445,11 @@ void TTransferForm::sourceArticleEnter()
         return;
     }
     const Currency x = typedAmount(t, u"Montant_supr"_s);
-    const budget::TransferResult r = transfers->confirmSource(x);
+    const budget::TransferResult r = engine().confirmSource(x);
     refresh();
-    Edit1->setText(transfers->pendingText());
+    Edit1->setText(engine().pendingText());
     ToolButton15->setEnabled(true);
-    if (transfers->decisionUnderWay())
+    if (engine().decisionUnderWay())
         sourceAccepted();
     else
         sourceRefused(!r.message.isEmpty());
@@ -445,7 +459,7 @@ void TTransferForm::sourceArticleEnter()
 
 void TTransferForm::sourceCancel()
 {
-    const budget::TransferResult r = transfers->cancelSource();
+    const budget::TransferResult r = engine().cancelSource();
     refresh();
     if (!r.message.isEmpty()) {
         ui::showMessage(r.message);
@@ -461,9 +475,9 @@ void TTransferForm::destinationStart()
 {
     TDataModule1& dm = *DataModule1;
     media::PlayDeleteSound();
-    transfers->startDestination();
+    engine().startDestination();
     refresh();
-    Edit1->setText(transfers->pendingText());
+    Edit1->setText(engine().pendingText());
     dm.DataSource39->setEnabled(true);
     destCancel->setEnabled(true);
     destStart->setEnabled(false);
@@ -479,17 +493,17 @@ void TTransferForm::destinationArticleClick(const QString& field)
     TDataModule1& dm = *DataModule1;
     if (field != u"check"_s || dm.article_sup->IsEmpty())
         return;
-    const budget::TransferResult r = transfers->toggleDestination(dm.article_sup->currentKey());
+    const budget::TransferResult r = engine().toggleDestination(dm.article_sup->currentKey());
     refresh();
     if (!r.message.isEmpty())
         ui::showMessage(r.message);
-    if (r.reopenEditor && dm.article_sup->gotoKey(transfers->entryKey()))
+    if (r.reopenEditor && dm.article_sup->gotoKey(engine().entryKey()))
         oneShotEditor(DBGrid4, u"Montant_sup"_s);
 }
 
 void TTransferForm::destinationArticleEnter()
 {
-    if (transfers->entry() != budget::TransferEngine::Entry::Destination)
+    if (engine().entry() != budget::TransferEngine::Entry::Destination)
         return;
     TDataModule1& dm = *DataModule1;
     db::TableObject& t = *dm.article_sup;
@@ -500,13 +514,13 @@ void TTransferForm::destinationArticleEnter()
         return;
     }
     const Currency x = typedAmount(t, u"Montant_sup"_s);
-    const budget::TransferResult r = transfers->confirmDestination(x);
+    const budget::TransferResult r = engine().confirmDestination(x);
     refresh();
     if (workingChapters)
         destCancel->setEnabled(true);
     if (!r.message.isEmpty())
         ui::showMessage(r.message);
-    if (r.reopenEditor && dm.article_sup->gotoKey(transfers->entryKey()))
+    if (r.reopenEditor && dm.article_sup->gotoKey(engine().entryKey()))
         oneShotEditor(DBGrid4, u"Montant_sup"_s);
 }
 
@@ -518,7 +532,7 @@ void TTransferForm::destinationCancel()
         branche = dm.chapitre_sup->FieldByName(u"Branche"_s)->AsString();
         chapter = dm.chapitre_sup->FieldByName(u"N°_chap"_s)->AsString();
     }
-    const budget::TransferResult r = transfers->cancelDestinations(branche, chapter);
+    const budget::TransferResult r = engine().cancelDestinations(branche, chapter);
     refresh();
     if (!r.acted)
         return;
@@ -532,14 +546,14 @@ void TTransferForm::increaseDoubleClick()
     if (DBGrid1->selectedField() != u"Montant_sup"_s || dm.article->IsEmpty())
         return;
     const qint64 article = dm.article->FieldByName(u"N°"_s)->AsInteger();
-    switch (transfers->increaseClick(article)) {
+    switch (engine().increaseClick(article)) {
     case budget::IncreaseClick::Nothing: return;
     case budget::IncreaseClick::Refuse: ui::showMessage(budget::transferPendingMessage()); return;
     case budget::IncreaseClick::Ask: break;
     }
     if (!ui::askYesNo(budget::transferCancelQuestion()))
         return;
-    transfers->cancelIncrease(article);
+    engine().cancelIncrease(article);
     refresh();
 }
 
@@ -549,14 +563,14 @@ void TTransferForm::print()
     for (db::TableObject* t : {dm.article, dm.article_sup})
         if (t->State() != db::TableObject::DataSetState::Browse)
             t->Cancel();
-    const QString refusal = transfers->printRefusal();
+    const QString refusal = engine().printRefusal();
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
     }
     if (!ui::askYesNo(budget::transferConfirmQuestion()))
         return;
-    transfers->prepareDecision();
+    engine().prepareDecision();
     refresh();
     const QDate date = DateTimePicker1->date();
     const QString year = date.toString(u"yyyy"_s);
@@ -573,7 +587,7 @@ void TTransferForm::print()
         throw;
     }
     decisionTables(false);
-    transfers->finishPrint();
+    engine().finishPrint();
     refresh();
     dm.DataSource38->setEnabled(false);
     dm.DataSource39->setEnabled(false);

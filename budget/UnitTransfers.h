@@ -35,7 +35,7 @@ class TTransferForm : public ui::Form
 public:
     ~TTransferForm() override;
 
-    budget::TransferEngine& engine() { return *transfers; }
+    budget::TransferEngine& engine();
 
     QLabel* Label1;           // heading
     QLabel* Label4;           // the scrolling note
@@ -57,7 +57,7 @@ protected:
 
     // Built by the subclass's constructor in this order.
     void buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
-                     QToolButton* destinationStart, QToolButton* destinationCancel);
+                     QToolButton* destinationStart, QToolButton* destinationCancel, int noteEnd, int noteTag);
 
     void FormActivate() override;
     bool FormCloseQuery() override;
@@ -98,6 +98,7 @@ protected:
     QString name() const { return windowName; }
 
     std::unique_ptr<budget::TransferEngine> transfers;
+    budget::TransferMode transferMode = budget::TransferMode::Chapters;
     ui::DBGrid* chapterGrid = nullptr;      // source chapters (Chapitre)
     ui::DBGrid* workingChapters = nullptr;  // destination chapters (Chapitre1), between chapters
     QToolButton* destStart = nullptr;

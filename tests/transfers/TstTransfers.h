@@ -30,3 +30,23 @@ private Q_SLOTS:
     void activationUntickKeepsIncreases();
     void closeRefusedWhilePendingThenChapterTotals();
 };
+
+class TstTransferWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void betweenChapters();
+    void betweenArticles();
+    void chooserClosesWithTheTransferWindow();
+};
+
+class TstTransferDecision : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void chapterVariant();
+    void articleVariant();
+    void wholeRoadOnTheShippedDatabase();
+};

@@ -10,5 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstTransferEngine); },
+        [] { return std::unique_ptr<QObject>(new TstTransferWindows); },
+        [] { return std::unique_ptr<QObject>(new TstTransferDecision); },
     });
 }
