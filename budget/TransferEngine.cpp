@@ -8,7 +8,7 @@
 #include "platform/text/Numbers.h"
 
 #include <QHash>
-#include <cmath>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +114,39 @@ const QString kChapters = u"Chapitre"_s;
 const QString kWorkingChapters = u"Chapitre1"_s;
 
 } // namespace
+
+// A step that fails rolls its transaction back; this gives the engine its state back with it.
+class TransferEngine::Keep
+{
+public:
+    explicit Keep(TransferEngine& engine)
+        : e(engine), pending(e.pendingAmount), source(e.source), entry(e.entryKind), row(e.entryRow),
+          branche(e.sourceBranche), chapter(e.sourceChapter), last(e.lastSource), failures(std::uncaught_exceptions())
+    {
+    }
+    ~Keep()
+    {
+        if (std::uncaught_exceptions() <= failures)
+            return;
+        e.pendingAmount = pending;
+        e.source = source;
+        e.entryKind = entry;
+        e.entryRow = row;
+        e.sourceBranche = branche;
+        e.sourceChapter = chapter;
+        e.lastSource = last;
+    }
+
+private:
+    TransferEngine& e;
+    Currency pending;
+    std::optional<qint64> source;
+    Entry entry;
+    qint64 row;
+    QString branche, chapter;
+    qint64 last;
+    int failures;
+};
 
 TransferEngine::TransferEngine(db::Connection& connection, TransferMode mode) : conn(connection), transferMode(mode)
 {
@@ -274,6 +307,7 @@ void TransferEngine::rebuildArticleList(const Rows& rows)
 
 void TransferEngine::activate()
 {
+    Keep keep(*this);
     db::Transaction tx(conn);
     const Rows before = load();
     Rows rows = before;
@@ -322,6 +356,7 @@ SourceClick TransferEngine::sourceClick(qint64 article) const
 
 TransferResult TransferEngine::toggleSource(qint64 article)
 {
+    Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
     db::Transaction tx(conn);
@@ -364,6 +399,7 @@ TransferResult TransferEngine::toggleSource(qint64 article)
 
 TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
 {
+    Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
     db::Transaction tx(conn);
@@ -389,6 +425,7 @@ TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
 
 TransferResult TransferEngine::confirmSource(Currency amount)
 {
+    Keep keep(*this);
     if (entryKind != Entry::Source)
         return {};
     const Currency x = toCents(amount);
@@ -422,6 +459,7 @@ TransferResult TransferEngine::confirmSource(Currency amount)
 
 TransferResult TransferEngine::cancelSource()
 {
+    Keep keep(*this);
     db::Transaction tx(conn);
     const Rows before = load();
     Rows rows = before;
@@ -458,6 +496,7 @@ TransferResult TransferEngine::cancelSource()
 
 TransferResult TransferEngine::startDestination()
 {
+    Keep keep(*this);
     entryKind = Entry::None;
     if (transferMode == TransferMode::Chapters)
         return {{}, true, false};
@@ -474,6 +513,7 @@ TransferResult TransferEngine::startDestination()
 
 TransferResult TransferEngine::toggleDestination(qint64 workingRow)
 {
+    Keep keep(*this);
     db::Transaction tx(conn);
     const Rows before = load();
     Rows rows = before;
@@ -521,6 +561,7 @@ TransferResult TransferEngine::toggleDestination(qint64 workingRow)
 
 TransferResult TransferEngine::confirmDestination(Currency amount)
 {
+    Keep keep(*this);
     if (entryKind != Entry::Destination)
         return {};
     const Currency x = toCents(amount);
@@ -561,6 +602,7 @@ TransferResult TransferEngine::confirmDestination(Currency amount)
 
 TransferResult TransferEngine::cancelDestinations(const QString& branche, const QString& chapter)
 {
+    Keep keep(*this);
     db::Transaction tx(conn);
     const Rows before = load();
     Rows rows = before;
@@ -606,6 +648,7 @@ IncreaseClick TransferEngine::increaseClick(qint64 article) const
 
 TransferResult TransferEngine::cancelIncrease(qint64 article)
 {
+    Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
     db::Transaction tx(conn);
@@ -636,6 +679,7 @@ QString TransferEngine::printRefusal() const
 
 void TransferEngine::prepareDecision()
 {
+    Keep keep(*this);
     entryKind = Entry::None;
     db::Transaction tx(conn);
     const Rows before = load();
@@ -668,6 +712,7 @@ Decision TransferEngine::decision() const
 
 void TransferEngine::finishPrint()
 {
+    Keep keep(*this);
     db::Transaction tx(conn);
     const Rows before = load();
     Rows rows = before;
@@ -688,6 +733,7 @@ void TransferEngine::finishPrint()
 
 TransferResult TransferEngine::close()
 {
+    Keep keep(*this);
     if (pendingAmount > Currency())
         return {transferPendingMessage(), false, false};
     entryKind = Entry::None;

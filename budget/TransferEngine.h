@@ -139,6 +139,7 @@ private:
     struct ArticleRow;
     struct WorkingRow;
     struct Rows;
+    class Keep; // the engine's state given back when a step fails
 
     Rows load() const;
     void save(const Rows& before, const Rows& after);

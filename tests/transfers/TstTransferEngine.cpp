@@ -2,6 +2,7 @@
 #include "TstTransfers.h"
 
 #include "platform/db/Statement.h"
+#include "platform/db/Error.h"
 #include "platform/db/Readers.h"
 #include "platform/text/Numbers.h"
 
@@ -629,4 +630,28 @@ void TstTransferEngine::closeRefusedWhilePendingThenChapterTotals()
     QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant_Autor"_s), money("7"));
     QCOMPARE(run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s) + money("120"),
              run.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant"_s));
+}
+
+// A step that fails (a working row whose article is gone) writes nothing and leaves the
+// engine as it was: the error goes to the window's error box.
+void TstTransferEngine::aFailedStepChangesNothing()
+{
+    Run run(TransferMode::Chapters);
+    run.give(3, money("100"));
+    run.e.startDestination();
+    db::Statement(run.c(), u"INSERT INTO \"Article1\" (\"Branche\", \"N°_chap\", \"N°_art\", \"Montant\", "
+                           u"\"Montant_sup\", \"check\") VALUES ('9', '99', '1', 0, 0, 0)"_s)
+        .exec();
+    const qint64 stray = run.c().lastInsertRowId();
+    QVERIFY(run.e.toggleDestination(stray).reopenEditor);
+    const auto before = articles(run.c());
+    QVERIFY_THROWS_EXCEPTION(db::Error, run.e.confirmDestination(money("40")));
+    QCOMPARE(run.e.pending(), money("100"));
+    QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Destination);
+    QCOMPARE(run.e.entryKey(), stray);
+    const auto after = articles(run.c());
+    for (size_t i = 0; i < after.size(); ++i)
+        QCOMPARE(after[i].totalG, before[i].totalG);
+    QVERIFY(run.e.confirmDestination(Currency()).acted); // 0 ends the entry
+    RULES(run);
 }

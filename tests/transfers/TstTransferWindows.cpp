@@ -314,3 +314,24 @@ void TstTransferWindows::chooserClosesWithTheTransferWindow()
     QCOMPARE(w.sounds.played.mid(0, 4),
              (QStringList{u"REMINDER.WAV"_s, u"REMINDER.WAV"_s, u"finished.wav"_s, u"finished.wav"_s}));
 }
+
+// The destination chapter moves off the source chapter: to the next one, or to the previous
+// one from the last; another chapter stays.
+void TstTransferWindows::destinationChapterNeverTheSource()
+{
+    TransferWindows w;
+    TDataModule1& dm = w.p.dm();
+    Form32->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form32));
+    const int last = dm.chapitre->RecordCount();
+    const struct
+    {
+        int source, destination, expected;
+    } cases[] = {{1, 1, 2}, {5, 5, 6}, {last, last, last - 1}, {5, 7, 7}};
+    for (const auto& c : cases) {
+        dm.chapitre->setRecNo(c.source);
+        dm.chapitre_sup->setRecNo(c.destination);
+        Form32->chooseDestinationChapter();
+        QCOMPARE(dm.chapitre_sup->RecNo(), c.expected);
+    }
+}

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void cancelIncreaseKeepsTheReduction();
     void activationUntickKeepsIncreases();
     void closeRefusedWhilePendingThenChapterTotals();
+    void aFailedStepChangesNothing();
 };
 
 class TstTransferWindows : public QObject
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void betweenChapters();
     void betweenArticles();
     void chooserClosesWithTheTransferWindow();
+    void destinationChapterNeverTheSource();
 };
 
 class TstTransferDecision : public QObject
