@@ -4,6 +4,7 @@
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
 #include "budget/Unit33.h"
+#include "budget/Unit34.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace transferfx {
 
-TransferWindows::TransferWindows()
+TransferWindows::TransferWindows(bool executionWindow) : execution(executionWindow)
 {
     p.seedTaggedBudget();
     db::Statement(p.main(), u"UPDATE \"Etablissement\" SET \"Nom\" = ?, \"Commune\" = ?, \"Wilaya\" = ?, "
@@ -39,12 +40,21 @@ TransferWindows::TransferWindows()
     Form33 = new TForm33;
     Form31 = new TForm31;
     Form32->setObjectName(u"Form32"_s);
-    budget::ArticleGrids::add(u"Form34"_s, [this](db::DataSource* s) { executionGrid = s; });
+    if (execution)
+        Form34 = new TForm34;
+    else
+        budget::ArticleGrids::add(u"Form34"_s, [this](db::DataSource* s) { executionGrid = s; });
 }
 
 TransferWindows::~TransferWindows()
 {
-    budget::ArticleGrids::remove(u"Form34"_s);
+    if (execution) {
+        Form34->hide();
+        delete Form34;
+        Form34 = nullptr;
+    } else {
+        budget::ArticleGrids::remove(u"Form34"_s);
+    }
     for (ui::Form* f : std::initializer_list<ui::Form*>{Form31, Form32, Form33})
         f->hide();
     delete Form31;

@@ -24,7 +24,8 @@ namespace transferfx {
 
 struct TransferWindows
 {
-    TransferWindows();
+    // With the execution window itself (Form34) in place of its grid's stand-in.
+    explicit TransferWindows(bool executionWindow = false);
     ~TransferWindows();
 
     budgetfx::Program p;
@@ -32,8 +33,9 @@ struct TransferWindows
     media::SoundHook sounds{true};
     report::DataSetRegistry registry;
     QTemporaryDir captures;
-    // The execution window's article grid, as the registry sees it: its last source.
+    // The execution window's article grid, as the registry sees it (the stand-in): its last source.
     db::DataSource* executionGrid = nullptr;
+    bool execution = false;
 };
 
 // The view row of the row whose `key` column equals `value` (-1 when not shown).

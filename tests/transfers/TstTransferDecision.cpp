@@ -7,6 +7,7 @@
 #include "budget/BudgetRules.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
+#include "budget/Unit34.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/DataSource.h"
@@ -144,7 +145,7 @@ void TstTransferDecision::articleVariant()
 // grid of the execution window given the new credits.
 void TstTransferDecision::wholeRoadOnTheShippedDatabase()
 {
-    TransferWindows w;
+    TransferWindows w(true);
     // Back to the nomenclature as shipped (every amount 0), then a few estimates.
     for (int k = 1; k <= 57; ++k)
         credit(w.p, k, Currency());
@@ -188,16 +189,32 @@ void TstTransferDecision::wholeRoadOnTheShippedDatabase()
         QCOMPARE(d.texts(u"Memo95"_s), d.texts(u"Memo97"_s));
         noCutText(d);
     }
-    // The execution window's grid is given the shared article source back; it shows the new
-    // credits that the payment orders draw on.
-    QCOMPARE(w.executionGrid, dm.DataSource38);
-    dm.DataSource38->setEnabled(true);
-    QVERIFY(dm.chapitre->Locate(u"N°"_s, 2));
-    QCOMPARE(db::toCurrency(dm.article->Lookup(u"N°"_s, 3, u"Total_G"_s)), money("44500")); // 50000 - 7500 + 2000
-    QCOMPARE(db::toCurrency(dm.article->Lookup(u"N°"_s, 4, u"Total_G"_s)), money("18000"));
-    QCOMPARE(db::toCurrency(dm.article->Lookup(u"N°"_s, 3, u"Montant_sup"_s)), money("2000"));
-    dm.chapitre->Locate(u"N°"_s, 3);
-    QCOMPARE(db::toCurrency(dm.article->Lookup(u"N°"_s, 9, u"Total_G"_s)), money("17500"));
+    // The execution window shows the new credits, the credit that payment orders draw on.
+    Form34->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form34));
+    QCOMPARE(Form34->DBGrid1->dataSource(), dm.DataSource38);
+    auto shown = [&](int chapter, const QString& art, const QString& field) {
+        dm.chapitre->Locate(u"N°"_s, chapter);
+        ui::DBGrid* g = Form34->DBGrid1;
+        int column = -1, chapColumn = -1, artColumn = -1;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            if (g->column(c).fieldName == field)
+                column = c;
+            if (g->column(c).fieldName == u"N°_chap"_s)
+                chapColumn = c;
+            if (g->column(c).fieldName == u"N°_art"_s)
+                artColumn = c;
+        }
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->model()->index(r, chapColumn).data().toString() == QString::number(chapter)
+                && g->model()->index(r, artColumn).data().toString() == art)
+                return g->model()->index(r, column).data().toString();
+        return QString();
+    };
+    QCOMPARE(shown(2, u"1"_s, u"Total_G"_s), u"44,500.00"_s); // 50000 - 7500 + 2000
+    QCOMPARE(shown(2, u"2"_s, u"Total_G"_s), u"18,000.00"_s);
+    QCOMPARE(shown(2, u"1"_s, u"Reste"_s), u"44,500.00"_s);
+    QCOMPARE(shown(3, u"1"_s, u"Total_G"_s), u"17,500.00"_s);
     QCOMPARE(w.p.amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s), money("62500"));
     QCOMPARE(w.p.amount(u"Chapitre"_s, u"N°"_s, 3, u"Total_G"_s), money("17500"));
 }
