@@ -1,30 +1,22 @@
 // The steps of the two account documents that fill their pages (annex, revenue pages,
 // expenditure page). Each returns the texts of its cells; the frame writes them.
 #include "annual/AccountFrame.h"
+#include "annual/AccountPages.h"
 
 namespace annual {
-
-namespace {
-
-CellTexts none(AccountContext&)
-{
-    return {};
-}
-
-} // namespace
 
 AccountSteps documentSteps()
 {
     AccountSteps s;
-    s.annexCells = none;
-    s.annexRightsCleared = none;
-    s.reductions = none;
-    s.annexCollected = none;
-    s.revenuePages = none;
-    s.annexRights = none;
-    s.expenditurePage = none;
-    s.annexPaid = none;
-    s.annexCredits = none;
+    s.annexCells = annexTitleStep;
+    s.annexRightsCleared = annexRightsClearedStep;
+    s.reductions = reductionsStep;
+    s.annexCollected = annexCollectedStep;
+    s.revenuePages = FillRevenuePages;
+    s.annexRights = annexRightsStep;
+    s.expenditurePage = FillExpenditurePage;
+    s.annexPaid = annexPaidStep;
+    s.annexCredits = annexCreditsStep;
     return s;
 }
 

@@ -128,9 +128,9 @@ QString pageXml(const QString& name, const QString& margins, const QString& body
     out += u"    <band kind=\"ReportSummary\" name=\"%1Summary\" height=\"%2\">\n"_s.arg(prefix).arg(std::ceil(bodyHeight));
     out += body;
     out += u"    </band>\n"_s;
-    out += u"    <band kind=\"PageFooter\" name=\"%1Footer\" height=\"24\">\n"_s.arg(prefix);
-    out += textXml(prefix + u"PageNumber"_s, 0, 0, 1047, 24, u"-[Page]-"_s,
-                   u"halign=\"Center\" valign=\"Center\" size=\"10\""_s);
+    out += u"    <band kind=\"PageFooter\" name=\"%1Footer\" height=\"22\">\n"_s.arg(prefix);
+    out += textXml(prefix + u"PageNumber"_s, 0, 0, 1046, 22, u"-[Page]-"_s,
+                   u"halign=\"Center\" valign=\"Center\" size=\"9\""_s);
     out += u"    </band>\n  </page>\n"_s;
     return out;
 }
@@ -200,7 +200,7 @@ void revenueFigures(Table& t, int row, const RevenueRowCells& names)
 
 QString revenueChapterPage(const RevenueNames& n)
 {
-    Table t{u"RevenueChapterTable"_s, {80, 110, 110, 110, 110, 110, 357, 60}, {}, {}};
+    Table t{u"RevenueChapterTable"_s, {80, 110, 110, 110, 110, 110, 356, 60}, {}, {}};
     int r = t.addRow();
     t.cell(r, 0, kSectionOneRevenue, {}, 8, true);
     r = t.addRow();
@@ -226,14 +226,14 @@ QString revenueChapterPage(const RevenueNames& n)
     t.cell(r, 6, kGrandTotal, {}, 2, true);
     revenueFigures(t, r, n.chapterGrandTotal);
 
-    const QString body = titleXml(u"RevenueChapter"_s, u"الصفحة 01"_s, u"العنوان الأول : الإيــــــــــرادات"_s, 1047)
+    const QString body = titleXml(u"RevenueChapter"_s, u"الصفحة 01"_s, u"العنوان الأول : الإيــــــــــرادات"_s, 1046)
         + t.xml(0, 36);
-    return pageXml(u"Page2"_s, u"10 5 10 5"_s, body, 36 + t.height(), u"RevenueChapter"_s, true);
+    return pageXml(u"Page2"_s, u"10"_s, body, 36 + t.height(), u"RevenueChapter"_s, true);
 }
 
 QString revenueArticlePage(const RevenueNames& n)
 {
-    Table t{u"RevenueArticleTable"_s, {80, 110, 110, 110, 110, 110, 307, 50, 60}, {}, {}};
+    Table t{u"RevenueArticleTable"_s, {80, 110, 110, 110, 110, 110, 306, 50, 60}, {}, {}};
     int r = t.addRow();
     t.cell(r, 0, kSectionOneRevenue, {}, 9, true);
     r = t.addRow();
@@ -265,13 +265,13 @@ QString revenueArticlePage(const RevenueNames& n)
     t.cell(r, 6, kReductions, {}, 3, true);
     for (int col : {0, 2, 3, 4, 5})
         t.cell(r, col, {});
-    t.cell(r, 1, u"[%1.Text]"_s.arg(n.reductions));
+    t.cell(r, 1, u"[%1.Text]"_s.arg(n.reductions), u"RevenueArticleReductions"_s);
     r = t.addRow();
     t.cell(r, 6, kGrandTotal, {}, 3, true);
     revenueFigures(t, r, n.articleGrandTotal);
 
     const QString body = titleXml(u"RevenueArticle"_s, u"الصفحة 02"_s,
-                                  u"العنوان الأول: الايـــــــــــــرادات حسب المواد"_s, 1047)
+                                  u"العنوان الأول: الايـــــــــــــرادات حسب المواد"_s, 1046)
         + t.xml(0, 36);
     return pageXml(u"Page3"_s, u"10"_s, body, 36 + t.height(), u"RevenueArticle"_s, false);
 }
@@ -323,9 +323,9 @@ QString expenditurePageXml(const ExpenditureNames& n)
     const int figures = admin ? 8 : 7;
     Table t{u"ExpenditureTable"_s, {}, {}, {}};
     if (admin)
-        t.columns = {95, 75, 95, 95, 95, 85, 85, 95, 267, 60};
+        t.columns = {95, 75, 95, 95, 95, 85, 85, 95, 266, 60};
     else
-        t.columns = {100, 100, 100, 100, 90, 90, 100, 307, 60};
+        t.columns = {100, 100, 100, 100, 90, 90, 100, 306, 60};
     const int titleCol = figures, numberCol = figures + 1;
     const auto colOf = [figures](int k) { return figures - 1 - k; }; // figure k, 0-based
     int r1 = t.addRow(), r2 = t.addRow();
@@ -369,16 +369,16 @@ QString expenditurePageXml(const ExpenditureNames& n)
         figuresRow(r, line.row);
     }
     const QString body = titleXml(u"Expenditure"_s, u"الصفحة رقم 03"_s,
-                                  u" العنـــــــــوان الثاني: النفــقــــــــات"_s, 1047)
+                                  u" العنـــــــــوان الثاني: النفــقــــــــات"_s, 1046)
         + t.xml(0, 34);
-    return pageXml(u"Page4"_s, u"10 5 10 5"_s, body, 34 + t.height(), u"Expenditure"_s, false);
+    return pageXml(u"Page4"_s, u"10"_s, body, 34 + t.height(), u"Expenditure"_s, false);
 }
 
 QString annexPage(const AnnexNames& n)
 {
     const bool admin = n.administrative;
-    // Revenue, on the right half.
-    Table rev{u"AnnexRevenueTable"_s, {100, 100, 270, 60}, {}, {}};
+    // Revenue, on the right half, under the title.
+    Table rev{u"AnnexRevenueTable"_s, {95, 95, 269, 60}, {}, {}};
     int r = rev.addRow();
     rev.cell(r, 0, u"وضعية الايرادات"_s, {}, 4, true);
     r = rev.addRow();
@@ -398,8 +398,8 @@ QString annexPage(const AnnexNames& n)
         rev.cell(r, 0, {}, n.collected[ch]);
     }
 
-    // Expenditure, on the left half.
-    Table exp{u"AnnexExpenditureTable"_s, {100, 100, 270, 60}, {}, {}};
+    // Expenditure, on the left half, from the top.
+    Table exp{u"AnnexExpenditureTable"_s, {95, 95, 260, 60}, {}, {}};
     r = exp.addRow();
     exp.cell(r, 0, u"وضعية النفقات"_s, {}, 4, true);
     const auto captions = [&](bool sectionOne) {
@@ -437,16 +437,18 @@ QString annexPage(const AnnexNames& n)
         line(l.number, l.title, i++);
     }
 
-    QString body = textXml(u"AnnexLabel"_s, 1085 - 180, 0, 180, 30, admin ? u"الملحق رقم 02"_s : u"الملحق رقم 04"_s,
-                           u"halign=\"Right\" valign=\"Center\" size=\"11\" bold=\"true\""_s)
-        + textXml(n.title, 0, 0, 1085 - 190, 30, {}, u"halign=\"Center\" valign=\"Center\" size=\"11\" bold=\"true\""_s);
-    const double top = 36;
-    body += rev.xml(1085 - 530, top);
-    body += exp.xml(0, top);
+    const double right = 527; // left edge of the right half
+    QString body = textXml(u"AnnexLabel"_s, 1046 - 140, 0, 140, 26, admin ? u"الملحق رقم 02"_s : u"الملحق رقم 04"_s,
+                           u"halign=\"Right\" valign=\"Top\" size=\"11\" bold=\"true\""_s)
+        + textXml(n.title, right, 0, 1046 - 140 - right, 48, {},
+                  u"halign=\"Center\" valign=\"Center\" size=\"10\" bold=\"true\" wrap=\"true\""_s);
+    const double top = 54;
+    body += rev.xml(right, top);
+    body += exp.xml(0, 0);
 
     // Signatures under the revenue table, two by two.
-    const double sTop = top + rev.height() + 20;
-    const double left = 1085 - 530;
+    const double sTop = top + rev.height() + 16;
+    const double half = (1046 - right) / 2;
     const QString previous = admin ? u"توقيع وختم الآمر بالصرف السابق "_s : u"توقيع وختم االعون المحاسب السابق "_s;
     const QString newOne = admin ? u"توقيع وختم الآمر بالصرف الجديد  السيد / "_s
                                  : u"توقيع وختم العون المحاسب الجديد   السيد /"_s;
@@ -456,16 +458,15 @@ QString annexPage(const AnnexNames& n)
     const QString director = admin ? u"توقيع وختم ممثل مدير التربية    السيد /"_s : u"توقيع وختم ممثل مدير التربية "_s;
     const QString sig = u"halign=\"Center\" valign=\"Center\" size=\"10\" bold=\"true\""_s;
     const QString name = u"halign=\"Center\" valign=\"Center\" size=\"10\""_s;
-    body += textXml(u"AnnexSignature1"_s, left + 265, sTop, 265, 26, previous, sig);
-    body += textXml(n.nameCell, left + 265, sTop + 26, 265, 26, u" السيد / "_s, name);
-    body += textXml(u"AnnexSignature2"_s, left, sTop, 265, 26, newOne, sig);
-    body += textXml(u"AnnexSignature2Name"_s, left, sTop + 26, 265, 26, newName, name);
-    body += textXml(u"AnnexSignature3"_s, left + 265, sTop + 110, 265, 26, other, sig);
-    body += textXml(u"AnnexSignature3Name"_s, left + 265, sTop + 136, 265, 26, otherName, name);
-    body += textXml(u"AnnexSignature4"_s, left, sTop + 110, 265, 26, director, sig);
-    const double height = std::max(top + exp.height(), sTop + 162);
-    QString page = pageXml(admin ? u"Page18"_s : u"Page19"_s, u"5"_s, body, height, u"Annex"_s, false);
-    return page.replace(u"width=\"1047\""_s, u"width=\"1085\""_s);
+    body += textXml(u"AnnexSignature1"_s, right + half, sTop, half, 26, previous, sig);
+    body += textXml(n.nameCell, right + half, sTop + 26, half, 26, u" السيد / "_s, name);
+    body += textXml(u"AnnexSignature2"_s, right, sTop, half, 26, newOne, sig);
+    body += textXml(u"AnnexSignature2Name"_s, right, sTop + 26, half, 26, newName, name);
+    body += textXml(u"AnnexSignature3"_s, right + half, sTop + 100, half, 26, other, sig);
+    body += textXml(u"AnnexSignature3Name"_s, right + half, sTop + 126, half, 26, otherName, name);
+    body += textXml(u"AnnexSignature4"_s, right, sTop + 100, half, 26, director, sig);
+    const double height = std::max(exp.height(), sTop + 152);
+    return pageXml(admin ? u"Page18"_s : u"Page19"_s, u"10"_s, body, height, u"Annex"_s, false);
 }
 
 } // namespace

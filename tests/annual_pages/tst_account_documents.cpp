@@ -1,0 +1,266 @@
+// The two year-end accounts previewed from the annual accounts window: the figures of the
+// pages the computation fills, read from the captured documents by object name.
+#include "../annual/Office.h"
+
+#include "annual/AccountPages.h"
+#include "annual/Unit12.h"
+
+#include "platform/db/TableObject.h"
+#include "platform/db/Value.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<office::Office> o;
+
+QVariant money(double x)
+{
+    return db::currencyValue(text::Currency::fromDouble(x));
+}
+
+void revenue(int number, double estimate, double rights, double collected)
+{
+    o->books.exec(u"UPDATE \"article_recette\" SET \"Total\"=?,\"Droit_Const\"=?,\"Recett_Real\"=? WHERE \"N°\"=?"_s,
+                  {money(estimate), money(rights), money(collected), number});
+}
+
+// A year entered as a new user would: budget amounts, revenue and expense operations, payment
+// orders, amounts remaining to collect.
+void fixtureYear()
+{
+    o->books.exec(u"UPDATE \"article_recette\" SET \"Recett_Real\"=?"_s, {money(0)});
+    revenue(1, 1000, 1000, 900);
+    revenue(8, 2500, 2000, 1500);
+    revenue(10, 1000, 1000, 900);
+    revenue(11, 0, 50, 50);
+    revenue(12, 1000, 1000, 1000);
+    o->remaining(2024, 300);
+    o->remaining(2023, 700, 100);
+    o->credit(u"ف1-ب1"_s, 1, 2000, 2000, 0, 300);
+    o->credit(u"ف1-ب6"_s, 1, 1000, 1000);
+    o->credit(u"ف2-باب وحيد"_s, 1, 400, 400);
+    o->order(u"ف1-ب1"_s, u"1"_s, 500);
+    o->order(u"ف1-ب6"_s, u"1"_s, 1200);
+    o->order(u"ف2-باب وحيد"_s, u"1"_s, 100);
+    const auto in = [](double amount, QDate date, const QString& chapter) {
+        return books::Operation(amount, date, books::treasury(), chapter, u"7"_s, u"مورد"_s);
+    };
+    const qint64 onTheDay = o->books.revenue(in(100, QDate(2024, 6, 30), u"الباب 02"_s));
+    o->books.revenue(in(40, QDate(2024, 7, 1), u"الباب 02"_s));
+    o->books.revenue(in(1000, QDate(2024, 3, 1), u"الباب 512"_s));
+    o->books.expense(in(70, QDate(2024, 6, 30), u"ف1-ب3"_s));
+    o->books.expense(in(9, QDate(2024, 7, 1), u"ف1-ب3"_s));
+    // The receipt of the handover day at 10:00.
+    o->books.exec(u"UPDATE \"Recette\" SET \"Date_Quit\"=? WHERE rowid=?"_s,
+                  {QDateTime(QDate(2024, 6, 30), QTime(10, 0)), onTheDay});
+    o->books.reopen();
+}
+
+void handover(bool management)
+{
+    (management ? Form12->CheckBox2 : Form12->CheckBox1)->setChecked(true);
+    (management ? Form12->DateTimePicker1 : Form12->DateTimePicker3)->setDate(QDate(2024, 6, 30));
+    office::type(management ? Form12->Edit1 : Form12->Edit3, u"سعيد [Page] مراد"_s);
+}
+
+const report::CapturedDocument& compute(bool management)
+{
+    (management ? Form12->BitBtn1 : Form12->BitBtn2)->click();
+    if (!o->boxes.shown().isEmpty())
+        qWarning() << o->boxes.shown().last().text;
+    return report::Capture::documents().back();
+}
+
+QString textOf(const report::CapturedDocument& doc, const QString& name)
+{
+    const QStringList t = doc.texts(name);
+    return t.isEmpty() ? u"<missing>"_s : t.front();
+}
+
+void expectTexts(const report::CapturedDocument& doc, const QList<QPair<QString, QString>>& expected)
+{
+    for (const auto& [name, want] : expected)
+        QVERIFY2(textOf(doc, name) == want, qPrintable(name + u": \""_s + textOf(doc, name) + u"\" instead of \""_s + want + u"\""_s));
+}
+
+void noClippedText(const report::CapturedDocument& doc)
+{
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+    QVERIFY2(doc.outsideMargins(10).isEmpty(), qPrintable(doc.outsideMargins(10).join(u'\n')));
+}
+
+} // namespace
+
+class TstAccountDocuments : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { o = std::make_unique<office::Office>(); }
+    void cleanup()
+    {
+        if (Form12)
+            Form12->hide();
+        o.reset();
+    }
+    void templatesHoldEveryName();
+    void emptyYear_data();
+    void emptyYear();
+    void year_data();
+    void year();
+    void secondComputationShowsNothingOfTheFirst();
+};
+
+void TstAccountDocuments::templatesHoldEveryName()
+{
+    for (const annual::Account account : {annual::Account::Management, annual::Account::Administrative}) {
+        report::Report& r = account == annual::Account::Management ? Form12->frxReport1 : Form12->frxReport2;
+        std::vector<QString> names = annual::revenueNames(account).all();
+        for (const auto& more : {annual::expenditureNames(account).all(), annual::annexNames(account).all()})
+            names.insert(names.end(), more.begin(), more.end());
+        for (const QString& n : names)
+            QVERIFY2(r.hasObject(n), qPrintable(r.name() + u" lacks "_s + n));
+    }
+}
+
+void TstAccountDocuments::emptyYear_data()
+{
+    QTest::addColumn<bool>("management");
+    QTest::newRow("management") << true;
+    QTest::newRow("administrative") << false;
+}
+
+void TstAccountDocuments::emptyYear()
+{
+    QFETCH(bool, management);
+    office::open12();
+    const report::CapturedDocument& doc = compute(management);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    noClippedText(doc);
+    expectTexts(doc, {{u"TableCell6"_s, u"0.00"_s}, {u"TableCell989"_s, u""_s}, {u"TableCell61"_s, u"0.00"_s},
+                      {u"TableCell3191"_s, u"0.00"_s}, {u"TableCell3186"_s, u""_s}, {u"TableCell943"_s, u"0.00"_s},
+                      {u"RevenueArticleReductions"_s, u"0.00"_s}, {u"TableCell1092"_s, u"0.00"_s},
+                      {u"TableCell1355"_s, u"0.00"_s}, {u"TableCell3442"_s, management ? u"0.00"_s : u"0.00%"_s},
+                      {management ? u"Memo174"_s : u"Memo61"_s, u" السيد / "_s}, {u"TableCell3157"_s, u""_s},
+                      {u"TableCell3099"_s, u""_s}, {u"TableCell84"_s, u""_s}, {u"TableCell128"_s, u""_s}});
+    QCOMPARE(textOf(doc, u"Memo149"_s),
+             management ? u"وضعية المحاسبة المالية بتاريخ تسليم واستلام المهام بين الأعوان المحاسبين: "_s
+                        : u"وضعية المحاسبة المالية بتاريخ تسليم واستلام المهام بين االأمرين بالصرف بتاريخ : "_s);
+    // Pages in order, the cover unnumbered.
+    QStringList designs;
+    for (const report::Sheet& s : doc.document.sheets)
+        designs << s.design + u" "_s + QString::number(s.number) + (s.landscape ? u" L"_s : u" P"_s);
+    QCOMPARE(designs.mid(1, 3), (QStringList{u"Page2 1 L"_s, u"Page3 2 L"_s, u"Page4 3 L"_s}));
+    QCOMPARE(textOf(doc, u"RevenueChapterPageNumber"_s), u"-1-"_s);
+    QCOMPARE(doc.document.sheets.back().design, management ? u"Page19"_s : u"Page18"_s);
+}
+
+void TstAccountDocuments::year_data()
+{
+    QTest::addColumn<bool>("management");
+    QTest::addColumn<bool>("withHandover");
+    QTest::newRow("management") << true << false;
+    QTest::newRow("management, handover") << true << true;
+    QTest::newRow("administrative") << false << false;
+    QTest::newRow("administrative, handover") << false << true;
+}
+
+void TstAccountDocuments::year()
+{
+    QFETCH(bool, management);
+    QFETCH(bool, withHandover);
+    fixtureYear();
+    office::open12();
+    if (withHandover)
+        handover(management);
+    else
+        handover(!management); // the other account's box changes nothing here
+    const report::CapturedDocument& doc = compute(management);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    noClippedText(doc);
+
+    // Revenue. Remaining to collect: all 1,000, fiscal year 300, cancelled 100: earlier years 700.
+    // Rights 5,050 + 700 = 5,750; remaining (100 + 500 + 100 + 0 + 0) + 700 = 1,400.
+    expectTexts(doc, {{u"TableCell6"_s, u"1,000.00"_s},   {u"TableCell989"_s, u"90.00%"_s},
+                      {u"TableCell1076"_s, u"2,700.00"_s}, {u"TableCell1016"_s, u"1,200.00"_s},
+                      {u"TableCell36"_s, u"2,000.00"_s},   {u"TableCell998"_s, u"97.50%"_s},
+                      {u"TableCell1083"_s, u"5,750.00"_s}, {u"TableCell1023"_s, u"1,400.00"_s},
+                      {u"TableCell1029"_s, u"1,300.00"_s}, {u"TableCell943"_s, u"100.00"_s},
+                      {u"RevenueArticleReductions"_s, u"100.00"_s}, {u"TableCell3377"_s, u""_s},
+                      {u"TableCell3238"_s, u"2,700.00"_s}, {u"TableCell3335"_s, u"5,500.00"_s},
+                      {u"TableCell3332"_s, u"-1,150.00"_s}});
+    // Expenditure: chapter 01 2,000 with orders 500 and 300 authorised; chapter 06 overspent;
+    // section 2, 400 with 100.
+    if (management)
+        expectTexts(doc, {{u"TableCell1092"_s, u"2,000.00"_s}, {u"TableCell967"_s, u"500.00"_s},
+                          {u"TableCell966"_s, u"500.00"_s},   {u"TableCell3415"_s, u"1,500.00"_s},
+                          {u"TableCell3420"_s, u"-200.00"_s}, {u"TableCell1283"_s, u"3,000.00"_s},
+                          {u"TableCell1228"_s, u"400.00"_s},  {u"TableCell3433"_s, u"300.00"_s},
+                          {u"TableCell1352"_s, u"3,400.00"_s}, {u"TableCell1351"_s, u"1,800.00"_s},
+                          {u"TableCell1350"_s, u"1,800.00"_s}, {u"TableCell3442"_s, u"1,600.00"_s}});
+    else
+        expectTexts(doc, {{u"TableCell967"_s, u"800.00"_s},   {u"TableCell966"_s, u"500.00"_s},
+                          {u"TableCell3415"_s, u"25.00%"_s},  {u"TableCell2258"_s, u"1,500.00"_s},
+                          {u"TableCell3420"_s, u"120.00%"_s}, {u"TableCell3430"_s, u"56.67%"_s},
+                          {u"TableCell3433"_s, u"25.00%"_s},  {u"TableCell1351"_s, u"2,100.00"_s},
+                          {u"TableCell1350"_s, u"1,800.00"_s}, {u"TableCell3442"_s, u"52.94%"_s}});
+
+    // The annex: the account's own handover only.
+    const QString nameCell = management ? u"Memo174"_s : u"Memo61"_s;
+    if (!withHandover) {
+        expectTexts(doc, {{nameCell, u" السيد / "_s}, {u"TableCell3157"_s, u""_s}, {u"TableCell3099"_s, u""_s},
+                          {u"TableCell84"_s, u""_s},   {u"TableCell128"_s, u""_s}});
+        return;
+    }
+    QVERIFY(textOf(doc, u"Memo149"_s).endsWith(u" 30-06-2024"_s));
+    expectTexts(doc, {{nameCell, u" السيد / سعيد [Page] مراد"_s},
+                      {u"TableCell3157"_s, u"100.00"_s}, {u"TableCell3156"_s, u"0.00"_s},
+                      {u"TableCell3167"_s, u"100.00"_s}, {u"TableCell84"_s, u"70.00"_s},
+                      {u"TableCell143"_s, u"70.00"_s},   {u"TableCell128"_s, u"2,000.00"_s},
+                      {u"TableCell133"_s, u"1,000.00"_s}, {u"TableCell144"_s, u"3,000.00"_s},
+                      {u"TableCell152"_s, u"400.00"_s},  {u"TableCell156"_s, u"400.00"_s}});
+    // The rights column is column (2) of page 01, row for row.
+    const auto& rights = annual::annexNames(management ? annual::Account::Management : annual::Account::Administrative).rights;
+    const auto& chapters = annual::revenueNames(annual::Account::Management).chapters;
+    for (int i = 0; i < 11; ++i)
+        QCOMPARE(textOf(doc, rights[i]), textOf(doc, chapters[i][1]));
+    QCOMPARE(textOf(doc, rights[11]), textOf(doc, u"TableCell1083"_s));
+    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
+        QFile::copy(doc.pdfPath, dir + (management ? u"/management-pages.pdf"_s : u"/administrative-pages.pdf"_s));
+}
+
+void TstAccountDocuments::secondComputationShowsNothingOfTheFirst()
+{
+    revenue(3, 500, 500, 100);
+    revenue(5, 200, 200, 200);
+    o->books.reopen();
+    office::open12();
+    const report::CapturedDocument& first = compute(true);
+    expectTexts(first, {{u"TableCell3202"_s, u"20.00%"_s}, {u"TableCell3215"_s, u"200.00"_s}});
+    // The estimate becomes 0, article 5 goes.
+    revenue(3, 0, 500, 100);
+    o->books.exec(u"DELETE FROM \"article_recette\" WHERE \"N°\"=5"_s);
+    o->books.reopen();
+    Form12->runActivation();
+    const report::CapturedDocument& second = compute(true);
+    QCOMPARE(int(report::Capture::documents().size()), 2);
+    expectTexts(second, {{u"TableCell3202"_s, u""_s}, {u"TableCell3204"_s, u"100.00"_s}, {u"TableCell3215"_s, u""_s},
+                         {u"TableCell3210"_s, u""_s}, {u"TableCell11"_s, u"0.00"_s}});
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstAccountDocuments t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_account_documents.moc"
