@@ -369,10 +369,11 @@ void TstCore::mainWindowEntries()
         QStringLiteral("ToolButton11"), QStringLiteral("MenuItem45"),   QStringLiteral("ToolButton7"),
         QStringLiteral("MenuItem46"),   QStringLiteral("ToolButton21"), QStringLiteral("N10"),
         QStringLiteral("ToolButton15"), QStringLiteral("N8")};
+    // Every window that an entry opens is made at start-up, so no entry stays disabled.
     for (int i = 0; i < shell::kWindowEntryCount; ++i) {
         const shell::WindowEntry& e = shell::kWindowEntries[i];
-        if (ui::Application::window(QString::fromLatin1(e.window)))
-            working << QString::fromLatin1(e.toolButton) << QString::fromLatin1(e.menuItem);
+        QVERIFY2(ui::Application::window(QString::fromLatin1(e.window)), e.window);
+        working << QString::fromLatin1(e.toolButton) << QString::fromLatin1(e.menuItem);
     }
     working.removeAll(QString());
     const QList<QToolButton*> buttons =
