@@ -3,15 +3,12 @@
 // article page (the 16 revenue articles), each closing with the Title 1 total and the grand
 // total. Computed from the revenue articles in table order and the annual accounts window's
 // remaining-to-collect totals; no table object, no report.
+#include "annual/CellTexts.h"
+
 #include <QString>
 #include <array>
-#include <utility>
-#include <vector>
 
 namespace annual {
-
-// (cell name, text) in the order written; the frame's writer puts them into the report.
-using CellTexts = std::vector<std::pair<QString, QString>>;
 
 // One row of article_recette.
 struct RevenueArticleRow
