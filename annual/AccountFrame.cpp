@@ -128,6 +128,7 @@ void computeAccount(coredata::TDataModule1& dm, report::Report& report, const Ac
     run(steps.expenditurePage);
     run(steps.annexPaid);
     run(steps.annexCredits);
+    run(steps.mealsTable);
     // 11: the report's [Date] is the program's today
     report.setNow(QDateTime(inputs.today, QTime::currentTime()));
     report.showPreview();

@@ -104,6 +104,7 @@ struct AccountSteps
     AccountStep expenditurePage;    // step 8
     AccountStep annexPaid;          // step 9
     AccountStep annexCredits;       // step 10
+    AccountStep mealsTable;         // the meals table's budget cells
 };
 // The steps of the two documents (AccountSteps.cpp).
 AccountSteps documentSteps();

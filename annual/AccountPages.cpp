@@ -136,4 +136,18 @@ CellTexts annexCreditsStep(AccountContext& ctx)
     return annexCredits(annexNames(ctx.parameters.account), h, chapters);
 }
 
+CellTexts FillMealsTable(AccountContext& ctx)
+{
+    // Restoration in its table's order, read on its own: its table object stays as it is.
+    std::vector<MealsRow> rows;
+    double total = 0;
+    for (db::TableReader r(*ctx.dm.ADOconnection1, u"Restoration"_s); r.next();) {
+        rows.push_back({db::toInteger(r.value(u"N°"_s)), db::toDouble(r.value(u"Total"_s))});
+        total += rows.back().total;
+    }
+    CellTexts cells = mealsBudgetCells(rows);
+    cells.emplace_back(u"MealsBudgetTotal"_s, amountText(total)); // the chapter's total: every row
+    return cells;
+}
+
 } // namespace annual

@@ -24,5 +24,6 @@ CellTexts annexRightsStep(AccountContext& ctx);      // step 7
 CellTexts FillExpenditurePage(AccountContext& ctx);  // step 8
 CellTexts annexPaidStep(AccountContext& ctx);        // step 9
 CellTexts annexCreditsStep(AccountContext& ctx);     // step 10
+CellTexts FillMealsTable(AccountContext& ctx);       // the meals table of page 05
 
 } // namespace annual

@@ -1,5 +1,5 @@
 // The steps of the two account documents that fill their pages (annex, revenue pages,
-// expenditure page). Each returns the texts of its cells; the frame writes them.
+// expenditure page, the meals table). Each returns the texts of its cells; the frame writes them.
 #include "annual/AccountFrame.h"
 #include "annual/AccountPages.h"
 
@@ -17,6 +17,7 @@ AccountSteps documentSteps()
     s.expenditurePage = FillExpenditurePage;
     s.annexPaid = annexPaidStep;
     s.annexCredits = annexCreditsStep;
+    s.mealsTable = FillMealsTable;
     return s;
 }
 

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void year_data();
     void year();
     void secondComputationShowsNothingOfTheFirst();
+    void articlesAndMealsPage_data();
+    void articlesAndMealsPage();
 };
 
 void TstAccountDocuments::templatesHoldEveryName()
@@ -255,6 +257,52 @@ void TstAccountDocuments::secondComputationShowsNothingOfTheFirst()
     QCOMPARE(int(report::Capture::documents().size()), 2);
     expectTexts(second, {{u"TableCell3202"_s, u""_s}, {u"TableCell3204"_s, u"100.00"_s}, {u"TableCell3215"_s, u""_s},
                          {u"TableCell3210"_s, u""_s}, {u"TableCell11"_s, u"0.00"_s}});
+}
+
+void TstAccountDocuments::articlesAndMealsPage_data()
+{
+    QTest::addColumn<bool>("management");
+    QTest::newRow("management") << true;
+    QTest::newRow("administrative") << false;
+}
+
+// Page 05: the articles of chapters 4 and 5, then the meals table, whose three budget lines come
+// from the rows of Restoration (pupils = boarders + half-boarders) and whose other columns sum
+// the articles of chapter 6.
+void TstAccountDocuments::articlesAndMealsPage()
+{
+    QFETCH(bool, management);
+    o->books.exec(u"DELETE FROM \"Restoration\""_s);
+    const QList<QPair<int, double>> meals{{1, 100}, {2, 50}, {3, 30}, {4, 20}, {5, 7}};
+    for (const auto& [number, total] : meals)
+        o->books.exec(u"INSERT INTO \"Restoration\" (\"N°\",\"Nom_art\",\"Total\") VALUES (?,?,?)"_s,
+                      {number, u"وجبات"_s, money(total)});
+    o->credit(u"ف1-ب4"_s, 1, 500, 500);
+    o->order(u"ف1-ب4"_s, u"1"_s, 100);
+    o->credit(u"ف1-ب6"_s, 1, 1000, 1000, 50, 200);
+    o->order(u"ف1-ب6"_s, u"1"_s, 300);
+    o->books.reopen();
+    office::open12();
+    const report::CapturedDocument& doc = compute(management);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    noClippedText(doc);
+    expectTexts(doc, {{u"TableCell1766"_s, u"150.00"_s}, {u"TableCell1775"_s, u"30.00"_s},
+                      {u"TableCell1784"_s, u"20.00"_s}});
+    if (management)
+        expectTexts(doc, {{u"MealsChapter3"_s, u"1,000.00"_s}, {u"MealsBudgetTotal"_s, u"207.00"_s},     {u"MealsChapter3"_s, u"1,000.00"_s},
+                          {u"MealsChapter2"_s, u"300.00"_s},   {u"MealsChapter1"_s, u"300.00"_s},
+                          {u"MealsTotal3"_s, u"1,000.00"_s},   {u"ArticlesChapter4Sum6"_s, u"500.00"_s},
+                          {u"ArticlesChapter4Sum3"_s, u"500.00"_s}, {u"ArticlesChapter4Sum2"_s, u"100.00"_s},
+                          {u"ArticlesChapter5Sum3"_s, u"0.00"_s}});
+    else // commitments 300 + 200 authorised, orders 300 + 50 cancelled, rate and cancellations from the sums
+        expectTexts(doc, {{u"MealsBudgetTotal"_s, u"207.00"_s},     {u"MealsChapter4"_s, u"1,000.00"_s},
+                          {u"MealsChapter3"_s, u"500.00"_s},   {u"MealsChapter2"_s, u"350.00"_s},
+                          {u"MealsChapter1"_s, u"30.00%"_s},   {u"MealsChapter0"_s, u"700.00"_s},
+                          {u"MealsTotal1"_s, u"30.00%"_s},     {u"ArticlesChapter4Sum7"_s, u"500.00"_s},
+                          {u"ArticlesChapter4Sum2"_s, u"100.00"_s}, {u"ArticlesChapter4Sum1"_s, u"20.00%"_s},
+                          {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s}});
+    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
+        QFile::copy(doc.pdfPath, dir + (management ? u"/management-page05.pdf"_s : u"/administrative-page05.pdf"_s));
 }
 
 int main(int argc, char** argv)
