@@ -266,7 +266,7 @@ void TstAccountDocuments::articlesAndMealsPage_data()
     QTest::newRow("administrative") << false;
 }
 
-// Page 05: the articles of chapters 4 and 5, then the meals table, whose three budget lines come
+// Pages 04 and 05: the articles of chapters 1 to 5 by chapter, then the meals table, whose three budget lines come
 // from the rows of Restoration (pupils = boarders + half-boarders) and whose other columns sum
 // the articles of chapter 6.
 void TstAccountDocuments::articlesAndMealsPage()
@@ -277,6 +277,8 @@ void TstAccountDocuments::articlesAndMealsPage()
     for (const auto& [number, total] : meals)
         o->books.exec(u"INSERT INTO \"Restoration\" (\"N°\",\"Nom_art\",\"Total\") VALUES (?,?,?)"_s,
                       {number, u"وجبات"_s, money(total)});
+    o->credit(u"ف1-ب2"_s, 1, 800, 800);
+    o->order(u"ف1-ب2"_s, u"1"_s, 200);
     o->credit(u"ف1-ب4"_s, 1, 500, 500);
     o->order(u"ف1-ب4"_s, u"1"_s, 100);
     o->credit(u"ف1-ب6"_s, 1, 1000, 1000, 50, 200);
@@ -293,14 +295,17 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"MealsChapter2"_s, u"300.00"_s},   {u"MealsChapter1"_s, u"300.00"_s},
                           {u"MealsTotal3"_s, u"1,000.00"_s},   {u"ArticlesChapter4Sum6"_s, u"500.00"_s},
                           {u"ArticlesChapter4Sum3"_s, u"500.00"_s}, {u"ArticlesChapter4Sum2"_s, u"100.00"_s},
-                          {u"ArticlesChapter5Sum3"_s, u"0.00"_s}});
+                          {u"ArticlesChapter5Sum3"_s, u"0.00"_s},   {u"ArticlesChapter2Sum3"_s, u"800.00"_s},
+                          {u"ArticlesChapter2Sum1"_s, u"200.00"_s}, {u"ArticlesChapter1Sum3"_s, u"0.00"_s}});
     else // commitments 300 + 200 authorised, orders 300 + 50 cancelled, rate and cancellations from the sums
         expectTexts(doc, {{u"MealsBudgetTotal"_s, u"207.00"_s},     {u"MealsChapter4"_s, u"1,000.00"_s},
                           {u"MealsChapter3"_s, u"500.00"_s},   {u"MealsChapter2"_s, u"350.00"_s},
                           {u"MealsChapter1"_s, u"30.00%"_s},   {u"MealsChapter0"_s, u"700.00"_s},
                           {u"MealsTotal1"_s, u"30.00%"_s},     {u"ArticlesChapter4Sum7"_s, u"500.00"_s},
                           {u"ArticlesChapter4Sum2"_s, u"100.00"_s}, {u"ArticlesChapter4Sum1"_s, u"20.00%"_s},
-                          {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s}});
+                          {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s},
+                          {u"ArticlesChapter2Sum4"_s, u"800.00"_s}, {u"ArticlesChapter2Sum1"_s, u"25.00%"_s},
+                          {u"ArticlesChapter3Sum4"_s, u"0.00"_s}});
     if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(doc.pdfPath, dir + (management ? u"/management-page05.pdf"_s : u"/administrative-page05.pdf"_s));
 }
