@@ -140,53 +140,33 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
 
 void writeCard(db::TableObject& card, const std::vector<CardRow>& rows)
 {
-    card.DisableControls();
-    try {
-        db::Transaction tx(*card.connection());
-        card.setFiltered(false);
-        card.setIndexFieldNames(QString());
-        card.DeleteAll();
-        db::Field& date = *card.FieldByName(u"Date_F"_s);
-        db::Field& entry = *card.FieldByName(u"N°_BL"_s);
-        db::Field& exit = *card.FieldByName(u"N°_BS"_s);
-        db::Field& name = *card.FieldByName(u"Nom"_s);
-        db::Field& ref = *card.FieldByName(u"Ref"_s);
-        db::Field& designation = *card.FieldByName(u"Désignation"_s);
-        db::Field& in = *card.FieldByName(u"Quantite_L"_s);
-        db::Field& out = *card.FieldByName(u"Quantite_S"_s);
-        db::Field& sequence = *card.FieldByName(u"Total"_s);
-        db::Field& price = *card.FieldByName(u"Prix_U"_s);
-        db::Field& balance = *card.FieldByName(u"Reste"_s);
-        try {
-            for (const CardRow& r : rows) {
-                card.Append();
-                if (r.date.isValid())
-                    date.setAsDateTime(r.date);
-                entry.setAsString(r.entryVoucher);
-                exit.setAsString(r.exitVoucher);
-                name.setAsString(name.Size() > 0 ? r.name.left(name.Size()) : r.name);
-                ref.setAsString(r.ref);
-                designation.setAsString(r.designation);
-                in.setAsFloat(r.quantityIn);
-                out.setAsFloat(r.quantityOut);
-                sequence.setAsCurrency(text::Currency::fromUnits(r.sequence));
-                price.setAsCurrency(r.price);
-                balance.setAsFloat(r.balance);
-                card.Post();
-            }
-        } catch (...) {
-            if (card.State() == db::TableObject::DataSetState::Insert)
-                card.Cancel();
-            throw;
-        }
-        tx.commit();
-        card.Close();
-        card.Open();
-    } catch (...) {
-        card.EnableControls();
-        throw;
-    }
-    card.EnableControls();
+    card.setIndexFieldNames(QString());
+    db::Field& date = *card.FieldByName(u"Date_F"_s);
+    db::Field& entry = *card.FieldByName(u"N°_BL"_s);
+    db::Field& exit = *card.FieldByName(u"N°_BS"_s);
+    db::Field& name = *card.FieldByName(u"Nom"_s);
+    db::Field& ref = *card.FieldByName(u"Ref"_s);
+    db::Field& designation = *card.FieldByName(u"Désignation"_s);
+    db::Field& in = *card.FieldByName(u"Quantite_L"_s);
+    db::Field& out = *card.FieldByName(u"Quantite_S"_s);
+    db::Field& sequence = *card.FieldByName(u"Total"_s);
+    db::Field& price = *card.FieldByName(u"Prix_U"_s);
+    db::Field& balance = *card.FieldByName(u"Reste"_s);
+    rewriteRows(card, rows.size(), [&](size_t k) {
+        const CardRow& r = rows[k];
+        if (r.date.isValid())
+            date.setAsDateTime(r.date);
+        entry.setAsString(r.entryVoucher);
+        exit.setAsString(r.exitVoucher);
+        name.setAsString(name.Size() > 0 ? r.name.left(name.Size()) : r.name);
+        ref.setAsString(r.ref);
+        designation.setAsString(r.designation);
+        in.setAsFloat(r.quantityIn);
+        out.setAsFloat(r.quantityOut);
+        sequence.setAsCurrency(text::Currency::fromUnits(r.sequence));
+        price.setAsCurrency(r.price);
+        balance.setAsFloat(r.balance);
+    });
 }
 
 } // namespace stock

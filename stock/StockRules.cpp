@@ -2,6 +2,8 @@
 
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
@@ -199,6 +201,34 @@ QString finishQuestion()
 QString voucherNotFoundWarning()
 {
     return u"هذا الوصل غير موجود"_s;
+}
+
+void rewriteRows(db::TableObject& table, size_t count, const std::function<void(size_t)>& fill)
+{
+    table.DisableControls();
+    try {
+        db::Transaction tx(*table.connection());
+        table.setFiltered(false);
+        table.DeleteAll();
+        try {
+            for (size_t k = 0; k < count; ++k) {
+                table.Append();
+                fill(k);
+                table.Post();
+            }
+        } catch (...) {
+            if (table.State() == db::TableObject::DataSetState::Insert)
+                table.Cancel();
+            throw;
+        }
+        tx.commit();
+        table.Close();
+        table.Open();
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
 }
 
 } // namespace stock

@@ -7,12 +7,14 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Connection;
-}
+class TableObject;
+} // namespace db
 
 namespace stock {
 
@@ -94,5 +96,10 @@ QString selectLineToDeleteWarning();   // "قم بتحديد الحقل الذي
 QString deleteLineQuestion();          // "?هل تريد حذف السلعة"
 QString finishQuestion();              // "هل تريد الإنهاء"
 QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
+
+// Empties `table` (its filter lifted) and appends `count` rows, `fill(k)` setting the fields of the
+// k-th, all in one transaction with the table's controls held; a failure cancels the pending row
+// and writes nothing. The table is reopened on what was written.
+void rewriteRows(db::TableObject& table, size_t count, const std::function<void(size_t)>& fill);
 
 } // namespace stock

@@ -217,46 +217,26 @@ std::vector<SummaryRow> receiverSummary(db::Connection& connection, const QStrin
 
 void writeSummary(db::TableObject& summary, const std::vector<SummaryRow>& rows)
 {
-    summary.DisableControls();
-    try {
-        db::Transaction tx(*summary.connection());
-        summary.setFiltered(false);
-        summary.DeleteAll();
-        db::Field& ref = *summary.FieldByName(u"Ref"_s);
-        db::Field& categ = *summary.FieldByName(u"Categ"_s);
-        db::Field& designation = *summary.FieldByName(u"Désignation"_s);
-        db::Field& quantity = *summary.FieldByName(u"Quantite"_s);
-        db::Field& price = *summary.FieldByName(u"Prix_U"_s);
-        db::Field& name = *summary.FieldByName(u"fourn"_s);
-        db::Field& date = *summary.FieldByName(u"Date_BS"_s);
-        try {
-            for (const SummaryRow& r : rows) {
-                summary.Append();
-                ref.setAsString(r.ref);
-                categ.setAsString(r.categ);
-                designation.setAsString(r.designation);
-                quantity.setAsFloat(r.quantity);
-                if (r.price)
-                    price.setAsCurrency(*r.price);
-                if (r.name)
-                    name.setAsString(*r.name);
-                if (r.date)
-                    date.setAsDateTime(*r.date);
-                summary.Post();
-            }
-        } catch (...) {
-            if (summary.State() == db::TableObject::DataSetState::Insert)
-                summary.Cancel();
-            throw;
-        }
-        tx.commit();
-        summary.Close();
-        summary.Open();
-    } catch (...) {
-        summary.EnableControls();
-        throw;
-    }
-    summary.EnableControls();
+    db::Field& ref = *summary.FieldByName(u"Ref"_s);
+    db::Field& categ = *summary.FieldByName(u"Categ"_s);
+    db::Field& designation = *summary.FieldByName(u"Désignation"_s);
+    db::Field& quantity = *summary.FieldByName(u"Quantite"_s);
+    db::Field& price = *summary.FieldByName(u"Prix_U"_s);
+    db::Field& name = *summary.FieldByName(u"fourn"_s);
+    db::Field& date = *summary.FieldByName(u"Date_BS"_s);
+    rewriteRows(summary, rows.size(), [&](size_t k) {
+        const SummaryRow& r = rows[k];
+        ref.setAsString(r.ref);
+        categ.setAsString(r.categ);
+        designation.setAsString(r.designation);
+        quantity.setAsFloat(r.quantity);
+        if (r.price)
+            price.setAsCurrency(*r.price);
+        if (r.name)
+            name.setAsString(*r.name);
+        if (r.date)
+            date.setAsDateTime(*r.date);
+    });
 }
 
 } // namespace stock
