@@ -217,15 +217,21 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"ArticlesChapter4Sum3"_s, u"500.00"_s}, {u"ArticlesChapter4Sum2"_s, u"100.00"_s},
                           {u"ArticlesChapter5Sum3"_s, u"0.00"_s},   {u"ArticlesChapter2Sum3"_s, u"800.00"_s},
                           {u"ArticlesChapter2Sum1"_s, u"200.00"_s}, {u"ArticlesChapter1Sum3"_s, u"0.00"_s}});
-    else // commitments 300 + 200 authorised, orders 300 + 50 cancelled, rate and cancellations from the sums
+    else // commitments 300 + 200 authorised; orders 300, the 50 cancelled not added (as page 03 prints the
+         // chapter); rate and cancellations from the sums
         expectTexts(doc, {{u"MealsBudgetTotal"_s, u"207.00"_s},     {u"MealsChapter4"_s, u"1,000.00"_s},
-                          {u"MealsChapter3"_s, u"500.00"_s},   {u"MealsChapter2"_s, u"350.00"_s},
+                          {u"MealsChapter3"_s, u"500.00"_s},   {u"MealsChapter2"_s, u"300.00"_s},
+                          {u"MealsTotal2"_s, u"300.00"_s},
                           {u"MealsChapter1"_s, u"30.00%"_s},   {u"MealsChapter0"_s, u"700.00"_s},
                           {u"MealsTotal1"_s, u"30.00%"_s},     {u"ArticlesChapter4Sum7"_s, u"500.00"_s},
                           {u"ArticlesChapter4Sum2"_s, u"100.00"_s}, {u"ArticlesChapter4Sum1"_s, u"20.00%"_s},
                           {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s},
                           {u"ArticlesChapter2Sum4"_s, u"800.00"_s}, {u"ArticlesChapter2Sum1"_s, u"25.00%"_s},
                           {u"ArticlesChapter3Sum4"_s, u"0.00"_s}});
+    // The meals table's payment orders are those of chapter 06 on page 03.
+    const auto& chapter06 = (management ? annual::ExpenditureNames::management()
+                                        : annual::ExpenditureNames::administrativeAccount()).rows[5];
+    QCOMPARE(textOf(doc, management ? u"MealsTotal1"_s : u"MealsTotal2"_s), textOf(doc, chapter06[management ? 4 : 5]));
     if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(doc.pdfPath, dir + (management ? u"/management-page05.pdf"_s : u"/administrative-page05.pdf"_s));
 }
