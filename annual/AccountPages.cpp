@@ -139,15 +139,11 @@ CellTexts annexCreditsStep(AccountContext& ctx)
 CellTexts FillMealsTable(AccountContext& ctx)
 {
     // Restoration in its table's order, read on its own: its table object stays as it is.
+    // The chapter's total line sums every row in the template.
     std::vector<MealsRow> rows;
-    double total = 0;
-    for (db::TableReader r(*ctx.dm.ADOconnection1, u"Restoration"_s); r.next();) {
+    for (db::TableReader r(*ctx.dm.ADOconnection1, u"Restoration"_s); r.next();)
         rows.push_back({db::toInteger(r.value(u"N°"_s)), db::toDouble(r.value(u"Total"_s))});
-        total += rows.back().total;
-    }
-    CellTexts cells = mealsBudgetCells(rows);
-    cells.emplace_back(u"MealsBudgetTotal"_s, amountText(total)); // the chapter's total: every row
-    return cells;
+    return mealsBudgetCells(rows);
 }
 
 } // namespace annual

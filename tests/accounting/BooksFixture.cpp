@@ -160,7 +160,8 @@ void Books::reopen()
 {
     TDataModule1& d = *module;
     for (db::TableObject* t : {d.Solde_31_12, d.Recette, d.Depense, d.Etat_Rap, d.Depense_T, d.Chap_recette,
-                               d.art_recette, d.ADOTable5, d.ADOTableHSP, d.article, d.chapitre}) {
+                               d.art_recette, d.ADOTable5, d.ADOTableHSP, d.article, d.chapitre, d.Resto,
+                               d.Rest_recouv, d.Facture, d.Compt_F}) {
         t->Close();
         t->Open();
     }
