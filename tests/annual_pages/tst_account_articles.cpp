@@ -83,6 +83,39 @@ Placed placeOf(const report::CapturedDocument& doc, const QString& name)
     return {};
 }
 
+// The margin labels: turned a quarter, framed, on every sheet of pages 04 to 09, overlapping
+// nothing else printed there.
+void marginLabels(const report::CapturedDocument& doc)
+{
+    const QStringList section1{u"الفرع الأول: نفقات التسيير T2"_s};
+    const QStringList page09{u"الفرع الثاني (T2)"_s, u"الباب الثاني (T2)"_s, u"الباب الرابع (T4)"_s};
+    for (const report::Sheet& s : doc.document.sheets) {
+        if (!kArticleDesigns.contains(s.design))
+            continue;
+        QStringList labels;
+        for (const report::Item& label : s.items) {
+            if (!label.name.contains(u"MarginLabel"_s))
+                continue;
+            labels << label.text;
+            QCOMPARE(label.rotation, 90);
+            QCOMPARE(label.frame.sides, int(report::Frame::All));
+            for (const report::Item& other : s.items)
+                QVERIFY2(&other == &label || !label.rect.intersects(other.rect),
+                         qPrintable(s.design + u": "_s + label.name + u" overlaps "_s + other.name));
+        }
+        QCOMPARE(labels, s.design == u"Page10"_s ? page09 : section1);
+    }
+}
+
+QStringList articlePages(const report::CapturedDocument& doc)
+{
+    QStringList pages;
+    for (const report::Sheet& s : doc.document.sheets)
+        if (kArticleDesigns.contains(s.design))
+            pages << s.design + u' ' + QString::number(s.number) + (s.landscape ? u" L"_s : u" P"_s);
+    return pages;
+}
+
 } // namespace
 
 class TstAccountArticles : public QObject
@@ -103,6 +136,8 @@ private Q_SLOTS:
     void chapterLinesAndFooters();
     void sectionsTwoAndThree_data() { bothAccounts(); }
     void sectionsTwoAndThree();
+    void chapterOverTwoSheets_data() { bothAccounts(); }
+    void chapterOverTwoSheets();
 
 private:
     static void bothAccounts();
@@ -126,11 +161,7 @@ void TstAccountArticles::pagesAndMarginLabels()
     QCOMPARE(o->boxes.shown().size(), 0);
     noClippedText(doc);
 
-    QStringList pages;
-    for (const report::Sheet& s : doc.document.sheets)
-        if (kArticleDesigns.contains(s.design))
-            pages << s.design + u' ' + QString::number(s.number) + (s.landscape ? u" L"_s : u" P"_s);
-    QCOMPARE(pages, (QStringList{u"Page5 4 L"_s, u"Page6 5 L"_s, u"Page7 6 L"_s, u"Page8 7 L"_s, u"Page9 8 L"_s,
+    QCOMPARE(articlePages(doc), (QStringList{u"Page5 4 L"_s, u"Page6 5 L"_s, u"Page7 6 L"_s, u"Page8 7 L"_s, u"Page9 8 L"_s,
                                  u"Page10 9 L"_s}));
     int first = 0;
     while (doc.document.sheets[size_t(first)].design != u"Page5"_s)
@@ -162,26 +193,7 @@ void TstAccountArticles::pagesAndMarginLabels()
                           {u"TitleTwoTotalSum4"_s, u"0.00"_s}});
     QCOMPARE(itemOf(doc, u"Section3TotalTotal"_s) != nullptr, !management);
 
-    // The margin labels: turned a quarter, framed, on every sheet of pages 04 to 09, overlapping
-    // nothing else printed there.
-    const QStringList section1{u"الفرع الأول: نفقات التسيير T2"_s};
-    const QStringList page09{u"الفرع الثاني (T2)"_s, u"الباب الثاني (T2)"_s, u"الباب الرابع (T4)"_s};
-    for (const report::Sheet& s : doc.document.sheets) {
-        if (!kArticleDesigns.contains(s.design))
-            continue;
-        QStringList labels;
-        for (const report::Item& label : s.items) {
-            if (!label.name.contains(u"MarginLabel"_s))
-                continue;
-            labels << label.text;
-            QCOMPARE(label.rotation, 90);
-            QCOMPARE(label.frame.sides, int(report::Frame::All));
-            for (const report::Item& other : s.items)
-                QVERIFY2(&other == &label || !label.rect.intersects(other.rect),
-                         qPrintable(s.design + u": "_s + label.name + u" overlaps "_s + other.name));
-        }
-        QCOMPARE(labels, s.design == u"Page10"_s ? page09 : section1);
-    }
+    marginLabels(doc);
 }
 
 // Chapters 7 to 16: one line per article of the chapter in table order, and the chapter's sums;
@@ -313,6 +325,31 @@ void TstAccountArticles::sectionsTwoAndThree()
     }
     if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
         QFile::copy(doc.pdfPath, dir + (management ? u"/management-sections.pdf"_s : u"/administrative-sections.pdf"_s));
+}
+
+// A chapter with more articles than a sheet holds runs on to a second sheet with its heading and
+// the margin label again; the later pages' numbers follow.
+void TstAccountArticles::chapterOverTwoSheets()
+{
+    QFETCH(bool, management);
+    for (int n = 6; n < 36; ++n)
+        o->books.exec(u"INSERT INTO \"Article\" (\"Branche\",\"N°_chap\",\"Code\",\"N°_art\",\"Nom_art\",\"Montant\","
+                      u"\"Montant+\",\"Montant-\",\"Total\",\"Montant_sup\",\"Montant_supr\",\"Total_G\",\"Budjet_Anul\","
+                      u"\"Budjet_Rest\",\"Total_Autor\",\"Depence\",\"Reste\",\"Pourc\",\"check\") "
+                      u"VALUES ('1','9','ف1-ب9',?,'تكوين',0,0,0,?,0,0,?,0,0,0,0,0,'',0)"_s,
+                      {QString::number(n), money(10), money(10)});
+    o->books.reopen();
+    office::open12();
+    const report::CapturedDocument& doc = compute(management);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    noClippedText(doc);
+    QCOMPARE(articlePages(doc), (QStringList{u"Page5 4 L"_s, u"Page6 5 L"_s, u"Page7 6 L"_s, u"Page7 7 L"_s,
+                                             u"Page8 8 L"_s, u"Page9 9 L"_s, u"Page10 10 L"_s}));
+    QCOMPARE(doc.texts(u"ArticlesChapter9Chapter"_s).size(), 2);
+    QCOMPARE(doc.texts(u"ArticlesChapter9Article"_s).size(), 35);
+    QCOMPARE(textOf(doc, management ? u"ArticlesChapter9Sum6"_s : u"ArticlesChapter9Sum7"_s), u"300.00"_s);
+    QCOMPARE(textOf(doc, u"ArticlesPage07Number"_s), u"-8-"_s);
+    marginLabels(doc);
 }
 
 int main(int argc, char** argv)
