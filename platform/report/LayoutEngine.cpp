@@ -156,6 +156,8 @@ double LayoutEngine::lookAhead(const Aggregate& a, const Band& b)
     if (ds)
         ds->first();
     for (int i = 0; ds ? !ds->eof() : i < b.rowCount; ++i) {
+        if (b.maxRows > 0 && count >= b.maxRows)
+            break;
         if (passes(b)) {
             ++lines[&b];
             ++count;
@@ -377,7 +379,7 @@ void LayoutEngine::runData(const Band& b)
     int rows = 0, i = 0;
     if (ds)
         ds->first();
-    while (ds ? !ds->eof() : i < b.rowCount) {
+    while ((ds ? !ds->eof() : i < b.rowCount) && (b.maxRows == 0 || rows < b.maxRows)) {
         curBand = &b;
         if (!passes(b) || (!b.printIfDetailEmpty && hasDetails && !anyDetailRow(b))) {
             advance(b, ds, i);

@@ -117,6 +117,7 @@ struct Band
     bool visible = true;
     QString dataSet;                // user name of the data set (data bands)
     int rowCount = 0;               // data band without data set: printed this many times
+    int maxRows = 0;                // data band: at most this many rows that pass the filter; 0 = all
     QString filter;
     Expression compiledFilter;
     bool startNewPage = false;      // each row on a new sheet

@@ -194,7 +194,7 @@ private:
 
     Band band()
     {
-        allow({ "kind", "name", "height", "visible", "dataset", "rowCount", "filter", "startNewPage",
+        allow({ "kind", "name", "height", "visible", "dataset", "rowCount", "maxRows", "filter", "startNewPage",
                 "printIfDetailEmpty", "printWhenEmpty", "reprintOnNewPage" });
         Band b;
         b.kind = choice<BandKind>(u"kind"_s, {
@@ -211,6 +211,9 @@ private:
         b.visible = flag(u"visible"_s, true);
         b.dataSet = str(u"dataset"_s);
         b.rowCount = int(num(u"rowCount"_s));
+        b.maxRows = int(num(u"maxRows"_s));
+        if (b.maxRows < 0)
+            fail(u"maxRows is 0 or more"_s);
         b.filter = str(u"filter"_s);
         if (!b.filter.isEmpty())
             b.compiledFilter = Expression::parse(b.filter);

@@ -321,6 +321,47 @@ void TstReport::pictureFromBlob()
         QCOMPARE(pic->image.size(), QSize(12, 9));
 }
 
+void TstReport::bandMaxRows()
+{
+    // Sums that every row carries alike, printed once from the first row passing the filter; the
+    // band's SUM, ahead of its rows and after them, counts the printed rows only.
+    const QString xml = uR"(<report version="1" name="Once"><page name="Page1">
+      <band kind="ReportTitle" name="Title1" height="20">
+        <text name="Ahead" width="100" height="20">[SUM(&lt;frxDBDataset1."Montant"&gt;, Once)]</text></band>
+      <band kind="MasterData" name="Once" dataset="frxDBDataset1" height="20" maxRows="1"
+            filter="&lt;frxDBDataset1.&quot;check&quot;&gt;=true">
+        <text name="Name1" width="100" height="20">[frxDBDataset1."Nom"]</text>
+        <band kind="Footer" name="Footer1" height="20">
+          <text name="After" width="100" height="20">[SUM(&lt;frxDBDataset1."Montant"&gt;, Once)]</text></band>
+      </band>
+      <band kind="MasterData" name="Twice" dataset="frxDBDataset1" height="20" maxRows="2">
+        <text name="Name2" width="100" height="20">[frxDBDataset1."Nom"]</text></band>
+      </page></report>)"_s;
+    struct Case
+    {
+        QList<QVariantList> rows;
+        QStringList once, ahead, twice;
+    };
+    const QList<Case> cases = {
+        { { { u"أ"_s, 10, false }, { u"ب"_s, 20, true }, { u"ج"_s, 30, true } },
+          { u"ب"_s }, { u"20"_s }, { u"أ"_s, u"ب"_s } },
+        { { { u"أ"_s, 10, true } }, { u"أ"_s }, { u"10"_s }, { u"أ"_s } },
+        { {}, {}, { u"0"_s }, {} },
+    };
+    for (const Case& c : cases) {
+        Report r(parseTemplate(xml.toUtf8(), u"once.xml"_s));
+        MemoryDataSet ds({ u"Nom"_s, u"Montant"_s, u"check"_s });
+        for (const QVariantList& row : c.rows)
+            ds.addRow(row);
+        r.setDataSet(u"frxDBDataset1"_s, &ds);
+        const Document d = r.prepare();
+        QCOMPARE(textsOf(d, u"Name1"_s), c.once);
+        QCOMPARE(textsOf(d, u"Ahead"_s), c.ahead);
+        QCOMPARE(textsOf(d, u"After"_s), c.once.isEmpty() ? QStringList() : c.ahead);
+        QCOMPARE(textsOf(d, u"Name2"_s), c.twice);
+    }
+}
+
 void TstReport::registry()
 {
     const auto& std45 = DataSetRegistry::standardWrappers();

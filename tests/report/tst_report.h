@@ -33,6 +33,7 @@ private Q_SLOTS:
     void chartDrawnByItsWindow();
     void pictureFromBlob_data();
     void pictureFromBlob();
+    void bandMaxRows();
     void registry();
     void tableObjectWrapper();
     void tableObjectMasterDetail();

@@ -163,6 +163,7 @@ void TstReport::templateErrors_data()
     QTest::newRow("unknown object") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><memo/></band></page></report>"_s;
     QTest::newRow("bad number") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\" height=\"2cm\"/></page></report>"_s;
     QTest::newRow("bad rotation") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><text rotation=\"45\"/></band></page></report>"_s;
+    QTest::newRow("negative maxRows") << u"<report version=\"1\"><page name=\"P\"><band kind=\"MasterData\" maxRows=\"-1\"/></page></report>"_s;
     QTest::newRow("bad filter") << u"<report version=\"1\"><page name=\"P\"><band kind=\"MasterData\" filter=\"a =\"/></page></report>"_s;
     QTest::newRow("cell outside table") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\"><table><column width=\"10\"/><row height=\"10\"/><cell name=\"C\" row=\"0\" col=\"1\"/></table></band></page></report>"_s;
     QTest::newRow("misspelt attribute") << u"<report version=\"1\"><page name=\"P\"><band kind=\"PageHeader\" heigth=\"20\"/></page></report>"_s;
