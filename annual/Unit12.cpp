@@ -189,12 +189,15 @@ void TForm12::FormActivate()
     }
     for (QLineEdit* e : {Edit2, Edit4, Edit5, Edit6, Edit7})
         e->setText(u"0"_s);
-    // The accounts print the calculated sums of Compt_F through a band that needs one row.
+    // The accounts print the calculated sums of Compt_F through a band that needs one row; the
+    // rows written through Facture since Compt_F was opened are shown too.
     if (db::countRows(*dm.ADOconnection1, dm.Compt_F->TableName()) == 0) {
         dm.Compt_F->Append();
         dm.Compt_F->FieldByName(u"N°_Fac"_s)->setAsString(u"1"_s);
         dm.Compt_F->Post();
     }
+    dm.Compt_F->Close();
+    dm.Compt_F->Open();
     DBGrid8->setDataSource(dm.DataSource46);
     recomputeTotals();
 
