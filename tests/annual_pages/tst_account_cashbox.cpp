@@ -119,6 +119,7 @@ private Q_SLOTS:
     void cashboxMinutes();
     void reconciliation();
     void reconciliationWithoutItems();
+    void invoiceWrittenSinceStart();
 };
 
 void TstAccountCashbox::cashboxMinutes()
@@ -252,6 +253,24 @@ void TstAccountCashbox::reconciliationWithoutItems()
         {u"CashboxCash"_s, u"500.00"_s},
         {u"CashboxFinalBalance"_s, u"6,050.00"_s},
     });
+}
+
+void TstAccountCashbox::invoiceWrittenSinceStart()
+{
+    // Facture was empty when the books were opened; an invoice written since through its own
+    // table object is the row the sums are read from.
+    year();
+    o->books.exec(u"DELETE FROM \"Facture\""_s);
+    o->books.reopen();
+    db::TableObject& invoices = *o->dm().Facture;
+    invoices.Append();
+    invoices.FieldByName(u"N°_Fac"_s)->setAsString(u"9"_s);
+    invoices.Post();
+    office::open12();
+    const report::CapturedDocument& doc = compute(true);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    QCOMPARE(doc.texts(u"CashboxCash"_s), QStringList{u"500.00"_s});
+    QCOMPARE(doc.texts(u"ReconciliationB2"_s), QStringList{u"900.00"_s});
 }
 
 int main(int argc, char** argv)
