@@ -201,6 +201,8 @@ void TstAccountDocuments::articlesAndMealsPage()
     o->order(u"ف1-ب2"_s, u"1"_s, 200);
     o->credit(u"ف1-ب4"_s, 1, 500, 500);
     o->order(u"ف1-ب4"_s, u"1"_s, 100);
+    o->credit(u"ف1-ب3"_s, 1, 400, 400);
+    o->order(u"ف1-ب3"_s, u"1"_s, -40); // a reversal: a negative rate
     o->credit(u"ف1-ب6"_s, 1, 1000, 1000, 50, 200);
     o->order(u"ف1-ب6"_s, u"1"_s, 300);
     o->books.reopen();
@@ -227,7 +229,20 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"ArticlesChapter4Sum2"_s, u"100.00"_s}, {u"ArticlesChapter4Sum1"_s, u"20.00%"_s},
                           {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s},
                           {u"ArticlesChapter2Sum4"_s, u"800.00"_s}, {u"ArticlesChapter2Sum1"_s, u"25.00%"_s},
-                          {u"ArticlesChapter3Sum4"_s, u"0.00"_s}});
+                          {u"ArticlesChapter3Sum4"_s, u"400.00"_s}});
+    if (!management) { // a negative rate is not seen
+        const auto colour = [&](const QString& name) {
+            for (const report::Sheet& s : doc.document.sheets)
+                for (const report::Item& it : s.items)
+                    if (it.name == name)
+                        return it.font.color;
+            return QColor();
+        };
+        QCOMPARE(colour(u"ArticlesChapter3Row1"_s), QColor(Qt::white));
+        QCOMPARE(colour(u"ArticlesChapter3Sum1"_s), QColor(Qt::white));
+        QCOMPARE(colour(u"ArticlesChapter2Sum1"_s), QColor(Qt::black));
+        QCOMPARE(colour(u"MealsTotal1"_s), QColor(Qt::black));
+    }
     // The meals table's payment orders are those of chapter 06 on page 03.
     const auto& chapter06 = (management ? annual::ExpenditureNames::management()
                                         : annual::ExpenditureNames::administrativeAccount()).rows[5];
