@@ -2,6 +2,7 @@
 // annual accounts window: every amount read by object name against figures worked out by hand.
 #include "Documents.h"
 
+#include "accounting/Situation.h"
 #include "annual/Unit12.h"
 
 #include "platform/db/TableObject.h"
@@ -119,7 +120,9 @@ private Q_SLOTS:
     void cashboxMinutes();
     void reconciliation();
     void reconciliationWithoutItems();
+    void longReconciliationRunsOn();
     void invoiceWrittenSinceStart();
+    void wholeYearAfterTheSituationsDateFilter();
 };
 
 void TstAccountCashbox::cashboxMinutes()
@@ -255,6 +258,32 @@ void TstAccountCashbox::reconciliationWithoutItems()
     });
 }
 
+void TstAccountCashbox::longReconciliationRunsOn()
+{
+    // Forty-five cheques: the lines run onto a second sheet, the heading block stays before the
+    // first line only, the sums cover every line.
+    year();
+    QList<Item> rows;
+    for (int i = 1; i <= 45; ++i)
+        rows.append({QDate(2024, 11, 1).addDays(i), u"مورد رقم %1"_s.arg(i), 10.5, 0, QString(),
+                     QString::number(100 + i), text::zeroDateTime()});
+    items(rows);
+    office::open12();
+    const report::CapturedDocument& doc = compute(true);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    noClippedText(doc);
+    QCOMPARE(sheetsOf(doc, u"Page18"_s).size(), 2);
+    QCOMPARE(doc.texts(u"ReconciliationItemsTitle"_s).size(), 1);
+    QCOMPARE(doc.texts(u"ReconciliationItemText"_s).size(), 45);
+    QCOMPARE(doc.texts(u"ReconciliationItemText"_s).back(), u"صك رقم 145 في 16-12-2024 مورد رقم 45"_s);
+    expectTexts(doc, {
+        {u"ReconciliationPaymentsSum"_s, u"472.50"_s},
+        {u"ReconciliationReceiptsSum"_s, u"0.00"_s},
+        {u"ReconciliationFinal"_s, u"1,372.50"_s},
+    });
+    keepPicture(doc, u"management-reconciliation-long.pdf"_s);
+}
+
 void TstAccountCashbox::invoiceWrittenSinceStart()
 {
     // Facture was empty when the books were opened; an invoice written since through its own
@@ -271,6 +300,26 @@ void TstAccountCashbox::invoiceWrittenSinceStart()
     QCOMPARE(o->boxes.shown().size(), 0);
     QCOMPARE(doc.texts(u"CashboxCash"_s), QStringList{u"500.00"_s});
     QCOMPARE(doc.texts(u"ReconciliationB2"_s), QStringList{u"900.00"_s});
+}
+
+void TstAccountCashbox::wholeYearAfterTheSituationsDateFilter()
+{
+    // The accounting situation leaves Recette and Dépense filtered up to its date (5 March: the
+    // off-budget payments of 8 and 9 March hidden) when the annual accounts window opens; the
+    // minutes still cover the whole year.
+    year();
+    accounting::applySituationDateFilter(*o->dm().Recette, *o->dm().Depense, QDate(2024, 3, 5));
+    office::open12();
+    const report::CapturedDocument& doc = compute(true);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    expectTexts(doc, {
+        {u"CashboxOffBudgetReceipts"_s, u"460.00"_s},
+        {u"CashboxOffBudgetPayments"_s, u"170.00"_s},
+        {u"CashboxPayments"_s, u"960.00"_s},
+        {u"CashboxSurplus"_s, u"750.00"_s},
+        {u"CashboxTreasury"_s, u"5,850.00"_s},
+        {u"ReconciliationB2"_s, u"900.00"_s},
+    });
 }
 
 int main(int argc, char** argv)
