@@ -91,6 +91,15 @@ void oneSheetEach(const report::CapturedDocument& doc, const QStringList& pages)
     }
 }
 
+const report::Item* itemOf(const report::CapturedDocument& doc, const QString& name)
+{
+    for (const report::Sheet& s : doc.document.sheets)
+        for (const report::Item& it : s.items)
+            if (it.name == name)
+                return &it;
+    return nullptr;
+}
+
 void keepPdf(const report::CapturedDocument& doc, const QString& name)
 {
     if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty()) {
@@ -117,6 +126,7 @@ private Q_SLOTS:
     void managementResults();
     void administrativeResults_data();
     void administrativeResults();
+    void negativeRateNotSeen();
     void emptyYear_data();
     void emptyYear();
 };
@@ -240,6 +250,11 @@ void TstAccountResults::administrativeResults()
         QCOMPARE(printed(u"Orders"_s), articleSum(u"Depence"_s, section));
         QCOMPARE(printed(u"Cancelled"_s), articleSum(u"Total_G"_s, section) - articleSum(u"Depence"_s, section));
     }
+    // Page 09's last footers are the lines of the same names.
+    const QStringList footerColumns{u"Sum7"_s, u"Sum6"_s, u"Sum5"_s, u"Sum4"_s, u"Sum3"_s, u"Sum2"_s, u"Sum1"_s, u"Sum0"_s};
+    for (const auto& [footer, line] : {QPair{u"Section3Total"_s, u"Section3"_s}, QPair{u"TitleTwoTotal"_s, u"Title2"_s}})
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(textOf(doc, footer + footerColumns[c]), textOf(doc, u"SectionSummary"_s + line + columns[c]));
     expectTexts(doc, {{u"SectionSummaryOfficerPlace"_s, u"في تلمسان بـتاريخ : 31-12-2024"_s},
                       {u"SectionSummaryOfficerName"_s, u"زهرة بن عيسى"_s},
                       {u"SectionSummaryAgentName"_s, u"بلقاسم يوسف"_s}});
@@ -263,6 +278,24 @@ void TstAccountResults::administrativeResults()
                       {u"OfficerResultName"_s, u"زهرة بن عيسى"_s}});
     if (!withHandover)
         keepPdf(doc, u"administrative-results.pdf"_s);
+}
+
+// A reversal larger than the orders of section 2: its rate is negative and not seen; the
+// Title 2 rate is not.
+void TstAccountResults::negativeRateNotSeen()
+{
+    o->credit(u"ف1-ب1"_s, 1, 1000, 1000);
+    o->credit(u"ف2-باب وحيد"_s, 1, 400, 400);
+    o->order(u"ف1-ب1"_s, u"1"_s, 500);
+    o->order(u"ف2-باب وحيد"_s, u"1"_s, 100);
+    o->order(u"ف2-باب وحيد"_s, u"1"_s, -300);
+    office::open12();
+    const report::CapturedDocument& doc = compute(false);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    expectTexts(doc, {{u"SectionSummarySection2Orders"_s, u"-200.00"_s}, {u"SectionSummarySection2Rate"_s, u"-50.00%"_s},
+                      {u"SectionSummarySection2Cancelled"_s, u"600.00"_s}, {u"SectionSummaryTitle2Rate"_s, u"21.43%"_s}});
+    QCOMPARE(itemOf(doc, u"SectionSummarySection2Rate"_s)->font.color, QColor(Qt::white));
+    QCOMPARE(itemOf(doc, u"SectionSummaryTitle2Rate"_s)->font.color, QColor(Qt::black));
 }
 
 void TstAccountResults::emptyYear_data()
