@@ -83,7 +83,11 @@ void TstAccountDocuments::emptyYear()
         designs << s.design + u" "_s + QString::number(s.number) + (s.landscape ? u" L"_s : u" P"_s);
     QCOMPARE(designs.mid(1, 3), (QStringList{u"Page2 1 L"_s, u"Page3 2 L"_s, u"Page4 3 L"_s}));
     QCOMPARE(textOf(doc, u"RevenueChapterPageNumber"_s), u"-1-"_s);
-    QCOMPARE(doc.document.sheets.back().design, management ? u"Page19"_s : u"Page18"_s);
+    // The handover annex comes just before the remarks page, which ends the document.
+    const auto& sheets = doc.document.sheets;
+    QVERIFY(sheets.size() >= 2);
+    QCOMPARE(sheets[sheets.size() - 2].design, management ? u"Page19"_s : u"Page18"_s);
+    QCOMPARE(sheets.back().design, management ? u"Page20"_s : u"Page19"_s);
 }
 
 void TstAccountDocuments::year_data()
