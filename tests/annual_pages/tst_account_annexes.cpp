@@ -77,6 +77,8 @@ private Q_SLOTS:
     }
     void remainingToCollect_data();
     void remainingToCollect();
+    void remainingToCollectOverTwoSheets_data();
+    void remainingToCollectOverTwoSheets();
     void remainingToCollectOfAnEmptyYear_data();
     void remainingToCollectOfAnEmptyYear();
     void listOfAnnexes_data();
@@ -173,6 +175,32 @@ void TstAccountAnnexes::remainingToCollect()
     for (const QString& t : textsOnSheets(doc, annex))
         QVERIFY2(!t.contains(u"37"_s), qPrintable(t));
     keepPicture(doc, management ? u"management-annex01.pdf"_s : u"administrative-annex01.pdf"_s);
+}
+
+void TstAccountAnnexes::remainingToCollectOverTwoSheets_data()
+{
+    remainingToCollect_data();
+}
+
+// A long list runs on to a second sheet, which repeats the headings; the totals count every line,
+// and the administrative account prints the fiscal year's total at the foot of each sheet.
+void TstAccountAnnexes::remainingToCollectOverTwoSheets()
+{
+    QFETCH(bool, management);
+    for (int i = 0; i < 45; ++i)
+        o->remaining(2020, 10);
+    for (int i = 0; i < 3; ++i)
+        o->remaining(2024, 20);
+    office::open12();
+    const report::CapturedDocument& doc = compute(management);
+    noClippedText(doc);
+    QCOMPARE(sheetsOf(doc, annexDesign(management)), 2);
+    QCOMPARE(doc.texts(u"RemainingLabel"_s), QStringList(2, u"الملحق رقم 01"_s));
+    QCOMPARE(doc.texts(u"RemainingHeadAmount"_s), QStringList(2, u"المبلغ"_s));
+    QCOMPARE(doc.texts(u"RemainingEarlierAmount"_s), QStringList(45, u"10.00"_s));
+    QCOMPARE(doc.texts(u"RemainingCurrentAmount"_s), QStringList(3, u"20.00"_s));
+    expectTexts(doc, {{u"RemainingEarlierTotal"_s, u"450.00"_s}, {u"RemainingGeneralTotal"_s, u"510.00"_s}});
+    QCOMPARE(doc.texts(u"RemainingCurrentTotal"_s), QStringList(management ? 1 : 2, u"60.00"_s));
 }
 
 void TstAccountAnnexes::remainingToCollectOfAnEmptyYear_data()
