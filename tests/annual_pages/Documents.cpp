@@ -91,4 +91,28 @@ void noClippedText(const report::CapturedDocument& doc)
     QVERIFY2(doc.outsideMargins(10).isEmpty(), qPrintable(doc.outsideMargins(10).join(u'\n')));
 }
 
+const report::Item* itemOf(const report::CapturedDocument& doc, const QString& name)
+{
+    for (const report::Sheet& s : doc.document.sheets)
+        for (const report::Item& it : s.items)
+            if (it.name == name)
+                return &it;
+    return nullptr;
+}
+
+void keepPicture(const report::CapturedDocument& doc, const QString& file)
+{
+    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty()) {
+        QFile::remove(dir + u'/' + file);
+        QFile::copy(doc.pdfPath, dir + u'/' + file);
+    }
+}
+
+void bothAccounts()
+{
+    QTest::addColumn<bool>("management");
+    QTest::newRow("management") << true;
+    QTest::newRow("administrative") << false;
+}
+
 } // namespace accounts

@@ -33,5 +33,11 @@ QString textOf(const report::CapturedDocument& doc, const QString& name);
 void expectTexts(const report::CapturedDocument& doc, const QList<QPair<QString, QString>>& expected);
 // No text cut, nothing within 10 mm of the paper's edge.
 void noClippedText(const report::CapturedDocument& doc);
+// The first item the object printed, null if it printed none.
+const report::Item* itemOf(const report::CapturedDocument& doc, const QString& name);
+// A copy of the document's PDF under that file name in $QASREL_SCREENSHOTS, when it is set.
+void keepPicture(const report::CapturedDocument& doc, const QString& file);
+// A data function's column "management" with a row for each account.
+void bothAccounts();
 
 } // namespace accounts

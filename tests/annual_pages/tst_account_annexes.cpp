@@ -53,14 +53,6 @@ QString annexDesign(bool management) { return management ? u"Page15"_s : u"Page1
 
 const QColor kWhite(0xff, 0xff, 0xff);
 
-void keepPicture(const report::CapturedDocument& doc, const QString& file)
-{
-    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty()) {
-        QFile::remove(dir + u'/' + file);
-        QFile::copy(doc.pdfPath, dir + u'/' + file);
-    }
-}
-
 } // namespace
 
 class TstAccountAnnexes : public QObject
@@ -75,7 +67,7 @@ private Q_SLOTS:
             Form12->hide();
         o.reset();
     }
-    void remainingToCollect_data();
+    void remainingToCollect_data() { bothAccounts(); }
     void remainingToCollect();
     void remainingToCollectOverTwoSheets_data();
     void remainingToCollectOverTwoSheets();
@@ -88,13 +80,6 @@ private Q_SLOTS:
     void pagesInOrder_data();
     void pagesInOrder();
 };
-
-void TstAccountAnnexes::remainingToCollect_data()
-{
-    QTest::addColumn<bool>("management");
-    QTest::newRow("management") << true;
-    QTest::newRow("administrative") << false;
-}
 
 // Annex 01: the rows of earlier years, then those of the fiscal year (2024), each group with its
 // total, and the general total of both; typed texts print as stored, an empty text and a zero

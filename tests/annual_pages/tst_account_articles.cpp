@@ -59,15 +59,6 @@ void articlesYear()
     o->books.reopen();
 }
 
-const report::Item* itemOf(const report::CapturedDocument& doc, const QString& name)
-{
-    for (const report::Sheet& s : doc.document.sheets)
-        for (const report::Item& it : s.items)
-            if (it.name == name)
-                return &it;
-    return nullptr;
-}
-
 struct Placed
 {
     int sheet = -1;
@@ -138,17 +129,7 @@ private Q_SLOTS:
     void sectionsTwoAndThree();
     void chapterOverTwoSheets_data() { bothAccounts(); }
     void chapterOverTwoSheets();
-
-private:
-    static void bothAccounts();
 };
-
-void TstAccountArticles::bothAccounts()
-{
-    QTest::addColumn<bool>("management");
-    QTest::newRow("management") << true;
-    QTest::newRow("administrative") << false;
-}
 
 // An empty year: pages 04 to 09 in order, one sheet each, numbered 4 to 9, each with its label,
 // the turned framed margin labels clear of every table, headings as each account words them, and

@@ -95,14 +95,6 @@ QList<const report::Item*> itemsOf(const report::CapturedDocument& doc, const QS
     return out;
 }
 
-void keepPicture(const report::CapturedDocument& doc, const QString& file)
-{
-    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty()) {
-        QFile::remove(dir + u'/' + file);
-        QFile::copy(doc.pdfPath, dir + u'/' + file);
-    }
-}
-
 } // namespace
 
 class TstAccountCashbox : public QObject

@@ -33,12 +33,12 @@ private Q_SLOTS:
         o.reset();
     }
     void templatesHoldEveryName();
-    void emptyYear_data();
+    void emptyYear_data() { bothAccounts(); }
     void emptyYear();
     void year_data();
     void year();
     void secondComputationShowsNothingOfTheFirst();
-    void articlesAndMealsPage_data();
+    void articlesAndMealsPage_data() { bothAccounts(); }
     void articlesAndMealsPage();
 };
 
@@ -52,13 +52,6 @@ void TstAccountDocuments::templatesHoldEveryName()
         for (const QString& n : names)
             QVERIFY2(r.hasObject(n), qPrintable(r.name() + u" lacks "_s + n));
     }
-}
-
-void TstAccountDocuments::emptyYear_data()
-{
-    QTest::addColumn<bool>("management");
-    QTest::newRow("management") << true;
-    QTest::newRow("administrative") << false;
 }
 
 void TstAccountDocuments::emptyYear()
@@ -160,8 +153,7 @@ void TstAccountDocuments::year()
     for (int i = 0; i < 11; ++i)
         QCOMPARE(textOf(doc, rights[i]), textOf(doc, chapters[i][1]));
     QCOMPARE(textOf(doc, rights[11]), textOf(doc, u"TableCell1083"_s));
-    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
-        QFile::copy(doc.pdfPath, dir + (management ? u"/management-pages.pdf"_s : u"/administrative-pages.pdf"_s));
+    keepPicture(doc, management ? u"management-pages.pdf"_s : u"administrative-pages.pdf"_s);
 }
 
 void TstAccountDocuments::secondComputationShowsNothingOfTheFirst()
@@ -181,13 +173,6 @@ void TstAccountDocuments::secondComputationShowsNothingOfTheFirst()
     QCOMPARE(int(report::Capture::documents().size()), 2);
     expectTexts(second, {{u"TableCell3202"_s, u""_s}, {u"TableCell3204"_s, u"100.00"_s}, {u"TableCell3215"_s, u""_s},
                          {u"TableCell3210"_s, u""_s}, {u"TableCell11"_s, u"0.00"_s}});
-}
-
-void TstAccountDocuments::articlesAndMealsPage_data()
-{
-    QTest::addColumn<bool>("management");
-    QTest::newRow("management") << true;
-    QTest::newRow("administrative") << false;
 }
 
 // Pages 04 and 05: the articles of chapters 1 to 5 by chapter, then the meals table, whose three budget lines come
@@ -235,24 +220,16 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"ArticlesChapter2Sum4"_s, u"800.00"_s}, {u"ArticlesChapter2Sum1"_s, u"25.00%"_s},
                           {u"ArticlesChapter3Sum4"_s, u"400.00"_s}});
     if (!management) { // a negative rate is not seen
-        const auto colour = [&](const QString& name) {
-            for (const report::Sheet& s : doc.document.sheets)
-                for (const report::Item& it : s.items)
-                    if (it.name == name)
-                        return it.font.color;
-            return QColor();
-        };
-        QCOMPARE(colour(u"ArticlesChapter3Row1"_s), QColor(Qt::white));
-        QCOMPARE(colour(u"ArticlesChapter3Sum1"_s), QColor(Qt::white));
-        QCOMPARE(colour(u"ArticlesChapter2Sum1"_s), QColor(Qt::black));
-        QCOMPARE(colour(u"MealsTotal1"_s), QColor(Qt::black));
+        QCOMPARE(itemOf(doc, u"ArticlesChapter3Row1"_s)->font.color, QColor(Qt::white));
+        QCOMPARE(itemOf(doc, u"ArticlesChapter3Sum1"_s)->font.color, QColor(Qt::white));
+        QCOMPARE(itemOf(doc, u"ArticlesChapter2Sum1"_s)->font.color, QColor(Qt::black));
+        QCOMPARE(itemOf(doc, u"MealsTotal1"_s)->font.color, QColor(Qt::black));
     }
     // The meals table's payment orders are those of chapter 06 on page 03.
     const auto& chapter06 = (management ? annual::ExpenditureNames::management()
                                         : annual::ExpenditureNames::administrativeAccount()).rows[5];
     QCOMPARE(textOf(doc, management ? u"MealsTotal1"_s : u"MealsTotal2"_s), textOf(doc, chapter06[management ? 4 : 5]));
-    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
-        QFile::copy(doc.pdfPath, dir + (management ? u"/management-page05.pdf"_s : u"/administrative-page05.pdf"_s));
+    keepPicture(doc, management ? u"management-page05.pdf"_s : u"administrative-page05.pdf"_s);
 }
 
 int main(int argc, char** argv)

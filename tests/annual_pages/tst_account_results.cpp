@@ -91,23 +91,6 @@ void oneSheetEach(const report::CapturedDocument& doc, const QStringList& pages)
     }
 }
 
-const report::Item* itemOf(const report::CapturedDocument& doc, const QString& name)
-{
-    for (const report::Sheet& s : doc.document.sheets)
-        for (const report::Item& it : s.items)
-            if (it.name == name)
-                return &it;
-    return nullptr;
-}
-
-void keepPdf(const report::CapturedDocument& doc, const QString& name)
-{
-    if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty()) {
-        QFile::remove(dir + u'/' + name);
-        QFile::copy(doc.pdfPath, dir + u'/' + name);
-    }
-}
-
 } // namespace
 
 class TstAccountResults : public QObject
@@ -127,7 +110,7 @@ private Q_SLOTS:
     void administrativeResults_data();
     void administrativeResults();
     void negativeRateNotSeen();
-    void emptyYear_data();
+    void emptyYear_data() { bothAccounts(); }
     void emptyYear();
 };
 
@@ -200,7 +183,7 @@ void TstAccountResults::managementResults()
     for (const QString& cell : {u"SituationReceiptsBudget"_s, u"SituationCashTotal"_s, u"OffBudget512Receipts"_s})
         QCOMPARE(doc.texts(cell).size(), 1);
     if (!withHandover)
-        keepPdf(doc, u"management-results.pdf"_s);
+        keepPicture(doc, u"management-results.pdf"_s);
 }
 
 void TstAccountResults::administrativeResults_data()
@@ -277,7 +260,7 @@ void TstAccountResults::administrativeResults()
                       {u"OfficerFinalSurplus"_s, u"1,230.00"_s}, {u"OfficerFinalResult"_s, u"570.00"_s},
                       {u"OfficerResultName"_s, u"زهرة بن عيسى"_s}});
     if (!withHandover)
-        keepPdf(doc, u"administrative-results.pdf"_s);
+        keepPicture(doc, u"administrative-results.pdf"_s);
 }
 
 // A reversal larger than the orders of section 2: its rate is negative and not seen; the
@@ -296,13 +279,6 @@ void TstAccountResults::negativeRateNotSeen()
                       {u"SectionSummarySection2Cancelled"_s, u"600.00"_s}, {u"SectionSummaryTitle2Rate"_s, u"21.43%"_s}});
     QCOMPARE(itemOf(doc, u"SectionSummarySection2Rate"_s)->font.color, QColor(Qt::white));
     QCOMPARE(itemOf(doc, u"SectionSummaryTitle2Rate"_s)->font.color, QColor(Qt::black));
-}
-
-void TstAccountResults::emptyYear_data()
-{
-    QTest::addColumn<bool>("management");
-    QTest::newRow("management") << true;
-    QTest::newRow("administrative") << false;
 }
 
 // Nothing typed, no balance row: every figure 0.00, rates 0.00%, the copies equal to their sources.
