@@ -115,4 +115,16 @@ void bothAccounts()
     QTest::newRow("administrative") << false;
 }
 
+void AccountTest::init()
+{
+    o = std::make_unique<office::Office>();
+}
+
+void AccountTest::cleanup()
+{
+    if (Form12)
+        Form12->hide();
+    o.reset();
+}
+
 } // namespace accounts

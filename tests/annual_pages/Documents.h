@@ -7,6 +7,7 @@
 #include "platform/report/Capture.h"
 
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -39,5 +40,16 @@ const report::Item* itemOf(const report::CapturedDocument& doc, const QString& n
 void keepPicture(const report::CapturedDocument& doc, const QString& file);
 // A data function's column "management" with a row for each account.
 void bothAccounts();
+
+// A test class whose every function runs in a fresh office, the annual accounts window hidden
+// after it.
+class AccountTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+};
 
 } // namespace accounts

@@ -55,18 +55,11 @@ const QColor kWhite(0xff, 0xff, 0xff);
 
 } // namespace
 
-class TstAccountAnnexes : public QObject
+class TstAccountAnnexes : public AccountTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { o = std::make_unique<office::Office>(); }
-    void cleanup()
-    {
-        if (Form12)
-            Form12->hide();
-        o.reset();
-    }
     void remainingToCollect_data() { bothAccounts(); }
     void remainingToCollect();
     void remainingToCollectOverTwoSheets_data();

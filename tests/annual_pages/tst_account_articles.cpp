@@ -109,18 +109,11 @@ QStringList articlePages(const report::CapturedDocument& doc)
 
 } // namespace
 
-class TstAccountArticles : public QObject
+class TstAccountArticles : public AccountTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { o = std::make_unique<office::Office>(); }
-    void cleanup()
-    {
-        if (Form12)
-            Form12->hide();
-        o.reset();
-    }
     void pagesAndMarginLabels_data() { bothAccounts(); }
     void pagesAndMarginLabels();
     void chapterLinesAndFooters_data() { bothAccounts(); }

@@ -97,18 +97,11 @@ QList<const report::Item*> itemsOf(const report::CapturedDocument& doc, const QS
 
 } // namespace
 
-class TstAccountCashbox : public QObject
+class TstAccountCashbox : public AccountTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { o = std::make_unique<office::Office>(); }
-    void cleanup()
-    {
-        if (Form12)
-            Form12->hide();
-        o.reset();
-    }
     void cashboxMinutes();
     void reconciliation();
     void reconciliationWithoutItems();

@@ -20,18 +20,11 @@ using namespace Qt::StringLiterals;
 
 using namespace accounts;
 
-class TstAccountDocuments : public QObject
+class TstAccountDocuments : public AccountTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { o = std::make_unique<office::Office>(); }
-    void cleanup()
-    {
-        if (Form12)
-            Form12->hide();
-        o.reset();
-    }
     void templatesHoldEveryName();
     void emptyYear_data() { bothAccounts(); }
     void emptyYear();

@@ -93,18 +93,11 @@ void oneSheetEach(const report::CapturedDocument& doc, const QStringList& pages)
 
 } // namespace
 
-class TstAccountResults : public QObject
+class TstAccountResults : public AccountTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { o = std::make_unique<office::Office>(); }
-    void cleanup()
-    {
-        if (Form12)
-            Form12->hide();
-        o.reset();
-    }
     void managementResults_data();
     void managementResults();
     void administrativeResults_data();
