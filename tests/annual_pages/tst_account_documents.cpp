@@ -183,6 +183,8 @@ void TstAccountDocuments::articlesAndMealsPage()
     o->order(u"ف1-ب2"_s, u"1"_s, 200);
     o->credit(u"ف1-ب4"_s, 1, 500, 500);
     o->order(u"ف1-ب4"_s, u"1"_s, 100);
+    o->credit(u"ف1-ب1"_s, 1, 10, 10);
+    o->order(u"ف1-ب1"_s, u"1"_s, 150); // fifteen times the credits: 1500.00%, no thousands separator
     o->credit(u"ف1-ب3"_s, 1, 400, 400);
     o->order(u"ف1-ب3"_s, u"1"_s, -40); // a reversal: a negative rate
     o->credit(u"ف1-ب6"_s, 1, 1000, 1000, 50, 200);
@@ -200,7 +202,7 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"MealsTotal3"_s, u"1,000.00"_s},   {u"ArticlesChapter4Sum6"_s, u"500.00"_s},
                           {u"ArticlesChapter4Sum3"_s, u"500.00"_s}, {u"ArticlesChapter4Sum2"_s, u"100.00"_s},
                           {u"ArticlesChapter5Sum3"_s, u"0.00"_s},   {u"ArticlesChapter2Sum3"_s, u"800.00"_s},
-                          {u"ArticlesChapter2Sum1"_s, u"200.00"_s}, {u"ArticlesChapter1Sum3"_s, u"0.00"_s}});
+                          {u"ArticlesChapter2Sum1"_s, u"200.00"_s}, {u"ArticlesChapter1Sum3"_s, u"10.00"_s}});
     else // commitments 300 + 200 authorised; orders 300, the 50 cancelled not added (as page 03 prints the
          // chapter); rate and cancellations from the sums
         expectTexts(doc, {{u"MealsBudgetTotal"_s, u"207.00"_s},     {u"MealsChapter4"_s, u"1,000.00"_s},
@@ -211,7 +213,8 @@ void TstAccountDocuments::articlesAndMealsPage()
                           {u"ArticlesChapter4Sum2"_s, u"100.00"_s}, {u"ArticlesChapter4Sum1"_s, u"20.00%"_s},
                           {u"ArticlesChapter4Sum0"_s, u"400.00"_s}, {u"ArticlesChapter5Sum1"_s, u"0.00%"_s},
                           {u"ArticlesChapter2Sum4"_s, u"800.00"_s}, {u"ArticlesChapter2Sum1"_s, u"25.00%"_s},
-                          {u"ArticlesChapter3Sum4"_s, u"400.00"_s}});
+                          {u"ArticlesChapter3Sum4"_s, u"400.00"_s}, {u"ArticlesChapter1Sum1"_s, u"1500.00%"_s},
+                          {u"ArticlesChapter1Row1"_s, u"1500.00%"_s}});
     if (!management) { // a negative rate is not seen
         QCOMPARE(itemOf(doc, u"ArticlesChapter3Row1"_s)->font.color, QColor(Qt::white));
         QCOMPARE(itemOf(doc, u"ArticlesChapter3Sum1"_s)->font.color, QColor(Qt::white));
