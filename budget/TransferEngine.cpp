@@ -59,6 +59,13 @@ struct TransferEngine::ArticleRow
     bool check = false;
 
     void applyRule() { totalG = total + sup - supr; }
+    // The reduction given back: unticked, at its credit without it.
+    void dropReduction()
+    {
+        supr = Currency();
+        check = false;
+        applyRule();
+    }
     bool operator==(const ArticleRow&) const = default;
 };
 
@@ -146,6 +153,34 @@ private:
     QString branche, chapter;
     qint64 last;
     int failures;
+};
+
+// A step's rows, read inside the step's transaction. save() writes the rows changed since the
+// last save; commit() saves and ends the transaction. A step that returns without commit() leaves
+// the file as it was.
+class TransferEngine::Change
+{
+public:
+    explicit Change(TransferEngine& engine) : e(engine), tx(engine.conn), before(engine.load()), rows(before) {}
+
+    void save()
+    {
+        e.save(before, rows);
+        before = rows;
+    }
+    void commit()
+    {
+        save();
+        tx.commit();
+    }
+
+private:
+    TransferEngine& e;
+    db::Transaction tx;
+    Rows before;
+
+public:
+    Rows rows; // what the step changes
 };
 
 TransferEngine::TransferEngine(db::Connection& connection, TransferMode mode) : conn(connection), transferMode(mode)
@@ -262,7 +297,45 @@ db::Error missingRow(const QString& table)
     return db::dataError(u"Row not found in "_s + table);
 }
 
+// The row of `key`; a row gone from the file is a data error.
+template<typename Row>
+Row& rowOf(std::vector<Row>& rows, qint64 key, const QString& table)
+{
+    const int i = indexOf(rows, key);
+    if (i < 0)
+        throw missingRow(table);
+    return rows[size_t(i)];
+}
+
 } // namespace
+
+TransferEngine::ArticleRow& TransferEngine::articleOf(Rows& rows, const WorkingRow& w) const
+{
+    const int i = findArticle(rows, w);
+    if (i < 0)
+        throw missingRow(kArticle);
+    return rows.articles[size_t(i)];
+}
+
+void TransferEngine::followArticle(Rows& rows, const ArticleRow& a) const
+{
+    if (transferMode != TransferMode::Chapters)
+        return;
+    const int w = findWorking(rows, a);
+    if (w >= 0)
+        rows.working[size_t(w)].montant = a.totalG;
+}
+
+void TransferEngine::resetWorking(Rows& rows) const
+{
+    for (WorkingRow& w : rows.working) {
+        const int ai = findArticle(rows, w);
+        w.check = false;
+        w.sup = Currency();
+        if (ai >= 0)
+            w.montant = rows.articles[size_t(ai)].totalG;
+    }
+}
 
 void TransferEngine::rebuildChapterCopies()
 {
@@ -308,9 +381,8 @@ void TransferEngine::rebuildArticleList(const Rows& rows)
 void TransferEngine::activate()
 {
     Keep keep(*this);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
+    Change change(*this);
+    Rows& rows = change.rows;
     for (ArticleRow& a : rows.articles) {
         if (transferMode == TransferMode::Articles || a.check) {
             a.check = false;
@@ -318,19 +390,13 @@ void TransferEngine::activate()
         }
     }
     // A decision left unprinted when the window closed is not printed later without its source.
-    for (WorkingRow& w : rows.working) {
-        const int ai = findArticle(rows, w);
-        w.check = false;
-        w.sup = Currency();
-        if (ai >= 0)
-            w.montant = rows.articles[size_t(ai)].totalG;
-    }
-    save(before, rows);
+    resetWorking(rows);
+    change.save();
     if (transferMode == TransferMode::Chapters) {
         rebuildChapterCopies();
         rebuildArticleList(rows);
     }
-    tx.commit();
+    change.commit();
     entryKind = Entry::None;
     entryRow = 0;
     source.reset();
@@ -359,13 +425,9 @@ TransferResult TransferEngine::toggleSource(qint64 article)
     Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.articles, article);
-    if (i < 0)
-        throw missingRow(kArticle);
-    ArticleRow& a = rows.articles[size_t(i)];
+    Change change(*this);
+    Rows& rows = change.rows;
+    ArticleRow& a = rowOf(rows.articles, article, kArticle);
     TransferResult result;
     result.acted = true;
     if (a.check) {
@@ -382,9 +444,8 @@ TransferResult TransferEngine::toggleSource(qint64 article)
                 other.check = false;
                 other.applyRule();
             }
-        ArticleRow& s = rows.articles[size_t(i)];
-        s.check = true;
-        s.applyRule();
+        a.check = true;
+        a.applyRule();
         entryKind = Entry::Source;
         entryRow = article;
         sourceBranche = branche;
@@ -392,8 +453,7 @@ TransferResult TransferEngine::toggleSource(qint64 article)
         lastSource = article;
         result.reopenEditor = true;
     }
-    save(before, rows);
-    tx.commit();
+    change.commit();
     return result;
 }
 
@@ -402,24 +462,13 @@ TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
     Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.articles, article);
-    if (i < 0)
-        throw missingRow(kArticle);
-    ArticleRow& a = rows.articles[size_t(i)];
-    a.supr = Currency();
-    a.check = false;
-    a.applyRule();
-    if (transferMode == TransferMode::Chapters) {
-        const int w = findWorking(rows, a);
-        if (w >= 0)
-            rows.working[size_t(w)].montant = a.totalG;
-    }
-    save(before, rows);
+    Change change(*this);
+    ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
+    a.dropReduction();
+    followArticle(change.rows, a);
+    change.save();
     TransferResult tick = toggleSource(article);
-    tx.commit();
+    change.commit();
     return tick;
 }
 
@@ -429,13 +478,8 @@ TransferResult TransferEngine::confirmSource(Currency amount)
     if (entryKind != Entry::Source)
         return {};
     const Currency x = toCents(amount);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.articles, entryRow);
-    if (i < 0)
-        throw missingRow(kArticle);
-    ArticleRow& a = rows.articles[size_t(i)];
+    Change change(*this);
+    ArticleRow& a = rowOf(change.rows.articles, entryRow, kArticle);
     entryKind = Entry::None;
     const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
     TransferResult result;
@@ -443,37 +487,27 @@ TransferResult TransferEngine::confirmSource(Currency amount)
     if (x > limit || x <= Currency()) {
         if (x > limit)
             result.message = transferAboveCreditMessage();
-        a.supr = Currency();
-        a.check = false;
-        a.applyRule();
+        a.dropReduction();
     } else {
         a.supr = x;
         a.applyRule();
         pendingAmount = x;
         source = a.key;
     }
-    save(before, rows);
-    tx.commit();
+    change.commit();
     return result;
 }
 
 TransferResult TransferEngine::cancelSource()
 {
     Keep keep(*this);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
+    Change change(*this);
+    Rows& rows = change.rows;
     if (source) {
         for (const WorkingRow& w : rows.working)
             if (w.check && w.sup != Currency())
                 return {transferIncreasesFirstMessage(), false, false};
-        const int i = indexOf(rows.articles, *source);
-        if (i < 0)
-            throw missingRow(kArticle);
-        ArticleRow& a = rows.articles[size_t(i)];
-        a.supr = Currency();
-        a.check = false;
-        a.applyRule();
+        rowOf(rows.articles, *source, kArticle).dropReduction();
         for (WorkingRow& w : rows.working)
             w.check = false;
     } else {
@@ -484,8 +518,7 @@ TransferResult TransferEngine::cancelSource()
                 a.applyRule();
             }
     }
-    save(before, rows);
-    tx.commit();
+    change.commit();
     pendingAmount = Currency();
     source.reset();
     entryKind = Entry::None;
@@ -500,36 +533,28 @@ TransferResult TransferEngine::startDestination()
     entryKind = Entry::None;
     if (transferMode == TransferMode::Chapters)
         return {{}, true, false};
-    db::Transaction tx(conn);
-    const Rows rows = load();
+    Change change(*this);
     // Increases of the decision stay on their rows until they are cancelled.
-    for (const WorkingRow& w : rows.working)
+    for (const WorkingRow& w : change.rows.working)
         if (w.check && w.sup != Currency())
             return {};
-    rebuildArticleList(rows);
-    tx.commit();
+    rebuildArticleList(change.rows);
+    change.commit();
     return {{}, true, false};
 }
 
 TransferResult TransferEngine::toggleDestination(qint64 workingRow)
 {
     Keep keep(*this);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.working, workingRow);
-    if (i < 0)
-        throw missingRow(kWorking);
+    Change change(*this);
+    Rows& rows = change.rows;
+    WorkingRow& w = rowOf(rows.working, workingRow, kWorking);
     TransferResult result;
-    WorkingRow& w = rows.working[size_t(i)];
     if (w.check) {
         // Takes back this decision's increase d on the row; earlier increases stay.
         const Currency d = w.sup;
         if (d != Currency()) {
-            const int ai = findArticle(rows, w);
-            if (ai < 0)
-                throw missingRow(kArticle);
-            ArticleRow& a = rows.articles[size_t(ai)];
+            ArticleRow& a = articleOf(rows, w);
             a.sup -= d;
             a.applyRule();
             pendingAmount += d;
@@ -548,14 +573,13 @@ TransferResult TransferEngine::toggleDestination(qint64 workingRow)
                 && (transferMode == TransferMode::Articles
                     || (other.branche == w.branche && other.chapter == w.chapter)))
                 other.check = false;
-        rows.working[size_t(i)].check = true;
+        w.check = true;
         entryKind = Entry::Destination;
         entryRow = workingRow;
         result.reopenEditor = true;
     }
     result.acted = true;
-    save(before, rows);
-    tx.commit();
+    change.commit();
     return result;
 }
 
@@ -565,13 +589,8 @@ TransferResult TransferEngine::confirmDestination(Currency amount)
     if (entryKind != Entry::Destination)
         return {};
     const Currency x = toCents(amount);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.working, entryRow);
-    if (i < 0)
-        throw missingRow(kWorking);
-    WorkingRow& w = rows.working[size_t(i)];
+    Change change(*this);
+    WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking);
     TransferResult result;
     if (x > pendingAmount) {
         // Refused: the row keeps its tick and its entry stays open.
@@ -585,27 +604,22 @@ TransferResult TransferEngine::confirmDestination(Currency amount)
         w.check = false;
         w.sup = Currency();
     } else {
-        const int ai = findArticle(rows, w);
-        if (ai < 0)
-            throw missingRow(kArticle);
-        ArticleRow& a = rows.articles[size_t(ai)];
+        ArticleRow& a = articleOf(change.rows, w);
         a.sup += x;
         a.applyRule();
         w.montant += x;
         w.sup = x;
         pendingAmount -= x;
     }
-    save(before, rows);
-    tx.commit();
+    change.commit();
     return result;
 }
 
 TransferResult TransferEngine::cancelDestinations(const QString& branche, const QString& chapter)
 {
     Keep keep(*this);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
+    Change change(*this);
+    Rows& rows = change.rows;
     bool ticked = false;
     for (const WorkingRow& w : rows.working)
         ticked = ticked || w.check;
@@ -630,8 +644,7 @@ TransferResult TransferEngine::cancelDestinations(const QString& branche, const 
         w.check = false;
     }
     pendingAmount += back;
-    save(before, rows);
-    tx.commit();
+    change.commit();
     return {{}, true, false};
 }
 
@@ -651,22 +664,12 @@ TransferResult TransferEngine::cancelIncrease(qint64 article)
     Keep keep(*this);
     if (source)
         return {transferPendingMessage(), false, false};
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    const int i = indexOf(rows.articles, article);
-    if (i < 0)
-        throw missingRow(kArticle);
-    ArticleRow& a = rows.articles[size_t(i)];
+    Change change(*this);
+    ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
     a.sup = Currency();
     a.applyRule();
-    if (transferMode == TransferMode::Chapters) {
-        const int w = findWorking(rows, a);
-        if (w >= 0)
-            rows.working[size_t(w)].montant = a.totalG;
-    }
-    save(before, rows);
-    tx.commit();
+    followArticle(change.rows, a);
+    change.commit();
     return {{}, true, false};
 }
 
@@ -681,14 +684,11 @@ void TransferEngine::prepareDecision()
 {
     Keep keep(*this);
     entryKind = Entry::None;
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    for (WorkingRow& w : rows.working)
+    Change change(*this);
+    for (WorkingRow& w : change.rows.working)
         if (w.check && w.sup == Currency())
             w.check = false;
-    save(before, rows);
-    tx.commit();
+    change.commit();
 }
 
 Decision TransferEngine::decision() const
@@ -713,20 +713,11 @@ Decision TransferEngine::decision() const
 void TransferEngine::finishPrint()
 {
     Keep keep(*this);
-    db::Transaction tx(conn);
-    const Rows before = load();
-    Rows rows = before;
-    for (ArticleRow& a : rows.articles)
+    Change change(*this);
+    for (ArticleRow& a : change.rows.articles)
         a.check = false;
-    for (WorkingRow& w : rows.working) {
-        const int ai = findArticle(rows, w);
-        w.check = false;
-        w.sup = Currency();
-        if (ai >= 0)
-            w.montant = rows.articles[size_t(ai)].totalG;
-    }
-    save(before, rows);
-    tx.commit();
+    resetWorking(change.rows);
+    change.commit();
     source.reset();
     entryKind = Entry::None;
 }

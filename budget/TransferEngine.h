@@ -139,7 +139,8 @@ private:
     struct ArticleRow;
     struct WorkingRow;
     struct Rows;
-    class Keep; // the engine's state given back when a step fails
+    class Keep;   // the engine's state given back when a step fails
+    class Change; // a step's rows and its transaction
 
     Rows load() const;
     void save(const Rows& before, const Rows& after);
@@ -147,6 +148,12 @@ private:
     void rebuildArticleList(const Rows& rows);
     int findArticle(const Rows& rows, const WorkingRow& w) const;
     int findWorking(const Rows& rows, const ArticleRow& a) const;
+    // The article of a working row; a data error when it has none.
+    ArticleRow& articleOf(Rows& rows, const WorkingRow& w) const;
+    // Between chapters: the article's working copy takes the article's credit.
+    void followArticle(Rows& rows, const ArticleRow& a) const;
+    // Every working row unticked, without increase, at its article's credit.
+    void resetWorking(Rows& rows) const;
 
     db::Connection& conn;
     TransferMode transferMode;
