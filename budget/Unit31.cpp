@@ -16,36 +16,6 @@ using namespace Qt::StringLiterals;
 
 TForm31* Form31 = nullptr;
 
-namespace {
-
-void link(db::TableObject* detail, db::DataSource* master)
-{
-    detail->setFiltered(false);
-    detail->setFilter(QString());
-    detail->setMasterSource(master);
-    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
-    detail->setMasterFields(u"Branche;N°_chap"_s);
-}
-
-void release(db::TableObject* t)
-{
-    t->setFiltered(false);
-    t->setFilter(QString());
-    t->setMasterSource(nullptr);
-    t->setMasterFields(QString());
-    t->setIndexFieldNames(QString());
-}
-
-void reopen(std::initializer_list<db::TableObject*> tables)
-{
-    for (db::TableObject* t : tables) {
-        t->Close();
-        t->Open();
-    }
-}
-
-} // namespace
-
 TForm31::TForm31(QWidget* parent)
     : TTransferForm(budget::TransferMode::Articles, u"Form31"_s, u"Unit31_frxReport1.xml"_s)
 {
@@ -60,12 +30,6 @@ TForm31::TForm31(QWidget* parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(u"Edit2"_s);
     Edit2->hide();
-    ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {
-        DBGrid1->setEnabled(true);
-        DataModule1->article->First();
-        showNames();
-    });
-    ui::on(DBGrid2, &ui::DBGrid::KeyDown, this, [this] { showNames(); });
     // The chapter stays fixed while the transfer is made.
     ui::onExit(DBGrid2, this, [this] { DBGrid2->setEnabled(false); });
 }
@@ -74,9 +38,12 @@ void TForm31::activateTables()
 {
     TDataModule1& dm = *DataModule1;
     DBGrid2->setDataSource(dm.DataSource37);
-    release(dm.article_sup);
-    release(dm.article);
-    link(dm.article, dm.DataSource37);
+    // Within a chapter the released tables are unfiltered as well.
+    unfilter(dm.article_sup);
+    releaseMaster(dm.article_sup);
+    unfilter(dm.article);
+    releaseMaster(dm.article);
+    linkToChapter(dm.article, dm.DataSource37);
     reopen({dm.chapitre, dm.article, dm.article_sup});
     dm.chapitre->First();
     DBGrid2->setEnabled(false);
@@ -85,9 +52,8 @@ void TForm31::activateTables()
 void TForm31::restoreTables()
 {
     TDataModule1& dm = *DataModule1;
-    dm.chapitre->setFiltered(false);
-    dm.chapitre->setFilter(QString());
-    link(dm.article, dm.DataSource37);
+    unfilter(dm.chapitre);
+    linkToChapter(dm.article, dm.DataSource37);
     reopen({dm.article});
 }
 
@@ -95,13 +61,14 @@ void TForm31::decisionTables(bool printing)
 {
     TDataModule1& dm = *DataModule1;
     if (printing) {
-        release(dm.article);
+        unfilter(dm.article);
+        releaseMaster(dm.article);
         dm.article->setFilter(u"check = true"_s);
         dm.article->setFiltered(true);
         dm.article->First();
         dm.article_sup->First();
     } else {
-        link(dm.article, dm.DataSource37);
+        linkToChapter(dm.article, dm.DataSource37);
         reopen({dm.article});
     }
 }

@@ -16,34 +16,6 @@ using namespace Qt::StringLiterals;
 
 TForm32* Form32 = nullptr;
 
-namespace {
-
-void link(db::TableObject* detail, db::DataSource* master)
-{
-    detail->setFiltered(false);
-    detail->setFilter(QString());
-    detail->setMasterSource(master);
-    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
-    detail->setMasterFields(u"Branche;N°_chap"_s);
-}
-
-void release(db::TableObject* t)
-{
-    t->setMasterSource(nullptr);
-    t->setMasterFields(QString());
-    t->setIndexFieldNames(QString());
-}
-
-void reopen(std::initializer_list<db::TableObject*> tables)
-{
-    for (db::TableObject* t : tables) {
-        t->Close();
-        t->Open();
-    }
-}
-
-} // namespace
-
 TForm32::TForm32(QWidget* parent)
     : TTransferForm(budget::TransferMode::Chapters, u"Form32"_s, u"Unit32_frxReport1.xml"_s)
 {
@@ -59,12 +31,6 @@ TForm32::TForm32(QWidget* parent)
     buildWindow(u"التحويل من باب إلى باب "_s, DBGrid3, DBGrid2, ToolButton1, ToolButton2, 800, -600);
     DBGrid3->setEnabled(false);
     DBGrid2->setEnabled(false);
-    ui::on(DBGrid3, &ui::DBGrid::CellClick, this, [this] {
-        DBGrid1->setEnabled(true);
-        DataModule1->article->First();
-        showNames();
-    });
-    ui::on(DBGrid3, &ui::DBGrid::KeyDown, this, [this] { showNames(); });
     ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {
         DBGrid4->setEnabled(true);
         chooseDestinationChapter();
@@ -104,20 +70,19 @@ void TForm32::activateTables()
     TDataModule1& dm = *DataModule1;
     DBGrid3->setDataSource(dm.DataSource37);
     DBGrid2->setDataSource(dm.DataSource40);
-    release(dm.article_sup);
-    release(dm.article);
-    link(dm.article_sup, dm.DataSource40);
-    link(dm.article, dm.DataSource37);
+    releaseMaster(dm.article_sup);
+    releaseMaster(dm.article);
+    linkToChapter(dm.article_sup, dm.DataSource40);
+    linkToChapter(dm.article, dm.DataSource37);
     reopen({dm.chapitre, dm.chapitre_sup, dm.article, dm.article_sup});
 }
 
 void TForm32::restoreTables()
 {
     TDataModule1& dm = *DataModule1;
-    dm.chapitre->setFiltered(false);
-    dm.chapitre->setFilter(QString());
-    link(dm.article_sup, dm.DataSource40);
-    link(dm.article, dm.DataSource37);
+    unfilter(dm.chapitre);
+    linkToChapter(dm.article_sup, dm.DataSource40);
+    linkToChapter(dm.article, dm.DataSource37);
     reopen({dm.article_sup, dm.article});
 }
 
@@ -125,17 +90,17 @@ void TForm32::decisionTables(bool printing)
 {
     TDataModule1& dm = *DataModule1;
     if (printing) {
-        release(dm.article);
+        releaseMaster(dm.article);
         dm.article->setFilter(u"check = true"_s);
         dm.article->setFiltered(true);
-        release(dm.article_sup);
+        releaseMaster(dm.article_sup);
         dm.article_sup->setFilter(u"check = true"_s);
         dm.article_sup->setFiltered(true);
         dm.article->First();
         dm.article_sup->First();
     } else {
-        link(dm.article_sup, dm.DataSource40);
-        link(dm.article, dm.DataSource37);
+        linkToChapter(dm.article_sup, dm.DataSource40);
+        linkToChapter(dm.article, dm.DataSource37);
         reopen({dm.article_sup, dm.article});
     }
 }

@@ -264,6 +264,12 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
             destinationArticleEnter();
         showNames();
     });
+    ui::on(sourceChapters, &ui::DBGrid::CellClick, this, [this] {
+        DBGrid1->setEnabled(true);
+        DataModule1->article->First();
+        showNames();
+    });
+    ui::on(sourceChapters, &ui::DBGrid::KeyDown, this, [this] { showNames(); });
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { print(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
 
@@ -315,6 +321,37 @@ bool TTransferForm::FormCloseQuery()
     destStart->setEnabled(true);
     media::PlayCloseSound();
     return true;
+}
+
+// --- tables -------------------------------------------------------------------------------------
+
+void TTransferForm::linkToChapter(db::TableObject* detail, db::DataSource* master)
+{
+    unfilter(detail);
+    detail->setMasterSource(master);
+    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
+    detail->setMasterFields(u"Branche;N°_chap"_s);
+}
+
+void TTransferForm::releaseMaster(db::TableObject* t)
+{
+    t->setMasterSource(nullptr);
+    t->setMasterFields(QString());
+    t->setIndexFieldNames(QString());
+}
+
+void TTransferForm::unfilter(db::TableObject* t)
+{
+    t->setFiltered(false);
+    t->setFilter(QString());
+}
+
+void TTransferForm::reopen(std::initializer_list<db::TableObject*> tables)
+{
+    for (db::TableObject* t : tables) {
+        t->Close();
+        t->Open();
+    }
 }
 
 // --- shared steps -------------------------------------------------------------------------------

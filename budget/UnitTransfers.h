@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
+#include <initializer_list>
 #include <memory>
 
 class QKeyEvent;
@@ -55,7 +56,8 @@ public:
 protected:
     TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName);
 
-    // Built by the subclass's constructor in this order.
+    // Built by the subclass's constructor in this order. A click on a source chapter opens its
+    // articles at the first one.
     void buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
                      QToolButton* destinationStart, QToolButton* destinationCancel, int noteEnd, int noteTag);
 
@@ -86,6 +88,13 @@ protected:
     virtual void sourceRefused(bool aboveCredit) = 0;
     virtual void sourceCancelled() = 0;
     virtual void printed() {}
+
+    // The tables behind the grids. `detail` follows the chapter (Branche;N°_chap) of `master`,
+    // unfiltered; a released table follows no master; reopened tables read the file again.
+    static void linkToChapter(db::TableObject* detail, db::DataSource* master);
+    static void releaseMaster(db::TableObject* t);
+    static void unfilter(db::TableObject* t);
+    static void reopen(std::initializer_list<db::TableObject*> tables);
 
     // After every step: the shown tables read the file again, the pending amount is shown.
     void refresh();
