@@ -8,7 +8,7 @@
 #include "accounting/Unit20.h"
 #include "accounting/Unit43.h"
 
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchWindows.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Statement.h"
@@ -16,10 +16,8 @@
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/Boxes.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -42,23 +40,10 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir =
-            qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         DataModule1 = module.get();
         writeYear();
-        report::buildStandardWrappers(
-            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-                db::TableObject* t = module->tableObject(name);
-                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-            });
-        report::DataSetRegistry::setShared(&registry);
+        benchsupport::shareTableObjects(registry, *module);
         boxes.modalWindowsReturnAtOnce = true;
         Form18 = new TForm18;
         Form20 = new TForm20;
@@ -130,9 +115,7 @@ std::unique_ptr<Program> shared;
 
 Program& program()
 {
-    if (!shared)
-        shared = std::make_unique<Program>();
-    return *shared;
+    return benchsupport::builtOnFirstUse(shared);
 }
 
 double sqlSum(db::Connection& c, const QString& sql, const QVariantList& values = {})
@@ -237,7 +220,7 @@ void BM_SituationDocument(benchmark::State& state)
     int sheets = 0;
     for (auto _ : state) {
         Form18->BitBtn5Click();
-        sheets = report::Capture::documents().empty() ? 0 : report::Capture::documents().back().sheets;
+        sheets = benchsupport::lastSheets();
         report::Capture::clear();
     }
     report::Capture::disable();
@@ -249,11 +232,5 @@ BENCHMARK(BM_SituationDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return benchsupport::runWithWindows(argc, argv, [] { shared.reset(); });
 }

@@ -6,7 +6,7 @@
 #include "budget/Execution.h"
 #include "budget/Nomenclature.h"
 
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchSupport.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/DataSource.h"
@@ -14,7 +14,6 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -34,14 +33,7 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir = qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         DataModule1 = module.get();
 
         db::Connection& c = *module->ADOconnection1;
@@ -115,9 +107,5 @@ BENCHMARK(BM_RecomputeThroughTableObjects)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }

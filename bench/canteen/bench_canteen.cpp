@@ -8,7 +8,7 @@
 #include "stock/StockRules.h"
 #include "stock/Unit16.h"
 
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchWindows.h"
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 
@@ -19,11 +19,9 @@
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -52,15 +50,7 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir =
-            qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         DataModule1 = module.get();
         for (const auto& c : stock::canteen::canteenCategories())
             canteen << c.text;
@@ -69,12 +59,7 @@ struct Program
             t->Close();
             t->Open();
         }
-        report::buildStandardWrappers(
-            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-                db::TableObject* t = module->tableObject(name);
-                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-            });
-        report::DataSetRegistry::setShared(&registry);
+        benchsupport::shareTableObjects(registry, *module);
 
         form = std::make_unique<TForm16>();
         Form16 = form.get();
@@ -152,9 +137,7 @@ std::unique_ptr<Program> shared;
 
 Program& program()
 {
-    if (!shared)
-        shared = std::make_unique<Program>();
-    return *shared;
+    return benchsupport::builtOnFirstUse(shared);
 }
 
 // Baseline: one query summing the canteen's exits up to the day.
@@ -198,7 +181,7 @@ void BM_DailySheet(benchmark::State& state)
     int sheets = 0;
     for (auto _ : state) {
         p.form->BitBtn6Click();
-        sheets = report::Capture::documents().empty() ? 0 : report::Capture::documents().back().sheets;
+        sheets = benchsupport::lastSheets();
         report::Capture::clear();
     }
     report::Capture::disable();
@@ -212,11 +195,5 @@ BENCHMARK(BM_DailySheet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return benchsupport::runWithWindows(argc, argv, [] { shared.reset(); });
 }

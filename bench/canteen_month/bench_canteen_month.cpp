@@ -7,7 +7,7 @@
 #include "stock/StockRules.h"
 #include "stock/Unit17.h"
 
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchWindows.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Statement.h"
@@ -16,12 +16,10 @@
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
-#include <QApplication>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -49,25 +47,12 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir =
-            qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         DataModule1 = module.get();
         for (const auto& c : stock::canteen::canteenCategories())
             canteen << c.text;
         fill();
-        report::buildStandardWrappers(
-            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-                db::TableObject* t = module->tableObject(name);
-                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-            });
-        report::DataSetRegistry::setShared(&registry);
+        benchsupport::shareTableObjects(registry, *module);
         form = std::make_unique<TForm17>();
         Form17 = form.get();
         form->runActivation();
@@ -133,9 +118,7 @@ std::unique_ptr<Program> shared;
 
 Program& program()
 {
-    if (!shared)
-        shared = std::make_unique<Program>();
-    return *shared;
+    return benchsupport::builtOnFirstUse(shared);
 }
 
 // Baseline: one query summing the canteen's exits by name up to the end of the year.
@@ -182,11 +165,5 @@ BENCHMARK(BM_PeriodSheet)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shared.reset();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithWindows(argc, argv, [] { shared.reset(); });
 }

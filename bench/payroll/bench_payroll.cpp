@@ -3,7 +3,7 @@
 // the totals). The goal: the whole payroll well under a second, the data module adding less
 // than twice the engine's own time (compare the two lines of one run).
 #include "ReferenceCsv.h"
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchSupport.h"
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 #include "payroll/NomenCalcFields.h"
@@ -12,7 +12,6 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,12 +20,6 @@ using namespace payroll;
 namespace {
 
 constexpr int kEmployees = 2000;
-
-QString dataDir()
-{
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) +
-           QStringLiteral("/data");
-}
 
 // A varied staff: every job title in turn, steps 0-12, some with children, spouse, mutual.
 Employee employeeNumber(int n, const ReferenceTables& tables)
@@ -66,9 +59,10 @@ Context slipOfMarch2025()
 
 void BM_EngineAlone(benchmark::State& state)
 {
-    const ReferenceTables tables = testing::loadReferenceCsv(dataDir() + QStringLiteral("/tables"));
+    const ReferenceTables tables =
+        testing::loadReferenceCsv(benchsupport::dataDir() + QStringLiteral("/tables"));
     QHash<int, std::vector<PayElement>> byCode;
-    for (const PayElement& p : testing::loadElementsCsv(dataDir() + QStringLiteral("/tables")))
+    for (const PayElement& p : testing::loadElementsCsv(benchsupport::dataDir() + QStringLiteral("/tables")))
         byCode[p.code].push_back(p);
     std::vector<Employee> staff;
     for (int n = 0; n < kEmployees; ++n)
@@ -93,17 +87,11 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir = dataDir();
-        o.signInPassword = QStringLiteral("qasrel");
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         TDataModule1& dm = *module;
         {
-            const ReferenceTables tables = testing::loadReferenceCsv(dataDir() + QStringLiteral("/tables"));
+            const ReferenceTables tables =
+                testing::loadReferenceCsv(benchsupport::dataDir() + QStringLiteral("/tables"));
             db::Transaction tx(*dm.ADOconnection1);
             db::TableObject& t = *dm.ADOTable1;
             for (int n = 0; n < kEmployees; ++n) {
@@ -219,9 +207,5 @@ BENCHMARK(BM_ThroughDataModule)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }

@@ -3,7 +3,7 @@
 // document); then the slips laid out (page model only), then laid out and written to PDF.
 // Goal: the PDF of the 2,000 slips in under 10 s; compare the lines of one run for the
 // document's own share.
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchWindows.h"
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 #include "payroll/NomenCalcFields.h"
@@ -15,11 +15,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -40,26 +38,13 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir = qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) +
-                    QStringLiteral("/data");
-        o.signInPassword = QStringLiteral("qasrel");
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         DataModule1 = module.get();
         addStaff();
 
         engine = std::make_unique<payroll::NomenCalcFields>(*module);
         engine->install();
-        report::buildStandardWrappers(
-            registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-                db::TableObject* t = module->tableObject(name);
-                return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-            });
-        report::DataSetRegistry::setShared(&registry);
+        benchsupport::shareTableObjects(registry, *module);
 
         form = std::make_unique<TForm7>();
         Form7 = form.get();
@@ -104,9 +89,7 @@ std::unique_ptr<Program> shared;
 // Built on first use, ended before the application object.
 Program& program()
 {
-    if (!shared)
-        shared = std::make_unique<Program>();
-    return *shared;
+    return benchsupport::builtOnFirstUse(shared);
 }
 
 // Baseline: the payroll of the ticked staff walked through the data module, as the report
@@ -143,7 +126,7 @@ void BM_PaySlipsLaidOut(benchmark::State& state)
     for (auto _ : state) {
         p.engine->reload();
         p.form->BitBtn1Click();
-        sheets = report::Capture::documents().empty() ? 0 : report::Capture::documents().back().sheets;
+        sheets = benchsupport::lastSheets();
         report::Capture::clear();
     }
     report::Capture::disable();
@@ -160,7 +143,7 @@ void BM_PaySlipsToPdf(benchmark::State& state)
     for (auto _ : state) {
         p.engine->reload();
         p.form->BitBtn1Click();
-        sheets = report::Capture::documents().empty() ? 0 : report::Capture::documents().back().sheets;
+        sheets = benchsupport::lastSheets();
         report::Capture::clear();
     }
     report::Capture::disable();
@@ -172,11 +155,5 @@ BENCHMARK(BM_PaySlipsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return benchsupport::runWithWindows(argc, argv, [] { shared.reset(); });
 }

@@ -8,13 +8,12 @@
 #include "stock/StockRules.h"
 #include "stock/StockSummaries.h"
 
-#include "core/data/DatabaseBuilder.h"
+#include "bench/common/BenchSupport.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -25,11 +24,6 @@ namespace {
 constexpr int kArticles = 2000;
 constexpr int kVouchers = 1000;
 constexpr int kLinesPerVoucher = 50;
-
-QString dataDir()
-{
-    return qEnvironmentVariable("QASREL_SOURCE_DIR", QStringLiteral(QASREL_SOURCE_FALLBACK)) + u"/data"_s;
-}
 
 QString designation(int article)
 {
@@ -49,14 +43,7 @@ struct Program
 
     Program()
     {
-        coredata::BuildOptions o;
-        o.folder = folder.path();
-        o.dataDir = dataDir();
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        module = std::make_unique<TDataModule1>(folder.path());
-        module->DataModuleCreate();
+        module = benchsupport::openProgram(folder.path());
         db::Connection& c = *module->ADOconnection1;
         const QString food = stock::categoryText(u'G');
         db::Transaction tx(c);
@@ -226,9 +213,5 @@ BENCHMARK(BM_RawCard)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }
