@@ -7,14 +7,10 @@
 #include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 
-#include "platform/report/TableObjectDataSet.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -25,11 +21,7 @@ Desk::Desk()
 {
     boxes.modalWindowsReturnAtOnce = true;
     books.opening(0, 0);
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = books.dm().tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return books.dm(); });
     report::Capture::enable(captures.path());
     // In the program's creation order.
     Form3 = new TForm3;
@@ -85,30 +77,6 @@ void pick(QComboBox* box, const QString& item)
     Q_EMIT box->activated(i);
 }
 
-std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc)
-{
-    static const QRegularExpression item(uR"re(^\s+text (\S+) @.*?"(.*)"$)re"_s);
-    std::vector<SheetTexts> sheets;
-    for (const QString& line : doc.dump.split(u'\n')) {
-        if (line.startsWith(u"sheet "_s)) {
-            sheets.emplace_back();
-            continue;
-        }
-        const auto m = item.match(line);
-        if (m.hasMatch() && !sheets.empty())
-            sheets.back().emplace_back(m.captured(1), m.captured(2));
-    }
-    return sheets;
-}
-
-QString textOf(const SheetTexts& sheet, const QString& name)
-{
-    for (const auto& [n, t] : sheet)
-        if (n == name)
-            return t;
-    return u"<none>"_s;
-}
-
 QStringList textsOf(const SheetTexts& sheet, const QString& name)
 {
     QStringList out;
@@ -124,15 +92,6 @@ QStringList allTexts(const SheetTexts& sheet)
     for (const auto& [n, t] : sheet)
         out << t;
     return out;
-}
-
-QString pdfText(const QString& pdfPath)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void keepPdf(const QString& name)

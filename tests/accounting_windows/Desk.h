@@ -4,6 +4,7 @@
 // report wrappers over the data module's table objects, scripted boxes, recorded sounds and a
 // document capture.
 #include "../accounting/BooksFixture.h"
+#include "tests/common/Documents.h"
 
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
@@ -41,14 +42,14 @@ void type(QWidget* field, const QString& text);
 // Picks the item of that text in a combo box, as a choice in its list does.
 void pick(QComboBox* box, const QString& item);
 
-// The (name, text) pairs of every text of each captured sheet, in dump order.
-using SheetTexts = std::vector<std::pair<QString, QString>>;
-std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc);
-QString textOf(const SheetTexts& sheet, const QString& name);
+// A captured sheet read as the (name, text) pairs of its texts, in dump order.
+using testdocs::sheetsOf;
+using testdocs::SheetTexts;
+using testdocs::textOf;
 QStringList textsOf(const SheetTexts& sheet, const QString& name);
 // Every text printed on a sheet, in dump order.
 QStringList allTexts(const SheetTexts& sheet);
-QString pdfText(const QString& pdfPath);
+using testdocs::pdfText;
 // With QASREL_SCREENSHOTS set, keeps a copy of the last captured document's PDF there (to look
 // at its pages).
 void keepPdf(const QString& name);

@@ -1,5 +1,7 @@
 #include "Office.h"
 
+#include "tests/common/Documents.h"
+
 #include "annual/Unit12.h"
 #include "annual/Unit41.h"
 #include "annual/Unit42.h"
@@ -7,7 +9,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Value.h"
-#include "platform/report/TableObjectDataSet.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,11 +22,7 @@ Office::Office()
 {
     boxes.modalWindowsReturnAtOnce = true;
     books.opening(0, 0);
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = books.dm().tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return books.dm(); });
     report::Capture::enable(captures.path());
     // In the program's creation order.
     Form42 = new TForm42;

@@ -9,12 +9,10 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
-#include "platform/report/TableObjectDataSet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <algorithm>
 
@@ -84,11 +82,7 @@ Program::Program()
     school.FieldByName(u"Wilaya"_s)->setAsString(u"تلمسان"_s);
     school.Post();
 
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = module->tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
     report::Capture::enable(captures.path());
 }
 
@@ -324,15 +318,6 @@ QStringList column(const report::Sheet& sheet, double left, double width)
     for (const report::Item* it : items)
         out << it->text;
     return out;
-}
-
-QString pdfText(const QString& pdfPath)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace cx

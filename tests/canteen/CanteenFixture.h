@@ -2,6 +2,8 @@
 // A program folder built with the shipped start-up rows (the ten tariffs among them), a started
 // data module, the report wrappers over its table objects and a document capture; helpers that
 // put staff, stock and vouchers into it and read the canteen tables back.
+#include "tests/common/Documents.h"
+
 #include "core/data/Unitdatamodulel.h"
 #include "stock/CanteenCommonTable.h"
 #include "stock/CanteenSave.h"
@@ -88,6 +90,6 @@ QString textOf(const report::Sheet& sheet, const QString& name);
 const report::Item* itemOf(const report::Sheet& sheet, const QString& name);
 // The texts printed in a column of the sheet (items whose left edge is at `left`, ± 1), top down.
 QStringList column(const report::Sheet& sheet, double left, double width);
-QString pdfText(const QString& pdfPath);
+using testdocs::pdfText;
 
 } // namespace cx

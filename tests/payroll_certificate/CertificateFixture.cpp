@@ -1,5 +1,7 @@
 #include "CertificateFixture.h"
 
+#include "tests/common/Documents.h"
+
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ModeFlags.h"
 #include "payroll/PayrollData.h"
@@ -11,7 +13,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
@@ -87,11 +88,7 @@ Program::Program()
 
     engine = std::make_unique<payroll::NomenCalcFields>(*module);
     engine->install();
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = module->tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
     report::Capture::enable(captures.path());
 
     form = new TForm11;

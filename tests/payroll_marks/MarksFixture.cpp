@@ -1,5 +1,7 @@
 #include "MarksFixture.h"
 
+#include "tests/common/Documents.h"
+
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ModeFlags.h"
 #include "payroll/PayrollNames.h"
@@ -11,7 +13,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QApplication>
@@ -84,11 +85,7 @@ Program::Program(bool payrollTables)
     for (const Person& m : people())
         addPerson(m);
 
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = module->tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
     report::Capture::enable(captures.path());
 
     form = new TForm8;

@@ -6,10 +6,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
-#include "platform/report/TableObjectDataSet.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,11 +49,7 @@ Program::Program()
 
     engine = std::make_unique<payroll::NomenCalcFields>(*module);
     engine->install();
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = module->tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
     report::Capture::enable(captures.path());
 }
 
@@ -125,39 +118,6 @@ QStringList Program::ticked()
     e.setFilter(filter);
     e.setFiltered(filtered);
     return names;
-}
-
-std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc)
-{
-    static const QRegularExpression item(uR"re(^\s+text (\S+) @.*?"(.*)"$)re"_s);
-    std::vector<SheetTexts> sheets;
-    for (const QString& line : doc.dump.split(u'\n')) {
-        if (line.startsWith(u"sheet "_s)) {
-            sheets.emplace_back();
-            continue;
-        }
-        const auto m = item.match(line);
-        if (m.hasMatch() && !sheets.empty())
-            sheets.back().emplace_back(m.captured(1), m.captured(2));
-    }
-    return sheets;
-}
-
-QString textOf(const SheetTexts& sheet, const QString& name)
-{
-    for (const auto& [n, t] : sheet)
-        if (n == name)
-            return t;
-    return u"<none>"_s;
-}
-
-QString pdfText(const QString& pdfPath)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdfPath, u"-"_s});
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace fx

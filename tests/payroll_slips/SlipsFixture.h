@@ -2,6 +2,8 @@
 // A program folder built with the shipped tables, a started data module with the payroll
 // engine installed, the report wrappers over its table objects and a document capture: the
 // pay-slip and staff windows run against it as they do in the program.
+#include "tests/common/Documents.h"
+
 #include "core/data/Unitdatamodulel.h"
 #include "payroll/NomenCalcFields.h"
 
@@ -57,12 +59,12 @@ struct Program
     ui::BoxHook boxes;
 };
 
-// The (name, text) pairs of every text of each captured sheet, in dump order.
-using SheetTexts = std::vector<std::pair<QString, QString>>;
-std::vector<SheetTexts> sheetsOf(const report::CapturedDocument& doc);
+// A captured sheet read as the (name, text) pairs of its texts, in dump order.
+using testdocs::sheetsOf;
+using testdocs::SheetTexts;
 // The text of the first object of that name on a sheet ("<none>" when there is none).
-QString textOf(const SheetTexts& sheet, const QString& name);
+using testdocs::textOf;
 // pdftotext -layout of a captured PDF.
-QString pdfText(const QString& pdfPath);
+using testdocs::pdfText;
 
 } // namespace fx

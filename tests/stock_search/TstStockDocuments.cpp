@@ -3,6 +3,8 @@
 #include "SearchFixture.h"
 #include "TstStockSearch.h"
 
+#include "tests/common/Documents.h"
+
 #include "budget/AmountInArabicWords.h"
 #include "stock/Unit15.h"
 
@@ -33,25 +35,16 @@ sx::Search& start()
     return *search;
 }
 
-const report::CapturedDocument& printed()
-{
-    static const report::CapturedDocument none;
-    return Capture::documents().empty() ? none : Capture::documents().back();
-}
+using testdocs::printed;
 
 QString textOf(const QString& name)
 {
-    const QStringList t = printed().texts(name);
-    return t.isEmpty() ? u"<none>"_s : t.front();
+    return testdocs::printedText(name);
 }
 
 const report::Item* item(const QString& name)
 {
-    for (const report::Sheet& s : printed().document.sheets)
-        for (const report::Item& i : s.items)
-            if (i.name == name)
-                return &i;
-    return nullptr;
+    return testdocs::printedItem(name);
 }
 
 // The pages of the stock documents that printed something, by the prefix of their objects.

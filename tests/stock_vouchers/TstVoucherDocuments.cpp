@@ -3,6 +3,8 @@
 #include "TstVouchers.h"
 #include "VoucherFixture.h"
 
+#include "tests/common/Documents.h"
+
 #include "budget/AmountInArabicWords.h"
 #include "stock/Invoice.h"
 #include "stock/Unit13.h"
@@ -16,7 +18,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -35,33 +36,21 @@ fx::Program& start()
     return *program;
 }
 
-const report::CapturedDocument& printed()
-{
-    static const report::CapturedDocument none;
-    return Capture::documents().empty() ? none : Capture::documents().back();
-}
+using testdocs::printed;
 
 QString textOf(const QString& name)
 {
-    const QStringList t = printed().texts(name);
-    return t.isEmpty() ? u"<none>"_s : t.front();
+    return testdocs::printedText(name);
 }
 
 const report::Item* item(const QString& name)
 {
-    for (const report::Sheet& s : printed().document.sheets)
-        for (const report::Item& i : s.items)
-            if (i.name == name)
-                return &i;
-    return nullptr;
+    return testdocs::printedItem(name);
 }
 
 QString pdfText()
 {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, printed().pdfPath, u"-"_s});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testdocs::pdfText(printed().pdfPath);
 }
 
 // Voucher 1 of the supplier: 3 × 100.00 and 2.5 × 40.00.

@@ -1,5 +1,6 @@
 #include "VoucherFixture.h"
 
+#include "tests/common/Documents.h"
 #include "tests/common/ProgramData.h"
 
 #include "stock/StockRules.h"
@@ -11,7 +12,6 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
-#include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 
@@ -91,11 +91,7 @@ Program::Program()
            {{u"N°"_s, 3}, {u"Nom"_s, u"حمدي"_s}, {u"Prénom"_s, u"ليلى"_s}, {u"Fonction"_s, u"عون مخبر"_s}});
     reopenAll();
 
-    report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
-        db::TableObject* t = module->tableObject(name);
-        return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;
-    });
-    report::DataSetRegistry::setShared(&registry);
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
     report::Capture::enable(captures.path());
     Form13 = new TForm13;
     Form14 = new TForm14;
