@@ -61,6 +61,12 @@ GridColumn& DBGrid::addColumn(const QString& fieldName, const QString& title, in
     return gridModel->declared.back();
 }
 
+void DBGrid::addColumns(std::initializer_list<ColumnSpec> columns)
+{
+    for (const ColumnSpec& c : columns)
+        addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width).alignment = c.align;
+}
+
 void DBGrid::clearColumns()
 {
     gridModel->declared.clear();

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,15 @@ struct GridColumn
     // A date column: shown in this form (Qt's, "dd-MM-yyyy"), a NULL or zero date as an empty
     // cell, and edited as digits in that form; an emptied cell stores the zero date.
     QString dateFormat;
+};
+
+// A column of a fixed column list: its field, title, width and alignment.
+struct ColumnSpec
+{
+    const char16_t* field;
+    const char16_t* title;
+    int width;
+    Qt::Alignment align = Qt::AlignCenter;
 };
 
 // One row as the grid draws it (not necessarily the current row).
@@ -80,6 +90,8 @@ public:
 
     // Columns; with none declared, every field of the table is shown.
     GridColumn& addColumn(const QString& fieldName, const QString& title = {}, int width = 64);
+    // Adds the columns in their order, each with its alignment.
+    void addColumns(std::initializer_list<ColumnSpec> columns);
     void clearColumns();
     int columnCount() const;
     GridColumn& column(int index);

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void imageStoresFileBytesAndRefusesOthers();
 
     void gridRowsAndRebinding();
+    void columnListKeepsOrderAndAlignment();
     void titlesAreNotCut();
     void tickColumnNegatesAndPostsAtOnce();
     void checkBoxColumnLeftToTheWindow();
@@ -348,6 +349,28 @@ void TstDataControls::gridRowsAndRebinding()
     QCOMPARE(grid.model()->rowCount(), 1);
     grid.setDataSource(nullptr);
     QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+void TstDataControls::columnListKeepsOrderAndAlignment()
+{
+    Staff s;
+    ui::DBGrid grid;
+    grid.setDataSource(&s.source);
+    grid.addColumns({
+        {u"Nom", u"الإسم", 120, Qt::AlignRight | Qt::AlignVCenter},
+        {u"Montant", u"المبلغ", 90, Qt::AlignLeft | Qt::AlignVCenter},
+        {u"check", u"", 30},
+    });
+    QCOMPARE(grid.columnCount(), 3);
+    QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("الإسم"));
+    QCOMPARE(grid.model()->index(1, 0).data().toString(), QStringLiteral("سعدي"));
+    QCOMPARE(grid.columnWidth(1), 90);
+    const auto alignment = [&](int column) {
+        return grid.model()->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    QCOMPARE(alignment(0), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(alignment(1), Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(alignment(2), Qt::Alignment(Qt::AlignCenter)); // none given: centred
 }
 
 void TstDataControls::titlesAreNotCut()
