@@ -44,14 +44,7 @@ TForm20::~TForm20() = default;
 
 void TForm20::wireControls()
 {
-    struct Column
-    {
-        const char16_t* field;
-        const char16_t* title;
-        int width;
-        Qt::Alignment align;
-    };
-    const Column columns[] = {
+    DBGrid1->addColumns({
         {u"Check", u"تحيين", 45, Qt::AlignCenter},
         {u"Date", u"التاريخ", 90, Qt::AlignCenter},
         {u"N°_Quit", u"رقم الوصل", 80, Qt::AlignCenter},
@@ -59,10 +52,7 @@ void TForm20::wireControls()
         {u"Nom", u"اسم المستفيد", 250, Qt::AlignRight | Qt::AlignVCenter},
         {u"Montant_D", u"مبلغ النفقة", 120, Qt::AlignLeft | Qt::AlignVCenter},
         {u"Montant_R", u"مبلغ الإيراد", 120, Qt::AlignLeft | Qt::AlignVCenter},
-    };
-    for (const Column& c : columns)
-        DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width).alignment =
-            c.align;
+    });
     DBGrid1->column(0).visible = false;
     DBGrid1->columnsChanged();
 

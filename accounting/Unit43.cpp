@@ -49,24 +49,14 @@ TForm43::~TForm43() = default;
 
 void TForm43::wireControls()
 {
-    struct Column
-    {
-        const char16_t* field;
-        const char16_t* title;
-        int width;
-        Qt::Alignment align;
-    };
-    const Column columns[] = {
+    DBGrid8->addColumns({
         {u"Nom_chap", u"الحساب", 50, Qt::AlignCenter},
         {u"Designation", u"التعييــــــــــــــــــن", 200, Qt::AlignRight | Qt::AlignVCenter},
         {u"N°_Quit", u"رقم الوصل", 55, Qt::AlignCenter},
         {u"Annee", u"سنة التسجيل", 70, Qt::AlignCenter},
         {u"Montant", u"المبلـــــغ", 75, Qt::AlignLeft | Qt::AlignVCenter},
         {u"Obs", u"ملاحظات", 150, Qt::AlignRight | Qt::AlignVCenter},
-    };
-    for (const Column& c : columns)
-        DBGrid8->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width).alignment =
-            c.align;
+    });
     DBGrid8->columnsChanged();
     DBGrid8->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid8->ctrlDeleteAllowed = true;

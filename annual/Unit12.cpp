@@ -76,14 +76,7 @@ TForm12::~TForm12() = default;
 
 void TForm12::wireControls()
 {
-    struct Column
-    {
-        const char16_t* field;
-        const char16_t* title;
-        int width;
-        Qt::Alignment align;
-    };
-    const Column columns[] = {
+    DBGrid8->addColumns({
         {u"Annee", u"السنة", 40, Qt::AlignCenter},
         {u"Chap", u"الباب", 30, Qt::AlignCenter},
         {u"Art", u"المادة", 30, Qt::AlignCenter},
@@ -91,10 +84,7 @@ void TForm12::wireControls()
         {u"Montant", u"المبلــــغ", 92, Qt::AlignLeft | Qt::AlignVCenter},
         {u"Procedure", u"الإجـــراءات المتخذة", 195, Qt::AlignRight | Qt::AlignVCenter},
         {u"Anul", u"الإلغاءات", 70, Qt::AlignLeft | Qt::AlignVCenter},
-    };
-    for (const Column& c : columns)
-        DBGrid8->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width).alignment =
-            c.align;
+    });
     DBGrid8->fitTitles();
     DBGrid8->ctrlDeleteAllowed = true;
     setBrowsing(true);

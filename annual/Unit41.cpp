@@ -21,26 +21,17 @@ TForm41::TForm41(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     BitBtn4 = form->BitBtn4;
     setBorderIcons(false, false, false);
 
-    struct Column
-    {
-        const char16_t* field;
-        const char16_t* title;
-        int width;
-        Qt::Alignment align;
-    };
-    const Column columns[] = {
+    DBGrid8->addColumns({
         {u"Date", u"تاريخ التسجيل", 70, Qt::AlignCenter},
         {u"N°_Quit", u"رقم الوصل", 60, Qt::AlignCenter},
         {u"N°_Cheq", u"رقم الصك", 60, Qt::AlignCenter},
         {u"Montant_D", u"مبلغ النفقة", 64, Qt::AlignLeft | Qt::AlignVCenter},
         {u"Montant_R", u"مبلغ الإيراد", 64, Qt::AlignLeft | Qt::AlignVCenter},
         {u"Date_N", u"تاريخ التحيين", 70, Qt::AlignCenter},
-    };
-    for (const Column& c : columns) {
-        ui::GridColumn& col =
-            DBGrid8->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
-        col.alignment = c.align;
-        col.readOnly = QStringView(c.field) != u"Date_N";
+    });
+    for (int i = 0; i < DBGrid8->columnCount(); ++i) {
+        ui::GridColumn& col = DBGrid8->column(i);
+        col.readOnly = col.fieldName != u"Date_N"_s;
     }
     DBGrid8->columnByField(u"Date"_s)->dateFormat = u"dd-MM-yyyy"_s;
     DBGrid8->columnByField(u"Date_N"_s)->dateFormat = u"dd-MM-yyyy"_s;
