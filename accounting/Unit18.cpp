@@ -320,12 +320,7 @@ void TForm18::BitBtn3Click()
         Edit1->setFocus();
     } else {
         accounting::appendRevenue(*DataModule1->Recette, entry);
-        Edit1->clear();
-        Edit6->clear();
-        ComboBox6->setEditText(QString());
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox4->setCurrentIndex(-1);
-        Edit1->setFocus();
+        BitBtn9Click(); // the boxes emptied for the next revenue
     }
     ComputeTreasuryAndCashBalances();
 }
