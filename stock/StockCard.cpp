@@ -77,33 +77,30 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
 {
     std::vector<CardRow> movements;
     int sequence = 0;
-    {
-        VoucherNames suppliers(connection, u"Bon_L"_s, u"N°_BL"_s, u"Fourn"_s);
-        for (const StoredLine& line : readEntryLines(connection, article.designation)) {
+    // The lines of one kind, each named after its voucher and numbered on from the last.
+    const auto addLines = [&](VoucherNames& names, const std::vector<StoredLine>& lines,
+                              QString CardRow::*voucher, double CardRow::*quantity) {
+        for (const StoredLine& line : lines) {
             CardRow r;
             r.date = line.date;
-            r.entryVoucher = text::intToStr(line.voucher);
-            r.name = suppliers.of(line.voucher);
+            r.*voucher = text::intToStr(line.voucher);
+            r.name = names.of(line.voucher);
             r.ref = line.ref;
             r.designation = line.designation;
-            r.quantityIn = line.quantity;
+            r.*quantity = line.quantity;
             r.sequence = ++sequence;
             movements.push_back(std::move(r));
         }
+    };
+    {
+        VoucherNames suppliers(connection, u"Bon_L"_s, u"N°_BL"_s, u"Fourn"_s);
+        addLines(suppliers, readEntryLines(connection, article.designation), &CardRow::entryVoucher,
+                 &CardRow::quantityIn);
     }
     {
         VoucherNames receivers(connection, u"Bon_Sort"_s, u"N°_BS"_s, u"Fonc"_s);
-        for (const StoredLine& line : readExitLines(connection, article.designation)) {
-            CardRow r;
-            r.date = line.date;
-            r.exitVoucher = text::intToStr(line.voucher);
-            r.name = receivers.of(line.voucher);
-            r.ref = line.ref;
-            r.designation = line.designation;
-            r.quantityOut = line.quantity;
-            r.sequence = ++sequence;
-            movements.push_back(std::move(r));
-        }
+        addLines(receivers, readExitLines(connection, article.designation), &CardRow::exitVoucher,
+                 &CardRow::quantityOut);
     }
     // By date, then by sequence (already the order of the vector).
     std::stable_sort(movements.begin(), movements.end(), [](const CardRow& a, const CardRow& b) {
