@@ -38,6 +38,16 @@ void restoreVoucherLines(coredata::TDataModule1& dm)
     ordinaryState(*dm.Bon_ligne, dm.DataSource14, u"N°_BL"_s);
 }
 
+PrintedTablesBack::~PrintedTablesBack()
+{
+    try {
+        for (db::TableObject* t : unfiltered)
+            t->setFiltered(false);
+        restoreVoucherLines(dm);
+    } catch (...) {
+    }
+}
+
 QString canteenCategoryFilter()
 {
     QStringList terms;

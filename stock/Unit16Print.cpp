@@ -15,38 +15,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;
-
-namespace {
-
-// Whatever way the print ends, the shared tables are left as a completed print leaves them:
-// the staff list and the day's list unfiltered, the voucher lines in their ordinary state.
-class PrintScope
-{
-public:
-    PrintScope(TDataModule1& dm, QProgressBar* bar) : dm(dm), bar(bar) {}
-    ~PrintScope()
-    {
-        try {
-            bar->setValue(0);
-            dm.ADOTable1->setFiltered(false);
-            dm.Table_com->setFiltered(false);
-            restoreVoucherLines(dm);
-        } catch (...) {
-            // Putting the tables back must not hide the error that ended the print.
-        }
-    }
-    PrintScope(const PrintScope&) = delete;
-    PrintScope& operator=(const PrintScope&) = delete;
-
-private:
-    TDataModule1& dm;
-    QProgressBar* bar;
-};
-
-} // namespace
 
 DayTexts TForm16::dayTexts() const
 {
@@ -74,7 +46,8 @@ void TForm16::printDailySheet()
 {
     TDataModule1& dm = *DataModule1;
     db::TableObject& employe = *dm.ADOTable1;
-    PrintScope scope(dm, ProgressBar1);
+    const PrintedTablesBack tablesBack(dm, {dm.ADOTable1, dm.Table_com});
+    const auto barBack = qScopeGuard([this] { ProgressBar1->setValue(0); });
     const int gridRow = employe.RecNo();
     // The grid shows the members of the common table while the sheet is prepared and shown.
     employe.setFilter(u"[check1] = true"_s);

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;
@@ -32,30 +33,6 @@ QString costPriceTemplate()
     initCostPriceResources();
     return u":/stock/Unit17_frxReport1.xml"_s;
 }
-
-// However the print ends, the exit lines are in their ordinary state, Efective keeps no filter
-// and the progress bar is back at 0.
-class PrintScope
-{
-public:
-    PrintScope(TDataModule1& dm, QProgressBar* bar) : dm(dm), bar(bar) {}
-    ~PrintScope()
-    {
-        try {
-            bar->setValue(0);
-            dm.Efective->setFiltered(false);
-            restoreVoucherLines(dm);
-        } catch (...) {
-            // Putting the tables back must not hide the error that ended the print.
-        }
-    }
-    PrintScope(const PrintScope&) = delete;
-    PrintScope& operator=(const PrintScope&) = delete;
-
-private:
-    TDataModule1& dm;
-    QProgressBar* bar;
-};
 
 } // namespace
 
@@ -123,7 +100,8 @@ void TForm17::BitBtn3Click()
 {
     TDataModule1& dm = *DataModule1;
     db::Connection& conn = *dm.ADOconnection1;
-    PrintScope scope(dm, ProgressBar1);
+    const PrintedTablesBack tablesBack(dm, {dm.Efective});
+    const auto barBack = qScopeGuard([this] { ProgressBar1->setValue(0); });
     ProgressBar1->setMinimum(0);
     ProgressBar1->setMaximum(3);
     ProgressBar1->setValue(1);
