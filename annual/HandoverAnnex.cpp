@@ -1,5 +1,7 @@
 #include "annual/HandoverAnnex.h"
 
+#include "annual/ExpenditurePage.h" // the places of the expenditure rows
+
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -35,19 +37,6 @@ AnnexNames makeNames(bool administrative)
     }
     return n;
 }
-
-// Places of the expenditure rows.
-enum : int {
-    SectionOneTotal = 16,
-    SectionTwoChapter,
-    SectionTwoTotal,
-    GroupTwoChapter,
-    GroupTwoTotal,
-    GroupFourChapter01,
-    GroupFourChapter02,
-    GroupFourTotal,
-    SectionThreeTotal
-};
 
 // The receipt labels of each revenue chapter.
 const std::array<QStringList, 11>& revenueLabels()
