@@ -2,6 +2,7 @@
 
 #include "stock/StockMovements.h"
 #include "stock/StockRules.h"
+#include "stock/TableSteps.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -51,8 +52,7 @@ void writeQuantity(db::TableObject& stock, double quantity)
 void cancelPending(std::initializer_list<db::TableObject*> tables)
 {
     for (db::TableObject* t : tables)
-        if (t->State() == State::Edit || t->State() == State::Insert)
-            t->Cancel();
+        stock::cancelPending(*t);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "stock/StockMovements.h"
 #include "stock/StockRules.h"
+#include "stock/TableSteps.h"
 #include "stock/VoucherRules.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using stock::reopen;
+using stock::cancelPending;
 
 TForm13* Form13 = nullptr;
 
@@ -46,19 +49,6 @@ const int kColumnWidths[] = {30, 40, 120, 150, 80, 50};
 TDataModule1& dm()
 {
     return *DataModule1;
-}
-
-void reopen(db::TableObject& t)
-{
-    t.Close();
-    t.Open();
-}
-
-void cancelPending(db::TableObject& t)
-{
-    if (t.State() == db::TableObject::DataSetState::Edit ||
-        t.State() == db::TableObject::DataSetState::Insert)
-        t.Cancel();
 }
 
 QString field(db::TableObject& t, const QString& name)

@@ -4,6 +4,7 @@
 
 #include "stock/StockMovements.h"
 #include "stock/StockRules.h"
+#include "stock/TableSteps.h"
 #include "stock/VoucherRules.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -30,6 +31,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using stock::reopen;
 
 TForm14* Form14 = nullptr;
 
@@ -45,12 +47,6 @@ const int kColumnWidths[] = {35, 50, 120, 180, 80};
 TDataModule1& dm()
 {
     return *DataModule1;
-}
-
-void reopen(db::TableObject& t)
-{
-    t.Close();
-    t.Open();
 }
 
 QString field(db::TableObject& t, const QString& name)

@@ -3,6 +3,7 @@
 // cancelling.
 #include "stock/StockMovements.h"
 #include "stock/StockRules.h"
+#include "stock/TableSteps.h"
 #include "stock/Unit14.h"
 #include "stock/VoucherRules.h"
 
@@ -23,18 +24,13 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using stock::reopen;
 
 namespace {
 
 TDataModule1& dm()
 {
     return *DataModule1;
-}
-
-void reopen(db::TableObject& t)
-{
-    t.Close();
-    t.Open();
 }
 
 qint64 shownVoucherNumber()

@@ -5,6 +5,7 @@
 
 #include "stock/StockCorrections.h"
 #include "stock/StockRules.h"
+#include "stock/TableSteps.h"
 #include "stock/VoucherRules.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using stock::reopen;
+using stock::cancelPending;
 using stock::search::View;
 
 TForm15* Form15 = nullptr;
@@ -45,19 +48,6 @@ namespace {
 TDataModule1& dm()
 {
     return *DataModule1;
-}
-
-void reopen(db::TableObject& t)
-{
-    t.Close();
-    t.Open();
-}
-
-void cancelPending(db::TableObject& t)
-{
-    if (t.State() == db::TableObject::DataSetState::Edit ||
-        t.State() == db::TableObject::DataSetState::Insert)
-        t.Cancel();
 }
 
 const int kListWidths[] = {30, 60, 200, 80, 120};
