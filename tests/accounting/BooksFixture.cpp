@@ -2,16 +2,13 @@
 
 #include "accounting/OperationNames.h"
 
-#include "core/data/DatabaseBuilder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
-#include "tests/common/ProgramData.h"
+#include "tests/common/ProgramFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -55,33 +52,9 @@ QDateTime at(const QDate& d)
 
 } // namespace
 
-namespace {
-
-// The program files are built once per run and copied for each case.
-QString builtFolder()
-{
-    static QTemporaryDir built;
-    static bool done = false;
-    if (!done) {
-        QTemporaryDir scratch;
-        coredata::BuildOptions o;
-        o.folder = built.path();
-        o.dataDir = testdata::copyDataDir(scratch.path());
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        done = true;
-    }
-    return built.path();
-}
-
-} // namespace
-
 Books::Books()
 {
-    const QDir from(builtFolder());
-    for (const QString& file : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(file), QDir(dir.path()).filePath(file));
+    testdata::copyProgramFiles(dir.path());
     module = std::make_unique<TDataModule1>(dir.path());
     module->DataModuleCreate();
     DataModule1 = module.get();

@@ -1,8 +1,7 @@
 #include "CanteenFixture.h"
 
-#include "tests/common/ProgramData.h"
+#include "tests/common/ProgramFolder.h"
 
-#include "core/data/DatabaseBuilder.h"
 #include "core/data/ModeFlags.h"
 
 #include "platform/db/Connection.h"
@@ -10,8 +9,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -41,32 +38,9 @@ QString cleaning()
     return u"مــــــواد النظافـــــــــة"_s;
 }
 
-namespace {
-
-// The program files are built once per run; each test starts from a copy of them.
-QString builtProgramFolder()
-{
-    static QTemporaryDir built;
-    static bool done = false;
-    if (!done) {
-        coredata::BuildOptions o;
-        o.folder = built.path();
-        o.dataDir = testdata::copyDataDir(built.filePath(u"data"_s));
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        done = true;
-    }
-    return built.path();
-}
-
-} // namespace
-
 Program::Program()
 {
-    const QDir from(builtProgramFolder());
-    for (const QString& file : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(file), folder.filePath(file));
+    testdata::copyProgramFiles(folder.path());
     module = std::make_unique<TDataModule1>(folder.path());
     module->DataModuleCreate();
     DataModule1 = module.get();
@@ -96,17 +70,7 @@ Program::~Program()
 
 void Program::insert(const QString& table, const Row& values)
 {
-    QStringList names, marks;
-    for (const auto& v : values) {
-        names << db::quoteIdentifier(v.first);
-        marks << u"?"_s;
-    }
-    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
-                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
-    int i = 1;
-    for (const auto& v : values)
-        st.bind(i++, v.second);
-    st.exec();
+    testdata::insertRow(conn(), table, values);
 }
 
 void Program::exec(const QString& sql)

@@ -1,8 +1,7 @@
 #include "StockFixture.h"
 
-#include "tests/common/ProgramData.h"
+#include "tests/common/ProgramFolder.h"
 
-#include "core/data/DatabaseBuilder.h"
 #include "stock/StockRules.h"
 
 #include "platform/db/Field.h"
@@ -11,8 +10,6 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTime>
 #include <cmath>
 
@@ -20,34 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace fx {
 
-namespace {
-
-// The program files are built once per run; each store starts from a copy of them.
-const QString& builtFolder()
-{
-    static QTemporaryDir scratch;
-    static QTemporaryDir built;
-    static const bool done = [] {
-        coredata::BuildOptions o;
-        o.folder = built.path();
-        o.dataDir = testdata::copyDataDir(scratch.path());
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        return true;
-    }();
-    Q_UNUSED(done);
-    static const QString path = built.path();
-    return path;
-}
-
-} // namespace
-
 Store::Store()
 {
-    const QDir from(builtFolder());
-    for (const QString& name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), QDir(folder.path()).filePath(name));
+    testdata::copyProgramFiles(folder.path());
     module = std::make_unique<TDataModule1>(folder.path());
     module->DataModuleCreate();
 }
@@ -133,17 +105,7 @@ void Store::addExitLine(const QString& designation, double quantity)
 
 void Store::insert(const QString& table, const std::vector<std::pair<QString, db::Value>>& values)
 {
-    QStringList names, marks;
-    for (const auto& v : values) {
-        names << db::quoteIdentifier(v.first);
-        marks << u"?"_s;
-    }
-    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
-                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
-    int i = 1;
-    for (const auto& v : values)
-        st.bind(i++, v.second);
-    st.exec();
+    testdata::insertRow(conn(), table, values);
 }
 
 std::optional<double> Store::stockOf(const QString& designation)

@@ -1,13 +1,12 @@
 #include "VoucherFixture.h"
 
 #include "tests/common/Documents.h"
-#include "tests/common/ProgramData.h"
+#include "tests/common/ProgramFolder.h"
 
 #include "stock/StockRules.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 
-#include "core/data/DatabaseBuilder.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
@@ -17,8 +16,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 #include <cmath>
@@ -44,24 +41,6 @@ QString lab()
 
 namespace {
 
-// The program files are built once per run; each program starts from a copy of them.
-QString builtFolder()
-{
-    static QTemporaryDir scratch;
-    static QTemporaryDir built;
-    static const bool done = [] {
-        coredata::BuildOptions o;
-        o.folder = built.path();
-        o.dataDir = testdata::copyDataDir(scratch.path());
-        o.signInPassword = u"qasrel"_s;
-        o.iterations = 1000;
-        coredata::buildProgramFiles(o);
-        return true;
-    }();
-    Q_UNUSED(done);
-    return built.path();
-}
-
 QDateTime day(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));
@@ -71,9 +50,7 @@ QDateTime day(const QDate& d)
 
 Program::Program()
 {
-    const QDir from(builtFolder());
-    for (const QString& name : from.entryList(QDir::Files))
-        QFile::copy(from.filePath(name), QDir(folder.path()).filePath(name));
+    testdata::copyProgramFiles(folder.path());
     module = std::make_unique<TDataModule1>(folder.path());
     module->DataModuleCreate();
     DataModule1 = module.get();
@@ -110,17 +87,7 @@ Program::~Program()
 
 void Program::insert(const QString& table, const Row& values)
 {
-    QStringList names, marks;
-    for (const auto& v : values) {
-        names << db::quoteIdentifier(v.first);
-        marks << u"?"_s;
-    }
-    db::Statement st(conn(), u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + names.join(u", "_s) +
-                                 u") VALUES ("_s + marks.join(u", "_s) + u')');
-    int i = 1;
-    for (const auto& v : values)
-        st.bind(i++, v.second);
-    st.exec();
+    testdata::insertRow(conn(), table, values);
 }
 
 void Program::addSupplier(const QString& name, const QString& category, double tva, const QString& heading)
