@@ -7,10 +7,8 @@
 #include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QKeyEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -56,16 +54,6 @@ void checkCapturedDocuments()
     for (const report::CapturedDocument& doc : report::Capture::documents()) {
         QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
         QVERIFY2(doc.outsideMargins(10).isEmpty(), qPrintable(doc.outsideMargins(10).join(u'\n')));
-    }
-}
-
-void type(QWidget* field, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &release);
     }
 }
 

@@ -5,6 +5,7 @@
 // document capture.
 #include "../accounting/BooksFixture.h"
 #include "tests/common/Documents.h"
+#include "tests/common/Typing.h"
 
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
@@ -38,7 +39,7 @@ struct Desk
 void checkCapturedDocuments();
 
 // Typing as the user does, one character at a time (Arabic included).
-void type(QWidget* field, const QString& text);
+using testui::type;
 // Picks the item of that text in a combo box, as a choice in its list does.
 void pick(QComboBox* box, const QString& item);
 

@@ -10,8 +10,6 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Value.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -105,16 +103,6 @@ QStringList Office::chapters()
         out << u"%1 %2 %3 %4 %5"_s.arg(st.textValue(0), money(st.value(1)), money(st.value(2)),
                                        money(st.value(3)), money(st.value(4)));
     return out;
-}
-
-void type(QWidget* field, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &release);
-    }
 }
 
 void open12()

@@ -3,6 +3,7 @@
 // folder with the shipped nomenclature and the books, the annual windows created in their
 // order, the report wrappers, scripted boxes, recorded sounds and a document capture.
 #include "../accounting/BooksFixture.h"
+#include "tests/common/Typing.h"
 
 #include "platform/media/Sounds.h"
 #include "platform/report/Capture.h"
@@ -47,7 +48,7 @@ struct Office
 };
 
 // Typing as the user does, one character at a time.
-void type(QWidget* field, const QString& text);
+using testui::type;
 // Opens Form12 as the main window's entry does (shown beside nothing, activated).
 void open12();
 

@@ -3,6 +3,8 @@
 // filter left on by another window, and the restore from an archive copy.
 #include "Windows.h"
 
+#include "tests/common/Typing.h"
+
 #include "core/RestoreJobs.h"
 #include "core/Unit22.h"
 #include "core/Unit24.h"
@@ -51,15 +53,7 @@ void hideEveryRow(TDataModule1& data)
 }
 
 // Typing as the user does, one character at a time (Arabic included).
-void type(QWidget* field, const QString& text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(field, &release);
-    }
-}
+using testui::type;
 
 QByteArray digest(const QString& path)
 {
