@@ -54,6 +54,8 @@ QString kindName(ui::BoxKind kind)
         return QStringLiteral("input");
     case ui::BoxKind::OpenFile:
         return QStringLiteral("file");
+    case ui::BoxKind::SaveFile:
+        return QStringLiteral("save file");
     }
     return {};
 }

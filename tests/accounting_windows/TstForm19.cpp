@@ -40,16 +40,6 @@ void open19()
     Form19->runActivation();
 }
 
-QStringList transferRows()
-{
-    QStringList rows;
-    for (const QString& table : {u"Recette"_s, u"Dépense"_s})
-        for (const QString& r : d->books.dump(table))
-            if (r.contains(u"|تحويل|"_s) || r.endsWith(u"|تحويل"_s) || r.contains(u"تحويل من"_s))
-                rows << table + u": "_s + r;
-    return rows;
-}
-
 void typeAmount(const QString& amount)
 {
     Form19->Edit1->clear();
