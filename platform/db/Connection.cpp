@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/WriteHook.h"
 
 #include <QFile>
 #include <QUrl>
@@ -142,10 +143,18 @@ void Connection::settleJournal()
 
 void Connection::exec(const QString& sql)
 {
+    const QByteArray text = sql.toUtf8();
+    if (detail::writeHook && handle)
+        detail::runWriteHook(WriteKind::Statement, text.constData());
+    run(text);
+}
+
+void Connection::run(const QByteArray& sql)
+{
     if (!handle)
         throw Error(engineMessage(nullptr));
     char* err = nullptr;
-    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : engineMessage(handle);
         sqlite3_free(err);
         throw Error(msg);
@@ -227,9 +236,9 @@ void Connection::notePosted(TableObject* object)
 int Connection::beginLevel()
 {
     if (savepoints.empty())
-        exec(u"BEGIN"_s);
+        run("BEGIN");
     else
-        exec(u"SAVEPOINT sp"_s + QString::number(savepoints.size()));
+        run("SAVEPOINT sp" + QByteArray::number(savepoints.size()));
     savepoints.emplace_back();
     return int(savepoints.size());
 }
@@ -238,10 +247,13 @@ void Connection::commitLevel(int level)
 {
     if (int(savepoints.size()) != level)
         throw Error(u"Transactions imbriquées terminées dans le désordre"_s);
-    if (level == 1)
-        exec(u"COMMIT"_s);
-    else
-        exec(u"RELEASE sp"_s + QString::number(level - 1));
+    if (level == 1) {
+        if (detail::writeHook)
+            detail::runWriteHook(WriteKind::Commit, "COMMIT");
+        run("COMMIT");
+    } else {
+        run("RELEASE sp" + QByteArray::number(level - 1));
+    }
     // Objects that posted in a released savepoint still belong to the outer transaction.
     auto posted = std::move(savepoints.back());
     savepoints.pop_back();

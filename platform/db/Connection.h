@@ -59,6 +59,7 @@ public:
     void settleJournal();
 
     // Runs statements without results (no values: use Statement for anything bound).
+    // A test's write hook (WriteHook.h) counts the call as one write.
     void exec(const QString& sql);
 
     // Table existence by name, bound (never spliced); names compared as SQLite does (case-insensitive ASCII).
@@ -95,6 +96,8 @@ public:
 
 private:
     friend class Transaction;
+    // exec() without the write hook: a transaction's own statements.
+    void run(const QByteArray& sql);
     int beginLevel();
     void commitLevel(int level);
     void rollbackLevel(int level);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/WriteHook.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -100,6 +101,8 @@ Statement& Statement::bindAll(const QVariantList& values)
 
 bool Statement::step()
 {
+    if (detail::writeHook && !sqlite3_stmt_busy(stmt) && !sqlite3_stmt_readonly(stmt))
+        detail::runWriteHook(WriteKind::Statement, sqlite3_sql(stmt));
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;

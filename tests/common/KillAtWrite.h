@@ -1,0 +1,103 @@
+#pragma once
+// Crash tests: a job run in a child process that dies by SIGKILL just before its N-th write to
+// the database (the writes counted by db::setWriteHook), as a killed program or a power cut
+// would leave the file. The child is a fork of the test: it starts with the test's windows,
+// table objects and open connection as they are, runs the job, and either dies at write N or,
+// when the job ends before it, leaves with the number of writes the job made.
+//
+// Before a run the test holds no transaction open (the child must take its own locks). After
+// it, the test's connection reads the file as the child left it: a hot journal is rolled back
+// on its next read, as at the next start. Rows already loaded in table objects are the test's
+// old ones: read the file through SQL, or reopen what is read.
+#include "platform/db/WriteHook.h"
+
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace killatwrite {
+
+enum class End {
+    Killed,     // died at write N: the writes before it were made, that one and the rest not
+    Finished,   // the job ended before write N; `writes` says how many it made
+    Failed      // the job threw, or the child could not be started
+};
+
+struct Outcome
+{
+    End end = End::Failed;
+    int writes = 0;
+};
+
+inline Outcome run(int n, const std::function<void()>& job)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return {};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        int made = 0;
+        db::setWriteHook([n, &made](db::WriteKind, int number, const QString&) {
+            if (number == n)
+                ::kill(::getpid(), SIGKILL);
+            made = number;
+        });
+        int code = 0;
+        try {
+            job();
+        } catch (...) {
+            code = 2;
+        }
+        if (::write(channel[1], &made, sizeof made) != sizeof made)
+            code = 3;
+        ::_exit(code);   // no destructors, no flush: the parent owns everything the child shares
+    }
+    ::close(channel[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+    }
+    Outcome out;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+        out.end = End::Killed;
+        out.writes = n - 1;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0
+               && ::read(channel[0], &out.writes, sizeof out.writes) == sizeof out.writes) {
+        out.end = End::Finished;
+    }
+    ::close(channel[0]);
+    return out;
+}
+
+// Kills the job at its first write, then its second, and so on, until it runs to its end:
+// `prepare` puts the database and the test's objects back as they were before each run, `check`
+// reads what each run left (`n` the write it died at, or the end). Returns the number of runs,
+// 0 when a run failed or a check failed (the test's own failure is already reported).
+inline int atEveryWrite(const std::function<void()>& prepare, const std::function<void()>& job,
+                        const std::function<void(int n, const Outcome&)>& check)
+{
+    for (int n = 1;; ++n) {
+        prepare();
+        const Outcome out = run(n, job);
+        if (out.end == End::Failed)
+            return 0;
+        check(n, out);
+        if (QTest::currentTestFailed())
+            return 0;
+        if (out.end == End::Finished)
+            return n;
+    }
+}
+
+} // namespace killatwrite
