@@ -1,6 +1,6 @@
 #include "accounting/DepositForm.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
@@ -35,13 +35,13 @@ QString depositAmountInWords(double amount)
     if (n >= 1000000000) {
         const qint64 q = n / 1000000000;
         n %= 1000000000;
-        AppendHundredsWords(words, int(q));
+        text::AppendHundredsWords(words, int(q));
         appendScale(words, u" مليار"_s);
     }
     if (n >= 1000000) {
         const qint64 q = n / 1000000;
         n %= 1000000;
-        AppendHundredsWords(words, int(q));
+        text::AppendHundredsWords(words, int(q));
         appendScale(words, u" ملايين"_s);
     }
     if (n >= 1000) {
@@ -52,16 +52,16 @@ QString depositAmountInWords(double amount)
                 words += u' ';
             words += u"ألفين"_s;
         } else {
-            AppendHundredsWords(words, int(q));
+            text::AppendHundredsWords(words, int(q));
             appendScale(words, q >= 3 && q <= 10 ? u" الاف"_s : u" الف"_s);
         }
     }
-    AppendHundredsWords(words, int(n));
+    text::AppendHundredsWords(words, int(n));
     if (words.endsWith(u'و'))
         words.back() = u' ';
     words += words == u" "_s ? u"صفر دينار"_s : u" دينار"_s;
     words += u" و "_s;
-    AppendHundredsWords(words, c);
+    text::AppendHundredsWords(words, c);
     words += c != 0 ? u" سنتيم"_s : u" صفر سنتيم"_s;
     return words;
 }

@@ -2,10 +2,10 @@
 // transfer requests of model 1 and model 2 for the marked orders of one cheque.
 #include "accounting/Unit28.h"
 
-#include "accounting/AmountInFrenchWords.h"
+#include "platform/text/AmountInFrenchWords.h"
 #include "accounting/PaymentDocuments.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
@@ -45,7 +45,7 @@ void TForm28::bindReports()
         db::TableObject& t = *DataModule1->Mondat;
         const double gross = amountOf(t, u"Montant"_s);
         const double withheld = amountOf(t, u"Montant_R"_s);
-        frxReport1.setText(u"Memo245"_s, AmountInArabicWords(gross));
+        frxReport1.setText(u"Memo245"_s, text::AmountInArabicWords(gross));
         const orders::ModeAmounts m =
             orders::amountsByMode(t.FieldByName(u"Op"_s)->AsString(), gross, withheld);
         frxReport1.setText(u"Memo240"_s, m.treasury);
@@ -56,7 +56,7 @@ void TForm28::bindReports()
         const orders::ChapterBoxes boxes = orders::chapterBoxes(t.FieldByName(u"Chap"_s)->AsString());
         frxReport1.setText(u"Memo208"_s, boxes.section);
         frxReport1.setText(u"Memo201"_s, boxes.chapter);
-        frxReport1.setText(u"Memo251"_s, AmountInArabicWords(gross - withheld));
+        frxReport1.setText(u"Memo251"_s, text::AmountInArabicWords(gross - withheld));
     });
 
     // The request total afresh at each preparation (page set-up prepares again).
@@ -65,7 +65,7 @@ void TForm28::bindReports()
         Edit3->setText(u"0"_s);
         const double total = orders::requestTotal(*DataModule1->Mondat);
         Edit3->setText(text::formatFloat(u"#0.00"_s, total));
-        report.setText(u"Memo99"_s, u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(total));
+        report.setText(u"Memo99"_s, u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(total));
         if (model2)
             report.setText(u"Memo16"_s, u" بمبلغ قدره : "_s + text::formatFloat(u"#,##0.00"_s, total) +
                                             u" دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
@@ -76,7 +76,7 @@ void TForm28::bindReports()
     // One notice per supplier: the French amount and the three rows of boxes.
     frxReport2.onBeforePrint(u"MasterData2"_s, [this] {
         db::TableObject& f = *DataModule1->Fourn;
-        frxReport2.setText(u"Memo102"_s, AmountInFrenchWords(amountOf(f, u"Montant_G"_s)));
+        frxReport2.setText(u"Memo102"_s, text::AmountInFrenchWords(amountOf(f, u"Montant_G"_s)));
         const orders::NoticeBoxes b = orders::noticeBoxes(
             institution(u"RIB"_s), f.FieldByName(u"NIF"_s)->AsString(), f.FieldByName(u"RIB"_s)->AsString());
         for (int p = 1; p <= 20; ++p) {

@@ -1,6 +1,6 @@
 #include "budget/PrintedBudget.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "budget/Nomenclature.h"
 
 #include "platform/text/Numbers.h"
@@ -189,7 +189,7 @@ PrintedBudget printedBudget(const PrintedBudgetRows& rows)
     out.revenue = revenue.back().payment;
     for (int c : {315, 947, 957})
         out.cells.insert(cell(c), money(out.revenue));
-    out.memo35 = u"في الإيدرادت بمبلغ يقدر بـ : "_s + AmountInArabicWords(out.revenue);
+    out.memo35 = u"في الإيدرادت بمبلغ يقدر بـ : "_s + text::AmountInArabicWords(out.revenue);
 
     const std::vector<Values> s = run(articlePass(), rows.articles, out.cells);
     bool meals = false;
@@ -214,11 +214,11 @@ PrintedBudget printedBudget(const PrintedBudgetRows& rows)
     out.cells.insert(cell(967), money(title.commitment));
 
     out.expenditure = title.payment;
-    out.memo37 = u"في النفقات  بمبلغ يقدر بـ : "_s + AmountInArabicWords(out.expenditure);
+    out.memo37 = u"في النفقات  بمبلغ يقدر بـ : "_s + text::AmountInArabicWords(out.expenditure);
     const Currency difference = out.revenue - out.expenditure;
     out.memo36 = (difference < Currency() ? u"أي بعجز في الإيرادات يقدر بمبلغ :"_s
                                           : u"أي بفائض في الإيرادات يقدر بمبلغ :"_s) +
-                 AmountInArabicWords(difference < Currency() ? -difference : difference);
+                 text::AmountInArabicWords(difference < Currency() ? -difference : difference);
     return out;
 }
 

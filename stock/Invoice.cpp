@@ -1,6 +1,6 @@
 #include "stock/Invoice.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
@@ -34,7 +34,7 @@ double linesTotal(db::TableObject& lines)
 
 QString amountLine(double totalWithTax)
 {
-    return u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(totalWithTax);
+    return u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(totalWithTax);
 }
 
 QString numberCaption()

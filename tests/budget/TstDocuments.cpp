@@ -3,7 +3,7 @@
 #include "TstBudget.h"
 #include "WindowFixture.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 #include "budget/PrintedBudget.h"
@@ -396,10 +396,10 @@ void TstDocuments::printedBudget()
 
     // The amounts in words; this budget's expenditure exceeds its revenue.
     QVERIFY(r < e);
-    QCOMPARE(on(doc.sheets[13], u"Memo35"_s), u"في الإيدرادت بمبلغ يقدر بـ : "_s + AmountInArabicWords(r));
-    QCOMPARE(on(doc.sheets[13], u"Memo37"_s), u"في النفقات  بمبلغ يقدر بـ : "_s + AmountInArabicWords(e));
+    QCOMPARE(on(doc.sheets[13], u"Memo35"_s), u"في الإيدرادت بمبلغ يقدر بـ : "_s + text::AmountInArabicWords(r));
+    QCOMPARE(on(doc.sheets[13], u"Memo37"_s), u"في النفقات  بمبلغ يقدر بـ : "_s + text::AmountInArabicWords(e));
     QCOMPARE(on(doc.sheets[13], u"Memo36"_s),
-             u"أي بعجز في الإيرادات يقدر بمبلغ :"_s + AmountInArabicWords(e - r));
+             u"أي بعجز في الإيرادات يقدر بمبلغ :"_s + text::AmountInArabicWords(e - r));
     QCOMPARE(
         on(doc.sheets[13], u"Memo33"_s),
         u"  لوحظ و صودق على ميزانية تسيير للمؤسسة: متوسطة الأمير عبد القادر      بعنوان السنة المالية: "_s +
@@ -480,7 +480,7 @@ void TstDocuments::zerosNegativesAndSurplus()
     QCOMPARE(on(again.sheets[2], cell(139)), u"-500.00"_s);
     QCOMPARE(on(again.sheets[13], cell(967)), u"-500.00"_s);
     QCOMPARE(on(again.sheets[13], u"Memo36"_s),
-             u"أي بفائض في الإيرادات يقدر بمبلغ :"_s + AmountInArabicWords(4000.0));
+             u"أي بفائض في الإيرادات يقدر بمبلغ :"_s + text::AmountInArabicWords(4000.0));
 }
 
 // Printed from section 3 of the expenditure view, the budget covers every chapter and the

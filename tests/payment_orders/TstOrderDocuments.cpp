@@ -4,12 +4,12 @@
 #include "Orders.h"
 #include "TstOrders.h"
 
-#include "accounting/AmountInFrenchWords.h"
+#include "platform/text/AmountInFrenchWords.h"
 #include "accounting/OperationNames.h"
 #include "accounting/PaymentDocuments.h"
 #include "accounting/Unit28.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "core/data/ModeFlags.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
@@ -137,8 +137,8 @@ void TstOrderDocuments::paymentOrders()
     QCOMPARE(on(cash, u"Memo35"_s), QString());
     QCOMPARE(on(cash, u"Memo208"_s), u"خ.م"_s);
     QCOMPARE(on(cash, u"Memo201"_s), u"512"_s);
-    QCOMPARE(on(cash, u"Memo245"_s), AmountInArabicWords(12500.0));
-    QCOMPARE(on(cash, u"Memo251"_s), AmountInArabicWords(12500.0));
+    QCOMPARE(on(cash, u"Memo245"_s), text::AmountInArabicWords(12500.0));
+    QCOMPARE(on(cash, u"Memo251"_s), text::AmountInArabicWords(12500.0));
     QVERIFY(printedSomewhere(cash, u"CPA"_s)); // the order's own supplier
 
     const desk::SheetTexts& treasuryPage = sheets[1];
@@ -149,8 +149,8 @@ void TstOrderDocuments::paymentOrders()
     QCOMPARE(on(treasuryPage, u"Memo241"_s), QString());
     QCOMPARE(on(treasuryPage, u"Memo208"_s), u"الأول"_s);
     QCOMPARE(on(treasuryPage, u"Memo201"_s), u"07"_s);
-    QCOMPARE(on(treasuryPage, u"Memo245"_s), AmountInArabicWords(12500.0));
-    QCOMPARE(on(treasuryPage, u"Memo251"_s), AmountInArabicWords(12000.0));
+    QCOMPARE(on(treasuryPage, u"Memo245"_s), text::AmountInArabicWords(12500.0));
+    QCOMPARE(on(treasuryPage, u"Memo251"_s), text::AmountInArabicWords(12000.0));
     QVERIFY(printedSomewhere(treasuryPage, u"00400123456789012345"_s));
     QVERIFY(printedSomewhere(treasuryPage, u"12,500.00"_s));
     QVERIFY(printedSomewhere(treasuryPage, u"فاتورة 1"_s));
@@ -239,14 +239,14 @@ void TstOrderDocuments::requestModel1()
     QCOMPARE(int(sheets.size()), 2);
     const desk::SheetTexts& list = sheets[0];
     QCOMPARE(on(list, u"Memo99"_s),
-             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(1400.0));
     QCOMPARE(on(list, u"Memo103"_s),
              u" حرر بـ تلمسان في: "_s + text::dateToStr(Form28->DateTimePicker2->date()));
     QVERIFY(printedSomewhere(list, u" رقم الصك : 123"_s));
     QVERIFY(printedSomewhere(list, u"الرقـم"_s));
     QCOMPARE(desk::allTexts(list).count(u"1,400.00"_s), 2); // the line and the total
     QVERIFY(printedSomewhere(sheets[1], u"AVIS DE VIREMENT"_s));
-    QCOMPARE(on(sheets[1], u"Memo102"_s), AmountInFrenchWords(1400.0));
+    QCOMPARE(on(sheets[1], u"Memo102"_s), text::AmountInFrenchWords(1400.0));
     QCOMPARE(Form28->Edit3->text(), u"1400.00"_s);
     QCOMPARE(Form28->Memo1->toPlainText(), memoBefore);
 
@@ -256,14 +256,14 @@ void TstOrderDocuments::requestModel1()
     coredata::Modes.PaymentListMode = false;
     QCOMPARE(Form28->Edit3->text(), u"1400.00"_s);
     QCOMPARE(Form28->frxReport2.text(u"Memo99"_s),
-             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1400.0));
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(1400.0));
 
     // The supplier netting to 0 gets no line; the one without a row counts in the words only.
     mark({3, 4});
     sheets = desk::sheetsOf(print());
     QCOMPARE(int(sheets.size()), 2);
     QCOMPARE(on(sheets[0], u"Memo99"_s),
-             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1600.0));
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(1600.0));
     QVERIFY(!printedSomewhere(sheets[0], u"SARL Z"_s));
     QVERIFY(!printedSomewhere(sheets[0], u"بدون ملف"_s));
     QCOMPARE(desk::allTexts(sheets[0]).count(u"1,400.00"_s), 2);
@@ -322,7 +322,7 @@ void TstOrderDocuments::requestModel2()
     QCOMPARE(on(sheets[0], u"Memo16"_s),
              u" بمبلغ قدره : 1,700.00 دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
     QCOMPARE(on(sheets[0], u"Memo99"_s),
-             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + AmountInArabicWords(1700.0));
+             u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(1700.0));
     QVERIFY(desk::allTexts(sheets[0]).contains(u"1400.00"_s));
     QVERIFY(desk::allTexts(sheets[0]).contains(u"1700.00"_s));
     // Each notice lists its own supplier's documents only, in the grid's order.

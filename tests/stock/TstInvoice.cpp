@@ -3,7 +3,7 @@
 #include "StockFixture.h"
 #include "TstStock.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "stock/Invoice.h"
 
 #include "platform/db/TableObject.h"
@@ -41,7 +41,7 @@ void TstInvoice::totals()
     QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withTax), withTax);
     // The words state the total with all taxes.
     QCOMPARE(stock::invoice::amountLine(t.withTax),
-             u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(t.withTax));
+             u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(t.withTax));
 }
 
 void TstInvoice::texts()

@@ -5,7 +5,7 @@
 
 #include "tests/common/Documents.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "stock/Unit15.h"
 
 #include "platform/report/Capture.h"
@@ -224,7 +224,7 @@ void TstStockDocuments::invoiceOverTheSummary()
     QCOMPARE(textOf(u"P3V1"_s), u"1,000.00"_s);
     QCOMPARE(textOf(u"P3V2"_s), u"190.00"_s);
     QCOMPARE(textOf(u"P3V3"_s), u"1,190.00"_s);
-    QCOMPARE(textOf(u"Memo44"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(1190.0));
+    QCOMPARE(textOf(u"Memo44"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(1190.0));
     QCOMPARE(textOf(u"Memo116"_s), u"فاتـورة رقـم : 17/2026"_s);
     QCOMPARE(textOf(u"Memo110"_s), u"بـ : تلمسان في : 15-03-2026"_s);
     QVERIFY(textOf(u"Memo111"_s).contains(sx::kHidab));
@@ -262,7 +262,7 @@ void TstStockDocuments::voucherInvoice()
     QCOMPARE(printed().texts(u"P6C1"_s), (QStringList{u"1"_s, u"2"_s}));
     QCOMPARE(printed().texts(u"P6C2"_s), (QStringList{sx::kSugar, sx::kQuote}));
     QCOMPARE(textOf(u"P6V3"_s), u"1,190.00"_s);
-    QCOMPARE(textOf(u"Memo122"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(1190.0));
+    QCOMPARE(textOf(u"Memo122"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(1190.0));
     QVERIFY(textOf(u"Memo138"_s).contains(sx::kHidab));
     QCOMPARE(textOf(u"Memo143"_s), u"فاتـورة رقـم : 8"_s);
     noClippedText();
@@ -303,7 +303,7 @@ void TstStockDocuments::detailedInvoice()
     QCOMPARE(printed().texts(u"P7C2"_s), (QStringList{sx::kSugar, sx::kQuote, sx::kOil}));
     QCOMPARE(textOf(u"P7V1"_s), u"2,000.00"_s);
     QCOMPARE(textOf(u"P7V3"_s), u"2,380.00"_s);
-    QCOMPARE(textOf(u"Memo136"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(2380.0));
+    QCOMPARE(textOf(u"Memo136"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(2380.0));
     QCOMPARE(textOf(u"Memo167"_s), u"فاتـورة رقـم : 21"_s);
     noClippedText();
 

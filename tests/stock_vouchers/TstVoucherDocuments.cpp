@@ -5,7 +5,7 @@
 
 #include "tests/common/Documents.h"
 
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 #include "stock/Invoice.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
@@ -100,7 +100,7 @@ void TstVoucherDocuments::invoiceWithoutTax()
     QCOMPARE(textOf(u"Memo149"_s), u"400.00"_s);
     QCOMPARE(textOf(u"Memo171"_s), u"0.00"_s);
     QCOMPARE(textOf(u"Memo173"_s), u"400.00"_s);
-    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(400.0));
+    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(400.0));
     QCOMPARE(textOf(u"Memo1"_s), u"فاتـورة رقـم : 15/2025"_s);
     QCOMPARE(textOf(u"Memo2"_s), u"بـ : تلمسان في : 15-10-2025"_s);
     QCOMPARE(textOf(u"Memo12"_s), u"الممون : مؤسسة النور"_s);
@@ -140,7 +140,7 @@ void TstVoucherDocuments::invoiceWithTaxAndHeading()
     QCOMPARE(textOf(u"Memo149"_s), u"1,000.00"_s);
     QCOMPARE(textOf(u"Memo171"_s), u"190.00"_s);
     QCOMPARE(textOf(u"Memo173"_s), u"1,190.00"_s);
-    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + AmountInArabicWords(1190.0));
+    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(1190.0));
     QCOMPARE(textOf(u"frxDBDataset24Titre"_s), u"شركة الهضاب للتموين الغذائي"_s);
     // The designed layout: the heading on top, the issue line below it.
     QVERIFY(item(u"Memo2"_s)->rect.top() > item(u"frxDBDataset24Titre"_s)->rect.bottom());

@@ -4,3 +4,5 @@ int runRoundingTests(int argc, char** argv);
 int runNumbersTests(int argc, char** argv);
 int runParsingTests(int argc, char** argv);
 int runDatesTests(int argc, char** argv);
+int runArabicWordsTests(int argc, char** argv);
+int runFrenchWordsTests(int argc, char** argv);

@@ -10,5 +10,7 @@ int main(int argc, char** argv)
     failures += runNumbersTests(argc, argv);
     failures += runParsingTests(argc, argv);
     failures += runDatesTests(argc, argv);
+    failures += runArabicWordsTests(argc, argv);
+    failures += runFrenchWordsTests(argc, argv);
     return failures;
 }

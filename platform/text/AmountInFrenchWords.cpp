@@ -1,7 +1,9 @@
-#include "accounting/AmountInFrenchWords.h"
+#include "platform/text/AmountInFrenchWords.h"
 
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
+
+namespace text {
 
 namespace {
 
@@ -115,7 +117,7 @@ void appendGroups(QString& s, qint64 n)
 qint64 centsThroughText(double amount)
 {
     qint64 cents = 0;
-    if (!text::tryStrToInt(text::formatFloat(QStringLiteral("#0.00"), amount).remove(u'.'), cents))
+    if (!tryStrToInt(formatFloat(QStringLiteral("#0.00"), amount).remove(u'.'), cents))
         return 0;
     return cents;
 }
@@ -141,7 +143,9 @@ QString AmountInFrenchWords(double amount)
     return wordsFromCents(centsThroughText(amount));
 }
 
-QString AmountInFrenchWords(text::Currency amount)
+QString AmountInFrenchWords(Currency amount)
 {
-    return wordsFromCents(text::roundToCents(amount));
+    return wordsFromCents(roundToCents(amount));
 }
+
+} // namespace text

@@ -1,5 +1,7 @@
 // The amount in French words: the worked examples, then invariants over many amounts.
-#include "accounting/AmountInFrenchWords.h"
+#include "TextTests.h"
+
+#include "platform/text/AmountInFrenchWords.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -10,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using text::Currency;
 
-class TstAccountingWords : public QObject
+class TstFrenchWords : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +24,7 @@ private Q_SLOTS:
     void invariantsOverManyAmounts();
 };
 
-void TstAccountingWords::amounts_data()
+void TstFrenchWords::amounts_data()
 {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("words");
@@ -64,14 +66,14 @@ void TstAccountingWords::amounts_data()
     QTest::newRow("1e12") << 1e12 << u" Mille Milliard Dinars et CTS"_s;
 }
 
-void TstAccountingWords::amounts()
+void TstFrenchWords::amounts()
 {
     QFETCH(double, amount);
     QFETCH(QString, words);
-    QCOMPARE(AmountInFrenchWords(amount), words);
+    QCOMPARE(text::AmountInFrenchWords(amount), words);
 }
 
-void TstAccountingWords::currencyAmounts_data()
+void TstFrenchWords::currencyAmounts_data()
 {
     QTest::addColumn<qint64>("raw");
     QTest::addColumn<QString>("words");
@@ -81,14 +83,14 @@ void TstAccountingWords::currencyAmounts_data()
     QTest::newRow("negative") << qint64(-55000) << u"  Dinars et CTS"_s;
 }
 
-void TstAccountingWords::currencyAmounts()
+void TstFrenchWords::currencyAmounts()
 {
     QFETCH(qint64, raw);
     QFETCH(QString, words);
-    QCOMPARE(AmountInFrenchWords(Currency::fromRaw(raw)), words);
+    QCOMPARE(text::AmountInFrenchWords(Currency::fromRaw(raw)), words);
 }
 
-void TstAccountingWords::invariantsOverManyAmounts()
+void TstFrenchWords::invariantsOverManyAmounts()
 {
     const QString dinars = u" Dinars et"_s;
     QHash<QString, qint64> seen;
@@ -98,7 +100,7 @@ void TstAccountingWords::invariantsOverManyAmounts()
         const qint64 whole = qint64(rng.bounded(quint64(bound)));
         const int centimes = rng.bounded(100);
         const double amount = double(whole) + centimes / 100.0;
-        const QString words = AmountInFrenchWords(amount);
+        const QString words = text::AmountInFrenchWords(amount);
         const QString context = QStringLiteral("%1.%2: %3").arg(whole).arg(centimes, 2, 10, QChar(u'0')).arg(words);
 
         QVERIFY2(words.endsWith(u" CTS"_s), qPrintable(context));
@@ -107,8 +109,8 @@ void TstAccountingWords::invariantsOverManyAmounts()
         const QString dinarPart = words.left(cut);
         const QString centimePart = words.mid(cut);
 
-        QVERIFY2(AmountInFrenchWords(double(whole)).startsWith(dinarPart), qPrintable(context));
-        QVERIFY2(AmountInFrenchWords(centimes / 100.0).endsWith(centimePart), qPrintable(context));
+        QVERIFY2(text::AmountInFrenchWords(double(whole)).startsWith(dinarPart), qPrintable(context));
+        QVERIFY2(text::AmountInFrenchWords(centimes / 100.0).endsWith(centimePart), qPrintable(context));
         QVERIFY2((centimes == 0) == (centimePart == u" CTS"_s), qPrintable(context));
 
         // Two leading blanks, or one before a leading "Mille"; single blanks everywhere else.
@@ -117,7 +119,7 @@ void TstAccountingWords::invariantsOverManyAmounts()
         QVERIFY2(!words.mid(2).contains(u"  "_s), qPrintable(context));
         QVERIFY2(!words.contains(u" mille"_s) || !words.contains(u" Mille"_s), qPrintable(context));
 
-        QVERIFY2(AmountInFrenchWords(Currency::fromRaw(whole * 10000 + centimes * 100)) == words, qPrintable(context));
+        QVERIFY2(text::AmountInFrenchWords(Currency::fromRaw(whole * 10000 + centimes * 100)) == words, qPrintable(context));
 
         const auto found = seen.constFind(dinarPart);
         QVERIFY2(found == seen.cend() || found.value() == whole, qPrintable(context));
@@ -125,5 +127,10 @@ void TstAccountingWords::invariantsOverManyAmounts()
     }
 }
 
-QTEST_GUILESS_MAIN(TstAccountingWords)
-#include "tst_accounting_words.moc"
+int runFrenchWordsTests(int argc, char** argv)
+{
+    TstFrenchWords t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "TstFrenchWords.moc"

@@ -1,9 +1,11 @@
-#include "budget/AmountInArabicWords.h"
+#include "platform/text/AmountInArabicWords.h"
 
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
 
 #include <limits>
+
+namespace text {
 
 namespace {
 
@@ -99,7 +101,7 @@ void appendCount(QString& text, qint64 n)
 qint64 centsThroughText(double amount)
 {
     qint64 cents = 0;
-    if (!text::tryStrToInt(text::formatFloat(QStringLiteral("#0.00"), amount).remove(u'.'), cents))
+    if (!tryStrToInt(formatFloat(QStringLiteral("#0.00"), amount).remove(u'.'), cents))
         return 0;
     return cents;
 }
@@ -163,7 +165,9 @@ QString AmountInArabicWords(double amount)
     return wordsFromCents(centsThroughText(amount));
 }
 
-QString AmountInArabicWords(text::Currency amount)
+QString AmountInArabicWords(Currency amount)
 {
-    return wordsFromCents(text::roundToCents(amount));
+    return wordsFromCents(roundToCents(amount));
 }
+
+} // namespace text

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace text {
+
 // The separator rule, then the word of n for 1 <= n <= 9 (nothing else for other n).
 void AppendUnitsWord(QString& text, int n);
 // The separator rule, then the word of n for 10 <= n <= 19 (nothing else for other n).
@@ -16,4 +18,6 @@ void AppendHundredsWords(QString& text, int n);
 // Defined for 0 to 999,999,999,999.99; a negative amount is written as its absolute value.
 QString AmountInArabicWords(double amount);
 // Same for a currency value, rounded to the centime exactly (halves away from zero).
-QString AmountInArabicWords(text::Currency amount);
+QString AmountInArabicWords(Currency amount);
+
+} // namespace text

@@ -1,5 +1,7 @@
 // The amount in Arabic words: the worked examples, then invariants over many amounts.
-#include "budget/AmountInArabicWords.h"
+#include "TextTests.h"
+
+#include "platform/text/AmountInArabicWords.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -10,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using text::Currency;
 
-class TstBudgetWords : public QObject
+class TstArabicWords : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +26,7 @@ private Q_SLOTS:
     void invariantsOverManyAmounts();
 };
 
-void TstBudgetWords::amounts_data()
+void TstArabicWords::amounts_data()
 {
     QTest::addColumn<double>("amount");
     QTest::addColumn<QString>("words");
@@ -77,14 +79,14 @@ void TstBudgetWords::amounts_data()
     QTest::newRow("1e12") << 1e12 << u"  واحد الف مليار   دينار و صفر سنتيم"_s;
 }
 
-void TstBudgetWords::amounts()
+void TstArabicWords::amounts()
 {
     QFETCH(double, amount);
     QFETCH(QString, words);
-    QCOMPARE(AmountInArabicWords(amount), words);
+    QCOMPARE(text::AmountInArabicWords(amount), words);
 }
 
-void TstBudgetWords::currencyAmounts_data()
+void TstArabicWords::currencyAmounts_data()
 {
     QTest::addColumn<qint64>("raw");
     QTest::addColumn<QString>("words");
@@ -96,42 +98,42 @@ void TstBudgetWords::currencyAmounts_data()
     QTest::newRow("0.29") << qint64(2900) << u" صفر دينار و تسعة و عشرون سنتيم"_s;
 }
 
-void TstBudgetWords::currencyAmounts()
+void TstArabicWords::currencyAmounts()
 {
     QFETCH(qint64, raw);
     QFETCH(QString, words);
-    QCOMPARE(AmountInArabicWords(Currency::fromRaw(raw)), words);
+    QCOMPARE(text::AmountInArabicWords(Currency::fromRaw(raw)), words);
 }
 
-void TstBudgetWords::helpersApplyTheSeparatorFirst()
+void TstArabicWords::helpersApplyTheSeparatorFirst()
 {
     QString t = u" مئة"_s;
-    AppendUnitsWord(t, 0);   // no word, but the conjunction
+    text::AppendUnitsWord(t, 0);   // no word, but the conjunction
     QCOMPARE(t, u" مئة و"_s);
-    AppendUnitsWord(t, 3);   // the text ends in "و": no second conjunction
+    text::AppendUnitsWord(t, 3);   // the text ends in "و": no second conjunction
     QCOMPARE(t, u" مئة و ثلاثة"_s);
-    AppendTeensWord(t, 9);   // outside 10..19
+    text::AppendTeensWord(t, 9);   // outside 10..19
     QCOMPARE(t, u" مئة و ثلاثة و"_s);
 
     QString teens = u" "_s;
-    AppendTeensWord(teens, 18);
+    text::AppendTeensWord(teens, 18);
     QCOMPARE(teens, u"  ثمانية عشر "_s);
-    AppendUnitsWord(teens, 2);   // after the teen's own trailing blank: no conjunction
+    text::AppendUnitsWord(teens, 2);   // after the teen's own trailing blank: no conjunction
     QCOMPARE(teens, u"  ثمانية عشر  اثنان"_s);
 
     QString hundreds = u" "_s;
-    AppendHundredsWords(hundreds, 999);
+    text::AppendHundredsWords(hundreds, 999);
     QCOMPARE(hundreds, u"  تسع مئة و تسعة و  تسعون"_s);
     QString zero = u" "_s;
-    AppendHundredsWords(zero, 0);
+    text::AppendHundredsWords(zero, 0);
     QCOMPARE(zero, u" "_s);
 }
 
-void TstBudgetWords::negativeAmountsReadAsTheirSize()
+void TstArabicWords::negativeAmountsReadAsTheirSize()
 {
-    QCOMPARE(AmountInArabicWords(-1500.75), AmountInArabicWords(1500.75));
-    QCOMPARE(AmountInArabicWords(Currency::fromRaw(-5000)), AmountInArabicWords(0.5));
-    QCOMPARE(AmountInArabicWords(std::numeric_limits<double>::quiet_NaN()), AmountInArabicWords(0.0));
+    QCOMPARE(text::AmountInArabicWords(-1500.75), text::AmountInArabicWords(1500.75));
+    QCOMPARE(text::AmountInArabicWords(Currency::fromRaw(-5000)), text::AmountInArabicWords(0.5));
+    QCOMPARE(text::AmountInArabicWords(std::numeric_limits<double>::quiet_NaN()), text::AmountInArabicWords(0.0));
 }
 
 namespace {
@@ -148,7 +150,7 @@ int longestBlankRun(const QString& s)
 
 } // namespace
 
-void TstBudgetWords::invariantsOverManyAmounts()
+void TstArabicWords::invariantsOverManyAmounts()
 {
     const QString dinar = u" دينار"_s;
     const QStringList scales{u" الف"_s, u" الاف"_s, u" ملايين"_s, u" مليار"_s};
@@ -159,7 +161,7 @@ void TstBudgetWords::invariantsOverManyAmounts()
         const qint64 dinars = qint64(rng.bounded(quint64(bound)));
         const int centimes = rng.bounded(100);
         const double amount = double(dinars) + centimes / 100.0;
-        const QString words = AmountInArabicWords(amount);
+        const QString words = text::AmountInArabicWords(amount);
         const QString context = QStringLiteral("%1.%2: %3").arg(dinars).arg(centimes, 2, 10, QChar(u'0')).arg(words);
 
         QVERIFY2(words.startsWith(u' ') && words.endsWith(u" سنتيم"_s), qPrintable(context));
@@ -169,9 +171,9 @@ void TstBudgetWords::invariantsOverManyAmounts()
         QVERIFY2(words.indexOf(dinar, cut) < 0, qPrintable(context));
 
         // Each part depends on its own figure only.
-        const QString whole = AmountInArabicWords(double(dinars));
+        const QString whole = text::AmountInArabicWords(double(dinars));
         QVERIFY2(whole.startsWith(dinarPart) && whole.indexOf(dinar) + dinar.size() == cut, qPrintable(context));
-        QVERIFY2(AmountInArabicWords(centimes / 100.0).endsWith(centimePart), qPrintable(context));
+        QVERIFY2(text::AmountInArabicWords(centimes / 100.0).endsWith(centimePart), qPrintable(context));
         QVERIFY2(centimePart.startsWith(u" و"_s), qPrintable(context));
         QVERIFY2((dinars == 0) == dinarPart.endsWith(u" صفر دينار"_s), qPrintable(context));
         QVERIFY2((centimes == 0) == words.endsWith(u" و صفر سنتيم"_s), qPrintable(context));
@@ -183,7 +185,7 @@ void TstBudgetWords::invariantsOverManyAmounts()
         QVERIFY2(longestBlankRun(words) <= 3, qPrintable(context));
 
         // The figures and the currency value give the same text.
-        QVERIFY2(AmountInArabicWords(Currency::fromRaw(dinars * 10000 + centimes * 100)) == words, qPrintable(context));
+        QVERIFY2(text::AmountInArabicWords(Currency::fromRaw(dinars * 10000 + centimes * 100)) == words, qPrintable(context));
 
         // Different dinars, different words.
         const auto found = seen.constFind(dinarPart);
@@ -192,5 +194,10 @@ void TstBudgetWords::invariantsOverManyAmounts()
     }
 }
 
-QTEST_GUILESS_MAIN(TstBudgetWords)
-#include "tst_budget_words.moc"
+int runArabicWordsTests(int argc, char** argv)
+{
+    TstArabicWords t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "TstArabicWords.moc"
