@@ -12,6 +12,7 @@
 #include "platform/db/WriteHook.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdio>
@@ -39,6 +40,9 @@ inline Outcome run(int n, const std::function<void()>& job)
     int channel[2];
     if (::pipe(channel) != 0)
         return {};
+    // The child has only this thread: threads that Qt keeps in its pool (after pictures were
+    // drawn, documents rendered) would be missing there, and work given to them never done.
+    QThreadPool::globalInstance()->waitForDone();
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
