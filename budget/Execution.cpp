@@ -118,6 +118,14 @@ std::vector<ArticleSpending> chargeOrders(const std::vector<ExecutionArticle>& a
     return out;
 }
 
+std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection)
+{
+    std::vector<PaymentOrder> out;
+    for (db::TableReader r(connection, u"Mondat"_s); r.next();)
+        out.push_back({db::toText(r.value(u"Chap"_s)), db::toText(r.value(u"Art"_s)), db::toDouble(r.value(u"Montant"_s))});
+    return out;
+}
+
 QString executionRate(Currency depence, Currency totalG)
 {
     if (totalG <= Currency())

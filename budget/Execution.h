@@ -23,6 +23,9 @@
 namespace coredata {
 class TDataModule1;
 }
+namespace db {
+class Connection;
+}
 
 namespace budget {
 
@@ -55,6 +58,8 @@ struct ArticleSpending
 // keys match (one lookup per order).
 std::vector<ArticleSpending> chargeOrders(const std::vector<ExecutionArticle>& articles,
                                           const std::vector<PaymentOrder>& orders);
+// Every payment order stored, in stored order, whatever the orders' table object shows.
+std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection);
 // "#0.00%" of depence × 100 / totalG; "0.00%" when totalG <= 0.
 QString executionRate(Currency depence, Currency totalG);
 

@@ -1,5 +1,7 @@
 #include "budget/TransferEngine.h"
 
+#include "budget/Execution.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Readers.h"
@@ -34,6 +36,28 @@ QString transferIncreasesFirstMessage()
 {
     return u"قم بإلغاء التحويلات بالزيادة أولا"_s;
 }
+QString transferSpentCreditMessage(Currency free)
+{
+    return u"لا يمكنك التحويل : المبلغ المحول أكبر من الإعتماد غير المستهلك ، المبلغ الممكن تحويله : "_s
+           + text::formatCurrency(u"#,##0.00"_s, free);
+}
+QString transferSpentIncreaseMessage(Currency free)
+{
+    return u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : "_s
+           + text::formatCurrency(u"#,##0.00"_s, free);
+}
+QString unbalancedQuestion(const Unbalanced& u)
+{
+    const QString amount = [](Currency c) { return text::formatCurrency(u"#,##0.00"_s, c); }(u.unplaced);
+    const QString article = u"المادة "_s + u.number + u" من الباب "_s + u.code + u" ("_s + u.name + u")"_s;
+    if (u.stoppedDecision)
+        return u"تحويل لم يكتمل : تم خصم "_s + text::formatCurrency(u"#,##0.00"_s, u.reduction) + u" من "_s + article
+               + u" ولم يحول منه "_s + amount + u" .\n"_s
+               + (u.canGoOn ? u"نعم : إلغاء هذا التحويل وإرجاع المبلغ إلى المادة ، لا : متابعة التحويل"_s
+                            : u"هل تريد إلغاء هذا التحويل وإرجاع المبلغ إلى المادة ؟"_s);
+    return u"اعتماد محذوف لا تقابله زيادة : "_s + amount + u" من "_s + article
+           + u" .\nهل تريد إرجاعه إلى المادة ؟"_s;
+}
 QString transferUnequalMessage()
 {
     return u"القروض المحولة غير متساوية "_s;
@@ -54,7 +78,7 @@ Currency Decision::increases() const
 struct TransferEngine::ArticleRow
 {
     qint64 key = 0;
-    QString branche, chapter, article, name;
+    QString branche, chapter, article, name, code;
     Currency total, budjetRest, budjetAnul, sup, supr, totalG;
     bool check = false;
 
@@ -204,6 +228,7 @@ TransferEngine::Rows TransferEngine::load() const
         a.chapter = str(r, u"N°_chap"_s);
         a.article = str(r, u"N°_art"_s);
         a.name = str(r, u"Nom_art"_s);
+        a.code = str(r, u"Code"_s);
         a.total = cur(r, u"Total"_s);
         a.budjetRest = cur(r, u"Budjet_Rest"_s);
         a.budjetAnul = cur(r, u"Budjet_Anul"_s);
@@ -292,6 +317,18 @@ int indexOf(const std::vector<Row>& rows, qint64 key)
     return -1;
 }
 
+// The budget's recorded transfers: Σ Montant_supr and Σ Montant_sup.
+template<typename Articles>
+std::pair<Currency, Currency> recorded(const Articles& articles)
+{
+    Currency reductions, increases;
+    for (const auto& a : articles) {
+        reductions += a.supr;
+        increases += a.sup;
+    }
+    return {reductions, increases};
+}
+
 db::Error missingRow(const QString& table)
 {
     return db::dataError(u"Row not found in "_s + table);
@@ -378,28 +415,186 @@ void TransferEngine::rebuildArticleList(const Rows& rows)
 
 // --- activation ---------------------------------------------------------------------------------
 
-void TransferEngine::activate()
+std::vector<Currency> TransferEngine::spent(const Rows& rows) const
+{
+    std::vector<ExecutionArticle> articles;
+    articles.reserve(rows.articles.size());
+    for (const ArticleRow& a : rows.articles)
+        articles.push_back({a.code, a.article, a.totalG});
+    std::vector<Currency> out;
+    out.reserve(rows.articles.size());
+    for (const ArticleSpending& s : chargeOrders(articles, storedPaymentOrders(conn)))
+        out.push_back(s.depence);
+    return out;
+}
+
+// --- credit that no increase balances ------------------------------------------------------------
+
+std::optional<Unbalanced> TransferEngine::findUnbalanced() const
+{
+    const Rows rows = load();
+    const auto [reductions, increases] = recorded(rows.articles);
+    const Currency unplaced = reductions - increases;
+    if (unplaced <= Currency())
+        return std::nullopt;
+    auto describe = [](const ArticleRow& a) {
+        Unbalanced u;
+        u.article = a.key;
+        u.code = a.code;
+        u.number = a.article;
+        u.name = a.name;
+        u.reduction = a.supr;
+        return u;
+    };
+    // The increases of a decision under way are on its ticked working rows; a flat list (within
+    // a chapter) carries no section: its rows are in the source's.
+    Currency placed;
+    for (const WorkingRow& w : rows.working)
+        if (w.check && w.sup > Currency())
+            placed += w.sup;
+    auto stopped = [&](const ArticleRow& source) -> std::optional<Unbalanced> {
+        if (source.supr <= Currency() || source.supr - placed != unplaced)
+            return std::nullopt;
+        Unbalanced u = describe(source);
+        u.stoppedDecision = true;
+        u.unplaced = unplaced;
+        u.canGoOn = true;
+        for (const WorkingRow& w : rows.working) {
+            if (!w.check || w.sup <= Currency())
+                continue;
+            const QString branche = w.branche.isEmpty() ? source.branche : w.branche;
+            const ArticleRow* to = nullptr;
+            for (const ArticleRow& a : rows.articles)
+                if (a.branche == branche && a.chapter == w.chapter && a.article == w.article) {
+                    to = &a;
+                    break;
+                }
+            if (!to || to->key == source.key)
+                return std::nullopt;
+            u.placed.emplace_back(to->key, w.sup);
+            if (transferMode == TransferMode::Articles && (to->branche != source.branche || to->chapter != source.chapter))
+                u.canGoOn = false;
+        }
+        return u;
+    };
+    // A stopped decision: its source is still ticked (or, with increases placed, any article
+    // whose reduction less those increases is the credit unplaced).
+    for (const ArticleRow& a : rows.articles)
+        if (a.check)
+            if (auto u = stopped(a))
+                return u;
+    if (placed > Currency())
+        for (const ArticleRow& a : rows.articles)
+            if (auto u = stopped(a))
+                return u;
+    // Otherwise the reduction most likely to hold it: the smallest that covers it (one of
+    // exactly that amount first), else the largest, given back whole (the next one follows).
+    const ArticleRow* holder = nullptr;
+    for (const ArticleRow& a : rows.articles)
+        if (a.supr >= unplaced && (!holder || a.supr < holder->supr))
+            holder = &a;
+    for (const ArticleRow& a : rows.articles)
+        if (!holder || (holder->supr < unplaced && a.supr > holder->supr))
+            holder = &a;
+    if (!holder || holder->supr <= Currency())
+        return std::nullopt;
+    Unbalanced u = describe(*holder);
+    u.unplaced = std::min(holder->supr, unplaced);
+    return u;
+}
+
+TransferResult TransferEngine::restoreUnbalanced(const Unbalanced& u)
 {
     Keep keep(*this);
     Change change(*this);
     Rows& rows = change.rows;
-    for (ArticleRow& a : rows.articles) {
-        if (transferMode == TransferMode::Articles || a.check) {
-            a.check = false;
-            a.applyRule();
+    ArticleRow& a = rowOf(rows.articles, u.article, kArticle);
+    if (u.stoppedDecision) {
+        for (const auto& [key, amount] : u.placed) {
+            ArticleRow& to = rowOf(rows.articles, key, kArticle);
+            to.sup -= amount;
+            to.applyRule();
         }
+        a.dropReduction();
+        for (WorkingRow& w : rows.working)
+            if (w.check) {
+                w.montant -= w.sup;
+                w.sup = Currency();
+                w.check = false;
+            }
+    } else {
+        a.supr -= std::min(u.unplaced, a.supr);
+        a.applyRule();
     }
-    // A decision left unprinted when the window closed is not printed later without its source.
-    resetWorking(rows);
-    change.save();
-    if (transferMode == TransferMode::Chapters) {
-        rebuildChapterCopies();
-        rebuildArticleList(rows);
-    }
+    // The file changed since it was found: nothing is made.
+    const auto [reductions, increases] = recorded(rows.articles);
+    if (increases > reductions)
+        return {transferIncreasesFirstMessage(), false, false};
     change.commit();
+    pendingAmount = Currency();
+    source.reset();
+    entryKind = Entry::None;
+    return {{}, true, false};
+}
+
+// --- activation ---------------------------------------------------------------------------------
+
+void TransferEngine::activate(const Unbalanced* stopped)
+{
+    Keep keep(*this);
+    db::Transaction tx(conn);
+    {
+        Change change(*this);
+        Rows& rows = change.rows;
+        for (ArticleRow& a : rows.articles) {
+            if (stopped && a.key == stopped->article) {
+                a.check = true;
+                a.applyRule();
+                sourceBranche = a.branche;
+                sourceChapter = a.chapter;
+                lastSource = a.key;
+            } else if (transferMode == TransferMode::Articles || a.check) {
+                a.check = false;
+                a.applyRule();
+            }
+        }
+        // A decision left unprinted when the window closed is not printed later without its source.
+        resetWorking(rows);
+        change.save();
+        if (transferMode == TransferMode::Chapters) {
+            rebuildChapterCopies();
+            rebuildArticleList(rows);
+        } else if (stopped) {
+            rebuildArticleList(rows);
+        }
+        change.commit();
+    }
+    if (stopped) {
+        // The stopped decision's increases back on their working rows.
+        Change change(*this);
+        Rows& rows = change.rows;
+        for (const auto& [key, amount] : stopped->placed) {
+            const ArticleRow& to = rowOf(rows.articles, key, kArticle);
+            const int w = findWorking(rows, to);
+            if (w < 0)
+                throw missingRow(kWorking);
+            WorkingRow& row = rows.working[size_t(w)];
+            row.check = true;
+            row.sup = amount;
+            row.montant = to.totalG;
+        }
+        change.commit();
+    }
+    tx.commit();
     entryKind = Entry::None;
     entryRow = 0;
-    source.reset();
+    if (stopped) {
+        source = stopped->article;
+        pendingAmount = stopped->unplaced;
+    } else {
+        source.reset();
+        pendingAmount = Currency();
+    }
 }
 
 // --- source side --------------------------------------------------------------------------------
@@ -415,8 +610,10 @@ SourceClick TransferEngine::sourceClick(qint64 article) const
     const ArticleRow& a = rows.articles[size_t(i)];
     if (a.sup != Currency())
         return SourceClick::Nothing;
-    if (a.supr > Currency())
-        return SourceClick::AskCancelReduction;
+    if (a.supr > Currency()) {
+        const auto [reductions, increases] = recorded(rows.articles);
+        return increases > reductions - a.supr ? SourceClick::IncreasesFirst : SourceClick::AskCancelReduction;
+    }
     return SourceClick::Toggle;
 }
 
@@ -464,6 +661,10 @@ TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
         return {transferPendingMessage(), false, false};
     Change change(*this);
     ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
+    // The increases left may not exceed the reductions left: no credit is made.
+    const auto [reductions, increases] = recorded(change.rows.articles);
+    if (increases > reductions - a.supr)
+        return {transferIncreasesFirstMessage(), false, false};
     a.dropReduction();
     followArticle(change.rows, a);
     change.save();
@@ -482,11 +683,15 @@ TransferResult TransferEngine::confirmSource(Currency amount)
     ArticleRow& a = rowOf(change.rows.articles, entryRow, kArticle);
     entryKind = Entry::None;
     const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
+    // What the payment orders charged to the article stays with it.
+    const Currency unspent = a.totalG - spent(change.rows)[size_t(indexOf(change.rows.articles, a.key))];
+    const Currency free = std::min(limit, unspent);
     TransferResult result;
     result.acted = true;
-    if (x > limit || x <= Currency()) {
-        if (x > limit)
-            result.message = transferAboveCreditMessage();
+    if (x > free || x <= Currency()) {
+        if (x > free)
+            result.message = unspent < limit ? transferSpentCreditMessage(std::max(free, Currency()))
+                                             : transferAboveCreditMessage();
         a.dropReduction();
     } else {
         a.supr = x;
@@ -656,7 +861,10 @@ IncreaseClick TransferEngine::increaseClick(qint64 article) const
     const int i = indexOf(rows.articles, article);
     if (i < 0 || rows.articles[size_t(i)].sup <= Currency())
         return IncreaseClick::Nothing;
-    return source ? IncreaseClick::Refuse : IncreaseClick::Ask;
+    if (source)
+        return IncreaseClick::Refuse;
+    const ArticleRow& a = rows.articles[size_t(i)];
+    return a.total - a.supr < spent(rows)[size_t(i)] ? IncreaseClick::Spent : IncreaseClick::Ask;
 }
 
 TransferResult TransferEngine::cancelIncrease(qint64 article)
@@ -666,6 +874,10 @@ TransferResult TransferEngine::cancelIncrease(qint64 article)
         return {transferPendingMessage(), false, false};
     Change change(*this);
     ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
+    // Credit already spent stays with the article.
+    const Currency used = spent(change.rows)[size_t(indexOf(change.rows.articles, article))];
+    if (a.total - a.supr < used)
+        return {transferSpentIncreaseMessage(std::max(a.totalG - used, Currency())), false, false};
     a.sup = Currency();
     a.applyRule();
     followArticle(change.rows, a);
@@ -727,8 +939,22 @@ TransferResult TransferEngine::close()
     Keep keep(*this);
     if (pendingAmount > Currency())
         return {transferPendingMessage(), false, false};
-    entryKind = Entry::None;
+    db::Transaction tx(conn);
+    if (entryKind != Entry::None) {
+        // The entry not confirmed: its row as before it began.
+        Change change(*this);
+        if (entryKind == Entry::Source) {
+            ArticleRow& a = rowOf(change.rows.articles, entryRow, kArticle);
+            a.check = false;
+            a.applyRule();
+        } else if (WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking); w.sup == Currency()) {
+            w.check = false;
+        }
+        change.commit();
+    }
     RecomputeTransferChapters(conn);
+    tx.commit();
+    entryKind = Entry::None;
     return {{}, true, false};
 }
 

@@ -13,8 +13,17 @@
 // - while a decision is under way (from the accepted source amount until it is printed or its
 //   source is cancelled): pending = the source's reduction - the increases on the ticked working
 //   rows; otherwise pending = 0;
+// - no credit is made: Σ Montant_sup + pending <= Σ Montant_supr over the budget, so the
+//   budget's credit after transfers (Σ Total_G) never exceeds the credit voted (Σ Total). A
+//   recorded reduction is cancelled only when the increases left do not exceed the reductions
+//   left; cancelling an increase first may leave credit unplaced, which the next opening of a
+//   transfer window finds (findUnbalanced) and offers to give back;
 // - Σ Total_G over the articles + pending only moves by the two cancels of recorded transfers;
-// - a printed decision's left and right totals are equal.
+// - a reduction never takes credit already spent: it is at most the article's credit after
+//   transfers less what the payment orders charged to it, and an increase already spent is
+//   not cancelled;
+// - a printed decision's left and right totals are equal;
+// - an entry left unconfirmed when the window closes leaves its row as before the entry.
 // Amounts typed are taken to the cent.
 #include "platform/text/Currency.h"
 
@@ -38,6 +47,10 @@ QString transferAboveCreditMessage();     // amount above the open credit / the 
 QString transferCancelQuestion();         // cancel a recorded transfer?
 QString transferPendingMessage();         // cancel first: the amount is not transferred
 QString transferIncreasesFirstMessage();  // cancel the increases first
+// A reduction above the credit not yet spent; `free` the amount that can still be given.
+QString transferSpentCreditMessage(Currency free);
+// An increase whose cancel would leave the article less credit than it has spent.
+QString transferSpentIncreaseMessage(Currency free);
 QString transferUnequalMessage();         // the totals differ: nothing printed
 QString transferConfirmQuestion();        // confirm the transfer on the budget?
 
@@ -55,10 +68,12 @@ enum class SourceClick {
     Refuse,           // a decision is under way: transferPendingMessage()
     AskCancelSource,  // the source under way: question, then cancelSource()
     AskCancelReduction, // a recorded reduction: question, then cancelReductionAndTick()
+    IncreasesFirst,   // a recorded reduction that increases still use: transferIncreasesFirstMessage()
     Toggle            // toggleSource()
 };
 // What a double-click on an article's increase leads to.
-enum class IncreaseClick { Nothing, Refuse, Ask };
+// Spent: the increase is partly spent, cancelIncrease() refuses it with its message.
+enum class IncreaseClick { Nothing, Refuse, Ask, Spent };
 
 // One line of the printed decision.
 struct DecisionLine
@@ -80,6 +95,26 @@ struct Decision
     Currency increases() const;
 };
 
+// Credit taken from an article that no increase balances, found when a transfer window opens:
+// a decision that stopped after its source was confirmed (the program or the machine stopped
+// before it was printed or cancelled), or an increase cancelled while its reduction stayed.
+struct Unbalanced
+{
+    qint64 article = 0;           // Article N°
+    QString code, number, name;   // its chapter code, N°_art and Nom_art
+    Currency reduction;           // its Montant_supr
+    Currency unplaced;            // the credit that no increase balances
+    // A decision stopped before it was printed, with its source ticked: the increases it placed
+    // (article N°, amount), taken back with its reduction when the credit is given back.
+    bool stoppedDecision = false;
+    std::vector<std::pair<qint64, Currency>> placed;
+    // The decision can go on in this window (within a chapter: its increases stay in the
+    // source's chapter).
+    bool canGoOn = false;
+};
+// The window's question: what was found, and whether to give the credit back.
+QString unbalancedQuestion(const Unbalanced& u);
+
 class TransferEngine
 {
 public:
@@ -100,10 +135,19 @@ public:
     // Article N° (source entry) or working row key (destination entry).
     qint64 entryKey() const { return entryRow; }
 
+    // Before activation: a reduction that no increase balances, if any (a stopped decision
+    // first, else the reduction that holds the credit unplaced).
+    std::optional<Unbalanced> findUnbalanced() const;
+    // Gives its credit back: a stopped decision is cancelled whole (its increases taken back,
+    // its reduction dropped); otherwise the reduction is lowered by the unplaced credit.
+    TransferResult restoreUnbalanced(const Unbalanced& u);
+
     // Window activation. Between chapters: the ticked articles are unticked (Total_G by the row
     // rule) and the working copies rebuilt from Chapitre and Article. Within a chapter: every
-    // article unticked and brought to the row rule. The open entry ends.
-    void activate();
+    // article unticked and brought to the row rule. The open entry ends. With `stopped` (a
+    // decision that can go on): its source stays ticked, its increases are on their ticked
+    // working rows and the pending amount is its unplaced credit, as before it stopped.
+    void activate(const Unbalanced* stopped = nullptr);
 
     // Source side.
     SourceClick sourceClick(qint64 article) const;
@@ -131,8 +175,9 @@ public:
     Decision decision() const;
     void finishPrint();
 
-    // Closing: refused while an amount is pending; otherwise each chapter's Montant, Total_G and
-    // Montant_sup from its articles' Total, Total_G and Budjet_Anul.
+    // Closing: refused while an amount is pending; otherwise an entry not confirmed ends as if
+    // it had not begun (the source or working row unticked), then each chapter's Montant,
+    // Total_G and Montant_sup from its articles' Total, Total_G and Budjet_Anul.
     TransferResult close();
 
 private:
@@ -154,6 +199,8 @@ private:
     void followArticle(Rows& rows, const ArticleRow& a) const;
     // Every working row unticked, without increase, at its article's credit.
     void resetWorking(Rows& rows) const;
+    // What the payment orders charged to each article, in the rows' order.
+    std::vector<Currency> spent(const Rows& rows) const;
 
     db::Connection& conn;
     TransferMode transferMode;

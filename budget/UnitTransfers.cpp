@@ -289,21 +289,53 @@ void TTransferForm::FormActivate()
     budget::ArticleGrids::bind(windowName, dm.DataSource38);
     dm.DataSource38->setEnabled(false);
     dm.DataSource39->setEnabled(false);
-    engine().activate();
+    // Before anything else: credit taken from an article that no increase balances is named,
+    // and given back on Yes; a decision that stopped before it was printed may go on instead.
+    std::optional<budget::Unbalanced> stopped;
+    while (const std::optional<budget::Unbalanced> found = engine().findUnbalanced()) {
+        if (!ui::askYesNo(budget::unbalancedQuestion(*found))) {
+            if (found->stoppedDecision && found->canGoOn)
+                stopped = found;
+            break;
+        }
+        const budget::TransferResult r = engine().restoreUnbalanced(*found);
+        if (!r.message.isEmpty()) {
+            ui::showMessage(r.message);
+            break;
+        }
+    }
+    engine().activate(stopped ? &*stopped : nullptr);
     activateTables();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid4, destStart, destCancel, ToolButton15})
         w->setEnabled(false);
     ToolButton13->setEnabled(true);
+    if (stopped)
+        goOn(stopped->article);
     showPending();
     media::PlayOpenSound();
+}
+
+void TTransferForm::goOn(qint64 article)
+{
+    // As after the source amount was accepted: the source shown, the destinations to place.
+    TDataModule1& dm = *DataModule1;
+    dm.DataSource38->setEnabled(true);
+    const QVariantList chapter{engine().sourceBrancheKey(), engine().sourceChapterKey()};
+    dm.chapitre->Locate(u"Branche;N°_chap"_s, chapter);
+    dm.article->Locate(u"N°"_s, article);
+    Edit1->setText(engine().pendingText());
+    ToolButton15->setEnabled(true);
+    sourceAccepted();
+    showNames();
 }
 
 bool TTransferForm::FormCloseQuery()
 {
     TDataModule1& dm = *DataModule1;
-    db::TableObject& articles = *dm.article;
-    if (articles.State() != db::TableObject::DataSetState::Browse)
-        articles.Cancel();
+    // An amount typed and not confirmed with Enter is dropped.
+    for (db::TableObject* t : {dm.article, dm.article_sup})
+        if (t->Active() && t->State() != db::TableObject::DataSetState::Browse)
+            t->Cancel();
     const budget::TransferResult r = engine().close();
     if (!r.message.isEmpty()) {
         ui::showMessage(r.message);
@@ -459,6 +491,7 @@ void TTransferForm::sourceArticleClick(const QString& field)
             return;
         r = engine().cancelReductionAndTick(article);
         break;
+    case budget::SourceClick::IncreasesFirst: r.message = budget::transferIncreasesFirstMessage(); break;
     case budget::SourceClick::Toggle: r = engine().toggleSource(article); break;
     }
     refresh();
@@ -586,12 +619,15 @@ void TTransferForm::increaseDoubleClick()
     switch (engine().increaseClick(article)) {
     case budget::IncreaseClick::Nothing: return;
     case budget::IncreaseClick::Refuse: ui::showMessage(budget::transferPendingMessage()); return;
+    case budget::IncreaseClick::Spent: ui::showMessage(engine().cancelIncrease(article).message); return;
     case budget::IncreaseClick::Ask: break;
     }
     if (!ui::askYesNo(budget::transferCancelQuestion()))
         return;
-    engine().cancelIncrease(article);
+    const budget::TransferResult r = engine().cancelIncrease(article);
     refresh();
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
 }
 
 void TTransferForm::print()

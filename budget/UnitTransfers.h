@@ -101,6 +101,9 @@ protected:
     void showPending();
     // The one-shot editor on `field` of the current row of `grid`.
     void oneShotEditor(ui::DBGrid* grid, const QString& field);
+    // A decision that stopped before it was printed goes on: the controls as after its source
+    // amount was accepted, the source article shown.
+    void goOn(qint64 article);
     // An entry is open: the message, then back to its row with the editor open.
     bool entryLocked();
     void showNames();

@@ -1,7 +1,10 @@
 #include "TransferFixture.h"
 
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Numbers.h"
+
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,24 @@ Currency sumTotalG(db::Connection& c)
     return s;
 }
 
+Currency sumTotal(db::Connection& c)
+{
+    Currency s;
+    for (const Article& a : articles(c))
+        s += a.total;
+    return s;
+}
+
+void chargeOrder(db::Connection& c, qint64 key, const char* amount)
+{
+    db::TableReader r(c, u"Article"_s, [key](const db::TableReader& row) { return db::toInteger(row.value(u"N°"_s)) == key; });
+    QVERIFY(r.next());
+    db::Statement(c, u"INSERT INTO \"Mondat\" (\"N°\", \"Chap\", \"Art\", \"Montant\") VALUES (?, ?, ?, ?)"_s)
+        .bindAll({int(db::maxPlusOne(c, u"Mondat"_s, u"N°"_s)), db::toText(r.value(u"Code"_s)),
+                  db::toText(r.value(u"N°_art"_s)), QString::fromLatin1(amount).toDouble()})
+        .exec();
+}
+
 Invariants::Invariants(db::Connection& connection, const TransferEngine& engine) : c(connection), e(engine)
 {
     budget = sumTotalG(c) + e.pending();
@@ -102,6 +123,14 @@ QString Invariants::check(bool exempt)
     if (e.pending() < Currency())
         return u"negative pending amount"_s;
     const Currency now = sumTotalG(c) + e.pending();
+    // Credit is never made: the credit after transfers, with what is pending, stays within the
+    // credit voted.
+    Currency voted;
+    for (const Article& a : rows)
+        voted += a.total;
+    if (now > voted)
+        return u"credit made: %1 above the %2 voted"_s.arg(text::formatCurrency(u"#0.00"_s, now),
+                                                           text::formatCurrency(u"#0.00"_s, voted));
     if (!exempt && now != budget)
         return u"credit created or lost: %1 became %2"_s.arg(text::formatCurrency(u"#0.00"_s, budget),
                                                              text::formatCurrency(u"#0.00"_s, now));

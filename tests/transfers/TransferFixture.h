@@ -36,9 +36,12 @@ Article article(db::Connection& c, qint64 key);
 // The working row of article `key` (between chapters) or of N°_art `art` in the list.
 qint64 workingRowOf(db::Connection& c, const QString& branche, const QString& chapter, const QString& art);
 Currency sumTotalG(db::Connection& c);
+Currency sumTotal(db::Connection& c); // the credit voted
+// A payment order of `amount` charged to article `key` (its chapter code and N°_art).
+void chargeOrder(db::Connection& c, qint64 key, const char* amount);
 
 // The rules checked after every step; `exempt` for the two cancels of recorded transfers,
-// which move the budget's credit on purpose.
+// which move the budget's credit on purpose (never above the credit voted).
 class Invariants
 {
 public:

@@ -12,7 +12,10 @@
 #include "platform/report/TableObjectDataSet.h"
 #include "platform/ui/DBGrid.h"
 
+#include "platform/text/Numbers.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -88,14 +91,37 @@ void clickCell(ui::DBGrid* grid, int row, const QString& field)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
 }
 
-void typeIntoEditor(ui::DBGrid* grid, const QString& text)
+void typeOnly(ui::DBGrid* grid, const QString& text)
 {
     QVERIFY(grid->editorOpen());
     auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(line && grid->isAncestorOf(line));
     line->selectAll();
     QTest::keyClicks(line, text);
-    QTest::keyClick(line, Qt::Key_Return);
+}
+
+void typeIntoEditor(ui::DBGrid* grid, const QString& text)
+{
+    typeOnly(grid, text);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+void doubleClickCell(ui::DBGrid* grid, int row, const QString& field)
+{
+    clickCell(grid, row, field);
+    int column = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).fieldName.compare(field, Qt::CaseInsensitive) == 0)
+            column = c;
+    const QModelIndex index = grid->model()->index(row, column);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+}
+
+Currency shownPending(const QLabel* panel)
+{
+    return text::strToCurr(panel->text());
 }
 
 QStringList states(QWidget* window, const QStringList& names)

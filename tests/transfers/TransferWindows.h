@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+class QLabel;
 class QWidget;
 namespace ui {
 class DBGrid;
@@ -43,6 +44,11 @@ int viewRow(db::TableObject& table, const QString& key, const QVariant& value);
 void clickCell(ui::DBGrid* grid, int row, const QString& field);
 // Types into the open cell editor, then Enter.
 void typeIntoEditor(ui::DBGrid* grid, const QString& text);
+// Types into the open cell editor, no Enter.
+void typeOnly(ui::DBGrid* grid, const QString& text);
+void doubleClickCell(ui::DBGrid* grid, int row, const QString& field);
+// The pending amount as the window shows it.
+Currency shownPending(const QLabel* panel);
 // Enabled states of the named controls, "name=on" / "name=off", in the order given.
 QStringList states(QWidget* window, const QStringList& names);
 

@@ -116,8 +116,14 @@ void TstTransferEngine::randomSequencesKeepTheRules()
         else if (run.e.decisionUnderWay() && run.e.printRefusal().isEmpty() && rnd.bounded(2) == 0)
             op = 11;
         if (op == 0 && rnd.bounded(4) == 0) {
-            if (!run.e.decisionUnderWay())
+            // A new opening, credit left unplaced given back or not.
+            if (!run.e.decisionUnderWay()) {
+                if (const auto u = run.e.findUnbalanced(); u && rnd.bounded(2) == 0) {
+                    QVERIFY(run.e.restoreUnbalanced(*u).acted);
+                    exempt = true;
+                }
                 run.e.activate();
+            }
         } else if (op <= 2 && run.e.entry() == budget::TransferEngine::Entry::None) {
             const qint64 a = pick();
             switch (run.e.sourceClick(a)) {
@@ -125,6 +131,9 @@ void TstTransferEngine::randomSequencesKeepTheRules()
             case SourceClick::AskCancelReduction:
                 run.e.cancelReductionAndTick(a);
                 exempt = true;
+                break;
+            case SourceClick::IncreasesFirst:
+                QCOMPARE(run.e.cancelReductionAndTick(a).message, budget::transferIncreasesFirstMessage());
                 break;
             case SourceClick::AskCancelSource: run.e.cancelSource(); break;
             case SourceClick::Refuse: QCOMPARE(run.e.toggleSource(a).message, budget::transferPendingMessage()); break;
@@ -376,32 +385,293 @@ void TstTransferEngine::sourceCancel()
     RULES(run);
 }
 
-// Ticking an article with a recorded reduction cancels it (after the question) and opens a new
-// entry; the destinations keep what they received.
-void TstTransferEngine::recordedReductionCancelledByANewTick()
+// A recorded reduction is cancelled by ticking its article again, after the question, only
+// when the increases left over the budget do not exceed the reductions left: A gave 150 to B
+// (100) and C (50), D gave 150 to E; increases are cancelled first, then A.
+void TstTransferEngine::cancellingARecordedReduction_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<QList<int>>("cancelled"); // the increases cancelled first: 1 B, 2 C, 4 E
+    QTest::addColumn<bool>("allowed");
+    for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
+        const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
+        QTest::addRow("%s: its increases in place", n) << m << QList<int>{} << false;
+        QTest::addRow("%s: one of its two increases cancelled", n) << m << QList<int>{2} << false;
+        QTest::addRow("%s: both its increases cancelled", n) << m << QList<int>{1, 2} << true;
+        // Over the budget: another decision's increase of the same amount frees it as well.
+        QTest::addRow("%s: another decision's increase cancelled", n) << m << QList<int>{4} << true;
+    }
+}
+
+void TstTransferEngine::cancellingARecordedReduction()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(QList<int>, cancelled);
+    QFETCH(bool, allowed);
+    Run run(mode);
+    // A, B, C, D, E: between chapters in five chapters, within a chapter all in chapter 2.
+    const std::vector<qint64> k = mode == TransferMode::Chapters ? std::vector<qint64>{3, 9, 15, 20, 24}
+                                                                 : std::vector<qint64>{3, 5, 6, 4, 7};
+    const Currency voted = sumTotal(run.c());
+    run.give(k[0], money("150"));
+    run.e.startDestination();
+    run.place(k[1], money("100"));
+    run.place(k[2], money("50"));
+    run.print();
+    run.give(k[3], money("150"));
+    run.e.startDestination();
+    run.place(k[4], money("150"));
+    run.print();
+    QCOMPARE(sumTotalG(run.c()), voted);
+    for (int i : cancelled) {
+        QCOMPARE(run.e.increaseClick(k[size_t(i)]), IncreaseClick::Ask);
+        QVERIFY(run.e.cancelIncrease(k[size_t(i)]).acted);
+        RULES(run, true);
+    }
+    const auto before = articles(run.c());
+    QCOMPARE(run.e.sourceClick(k[0]), allowed ? SourceClick::AskCancelReduction : SourceClick::IncreasesFirst);
+    const budget::TransferResult r = run.e.cancelReductionAndTick(k[0]);
+    RULES(run, true);
+    if (!allowed) {
+        QCOMPARE(r.message, budget::transferIncreasesFirstMessage());
+        QVERIFY(!r.acted);
+        const auto after = articles(run.c());
+        for (size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].supr, before[i].supr);
+            QCOMPARE(after[i].totalG, before[i].totalG);
+        }
+        QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::None);
+        return;
+    }
+    QVERIFY(r.reopenEditor);
+    const Article a = run.art(k[0]);
+    QCOMPARE(a.supr, Currency());
+    QCOMPARE(a.totalG, a.total);
+    QVERIFY(a.check);
+    QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Source);
+    // Every increase left is balanced by a reduction left: the credit voted, no more.
+    QCOMPARE(sumTotalG(run.c()), voted);
+    if (mode == TransferMode::Chapters)
+        for (const Working& w : working(run.c()))
+            if (w.key == run.row(k[0]))
+                QCOMPARE(w.montant, a.totalG);
+}
+
+// A reduction takes only credit not yet spent: the article's credit after transfers less what
+// the payment orders charged to it (the orders of another article with the same N°_art do not
+// count), in both windows, whatever limit the window has besides.
+void TstTransferEngine::sourceAmountsAgainstSpentCredit_data()
+{
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("free"); // named in the refusal; empty when accepted
+    for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
+        const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
+        // Article 3: Total_G 3002.73, orders 1000.50 + 500.
+        QTest::addRow("%s: all that is free", n) << m << u"1502.23"_s << QString();
+        QTest::addRow("%s: a hundredth above", n) << m << u"1502.24"_s << u"1,502.23"_s;
+        QTest::addRow("%s: its whole credit", n) << m << u"3002.73"_s << u"1,502.23"_s;
+    }
+}
+
+void TstTransferEngine::sourceAmountsAgainstSpentCredit()
+{
+    QFETCH(TransferMode, mode);
+    QFETCH(QString, typed);
+    QFETCH(QString, free);
+    Run run(mode);
+    const Article before = run.art(3);
+    QCOMPARE(before.totalG, money("3002.73"));
+    chargeOrder(run.c(), 3, "1000.5");
+    chargeOrder(run.c(), 3, "500");
+    chargeOrder(run.c(), 9, "2000"); // N°_art 1 of chapter 3
+    run.e.toggleSource(3);
+    const budget::TransferResult r = run.e.confirmSource(text::strToCurr(typed));
+    QCOMPARE(r.message, free.isEmpty() ? QString() : budget::transferSpentCreditMessage(text::strToCurr(free.remove(u','))));
+    if (!free.isEmpty())
+        QVERIFY(r.message.endsWith(u"1,502.23"_s));
+    QCOMPARE(run.e.decisionUnderWay(), free.isEmpty());
+    QCOMPARE(run.art(3).supr, free.isEmpty() ? text::strToCurr(typed) : Currency());
+    QCOMPARE(run.art(3).check, free.isEmpty());
+    RULES(run);
+}
+
+// Spent beyond its credit (an order entered before a transfer took credit away): nothing is
+// free; an increase already spent cannot be cancelled, one not spent can.
+void TstTransferEngine::creditAlreadySpent()
+{
+    Run run(TransferMode::Chapters);
+    chargeOrder(run.c(), 4, "5000");
+    run.e.toggleSource(4);
+    QCOMPARE(run.e.confirmSource(money("1")).message, budget::transferSpentCreditMessage(Currency()));
+    QVERIFY(!run.e.decisionUnderWay());
+
+    run.give(3, money("800"));
+    run.e.startDestination();
+    run.place(9, money("500"));
+    run.place(10, money("300"));
+    run.print();
+    // Article 9 spends 300 of its 500 more; its credit without the increase would not cover it.
+    const Article nine = run.art(9);
+    const QString spent = text::formatCurrency(u"#0.00"_s, nine.total + money("300"));
+    chargeOrder(run.c(), 9, spent.toLatin1().constData());
+    QCOMPARE(run.e.increaseClick(9), IncreaseClick::Spent);
+    QCOMPARE(run.e.cancelIncrease(9).message, budget::transferSpentIncreaseMessage(money("200")));
+    QCOMPARE(run.art(9).sup, money("500"));
+    QCOMPARE(run.e.increaseClick(10), IncreaseClick::Ask);
+    QVERIFY(run.e.cancelIncrease(10).acted);
+    QCOMPARE(run.art(10).sup, Currency());
+    RULES(run, true);
+}
+
+// Closing with an entry not confirmed leaves the row as before the entry: the source ticked
+// for a reduction is unticked, a working row ticked after the last increase as well.
+void TstTransferEngine::closeWithAnEntryOpen()
 {
     for (TransferMode mode : {TransferMode::Chapters, TransferMode::Articles}) {
         Run run(mode);
-        const qint64 dest = mode == TransferMode::Chapters ? 9 : 5;
-        run.give(4, money("70"));
+        const Article before = run.art(3);
+        QVERIFY(run.e.toggleSource(3).reopenEditor);
+        QVERIFY(run.e.close().message.isEmpty());
+        QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::None);
+        const Article after = run.art(3);
+        QVERIFY(!after.check);
+        QCOMPARE(after.supr, Currency());
+        QCOMPARE(after.totalG, before.totalG);
+        RULES(run);
+
+        const qint64 dest = mode == TransferMode::Chapters ? 9 : 5, other = mode == TransferMode::Chapters ? 10 : 6;
+        run.give(3, money("100"));
         run.e.startDestination();
-        run.place(dest, money("70"));
-        run.print();
-        QCOMPARE(run.e.sourceClick(4), SourceClick::AskCancelReduction);
-        QVERIFY(run.e.cancelReductionAndTick(4).reopenEditor);
-        const Article a = run.art(4);
-        QCOMPARE(a.supr, Currency());
-        QCOMPARE(a.totalG, a.total);
-        QVERIFY(a.check);
-        QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Source);
-        QCOMPARE(run.art(dest).sup, money("70"));
-        RULES(run, true);
-        if (mode == TransferMode::Chapters) {
-            for (const Working& w : working(run.c()))
-                if (w.key == run.row(4))
-                    QCOMPARE(w.montant, a.totalG);
+        run.place(dest, money("100"));
+        QVERIFY(run.e.toggleDestination(run.row(other)).reopenEditor);
+        QVERIFY(run.e.close().message.isEmpty());
+        for (const Working& w : working(run.c())) {
+            if (w.key == run.row(other))
+                QVERIFY(!w.check);
+            if (w.key == run.row(dest))
+                QVERIFY(w.check); // the decision's increase stays for its print
         }
+        RULES(run);
     }
+}
+
+// Credit that no increase balances is found when a window opens: a decision stopped after its
+// source was confirmed (with or without increases placed), or an increase cancelled while its
+// reduction stayed. Given back, the credit voted is whole again; a stopped decision may go on
+// instead, where it stopped. The file is planted as the stop left it; the engine is a new one,
+// as after a start.
+void TstTransferEngine::unbalancedCreditFound_data()
+{
+    QTest::addColumn<TransferMode>("stoppedIn");
+    QTest::addColumn<TransferMode>("openedIn");
+    QTest::addColumn<QString>("stop");   // "source", "one placed", "increase cancelled", "half cancelled"
+    QTest::addColumn<bool>("stopped");   // found as a stopped decision
+    QTest::addColumn<bool>("canGoOn");
+    QTest::addColumn<QString>("unplaced");
+    const auto C = TransferMode::Chapters, A = TransferMode::Articles;
+    QTest::newRow("chapters: source confirmed") << C << C << u"source"_s << true << true << u"900.00"_s;
+    QTest::newRow("chapters: one increase placed") << C << C << u"one placed"_s << true << true << u"600.00"_s;
+    QTest::newRow("articles: one increase placed") << A << A << u"one placed"_s << true << true << u"600.00"_s;
+    QTest::newRow("articles, opened between chapters") << A << C << u"one placed"_s << true << true << u"600.00"_s;
+    QTest::newRow("chapters, opened within a chapter") << C << A << u"one placed"_s << true << false << u"600.00"_s;
+    QTest::newRow("an increase cancelled") << C << C << u"increase cancelled"_s << false << false << u"900.00"_s;
+    QTest::newRow("one of two increases cancelled") << C << C << u"half cancelled"_s << false << false << u"300.00"_s;
+}
+
+void TstTransferEngine::unbalancedCreditFound()
+{
+    QFETCH(TransferMode, stoppedIn);
+    QFETCH(TransferMode, openedIn);
+    QFETCH(QString, stop);
+    QFETCH(bool, stopped);
+    QFETCH(bool, canGoOn);
+    QFETCH(QString, unplaced);
+    const bool chapters = stoppedIn == TransferMode::Chapters;
+    budgetfx::Program p;
+    p.seedTaggedBudget();
+    db::Connection& c = p.main();
+    const Currency voted = sumTotal(c);
+    // The first session: 900 from article 3, 300 placed on `d1` and 600 on `d2`, as far as it
+    // went; "half cancelled" then takes back the 300 on `d1`.
+    const qint64 d1 = chapters ? 9 : 5, d2 = chapters ? 10 : 6;
+    {
+        TransferEngine first(c, stoppedIn);
+        first.activate();
+        first.toggleSource(3);
+        first.confirmSource(money("900"));
+        first.startDestination();
+        auto rowOf = [&](qint64 k) {
+            const Article a = article(c, k);
+            return workingRowOf(c, chapters ? a.branche : QString(), a.chapter, a.article);
+        };
+        if (stop != u"source"_s) {
+            first.toggleDestination(rowOf(d1));
+            first.confirmDestination(money("300"));
+        }
+        if (stop == u"increase cancelled"_s || stop == u"half cancelled"_s) {
+            first.toggleDestination(rowOf(d2));
+            first.confirmDestination(money("600"));
+            first.prepareDecision();
+            first.finishPrint();
+            first.cancelIncrease(d1);
+            if (stop == u"increase cancelled"_s)
+                first.cancelIncrease(d2);
+        }
+        // Stopped here: nothing more is written.
+    }
+    QVERIFY(sumTotalG(c) < voted);
+    TransferEngine e(c, openedIn);
+    const std::optional<budget::Unbalanced> u = e.findUnbalanced();
+    QVERIFY(u);
+    QCOMPARE(u->article, qint64(3));
+    QCOMPARE(u->number, u"1"_s);
+    QCOMPARE(u->code, u"ف1-ب2"_s);
+    QCOMPARE(u->stoppedDecision, stopped);
+    QCOMPARE(u->canGoOn, canGoOn);
+    QCOMPARE(text::formatCurrency(u"#0.00"_s, u->unplaced), unplaced);
+    QCOMPARE(sumTotalG(c) + u->unplaced, voted);
+    const QString question = budget::unbalancedQuestion(*u);
+    QVERIFY2(question.contains(u"ف1-ب2"_s) && question.contains(text::formatCurrency(u"#,##0.00"_s, u->unplaced)),
+             qPrintable(question));
+
+    if (canGoOn) {
+        // It goes on where it stopped: the source ticked, the increases placed on their ticked
+        // working rows, the rest pending; then placed and printed.
+        e.activate(&*u);
+        QVERIFY(e.decisionUnderWay());
+        QCOMPARE(*e.sourceArticle(), qint64(3));
+        QCOMPARE(e.pendingText(), unplaced);
+        QVERIFY(article(c, 3).check);
+        Invariants inv(c, e);
+        QVERIFY2(inv.check().isEmpty(), qPrintable(inv.check()));
+        e.startDestination();
+        const qint64 last = openedIn == TransferMode::Chapters ? 11 : 7;
+        const Article a = article(c, last);
+        e.toggleDestination(workingRowOf(c, openedIn == TransferMode::Chapters ? a.branche : QString(), a.chapter, a.article));
+        e.confirmDestination(e.pending());
+        QVERIFY(e.printRefusal().isEmpty());
+        e.prepareDecision();
+        const budget::Decision d = e.decision();
+        QCOMPARE(d.sourceReduction, money("900"));
+        QCOMPARE(d.increases(), money("900"));
+        QCOMPARE(d.lines.size(), size_t(stop == u"source"_s ? 1 : 2));
+        e.finishPrint();
+        QCOMPARE(sumTotalG(c), voted);
+        QVERIFY(!e.findUnbalanced());
+        return;
+    }
+    // Given back: the stopped decision cancelled whole, or the reduction lowered by what no
+    // increase balances; the credit voted is whole and nothing more is found.
+    QVERIFY(e.restoreUnbalanced(*u).acted);
+    QCOMPARE(sumTotalG(c), voted);
+    QVERIFY(!e.findUnbalanced());
+    QCOMPARE(article(c, 3).supr, stop == u"half cancelled"_s ? money("600") : Currency());
+    QCOMPARE(article(c, d1).sup, Currency());
+    QCOMPARE(article(c, d2).sup, stop == u"half cancelled"_s ? money("600") : Currency());
+    e.activate();
+    for (const Article& a : articles(c))
+        QCOMPARE(a.totalG, a.total + a.sup - a.supr);
 }
 
 void TstTransferEngine::articleWithAnIncreaseCannotGive()
@@ -589,6 +859,9 @@ void TstTransferEngine::activationUntickKeepsIncreases()
                   {{u"check"_s, true}, {u"Montant_sup"_s, db::currencyValue(money("80"))},
                    {u"Total_G"_s, db::currencyValue(a.total + money("80"))}});
         run.p.set(u"Article"_s, u"N°"_s, 13, {{u"check"_s, true}});
+        // The reduction that gave them.
+        run.p.set(u"Article"_s, u"N°"_s, 20, {{u"Montant_supr"_s, db::currencyValue(money("80"))},
+                                              {u"Total_G"_s, db::currencyValue(run.art(20).total - money("80"))}});
         run.e.activate();
         QVERIFY(!run.art(12).check);
         QVERIFY(!run.art(13).check);

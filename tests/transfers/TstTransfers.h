@@ -1,5 +1,6 @@
 #pragma once
-// The test classes of the credit transfers: the engine, the windows and the decision.
+// The test classes of the credit transfers: the engine, the windows, the budget's credit through
+// the windows and the decision.
 #include "TransferFixture.h"
 
 #include <QObject>
@@ -19,7 +20,14 @@ private Q_SLOTS:
     void sourceSideWhileADecisionIsUnderWay();
     void sourceCancel_data();
     void sourceCancel();
-    void recordedReductionCancelledByANewTick();
+    void cancellingARecordedReduction_data();
+    void cancellingARecordedReduction();
+    void sourceAmountsAgainstSpentCredit_data();
+    void sourceAmountsAgainstSpentCredit();
+    void creditAlreadySpent();
+    void closeWithAnEntryOpen();
+    void unbalancedCreditFound_data();
+    void unbalancedCreditFound();
     void articleWithAnIncreaseCannotGive();
     void secondDestinationTick();
     void decisionOverTwoChaptersThenASecondDecision();
@@ -41,6 +49,17 @@ private Q_SLOTS:
     void betweenArticles();
     void chooserClosesWithTheTransferWindow();
     void destinationChapterNeverTheSource();
+};
+
+class TstTransferCredit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reductionCancelWaitsForItsIncreases();
+    void spentCreditStays();
+    void stoppedTransferFoundOnOpening_data();
+    void stoppedTransferFoundOnOpening();
 };
 
 class TstTransferDecision : public QObject

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstTransferEngine); },
         [] { return std::unique_ptr<QObject>(new TstTransferWindows); },
+        [] { return std::unique_ptr<QObject>(new TstTransferCredit); },
         [] { return std::unique_ptr<QObject>(new TstTransferDecision); },
     });
 }
