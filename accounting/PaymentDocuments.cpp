@@ -88,7 +88,8 @@ NoticeBoxes noticeBoxes(const QString& institutionRib, const QString& nif, const
 {
     NoticeBoxes out;
     fill(out.institution, institutionRib.isEmpty() ? u"0"_s : institutionRib);
-    fill(out.nif, nif.isEmpty() ? u"0"_s : nif);
+    if (!supplierRib.isEmpty())
+        fill(out.nif, nif.isEmpty() ? u"0"_s : nif);
     fill(out.supplier, supplierRib);
     return out;
 }

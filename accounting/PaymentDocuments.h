@@ -40,7 +40,8 @@ int firstMarkedRow(db::TableObject& mondat);
 
 // The character boxes of a model 1 notice, position 1 first. Each row from its own text: the
 // institution's RIB ("0" when empty), the supplier's NIF ("0" when empty), the supplier's RIB;
-// positions beyond a text's length are empty; a NIF is cut at 15, a RIB at 20.
+// positions beyond a text's length are empty; a NIF is cut at 15, a RIB at 20. A supplier
+// without a RIB gets empty NIF and RIB boxes.
 struct NoticeBoxes
 {
     std::array<QString, 20> institution;

@@ -42,7 +42,10 @@ TForm42::TForm42(QWidget* parent)
     BitBtn4 = form->BitBtn4, BitBtn3 = form->BitBtn3;
     DateTimePicker1->setDisplayFormat(u"yyyy-MMM-dd"_s);
     DateTimePicker2->setTime(QTime(22, 24));
-    ComboBox12->setCurrentIndex(0);
+    // "ثانوي" is shown but not chosen: the council stays that of a middle school until a cycle
+    // is picked from the list.
+    ComboBox12->setPlaceholderText(u"ثانوي"_s);
+    ComboBox12->setCurrentIndex(-1);
     for (QComboBox* box : memberLists())
         box->setCurrentText(QString());
     DBMemo1->setDataField(u"Raport"_s);

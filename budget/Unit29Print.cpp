@@ -59,13 +59,13 @@ void fill(report::Report& report, const QMap<QString, QString>& cells)
         report.setText(it.key(), it.value());
 }
 
-// The issue line of the lists: "حررب", the commune, " يوم : ", the day of printing.
+// The issue line of the lists: "حرر بـ ", the commune, " يوم : ", the day of printing.
 QString issueLine()
 {
     const db::TableObject& school = *DataModule1->ADOTable5;
     const QString commune =
         school.Active() && !school.IsEmpty() ? school.FieldByName(u"Commune"_s)->AsString() : QString();
-    return u"حررب"_s + commune + u" يوم : "_s + text::dateToStr(text::today());
+    return u"حرر بـ "_s + commune + u" يوم : "_s + text::dateToStr(text::today());
 }
 
 } // namespace

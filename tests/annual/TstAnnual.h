@@ -67,5 +67,6 @@ private Q_SLOTS:
     void cleanup();
     void memberListsHoldEachEmployeeOnce();
     void agendaSavedOnPrintAndClose();
+    void councilUntilACycleIsPicked();
     void minutesDocument();
 };

@@ -84,8 +84,23 @@ void TstForm42::memberListsHoldEachEmployeeOnce()
     QCOMPARE(o->dm().ADOTable1->RecNo(), 2);
     QCOMPARE(Form42->DateTimePicker1->date(), office::kToday);
     QCOMPARE(Form42->DateTimePicker2->time(), QTime(22, 24));
-    QCOMPARE(Form42->ComboBox12->currentText(), u"ثانوي"_s);
+    // "ثانوي" shown, no cycle chosen yet.
+    QCOMPARE(Form42->ComboBox12->placeholderText(), u"ثانوي"_s);
+    QCOMPARE(Form42->ComboBox12->currentIndex(), -1);
     QVERIFY(!Form42->ComboBox12->isEditable());
+}
+
+void TstForm42::councilUntilACycleIsPicked()
+{
+    open42();
+    Form42->BitBtn4->click();
+    QCOMPARE(report::Capture::documents().back().texts(u"memo2"_s).value(0), u"مجلس التربية و التسيير"_s);
+    // The first item picked with the keyboard: a secondary school's council.
+    Form42->ComboBox12->setFocus();
+    QTest::keyClick(Form42->ComboBox12, Qt::Key_Down);
+    QCOMPARE(Form42->ComboBox12->currentText(), u"ثانوي"_s);
+    Form42->BitBtn4->click();
+    QCOMPARE(report::Capture::documents().back().texts(u"memo2"_s).value(0), u"مجلس التوجيه و التسيير"_s);
 }
 
 void TstForm42::agendaSavedOnPrintAndClose()

@@ -208,7 +208,7 @@ void TstDocuments::expenditureList()
     checkLine(doc.sheets[2], u"S3"_s, s3);
     QCOMPARE(on(doc.sheets[2], u"Memo6"_s), u"بلقاسم يوسف"_s);
     QCOMPARE(on(doc.sheets[2], u"Memo8"_s), u"محمد أمين"_s);
-    QCOMPARE(on(doc.sheets[2], u"Memo9"_s), u"حرربتلمسان يوم : "_s + text::dateToStr(text::today()));
+    QCOMPARE(on(doc.sheets[2], u"Memo9"_s), u"حرر بـ تلمسان يوم : "_s + text::dateToStr(text::today()));
     QCOMPARE(on(doc.sheets[1], u"Memo2F"_s), u"2"_s);
 
     // Back from the preview the articles are those of the current chapter, from the first.

@@ -295,7 +295,7 @@ void TstOrderDocuments::requestModel1Boxes()
     QCOMPARE(boxes(sheets[1], orders::supplierBox, 20), u"00400123456789012345"_s);
     // SARL B, without RIB or NIF: the account to debit still shown, its own boxes emptied.
     QCOMPARE(boxes(sheets[2], orders::institutionBox, 20), u"00799999000123456789"_s);
-    QCOMPARE(boxes(sheets[2], orders::nifBox, 15), u"0.............."_s);
+    QCOMPARE(boxes(sheets[2], orders::nifBox, 15), u"..............."_s);
     QCOMPARE(boxes(sheets[2], orders::supplierBox, 20), u"...................."_s);
 
     // An empty institution RIB: "0" in the first box.

@@ -220,7 +220,13 @@ void TstOrderRules::noticeBoxes_data()
         << u"0040012345.........."_s;
     QTest::newRow("supplier without RIB or NIF")
         << u"00799999000123456789"_s << QString() << QString() << u"00799999000123456789"_s
-        << u"0.............."_s << u"...................."_s;
+        << u"..............."_s << u"...................."_s;
+    QTest::newRow("supplier with a NIF but no RIB")
+        << u"00799999000123456789"_s << u"000916001234567"_s << QString() << u"00799999000123456789"_s
+        << u"..............."_s << u"...................."_s;
+    QTest::newRow("supplier with a RIB but no NIF")
+        << u"00799999000123456789"_s << QString() << u"0040012345"_s << u"00799999000123456789"_s
+        << u"0.............."_s << u"0040012345.........."_s;
     QTest::newRow("NIF longer than its boxes, short RIB")
         << u"12"_s << u"1234567890123456789"_s << u"9"_s << u"12.................."_s << u"123456789012345"_s
         << u"9..................."_s;
