@@ -33,6 +33,8 @@ private Q_SLOTS:
     void secondComputationShowsNothingOfTheFirst();
     void articlesAndMealsPage_data() { bothAccounts(); }
     void articlesAndMealsPage();
+    void sideLabelsBesideTheirGroups_data() { bothAccounts(); }
+    void sideLabelsBesideTheirGroups();
 };
 
 void TstAccountDocuments::templatesHoldEveryName()
@@ -226,6 +228,35 @@ void TstAccountDocuments::articlesAndMealsPage()
                                         : annual::ExpenditureNames::administrativeAccount()).rows[5];
     QCOMPARE(textOf(doc, management ? u"MealsTotal1"_s : u"MealsTotal2"_s), textOf(doc, chapter06[management ? 4 : 5]));
     keepPicture(doc, management ? u"management-page05.pdf"_s : u"administrative-page05.pdf"_s);
+}
+
+// The expenditure page names the two chapter groups of section 3 at the side of their rows.
+void TstAccountDocuments::sideLabelsBesideTheirGroups()
+{
+    QFETCH(bool, management);
+    office::open12();
+    const report::CapturedDocument& doc = compute(management);
+    noClippedText(doc);
+    const auto& rows =
+        annual::expenditureNames(management ? annual::Account::Management : annual::Account::Administrative).rows;
+    struct Group
+    {
+        QString label, text;
+        int first, last;
+    };
+    for (const Group& g : {Group{u"GroupTwoLabel"_s, u"الباب الثاني T2"_s, annual::GroupTwoChapter, annual::GroupTwoTotal},
+                           Group{u"GroupFourLabel"_s, u"الباب الرابع T4"_s, annual::GroupFourChapter01,
+                                 annual::GroupFourTotal}}) {
+        const report::Item* label = itemOf(doc, g.label);
+        QVERIFY2(label, qPrintable(g.label));
+        QCOMPARE(label->text, g.text);
+        const report::Item* first = itemOf(doc, rows[size_t(g.first)][0]);
+        const report::Item* last = itemOf(doc, rows[size_t(g.last)][0]);
+        QVERIFY(first && last);
+        QCOMPARE(label->rect.top(), first->rect.top());
+        QCOMPARE(label->rect.bottom(), last->rect.bottom());
+        QVERIFY(label->rect.left() > first->rect.right());
+    }
 }
 
 int main(int argc, char** argv)

@@ -317,19 +317,25 @@ const std::vector<ExpenseLine> kExpenseLines = {
     {{}, u"مجمــوع العنوان الثاني : النفقات"_s, TitleTwoTotal, {}},
 };
 
+// The side labels of the two chapter groups of section 3, beside their rows.
+const QString kGroupTwoLabel = u"الباب الثاني T2"_s;
+const QString kGroupFourLabel = u"الباب الرابع T4"_s;
+
 QString expenditurePageXml(const ExpenditureNames& n)
 {
     const bool admin = n.administrative;
     const int figures = admin ? 8 : 7;
     Table t{u"ExpenditureTable"_s, {}, {}, {}};
+    // The rightmost column holds the groups' side labels; elsewhere the chapter number spans it.
     if (admin)
-        t.columns = {95, 75, 95, 95, 95, 85, 85, 95, 266, 60};
+        t.columns = {86, 75, 86, 86, 86, 80, 80, 85, 266, 60, 56};
     else
-        t.columns = {100, 100, 100, 100, 90, 90, 100, 306, 60};
-    const int titleCol = figures, numberCol = figures + 1;
+        t.columns = {92, 92, 92, 92, 82, 82, 92, 306, 60, 56};
+    const int titleCol = figures, numberCol = figures + 1, sideCol = figures + 2;
+    const int allCols = figures + 3;
     const auto colOf = [figures](int k) { return figures - 1 - k; }; // figure k, 0-based
     int r1 = t.addRow(), r2 = t.addRow();
-    t.cell(r1, numberCol, u"الأبواب"_s, {}, 1, true, 2);
+    t.cell(r1, numberCol, u"الأبواب"_s, {}, 2, true, 2);
     t.cell(r1, titleCol, u"العنـــــاويـــــــــن"_s, {}, 1, true, 2);
     t.cell(r1, colOf(0), admin ? u"الاعتمادات المفتوحة"_s : u"الاعتمادات المفتوحة\nفي الميزانية"_s, {}, 1, true, 2);
     t.cells.push_back({{}, r1, colOf(2), 1, 2, u"التحــــــــــــــــــــويلات"_s, true});
@@ -346,28 +352,40 @@ QString expenditurePageXml(const ExpenditureNames& n)
         for (int k = 0; k < figures; ++k)
             t.cell(r, colOf(k), {}, n.rows[row][k]);
     };
+    const auto inGroup = [](int row) {
+        return row == GroupTwoChapter || row == GroupTwoTotal || row == GroupFourChapter01 ||
+               row == GroupFourChapter02 || row == GroupFourTotal;
+    };
     int r = t.addRow();
-    t.cell(r, 0, u"الفرع الأول: نفقات تسيير المصالح"_s, {}, figures + 2, true);
+    t.cell(r, 0, u"الفرع الأول: نفقات تسيير المصالح"_s, {}, allCols, true);
     for (int ch = 0; ch < 16; ++ch) {
         r = t.addRow();
-        t.cell(r, numberCol, u"%1"_s.arg(ch + 1, 2, 10, QChar(u'0')));
+        t.cell(r, numberCol, u"%1"_s.arg(ch + 1, 2, 10, QChar(u'0')), {}, 2);
         t.cell(r, titleCol, kExpenseChapters[ch]);
         figuresRow(r, ch);
     }
+    int groupTwoFirst = -1, groupFourFirst = -1;
     for (const ExpenseLine& line : kExpenseLines) {
         if (!line.headingBefore.isEmpty()) {
             r = t.addRow();
-            t.cell(r, 0, line.headingBefore, {}, figures + 2, true);
+            t.cell(r, 0, line.headingBefore, {}, allCols, true);
         }
         r = t.addRow();
+        const int side = inGroup(line.row) ? 0 : 1; // a group's row leaves the side column to its label
         if (line.number.isEmpty()) {
-            t.cell(r, titleCol, line.title, {}, 2, true);
+            t.cell(r, titleCol, line.title, {}, 2 + side, true);
         } else {
-            t.cell(r, numberCol, line.number);
+            t.cell(r, numberCol, line.number, {}, 1 + side);
             t.cell(r, titleCol, line.title);
         }
         figuresRow(r, line.row);
+        if (line.row == GroupTwoChapter)
+            groupTwoFirst = r;
+        if (line.row == GroupFourChapter01)
+            groupFourFirst = r;
     }
+    t.cell(groupTwoFirst, sideCol, kGroupTwoLabel, u"GroupTwoLabel"_s, 1, true, 2);
+    t.cell(groupFourFirst, sideCol, kGroupFourLabel, u"GroupFourLabel"_s, 1, true, 3);
     const QString body = titleXml(u"Expenditure"_s, u"الصفحة رقم 03"_s,
                                   u" العنـــــــــوان الثاني: النفــقــــــــات"_s, 1046)
         + t.xml(0, 34);
