@@ -1,13 +1,10 @@
 // The month rows of the work and wage certificate (table `ATS`).
 #include "payroll/PayrollEngine.h"
-#include "platform/text/Currency.h"
 #include "platform/text/Dates.h"
 
 namespace payroll {
 
 namespace {
-
-using text::Currency;
 
 // The two day texts differ on purpose: the original documents print them so.
 QString fullMonthWithinYear()
@@ -27,11 +24,12 @@ QString separator()
     return QStringLiteral(" / ");
 }
 
+// The wage and its contribution as computed, unrounded: the document prints them to cents,
+// and only the hand corrections of the window are kept to four decimals.
 void setWage(AtsRow& row, double wage)
 {
-    const Currency total = Currency::fromDouble(wage);
-    row.total = total.toDouble();
-    row.rSs = (total * 9 / 100).toDouble();
+    row.total = wage;
+    row.rSs = wage * 9 / 100;
 }
 
 } // namespace
@@ -101,7 +99,7 @@ std::vector<AtsRow> certificateRows(const CertificateChoices& c, const PassResul
     const int d4 = c.workResumed.day();
     const bool sameMonth = c.lastDayWorked.month() == c.workResumed.month();
     auto setDays = [&](AtsRow& row, int days) {
-        setWage(row, Currency::fromDouble(days * lastWage / 30).toDouble());
+        setWage(row, days * lastWage / 30);
     };
 
     if (c.model == 1) {

@@ -45,7 +45,7 @@ int schoolSupportRate(Run& run)
     if (run.date <= kEndOf2024)
         return 15;
     const int code = run.jobCode();
-    const bool supervisor = isOneOfTeachingSupervisors(run.e.fonction);
+    const bool supervisor = isOneOfTeachingSupervisors(run.gradeTitle());
     int rate = 0;
     if (code == 1 || code == 2)
         rate = 45;
@@ -68,7 +68,7 @@ QString percentLabel(int rate)
 void computeExperience(Run& run, ElementResult& out)
 {
     RunningAmounts& a = run.amounts();
-    if (run.e.adject == names::tenured() && run.e.echel > 0) {
+    if (run.e.adject == names::tenured() && run.gradeEchel() > 0) {
         // A category missing from the grid leaves the experience empty, as the base; a step
         // missing from it gives 0.00.
         if (!run.grid.categoryIndex(run.gradeCateg()))
@@ -87,15 +87,16 @@ void computeExperience(Run& run, ElementResult& out)
 void computeIndexPoint(Run& run, ElementResult& out)
 {
     RunningAmounts& a = run.amounts();
-    double candidate = run.grid.categoryIndex(run.e.categ).value_or(0) * kIndexPoint;
+    const QString& title = run.gradeTitle();
+    double candidate = run.grid.categoryIndex(run.gradeCateg()).value_or(0) * kIndexPoint;
     if (run.e.adject == names::contract() && run.jobCode() > 8)
-        candidate = run.tables.bareme3.categoryIndex(run.e.categ).value_or(0) * kIndexPoint;
+        candidate = run.tables.bareme3.categoryIndex(run.gradeCateg()).value_or(0) * kIndexPoint;
     if (run.e.adject == names::tenured() && run.jobCode() > 8) {
-        if (run.e.fonction == names::workerClass1())
+        if (title == names::workerClass1())
             candidate = 9000.00;
-        else if (run.e.fonction == names::workerClass2())
+        else if (title == names::workerClass2())
             candidate = 9855.00;
-        else if (run.e.fonction == names::workerClass3())
+        else if (title == names::workerClass3())
             candidate = 10800.00;
     }
     a.IndexPointBase = cents(candidate);
@@ -109,7 +110,7 @@ void computeSouth(Run& run, ElementResult& out)
         out.hidden = true;
         return;
     }
-    const int categ = run.e.categ;
+    const int categ = run.gradeCateg();
     double rate = 0;
     if (categ >= 11)
         rate = ps;
@@ -136,7 +137,7 @@ void computeZone(Run& run, ElementResult& out)
         return;
     }
     RunningAmounts& a = run.amounts();
-    const JobTitle* title = run.tables.jobTitle(run.jobTitleForZone());
+    const JobTitle* title = run.tables.jobTitle(run.gradeTitle());
     if (!title) {
         a.ZoneAmount = Currency();
         return;
@@ -153,7 +154,7 @@ void computePerformance(Run& run, ElementResult& out)
         out.amount = percentOf(run.be(), rate).toDouble();
     }
     if (run.flags().SlipWithBonus || run.flags().AtsWithBonus) {
-        const int rate = run.e.categ < 9 ? 30 : 40;
+        const int rate = run.gradeCateg() < 9 ? 30 : 40;
         out.rateText = percentLabel(rate);
         settle(run, out, percentOf(run.be(), rate).toDouble(), a.PerformanceAmount);
         out.baseText = baseText(run);
@@ -173,12 +174,15 @@ void computeBaseRow(Run& run, ElementResult& out)
 {
     RunningAmounts& a = run.amounts();
     const std::optional<int> own = run.grid.categoryIndex(run.e.categ);
-    if (!own)
-        run.result.categoryMissing = true;
     const double montant = own.value_or(0) * kIndexPoint;
     a.BaseAmount = cents(montant);
+    // A retirement computation pays the chosen category; the row itself shows the employee's
+    // own base.
+    const std::optional<int> paid = run.retirement() ? run.grid.categoryIndex(run.gradeCateg()) : own;
     if (run.retirement())
-        a.BaseAmount = cents(run.grid.categoryIndex(run.ctx.retirement.categ).value_or(0) * kIndexPoint);
+        a.BaseAmount = cents(paid.value_or(0) * kIndexPoint);
+    if (!paid)
+        run.result.categoryMissing = true;
     // A category missing from the grid leaves the base empty; it counts as 0 in the totals.
     if (own)
         out.amount = run.annual() ? times12(a.BaseAmount).toDouble() : montant;
@@ -230,7 +234,7 @@ void computeElement(Run& run, const PayElement& element, ElementResult& out)
         if (amount > 0)
             settle(run, out, amount, a.CycleManagementAmount, true);
     } else if (name == names::technicalService() || name == names::administrativeService()) {
-        settle(run, out, percentOf(run.be(), run.e.categ <= 10 ? 25 : 40).toDouble(), a.CommonServiceAmount);
+        settle(run, out, percentOf(run.be(), run.gradeCateg() <= 10 ? 25 : 40).toDouble(), a.CommonServiceAmount);
     } else if (name == names::nuisance() || name == names::riskAndConstraint()) {
         const int rate = run.date <= kEndOf2024 && run.jobCode() == 7 ? 10 : 25;
         // Kept as a floating-point amount, rounded only into the running amount.

@@ -158,6 +158,7 @@ PayResult PayrollEngine::certificate(const Employee& employee, const std::vector
     base.AtsRefDate2022 = base.AtsRefDateFeb2022 = base.AtsRefDate2023 = base.AtsRefDate2024 = false;
     base.RetRefDate2022 = base.RetRefDateFeb2022 = base.RetRefDate2023 = base.RetRefDate2024 = false;
     base.RetirementMode = false;
+    bool outsideGrid = false;
     auto runPass = [&](bool ModeFlags::*flag, PassResult& into) {
         Context pass = context;
         pass.flags = base;
@@ -165,6 +166,7 @@ PayResult PayrollEngine::certificate(const Employee& employee, const std::vector
         const PayResult r = compute(employee, elements, pass);
         if (r.pass)
             into = *r.pass;
+        outsideGrid = outsideGrid || r.categoryMissing;
     };
     PassResults results;
     if (needed.dec2022)
@@ -179,10 +181,16 @@ PayResult PayrollEngine::certificate(const Employee& employee, const std::vector
     context.passes = results;
     context.flags = base;
     context.flags.AtsMode = true;
-    return compute(employee, elements, context);
+    PayResult result = compute(employee, elements, context);
+    // Today's grid counts only when a month of the period reads today's wage.
+    result.categoryMissing = outsideGrid || (needed.today && result.categoryMissing);
+    return result;
 }
 
-double RetirementTotals::forMonth(int year, int month) const
+namespace {
+// The pass of the retirement statement that covers a month (1 to 12) of a year.
+template <class T> const T& passOfMonth(int year, int month, const T& dec2022, const T& feb2022,
+                                        const T& dec2023, const T& dec2024, const T& today)
 {
     if (year >= 2025)
         return today;
@@ -194,6 +202,18 @@ double RetirementTotals::forMonth(int year, int month) const
         return dec2022;
     return feb2022;
 }
+} // namespace
+
+double RetirementTotals::forMonth(int year, int month) const
+{
+    return passOfMonth(year, month, dec2022, feb2022, dec2023, dec2024, today);
+}
+
+bool RetirementTotals::outsideGridFor(int year, int month) const
+{
+    const Missing& m = outsideGrid;
+    return passOfMonth(year, month, m.dec2022, m.feb2022, m.dec2023, m.dec2024, m.today);
+}
 
 RetirementTotals PayrollEngine::retirement(const Employee& employee,
                                            const std::vector<PayElement>& jobElements, Context context) const
@@ -204,19 +224,22 @@ RetirementTotals PayrollEngine::retirement(const Employee& employee,
         return totals;
     ModeFlags base;
     base.RetirementMode = true;
-    auto runPass = [&](bool ModeFlags::*flag) {
+    auto runPass = [&](bool ModeFlags::*flag, double& total, bool& outsideGrid) {
         Context pass = context;
         pass.flags = base;
         if (flag)
             pass.flags.*flag = true;
-        return compute(employee, jobElements, pass).totals.Total.value_or(0.0);
+        const PayResult r = compute(employee, jobElements, pass);
+        total = r.totals.Total.value_or(0.0);
+        outsideGrid = r.categoryMissing;
     };
     // The same order for every year: the four fixed dates, then today.
-    totals.dec2022 = runPass(&ModeFlags::RetRefDate2022);
-    totals.feb2022 = runPass(&ModeFlags::RetRefDateFeb2022);
-    totals.dec2023 = runPass(&ModeFlags::RetRefDate2023);
-    totals.dec2024 = runPass(&ModeFlags::RetRefDate2024);
-    totals.today = runPass(nullptr);
+    RetirementTotals::Missing& missing = totals.outsideGrid;
+    runPass(&ModeFlags::RetRefDate2022, totals.dec2022, missing.dec2022);
+    runPass(&ModeFlags::RetRefDateFeb2022, totals.feb2022, missing.feb2022);
+    runPass(&ModeFlags::RetRefDate2023, totals.dec2023, missing.dec2023);
+    runPass(&ModeFlags::RetRefDate2024, totals.dec2024, missing.dec2024);
+    runPass(nullptr, totals.today, missing.today);
     return totals;
 }
 

@@ -52,9 +52,17 @@ struct RetirementTotals
     double dec2023 = 0; // 31-12-2023
     double dec2024 = 0; // 31-12-2024
     double today = 0;
+    // The passes whose salary grid has no row for the chosen category (no base salary).
+    struct Missing
+    {
+        bool dec2022 = false, feb2022 = false, dec2023 = false, dec2024 = false, today = false;
+    } outsideGrid;
 
-    // The salary of a month of the statement (the total of the pass that covers it).
+    // The salary of a month of the statement (the total of the pass that covers it); month 1
+    // to 12.
     double forMonth(int year, int month) const;
+    // Whether the pass that covers the month had no grid row for the category.
+    bool outsideGridFor(int year, int month) const;
 };
 
 class PayrollEngine
@@ -69,6 +77,8 @@ public:
 
     // The certificate job: runs every pass that some month of the period needs (results reset
     // for each print), then the final computation with the certificate mode on, and returns it.
+    // Its categoryMissing tells whether a month of the period reads a pass (or today's
+    // computation) whose grid has no row for the employee's category.
     PayResult certificate(const Employee& employee, const std::vector<PayElement>& elements,
                           Context context) const;
 

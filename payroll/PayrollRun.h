@@ -44,13 +44,14 @@ struct Run
     RunningAmounts& amounts() { return result.amounts; }
     Currency be() const { return result.amounts.BaseAmount + result.amounts.ExperienceAmount; }
 
-    // Grade values that the retirement window substitutes.
+    // The grade: a retirement computation pays the grade chosen for the year (category, step,
+    // job title and its code) in every rule that depends on the grade, whatever the employee
+    // holds today; the rest (status, family, cycle, allowances of the record) stays the
+    // employee's own.
     int gradeCateg() const { return retirement() ? ctx.retirement.categ : e.categ; }
     int gradeEchel() const { return retirement() ? ctx.retirement.echel : e.echel; }
-    // The job code: during a retirement computation the chosen job's code stands for the
-    // employee's own, exactly as if the row carried it.
     int jobCode() const { return retirement() ? ctx.retirement.jobCode : e.code; }
-    QString jobTitleForZone() const { return retirement() ? ctx.retirement.jobTitle : e.fonction; }
+    const QString& gradeTitle() const { return retirement() ? ctx.retirement.jobTitle : e.fonction; }
 };
 
 // Rules of the individual elements; the closing step runs once after them.

@@ -437,6 +437,18 @@ void Statement::applyYear(int k, const PreparedYear& prepared, const RetirementT
     writeEndDate(k);
 }
 
+bool Statement::outsideGrid(int k, const PreparedYear& prepared, const RetirementTotals& totals) const
+{
+    const YearBlock& y = year(k);
+    // A split year with no period left writes no month.
+    if (y.periods.index >= 0 && text::strToInt(y.periods.text) <= 0)
+        return false;
+    for (int m = y.startMonth; m <= y.endMonth; ++m)
+        if (totals.outsideGridFor(prepared.year, m + 1))
+            return true;
+    return false;
+}
+
 bool Statement::writeMonths(int k, int yearNumber)
 {
     YearBlock& y = year(k);

@@ -191,6 +191,9 @@ public:
     // contributions and totals, the year's end date. `employee` is the row key of the employee
     // computed for.
     void applyYear(int k, const PreparedYear& prepared, const RetirementTotals& totals, qint64 employee);
+    // Whether a month that applyYear would write is paid from a pass whose salary grid has no
+    // row for the chosen category: the year is then refused, as the pay slip refuses it.
+    bool outsideGrid(int k, const PreparedYear& prepared, const RetirementTotals& totals) const;
 
     // The print's check: None, or OtherEmployee when a year holding months was computed,
     // wholly or partly, for another employee than `current`.

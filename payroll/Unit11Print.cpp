@@ -4,12 +4,14 @@
 #include "payroll/CertificateRules.h"
 #include "payroll/NomenCalcFields.h"
 #include "payroll/PayrollData.h"
+#include "payroll/SlipRules.h"
 #include "payroll/Unit11.h"
 
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
@@ -90,6 +92,14 @@ void TForm11::BitBtn3Click()
     // The engine runs the passes the period needs, then the certificate computation.
     const payroll::Employee employee = payroll::readEmployee(employe, engine().data().spouseJobs);
     const payroll::PayResult& result = engine().resultFor(employee);
+    // A month whose salary grid has no row for the employee's category would print 0.00: the
+    // pay slip's own warning, and no line written, nothing printed.
+    if (result.categoryMissing) {
+        const QString name = employe.FieldByName(u"Nom"_s)->AsString() + u"  "_s +
+                             employe.FieldByName(u"Prénom"_s)->AsString();
+        ui::showWarning(payroll::slips::outsideGridMessage({{employee.number, name, employee.categ}}));
+        return;
+    }
     if (!Modes.AtsCorrectionMode && result.atsRefilled)
         payroll::writeAtsRows(ats, result.atsRows);
     printedEmployee = number;

@@ -8,6 +8,7 @@
 #include "core/data/ModeFlags.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
@@ -376,6 +377,13 @@ void TForm25::YearOkClick(int k)
     const payroll::RetirementTotals totals =
         computeTotals ? computeTotals(employee, *prepared.elements, context)
                       : payroll::PayrollEngine(pay.tables).retirement(employee, *prepared.elements, context);
+    // No month is paid without a base salary: the pay slip's own warning, and nothing written.
+    if (statement.outsideGrid(k, prepared, totals)) {
+        const QString name = employe.FieldByName(u"Nom"_s)->AsString() + u"  "_s +
+                             employe.FieldByName(u"Prénom"_s)->AsString();
+        ui::showWarning(payroll::slips::outsideGridMessage({{employee.number, name, prepared.grade.categ}}));
+        return;
+    }
     statement.applyYear(k, prepared, totals, key);
     showYear(k);
 }

@@ -2,6 +2,8 @@
 #include "PayrollFixture.h"
 #include "TstPayroll.h"
 
+#include "platform/text/Numbers.h"
+
 using namespace payroll;
 using namespace payroll::testing;
 
@@ -181,6 +183,48 @@ void TstCertificate::tableIsNeverExtended()
     QCOMPARE(five[4].mois, QStringLiteral("ماي / 2024"));
 }
 
+void TstCertificate::cutMonthPrintsItsOwnCents_data()
+{
+    QTest::addColumn<double>("wage");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("contribution");
+    // 8 × 37,254.79 / 30 = 9,934.610667 and 9 % of it 894.11496: rounding the wage to four
+    // decimals first (9,934.6107) would print the contribution as 894.12.
+    QTest::newRow("8 days of 37,254.79") << 37254.79 << 8 << u"9934.61"_s << u"894.11"_s;
+    QTest::newRow("4 days of 50,000.00") << 50000.0 << 4 << u"6666.67"_s << u"600.00"_s;
+    QTest::newRow("29 days of 41,733.33") << 41733.33 << 29 << u"40342.22"_s << u"3630.80"_s;
+}
+
+void TstCertificate::cutMonthPrintsItsOwnCents()
+{
+    QFETCH(double, wage);
+    QFETCH(int, days);
+    // November 2023 to February 2024, the last working day in February.
+    CertificateChoices c = period(2023, 10, 1);
+    c.lastMonthDays = days;
+    c.lastMonthDaysText = QString::number(days);
+    c.lastDayWorked = QDate(2024, 2, days);
+    c.workResumed = QDate(2024, 3, 10);
+    c.absenceInLastMonth = true;
+    PassResults p = passes();
+    p.dec2024.total = text::Currency::fromDouble(wage);
+    const auto rows = certificateRows(c, p, 0, 13);
+    const AtsRow& february = rows[3];
+    QCOMPARE(february.mois, u"فيفري / 2024"_s);
+    QVERIFY(february.total && february.rSs);
+    QCOMPARE(*february.total, days * wage / 30);
+    QCOMPARE(*february.rSs, days * wage / 30 * 9 / 100);
+    // As the certificate prints them ("%2.2f").
+    QTEST(text::formatNumber(u"%2.2f"_s, *february.total, u'.'), "total");
+    QTEST(text::formatNumber(u"%2.2f"_s, *february.rSs, u'.'), "contribution");
+    // The full months keep their wage and its 9 %.
+    QCOMPARE(rows[1].total, std::optional<double>(40000.0));
+    QCOMPARE(rows[1].rSs, std::optional<double>(3600.0));
+    QCOMPARE(*rows[2].total, wage);
+    QCOMPARE(*rows[2].rSs, wage * 9 / 100);
+}
+
 void TstCertificate::passesOfEachPrint()
 {
     // Category 10: 1002 × 45 + 1,500 in 2022 (46,590), 1003 × 45 + 1,500 in 2023 (46,635);
@@ -225,6 +269,50 @@ void TstCertificate::passesOfEachPrint()
     c.certificate = period(2022, 10, 1);
     QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).atsRows[0].total,
              std::optional<double>(64626.0));
+}
+
+void TstCertificate::monthsOutsideTheGrid_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("outside");
+    // Category 10 has no row in the grid before 01-03-2022 (Baréme3) nor in 2023 (Baréme2).
+    QTest::newRow("2024 only") << 2024 << 0 << 11 << false;
+    QTest::newRow("March to December 2022") << 2022 << 2 << 11 << false;
+    QTest::newRow("January 2022 reads 28-02-2022") << 2022 << 0 << 2 << true;
+    QTest::newRow("2021") << 2021 << 5 << 6 << true;
+    QTest::newRow("December 2022 to January 2023") << 2022 << 11 << 0 << true;
+    QTest::newRow("2025 reads today") << 2025 << 0 << 0 << false;
+}
+
+void TstCertificate::monthsOutsideTheGrid()
+{
+    QFETCH(int, year);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, outside);
+    ReferenceTables tables = fixtureTables();
+    auto withoutCategory10 = [](const SalaryGrid& g) {
+        std::vector<GradeRow> rows;
+        for (const GradeRow& r : g.rows())
+            if (r.categ != 10)
+                rows.push_back(r);
+        return SalaryGrid(std::move(rows));
+    };
+    tables.bareme3 = withoutCategory10(tables.bareme3);
+    tables.bareme2 = withoutCategory10(tables.bareme2);
+    const auto elements = elementsOf(1, {names::baseSalary(), names::flatRate(), names::performance()});
+    Context c;
+    c.today = QDate(2026, 12, 14);
+    c.flags.AtsMode = true;
+    c.certificate = period(year, from, to);
+    const PayrollEngine engine(tables);
+    QCOMPARE(engine.certificate(tenuredEmployee(10), elements, c).categoryMissing, outside);
+    // Another category reads every grid.
+    QVERIFY(!engine.certificate(tenuredEmployee(9), elements, c).categoryMissing);
+    // A category in no grid at all (the employee file accepts 25), whatever the period.
+    QVERIFY(engine.certificate(tenuredEmployee(25), elements, c).categoryMissing);
 }
 
 void TstCertificate::correctionModeKeepsRows()

@@ -52,7 +52,11 @@ private Q_SLOTS:
     void lastMonth_data();
     void lastMonth();
     void tableIsNeverExtended();
+    void cutMonthPrintsItsOwnCents_data();
+    void cutMonthPrintsItsOwnCents();
     void passesOfEachPrint();
+    void monthsOutsideTheGrid_data();
+    void monthsOutsideTheGrid();
     void correctionModeKeepsRows();
 };
 
@@ -61,6 +65,9 @@ class TstRetirement : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void chosenGradeNotTheEmployees();
+    void gradeOfTheYearWhateverTheEmployeeHoldsToday_data();
+    void gradeOfTheYearWhateverTheEmployeeHoldsToday();
+    void chosenCategoryOutsideAGrid();
     void salaryOfEachMonth_data();
     void salaryOfEachMonth();
     void jobWithoutElements();

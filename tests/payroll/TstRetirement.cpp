@@ -44,6 +44,105 @@ void TstRetirement::chosenGradeNotTheEmployees()
     QCOMPARE(r.retirementTotalText, QStringLiteral("76683.50"));
 }
 
+namespace {
+
+const QString kCounsellor = names::educationCounsellorTeaching();
+
+// Every element whose amount depends on the grade, for job code 3.
+std::vector<PayElement> gradeElements()
+{
+    return elementsOf(3, {names::baseSalary(), names::experience(), names::pedagogical(),
+                          names::documentation(), names::qualification(), names::schoolSupport(),
+                          names::technicalService(), names::incomeDifference(), names::indexPoint(),
+                          names::flatRate(), names::south(), names::zone(), names::performance()});
+}
+
+ReferenceTables gradeTables()
+{
+    ReferenceTables tables = fixtureTables();
+    tables.institution.primeSud = 50; // category 11 and above only
+    tables.institution.primeZon = 40;
+    tables.jobTitles.push_back({kCounsellor, QStringLiteral("تربية"), 3, 3000});
+    tables.indexJobTitles();
+    return tables;
+}
+
+} // namespace
+
+void TstRetirement::gradeOfTheYearWhateverTheEmployeeHoldsToday_data()
+{
+    QTest::addColumn<int>("categ");
+    QTest::addColumn<int>("echel");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("holds the chosen grade") << 12 << 5 << kCounsellor;
+    QTest::newRow("now at step 0") << 12 << 0 << kCounsellor;
+    QTest::newRow("now category 9, another title") << 9 << 2 << QStringLiteral("أستاذ التعليم المتوسط");
+    QTest::newRow("now category 7") << 7 << 9 << kCounsellor;
+    QTest::newRow("now a category outside the grids") << 25 << 5 << kCounsellor;
+}
+
+void TstRetirement::gradeOfTheYearWhateverTheEmployeeHoldsToday()
+{
+    QFETCH(int, categ);
+    QFETCH(int, echel);
+    QFETCH(QString, title);
+    const ReferenceTables tables = gradeTables();
+    const PayrollEngine engine(tables);
+    Employee now = tenuredEmployee(categ, echel);
+    now.fonction = title;
+    now.code = 3;
+    now.primeDs = 1200;
+    Context c;
+    c.today = QDate(2026, 12, 14);
+    c.retirement = {12, 5, kCounsellor, 3};
+    const RetirementTotals t = engine.retirement(now, gradeElements(), c);
+
+    // The pay slip of a teacher who holds that grade, with the bonus, at each pass's date:
+    // the statement's month salary is that pay's total.
+    Employee holder = now;
+    holder.categ = 12;
+    holder.echel = 5;
+    holder.fonction = kCounsellor;
+    auto slipTotal = [&](const QDate& d) {
+        Context slip = slipContext(d);
+        slip.flags.SlipWithBonus = true;
+        const PayResult r = engine.compute(holder, gradeElements(), slip);
+        return r.totals.Total.value_or(0.0);
+    };
+    QCOMPARE(t.dec2022, slipTotal(QDate(2022, 12, 31)));
+    QCOMPARE(t.feb2022, slipTotal(QDate(2022, 2, 28)));
+    QCOMPARE(t.dec2023, slipTotal(QDate(2023, 12, 31)));
+    QCOMPARE(t.dec2024, slipTotal(QDate(2024, 12, 31)));
+    QCOMPARE(t.today, slipTotal(c.today));
+    QVERIFY(t.dec2023 > 0);
+    QVERIFY(!t.outsideGrid.dec2022 && !t.outsideGrid.feb2022 && !t.outsideGrid.dec2023 &&
+            !t.outsideGrid.dec2024 && !t.outsideGrid.today);
+}
+
+void TstRetirement::chosenCategoryOutsideAGrid()
+{
+    // Category 12 has no row in the 2023 grid: the 31-12-2023 pass has no base salary, and the
+    // months it pays are marked; the employee's own category plays no part.
+    ReferenceTables tables = gradeTables();
+    std::vector<GradeRow> rows;
+    for (const GradeRow& r : tables.bareme2.rows())
+        if (r.categ != 12)
+            rows.push_back(r);
+    tables.bareme2 = SalaryGrid(std::move(rows));
+    Context c;
+    c.today = QDate(2026, 12, 14);
+    c.retirement = {12, 5, kCounsellor, 3};
+    Employee e = tenuredEmployee(25, 5);
+    e.code = 3;
+    const RetirementTotals t = PayrollEngine(tables).retirement(e, gradeElements(), c);
+    QVERIFY(t.outsideGrid.dec2023);
+    QVERIFY(!t.outsideGrid.dec2022 && !t.outsideGrid.feb2022 && !t.outsideGrid.dec2024 && !t.outsideGrid.today);
+    QVERIFY(t.outsideGridFor(2023, 6));
+    QVERIFY(!t.outsideGridFor(2022, 2));
+    QVERIFY(!t.outsideGridFor(2024, 1));
+    QVERIFY(!t.outsideGridFor(2025, 12));
+}
+
 void TstRetirement::salaryOfEachMonth_data()
 {
     QTest::addColumn<int>("year");

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void bonusFollowsTheButtonShown();
     void badInputsChangeNothing_data();
     void badInputsChangeNothing();
+    void categoryOutsideTheGrid_data();
+    void categoryOutsideTheGrid();
     void boxesKeepTheChoices();
     void dateWarning();
     void nameSearchTakesTypedCharactersLiterally();

@@ -7,6 +7,7 @@
 #include "core/data/ModeFlags.h"
 #include "payroll/CertificateRules.h"
 #include "payroll/PayrollInputs.h"
+#include "payroll/SlipRules.h"
 #include "payroll/Unit11.h"
 
 #include "platform/db/Field.h"
@@ -275,6 +276,60 @@ void TstForm11::badInputsChangeNothing()
     fx::print(p);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(int(Capture::documents().size()), 2);
+}
+
+void TstForm11::categoryOutsideTheGrid_data()
+{
+    QTest::addColumn<int>("categ");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("refused");
+    // Category 10 is taken out of the grid before 01-03-2022 (Baréme3).
+    QTest::newRow("2023: its grid holds the category") << 10 << 2023 << 0 << 2 << false;
+    QTest::newRow("March 2022 onwards") << 10 << 2022 << 2 << 5 << false;
+    QTest::newRow("January 2022 reads 28-02-2022") << 10 << 2022 << 0 << 2 << true;
+    QTest::newRow("category 25 is in no grid") << 25 << 2024 << 3 << 6 << true;
+}
+
+void TstForm11::categoryOutsideTheGrid()
+{
+    QFETCH(int, categ);
+    QFETCH(int, year);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, refused);
+    fx::Program& p = *program;
+    p.dm().ADOconnection1->exec(u"DELETE FROM \"Baréme3\" WHERE \"Categ\" = 10"_s);
+    db::TableObject& e = p.employe();
+    QVERIFY(e.Locate(u"N°"_s, 3));
+    e.Edit();
+    e.FieldByName(u"Categ"_s)->setAsInteger(categ);
+    e.Post();
+    p.engine->reload();
+    fx::chooseEmployee(p, 1);
+    fx::choosePeriod(p, 2023, 0, 2);
+    fx::print(p);
+    const QStringList lines = p.storedLines();
+    const size_t documents = Capture::documents().size();
+    p.boxes.clear();
+
+    fx::chooseEmployee(p, 3);
+    fx::choosePeriod(p, year, from, to);
+    fx::print(p);
+    if (!refused) {
+        QCOMPARE(p.messages(), QStringList());
+        QCOMPARE(Capture::documents().size(), documents + 1);
+        QVERIFY(p.storedLines() != lines);
+        return;
+    }
+    // The pay slip's own warning, naming the employee and the category; nothing written or
+    // printed.
+    QCOMPARE(p.messages(), QStringList{payroll::slips::outsideGridMessage({{3, u"ش'ريف*  نادية"_s, categ}})});
+    QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Warning);
+    QCOMPARE(Capture::documents().size(), documents);
+    QCOMPARE(p.storedLines(), lines);
+    QVERIFY(!p.form->SpeedButton1->isEnabled()); // no lines of this employee to correct
 }
 
 void TstForm11::boxesKeepTheChoices()

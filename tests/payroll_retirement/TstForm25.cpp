@@ -10,6 +10,7 @@
 #include "payroll/PayrollData.h"
 #include "payroll/PayrollEngine.h"
 #include "payroll/PayrollInputs.h"
+#include "payroll/SlipRules.h"
 #include "payroll/Unit25.h"
 
 #include "platform/db/Field.h"
@@ -334,6 +335,52 @@ void TstForm25::splitYearAndMonthChoices()
     QCOMPARE(salaries.cell(3, 1), QString());
     QCOMPARE(form->statement.StringGrid2.cell(3, 1), monthLabel(0, u"2021"_s));
     QCOMPARE(program->boxes.texts(), QStringList());
+}
+
+void TstForm25::yearOutsideTheGrid()
+{
+    // Category 10 taken out of the grid before 01-03-2022 (Baréme3); the employee's own
+    // category now one that no grid holds: only the grade chosen for a year counts.
+    program->dm().ADOconnection1->exec(u"DELETE FROM \"Baréme3\" WHERE \"Categ\" = 10"_s);
+    program->dm().ADOconnection1->exec(u"UPDATE \"Employé\" SET \"Categ\" = 25 WHERE \"N°\" = 1"_s);
+    program->employe().Close();
+    program->employe().Open();
+    form->close();
+    form->show(); // the pay tables are read again
+    year(1).year->selectAll();
+    QTest::keyClicks(year(1).year, u"2020"_s);
+    selectEmployee(1);
+    program->boxes.clear();
+    const QStringList records = storedRecords();
+
+    // 2020 and January 2022 are paid at 28-02-2022: refused with the pay slip's warning.
+    const QString warning = payroll::slips::outsideGridMessage({{1, u"بن علي  أحمد"_s, 10}});
+    for (int k : {1, 3}) {
+        year(k).tick->click();
+        chooseGrade(k, kEconome, u"10"_s, u"2"_s);
+        program->boxes.clear();
+        const payroll::retirement::MonthGrid salaries = form->statement.StringGrid1;
+        const payroll::retirement::MonthGrid contributions = form->statement.StringGrid2;
+        year(k).ok->click();
+        QCOMPARE(program->boxes.texts(), QStringList{warning});
+        QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Warning);
+        QCOMPARE(form->statement.StringGrid1, salaries);
+        QCOMPARE(form->statement.StringGrid2, contributions);
+        QCOMPARE(year(k).salary->text(), QString());
+    }
+    // From March 2022 on, and in 2023, the grids hold the category.
+    arrowTo(year(3).startMonth, 2);
+    program->boxes.clear();
+    year(3).ok->click();
+    year(4).tick->click();
+    chooseGrade(4, kEconome, u"10"_s, u"2"_s);
+    year(4).ok->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const payroll::RetirementTotals totals = engineTotals(kEconome, 10, 2);
+    QVERIFY(totals.dec2022 > 0 && totals.dec2023 > 0);
+    QCOMPARE(form->statement.StringGrid1.cell(6, 1), money(totals.dec2022));
+    QCOMPARE(form->statement.StringGrid1.cell(8, 12), money(totals.dec2023));
+    QCOMPARE(storedRecords(), records);
 }
 
 void TstForm25::refusals()

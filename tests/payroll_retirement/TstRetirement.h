@@ -32,6 +32,7 @@ private Q_SLOTS:
     void yearsThroughTheEngine();
     void splitYearAndMonthChoices();
     void refusals();
+    void yearOutsideTheGrid();
     void nameSearch();
     void statementOfThreeYears();
     void onlyYearTwoFromMarch();
