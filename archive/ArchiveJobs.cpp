@@ -2,12 +2,12 @@
 
 #include "archive/DatabaseCheck.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/Files.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -50,8 +50,7 @@ void replaceWith(const QString& temporary, const QString& to)
 // The temporary file a copy is written into, beside its target.
 QString temporaryFor(const QString& target)
 {
-    const QFileInfo t(target);
-    return t.dir().filePath(u"."_s + t.fileName() + u".part"_s);
+    return sys::partFileFor(target);
 }
 
 // Opens a writable database with the first key that opens it and settles what a crash left
@@ -98,21 +97,30 @@ void copyBytes(const QString& from, const QString& to)
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         throw fileError(from, source.errorString());
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        throw fileError(to, target.errorString());
+    const QString part = temporaryFor(to);
+    QFile::remove(part);
+    QFile target(part);
+    auto fail = [&](const QString& path, const QString& reason) {
+        target.close();
+        QFile::remove(part);
+        return fileError(path, reason);
+    };
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw fail(to, target.errorString());
     target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (;;) {
         const QByteArray chunk = source.read(kChunk);
         if (source.error() != QFileDevice::NoError)
-            throw fileError(from, source.errorString());
+            throw fail(from, source.errorString());
         if (chunk.isEmpty())
             break;
         if (target.write(chunk) != chunk.size())
-            throw fileError(to, target.errorString());
+            throw fail(to, target.errorString());
     }
-    if (!target.commit())
-        throw fileError(to, target.errorString());
+    if (!target.flush())
+        throw fail(to, target.errorString());
+    target.close();
+    replaceWith(part, to);
 }
 
 // Prepares the chosen archive in a temporary file of the program folder, on the current key;
@@ -190,6 +198,9 @@ ArchiveName checkArchiveName(const QString& typed)
 
     // With no separator allowed, any dot in the name starts an extension.
     const QString fileName = typed.contains(u'.') ? typed : typed + u".mdb"_s;
+    // The name of a copy's temporary file: it would be taken for a copy cut off and removed.
+    if (sys::isPartFileName(fileName))
+        return {NameStatus::Refused, {}};
     if (fileName.compare(safetyCopyName(), Qt::CaseInsensitive) == 0)
         return {NameStatus::Reserved, fileName};
     return {NameStatus::Accepted, fileName};
@@ -208,6 +219,7 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     const QString folder = archiveFolderPath(programDir);
     if (!QDir().mkpath(folder))
         throw fileError(folder, u"تعذر إنشاء المجلد"_s);
+    const sys::CopyFolderLock copying(folder); // what an earlier copy left there goes first
     copyDatabase(workingDatabasePath(programDir), QDir(folder).filePath(fileName), keys);
 }
 
@@ -225,7 +237,8 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
         return RestoreResult::Failed;
 
     // Checked (and moved to the current key) on a copy, before anything of the working
-    // database is touched.
+    // database is touched; what earlier copies left in the two folders goes first.
+    const sys::CopyFolderLock copyingHere(QFileInfo(working).absolutePath());
     const QString part = temporaryFor(working);
     if (!prepareArchive(chosenFile, part, keys))
         return RestoreResult::Failed;
@@ -235,6 +248,7 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     if (workingExists && !QFileInfo::exists(safety)) {
         try {
             if (QDir().mkpath(archiveFolderPath(programDir))) {
+                const sys::CopyFolderLock copyingThere(archiveFolderPath(programDir));
                 try {
                     copyDatabase(working, safety, keys);
                 } catch (const text::Error&) {

@@ -4,6 +4,7 @@
 #include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
 #include "platform/media/Sounds.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
@@ -79,6 +80,9 @@ bool TForm1::countdownShown() const
 
 void TForm1::FormActivate()
 {
+    // What copies cut off at an earlier run left behind goes when the program comes up.
+    if (firstActivation)
+        sys::removeStaleCopies(programDir);
     media::playSound(firstActivation ? media::openSoundFile() : media::popupSoundFile(), false);
     firstActivation = false;
 

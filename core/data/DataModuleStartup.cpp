@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Files.h"
 
 #include <QFileInfo>
 
@@ -32,6 +33,8 @@ QString q(const QString& identifier)
 void TDataModule1::DataModuleCreate()
 {
     completed = false;
+    // What archive or restore copies cut off at an earlier run left beside the databases.
+    sys::removeStaleCopies(folder);
     // A main file that is no database of this program (an empty file opens as an empty
     // database) is reported and never written: no key change, no HSP, no upgrade.
     const db::Error notOurs(QStringLiteral("La table \"Etablissement\" n'existe pas"));

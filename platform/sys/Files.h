@@ -2,6 +2,7 @@
 // File helpers of the program. Failures throw text::Error (kind File) with a readable text.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace sys {
 
@@ -15,5 +16,38 @@ void copyReplace(const QString& source, const QString& target);
 void writeFile(const QString& path, const QByteArray& bytes);
 // Text in UTF-8, line breaks as given.
 void writeTextFile(const QString& path, const QString& text);
+
+// Copies of the database files (archives, the safety copy, a restored database) are written
+// into a hidden file beside their target, "." + name + ".part", and renamed into place when
+// whole. A copy cut off (a killed program, a power cut) leaves that file behind, with the
+// journal the database engine may have opened for it (".part-journal", ".part-wal", ".part-shm").
+
+// The temporary file of a copy to `target`.
+QString partFileFor(const QString& target);
+// Whether a file name is that of such a temporary file or of its journal.
+bool isPartFileName(const QString& fileName);
+
+// Removes the temporary files that cut-off copies left in `folder` (plain files only, never a
+// link, a folder or any other file), unless a copy into that folder is running in this or
+// another program. Returns the names removed.
+QStringList removeStaleParts(const QString& folder);
+// The same in the folders where the programs copy the database: the program folder (a
+// restore) and its Archive folder (archives and the safety copy).
+QStringList removeStaleCopies(const QString& programDir);
+
+// Held for the length of a copy into a folder: taking it first removes the folder's stale
+// temporary files (when no other copy runs there); while it is held, nobody removes them.
+// Released with the object, or by the system when the program ends in any way.
+class CopyFolderLock
+{
+public:
+    explicit CopyFolderLock(const QString& folder);
+    ~CopyFolderLock();
+    CopyFolderLock(const CopyFolderLock&) = delete;
+    CopyFolderLock& operator=(const CopyFolderLock&) = delete;
+
+private:
+    int fd = -1;
+};
 
 } // namespace sys

@@ -3,6 +3,7 @@
 #include "archive/ArchiveJobs.h"
 #include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
 
@@ -16,6 +17,22 @@
 using namespace Qt::StringLiterals;
 using namespace arshivo;
 using fixture::kKeys;
+
+// Every entry of a folder, hidden ones included, by name.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The temporary files of copies in a folder.
+QStringList partsIn(const QString& folder)
+{
+    QStringList out;
+    for (const QString& name : entries(folder))
+        if (sys::isPartFileName(name))
+            out << name;
+    return out;
+}
 
 class TstArchive : public QObject
 {
@@ -61,6 +78,9 @@ private Q_SLOTS:
     void createdFilesAreOwnerOnly();
     void survivesKills_data();
     void survivesKills();
+    void staleCopiesRemoved();
+    void noCleaningWhileACopyRuns();
+    void copiesClearTheirFolderFirst();
 
     void startQasrelWithoutShell();
     void startQasrelMissing();
@@ -86,6 +106,8 @@ void TstArchive::names_data()
     QTest::newRow("dot dot") << u".."_s << refused << QString();
     QTest::newRow("absolute") << u"/tmp/x.mdb"_s << refused << QString();
     QTest::newRow("control") << u"a\tb.mdb"_s << refused << QString();
+    QTest::newRow("a copy's temporary name") << u".fin.mdb.part"_s << refused << QString();
+    QTest::newRow("hidden, not temporary") << u".fin.mdb"_s << ok << u".fin.mdb"_s;
     QTest::newRow("safety copy") << u"Ledgora_Actuelle.mdb"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy bare") << u"Ledgora_Actuelle"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy case") << u"ledgora_actuelle.MDB"_s << reserved << u"ledgora_actuelle.MDB"_s;
@@ -376,6 +398,7 @@ void TstArchive::survivesKills()
     }
     const QStringList marks{u"working"_s, u"A"_s, u"B"_s};
     int journals = 0;
+    qsizetype leftParts = 0;
     for (int kill = 0; kill < 20; ++kill) {
         QProcess child;
         child.start(QStringLiteral(CRASH_CHILD), args);
@@ -404,8 +427,11 @@ void TstArchive::survivesKills()
         if (job == u"archive"_s && QFileInfo::exists(archived(u"loop.mdb"_s)))
             QCOMPARE(fixture::integrityOf(archived(u"loop.mdb"_s), kKeys.current), u"ok"_s);
 
-        // Arshivo archives without refusal, and the copy holds one whole state.
+        leftParts += partsIn(program()).size() + partsIn(archiveFolderPath(program())).size();
+        // Arshivo archives without refusal, and the copy holds one whole state; nothing of a
+        // copy cut off stays in the archive folder.
         archiveDatabase(program(), u"after.mdb"_s, kKeys);
+        QCOMPARE(partsIn(archiveFolderPath(program())), QStringList());
         QCOMPARE(fixture::integrityOf(archived(u"after.mdb"_s), kKeys.current), u"ok"_s);
         QCOMPARE(fixture::markOf(archived(u"after.mdb"_s), kKeys.current), fixture::markOf(working(), kKeys.current));
         if (job == u"commit"_s)
@@ -423,6 +449,100 @@ void TstArchive::survivesKills()
         }
     }
     qInfo("%d of 20 kills left a journal beside the working database", journals);
+    qInfo("%d temporary files of cut-off copies found after the kills", int(leftParts));
+    // The next start clears what is left.
+    sys::removeStaleCopies(program());
+    QCOMPARE(partsIn(program()), QStringList());
+    QCOMPARE(partsIn(archiveFolderPath(program())), QStringList());
+    QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
+}
+
+void TstArchive::staleCopiesRemoved()
+{
+    // Left by copies cut off: an archive, a restore, a safety copy and their journals.
+    const QString archive = archiveFolderPath(program());
+    QDir().mkpath(archive);
+    const QStringList stale{u".Ledgora.mdb.part"_s, u".Ledgora.mdb.part-journal"_s};
+    const QStringList staleInArchive{u".fin 2024.mdb.part"_s, u".Ledgora_Actuelle.mdb.part-wal"_s,
+                                     u".x.part-shm"_s};
+    for (const QString& name : stale)
+        fixture::writeBytes(QDir(program()).filePath(name), QByteArray(4096, 's'));
+    for (const QString& name : staleInArchive)
+        fixture::writeBytes(QDir(archive).filePath(name), QByteArray(4096, 's'));
+    // Anything else stays: other names, a folder and a link of such a name, what a link
+    // points to.
+    makeArchive(u"fin.mdb"_s, u"fin"_s);
+    const QString outside = QDir(program()).filePath(u"outside.mdb"_s);
+    fixture::writeBytes(outside, "kept");
+    for (const QString& name : {u"notes.part"_s, u".part"_s, u".hidden"_s, u".x.part.bak"_s, u"x.mdb.part"_s,
+                                u".Ledgora.mdb.partial"_s})
+        fixture::writeBytes(QDir(program()).filePath(name), "kept");
+    QDir().mkpath(QDir(archive).filePath(u".folder.part"_s));
+    QVERIFY(QFile::link(outside, QDir(archive).filePath(u".link.mdb.part"_s)));
+    const QStringList keptHere = [&] {
+        QStringList all = entries(program());
+        for (const QString& name : stale)
+            all.removeOne(name);
+        return all;
+    }();
+    const QStringList keptThere{u".folder.part"_s, u".link.mdb.part"_s, u"fin.mdb"_s};
+    const QByteArray working_ = fixture::bytesOf(working());
+
+    QStringList removed = sys::removeStaleCopies(program());
+    removed.sort();
+    QStringList expected = stale + staleInArchive;
+    expected.sort();
+    QCOMPARE(removed, expected);
+    QCOMPARE(entries(program()), keptHere);
+    QCOMPARE(entries(archive), keptThere);
+    QCOMPARE(fixture::bytesOf(outside), QByteArray("kept"));
+    QCOMPARE(fixture::bytesOf(working()), working_);
+    QCOMPARE(fixture::markOf(archived(u"fin.mdb"_s), kKeys.current), u"fin"_s);
+    // Nothing to do the second time, nor without an archive folder.
+    QCOMPARE(sys::removeStaleCopies(program()), QStringList());
+    QVERIFY(QDir(archive).removeRecursively());
+    QCOMPARE(sys::removeStaleCopies(program()), QStringList());
+}
+
+void TstArchive::noCleaningWhileACopyRuns()
+{
+    // The temporary file of a copy in progress (here, held as a copy holds its folder) is not
+    // stale: neither a start nor another copy removes it.
+    const QString archive = archiveFolderPath(program());
+    QDir().mkpath(archive);
+    const QString part = sys::partFileFor(archived(u"running.mdb"_s));
+    {
+        const sys::CopyFolderLock running(archive);
+        fixture::writeBytes(part, "being written");
+        QCOMPARE(sys::removeStaleCopies(program()), QStringList());
+        archiveDatabase(program(), u"other.mdb"_s, kKeys);
+        QCOMPARE(fixture::bytesOf(part), QByteArray("being written"));
+        QCOMPARE(fixture::markOf(archived(u"other.mdb"_s), kKeys.current), u"working"_s);
+    }
+    // Once that copy is gone, what it left is.
+    QCOMPARE(sys::removeStaleCopies(program()), QStringList{part.section(u'/', -1)});
+}
+
+void TstArchive::copiesClearTheirFolderFirst()
+{
+    const QString archive = archiveFolderPath(program());
+    QDir().mkpath(archive);
+    // An archive copy clears the archive folder.
+    fixture::writeBytes(QDir(archive).filePath(u".old.mdb.part"_s), QByteArray(8192, 's'));
+    archiveDatabase(program(), u"new.mdb"_s, kKeys);
+    QCOMPARE(entries(archive), QStringList{u"new.mdb"_s});
+
+    // A restore clears the program folder, where it writes, and the archive folder, where the
+    // safety copy goes: a journal of an earlier temporary file is not left beside the new one.
+    const QString chosen = makeArchive(u"chosen.mdb"_s, u"chosen"_s);
+    fixture::writeBytes(sys::partFileFor(working()) + u"-journal"_s, QByteArray(4096, 'j'));
+    fixture::writeBytes(sys::partFileFor(safetyCopyPath(program())), QByteArray(4096, 's'));
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"chosen"_s);
+    QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
+    QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
+    QCOMPARE(partsIn(program()), QStringList());
+    QCOMPARE(partsIn(archive), QStringList());
 }
 
 void TstArchive::startQasrelWithoutShell()

@@ -101,6 +101,7 @@ private Q_SLOTS:
     }
 
     void opensReady();
+    void startRemovesStaleCopies();
     void archive_data();
     void archive();
     void archiveTwiceReplaces();
@@ -143,6 +144,26 @@ void TstArchiveWindow::opensReady()
     QVERIFY(fresh.Timer3->isActive());
     QVERIFY(!window->Timer3->isActive());
     QCOMPARE(sounds->played, QStringList{u"REMINDER.WAV"_s});
+}
+
+void TstArchiveWindow::startRemovesStaleCopies()
+{
+    // Copies killed at an earlier run left their hidden temporary files.
+    delete window;
+    window = nullptr;
+    QDir().mkpath(archiveFolderPath(program()));
+    const QString restorePart = QDir(program()).filePath(u".Ledgora.mdb.part"_s);
+    const QString archivePart = archived(u".fin_2024.mdb.part"_s);
+    fixture::writeBytes(restorePart, QByteArray(8192, 's'));
+    fixture::writeBytes(archivePart, QByteArray(8192, 's'));
+    makeArchive(u"fin_2023.mdb"_s, u"2023"_s);
+    fixture::writeBytes(QDir(program()).filePath(u".settings.part.ini"_s), "kept");
+    openWindow();
+    QVERIFY(!QFileInfo::exists(restorePart));
+    QVERIFY(!QFileInfo::exists(archivePart));
+    QCOMPARE(fixture::markOf(archived(u"fin_2023.mdb"_s), kKeys.current), u"2023"_s);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
+    QVERIFY(QFileInfo::exists(QDir(program()).filePath(u".settings.part.ini"_s)));
 }
 
 void TstArchiveWindow::archive_data()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace coredata;
@@ -64,6 +65,30 @@ private Q_SLOTS:
         QCOMPARE(m.ATS->RecordCount(), 13);
         QVERIFY(m.ADOTable2->Filtered());
         QCOMPARE(m.ADOTable6->FindField(u"Salaire1989"_qs) != nullptr, true);
+    }
+
+    void staleCopiesGoAtStart()
+    {
+        // Arshivo killed in the middle of a restore and of an archive copy left their hidden
+        // temporary files; Qasrel's start removes them and nothing else.
+        fixture::Program p;
+        p.build();
+        const QDir folder(p.folder());
+        QVERIFY(folder.mkpath(u"Archive"_qs));
+        const QStringList stale{u".Ledgora.mdb.part"_qs, u"Archive/.fin_2024.mdb.part"_qs,
+                                u"Archive/.fin_2024.mdb.part-journal"_qs};
+        const QStringList kept{u"Archive/fin_2023.mdb"_qs, u"Archive/.fin_2024.mdb"_qs, u".Ledgora.mdb.bak"_qs};
+        for (const QString& name : stale + kept) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        TDataModule1& m = p.start();
+        QVERIFY(m.startCompleted());
+        for (const QString& name : stale)
+            QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QCOMPARE(QFileInfo(folder.filePath(name)).size(), 4096);
     }
 
     void componentsAndSources()
