@@ -39,6 +39,16 @@ Transfer* Downloader::newTransfer(const TransferOptions& o)
     return t;
 }
 
+void Downloader::discardFile()
+{
+    if (!file)
+        return;
+    const QString path = file->fileName();
+    file->close();
+    file.reset();
+    QFile::remove(path);
+}
+
 void Downloader::cancel()
 {
     // Dropping the guard drops the running transfer and any pending pause with it.
@@ -46,7 +56,7 @@ void Downloader::cancel()
     delete guard;
     guard = new QObject(this);
     current = nullptr;
-    file.reset();
+    discardFile(); // a file cut off is no installer
     busy = false;
     if (open)
         Q_EMIT workEnd();
@@ -118,7 +128,7 @@ void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFai
     file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString error = u"Cannot create the file "_s + filePath + u": "_s + file->errorString();
-        file.reset();
+        discardFile();
         QTimer::singleShot(0, g, [next, error] { next(error); });
         return;
     }
@@ -141,8 +151,12 @@ void Downloader::fileTry(int n, const QUrl& url, const QString& filePath, TryFai
                 ok = false;
                 error = u"Cannot write the file: "_s + file->errorString();
             }
-            file->close();
-            file.reset();
+            if (ok) {
+                file->close();
+                file.reset();
+            } else {
+                discardFile(); // a failed or refused try leaves nothing of what it wrote
+            }
         }
         if (t->wasAccepted())
             Q_EMIT workEnd();

@@ -49,10 +49,13 @@ public:
 
     // GETs `url` and decodes it as UTF-8; the error of the last try goes to `done`.
     void getText(const QUrl& url, TextDone done);
-    // GETs `url` into `filePath`, recreated for each try. `tryFailed` runs after each failed
+    // GETs `url` into `filePath`, recreated for each try. A try that fails or is refused
+    // (status, size, rate, deadline, write error) removes the file it wrote, as does a cancel:
+    // the file exists only when `done` reports success. `tryFailed` runs after each failed
     // try but the last, before the pause.
     void downloadFile(const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done);
-    // Stops the transfer or pause in progress; no callback runs afterwards.
+    // Stops the transfer or pause in progress (a file being written is removed); no callback
+    // runs afterwards.
     void cancel();
     bool isBusy() const { return busy; }
 
@@ -65,6 +68,8 @@ private:
     void textTry(int n, const QUrl& url, TextDone done);
     void fileTry(int n, const QUrl& url, const QString& filePath, TryFailed tryFailed, FileDone done);
     Transfer* newTransfer(const TransferOptions& o);
+    // Closes and removes the file of the try in progress.
+    void discardFile();
 
     QNetworkAccessManager manager;
     TransferOptions options;

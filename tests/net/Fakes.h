@@ -4,14 +4,21 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class ScriptedBoxes : public net::UpdateBoxes
 {
 public:
     QStringList shown;   // "notice: ...", "info: ...", "confirm: ..." in order
     QList<bool> answers; // consumed by the questions in order; No when exhausted
+    std::function<void()> onNotice; // runs as each notice is shown
 
-    void notice(const QString& text) override { shown << QStringLiteral("notice: ") + text; }
+    void notice(const QString& text) override
+    {
+        shown << QStringLiteral("notice: ") + text;
+        if (onNotice)
+            onNotice();
+    }
     bool askInformation(const QString& text) override
     {
         shown << QStringLiteral("info: ") + text;

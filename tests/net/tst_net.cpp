@@ -520,6 +520,13 @@ private Q_SLOTS:
 
         ScriptedBoxes boxes;
         boxes.answers = {true, true};
+        // Each failure is told with nothing of the installer left on disk.
+        const QString installer = net::installerPath(programDir);
+        QStringList leftAtNotice;
+        boxes.onNotice = [&] {
+            if (QFile::exists(installer))
+                leftAtNotice << boxes.shown.last();
+        };
         RecordingProgress progress;
         net::UpdateEnvironment env = environment(server->url(u"/Version.ini"_s).toString());
         if (answer.kind == Answer::Kind::Silent)
@@ -532,8 +539,10 @@ private Q_SLOTS:
         verifyShown(boxes.shown, shown);
         QTEST(holder.hits("GET", "/setup.run"), "gets");
         QCOMPARE(holder.hits("GET", "/elsewhere"), 0);
-        QVERIFY(!QFile::exists(net::installerPath(programDir)) ||
-                !(QFile::permissions(net::installerPath(programDir)) & QFileDevice::ExeOwner));
+        QCOMPARE(leftAtNotice, QStringList());
+        QVERIFY(!QFile::exists(installer));
+        QCOMPARE(QDir(net::updateFolderPath(programDir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(!QFile::exists(net::launcherPath(programDir)));
         QCOMPARE(programEnds, 0);
         QCOMPARE(progress.open, 0);
@@ -576,6 +585,12 @@ private Q_SLOTS:
                                                          sha256Of(fakeInstaller()))));
         ScriptedBoxes boxes;
         boxes.answers = {true, true};
+        const QString installer = net::installerPath(programDir);
+        QStringList leftAtNotice;
+        boxes.onNotice = [&] {
+            if (QFile::exists(installer))
+                leftAtNotice << boxes.shown.last();
+        };
         net::UpdateEnvironment env = environment(server->url(u"/Version.ini"_s).toString());
         env.timing.readTimeoutMs = 60000;
         env.timing.installerMaxBytes = maxBytes;
@@ -590,11 +605,35 @@ private Q_SLOTS:
         expected << notice(texts::downloadFailed(3, error));
         QCOMPARE(boxes.shown, expected);
         QCOMPARE(server->hits("GET", "/setup.run"), 3);
-        const QString installer = net::installerPath(programDir);
-        QVERIFY(!QFile::exists(installer) || !(QFile::permissions(installer) & QFileDevice::ExeOwner));
-        QVERIFY(QFileInfo(installer).size() <= std::min(maxBytes, qint64(64) << 20));
+        // Every try removed what it wrote before its failure was told.
+        QCOMPARE(leftAtNotice, QStringList());
+        QVERIFY(!QFile::exists(installer));
         QVERIFY(!QFile::exists(net::launcherPath(programDir)));
         QCOMPARE(programEnds, 0);
+    }
+
+    // A download stopped half-way (the sign-in window closed, the program ending) leaves no
+    // piece of an installer behind.
+    void cancelledDownloadLeavesNothing()
+    {
+        auto server = startServer();
+        server->setAnswer("/setup.run", Answer{Answer::Kind::Drip, 200, "OK", fakeInstaller(), {}, 0, -2, 20});
+        server->setAnswer("/Version.ini", ok(versionText(u"3.7.0"_s, server->url(u"/setup.run"_s).toString(),
+                                                         sha256Of(fakeInstaller()))));
+        ScriptedBoxes boxes;
+        boxes.answers = {true, true};
+        RecordingProgress progress;
+        net::UpdateClient client(environment(server->url(u"/Version.ini"_s).toString()), boxes, &progress);
+        client.checkForUpdates();
+        const QString installer = net::installerPath(programDir);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.works.isEmpty(), 15000); // bytes are being written
+        QVERIFY(QFile::exists(installer));
+        client.cancel();
+        QVERIFY(!QFile::exists(installer));
+        QCOMPARE(progress.open, 0);
+        QTest::qWait(200); // nothing comes back after the cancel
+        QVERIFY(!QFile::exists(installer));
+        QCOMPARE(boxes.shown, QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s)});
     }
 
     void transportRefused_data()
