@@ -18,7 +18,9 @@ function(qasrel_library target)
 endfunction()
 
 # qasrel_test(<name> SOURCES <files>... LIBS <targets>...)
-# A Qt Test executable run headless under CTest.
+# A Qt Test executable run headless under CTest, stopped after QASREL_TEST_TIMEOUT seconds
+# (300; more for the slower sanitizer build).
+set(QASREL_TEST_TIMEOUT 300 CACHE STRING "Seconds after which CTest stops a test program")
 function(qasrel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -27,7 +29,7 @@ function(qasrel_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;QASREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QASREL_PROGRAM_DIR=${QASREL_PROGRAM_DIR}"
-    TIMEOUT 300)
+    TIMEOUT ${QASREL_TEST_TIMEOUT})
 endfunction()
 
 # qasrel_subsystem(<name> [DOMAIN_DEPS <targets>...] [WINDOW_DEPS <targets>...])

@@ -30,9 +30,14 @@ void UpDown::setAssociate(QLineEdit* field)
 {
     if (edit)
         edit->removeEventFilter(this);
+    QObject::disconnect(forget);
     edit = field;
-    if (edit)
-        edit->installEventFilter(this);
+    watched = field;
+    if (field) {
+        field->installEventFilter(this);
+        // Events keep coming while the field is destroyed: from then on it is not looked at.
+        forget = connect(field, &QObject::destroyed, this, [this] { watched = nullptr; });
+    }
 }
 
 void UpDown::setRange(int min, int max)
@@ -57,16 +62,18 @@ void UpDown::step(int delta)
     setPosition(pos + delta);
 }
 
-bool UpDown::eventFilter(QObject* watched, QEvent* event)
+bool UpDown::eventFilter(QObject* object, QEvent* event)
 {
-    if (watched == edit && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The identity is compared as a plain object: a field being destroyed is no line edit any
+    // more, and is never used as one.
+    if (event->type() == QEvent::KeyPress && object == watched && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             step(key == Qt::Key_Up ? 1 : -1);
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(object, event);
 }
 
 } // namespace ui

@@ -34,12 +34,14 @@ public:
     QToolButton* downButton() const { return down; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
     void step(int delta);
 
     QPointer<QLineEdit> edit;
+    QObject* watched = nullptr; // the field whose keys are filtered, until it is destroyed
+    QMetaObject::Connection forget;
     QToolButton* up;
     QToolButton* down;
     int low = 0;

@@ -96,6 +96,8 @@ std::map<QString, const stock::SummaryRow*> byDesignation(const std::vector<stoc
         m[r.designation] = &r;
     return m;
 }
+// The map points into the rows: they must outlive it.
+void byDesignation(std::vector<stock::SummaryRow>&&) = delete;
 
 QStringList shownColumn(db::TableObject& t, const QString& field)
 {
@@ -413,7 +415,8 @@ void TstSearch::missingVoucherGivesAnEmptyName()
     v.entry(1, day(2026, 3, 1), kNour);
     v.entryLine(7, day(2026, 3, 1), kOil, 3, 10); // its voucher is gone
     v.entryLine(1, day(2026, 3, 2), kSugar, 4, 20);
-    const auto rows = byDesignation(stock::supplySummary(store.conn(), std::nullopt));
+    const auto summary = stock::supplySummary(store.conn(), std::nullopt);
+    const auto rows = byDesignation(summary);
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(*rows.at(kOil)->name, QString());
     QCOMPARE(*rows.at(kSugar)->name, kNour);

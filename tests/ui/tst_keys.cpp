@@ -329,6 +329,21 @@ void TstKeysAndControls::upDownOfAnEdit()
     QCOMPARE(changes, (QStringList{QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2024"),
                                    QStringLiteral("2023"), QStringLiteral("2024"), QStringLiteral("2500"),
                                    QStringLiteral("20x4"), QStringLiteral("2499")}));
+
+    // A field destroyed before its control (a window's children go in creation order): the
+    // control outlives it, its arrows step its own position, and a new field can be bound.
+    auto* shortLived = new QLineEdit(&form);
+    upDown.setAssociate(shortLived);
+    shortLived->setFocus();
+    QTest::keyClick(shortLived, Qt::Key_Down);
+    QCOMPARE(shortLived->text(), QStringLiteral("2498"));
+    delete shortLived;
+    QCOMPARE(upDown.associate(), nullptr);
+    upDown.upButton()->click();
+    QCOMPARE(upDown.position(), 2499);
+    upDown.setAssociate(&edit);
+    QTest::keyClick(&edit, Qt::Key_Up);
+    QCOMPARE(edit.text(), QStringLiteral("2500"));
 }
 
 void TstKeysAndControls::typingOverDateParts_data()
