@@ -135,8 +135,9 @@ void TstForm11Document::fourPagesWithReason()
     const double w = p.wageAt(2, text::today());
     QCOMPARE(doc.texts(u"Memo58"_s).mid(0, 4),
              (QStringList{u" يوم 30"_s, u" يوم 30"_s, u"21 يوم "_s, QString()}));
-    QCOMPARE(doc.texts(u"Memo60"_s).mid(0, 3),
-             (QStringList{fx::fmt(w), fx::fmt(w), fx::fmt(rules::roundAmount(21 * w / 30))}));
+    // The cut month as computed, to the cent: days × wage / 30 and 9 % of it.
+    QCOMPARE(doc.texts(u"Memo60"_s).mid(0, 3), (QStringList{fx::fmt(w), fx::fmt(w), fx::fmt(21 * w / 30)}));
+    QCOMPARE(doc.texts(u"Memo61"_s).at(2), fx::fmt(21 * w / 30 * 9 / 100));
 
     // Without a reason the next print has two pages again; the dates follow their boxes.
     // (`doc` is not read again: the next capture may move it.)
