@@ -8,7 +8,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -27,28 +30,53 @@ const QString kCancel = QStringLiteral("Annuler");
 const QString kConfirm = QStringLiteral("Confirmer");
 const QString kInformation = QStringLiteral("Informations");
 
+// The room a window manager's title bar takes besides the caption: the window's icon, the
+// close, minimise and maximise buttons and their spacing.
+constexpr int kTitleBarDecorations = 150;
+// An input box is never narrower than this: the typed value has room to be read.
+constexpr int kInputBoxWidth = 400;
+
 QWidget* boxParent()
 {
     return Activation::active();
 }
 
+struct BoxLook
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QStringList buttons;    // the first accepts (Yes or OK), the second answers No
+};
+
+BoxLook lookOf(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Warning:
+        return {QMessageBox::Warning, kConfirm, {kYes}};
+    case BoxKind::Error:
+        return {QMessageBox::Critical, programName(), {kOk}};
+    case BoxKind::Question:
+        return {QMessageBox::Question, kConfirm, {kYes, kNo}};
+    case BoxKind::InformationQuestion:
+        return {QMessageBox::Information, kInformation, {kYes, kNo}};
+    default:
+        return {QMessageBox::NoIcon, programName(), {kOk}};
+    }
+}
+
 // One-button box (notice, warning, error).
-void oneButton(BoxKind kind, QMessageBox::Icon icon, const QString& title, const QString& text,
-               const QString& button)
+void oneButton(BoxKind kind, const QString& text)
 {
     if (hook) {
-        hook->record({kind, title, text, {button}, {}, {}});
+        const BoxLook look = lookOf(kind);
+        hook->record({kind, look.title, text, look.buttons, {}, {}});
         return;
     }
     BoxScope scope;
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, boxParent());
-    QPushButton* b = box.addButton(button, QMessageBox::AcceptRole);
-    box.setDefaultButton(b);
-    box.setEscapeButton(b);
-    box.exec();
+    makeMessageBox(boxParent(), kind, text)->exec();
 }
 
-bool yesNo(BoxKind kind, QMessageBox::Icon icon, const QString& title, const QString& text, bool defaultNo = false)
+bool yesNo(BoxKind kind, const QString& text, bool defaultNo = false)
 {
     const QString defaultButton = defaultNo ? kNo : kYes;
     if (hook) {
@@ -56,19 +84,24 @@ bool yesNo(BoxKind kind, QMessageBox::Icon icon, const QString& title, const QSt
         if (!hook->take(a))
             hook->countMissing();
         const bool yes = a.kind == BoxHook::Answer::Yes || (a.kind == BoxHook::Answer::Enter && !defaultNo);
-        ShownBox shown{kind, title, text, {kYes, kNo}, {}, yes ? QStringLiteral("Oui") : QStringLiteral("Non")};
+        ShownBox shown{kind, lookOf(kind).title, text, {kYes, kNo}, {}, yes ? QStringLiteral("Oui") : QStringLiteral("Non")};
         shown.defaultButton = defaultButton;
         hook->record(shown);
         return yes;
     }
     BoxScope scope;
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, boxParent());
-    QPushButton* yes = box.addButton(kYes, QMessageBox::YesRole);
-    QPushButton* no = box.addButton(kNo, QMessageBox::NoRole);
-    box.setDefaultButton(defaultNo ? no : yes);
-    box.setEscapeButton(no);  // closing the box answers No
-    box.exec();
-    return box.clickedButton() == yes;
+    const auto box = makeMessageBox(boxParent(), kind, text, defaultNo);
+    box->exec();
+    return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+}
+
+// A proposed file name never names a folder: "/" and "\\" in a document's title become "-".
+QString fileNameOf(QString proposed)
+{
+    for (QChar& c : proposed)
+        if (c == u'/' || c == u'\\')
+            c = u'-';
+    return proposed;
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -150,32 +183,82 @@ void setProgramName(const QString& name)
 
 void showMessage(const QString& text)
 {
-    oneButton(BoxKind::Notice, QMessageBox::NoIcon, programName(), text, kOk);
+    oneButton(BoxKind::Notice, text);
 }
 
 void showWarning(const QString& text)
 {
-    oneButton(BoxKind::Warning, QMessageBox::Warning, kConfirm, text, kYes);
+    oneButton(BoxKind::Warning, text);
 }
 
 void showErrorBox(const QString& message)
 {
-    oneButton(BoxKind::Error, QMessageBox::Critical, programName(), message, kOk);
+    oneButton(BoxKind::Error, message);
 }
 
 bool askYesNo(const QString& text)
 {
-    return yesNo(BoxKind::Question, QMessageBox::Question, kConfirm, text);
+    return yesNo(BoxKind::Question, text);
 }
 
 bool askDestructive(const QString& text)
 {
-    return yesNo(BoxKind::Question, QMessageBox::Question, kConfirm, text, true);
+    return yesNo(BoxKind::Question, text, true);
 }
 
 bool askInformation(const QString& text)
 {
-    return yesNo(BoxKind::InformationQuestion, QMessageBox::Information, kInformation, text);
+    return yesNo(BoxKind::InformationQuestion, text);
+}
+
+int titleBarWidth(const QString& title)
+{
+    // Window managers draw captions bold and somewhat larger than a window's own text.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarDecorations;
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, BoxKind kind, const QString& text, bool defaultNo)
+{
+    const BoxLook look = lookOf(kind);
+    auto box = std::make_unique<QMessageBox>(look.icon, look.title, text, QMessageBox::NoButton, parent);
+    QPushButton* accept = box->addButton(look.buttons.first(), look.buttons.size() > 1 ? QMessageBox::YesRole
+                                                                                      : QMessageBox::AcceptRole);
+    QPushButton* no = look.buttons.size() > 1 ? box->addButton(look.buttons[1], QMessageBox::NoRole) : nullptr;
+    box->setDefaultButton(defaultNo && no ? no : accept);
+    box->setEscapeButton(no ? no : accept);  // closing a question answers No
+    // The box sizes itself to its layout when shown: a row as wide as the title bar needs keeps
+    // the title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int width = titleBarWidth(look.title) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
+}
+
+std::unique_ptr<QInputDialog> makeInputDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                                              const QString& defaultValue)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(caption);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultValue);
+    dialog->setOkButtonText(kOk);
+    dialog->setCancelButtonText(kCancel);
+    // The dialog keeps to its layout's size: the field's width makes room for the title and
+    // for the value.
+    if (auto* edit = dialog->findChild<QLineEdit*>()) {
+        const QMargins m = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(qMax(kInputBoxWidth, titleBarWidth(caption)) - m.left() - m.right());
+    }
+    return dialog;
 }
 
 bool confirmDeleteRow()
@@ -194,13 +277,8 @@ QString inputBox(const QString& caption, const QString& prompt, const QString& d
         return value;
     }
     BoxScope scope;
-    QInputDialog dialog(boxParent());
-    dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultValue);
-    dialog.setOkButtonText(kOk);
-    dialog.setCancelButtonText(kCancel);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : defaultValue;
+    const auto dialog = makeInputDialog(boxParent(), caption, prompt, defaultValue);
+    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : defaultValue;
 }
 
 QString openFileDialog(const QString& caption, const QString& directory, const QString& filter,
@@ -211,7 +289,8 @@ QString openFileDialog(const QString& caption, const QString& directory, const Q
 
 QString saveFileDialog(const QString& caption, const QString& proposedName, const QString& filter)
 {
-    return fileDialog(BoxKind::SaveFile, caption, QDir(documentsFolder()).filePath(proposedName), filter, {});
+    return fileDialog(BoxKind::SaveFile, caption, QDir(documentsFolder()).filePath(fileNameOf(proposedName)), filter,
+                      {});
 }
 
 QString documentsFolder()
@@ -232,6 +311,11 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& capt
     dialog->setLayoutDirection(Qt::RightToLeft);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // Qt's Arabic buttons are imperatives that read as words cut short ("ألغِ"), and its save
+    // dialog may offer "افتح"; ours name the action.
+    dialog->setLabelText(QFileDialog::Accept, save ? QStringLiteral("حفظ") : QStringLiteral("فتح"));
+    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
+    dialog->setMinimumWidth(titleBarWidth(caption));
     if (save) {
         const QFileInfo proposed(directory);
         dialog->setDirectory(proposed.absolutePath());

@@ -9,6 +9,8 @@
 #include <memory>
 
 class QFileDialog;
+class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -51,6 +53,17 @@ bool confirmDeleteRow();
 void showErrorBox(const QString& message);
 
 enum class BoxKind { Notice, Warning, Question, InformationQuestion, Error, Input, OpenFile, SaveFile };
+
+// The boxes as the functions above show them (for tests of their look): each is at least as
+// wide as its whole title in a window manager's title bar, with its buttons at their full
+// size. A message box takes Notice, Warning, Question, InformationQuestion or Error.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, BoxKind kind, const QString& text,
+                                            bool defaultNo = false);
+std::unique_ptr<QInputDialog> makeInputDialog(QWidget* parent, const QString& caption, const QString& prompt,
+                                              const QString& defaultValue);
+// The width a window needs for its whole title in a title bar, the window manager's icon and
+// buttons included.
+int titleBarWidth(const QString& title);
 
 struct ShownBox
 {

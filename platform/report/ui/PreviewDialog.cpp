@@ -190,6 +190,10 @@ void PreviewDialog::print()
 
 void PreviewDialog::pageSetup()
 {
+    // Paper and margins in millimetres, whatever the desktop's measurement system.
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    printer.setPageLayout(layout);
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted || !reprepare)
         return;

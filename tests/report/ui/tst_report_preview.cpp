@@ -4,7 +4,9 @@
 #include "platform/report/ui/PreviewDialog.h"
 #include "platform/ui/Boxes.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QPageSetupDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,6 +84,34 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().kind, ::ui::BoxKind::SaveFile);
         QCOMPARE(boxes.shown().first().text, QDir(::ui::documentsFolder()).filePath(u"كشف الراتب.pdf"_s));
+    }
+
+    // The page set-up measures in millimetres, also on a desktop that measures in inches.
+    void pageSetupInMillimetres()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Document d;
+        d.sheets.push_back(Sheet{});
+        report::ui::PreviewDialog dlg(d, {});
+        QPushButton* setup = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == u"إعداد الصفحة"_s)
+                setup = b;
+        QVERIFY(setup);
+        int shown = -1, millimetres = -2;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto* units = dialog->findChild<QComboBox*>(u"unitCombo"_s)) {
+                shown = units->currentIndex();
+                millimetres = units->findData(QVariant::fromValue(QPageLayout::Millimeter));
+            }
+            dialog->reject();
+        });
+        setup->click();
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(shown, millimetres);
     }
 
     void showPreviewIsModalAndReturns()
