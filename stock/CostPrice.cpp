@@ -309,7 +309,7 @@ MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
         cost(baseBoarders);
     if (s > 0)
         cost(baseHalf);
-    w(u"Memo45", text::formatDate(u"MMM/YYY"_s, picked));
+    w(u"Memo45", text::formatDate(u"MMM/YYY"_s, picked, text::Slash::Literal));
     return out;
 }
 
@@ -412,7 +412,7 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
             cost(baseHalf);
     }
     w(u"Memo78", text::formatDate(u"YYY"_s, last));
-    w(u"Memo87", text::formatDate(u"MMMM"_s, first) + u"  إلى  "_s + text::formatDate(u"MMMM /yyy"_s, last));
+    w(u"Memo87", text::formatDate(u"MMMM"_s, first) + u"  إلى  "_s + text::formatDate(u"MMMM /yyy"_s, last, text::Slash::Literal));
     return out;
 }
 

@@ -16,11 +16,6 @@ QString pad(int value, int width)
     return QString::number(value).rightJustified(width, u'0');
 }
 
-QString invalidDate(const QString& s)
-{
-    return QStringLiteral("'%1' n'est pas une date correcte").arg(s);
-}
-
 QString invalidDateTime(const QString& s)
 {
     return QStringLiteral("'%1' n'est pas une date et heure correcte").arg(s);
@@ -139,7 +134,7 @@ QDate strToDate(const QString& s)
 {
     QDate d;
     if (!parseDate(s, d))
-        throw ConversionError(invalidDate(s));
+        throw ConversionError(invalidDateMessage(s));
     return d;
 }
 
@@ -157,11 +152,11 @@ QDateTime strToDateTime(const QString& s)
     const bool ok = blank < 0 ? parseDate(t, d)
                               : parseDate(t.left(blank), d) && parseTime(t.mid(blank + 1).trimmed(), time);
     if (!ok)
-        throw ConversionError(blank < 0 ? invalidDate(s) : invalidDateTime(s));
+        throw ConversionError(blank < 0 ? invalidDateMessage(s) : invalidDateTime(s));
     return QDateTime(d, time);
 }
 
-QString formatDateTime(const QString& format, const QDateTime& dt)
+QString formatDateTime(const QString& format, const QDateTime& dt, Slash slash)
 {
     if (!dt.isValid())
         return QString();
@@ -223,9 +218,9 @@ QString formatDateTime(const QString& format, const QDateTime& dt)
             out += pad(t.msec(), count >= 3 ? 3 : 1);
             break;
         default:
-            // "/" stands for the date separator, as in the regional settings; all else is literal.
+            // "/" stands for the date separator unless told otherwise; all else is literal.
             for (qsizetype k = 0; k < count; ++k)
-                out += c == u'/' ? Locale::kDateSeparator : c;
+                out += c == u'/' && slash == Slash::DateSeparator ? Locale::kDateSeparator : c;
             break;
         }
         i += count;
@@ -233,9 +228,14 @@ QString formatDateTime(const QString& format, const QDateTime& dt)
     return out;
 }
 
-QString formatDate(const QString& format, const QDate& d)
+QString formatDate(const QString& format, const QDate& d, Slash slash)
 {
-    return formatDateTime(format, QDateTime(d, QTime(0, 0)));
+    return formatDateTime(format, QDateTime(d, QTime(0, 0)), slash);
+}
+
+QString invalidDateMessage(const QString& typed)
+{
+    return QStringLiteral("'%1' n'est pas une date correcte").arg(typed);
 }
 
 int yearOf(const QDate& d)

@@ -20,12 +20,18 @@ QDate strToDate(const QString& s);                  // throws ConversionError
 bool tryStrToDate(const QString& s, QDate& out);
 QDateTime strToDateTime(const QString& s);          // "dd-mm-yyyy[ hh:nn[:ss]]"; throws ConversionError
 
+// What a format's "/" writes: the date separator ("-"), as in the regional settings, or a slash,
+// where a document prints the month and the year with a slash between them ("ديسمبر/2026").
+enum class Slash { DateSeparator, Literal };
+
 // Delphi-style FormatDateTime: d dd ddd/dddd (day name) m mm mmm mmmm yy yyy yyyy h hh n nn s ss
-// z zzz, case-insensitive; "m" after "h" means minutes; "/" stands for the date separator ("-"),
-// as it does in the regional settings; quoted text and other characters are literal.
-// An invalid (NULL) date gives an empty text.
-QString formatDateTime(const QString& format, const QDateTime& dt);
-QString formatDate(const QString& format, const QDate& d);
+// z zzz, case-insensitive; "m" after "h" means minutes; "/" as `slash` says; quoted text and
+// other characters are literal. An invalid (NULL) date gives an empty text.
+QString formatDateTime(const QString& format, const QDateTime& dt, Slash slash = Slash::DateSeparator);
+QString formatDate(const QString& format, const QDate& d, Slash slash = Slash::DateSeparator);
+
+// The refusal of a typed text that is no date: "'31-02-2025' n'est pas une date correcte".
+QString invalidDateMessage(const QString& typed);
 
 int yearOf(const QDate& d);
 int monthOf(const QDate& d);

@@ -230,7 +230,7 @@ void TstCostPrice::monthSheetFixture()
     QCOMPARE(t.costGreen, std::optional<bool>(true));
     QCOMPARE(t.pupilDayTariff, 100.0);
     QCOMPARE(t.creditPerFed, 20000.0 / (68 + 49));
-    QVERIFY2(t.text(u"Memo45"_s).endsWith(u"-2025"_s), qPrintable(t.text(u"Memo45"_s)));
+    QCOMPARE(t.text(u"Memo45"_s), u"ديسمبر/2025"_s);
 }
 
 void TstCostPrice::monthSheetBothPupilKinds()
@@ -367,7 +367,7 @@ void TstCostPrice::periodTexts()
     QCOMPARE(across.sheet.text(u"Memo78"_s), u"2026"_s);
     QCOMPARE(across.sheet.text(u"Memo87"_s), text::formatDate(u"MMMM"_s, QDate(2025, 11, 1)) + u"  إلى  "_s +
                                                  text::formatDate(u"MMMM"_s, QDate(2026, 2, 1)) +
-                                                 u" -2026"_s);
+                                                 u" /2026"_s);
 }
 
 void TstCostPrice::missingTariffWritesNothing()

@@ -165,7 +165,7 @@ void TstSheetsPrint::periodSheetDocument()
     // October, November and December, each with its days; November's one day spent what it had.
     const QStringList months = cx::textsOf(s, u"Memo130"_s);
     QCOMPARE(months.size(), 3);
-    QCOMPARE(months[2], text::formatDate(u"mmmm/yyyy"_s, QDate(2025, 12, 2)));
+    QCOMPARE(months[2], u"ديسمبر/2025"_s);
     QCOMPARE(cx::textsOf(s, u"Memo132"_s), (QStringList{u"1,000.00"_s, u"1.00"_s, u"20,000.00"_s}));
     QCOMPARE(cx::textsOf(s, u"Memo134"_s), (QStringList{u"0.00"_s, u"0.00"_s, u"0.00"_s}));
     // The 31-12 value of the period counts every draw up to December: 80 × 15 + 10 × 1,000.

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void strToDateTime();
     void formatDateTime_data();
     void formatDateTime();
+    void formatWithSlash_data();
+    void formatWithSlash();
     void monthAndDayNames();
     void dayOfWeekStartsOnSunday_data();
     void dayOfWeekStartsOnSunday();
@@ -154,6 +156,32 @@ void TstDates::formatDateTime()
     if (!format.contains(u'h') && !format.contains(u'n'))
         QCOMPARE(text::formatDate(format, dt.date()), expected);
     QCOMPARE(text::formatDateTime(format, QDateTime()), QString());
+}
+
+// Where a document prints a slash, the slash stays; by default "/" is the date separator (the
+// month book's title and the stored forms rely on it).
+void TstDates::formatWithSlash_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("slash");
+    QTest::addColumn<QString>("separator");
+    // Tuesday 15 December 2026.
+    QTest::newRow("monthly sheet") << u"MMM/YYY"_s << u"ديسمبر/2026"_s << u"ديسمبر-2026"_s;
+    QTest::newRow("period sheet") << u"MMMM /yyy"_s << u"ديسمبر /2026"_s << u"ديسمبر -2026"_s;
+    QTest::newRow("two slashes") << u"dd/mm/yyyy"_s << u"15/12/2026"_s << u"15-12-2026"_s;
+    QTest::newRow("no slash") << u"dd-mm-yyyy"_s << u"15-12-2026"_s << u"15-12-2026"_s;
+    QTest::newRow("quoted slash") << u"mmmm'/'yyyy"_s << u"ديسمبر/2026"_s << u"ديسمبر/2026"_s;
+}
+
+void TstDates::formatWithSlash()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, slash);
+    QFETCH(QString, separator);
+    const QDate d(2026, 12, 15);
+    QCOMPARE(text::formatDate(format, d, text::Slash::Literal), slash);
+    QCOMPARE(text::formatDateTime(format, QDateTime(d, QTime(8, 0)), text::Slash::Literal), slash);
+    QCOMPARE(text::formatDate(format, d), separator);
 }
 
 void TstDates::monthAndDayNames()
