@@ -2,6 +2,7 @@
 
 #include "platform/text/Dates.h"
 #include "platform/ui/Activation.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
 #include <QPointer>
 #include <QSignalBlocker>
 
@@ -266,6 +270,82 @@ void onExit(QWidget* widget, const QObject* context, std::function<void()> f)
     FocusRouter::instance().add(new FocusWatcher(widget, context, QEvent::FocusOut, std::move(f)));
 }
 
+namespace {
+
+// One part of a picker's display format: a day, a month (number or name), a year, or text
+// between them.
+struct DatePart
+{
+    enum Kind { Day, Month, MonthName, Year, Text } kind;
+    int width = 0;  // letters of the format: "dd" 2, "MMM" 3, "yyyy" 4
+    QString text;   // Text parts
+};
+
+// The parts of a date-only format; empty when the format holds anything else (a time, a day
+// name), which the picker then leaves to the date editor's own typing.
+std::vector<DatePart> dateParts(const QString& format)
+{
+    std::vector<DatePart> parts;
+    const auto literal = [&](const QString& t) {
+        if (!parts.empty() && parts.back().kind == DatePart::Text)
+            parts.back().text += t;
+        else
+            parts.push_back({DatePart::Text, 0, t});
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            literal(format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1));
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < format.size() && format.at(i + n) == c)
+            ++n;
+        if (c == u'd' && n <= 2)
+            parts.push_back({DatePart::Day, int(n), {}});
+        else if (c == u'M' && n <= 4)
+            parts.push_back({n <= 2 ? DatePart::Month : DatePart::MonthName, int(n), {}});
+        else if (c == u'y' && (n == 2 || n == 4))
+            parts.push_back({DatePart::Year, int(n), {}});
+        else if (c.isLetter())
+            return {};
+        else
+            literal(format.mid(i, n));
+        i += n;
+    }
+    return parts;
+}
+
+QString monthNameOf(const QLocale& locale, int month, int width)
+{
+    return month >= 1 && month <= 12
+        ? locale.monthName(month, width == 3 ? QLocale::ShortFormat : QLocale::LongFormat)
+        : QString::number(month);
+}
+
+bool handsOn(QChar c)
+{
+    return c == u'-' || c == u'/' || c == u'.';
+}
+
+bool showsDay(const std::vector<DatePart>& parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [](const DatePart& p) { return p.kind == DatePart::Day; });
+}
+
+// The typed day, month and year as a date; a picker that shows no day (a month and its year)
+// keeps its hidden day within the month typed.
+QDate typedDate(int day, int month, int year, bool dayShown)
+{
+    if (!dayShown && month >= 1 && month <= 12 && QDate(year, month, 1).isValid())
+        day = qMin(day, QDate(year, month, 1).daysInMonth());
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     // Qt reverses the sections of a date in right-to-left widgets; the date reads
@@ -292,6 +372,7 @@ void DatePicker::showQuietly(QDate date)
 
 void DatePicker::setDate(QDate date)
 {
+    typing.reset();
     if (!date.isValid()) {
         setEmpty();
         return;
@@ -302,28 +383,230 @@ void DatePicker::setDate(QDate date)
 
 void DatePicker::setEmpty()
 {
+    typing.reset();
     empty = true;
     // The lowest date shows as the special text: a blank field.
     setSpecialValueText(QStringLiteral(" "));
     showQuietly(hasFocus() ? text::today() : minimumDate());
 }
 
+// Takes one typed character into the date; false when it is no typing (the editor's own keys).
+bool DatePicker::type(const QString& key)
+{
+    if (isReadOnly() || key.size() != 1 || !(key.at(0).isLetterOrNumber() || handsOn(key.at(0))))
+        return false;
+    const std::vector<DatePart> parts = dateParts(displayFormat());
+    std::vector<const DatePart*> fields;
+    for (const DatePart& p : parts)
+        if (p.kind != DatePart::Text)
+            fields.push_back(&p);
+    if (fields.empty())
+        return false;
+    const QChar c = key.at(0);
+    if (!typing) {
+        if (handsOn(c))
+            return false;
+        const QDate shown = date();
+        typing = Typing{shown.day(), shown.month(), shown.year(),
+                        qBound(0, currentSectionIndex(), int(fields.size()) - 1), {}, empty ? QDate() : shown, empty};
+    }
+    Typing& t = *typing;
+    const DatePart& part = *fields[size_t(t.part)];
+    bool full = false;
+    if (handsOn(c)) {
+        if (t.keys.isEmpty())
+            return true; // nothing typed into this part yet: the separator is the one shown
+        full = true;
+    } else if (c.isDigit()) {
+        t.keys += QChar(u'0' + c.digitValue());
+        const int v = t.keys.toInt();
+        switch (part.kind) {
+        case DatePart::Day:
+            t.day = v;
+            full = t.keys.size() >= 2 || v * 10 > 31;
+            break;
+        case DatePart::Month:
+        case DatePart::MonthName:
+            t.month = v;
+            full = t.keys.size() >= 2 || v * 10 > 12;
+            break;
+        case DatePart::Year:
+            t.year = part.width == 2 ? 2000 + v : v;
+            full = t.keys.size() >= part.width;
+            break;
+        case DatePart::Text:
+            break;
+        }
+    } else if (part.kind == DatePart::MonthName) {
+        // The first month whose name begins with the typed letters; the part is full once no
+        // other month begins with them.
+        const QString typed = (t.keys.isEmpty() || t.keys.at(0).isDigit() ? QString() : t.keys) + c;
+        int found = 0, others = 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (!monthNameOf(locale(), m, part.width).startsWith(typed, Qt::CaseInsensitive))
+                continue;
+            if (found == 0)
+                found = m;
+            else
+                ++others;
+        }
+        if (found == 0)
+            return true; // no month begins so: the letter is not taken
+        t.keys = typed;
+        t.month = found;
+        full = others == 0;
+    } else {
+        return true; // a letter in a part of digits
+    }
+    // A typed date that exists is held at once, as each digit is typed.
+    const QDate now = typedDate(t.day, t.month, t.year, showsDay(parts));
+    if (now.isValid() && now >= minimumDate() && now <= maximumDate() && (empty || now != date())) {
+        QDateEdit::setDate(now);
+        if (!typing)
+            return true; // the change handler set the date, or the picker was left
+    }
+    if (full) {
+        if (typing->part + 1 >= int(fields.size())) {
+            finishTyping();
+            return true;
+        }
+        ++typing->part;
+        typing->keys.clear();
+    }
+    showTyping();
+    return true;
+}
+
+// Writes the typed parts into the field: the part being typed shows what was typed into it.
+void DatePicker::showTyping()
+{
+    if (!typing)
+        return;
+    const Typing& t = *typing;
+    QString shown;
+    int field = 0, start = 0, length = 0;
+    for (const DatePart& p : dateParts(displayFormat())) {
+        QString piece;
+        switch (p.kind) {
+        case DatePart::Text:
+            piece = p.text;
+            break;
+        case DatePart::Day:
+            piece = QString::number(t.day).rightJustified(p.width, u'0');
+            break;
+        case DatePart::Month:
+            piece = QString::number(t.month).rightJustified(p.width, u'0');
+            break;
+        case DatePart::MonthName:
+            piece = monthNameOf(locale(), t.month, p.width);
+            break;
+        case DatePart::Year:
+            piece = QString::number(p.width == 2 ? t.year % 100 : t.year).rightJustified(p.width, u'0');
+            break;
+        }
+        if (p.kind != DatePart::Text) {
+            if (field == t.part) {
+                if (!t.keys.isEmpty() && t.keys.at(0).isDigit())
+                    piece = t.keys;
+                start = int(shown.size());
+                length = int(piece.size());
+            }
+            ++field;
+        }
+        shown += piece;
+    }
+    // Past the editor's own validator, which would make 31-02 a date that exists.
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker block(edit);
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(shown);
+    edit->setValidator(validator);
+    if (t.keys.isEmpty())
+        edit->setSelection(start, length); // the next part, ready to be typed over
+    else
+        edit->setCursorPosition(start + length);
+}
+
+void DatePicker::finishTyping()
+{
+    if (!typing)
+        return;
+    const Typing t = *typing;
+    showTyping();
+    const QString typedText = lineEdit()->text();
+    typing.reset();
+    const QDate typed = typedDate(t.day, t.month, t.year, showsDay(dateParts(displayFormat())));
+    if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
+        if (empty || typed != date())
+            QDateEdit::setDate(typed);
+        else
+            showQuietly(typed);
+        setCurrentSectionIndex(t.part);
+        return;
+    }
+    restore(t);
+    showErrorBox(text::invalidDateMessage(typedText));
+}
+
+void DatePicker::cancelTyping()
+{
+    if (!typing)
+        return;
+    const Typing t = *typing;
+    typing.reset();
+    restore(t);
+}
+
+// The date held before the typing: shown again, with Change when the typing had changed it.
+void DatePicker::restore(const Typing& t)
+{
+    if (t.wasEmpty) {
+        const bool changed = !empty;
+        empty = true;
+        showQuietly(hasFocus() ? text::today() : minimumDate());
+        if (changed)
+            Q_EMIT Change();
+    } else if (empty || t.before != date()) {
+        QDateEdit::setDate(t.before);
+    } else {
+        showQuietly(t.before); // the field still shows the typed parts
+    }
+    setCurrentSectionIndex(qBound(0, t.part, qMax(0, sectionCount() - 1)));
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
-    const QString typed = event->text();
-    const bool digit = typed.size() == 1 && typed.at(0).isDigit();
-    // The first digit typed into a part replaces the whole part ("15" over "01"), as a part
-    // that the cursor was merely put in would otherwise refuse a third digit.
-    if (digit && currentSectionIndex() != typingIn && !lineEdit()->hasSelectedText())
-        setSelectedSection(currentSection());
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && type(event->text())) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && typing) {
+        cancelTyping();
+        event->accept();
+        return;
+    }
+    finishTyping();
     QDateEdit::keyPressEvent(event);
-    typingIn = digit ? currentSectionIndex() : -1;
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    finishTyping(); // the drop-down button, or a step arrow
+    QDateEdit::mousePressEvent(event);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event)
+{
+    finishTyping();
+    QDateEdit::wheelEvent(event);
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        typingIn = -1; // a click chooses a part anew
+        finishTyping(); // a click chooses a part anew
     if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
         watched != window())
         Q_EMIT CloseUp();
@@ -332,14 +615,17 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
-    typingIn = -1;
-    if (empty)
+    if (empty && !typing)
         showQuietly(text::today()); // something to type over; still no date until changed
     QDateEdit::focusInEvent(event);
+    showTyping(); // back from a box in the middle of the typing
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
+    // A box or another window taking over leaves the typing as it is.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        finishTyping();
     QDateEdit::focusOutEvent(event);
     if (empty)
         showQuietly(minimumDate());

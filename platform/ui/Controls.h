@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -78,9 +79,14 @@ void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
-// edits only; CloseUp when the calendar drop-down closes (a picked day is already set).
-// Digits typed into a part of the date (day, month, year) replace what it shows, wherever the
-// cursor stands in it.
+// edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
+// Typing goes part by part from the part the cursor is in: digits replace what the part shows
+// (a month name takes its number, or the first letters of its name), and a part that is full,
+// or cannot take another digit, hands on to the next one ("-", "/" or "." hand on too). While
+// typed parts form a date that exists, the picker holds it; a typed date that does not exist
+// (31-02-2025) is refused once the typing ends (the last part typed, the picker left, another
+// key): the standard error box names it and the date held before the typing comes back.
+// Escape drops the typing and brings that date back too.
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
@@ -100,14 +106,31 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // The calendar drop-down closing; clicks into the text.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The date as typed so far, which may not exist yet (31-02 before its year is typed).
+    struct Typing
+    {
+        int day = 0, month = 0, year = 0;
+        int part = 0;      // the part being typed, counted among the date's parts in display order
+        QString keys;      // what was typed into that part so far
+        QDate before;      // the date held when the typing began
+        bool wasEmpty = false;
+    };
     void showQuietly(QDate date);
-    int typingIn = -1; // the part whose digits are being typed
+    bool type(const QString& key);
+    void showTyping();
+    // Ends the typing: keeps the typed date when it exists, refuses it otherwise.
+    void finishTyping();
+    void cancelTyping();
+    void restore(const Typing& t);
+    std::optional<Typing> typing;
     bool empty = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
 
@@ -128,6 +129,42 @@ void TstAccounts::coverOfEitherAccount()
     QVERIFY2(doc.outsideMargins(10).isEmpty(), qPrintable(doc.outsideMargins(10).join(u'\n')));
     if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty() && box == 1)
         QFile::copy(doc.pdfPath, dir + (management ? u"/management.pdf"_s : u"/administrative.pdf"_s));
+}
+
+// The handover date typed part by part into its picker ("yyyy-MMM-dd"): year, month (by its
+// number or the letters of its name) and day; a day the month does not have is refused and the
+// date typed before stays the handover's.
+void TstAccounts::handoverDateTyped()
+{
+    office::open12();
+    QVERIFY(QTest::qWaitForWindowActive(Form12));
+    Form12->CheckBox2->click();
+    ui::DatePicker* picker = Form12->DateTimePicker1;
+    auto* field = picker->findChild<QLineEdit*>();
+    QVERIFY(field);
+    // A click into the year (its first digits; the date reads from the right, as Arabic does).
+    const auto typeFromTheYear = [&](const QString& keys) {
+        QPoint at;
+        for (int x = 0; x < field->width() && at.isNull(); ++x)
+            if (field->cursorPositionAt(QPoint(x, field->height() / 2)) == 1)
+                at = QPoint(x, field->height() / 2);
+        QVERIFY(!at.isNull());
+        QTest::mouseClick(field, Qt::LeftButton, {}, at);
+        QCOMPARE(picker->currentSectionIndex(), 0);
+        office::type(picker, keys);
+        QTest::keyClick(picker, Qt::Key_Tab);
+    };
+    typeFromTheYear(u"20240630"_s);
+    QCOMPARE(picker->date(), QDate(2024, 6, 30));
+    typeFromTheYear(u"2024أفر31"_s);
+    QCOMPARE(o->boxes.texts(), QStringList{text::invalidDateMessage(u"2024-أفريل-31"_s)});
+    QCOMPARE(picker->date(), QDate(2024, 6, 30));
+    office::type(Form12->Edit1, u"سعيد مراد"_s);
+    Form12->BitBtn1->click();
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    QCOMPARE(cover(report::Capture::documents().back()),
+             (QStringList{u"سعيد مراد"_s, u"من: 01-01-2024"_s, u"إلى :30-06-2024"_s, u"بلقاسم يوسف"_s,
+                          u"من :01-07-2024"_s, u"إلى 31-12-2024"_s}));
 }
 
 void TstAccounts::chapterTotalsAndLinks()

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void cleanup();
     void coverOfEitherAccount_data();
     void coverOfEitherAccount();
+    void handoverDateTyped();
     void chapterTotalsAndLinks();
     void failingPageStepShowsNothing();
     void failingChapterTotalChangesNothing();

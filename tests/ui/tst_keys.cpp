@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/UpDown.h"
+#include "tests/common/Typing.h"
 
 #include <QCalendarWidget>
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void typingOverDateParts_data();
     void typingOverDateParts();
     void pickerWithoutDate();
+    void typingWholeDates_data();
+    void typingWholeDates();
     void comboPickOnlyWhileTyping();
     void focusRules();
     void scrollingNotice_data();
@@ -437,6 +440,85 @@ void TstKeysAndControls::pickerWithoutDate()
     QVERIFY(!picker->isEmpty());
     QCOMPARE(picker->date(), QDate(2019, 4, 7));
     QVERIFY(changes > 0);
+}
+
+void TstKeysAndControls::typingWholeDates_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("typed");  // typed from the first part, after Tab; "\t" leaves the picker
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("refused"); // the date named by the error box, or none
+    const QString dmy = QStringLiteral("dd-MM-yyyy"), ymd = QStringLiteral("yyyy-MMM-dd");
+    QTest::newRow("31 February") << dmy << QDate(2025, 3, 15) << QStringLiteral("31022025") << QDate(2025, 3, 15)
+                                 << QStringLiteral("31-02-2025");
+    QTest::newRow("29 February of a common year") << dmy << QDate(2025, 3, 15) << QStringLiteral("29022025")
+                                                  << QDate(2025, 3, 15) << QStringLiteral("29-02-2025");
+    QTest::newRow("31 April") << dmy << QDate(2025, 3, 15) << QStringLiteral("31042025") << QDate(2025, 3, 15)
+                              << QStringLiteral("31-04-2025");
+    QTest::newRow("29 February, the leap year typed last")
+        << dmy << QDate(2025, 3, 15) << QStringLiteral("29022024") << QDate(2024, 2, 29) << QString();
+    QTest::newRow("day 31 left before the month is typed")
+        << dmy << QDate(2025, 2, 10) << QStringLiteral("31\t") << QDate(2025, 2, 10) << QStringLiteral("31-02-2025");
+    QTest::newRow("separators hand on") << dmy << QDate(2025, 3, 15) << QStringLiteral("1-7-2024") << QDate(2024, 7, 1)
+                                        << QString();
+    QTest::newRow("year, month by its number, day") << ymd << QDate(2025, 1, 31) << QStringLiteral("20240215")
+                                                    << QDate(2024, 2, 15) << QString();
+    QTest::newRow("month by the letters of its name") << ymd << QDate(2025, 1, 31) << QStringLiteral("2024أك07")
+                                                      << QDate(2024, 10, 7) << QString();
+    QTest::newRow("a name shared by two months takes the first")
+        << ymd << QDate(2025, 1, 31) << QStringLiteral("2024جو-05") << QDate(2024, 6, 5) << QString();
+    QTest::newRow("a month name's day that does not exist")
+        << ymd << QDate(2025, 1, 10) << QStringLiteral("2023فيف29") << QDate(2025, 1, 10)
+        << QStringLiteral("2023-فيفري-29");
+    QTest::newRow("month and year") << QStringLiteral("MMMM-yyyy") << QDate(2025, 1, 31) << QStringLiteral("جوي2024")
+                                    << QDate(2024, 7, 31) << QString();
+    QTest::newRow("a month picker keeps its hidden day in the month")
+        << QStringLiteral("MMMM-yyyy") << QDate(2025, 1, 31) << QStringLiteral("أفريل2024") << QDate(2024, 4, 30)
+        << QString();
+}
+
+// A whole date typed part by part: a date that exists is taken, one that does not is refused
+// with the standard error box and the date held before comes back.
+void TstKeysAndControls::typingWholeDates()
+{
+    QFETCH(QString, format);
+    QFETCH(QDate, shown);
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QFETCH(QString, refused);
+    BoxHook boxes;
+    Probe form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* after = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    picker->setDisplayFormat(format);
+    picker->setDate(shown);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QDate lastChange;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { lastChange = picker->date(); });
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(picker->hasFocus());
+    const bool leave = typed.endsWith(u'\t');
+    testui::type(picker, leave ? typed.chopped(1) : typed);
+    if (leave)
+        QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(picker->text(), QLocale(QLocale::Arabic, QLocale::Algeria).toString(date, format));
+    if (refused.isEmpty()) {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(lastChange, date);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{text::invalidDateMessage(refused)});
+        QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
+        // A handler that followed the typing sees the date kept at the end.
+        QVERIFY(!lastChange.isValid() || lastChange == shown);
+    }
 }
 
 void TstKeysAndControls::comboPickOnlyWhileTyping()
