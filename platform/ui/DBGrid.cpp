@@ -253,8 +253,43 @@ void DBGrid::cellClicked(const QModelIndex& index)
     });
 }
 
+namespace {
+// A key that only changes the modifiers or the keyboard's layout: a real keyboard sends it
+// before a character typed with Shift (capitals, the digits of an AZERTY keyboard) or after
+// Alt+Shift. It types nothing and moves nothing.
+bool modifierOnly(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Direction_L:
+    case Qt::Key_Direction_R:
+        return true;
+    default:
+        return event->key() == Qt::Key_unknown && event->text().isEmpty();
+    }
+}
+} // namespace
+
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {
+    // Not a key for the grid's handlers: were it one, a rule that switches cell editing off at
+    // every key would do so before the character that follows could start the editor.
+    if (modifierOnly(event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
     db::TableObject* t = table();
     if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
         if (ctrlDeleteAllowed && t && !t->IsEmpty())

@@ -141,7 +141,8 @@ Q_SIGNALS:
     void CellClick(const QString& fieldName);
     void DblClick();
     void TitleClick(const QString& fieldName);
-    // Keys of the grid (in the editor too: Enter after the typed value is stored).
+    // Keys of the grid (in the editor too: Enter after the typed value is stored); a key that
+    // only changes the modifiers or the keyboard layout (Shift, Alt+Shift) is none.
     void KeyDown(QKeyEvent* event);
     void ColEnter();
     void ColExit();

@@ -2,6 +2,7 @@
 // Typing into a window's control as the user does.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace testui {
@@ -16,5 +17,49 @@ inline void type(QWidget* field, const QString& text)
         QApplication::sendEvent(field, &release);
     }
 }
+
+// The keys a keyboard sends on a real display, unlike type(): each goes to the control that
+// has the focus at that moment, and the keys that type nothing come too: the layout switch
+// (Alt, then Shift) before Arabic text, and Shift pressed on its own before the characters
+// typed with it (capitals, the digits of an AZERTY keyboard), released after them.
+class Keyboard
+{
+public:
+    // Alt+Shift: from the Latin layout to the Arabic one, or back.
+    void switchLayout()
+    {
+        send(QTest::Press, Qt::Key_Alt, {}, Qt::AltModifier);
+        send(QTest::Press, Qt::Key_Shift, {}, Qt::AltModifier | Qt::ShiftModifier);
+        send(QTest::Release, Qt::Key_Shift, {}, Qt::AltModifier);
+        send(QTest::Release, Qt::Key_Alt, {}, Qt::NoModifier);
+    }
+    void type(const QString& text, bool withShift = false)
+    {
+        const Qt::KeyboardModifiers held = withShift ? Qt::ShiftModifier : Qt::NoModifier;
+        if (withShift)
+            send(QTest::Press, Qt::Key_Shift, {}, Qt::ShiftModifier);
+        for (const QChar ch : text) {
+            const auto key = Qt::Key(ch.toUpper().unicode());
+            send(QTest::Press, key, QString(ch), held);
+            send(QTest::Release, key, QString(ch), held);
+        }
+        if (withShift)
+            send(QTest::Release, Qt::Key_Shift, {}, Qt::NoModifier);
+    }
+    void press(Qt::Key key)
+    {
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        send(QTest::Press, key, text, Qt::NoModifier);
+        send(QTest::Release, key, text, Qt::NoModifier);
+    }
+
+private:
+    static void send(QTest::KeyAction action, Qt::Key key, const QString& text, Qt::KeyboardModifiers held)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, "no control has the focus: the keys would go nowhere");
+        QTest::sendKeyEvent(action, focus, key, text, held);
+    }
+};
 
 } // namespace testui

@@ -2,6 +2,7 @@
 // grid's cell editor, the date picker's parts, the photo frame with a scripted file dialog, the
 // search fields), then what the file holds.
 #include "Fixture.h"
+#include "tests/common/Typing.h"
 
 #include "payroll/Unit2.h"
 
@@ -159,6 +160,33 @@ std::vector<Case> cases()
              clickCell(Form2->DBGrid1, 0, 2);
              QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 3);
              QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Enf"_s, u"N°"_s, 1)), 3);
+         }},
+        {"type a child straight after the add button, as a keyboard does",
+         [](db::Connection& c) {
+             insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s, {{u"Nbr_Enf"_s, 1}});
+             seedFamily(c, 1, u"فاطمة"_s, {kSchool});
+         },
+         [](EmployeeFile& f, QTemporaryDir&) {
+             clickCell(Form2->DBGrid1, 0, 1);
+             click(Form2->ToolButton19);
+             // The keys go where the focus is, the layout switch first: the first letter opens
+             // the cell's editor and stays in it.
+             testui::Keyboard keys;
+             keys.switchLayout();
+             keys.type(u"سارة"_s);
+             QVERIFY(Form2->DBGrid2->editorOpen());
+             keys.type(u" بلقاسم"_s);
+             click(Form2->ToolButton21);
+             QCOMPARE(f.boxes.texts(), QStringList());
+             QCOMPARE(f.count(u"S_famil"_s, u"Nom_prénom_Enf"_s, u"سارة بلقاسم"_s), 1);
+             QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Enf"_s, u"N°"_s, 1)), 2);
+
+             // A capital typed with Shift (a Latin name) starts the editor the same way.
+             click(Form2->ToolButton19);
+             keys.type(u"S"_s, true);
+             keys.type(u"amir"_s);
+             click(Form2->ToolButton21);
+             QCOMPARE(f.count(u"S_famil"_s, u"Nom_prénom_Enf"_s, u"Samir"_s), 1);
          }},
         {"change a child",
          [](db::Connection& c) {

@@ -15,6 +15,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
+#include "tests/common/Typing.h"
 
 #include <QBuffer>
 #include <QHeaderView>
@@ -131,6 +132,7 @@ private Q_SLOTS:
     void dateColumnEditsDigitsAndEmptiesToZero();
     void leavingTheGridKeepsOnlyChangedRows();
     void cellEditorIsPartOfTheGrid();
+    void typingStartsTheEditorAfterShift();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
 };
@@ -662,6 +664,38 @@ void TstDataControls::editorCommittedBeforeEnterHandlers()
     QTest::keyClick(grid, Qt::Key_Escape);
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(s.table.FieldByName(QStringLiteral("Montant"))->AsFloat(), 3001.5);
+}
+
+// A window whose rule switches cell editing off at every grid key still lets a typed character
+// start the editor when a keyboard sends Shift (or the layout switch) first: those keys type
+// nothing and are not the grid's keys.
+void TstDataControls::typingStartsTheEditorAfterShift()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    QList<int> keys;
+    connect(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        keys << e->key();
+        grid->setEditing(false);
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    grid->setSelectedField(QStringLiteral("Nom"));
+    grid->setEditing(true);
+    testui::Keyboard keyboard;
+    keyboard.switchLayout();
+    keyboard.type(QStringLiteral("S"), true);
+    QVERIFY(grid->editorOpen());
+    keyboard.type(QStringLiteral("aid"));
+    keyboard.press(Qt::Key_Return);
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("Said"));
+    QCOMPARE(keys, (QList<int>{Qt::Key_S, Qt::Key_Return}));
 }
 
 // The grid's own cell editor is part of the grid: opening it (double click, F2) and coming
