@@ -76,6 +76,10 @@ void TForm37::FormActivate()
     for (db::ViewReader r(*DataModule1->Resto); r.next();)
         sum += db::toCurrency(r.value(u"Total"_s));
     Edit2->setText(text::formatCurrency(u"#0.00"_s, sum));
+    // As in the sub-line editor, what the user types next goes into the Montant cell.
+    DBGrid5->setFocus();
+    DBGrid5->setSelectedField(u"Montant"_s);
+    DBGrid5->setEditing(true);
     media::PlayOpenSound();
 }
 

@@ -130,6 +130,8 @@ void TForm38::FormActivate()
     QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
     for (int i = 0; i < 5; ++i)
         totals[i]->setText(plain(sums[i]));
+    // What the user types next goes into the Montant cell, at every showing.
+    DBGrid5->setFocus();
     DBGrid5->setSelectedField(u"Montant"_s);
     DBGrid5->setEditing(true);
     rememberRow();

@@ -150,6 +150,14 @@ void Form::showEvent(QShowEvent* event)
             b->setFocusPolicy(Qt::NoFocus);
         setFixedSize(size());
         centreOnScreen();
+        firstFocus = focusWidget();
+    } else if (!isActiveWindow()) {
+        // Shown again, the window starts where its first showing started (its first field, or
+        // the one it chose), not on the button that closed it: Enter would close it at once.
+        if (firstFocus && firstFocus->isEnabled() && firstFocus->window() == this)
+            firstFocus->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* last = focusWidget())
+            last->clearFocus();
     }
     Activation::instance().formShown(this);
 }

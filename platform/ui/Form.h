@@ -82,6 +82,7 @@ private:
     ModalResult result = ModalResult::None;
     QEventLoop* loop = nullptr;
     bool placed = false;
+    QPointer<QWidget> firstFocus; // the control the first showing started on, if the window chose one
     int handlerDepth = 0;
     bool pendingActivation = false;
     bool activating = false;

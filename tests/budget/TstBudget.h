@@ -82,6 +82,7 @@ private Q_SLOTS:
     void subLineEditorClose();
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
+    void typingAtEveryShowing();
 };
 
 class TstDocuments : public QObject

@@ -12,6 +12,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/Typing.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -284,4 +285,36 @@ void TstEditors::pinnedRevenueArticle()
         total += program->stored(u"Group_Art"_s, u"N°_ind"_s, k, u"Total"_s).toDouble();
     QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 2, u"Total"_s), da(total));
     QCOMPARE(program->stored(u"Group_Art"_s, u"N°_ind"_s, 10, u"Montant"_s).toDouble(), 1.0);
+}
+
+// At every showing, the second one after "خروج" included, what the bursar types goes into the
+// Montant cell of the current line and Enter stores it: the focus is not left on the exit
+// button. The digits come as an AZERTY keyboard sends them, after Shift.
+void TstEditors::typingAtEveryShowing()
+{
+    testui::Keyboard keys;
+    const auto typeAmount = [&](const QString& digits) {
+        keys.type(digits, true);
+        keys.press(Qt::Key_Return);
+    };
+    for (int article : {2, 3}) {
+        openSubLineEditor(1, article);
+        QVERIFY(QTest::qWaitForWindowActive(Form38));
+        const int line = program->dm().Group_Art->FieldByName(u"N°_ind"_s)->AsInteger();
+        typeAmount(article == 2 ? u"20000"_s : u"1500000"_s);
+        QVERIFY(Form38->isVisible());
+        QCOMPARE(program->amount(u"Group_Art"_s, u"N°_ind"_s, line, u"Montant"_s),
+                 da(article == 2 ? 20000 : 1500000));
+        QTest::mouseClick(Form38->BitBtn3, Qt::LeftButton);
+        QVERIFY(!Form38->isVisible());
+    }
+    for (int showing = 1; showing <= 2; ++showing) {
+        openMealsEditor();
+        QVERIFY(QTest::qWaitForWindowActive(Form37));
+        typeAmount(showing == 1 ? u"5000"_s : u"7000"_s);
+        QVERIFY(Form37->isVisible());
+        QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 1, u"Montant"_s), da(showing == 1 ? 5000 : 7000));
+        QTest::mouseClick(Form37->BitBtn3, Qt::LeftButton);
+        QVERIFY(!Form37->isVisible());
+    }
 }

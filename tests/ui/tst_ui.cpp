@@ -44,6 +44,7 @@ private Q_SLOTS:
     void activationOptIns();
     void activationWaitsForOwnHandler();
     void companionBesideModalStaysUsable();
+    void shownAgainStartsWhereItFirstStarted();
     void closeQueryAndModalResult();
 
     void boxTitlesAndButtons_data();
@@ -223,6 +224,28 @@ void TstUi::companionBesideModalStaysUsable()
     QCOMPARE(modal.showModal(), ui::ModalResult::Cancel);
     QVERIFY(checked);
     QCOMPARE(main.activations, 2);
+}
+
+// A window shown again starts where its first showing started: its first field, or the field
+// it chose, never the button that closed it (Enter there would close it again at once).
+void TstUi::shownAgainStartsWhereItFirstStarted()
+{
+    Probe opener(QStringLiteral("opener"));
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    test::EntryWindow plain, chosen;
+    chosen.edit2->setFocus();
+    for (test::EntryWindow* w : {&plain, &chosen}) {
+        QWidget* start = w == &plain ? static_cast<QWidget*>(w->edit1) : w->edit2;
+        QObject::connect(w->button, &QPushButton::clicked, w, [w] { w->close(); });
+        for (int showing = 1; showing <= 2; ++showing) {
+            w->showBeside(&opener);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), start);
+            QTest::mouseClick(w->button, Qt::LeftButton);
+            QVERIFY(!w->isVisible());
+        }
+    }
 }
 
 void TstUi::closeQueryAndModalResult()
