@@ -156,15 +156,18 @@ void TstForm8::automaticMarkingOfOneGroup_data()
 {
     QTest::addColumn<int>("trimester"); // 0 to 3, or -1: none chosen yet
     QTest::addColumn<bool>("yes");
-    QTest::newRow("second trimester") << 1 << true;
-    QTest::newRow("before a trimester is chosen") << -1 << true;
-    QTest::newRow("answered No") << 1 << false;
+    QTest::addColumn<bool>("byEnter"); // the question answered by Enter: its default, No
+    QTest::newRow("second trimester") << 1 << true << false;
+    QTest::newRow("before a trimester is chosen") << -1 << true << false;
+    QTest::newRow("answered No") << 1 << false << false;
+    QTest::newRow("Enter answers No") << 1 << false << true;
 }
 
 void TstForm8::automaticMarkingOfOneGroup()
 {
     QFETCH(int, trimester);
     QFETCH(bool, yes);
+    QFETCH(bool, byEnter);
     fx::Program& p = *program;
     QRadioButton* trimesters[] = {p.form->RadioButton4, p.form->RadioButton5, p.form->RadioButton6,
                                   p.form->RadioButton7};
@@ -173,9 +176,10 @@ void TstForm8::automaticMarkingOfOneGroup()
     searchGroup(p, 2);
     QCOMPARE(p.shownNumbers(), kAdministration);
     fx::clickRowOf(p, 5);
-    yes ? p.boxes.yes() : p.boxes.no();
+    byEnter ? p.boxes.enter() : yes ? p.boxes.yes() : p.boxes.no();
     fx::click(p.form->BitBtn1);
     QCOMPARE(p.boxes.texts(), QStringList{TForm8::maximumQuestion()});
+    QCOMPARE(p.boxes.shown().back().defaultButton, u"&Non"_s);
     QCOMPARE(int(p.sounds.played.count(media::deleteSoundFile())), 1);
 
     const QString name = trimester >= 0 ? trimesters[trimester]->text() : QString();
