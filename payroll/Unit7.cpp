@@ -227,7 +227,7 @@ void TForm7::FormActivate()
 void TForm7::ToolButton4Click()
 {
     Edit1->setEnabled(true);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
 }
 
 void TForm7::Edit1Change()

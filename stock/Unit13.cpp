@@ -403,7 +403,7 @@ void TForm13::ToolButton13Click()
     ToolButton9->setEnabled(true);
     ToolButton11->setEnabled(true);
     Edit1->setEnabled(true);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
 }
 
 void TForm13::Edit1KeyPress()

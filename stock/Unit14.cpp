@@ -357,7 +357,7 @@ void TForm14::ToolButton13Click()
     for (QWidget* w : {static_cast<QWidget*>(ToolButton9), static_cast<QWidget*>(ToolButton11),
                        static_cast<QWidget*>(ComboBox3), static_cast<QWidget*>(Edit1)})
         w->setEnabled(true);
-    Edit1->setFocus();
+    ui::focusSelected(Edit1);
 }
 
 void TForm14::Edit1KeyPress()

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Activation.h"
+#include "platform/ui/Controls.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -59,6 +60,7 @@ void Application::setup()
     QApplication::setLayoutDirection(Qt::RightToLeft);
     QApplication::setQuitOnLastWindowClosed(false);
     Activation::instance().install();
+    installBoxRules();
 }
 
 void Application::own(QObject* object)

@@ -4,14 +4,18 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Look.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
 #include <QPointer>
@@ -260,6 +264,86 @@ private:
 
 } // namespace
 
+namespace {
+
+// The edit of a box the user types into on its own: not the text part of a date picker or a
+// list, nor a grid's cell editor.
+bool standaloneEdit(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
+        return false;
+    return !qobject_cast<const QAbstractItemView*>(parent->parentWidget());
+}
+
+void showReadOnly(QWidget* box, bool readOnly)
+{
+    QPalette p = box->palette();
+    const QColor base = readOnly ? kReadOnlyBox : QApplication::palette(box).color(QPalette::Active, QPalette::Base);
+    if (p.color(QPalette::Active, QPalette::Base) == base && p.color(QPalette::Inactive, QPalette::Base) == base)
+        return;
+    p.setColor(QPalette::Active, QPalette::Base, base);
+    p.setColor(QPalette::Inactive, QPalette::Base, base);
+    box->setPalette(p);
+}
+
+// The rules every box follows, whatever window it is in.
+class BoxRules : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::FocusIn && type != QEvent::Polish && type != QEvent::ReadOnlyChange)
+            return false;
+        if (!object->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(object);
+        if (type == QEvent::FocusIn) {
+            // Given the focus by the program (a search button, a refused entry), a box shows its
+            // text selected, so that what is typed replaces it; Tab does so already, and a click
+            // puts the caret where it points.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
+                return false;
+            if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
+                edit->selectAll();
+            else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+                combo->lineEdit()->selectAll();
+            return false;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
+            showReadOnly(edit, edit->isReadOnly());
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+            showReadOnly(memo, memo->isReadOnly());
+            memo->viewport()->setCursor(memo->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+        } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
+            showReadOnly(text, text->isReadOnly());
+            text->viewport()->setCursor(text->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void focusSelected(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+void installBoxRules()
+{
+    static QPointer<BoxRules> rules;
+    if (!rules) {
+        rules = new BoxRules(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(rules);
+    }
+}
+
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f)
 {
     FocusRouter::instance().add(new FocusWatcher(widget, context, QEvent::FocusIn, std::move(f)));
@@ -418,6 +502,8 @@ bool DatePicker::type(const QString& key)
             return true; // nothing typed into this part yet: the separator is the one shown
         full = true;
     } else if (c.isDigit()) {
+        if (!t.keys.isEmpty() && !t.keys.at(0).isDigit())
+            t.keys.clear(); // a month named by letters, then by its number
         t.keys += QChar(u'0' + c.digitValue());
         const int v = t.keys.toInt();
         switch (part.kind) {
@@ -460,8 +546,8 @@ bool DatePicker::type(const QString& key)
     }
     // A typed date that exists is held at once, as each digit is typed.
     const QDate now = typedDate(t.day, t.month, t.year, showsDay(parts));
-    if (now.isValid() && now >= minimumDate() && now <= maximumDate() && (empty || now != date())) {
-        QDateEdit::setDate(now);
+    if (now.isValid() && now >= minimumDate() && now <= maximumDate()) {
+        take(now);
         if (!typing)
             return true; // the change handler set the date, or the picker was left
     }
@@ -538,15 +624,25 @@ void DatePicker::finishTyping()
     typing.reset();
     const QDate typed = typedDate(t.day, t.month, t.year, showsDay(dateParts(displayFormat())));
     if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
-        if (empty || typed != date())
-            QDateEdit::setDate(typed);
-        else
-            showQuietly(typed);
+        take(typed);
+        if (date() == typed)
+            showQuietly(typed); // the field shows the date as the format writes it
         setCurrentSectionIndex(t.part);
         return;
     }
     restore(t);
     showErrorBox(text::invalidDateMessage(typedText));
+}
+
+// Holds a typed date: Change when it differs from the date held, or when the picker held none.
+void DatePicker::take(QDate d)
+{
+    if (d != date()) {
+        QDateEdit::setDate(d);
+    } else if (empty) {
+        empty = false;
+        Q_EMIT Change();
+    }
 }
 
 void DatePicker::cancelTyping()

@@ -74,6 +74,17 @@ void setComboIndex(QComboBox* combo, int index);
 // pick-only runs nothing.
 void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left = {});
 
+// The rules every box of the program follows, installed once by Application::setup():
+//  - a box given the focus by the program (a search button, a refused entry) shows its text
+//    selected, so that what is typed replaces it, as Tab does; a click puts the caret where it
+//    points;
+//  - a box the user cannot change (a read-only edit or memo) shows the read-only colour
+//    (kReadOnlyBox) and the arrow pointer, and no caret.
+void installBoxRules();
+// Gives a box the focus with its text selected, also when it has the focus already (a search
+// button that takes no focus, pressed again after a search).
+void focusSelected(QLineEdit* box);
+
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f);
 void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 
@@ -126,6 +137,7 @@ private:
     void showQuietly(QDate date);
     bool type(const QString& key);
     void showTyping();
+    void take(QDate date);
     // Ends the typing: keeps the typed date when it exists, refuses it otherwise.
     void finishTyping();
     void cancelTyping();

@@ -82,6 +82,12 @@ bool FieldLink::editable() const
     return f && !f->Calculated() && f->DataType() != db::FieldType::AutoInc;
 }
 
+bool FieldLink::lockedField() const
+{
+    db::TableObject* t = table();
+    return t && t->FindField(fieldName) && !editable();
+}
+
 void FieldLink::beginEdit()
 {
     db::TableObject* t = table();
@@ -115,6 +121,21 @@ static void push(FieldLink& link, F&& write)
         write(f);
 }
 
+// A box bound to a field that cannot be changed (a calculated field, an automatic number) is
+// read-only, and looks it; it is editable again once bound to a field that can.
+template <class Box>
+static void followField(Box* box, const FieldLink& link, bool& lockedByField)
+{
+    const bool locked = link.lockedField();
+    if (locked && !box->isReadOnly()) {
+        box->setReadOnly(true);
+        lockedByField = true;
+    } else if (!locked && lockedByField) {
+        box->setReadOnly(false);
+        lockedByField = false;
+    }
+}
+
 // --- DBEdit ---------------------------------------------------------------------------------
 
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(this))
@@ -128,6 +149,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(thi
 void DBEdit::display()
 {
     pending = false;
+    followField(this, *fieldLink, lockedByField);
     const db::Field* f = fieldLink->field();
     if (!f) {
         setText(QString());
@@ -163,8 +185,15 @@ void DBEdit::updateRecord()
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!pending)
-        display();
+    if (pending)
+        return;
+    display();
+    // Entered from the keyboard or by the program, the box shows its text selected, as every
+    // box does; showing the field again must not lose that.
+    const Qt::FocusReason r = event->reason();
+    if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+        r == Qt::OtherFocusReason)
+        selectAll();
 }
 
 void DBEdit::focusOutEvent(QFocusEvent* event)
@@ -197,6 +226,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), DataAware(new FieldLin
 
 void DBMemo::display()
 {
+    followField(this, *fieldLink, lockedByField);
     const db::Field* f = fieldLink->field();
     const QString t = f ? f->AsString() : QString();
     if (t == toPlainText())

@@ -37,6 +37,8 @@ public:
     db::Field* field() const;
     db::TableObject* table() const;
     bool editable() const;
+    // The bound field exists and cannot be changed (calculated, automatic number).
+    bool lockedField() const;
     // Puts the table in Edit (Insert on an empty view) before a change by the user.
     void beginEdit();
 
@@ -88,6 +90,7 @@ private:
     void display();
     void typed(const QString& text);
     bool pending = false;  // text not yet accepted by the field (e.g. "12-" in a date)
+    bool lockedByField = false;
 };
 
 class DBMemo : public QPlainTextEdit, public DataAware
@@ -100,6 +103,7 @@ public:
 private:
     void display();
     bool showing = false;
+    bool lockedByField = false;
 };
 
 // Stores its text; editable or pick-only as set.

@@ -12,5 +12,6 @@ inline const QColor kMaroon{128, 0, 0};
 inline const QColor kLime{0, 255, 0};
 inline const QColor kHotLight{0, 102, 204};
 inline const QColor kTooltipYellow{255, 255, 225};
+inline const QColor kReadOnlyBox{240, 240, 240};      // a box the user cannot change
 
 } // namespace ui

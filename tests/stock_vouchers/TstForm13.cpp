@@ -2,6 +2,7 @@
 // the tool buttons and grid rows, box answers scripted; then the database is read.
 #include "TstVouchers.h"
 #include "VoucherFixture.h"
+#include "platform/ui/Look.h"
 
 #include "stock/StockRules.h"
 #include "stock/Unit13.h"
@@ -441,10 +442,12 @@ void TstForm13::search()
     p.reopenAll();
     fx::showWindow(Form13);
     TForm13& w = window();
+    // The box held "12", the voucher shown: the search button selects it, so the typed number
+    // replaces it.
+    QCOMPARE(w.Edit1->text(), u"12"_s);
     fx::click(w.ToolButton13);
     QVERIFY(w.EntrySearchMode);
     QCOMPARE(fx::focused(), w.Edit1);
-    selectAll();
     type(typed);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), found ? QStringList() : QStringList{stock::voucherNotFoundWarning()});
@@ -455,6 +458,21 @@ void TstForm13::search()
     QCOMPARE(gridRows(), found ? 1 : 0);
     if (found)
         QCOMPARE(w.ComboBox2->currentText(), u"دفتر"_s);
+}
+
+// The stock of the current line is shown, never typed: the box looks read-only and takes no
+// focus.
+void TstForm13::stockBoxLooksReadOnly()
+{
+    start();
+    fx::showWindow(Form13);
+    TForm13& w = window();
+    QVERIFY(w.Edit9->isReadOnly());
+    QCOMPARE(w.Edit9->palette().color(QPalette::Base), ui::kReadOnlyBox);
+    QCOMPARE(w.Edit9->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.Edit9->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.Edit1->palette().color(QPalette::Active, QPalette::Base),
+             QApplication::palette(w.Edit1).color(QPalette::Active, QPalette::Base));
 }
 
 void TstForm13::finishAnsweredNoKeepsTheMode()

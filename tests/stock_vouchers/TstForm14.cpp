@@ -389,19 +389,26 @@ void TstForm14::search()
     p.reopenAll();
     fx::showWindow(Form14);
     TForm14& w = window();
+    // The search button gives the number box its text selected: what is typed replaces the
+    // number shown, search after search.
     fx::click(w.ToolButton13);
     QVERIFY(w.ComboBox3->isEnabled());
-    selectAll();
     type(u"005"_s);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(w.Edit1->text(), u"5"_s);
     QVERIFY(p.dm().Bon_sort->Filtered());
+    fx::click(w.ToolButton13);
+    type(u"6"_s);
+    key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(w.Edit1->text(), u"6"_s);
+    QCOMPARE(p.dm().Bon_sort->FieldByName(u"N°_BS"_s)->AsInteger(), 6);
     selectAll();
     type(u"abc"_s);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList{stock::voucherNotFoundWarning()});
-    QCOMPARE(w.Edit1->text(), u"5"_s);
+    QCOMPARE(w.Edit1->text(), u"6"_s); // the voucher shown before the search
     QVERIFY(!p.dm().Bon_sort->Filtered());
     p.boxes.clear();
     fx::click(w.ToolButton15);

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void firstLineOfAnEmptiedVoucher();
     void search_data();
     void search();
+    void stockBoxLooksReadOnly();
     void finishAnsweredNoKeepsTheMode();
     void closingLeavesTheTablesReadable();
     void textsKeepToTheirColumns();

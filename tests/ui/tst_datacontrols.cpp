@@ -15,11 +15,14 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Look.h"
 #include "tests/common/Typing.h"
 
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -120,6 +123,8 @@ private Q_SLOTS:
     void checkBoxWithArabicValues();
     void memoAndCombo();
     void imageStoresFileBytesAndRefusesOthers();
+    void focusByTheProgramSelectsTheText();
+    void readOnlyBoxesLookReadOnly();
 
     void gridRowsAndRebinding();
     void columnListKeepsOrderAndAlignment();
@@ -319,6 +324,101 @@ void TstDataControls::imageStoresFileBytesAndRefusesOthers()
     QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(s.dir.filePath(QStringLiteral("absent.jpg"))));
     QCOMPARE(s.table.FieldByName(QStringLiteral("Photo"))->AsBytes(), png);
     QVERIFY(ui::DBImage::decode(QByteArray()).isNull());
+}
+
+// A box given the focus by the program (a search button) shows its text selected, so that the
+// typed number replaces the one searched before; a click into a box still puts the caret where
+// it points. A data-aware box keeps the selection after showing its field again.
+void TstDataControls::focusByTheProgramSelectsTheText()
+{
+    ui::installBoxRules();
+    Staff s;
+    ui::Form form;
+    auto* search = new QLineEdit(&form);
+    auto* name = new ui::DBEdit(&form);
+    auto* button = new QPushButton(QStringLiteral("بحث"), &form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(search), static_cast<QWidget*>(name), static_cast<QWidget*>(button)})
+        layout->addWidget(w);
+    name->setDataSource(&s.source);
+    name->setDataField(QStringLiteral("Nom"));
+    QObject::connect(button, &QPushButton::clicked, &form, [&] { search->setFocus(); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    search->setText(QStringLiteral("1"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(search->hasFocus());
+    testui::type(search, QStringLiteral("174"));
+    QCOMPARE(search->text(), QStringLiteral("174"));
+    // Still in the box, as after a search button that takes no focus: selected all the same.
+    ui::focusSelected(search);
+    testui::type(search, QStringLiteral("6"));
+    QCOMPARE(search->text(), QStringLiteral("6"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(search, Qt::LeftButton);
+    QVERIFY(!search->hasSelectedText());
+
+    name->setFocus();
+    QCOMPARE(name->selectedText(), QStringLiteral("بن علي"));
+    testui::type(name, QStringLiteral("سعيد"));
+    QCOMPARE(s.table.FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("سعيد"));
+}
+
+// A box the user cannot change looks it: the read-only colour and the arrow pointer. A
+// data-aware box bound to a calculated field is such a box, and typing into it changes nothing;
+// bound to a stored field, or made editable again, a box looks as every other.
+void TstDataControls::readOnlyBoxesLookReadOnly()
+{
+    ui::installBoxRules();
+    Staff s;
+    db::TableDef withTotal = s.def;
+    db::FieldDef total = field(QStringLiteral("Total"), db::FieldType::Double);
+    total.calculated = true;
+    withTotal.fields.push_back(total);
+    s.table.Close();
+    s.table.setTableDef(withTotal);
+    s.table.setOnCalcFields([](db::TableObject& t) {
+        t.FieldByName(QStringLiteral("Total"))->setAsFloat(t.FieldByName(QStringLiteral("Montant"))->AsFloat() * 2);
+    });
+    s.table.Open();
+    ui::Form form;
+    auto* shown = new QLineEdit(&form);
+    auto* typed = new QLineEdit(&form);
+    auto* notes = new QPlainTextEdit(&form);
+    auto* computed = new ui::DBEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(shown), static_cast<QWidget*>(typed), static_cast<QWidget*>(notes),
+                       static_cast<QWidget*>(computed)})
+        layout->addWidget(w);
+    shown->setReadOnly(true);
+    notes->setReadOnly(true);
+    computed->setDataSource(&s.source);
+    computed->setDataField(QStringLiteral("Total"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QColor white = QApplication::palette(typed).color(QPalette::Base);
+    const auto base = [](QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base); };
+    QCOMPARE(base(shown), ui::kReadOnlyBox);
+    QCOMPARE(shown->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(base(typed), white);
+    QCOMPARE(base(notes), ui::kReadOnlyBox);
+    QCOMPARE(notes->viewport()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(computed->isReadOnly());
+    QCOMPARE(base(computed), ui::kReadOnlyBox);
+    QCOMPARE(computed->text(), QStringLiteral("2001"));
+    computed->setFocus();
+    testui::type(computed, QStringLiteral("9"));
+    QCOMPARE(computed->text(), QStringLiteral("2001"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+
+    shown->setReadOnly(false);
+    notes->setReadOnly(false);
+    computed->setDataField(QStringLiteral("Nom"));
+    for (QWidget* w : {static_cast<QWidget*>(shown), static_cast<QWidget*>(notes), static_cast<QWidget*>(computed)})
+        QCOMPARE(base(w), white);
+    QVERIFY(!computed->isReadOnly());
+    QCOMPARE(notes->viewport()->cursor().shape(), Qt::IBeamCursor);
 }
 
 void TstDataControls::gridRowsAndRebinding()

@@ -440,6 +440,16 @@ void TstKeysAndControls::pickerWithoutDate()
     QVERIFY(!picker->isEmpty());
     QCOMPARE(picker->date(), QDate(2019, 4, 7));
     QVERIFY(changes > 0);
+
+    // Today's date typed over the today it offers is a date held too.
+    picker->setDate(QDate());
+    changes = 0;
+    QTest::keyClick(before, Qt::Key_Tab);
+    testui::type(picker, text::today().toString(QStringLiteral("ddMMyyyy")));
+    before->setFocus();
+    QVERIFY(!picker->isEmpty());
+    QCOMPARE(picker->date(), text::today());
+    QVERIFY(changes > 0);
 }
 
 void TstKeysAndControls::typingWholeDates_data()
