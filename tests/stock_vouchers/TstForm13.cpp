@@ -470,6 +470,8 @@ void TstForm13::stockBoxLooksReadOnly()
     QVERIFY(w.Edit9->isReadOnly());
     QCOMPARE(w.Edit9->palette().color(QPalette::Base), ui::kReadOnlyBox);
     QCOMPARE(w.Edit9->cursor().shape(), Qt::ArrowCursor);
+    const QImage drawn = w.Edit9->grab().toImage();
+    QCOMPARE(QColor(drawn.pixel(drawn.width() - 6, drawn.height() / 2)), ui::kReadOnlyBox);
     QCOMPARE(w.Edit9->focusPolicy(), Qt::NoFocus);
     QCOMPARE(w.Edit1->palette().color(QPalette::Active, QPalette::Base),
              QApplication::palette(w.Edit1).color(QPalette::Active, QPalette::Base));
