@@ -11,6 +11,8 @@
 // old ones: read the file through SQL, or reopen what is read.
 #include "platform/db/WriteHook.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QThreadPool>
 
@@ -35,14 +37,33 @@ struct Outcome
     int writes = 0;
 };
 
+// The child has only the thread that forks: threads that Qt keeps in its pool (after pictures
+// were drawn, documents rendered) would be missing there, and work given to them never done;
+// and a thread still ending at the fork may hold a lock (the memory allocator's under the
+// address sanitizer) that the child would wait for forever. So the pool is emptied and its
+// threads are let end first.
+inline void endPooledThreads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    auto pooledLeft = [] {
+        QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(t + QStringLiteral("/comm")));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)"))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 500 && pooledLeft(); ++i)
+        ::usleep(10000);
+}
+
 inline Outcome run(int n, const std::function<void()>& job)
 {
     int channel[2];
     if (::pipe(channel) != 0)
         return {};
-    // The child has only this thread: threads that Qt keeps in its pool (after pictures were
-    // drawn, documents rendered) would be missing there, and work given to them never done.
-    QThreadPool::globalInstance()->waitForDone();
+    endPooledThreads();
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
