@@ -76,6 +76,9 @@ void TDataModule1::createComponents()
     ADOconnection2->setObjectName(QStringLiteral("ADOconnection2"));
     ADOConnection3 = new db::Connection(this);
     ADOConnection3->setObjectName(QStringLiteral("ADOConnection3"));
+    // A value of the file that reads as empty is told as the start's other messages are.
+    for (db::Connection* c : {ADOconnection1, ADOconnection2, ADOConnection3})
+        c->setNoticeHandler([this](const QString& text) { message(text); });
 
     // One table object with its data source; declared fields from the schema.
     auto make = [this](db::TableObject*& object, const char* name, const db::TableDef* def,

@@ -4,7 +4,8 @@
 // database files into the shape the program expects. One instance, `DataModule1`.
 //
 // Messages never appear as boxes here: `notify` receives the texts of the start (a table that
-// fails to open, HSP creation), `showError` the error that ends the start (the window layer binds
+// fails to open, HSP creation) and the notices of the connections (a stored value that reads
+// as empty, named once by table, row key and column), `showError` the error that ends the start (the window layer binds
 // both to its boxes; by default they go to qWarning).
 #include "core/data/ProgramSettings.h"
 

@@ -6,6 +6,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/WriteHook.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QUrl>
 #include <sqlcipher/sqlite3.h>
@@ -219,6 +220,35 @@ Connection::ChangeStamp Connection::changeStamp() const
     Statement schema(*this, u"PRAGMA schema_version"_s);
     stamp.schemaVersion = schema.step() ? schema.int64(0) : -1;
     return stamp;
+}
+
+void Connection::reportUnreadable(const QString& table, const std::vector<UnreadableCell>& cells)
+{
+    constexpr int kListed = 20;
+    QStringList listed;
+    int more = 0;
+    for (const UnreadableCell& c : cells) {
+        const QString id = table + QChar(0x1f) + c.key + QChar(0x1f) + c.column;
+        if (reportedCells.contains(id))
+            continue;
+        reportedCells.insert(id);
+        if (listed.size() < kListed)
+            listed << c.key + u", colonne \""_s + c.column + u'"';
+        else
+            ++more;
+    }
+    if (listed.isEmpty())
+        return;
+    QString text = (listed.size() + more == 1 ? u"Valeur illisible, lue comme vide : table \""_s
+                                               : u"Valeurs illisibles, lues comme vides : table \""_s)
+                   + table + u"\", "_s + listed.join(u" ; "_s);
+    if (more > 0)
+        text += u" ; et "_s + QString::number(more) + u" autres"_s;
+    text += u'.';
+    if (notice)
+        notice(text);
+    else
+        qWarning().noquote() << text;
 }
 
 void Connection::notePosted(TableObject* object)

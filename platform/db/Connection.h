@@ -4,7 +4,9 @@
 #include "platform/db/Schema.h"
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -86,6 +88,19 @@ public:
 
     bool inTransaction() const { return !savepoints.empty(); }
 
+    // A stored value that cannot be read as its column's type (a malformed date, a number
+    // stored as a text that is no number) reads as empty, and the table objects that read it
+    // tell it here: one notice per table read, naming the table and each cell's row key and
+    // column, each cell once for the life of this object. The notice goes to the handler
+    // (the data module shows it), or to the warning log without one.
+    struct UnreadableCell
+    {
+        QString key;      // "N°_id 28", or "rowid 5" for a table without a key column
+        QString column;
+    };
+    void setNoticeHandler(std::function<void(const QString&)> handler) { notice = std::move(handler); }
+    void reportUnreadable(const QString& table, const std::vector<UnreadableCell>& cells);
+
     sqlite3* raw() const { return handle; }
     // Counts opens: statements prepared on an earlier open of this object are stale.
     quint64 generation() const { return opens; }
@@ -107,6 +122,8 @@ private:
     bool readOnly = false;
     quint64 opens = 0;
     quint64 rollbacks = 0;
+    std::function<void(const QString&)> notice;
+    QSet<QString> reportedCells;
     // One entry per open level (outer BEGIN, then SAVEPOINTs): objects that posted in it.
     std::vector<std::vector<QPointer<TableObject>>> savepoints;
 };

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/WriteHook.h"
+#include "platform/text/Error.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -158,7 +159,18 @@ Value Statement::value(int column) const
     }
 }
 
-Value Statement::value(int column, FieldType type) const
+Value Statement::value(int column, FieldType type, bool* unreadable) const
+{
+    try {
+        return converted(column, type);
+    } catch (const text::ConversionError&) {
+        if (unreadable)
+            *unreadable = true;
+        return {};
+    }
+}
+
+Value Statement::converted(int column, FieldType type) const
 {
     // Direct paths for the usual storage forms (whole tables are loaded this way).
     const int kind = sqlite3_column_type(stmt, column);

@@ -37,13 +37,17 @@ public:
     bool isNull(int column) const;
     // The engine's own value: qint64, double, QString, QByteArray or NULL.
     Value value(int column) const;
-    // The value converted from storage to a field type (see fromStorage).
-    Value value(int column, FieldType type) const;
+    // The value converted from storage to a field type (see fromStorage). A stored value that
+    // is not of that type at all (a malformed date, a text that is no number) reads as NULL,
+    // and `unreadable`, when given, is set.
+    Value value(int column, FieldType type, bool* unreadable = nullptr) const;
     qint64 int64(int column) const;
     double real(int column) const;
     QString textValue(int column) const;
 
 private:
+    Value converted(int column, FieldType type) const;
+
     const Connection* conn;
     sqlite3_stmt* stmt = nullptr;
 };

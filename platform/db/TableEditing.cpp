@@ -92,6 +92,12 @@ void TableObject::requireBrowse()
     }
 }
 
+void TableObject::dropPending()
+{
+    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
+        Cancel();
+}
+
 void TableObject::Edit()
 {
     requireActive();
@@ -244,10 +250,17 @@ void TableObject::Post()
     if (beforePost)
         beforePost(*this);
     Row& r = rows[size_t(view[size_t(cursor)])];
+    const bool editing = dsState == DataSetState::Edit;
     for (const auto& f : fieldList) {
         if (f->DataType() != FieldType::Text || f->Size() <= 0 || f->Calculated())
             continue;
         const Value& v = r.values[size_t(f->Index())];
+        // Only what this post writes is checked: a text already stored as it is stays.
+        if (editing && size_t(f->Index()) < editBackup.size()) {
+            const Value& old = editBackup[size_t(f->Index())];
+            if (isNull(v) == isNull(old) && compareValues(v, old) == 0)
+                continue;
+        }
         if (!isNull(v) && v.toString().size() > f->Size())
             throw dataError(u"Le texte du champ '"_s + f->FieldName() + u"' dépasse "_s
                             + QString::number(f->Size()) + u" caractères"_s);

@@ -7,6 +7,7 @@
 #include "platform/db/Filter.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableNames.h"
+#include "platform/text/Error.h"
 
 #include <algorithm>
 
@@ -123,6 +124,11 @@ void TableObject::buildFields()
     storageColumns.clear();
     storageTypes.clear();
     storedFields.clear();
+    keyStored = -1;
+    keyColumn.clear();
+    for (const ColumnInfo& c : cols)
+        if (c.primaryKey && c.name.compare(hiddenKeyColumn(), Qt::CaseInsensitive) != 0)
+            keyColumn = c.name;
     if (declared.empty()) {
         std::vector<FieldDef> dynamic;
         for (const ColumnInfo& c : cols) {
@@ -149,6 +155,8 @@ void TableObject::buildFields()
         if (!ok)
             throw dataError(objectName() + u" : Type incompatible pour le champ '"_s + f->FieldName()
                             + u"' ("_s + c->declaredType + u')');
+        if (!keyColumn.isEmpty() && c->name == keyColumn)
+            keyStored = int(storageColumns.size());
         storageColumns.push_back(c->name);
         storageTypes.push_back(c->type);
         storedFields.push_back(f->Index());
@@ -172,26 +180,46 @@ void TableObject::loadRows()
     sql += u" FROM "_s + quoteIdentifier(tableName) + u" ORDER BY rowid"_s;
     Statement st(*conn, sql);
     const size_t nFields = fieldList.size();
+    std::vector<Connection::UnreadableCell> unreadable;
     while (st.step()) {
         Row r;
         r.key = st.int64(0);
         r.values.resize(nFields);
-        for (size_t i = 0; i < storedFields.size(); ++i)
-            r.values[size_t(storedFields[i])] = readStored(st, int(i) + 1, i);
+        for (size_t i = 0; i < storedFields.size(); ++i) {
+            bool bad = false;
+            r.values[size_t(storedFields[i])] = readStored(st, int(i) + 1, i, &bad);
+            if (bad)
+                unreadable.push_back({QString(), storageColumns[i]});
+        }
+        // The row's key names it in the notice: its key column, else its rowid.
+        for (auto it = unreadable.rbegin(); it != unreadable.rend() && it->key.isEmpty(); ++it)
+            it->key = keyStored >= 0 && !isNull(r.values[size_t(storedFields[size_t(keyStored)])])
+                          ? keyColumn + u' ' + toText(r.values[size_t(storedFields[size_t(keyStored)])])
+                          : u"rowid "_s + QString::number(r.key);
         rows.push_back(std::move(r));
     }
     loadedStamp = conn->changeStamp();
+    if (!unreadable.empty())
+        conn->reportUnreadable(tableName, unreadable);
 }
 
 // A field may be declared with another type of the same family than its column (archive
 // objects with other numeric types): the value is read and written in the column's own form
 // and converted to the field's, so a stored currency keeps its value in a double field.
-Value TableObject::readStored(Statement& st, int column, size_t stored) const
+Value TableObject::readStored(Statement& st, int column, size_t stored, bool* unreadable) const
 {
     const FieldType have = storageTypes[stored];
     const FieldType want = fieldList[size_t(storedFields[stored])]->DataType();
-    const Value v = st.value(column, have);
-    return have == want ? v : coerce(v, want);
+    const Value v = st.value(column, have, unreadable);
+    if (have == want)
+        return v;
+    try {
+        return coerce(v, want);
+    } catch (const text::ConversionError&) {
+        if (unreadable)
+            *unreadable = true;
+        return {};
+    }
 }
 
 Value TableObject::storedForm(const Value& v, size_t stored) const

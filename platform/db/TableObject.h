@@ -9,14 +9,22 @@
 // `Connection` names the class.
 //
 // Rules in short:
-// - Open loads every row (rowid order = stored order); the object sees its own posts at once and
-//   other objects' changes after Close+Open. Close discards a pending Edit/Insert. When nothing
+// - Open loads every row (rowid order = stored order); a stored value that is not of its
+//   column's type (a malformed date, a text that is no number) reads as empty, and the
+//   connection gives one notice naming the table, the row's key and the column (once per cell).
+//   The value stays in the file as it is until a post writes that column.
+// - An object sees its own posts at once and other objects' changes after Close+Open.
+//   Close discards a pending Edit/Insert. When nothing
 //   was written to the file since the object last read it (Connection::changeStamp), Open takes
 //   back the rows it closed on instead of reading them again; calculated values compute anew.
 //   Filter, Filtered, OnFilterRecord, IndexFieldNames, MasterSource and MasterFields survive it.
 // - Changing the filter, order or link re-evaluates the view over the loaded rows (no re-read)
 //   and goes to the first row. A row edited or appended keeps its place until then.
-// - Any move posts a pending Edit/Insert that holds changes and drops an unchanged new row.
+// - Any move posts a pending Edit/Insert that holds changes and drops an unchanged new row; the
+//   master moving is a move of its details. A view change never stores: changing the filter
+//   or its switch, the record filter, the order, the link fields or source, or MaxRecords
+//   cancels a pending Edit/Insert, as Close does. What must be kept is posted first, through
+//   the rules that go with it.
 // - Next on the last row sets Eof and stays there; Prior on the first sets Bof.
 // - RecNo is 1-based in the view, -1 while inserting, 0 on an empty view. Inside a calc
 //   handler it is the position of the row being computed (the pending new row included),
@@ -30,7 +38,8 @@
 // - Edit on an empty view appends. Delete moves to the following row (or the new last one).
 // - Declared fields live as long as their declaration; dynamic fields (no declaration) are
 //   made anew at each Open.
-// - Text longer than a field's size is refused on Post (db::Error of kind Data).
+// - Text longer than a field's size is refused on Post (db::Error of kind Data), in the columns
+//   that the post writes: a text stored as it is, however long, does not stop a post of the row.
 // - Inside an open db::Transaction, posts and deletes join it; a rollback reopens the object.
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -218,6 +227,7 @@ private:
 
     void requireActive() const;
     void requireBrowse();          // posts or drops a pending change (every move)
+    void dropPending();            // cancels a pending change (every view change)
     void buildFields();
     void loadRows();
     void forgetKeptRows();
@@ -242,7 +252,8 @@ private:
     void writeRow(Row& row, bool isNew);
     int matchRow(const QStringList& names, const QVariantList& values);
     Statement& cachedStatement(const std::string& key, const std::function<QString()>& makeSql);
-    Value readStored(Statement& st, int column, size_t stored) const;
+    // A stored value that is not of its column's type reads as NULL and sets `unreadable`.
+    Value readStored(Statement& st, int column, size_t stored, bool* unreadable = nullptr) const;
     Value storedForm(const Value& v, size_t stored) const;
     void reopenAfterRollback();
 
@@ -254,6 +265,8 @@ private:
     std::vector<QString> storageColumns;   // stored field names in load order
     std::vector<FieldType> storageTypes;   // their column types in the file
     std::vector<int> storedFields;         // field index per storage column
+    QString keyColumn;                     // the table's key column (not the hidden one), if any
+    int keyStored = -1;                    // its storage column, -1 when not loaded
 
     QString filterText;
     bool filtered = false;

@@ -282,7 +282,7 @@ void TstRestore::failedStepLeavesNothing()
         db::Connection c;
         c.open(path, p.currentKey());
         insert(c, u"Employé"_s, {{u"N°"_s, 2}, {u"Nom"_s, u"abcdefghijklmnopqrstuvwxyz"_s}});
-        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Quantite"_s, u"beaucoup"_s}});
+        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Désignation"_s, QString(151, u'ع')}});
     }
     TDataModule1& data = p.data();
     QVERIFY(core::openArchive(data, path));
@@ -296,7 +296,7 @@ void TstRestore::failedStepLeavesNothing()
     QCOMPARE(data.ADOTable1->RecordCount(), 1);
     QCOMPARE(data.ADOTable1->State(), db::TableObject::DataSetState::Browse);
 
-    // A quantity that is no number: the old year-end stock stays.
+    // A designation longer than the year-end stock keeps: the old year-end stock stays.
     QVERIFY_THROWS_EXCEPTION(text::Error, core::restoreYearEndStock(data));
     QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 1);
     QCOMPARE(data.Stock31_12->RecordCount(), 1);

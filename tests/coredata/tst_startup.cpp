@@ -248,6 +248,47 @@ private Q_SLOTS:
         QVERIFY(m.startCompleted());
     }
 
+    // A malformed date or a number stored as text does not close its table: every table opens,
+    // the values read as empty, one notice per table names the row's key and the column, and
+    // the rows can be worked on.
+    void badValuesDoNotCloseATable()
+    {
+        fixture::Program p;
+        p.build();
+        qint64 employee = 0;
+        {
+            auto c = p.connect();
+            c->exec(u"INSERT INTO \"Dépense\" (\"N°_id\", \"Montant\", \"Date_Cheq\", \"Nom\", \"Notif\") "
+                    u"VALUES (28, '12,5,0', '2025-13-45', 'Sonelgaz', 0)"_qs);
+            c->exec(u"INSERT INTO \"Employé\" (\"N°\", \"Nom\", \"Categ\") VALUES (7, 'Ali', 'douze')"_qs);
+            employee = c->lastInsertRowId();
+        }
+        TDataModule1& m = p.start();
+        QCOMPARE(closedObjects(m), QStringList());
+        QVERIFY(m.startCompleted());
+        QCOMPARE(p.messages,
+                 (QStringList{u"Valeur illisible, lue comme vide : table \"Employé\", rowid %1, colonne \"Categ\"."_qs
+                                  .arg(employee),
+                              u"Valeurs illisibles, lues comme vides : table \"Dépense\", N°_id 28, colonne "
+                              u"\"Montant\" ; N°_id 28, colonne \"Date_Cheq\"."_qs}));
+        db::TableObject& expenses = *m.Depense;
+        QVERIFY(expenses.Locate(u"N°_id"_qs, 28));
+        QVERIFY(expenses.FieldByName(u"Montant"_qs)->IsNull());
+        expenses.Edit();
+        expenses.FieldByName(u"Montant"_qs)->setAsFloat(125);
+        expenses.Post();
+        // Reopened, as every window does at its activation: nothing more is told.
+        for (db::TableObject* t : {m.Depense, m.ADOTable1}) {
+            t->Close();
+            t->Open();
+        }
+        QCOMPARE(p.messages.size(), 2);
+        QVERIFY(m.ADOTable1->Locate(u"N°"_qs, 7));
+        QVERIFY(m.ADOTable1->FieldByName(u"Categ"_qs)->IsNull());
+        QVERIFY(expenses.Locate(u"N°_id"_qs, 28));
+        QCOMPARE(expenses.FieldByName(u"Montant"_qs)->AsFloat(), 125.0);
+    }
+
     // HSP that cannot be created is reported with its text, and the start goes on.
     void hspCreationFailureReported()
     {

@@ -4,12 +4,16 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using State = db::TableObject::DataSetState;
+using TableStep = std::function<void(db::TableObject&)>;
+Q_DECLARE_METATYPE(TableStep)
 
 class TstCursor : public QObject
 {
@@ -249,6 +253,64 @@ private Q_SLOTS:
         QCOMPARE(base->count(u"Employé"_s), 4);
     }
 
+    void viewChangeCancels_data()
+    {
+        QTest::addColumn<TableStep>("before");
+        QTest::addColumn<TableStep>("change");
+        const TableStep nothing = [](db::TableObject&) {};
+        const TableStep categ10 = [](db::TableObject& t) { t.setFilter(u"Categ = 10"_s); };
+        const TableStep filteredOn = [](db::TableObject& t) {
+            t.setFilter(u"Categ = 10"_s);
+            t.setFiltered(true);
+        };
+        QTest::newRow("filter switched on") << categ10 << TableStep([](db::TableObject& t) { t.setFiltered(true); });
+        QTest::newRow("filter switched off") << filteredOn << TableStep([](db::TableObject& t) { t.setFiltered(false); });
+        QTest::newRow("filter text") << filteredOn << TableStep([](db::TableObject& t) { t.setFilter(u"Categ = 7"_s); });
+        QTest::newRow("record filter") << filteredOn << TableStep([](db::TableObject& t) {
+            t.setOnFilterRecord([](db::TableObject&, bool& accept) { accept = true; });
+        });
+        QTest::newRow("order") << nothing << TableStep([](db::TableObject& t) { t.setIndexFieldNames(u"Nom DESC"_s); });
+        QTest::newRow("max records") << nothing << TableStep([](db::TableObject& t) { t.setMaxRecords(2); });
+    }
+
+    // A view change never stores a pending row: an edit or a new row is cancelled, as Close
+    // does, and no later move stores it either. (A move stores: pendingRow.)
+    void viewChangeCancels()
+    {
+        QFETCH(TableStep, before);
+        QFETCH(TableStep, change);
+        const auto stored = [&] {
+            QStringList out;
+            for (db::TableReader r(base->conn, u"Employé"_s); r.next();)
+                out << r.value(u"Nom"_s).toString() + u':' + r.value(u"Categ"_s).toString();
+            return out.join(u',');
+        };
+        const QString was = stored();
+        for (const bool appending : {false, true}) {
+            staff = base->open(fixture::staff(), u"ADOTable1"_s);
+            before(*staff);
+            staff->First();
+            const QString current = field(u"Nom"_s);
+            if (appending)
+                staff->Append();
+            else
+                staff->Edit();
+            staff->FieldByName(u"Nom"_s)->setAsString(u"Zorro"_s);
+            staff->FieldByName(u"Categ"_s)->setAsInteger(99);
+            change(*staff);
+            QCOMPARE(staff->State(), State::Browse);
+            QVERIFY(!staff->Modified());
+            staff->setFiltered(false);
+            staff->setMaxRecords(0);
+            QVERIFY(!names().contains(u"Zorro"_s));
+            if (!appending)
+                QVERIFY(names().contains(current));
+            staff->First();
+            staff->Last();
+            QCOMPARE(stored(), was);
+        }
+    }
+
     // BeforePost forms derived columns on every post; when it refuses, nothing is written.
     void beforePost()
     {
@@ -333,6 +395,37 @@ private Q_SLOTS:
         db::TableReader stored(base->conn, u"Employé"_s);
         QVERIFY(stored.next());
         QCOMPARE(stored.value(u"Nom"_s).toString().size(), accepted ? length : 3);
+    }
+
+    // A text stored longer than its field (written outside the program) does not stop a post
+    // that leaves it as it is; a post that writes an over-long text is refused, that column or
+    // another.
+    void unchangedLongTextPosts()
+    {
+        const QString planted(30, u'ن');
+        db::Statement(base->conn, u"UPDATE \"Employé\" SET \"Nom\" = ? WHERE \"N°\" = 1"_s)
+            .bind(1, planted)
+            .exec();
+        staff->Close();
+        staff->Open();
+        staff->Edit();
+        staff->FieldByName(u"Categ"_s)->setAsInteger(11);
+        staff->Post();
+        db::TableReader stored(base->conn, u"Employé"_s);
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(u"Categ"_s).toInt(), 11);
+        QCOMPARE(stored.value(u"Nom"_s).toString(), planted);
+
+        for (const QString& name : {u"Nom"_s, u"Prénom"_s}) {
+            staff->Edit();
+            staff->FieldByName(name)->setAsString(QString(21, u'س'));
+            QVERIFY_THROWS_EXCEPTION(db::Error, staff->Post());
+            staff->Cancel();
+        }
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Ali"_s);
+        staff->Post();
+        QCOMPARE(base->count(u"Employé"_s), qint64(4));
     }
 
     void maxRecords()

@@ -220,6 +220,28 @@ private Q_SLOTS:
 
     // A bound control that still holds typed text writes it into its field before the row is
     // posted, by Post or by a move.
+    // A detail's pending row: the master moving posts it, as a move does; the link changing
+    // (its source or fields) cancels it, as any other view change.
+    void detailPendingRow()
+    {
+        spouse->Edit();
+        spouse->FieldByName(u"Nom_conj"_s)->setAsString(u"Sarah"_s);
+        staff->Next();
+        QCOMPARE(spouse->State(), db::TableObject::DataSetState::Browse);
+        QCOMPARE(db::countRows(base->conn, u"conjoin"_s, {{u"Nom_conj"_s, u"Sarah"_s}}), qint64(1));
+        staff->Prior();
+        spouse->Edit();
+        spouse->FieldByName(u"Nom_conj"_s)->setAsString(u"Typed"_s);
+        spouse->setMasterFields(u"N°"_s);
+        QCOMPARE(spouse->State(), db::TableObject::DataSetState::Browse);
+        spouse->Append();
+        spouse->FieldByName(u"Nom_conj"_s)->setAsString(u"New"_s);
+        spouse->setMasterSource(nullptr);
+        QCOMPARE(spouse->State(), db::TableObject::DataSetState::Browse);
+        QCOMPARE(db::countRows(base->conn, u"conjoin"_s), qint64(3));
+        QCOMPARE(db::countRows(base->conn, u"conjoin"_s, {{u"Nom_conj"_s, u"Typed"_s}}), qint64(0));
+    }
+
     void controlsWriteBackBeforePost()
     {
         QString typed = u"Hidden"_s;

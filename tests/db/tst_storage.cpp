@@ -75,6 +75,59 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(db::Error, archive.exec(u"DELETE FROM \"Employé\""_s));
     }
 
+    // A value that is not of its column's type does not close the table: it reads as empty, one
+    // notice per read names the table, each row's key and the column, each cell once; the value
+    // stays in the file until its column is written.
+    void unreadableValuesReadAsEmpty()
+    {
+        fillStaff();
+        base->conn.exec(u"UPDATE \"Employé\" SET \"Date_rec\"='31-02-2025', \"Salaire\"='mille' "
+                        u"WHERE \"N°\"=2"_s);
+        base->conn.exec(u"UPDATE \"Employé\" SET \"Categ\"='dix', \"check1\"='peut-être' WHERE \"N°\"=3"_s);
+        base->create(fixture::chapter());
+        base->insert(u"Chapitre"_s, {u"Branche"_s, u"N°_chap"_s, u"Montant"_s}, {{u"1"_s, u"2"_s, u"1 200,5 DA"_s}});
+        QStringList notices;
+        base->conn.setNoticeHandler([&](const QString& text) { notices << text; });
+
+        auto staff = base->open(fixture::staff());
+        QCOMPARE(staff->RecordCount(), 3);
+        QCOMPARE(notices, QStringList{
+            u"Valeurs illisibles, lues comme vides : table \"Employé\", rowid 2, colonne \"Date_rec\" ; "
+            u"rowid 2, colonne \"Salaire\" ; rowid 3, colonne \"Categ\" ; rowid 3, colonne \"check1\"."_s});
+        QVERIFY(staff->Locate(u"N°"_s, 2));
+        QVERIFY(staff->FieldByName(u"Date_rec"_s)->IsNull() && staff->FieldByName(u"Salaire"_s)->IsNull());
+        QCOMPARE(staff->FieldByName(u"Nom"_s)->AsString(), u"Badr"_s);
+        // Read again, by this object or another: nothing more is told.
+        staff->Close();
+        staff->Open();
+        db::TableReader other(base->conn, u"Employé"_s);
+        QCOMPARE(notices.size(), 1);
+
+        // The row is worked on; the bad value stays until its own column is written.
+        QVERIFY(staff->Locate(u"N°"_s, 2));
+        staff->Edit();
+        staff->FieldByName(u"Nom"_s)->setAsString(u"Bader"_s);
+        staff->Post();
+        const auto raw = [&](const QString& column) {
+            db::Statement st(base->conn, u"SELECT "_s + db::quoteIdentifier(column) + u" FROM \"Employé\" WHERE \"N°\"=2"_s);
+            return st.step() ? st.textValue(0) : QString();
+        };
+        QCOMPARE(raw(u"Nom"_s), u"Bader"_s);
+        QCOMPARE(raw(u"Date_rec"_s), u"31-02-2025"_s);
+        staff->Edit();
+        staff->FieldByName(u"Date_rec"_s)->setAsDateTime(QDateTime(QDate(2025, 2, 28), QTime(0, 0)));
+        staff->Post();
+        QCOMPARE(raw(u"Date_rec"_s), u"2025-02-28 00:00:00"_s);
+        QCOMPARE(raw(u"Salaire"_s), u"mille"_s);
+
+        // A table with a key column names the row by it.
+        auto chapters = base->open(fixture::chapter());
+        QCOMPARE(notices.size(), 2);
+        QCOMPARE(notices.back(),
+                 u"Valeur illisible, lue comme vide : table \"Chapitre\", N° 1, colonne \"Montant\"."_s);
+        QVERIFY(chapters->FieldByName(u"Montant"_s)->IsNull());
+    }
+
     void columnsAndJournal()
     {
         fillStaff();
