@@ -124,6 +124,8 @@ void TForm29::wireControls()
                                                    : 86)
             .readOnly = !budget::isTypedArticleColumn(name);
     DBGrid1->columnsChanged();
+    // An amount is stored by Enter alone, with the article's rule and its chapter.
+    DBGrid1->confirmWithEnter = true;
     const std::pair<QString, QString> revenueColumns[] = {
         {u"N°_art"_s, u"رقم المادة"_s},          {u"Nom_art"_s, u"تعيين المادة"_s},
         {u"Montant"_s, u"الإيرادات الاولية"_s},  {u"Montant+"_s, u"بالزيادة(+)"_s},

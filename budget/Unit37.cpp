@@ -43,6 +43,8 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
         DBGrid5->addColumn(name, title, name == u"Nom_art"_s ? 300 : 85).readOnly =
             !budget::isTypedMealColumn(name);
     DBGrid5->columnsChanged();
+    // An amount is stored by Enter alone, with the row's rule; one left unconfirmed is dropped.
+    DBGrid5->confirmWithEnter = true;
     // The selected cell in red type.
     DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
         style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
@@ -122,10 +124,6 @@ void TForm37::BitBtn3Click()
 bool TForm37::FormCloseQuery()
 {
     TDataModule1& dm = *DataModule1;
-    db::TableObject& meals = *dm.Resto;
-    if (meals.State() == db::TableObject::DataSetState::Edit ||
-        meals.State() == db::TableObject::DataSetState::Insert)
-        meals.Post();
     // Always the meals article, whatever article the estimates window shows now.
     const budget::ArticleAmounts article = budget::rewriteMealsArticle(*dm.ADOconnection1);
     dm.article->Requery();

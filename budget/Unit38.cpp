@@ -64,6 +64,8 @@ TForm38::TForm38(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
         DBGrid5->addColumn(name, title, name == u"Nom_Art"_s ? 440 : 115).readOnly =
             !budget::isTypedSubLineColumn(name);
     DBGrid5->columnsChanged();
+    // An amount is stored by Enter alone, with the row's rule; one left unconfirmed is dropped.
+    DBGrid5->confirmWithEnter = true;
     DBGrid5->onDrawCell = [this](const ui::GridRow& row, const ui::GridColumn& column, ui::CellStyle& style) {
         style.foreground = row.isCurrent() && column.fieldName == DBGrid5->selectedField() ? QColor(255, 0, 0)
                                                                                            : QColor(0, 0, 0);
@@ -190,10 +192,6 @@ void TForm38::BitBtn3Click()
 bool TForm38::FormCloseQuery()
 {
     TDataModule1& dm = *DataModule1;
-    db::TableObject& lines = *dm.Group_Art;
-    if (lines.State() == db::TableObject::DataSetState::Edit ||
-        lines.State() == db::TableObject::DataSetState::Insert)
-        lines.Post();
     const budget::RevenueArticleResult r = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
     dm.Chap_recette->Requery();
     dm.art_recette->Requery();

@@ -239,13 +239,13 @@ protected:
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
             Activation::instance().boxOpen())
             return false;
-        // Leaving a grid from its cell editor: the typed text is stored before the grid's exit
-        // handlers run, and the row posted after them.
+        // Leaving a grid from its cell editor: the typed text is stored (or dropped, where typed
+        // values need Enter) before the grid's exit handlers run, and the row posted after them.
         QPointer<DBGrid> grid = type == QEvent::FocusOut ? DBGrid::gridEditing(target) : nullptr;
         if (grid && other && (other == grid || grid->isAncestorOf(other)))
             grid = nullptr;
         if (grid)
-            guarded(grid, [&] { grid->commitEditor(); });
+            guarded(grid, [&] { grid->editorLeft(); });
         std::erase_if(watchers, [](const QPointer<FocusWatcher>& w) { return w.isNull(); });
         const auto now = watchers; // a handler may add watchers
         for (const QPointer<FocusWatcher>& w : now)

@@ -162,9 +162,35 @@ void DBGrid::commitEditor()
     if (!editorOpen())
         return;
     QWidget* editor = openEditor;
+    storing = true;
     commitData(editor);
+    storing = false;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     openEditor = nullptr;
+}
+
+void DBGrid::discardEditor()
+{
+    if (!editorOpen())
+        return;
+    QWidget* editor = openEditor;
+    openEditor = nullptr;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void DBGrid::editorLeft()
+{
+    if (confirmWithEnter)
+        discardEditor();
+    else
+        commitEditor();
+}
+
+void DBGrid::commitData(QWidget* editor)
+{
+    if (confirmWithEnter && !storing)
+        return;
+    QTableView::commitData(editor);
 }
 
 DBGrid* DBGrid::gridEditing(QWidget* widget)
@@ -332,11 +358,12 @@ void DBGrid::left(Qt::FocusReason reason)
     if (now && (now == this || isAncestorOf(now)))
         return;
     // Leaving the grid posts the row being edited when it holds changes, and drops it when not
-    // (a new row left untouched leaves no row).
+    // (a new row left untouched leaves no row). Where typed values need Enter, what Enter did
+    // not store is no change of the user's: it is cancelled.
     db::TableObject* t = table();
     if (t && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert))
-        guarded(this, [t] {
-            if (t->Modified())
+        guarded(this, [this, t] {
+            if (t->Modified() && !confirmWithEnter)
                 t->Post();
             else
                 t->Cancel();

@@ -108,6 +108,11 @@ public:
     // A click on the tick column `check` negates and posts it before CellClick; false leaves
     // the tick to the window's click rule (a window that decides whether a row may be ticked).
     bool tickToggles = true;
+    // Typed values need Enter: a cell's text reaches its field only by Enter, where the
+    // window's key handler applies the row's rules and posts (or by commitEditor). Leaving the
+    // cell, the row or the grid any other way drops the text, and leaving the grid cancels the
+    // row's change instead of posting it.
+    bool confirmWithEnter = false;
     // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
     bool ctrlDeleteAllowed = false;
     // The focused cell colour of the tick column and the check-box columns (sky blue; green on
@@ -121,6 +126,11 @@ public:
     void editCurrentCell();
     // Stores an open editor's text into the field (the table stays in Edit).
     void commitEditor();
+    // Closes an open editor without storing its text.
+    void discardEditor();
+    // The focus left the grid from its open editor: the text is stored (dropped when typed
+    // values need Enter), before the window's exit handlers run.
+    void editorLeft();
     bool editorOpen() const;
 
     // Colouring: called for every cell drawn, with the row being drawn.
@@ -152,6 +162,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // Qt's own commits (focus out, Tab, a move to another cell); Enter and commitEditor store
+    // through it too.
+    void commitData(QWidget* editor) override;
 
 private:
     friend class GridDelegate;
@@ -163,6 +176,7 @@ private:
     GridModel* gridModel;
     bool editingOn = false;
     bool syncing = false;
+    bool storing = false;   // Enter or commitEditor is storing the editor's text
     QPointer<QWidget> openEditor;
 };
 

@@ -1,9 +1,13 @@
 #include "platform/ui/Form.h"
 
+#include "platform/db/DataSource.h"
+#include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Look.h"
 
@@ -13,6 +17,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QToolButton>
+
+#include <vector>
 
 namespace ui {
 
@@ -29,6 +35,27 @@ bool inModalChain(const QWidget* w)
             return true;
     }
     return false;
+}
+
+// The tables that the window's own grids and data-aware controls show (not those of a
+// companion window placed inside it).
+std::vector<QPointer<db::TableObject>> shownTables(const Form* form)
+{
+    std::vector<QPointer<db::TableObject>> out;
+    const auto add = [&](const QWidget* control, const db::DataSource* source) {
+        if (control->window() != form || !source || !source->DataSet())
+            return;
+        for (const auto& t : out)
+            if (t == source->DataSet())
+                return;
+        out.emplace_back(source->DataSet());
+    };
+    for (const DBGrid* g : form->findChildren<DBGrid*>())
+        add(g, g->dataSource());
+    for (const FieldLink* link : form->findChildren<FieldLink*>())
+        if (const auto* control = qobject_cast<const QWidget*>(link->parent()))
+            add(control, link->dataSource());
+    return out;
 }
 } // namespace
 
@@ -174,6 +201,11 @@ void Form::hideEvent(QHideEvent* event)
 
 void Form::closeEvent(QCloseEvent* event)
 {
+    // A window's close steps decide what its pending edits become: stored through the rules
+    // that go with them, or cancelled. What they leave pending is cancelled once they have
+    // run, and a cell editor still open drops its text: nothing the user did not confirm is
+    // stored later by another window's move.
+    const std::vector<QPointer<db::TableObject>> shown = shownTables(this);
     bool canClose = false;
     guarded(this, [&] { canClose = FormCloseQuery(); });
     if (!canClose) {
@@ -185,6 +217,13 @@ void Form::closeEvent(QCloseEvent* event)
     if (loop && result == ModalResult::None)
         result = ModalResult::Cancel;
     guarded(this, [this] { FormClose(); });
+    for (DBGrid* g : findChildren<DBGrid*>())
+        if (g->window() == this)
+            g->discardEditor();
+    for (const auto& t : shown)
+        if (t && (t->State() == db::TableObject::DataSetState::Edit
+                  || t->State() == db::TableObject::DataSetState::Insert))
+            guarded(this, [&] { t->Cancel(); });
     event->accept();
     if (endsProgramOnClose)
         Application::terminate();

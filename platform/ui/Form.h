@@ -65,7 +65,10 @@ protected:
     virtual void FormActivate() {}
     // Close query: false refuses the close.
     virtual bool FormCloseQuery() { return true; }
-    // Close step: runs once the close is accepted, before the window hides.
+    // Close step: runs once the close is accepted, before the window hides. The close query
+    // and the close step decide what the window's pending edits become (posted through their
+    // rules, or cancelled); after them, an edit still pending in a table that the window's
+    // grids or data-aware controls showed is cancelled, and an open cell editor drops its text.
     virtual void FormClose() {}
     // A click on the window's background (not on a control).
     virtual void FormClick() {}

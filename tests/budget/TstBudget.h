@@ -60,6 +60,8 @@ private Q_SLOTS:
     void confirmedAmounts();
     void deletions();
     void close();
+    void unconfirmedEntry_data();
+    void unconfirmedEntry();
     void returns();
     void typedOnTheShippedDatabase();
     void cancelFirstAndLast();
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void mealsArticleNeverTyped();
     void mealsEditorWithoutTyping();
     void typedSubArticle();
+    void unconfirmedSubArticle();
     void mealsWriteStaysOnTheMealsArticle();
     void subLineRights();
     void subLineEditorClose();

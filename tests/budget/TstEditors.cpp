@@ -174,6 +174,29 @@ void TstEditors::typedSubArticle()
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Budjet_Anul"_s), da(3));
 }
 
+// An amount typed in the meals editor without Enter is dropped when the editor is left by its
+// exit button: the sub-article, the meals article and the totals stay as they were.
+void TstEditors::unconfirmedSubArticle()
+{
+    openMealsEditor();
+    TForm37& e = *Form37;
+    const QString expenditure = Form29->Memo6->text();
+    const Currency row = program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s);
+    const Currency article = program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s);
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    QTest::keyClick(e.DBGrid5, '9');
+    auto* line = qobject_cast<QLineEdit*>(e.focusWidget());
+    QVERIFY(line && e.DBGrid5->isAncestorOf(line));
+    QTest::keyClicks(line, u"9999"_s);
+    QTest::mouseClick(e.BitBtn3, Qt::LeftButton);
+    QVERIFY(!e.isVisible());
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), row);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s), article);
+    QCOMPARE(program->dm().Resto->State(), db::TableObject::DataSetState::Browse);
+    QTRY_VERIFY(!MealsSubArticlesMode);
+    QCOMPARE(Form29->Memo6->text(), expenditure);
+}
+
 // Moving the estimates window to another article while the editor is open leaves the write on
 // the meals article; the window keeps showing the article it moved to.
 void TstEditors::mealsWriteStaysOnTheMealsArticle()

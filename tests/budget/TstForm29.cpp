@@ -359,6 +359,80 @@ void TstForm29::close()
     budget::ArticleGrids::remove(u"Form31"_s);
 }
 
+// An amount typed without Enter is no entry: however the window is left or closed, the article,
+// its chapter and the totals stay as they were, and nothing is left pending for a later move to
+// store.
+void TstForm29::unconfirmedEntry_data()
+{
+    QTest::addColumn<int>("gesture");
+    QTest::newRow("exit button") << 0;
+    QTest::newRow("close box") << 1;
+    QTest::newRow("another chapter, then exit") << 2;
+    QTest::newRow("another section, then exit") << 3;
+    QTest::newRow("Tab, then exit") << 4;
+}
+
+void TstForm29::unconfirmedEntry()
+{
+    QFETCH(int, gesture);
+    windows->open();
+    TForm29& f = *Form29;
+    TDataModule1& dm = program->dm();
+    const QStringList columns = {u"Montant"_s, u"Total"_s, u"Total_G"_s, u"Budjet_Rest"_s};
+    const auto article = [&] {
+        QStringList out;
+        for (const QString& c : columns)
+            out << plain(program->amount(u"Article"_s, u"N°"_s, 5, c));
+        return out;
+    };
+    const QStringList before = article();
+    const Currency chapter = program->amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant"_s);
+    const Currency chapterG = program->amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s);
+
+    budgetfx::showArticle(1, 2, 5, u"Montant"_s);
+    QVERIFY(f.DBGrid1->editing());
+    QTest::keyClick(f.DBGrid1, '3');
+    auto* line = qobject_cast<QLineEdit*>(f.focusWidget());
+    QVERIFY(line && f.DBGrid1->isAncestorOf(line));
+    line->selectAll();
+    QTest::keyClicks(line, u"33333"_s);
+
+    switch (gesture) {
+    case 1:
+        f.close();
+        break;
+    case 2:
+        budgetfx::clickCell(f.DBGrid2, budgetfx::viewRow(*dm.chapitre, u"N°"_s, 3), u"N°_chap"_s);
+        break;
+    case 3:
+        budgetfx::clickRadio(f.RadioButton2);
+        break;
+    case 4:
+        QTest::keyClick(line, Qt::Key_Tab);
+        break;
+    default:
+        break;
+    }
+    if (f.isVisible())
+        QTest::mouseClick(f.BitBtn4, Qt::LeftButton);
+    QVERIFY(!f.isVisible());
+    QCoreApplication::processEvents();
+
+    QCOMPARE(article(), before);
+    QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 2, u"Montant"_s), chapter);
+    QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s), chapterG);
+    // Nothing pending: the next window that moves over the articles stores nothing.
+    QCOMPARE(dm.article->State(), db::TableObject::DataSetState::Browse);
+    dm.article->First();
+    dm.article->Last();
+    QCOMPARE(article(), before);
+
+    windows->open();
+    QCOMPARE(f.Memo66->text(), money(TForm29::valueOf(f.Memo6)));
+    budgetfx::showArticle(1, 2, 5);
+    QCOMPARE(f.Edit3->text(), before.at(1));
+}
+
 // Coming back from the cover prepares the window afresh; coming back from an editor keeps it
 // as the editor left it.
 void TstForm29::returns()

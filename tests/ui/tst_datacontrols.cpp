@@ -140,6 +140,9 @@ private Q_SLOTS:
     void typingStartsTheEditorAfterShift();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
+    void typedValuesThatNeedEnter_data();
+    void typedValuesThatNeedEnter();
+    void closingCancelsWhatTheWindowLeftPending();
 };
 
 void TstDataControls::editShowsFieldAndPushesBeforePost()
@@ -898,3 +901,134 @@ int runDataControlTests(int argc, char** argv)
 }
 
 #include "tst_datacontrols.moc"
+
+void TstDataControls::typedValuesThatNeedEnter_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Enter") << QStringLiteral("enter") << true;
+    QTest::newRow("click on another control") << QStringLiteral("click") << false;
+    QTest::newRow("Tab") << QStringLiteral("tab") << false;
+    QTest::newRow("click on another row") << QStringLiteral("row") << false;
+    QTest::newRow("close box") << QStringLiteral("close") << false;
+}
+
+// A grid whose typed values need Enter: only Enter hands the text to the window, which applies
+// its rule and posts; any other way out drops the text and leaves the row as stored.
+void TstDataControls::typedValuesThatNeedEnter()
+{
+    QFETCH(QString, gesture);
+    QFETCH(bool, stored);
+    Staff s;
+    ui::Form form;
+    auto* grid = new ui::DBGrid(&form);
+    auto* other = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(400, 300);
+    grid->setDataSource(&s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120).readOnly = true;
+    grid->addColumn(QStringLiteral("Montant"), QString(), 100);
+    grid->addColumn(QStringLiteral("Alocation"), QString(), 60).readOnly = true;
+    grid->setEditing(true);
+    grid->confirmWithEnter = true;
+    // The window's rule: a confirmed amount marks the row.
+    ui::on(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return)
+            return;
+        s.table.FieldByName(QStringLiteral("Alocation"))->setAsString(QStringLiteral("نعم"));
+        s.table.Post();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    s.table.Next();
+    grid->setFocus();
+    grid->setSelectedField(QStringLiteral("Montant"));
+    grid->editCurrentCell();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && grid->editorOpen());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("150"));
+
+    if (gesture == QStringLiteral("enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else if (gesture == QStringLiteral("click")) {
+        QTest::mouseClick(other, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), other);
+    } else if (gesture == QStringLiteral("tab")) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else if (gesture == QStringLiteral("row")) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(2, 0)).center());
+        QCOMPARE(s.table.RecNo(), 3);
+    } else {
+        form.close();
+    }
+    if (gesture != QStringLiteral("tab"))  // Tab opens the next cell's editor
+        QVERIFY(!grid->editorOpen());
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), stored ? 150.0 : 2001.0);
+    QCOMPARE(s.stored(1, QStringLiteral("Alocation")).toString(), stored ? QStringLiteral("نعم") : QStringLiteral("لا"));
+    // Nothing left for a later move to store.
+    s.table.First();
+    s.table.Last();
+    QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), stored ? 150.0 : 2001.0);
+}
+
+// The close query and the close step decide what the window's pending edits become; what they
+// leave pending in a table the window shows is cancelled once the close is accepted (a refused
+// close keeps it), and a table the window does not show is not touched.
+void TstDataControls::closingCancelsWhatTheWindowLeftPending()
+{
+    Staff s;
+    db::TableObject elsewhere;
+    elsewhere.setConnection(&s.conn);
+    elsewhere.setTableDef(s.def);
+    elsewhere.Open();
+    struct Window : ui::Form
+    {
+        bool allow = true;
+        bool storeOnClose = false;
+        db::TableObject* table = nullptr;
+        bool FormCloseQuery() override
+        {
+            if (allow && storeOnClose)
+                table->Post();
+            return allow;
+        }
+    };
+    for (const bool storeOnClose : {false, true}) {
+        Window form;
+        form.table = &s.table;
+        form.storeOnClose = storeOnClose;
+        auto* name = new ui::DBEdit(&form);
+        (new QVBoxLayout(&form))->addWidget(name);
+        name->setDataSource(&s.source);
+        name->setDataField(QStringLiteral("Nom"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        s.table.First();
+        elsewhere.Last();
+        elsewhere.Edit();
+        elsewhere.FieldByName(QStringLiteral("Alocation"))->setAsString(QStringLiteral("x"));
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Typed"));
+        QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
+
+        form.allow = false;
+        form.close();
+        QVERIFY(form.isVisible());
+        QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
+        form.allow = true;
+        form.close();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+        QCOMPARE(s.stored(0, QStringLiteral("Nom")).toString(),
+                 storeOnClose ? QStringLiteral("Typed") : QStringLiteral("بن علي"));
+        QCOMPARE(s.table.FieldByName(QStringLiteral("Nom"))->AsString(), s.stored(0, QStringLiteral("Nom")).toString());
+        QCOMPARE(elsewhere.State(), db::TableObject::DataSetState::Edit);
+        elsewhere.Cancel();
+    }
+}
