@@ -107,24 +107,39 @@ struct PreviousItems
     }
 };
 
-void insertItems(db::Connection& conn, const QString& table, const std::vector<Item>& items)
+// A text longer than its column of the work table (only a value written outside the program
+// can be) is cut to the column's size: the line shows and prints what fits, and the operation
+// keeps its whole text.
+void fitTexts(db::TableObject& work, Item& item)
 {
-    const QStringList columns = {u"Date"_s,    u"Nom"_s,     u"Montant_D"_s, u"Montant_R"_s, u"Check"_s,
-                                 u"N°_Quit"_s, u"N°_Cheq"_s, u"N°"_s,        u"Date_N"_s};
-    QStringList quotedColumns, marks;
-    for (const QString& c : columns) {
-        quotedColumns << db::quoteIdentifier(c);
-        marks << u"?"_s;
-    }
-    db::Statement insert(conn, u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s +
-                                   quotedColumns.join(u',') + u") VALUES ("_s + marks.join(u',') + u')');
-    const db::Value zeroDate = text::zeroDateTime();
+    const auto fit = [&](const QString& field, QString& text) {
+        const int size = work.FieldByName(field)->Size();
+        if (size > 0 && text.size() > size)
+            text.truncate(size);
+    };
+    fit(u"Nom"_s, item.name);
+    fit(u"N°_Quit"_s, item.receiptNumber);
+    fit(u"N°_Cheq"_s, item.cheque);
+}
+
+// Writes the items through the work table's own object, so that its declared fields hold for
+// every value written.
+void insertItems(db::TableObject& work, const std::vector<Item>& items)
+{
+    const QDateTime zeroDate = text::zeroDateTime();
     for (const Item& item : items) {
-        const db::Value updateDate = db::isNull(item.updateDate) ? zeroDate : item.updateDate;
-        insert.bindAll({item.date, item.name, item.payment, item.receipt, false, item.receiptNumber,
-                        item.cheque, item.carried, updateDate});
-        insert.exec();
-        insert.reset();
+        work.Append();
+        work.FieldByName(u"Date"_s)->setAsDateTime(item.date);
+        work.FieldByName(u"Nom"_s)->setAsString(item.name);
+        work.FieldByName(u"Montant_D"_s)->setAsFloat(item.payment);
+        work.FieldByName(u"Montant_R"_s)->setAsFloat(item.receipt);
+        work.FieldByName(u"Check"_s)->setAsBoolean(false);
+        work.FieldByName(u"N°_Quit"_s)->setAsString(item.receiptNumber);
+        work.FieldByName(u"N°_Cheq"_s)->setAsString(item.cheque);
+        work.FieldByName(u"N°"_s)->setAsInteger(item.carried);
+        work.FieldByName(u"Date_N"_s)->setAsDateTime(
+            db::isNull(item.updateDate) ? zeroDate : db::toDateTime(item.updateDate));
+        work.Post();
     }
 }
 
@@ -206,8 +221,10 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
             items.push_back(std::move(item));
         }
     }
-    for (Item& item : items)
+    for (Item& item : items) {
+        fitTexts(work, item);
         item.updateDate = previous.dateOf(item);
+    }
     const double u = payments - receipts + carried;
     if (previous.same(items) && work.Active()) {
         // Nothing to write: the table already lists exactly these items.
@@ -221,12 +238,13 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
         {
             db::Transaction tx(conn);
             db::deleteRows(conn, work.TableName());
-            insertItems(conn, work.TableName(), items);
+            work.Close();
+            work.Open();
+            insertItems(work, items);
             tx.commit();
         }
-        work.Close();
-        work.Open();
         work.setIndexFieldNames(u"Date"_s);
+        work.First();
     } catch (...) {
         work.EnableControls();
         throw;
@@ -258,30 +276,21 @@ void setFlags(db::TableObject& table, const QString& flag, bool value,
 
 } // namespace
 
-namespace {
-
-void flipTick(db::TableObject& work)
+QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u)
 {
+    db::TableObject& work = *dm.Depense_T;
+    // The tick and every row it moves are one transaction: a failure or a cut anywhere leaves
+    // the item and the operations as they were (the objects that posted are read back).
+    db::Transaction tx(*dm.ADOconnection1);
     work.Edit();
     db::Field* check = work.FieldByName(u"Check"_s);
     check->setAsBoolean(!check->AsBoolean());
     work.Post();
-}
-
-} // namespace
-
-QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u)
-{
-    flipTick(*dm.Depense_T);
-    return followReconciledTick(dm, u);
-}
-
-QString followReconciledTick(coredata::TDataModule1& dm, const QString& u)
-{
-    if (u.isEmpty())
+    if (u.isEmpty()) {
+        tx.commit();
         return QString();
-    db::TableObject& work = *dm.Depense_T;
-    const bool cleared = work.FieldByName(u"Check"_s)->AsBoolean();
+    }
+    const bool cleared = check->AsBoolean();
     const double payment = work.FieldByName(u"Montant_D"_s)->AsFloat();
     const double receipt = work.FieldByName(u"Montant_R"_s)->AsFloat();
     const QString cheque = work.FieldByName(u"N°_Cheq"_s)->AsString();
@@ -293,32 +302,25 @@ QString followReconciledTick(coredata::TDataModule1& dm, const QString& u)
     const auto treasury = [](db::TableObject& t) {
         return t.FieldByName(u"Type_Op"_s)->AsString() == names::treasury();
     };
-    try {
-        db::Transaction tx(*dm.ADOconnection1);
-        if (isReceiptItem(payment, receipt)) {
-            setFlags(*dm.Recette, u"Notif"_s, cleared, [&](db::TableObject& t) {
-                return treasury(t) && t.FieldByName(u"N°_Quit"_s)->AsString() == receiptNumber &&
-                       t.FieldByName(u"Montant"_s)->AsFloat() == receipt;
-            });
-        } else {
-            setFlags(*dm.Depense, u"Notif"_s, cleared, [&](db::TableObject& t) {
-                return treasury(t) && t.FieldByName(u"N°_Cheq"_s)->AsString() == cheque;
-            });
-        }
-        db::TableObject& carried = *dm.Etat_Rap;
-        if (!carried.Active())
-            carried.Open();
-        setFlags(carried, u"Check"_s, cleared, [&](db::TableObject& t) {
-            return t.FieldByName(u"N°"_s)->AsLargeInt() == number &&
-                   t.FieldByName(u"Montant_D"_s)->AsFloat() + t.FieldByName(u"Montant_R"_s)->AsFloat() ==
-                       payment + receipt;
+    if (isReceiptItem(payment, receipt)) {
+        setFlags(*dm.Recette, u"Notif"_s, cleared, [&](db::TableObject& t) {
+            return treasury(t) && t.FieldByName(u"N°_Quit"_s)->AsString() == receiptNumber &&
+                   t.FieldByName(u"Montant"_s)->AsFloat() == receipt;
         });
-        tx.commit();
-    } catch (...) {
-        // The operations did not follow: the item's tick goes back too.
-        flipTick(work);
-        throw;
+    } else {
+        setFlags(*dm.Depense, u"Notif"_s, cleared, [&](db::TableObject& t) {
+            return treasury(t) && t.FieldByName(u"N°_Cheq"_s)->AsString() == cheque;
+        });
     }
+    db::TableObject& carried = *dm.Etat_Rap;
+    if (!carried.Active())
+        carried.Open();
+    setFlags(carried, u"Check"_s, cleared, [&](db::TableObject& t) {
+        return t.FieldByName(u"N°"_s)->AsLargeInt() == number &&
+               t.FieldByName(u"Montant_D"_s)->AsFloat() + t.FieldByName(u"Montant_R"_s)->AsFloat() ==
+                   payment + receipt;
+    });
+    tx.commit();
     return text::formatFloat(u"#0.00"_s, after);
 }
 

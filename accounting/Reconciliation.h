@@ -24,18 +24,16 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
 // A receipt item has no payment amount and a receipt amount; every other item is a payment item.
 bool isReceiptItem(double paymentAmount, double receiptAmount);
 
-// Flips the tick of the current Depense_T row. When `u` (the uncleared difference as the
-// window holds it) is empty, only the tick changes and "" is returned. Otherwise the matching
-// operations follow the tick, in the same transaction: a receipt item the treasury receipts
-// of Recette with its receipt number and amount, a payment item the treasury payments of
-// Dépense with its cheque number, and either the rows of Etat_Rap_31_12 with its N° and the
-// same payment + receipt total. Only what Recette and Dépense show is reached. Returns the new
-// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt, as "#0.00".
+// Flips the tick of the current Depense_T row and carries it into the operations, all in one
+// transaction: an error, or the program cut off at any point, leaves the tick and the
+// operations as they were. When `u` (the uncleared difference as the window holds it) is
+// empty, only the tick changes and "" is returned. Otherwise the matching operations follow
+// the tick: a receipt item the treasury receipts of Recette with its receipt number and
+// amount, a payment item the treasury payments of Dépense with its cheque number, and either
+// the rows of Etat_Rap_31_12 with its N° and the same payment + receipt total. Only what
+// Recette and Dépense show is reached. Returns the new U: cleared (U - payment) + receipt,
+// uncleared (U + payment) - receipt, as "#0.00".
 QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u);
-// The same once the tick of the current Depense_T row has been flipped (by the grid's tick
-// column): the operations follow its new state. When they cannot, the tick is flipped back and
-// the error thrown.
-QString followReconciledTick(coredata::TDataModule1& dm, const QString& u);
 
 // The reconciliation window's figures, from the texts of its hidden boxes.
 // "#0.00" of a number text (the book balance and U as the window takes them over).

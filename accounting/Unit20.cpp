@@ -55,6 +55,8 @@ void TForm20::wireControls()
     });
     DBGrid1->column(0).visible = false;
     DBGrid1->columnsChanged();
+    // The click rule flips the tick together with the operations it moves.
+    DBGrid1->tickToggles = false;
 
     ui::on(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -107,7 +109,7 @@ void TForm20::DBGrid1CellClick(const QString& fieldName)
 {
     if (fieldName.compare(u"Check"_s, Qt::CaseInsensitive) != 0)
         return;
-    const QString u = accounting::followReconciledTick(*DataModule1, Edit14->text());
+    const QString u = accounting::toggleReconciledItem(*DataModule1, Edit14->text());
     if (!u.isEmpty())
         Edit14->setText(u);
 }

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void emptyDifferenceFlipsOnlyTheTick();
     void updateDatesSurviveARebuild();
     void windowBalances();
+    void tickIsOneTransaction();
+    void overLongNamesFitTheWorkTable();
 };
 
 class TstYearClosing : public QObject

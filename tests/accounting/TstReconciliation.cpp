@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "tests/common/KillAtWrite.h"
 
 #include <QtTest>
 
@@ -223,4 +224,58 @@ void TstReconciliation::windowBalances()
     QCOMPARE(accounting::reconciliationDifference(u"1705.1"_s, u"1000.10"_s), u"705.00"_s);
     QCOMPARE(accounting::reconciliationDifference(QString(), u"1000.10"_s), u"-1000.10"_s);
     QCOMPARE(accounting::treasuryAccountBalance(u"0.00"_s, u"0.00"_s), u"0"_s);
+}
+
+// Killed at each write of a tick, the item's tick and the payments of its cheque are found
+// together, ticked or not, whatever write the program died at.
+void TstReconciliation::tickIsOneTransaction()
+{
+    std::unique_ptr<books::Books> b;
+    const QString ticks =
+        u"SELECT (SELECT group_concat(\"Check\") FROM \"Depense_T\" WHERE \"N°_Cheq\"='C-200') || '/' || "
+        u"(SELECT group_concat(\"Notif\") FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200' ORDER BY rowid)"_s;
+    const int runs = killatwrite::atEveryWrite(
+        [&] {
+            b.reset();
+            b = std::make_unique<books::Books>();
+            workedExample(*b);
+            accounting::rebuildReconciliationTable(b->dm());
+            QVERIFY(locateItem(b->dm(), u"N°_Cheq"_s, u"C-200"_s));
+        },
+        [&] { accounting::toggleReconciledItem(b->dm(), u"705.00"_s); },
+        [&](int, const killatwrite::Outcome& out) {
+            // What the next start finds.
+            db::Connection next;
+            next.open(b->dm().ADOconnection1->path(), b->dm().settings().databaseKeys().current);
+            QCOMPARE(next.integrityCheck(), u"ok"_s);
+            db::Statement st(next, ticks);
+            QVERIFY(st.step());
+            QCOMPARE(st.textValue(0), out.end == killatwrite::End::Finished ? u"1/1,1"_s : u"0/0,0"_s);
+        });
+    QVERIFY(runs > 2);
+}
+
+// A payee name far longer than the work table's column (planted outside the program) is cut to
+// the column's size in the work table; the line can be ticked and the operation keeps its name.
+void TstReconciliation::overLongNamesFitTheWorkTable()
+{
+    books::Books b;
+    workedExample(b);
+    const QString longName = QString(100000, u'ب');
+    b.exec(u"UPDATE \"Dépense\" SET \"Nom\"=? WHERE \"N°_Cheq\"='C-200'"_s, {longName});
+    b.exec(u"UPDATE \"Recette\" SET \"N°_Quit\"=? WHERE \"N°_Quit\"='Q-1'"_s, {QString(60, u'7')});
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 705.0);
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
+    QCOMPARE(dm.Depense_T->FieldByName(u"Nom"_s)->AsString(), longName.left(255));
+    QCOMPARE(b.scalar(u"SELECT max(length(\"Nom\")) FROM \"Depense_T\""_s).toInt(), 255);
+    QCOMPARE(b.scalar(u"SELECT max(length(\"N°_Quit\")) FROM \"Depense_T\""_s).toInt(), 40);
+    QCOMPARE(accounting::toggleReconciledItem(dm, u"705.00"_s), u"205.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200'"_s),
+             (QList<bool>{true, true}));
+    QCOMPARE(b.scalar(u"SELECT max(length(\"Nom\")) FROM \"Dépense\""_s).toInt(), 100000);
+    // A second rebuild of the same items writes nothing new.
+    QCOMPARE(accounting::rebuildReconciliationTable(dm), 205.0);
 }
