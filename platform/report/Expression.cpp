@@ -4,6 +4,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -381,7 +382,9 @@ private:
         }
         expectOp(")");
         const size_t want = fn == u"iif" ? 3 : (fn.startsWith(u"format") ? 2 : 1);
-        if (n->args.size() != want)
+        // Round(x) to a whole number, Round(x, decimals) to so many decimals.
+        const bool counted = n->args.size() == want || (fn == u"round" && n->args.size() == 2);
+        if (!counted)
             fail(u"wrong number of arguments"_s);
         return n;
     }
@@ -493,9 +496,13 @@ Value evalCall(const Node& n, EvalContext& ctx)
     }
     if (fn == u"abs")
         return std::fabs(toNumber(a));
-    if (fn == u"round")
+    if (fn == u"round" && n.args.size() == 1)
         return std::round(toNumber(a));
     const Value b = Expression::evaluateNode(*n.args[1], ctx);
+    // A half goes away from zero on the decimal figures, as a number format prints them, so
+    // that a sum of rounded amounts is the sum of the amounts printed.
+    if (fn == u"round")
+        return text::roundHalfAwayFromZero(toNumber(a), int(toNumber(b)));
     if (fn == u"formatfloat")
         return text::formatFloat(a.toString(), toNumber(b));
     if (fn == u"formatdatetime") {

@@ -82,6 +82,9 @@ void TstReport::expressions_data()
     QTest::newRow("date against date") << u"[IIF(<frxDBDataset1.\"Date_BS\"> < Date_Pic, 1, 0)]"_s << u"1"_s;
     QTest::newRow("variable date") << u"[Date_Pic]"_s << u"30-06-2024"_s;
     QTest::newRow("variable is literal") << u"[Nom]"_s << u"[frxDBDataset1.\"Nom\"]"_s;
+    QTest::newRow("round to a whole number") << u"[Round(2.5)] [Round(-2.5)]"_s << u"3 -3"_s;
+    QTest::newRow("round to cents, a half away from zero")
+        << u"[Round(1.005, 2)] [Round(-0.125, 2)] [Round(1234.5678, 2)]"_s << u"1.01 -0.13 1234.57"_s;
     QTest::newRow("format float mask") << u"[FormatFloat('#,##0.00', <frxDBDataset1.\"Montant\">)]"_s << u"1,234.50"_s;
     QTest::newRow("another object's text") << u"[MEMO2.text]"_s << u"مرجع 7"_s;
     QTest::newRow("page and total") << u"[Page#] / [TotalPages] [page]"_s << u"1 / 1 1"_s;
@@ -112,6 +115,7 @@ void TstReport::expressionErrors_data()
     QTest::newRow("unknown field") << u"[frxDBDataset1.\"Nothing\"]"_s;
     QTest::newRow("unknown data set") << u"[frxDBDataset9.\"Nom\"]"_s;
     QTest::newRow("two operands") << u"[1 2]"_s;
+    QTest::newRow("round with three arguments") << u"[Round(1, 2, 3)]"_s;
 }
 
 void TstReport::expressionErrors()
