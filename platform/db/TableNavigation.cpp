@@ -70,7 +70,8 @@ void TableObject::setCursor(int viewPos, bool notify)
         if (disableCount > 0) {
             pendingNotify = true;
         } else {
-            Q_EMIT rowMoved();
+            if (walkDepth == 0)
+                Q_EMIT rowMoved();
             Q_EMIT dataChanged(nullptr);
         }
     }
@@ -227,6 +228,30 @@ void TableObject::notifyView()
 void TableObject::notifyState()
 {
     Q_EMIT stateChanged();
+}
+
+void TableObject::beginWalk()
+{
+    if (walkDepth++ == 0)
+        walkKey = Active() ? currentKey() : 0;
+}
+
+void TableObject::endWalk()
+{
+    if (walkDepth == 0 || --walkDepth > 0)
+        return;
+    if (!Active() || State() != DataSetState::Browse)
+        return;
+    // Back on the row the walk started from; the grids, told nothing during the walk, are
+    // told where the object stands now (the same row: they do not move).
+    if (walkKey != 0 && currentKey() != walkKey && gotoKey(walkKey))
+        return;
+    if (walkKey != 0 && currentKey() == walkKey)
+        eof = bof = false;
+    if (disableCount > 0)
+        pendingNotify = true;
+    else
+        Q_EMIT rowMoved();
 }
 
 void TableObject::DisableControls()

@@ -174,6 +174,13 @@ public:
     bool ControlsDisabled() const { return disableCount > 0; }
     const std::vector<DataSource*>& dataSources() const { return sources; }
 
+    // --- a report walking the rows ------------------------------------------------------------
+    // Every row the walk reaches becomes current as usual (calculated fields run, detail objects
+    // follow), but grids are not told to follow it; when the walk ends the object stands again
+    // on the row it stood on, so every grid keeps its current row and its place. Walks nest.
+    void beginWalk();
+    void endWalk();
+
     // --- reading the view without moving (grids, readers) -------------------------------------
     int viewCount() const { return int(view.size()); }   // the pending new row included
     int currentViewRow() const { return cursor; }        // -1 when empty
@@ -306,6 +313,8 @@ private:
     std::vector<Value> editBackup;
     int disableCount = 0;
     bool pendingNotify = false;
+    int walkDepth = 0;
+    qint64 walkKey = 0; // the row the walk started from; 0: none
     std::vector<DataSource*> sources;
     // Prepared writes by kind and changed columns: a walk-and-edit posts the same UPDATE often.
     // Cleared when the table name or connection changes.

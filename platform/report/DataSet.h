@@ -25,6 +25,10 @@ public:
     // Where the data set stands, so a report can leave it where it found it when it must.
     virtual int position() const = 0;
     virtual void setPosition(int row) = 0;
+    // A report is laid out over the data set: called before its first use in the layout and
+    // after the layout ends, however it ends.
+    virtual void beginReport() {}
+    virtual void endReport() {}
 };
 
 class MemoryDataSet : public DataSet

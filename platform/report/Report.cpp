@@ -5,6 +5,9 @@
 
 #include "platform/text/Error.h"
 
+#include <QScopeGuard>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace report {
@@ -151,8 +154,27 @@ void Report::setNow(const QDateTime& now) { fixedNow = now; }
 
 Document Report::prepare()
 {
+    // Every data set the layout uses is told when the layout begins to use it and when it
+    // ends, in the order they were first used (a master before its details).
+    std::vector<DataSet*> used;
+    const auto endUse = qScopeGuard([&used] {
+        for (DataSet* d : used) {
+            try {
+                d->endReport();
+            } catch (...) {
+                // A data set that cannot be put back stays where the layout left it.
+            }
+        }
+    });
     LayoutInput in;
-    in.dataSet = [this](const QString& n) { return resolve(n); };
+    in.dataSet = [this, &used](const QString& n) {
+        DataSet* d = resolve(n);
+        if (d && std::find(used.begin(), used.end(), d) == used.end()) {
+            d->beginReport();
+            used.push_back(d);
+        }
+        return d;
+    };
     in.variables = variables;
     for (const QString& v : std::as_const(tpl.variables))   // declared but not set: empty
         if (!in.variables.contains(v.toLower()))

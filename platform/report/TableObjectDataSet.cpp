@@ -42,4 +42,14 @@ void TableObjectDataSet::setPosition(int row)
     }
 }
 
+void TableObjectDataSet::beginReport()
+{
+    table.beginWalk();
+}
+
+void TableObjectDataSet::endReport()
+{
+    table.endWalk();
+}
+
 } // namespace report

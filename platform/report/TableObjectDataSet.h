@@ -1,7 +1,8 @@
 #pragma once
 // The report's cursor over a live table object of the data module: it walks the object's
 // own view (its filter, record filter, order and master link), so calculated fields run as
-// each row is reached, and it leaves the object where the report ended.
+// each row is reached, and it leaves the object on the row it stood on before the report:
+// the grids that show the object neither follow the walk nor lose their place.
 #include "platform/report/DataSet.h"
 
 namespace db {
@@ -23,6 +24,8 @@ public:
     int rowCount() const override;
     int position() const override;
     void setPosition(int row) override;
+    void beginReport() override;
+    void endReport() override;
 
 private:
     db::TableObject& table;

@@ -1,5 +1,5 @@
 // The wrapper over a live table object: the report walks the object's own view (filter,
-// order, calculated fields per row) and leaves it open where the report ended.
+// order, calculated fields per row) and leaves it open on the row it stood on.
 #include "tst_report.h"
 
 #include "platform/db/Connection.h"
@@ -68,6 +68,7 @@ void TstReport::tableObjectWrapper()
       </band></page></report>)"_s;
     Report r(parseTemplate(xml.toUtf8(), u"staff.xml"_s));
     r.setRegistry(&reg);
+    staff.setRecNo(2);
     calcRuns = 0;
     const Document d = r.prepare();
     QStringList names, amounts;
@@ -80,7 +81,9 @@ void TstReport::tableObjectWrapper()
     QCOMPARE(amounts, (QStringList{ u"300,000.00"_s, u"100,000.00"_s, u"400,000.00"_s }));
     QVERIFY(calcRuns >= 3);
     QVERIFY(staff.Active());
-    QVERIFY(staff.Eof());
+    QVERIFY(!staff.Eof());
+    QCOMPARE(staff.RecNo(), 2);
+    QCOMPARE(staff.FieldByName(u"Nom"_s)->AsString(), u"ب"_s);
     QCOMPARE(staff.Filter(), u"Categ < 4"_s);
 }
 
@@ -122,6 +125,8 @@ void TstReport::tableObjectMasterDetail()
     elems.Open();
     elems.setMasterSource(&staffSource);
     elems.setMasterFields(u"Code"_s);
+    // The first employee's second element is current.
+    elems.Next();
 
     TableObjectDataSet staffSet(staff), elemSet(elems);
     const QString xml = uR"(<report version="1" name="Slips"><page name="Page1">
@@ -143,4 +148,8 @@ void TstReport::tableObjectMasterDetail()
         lines << it.text;
     QCOMPARE(lines, (QStringList{ u"أ"_s, u"راتب 100"_s, u"منحة 10.5"_s, u"110.5"_s, u"ب"_s, u"راتب 200"_s, u"200"_s,
                                   u"ج"_s, u"راتب 300"_s, u"300"_s }));
+    // Afterwards the employee and the element stand where they stood, the master first.
+    QCOMPARE(staff.FieldByName(u"Nom"_s)->AsString(), u"أ"_s);
+    QCOMPARE(elems.RecordCount(), 2);
+    QCOMPARE(elems.FieldByName(u"Element"_s)->AsString(), u"منحة"_s);
 }

@@ -1,8 +1,14 @@
 // The preview window: navigation clamps to the document, zoom changes the sheet's size,
 // and Report::showPreview goes through the installed preview.
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Schema.h"
+#include "platform/db/TableObject.h"
 #include "platform/report/Report.h"
+#include "platform/report/TableObjectDataSet.h"
 #include "platform/report/ui/PreviewDialog.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -131,6 +139,83 @@ private Q_SLOTS:
         });
         r.showPreview();
         QVERIFY(closed);
+    }
+
+    // A document printed over the table a grid shows: the grid keeps its current row and its
+    // place, and the table stands again on that row, also when the preview lays it out again.
+    void gridKeepsItsRowAndPlaceAcrossAPreview()
+    {
+        QTemporaryDir dir;
+        db::Connection conn;
+        conn.open(dir.filePath(u"stock.db"_s), u"k3y"_s, db::Connection::Mode::Create);
+        db::TableDef def;
+        def.name = u"Stock"_s;
+        def.hiddenKey = true;
+        db::FieldDef name;
+        name.name = u"Désignation"_s;
+        name.size = 50;
+        db::FieldDef quantity;
+        quantity.name = u"Quantite"_s;
+        quantity.type = db::FieldType::Double;
+        def.fields = {name, quantity};
+        for (const QString& sql : db::createTableSql(def))
+            conn.exec(sql);
+        for (int i = 1; i <= 200; ++i)
+            conn.exec(
+                u"INSERT INTO \"Stock\" (\"Désignation\", \"Quantite\") VALUES ('مادة %1', %1)"_s.arg(i));
+        db::TableObject stock;
+        stock.setConnection(&conn);
+        stock.setTableDef(def);
+        stock.Open();
+        db::DataSource source;
+        source.setDataSet(&stock);
+
+        ::ui::DBGrid grid;
+        grid.setDataSource(&source);
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        stock.setRecNo(120);
+        QCOMPARE(grid.currentIndex().row(), 119);
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() - 3);
+        const int place = grid.verticalScrollBar()->value();
+        int followed = 0;
+        connect(&source, &db::DataSource::rowMoved, &grid, [&] { ++followed; });
+
+        const QString xml = uR"(<report version="1" name="List"><page name="Page1">
+          <band kind="MasterData" name="MasterData1" dataset="frxDBDataset17" height="20">
+            <text name="Memo1" width="300" height="20">[frxDBDataset17."Désignation"]</text>
+          </band>
+          <band kind="ReportSummary" name="ReportSummary1" height="20">
+            <text name="Memo2" width="100" height="20">[SUM(&lt;frxDBDataset17."Quantite"&gt;, MasterData1)]</text>
+          </band></page></report>)"_s;
+        Report r(parseTemplate(xml.toUtf8(), u"list.xml"_s));
+        TableObjectDataSet rows(stock);
+        r.setDataSet(u"frxDBDataset17"_s, &rows);
+        bool shown = false;
+        report::ui::installPreview();
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                    shown = true;
+                    d->accept();
+                }
+        });
+        r.showPreview();
+        QVERIFY(shown);
+        // The walk went to the last row and back without the grid being told to follow it.
+        QCOMPARE(followed, 1);
+        QCOMPARE(stock.RecNo(), 120);
+        QVERIFY(!stock.Eof());
+        QCOMPARE(grid.currentIndex().row(), 119);
+        QCOMPARE(grid.verticalScrollBar()->value(), place);
+
+        // Laid out again (a PDF, the preview's page set-up): the same.
+        const Document again = r.prepare();
+        QCOMPARE(again.sheets.back().items.back().text, u"20100"_s);
+        QCOMPARE(stock.RecNo(), 120);
+        QCOMPARE(grid.currentIndex().row(), 119);
+        QCOMPARE(grid.verticalScrollBar()->value(), place);
     }
 };
 
