@@ -151,8 +151,8 @@ void CarriedOverCorrections::afterPost(db::TableObject&)
     pending = false;
     try {
         locateArticle(stock, designation);
-        writeQuantity(stock, roundQuantity(quantityOf(stock)) - roundQuantity(oldQuantity) +
-                                 roundQuantity(newQuantity));
+        // The quantity before the change is taken out as it was stored, unrounded.
+        writeQuantity(stock, roundQuantity(quantityOf(stock)) - oldQuantity + roundQuantity(newQuantity));
     } catch (...) {
         cancelPending({&stock});
         throw;

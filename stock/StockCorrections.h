@@ -27,11 +27,10 @@ void deleteArticle(db::Connection& connection, db::TableObject& stock, db::Table
 void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
 
 // While it lives, every change of a Stock 31-12 quantity that is posted moves the article's
-// current stock by as much, in the transaction of that post: Quantite := r(S) - r(old) +
-// r(new), where old is the quantity stored before the change. An unchanged quantity, or a
-// change of the price alone, moves nothing. When Stock no longer holds the article the post
-// is refused before anything is written (text::Error, notInStockWarning()), the row staying in
-// edit.
+// current stock by as much, in the transaction of that post: Quantite := r(S) - old + r(new),
+// where old is the quantity stored before the change, taken as stored (not rounded). An unchanged quantity,
+// or a change of the price alone, moves nothing. When Stock no longer holds the article the post is refused
+// before anything is written (text::Error, notInStockWarning()), the row staying in edit.
 class CarriedOverCorrections
 {
 public:

@@ -83,7 +83,10 @@ void TstStockCorrections::carriedOverChange_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("10 to 12 raises the stock by 2") << 7.0 << 10.0 << 12.0 << -1.0 << 9.0;
     QTest::newRow("12 to 10 lowers it by 2") << 7.0 << 12.0 << 10.0 << -1.0 << 5.0;
-    QTest::newRow("figures brought to two decimals") << 9.996 << 10.004 << 12.006 << -1.0 << 12.01;
+    // The stock and the new quantity are brought to two decimals, the old quantity is taken out
+    // as it was stored.
+    QTest::newRow("old quantity as stored") << 9.996 << 10.004 << 12.006 << -1.0 << 12.006;
+    QTest::newRow("negative stock, 10.456 to 11") << -10.54 << 10.456 << 11.0 << -1.0 << -9.996;
     QTest::newRow("unchanged quantity, new price") << 7.0 << 10.0 << 10.0 << 52.0 << 7.0;
 }
 

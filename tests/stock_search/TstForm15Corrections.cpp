@@ -9,13 +9,16 @@
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/report/Capture.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "stock/StockSearchRules.h"
 
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -110,6 +113,56 @@ void TstForm15Corrections::carriedOverChange()
     fx::key(Qt::Key_Return);
     QCOMPARE(carriedOverOf(s, sx::kOil), 10.0);
     QCOMPARE(*s.program().stockOf(sx::kOil), 20.0);
+}
+
+void TstForm15Corrections::carriedOverOldQuantityAsStored()
+{
+    // The quantity before the change leaves the stock as it was stored: r(-10.54) - 10.456 + r(11).
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.program().addArticle(kLentils, fx::food(), -10.54, 110, 9);
+    s.carriedOver(kLentils, 10.456, 110);
+    s.program().reopenAll();
+    correcting(s, true, kLentils);
+    sx::typeKeys(u"11"_s);
+    fx::key(Qt::Key_Return);
+    QVERIFY(s.program().boxes.shown().isEmpty());
+    QCOMPARE(carriedOverOf(s, kLentils), 11.0);
+    QVERIFY(fx::near(*s.program().stockOf(kLentils), -9.996));
+}
+
+void TstForm15Corrections::printKeepsTheGridInPlace()
+{
+    // A long stock list printed: the grid still shows its first rows with the first one chosen,
+    // so a correction typed on the first row the user sees goes to that article.
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    for (int i = 1; i <= 60; ++i)
+        s.program().addArticle(u"مادة %1"_s.arg(i, 2, 10, QChar(u'0')), fx::office(), i, 10, 100 + i);
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    sx::toggle(w.RadioButton1);
+    const QStringList shown = sx::shownDesignations(w);
+    const double lastBefore = *s.program().stockOf(shown.last());
+    sx::clickCell(w.DBGrid1, 0, u"Quantite"_s);
+    QScrollBar* bar = w.DBGrid1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0); // more rows than the grid shows at once
+    QCOMPARE(bar->value(), 0);
+
+    fx::click(w.BitBtn5);
+    QCOMPARE(report::Capture::documents().size(), size_t(1));
+    QCOMPARE(w.DBGrid1->currentIndex().row(), 0);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(s.dm().Stock->RecNo(), 1);
+
+    sx::clickCell(w.DBGrid1, 0, u"Quantite"_s);
+    fx::click(w.ToolButton6);
+    sx::typeKeys(u"110"_s);
+    fx::key(Qt::Key_Return);
+    sx::clickCell(w.DBGrid1, 1, u"Quantite"_s); // leaving the row posts it
+    QVERIFY(s.program().boxes.shown().isEmpty());
+    QCOMPARE(*s.program().stockOf(shown.first()), 110.0);
+    QCOMPARE(*s.program().stockOf(shown.last()), lastBefore);
 }
 
 void TstForm15Corrections::correctionOfAnArticleGoneFromStock()

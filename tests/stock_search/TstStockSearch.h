@@ -28,6 +28,8 @@ private Q_SLOTS:
     void cleanup();
     void carriedOverChange_data();
     void carriedOverChange();
+    void carriedOverOldQuantityAsStored();
+    void printKeepsTheGridInPlace();
     void correctionOfAnArticleGoneFromStock();
     void stockViewEditsStockAlone();
     void designationNotEditable();
