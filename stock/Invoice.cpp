@@ -7,17 +7,23 @@
 #include "platform/report/Report.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
+#include "platform/text/Rounding.h"
 
 using namespace Qt::StringLiterals;
 
 namespace stock::invoice {
 
+double lineAmount(double quantity, double unitPrice)
+{
+    return text::roundHalfAwayFromZero(quantity * unitPrice, 2);
+}
+
 Totals totals(double linesTotal, double tvaPercent)
 {
     Totals t;
     t.withoutTax = linesTotal;
-    t.tax = linesTotal * tvaPercent / 100;
-    t.withTax = linesTotal + linesTotal * tvaPercent / 100;
+    t.tax = text::roundHalfAwayFromZero(linesTotal * tvaPercent / 100, 2);
+    t.withTax = t.withoutTax + t.tax;
     return t;
 }
 
@@ -28,13 +34,13 @@ double linesTotal(db::TableObject& lines)
     db::ViewReader r(lines);
     double sum = 0;
     while (r.next())
-        sum += db::toDouble(r.value(u"Quantite"_s)) * db::toDouble(r.value(u"Prix_U"_s));
+        sum += lineAmount(db::toDouble(r.value(u"Quantite"_s)), db::toDouble(r.value(u"Prix_U"_s)));
     return sum;
 }
 
-QString amountLine(double totalWithTax)
+QString amountLine(double amount)
 {
-    return u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(totalWithTax);
+    return u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(amount);
 }
 
 QString numberCaption()

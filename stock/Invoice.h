@@ -16,7 +16,14 @@ class Report;
 
 namespace stock::invoice {
 
-// T, T × TVA / 100 and T + T × TVA / 100, computed as the template's footer computes them.
+// A row's amount as the invoice prints it: Quantite × Prix_U brought to cents (a half away
+// from zero). The templates print and sum the same figure (Round(q * p, 2)), so that a printed
+// total is the sum of the printed rows.
+double lineAmount(double quantity, double unitPrice);
+
+// T (the sum of the rows' amounts), the tax T × TVA / 100 brought to cents, and T + tax,
+// computed as the template's footer computes them: the total with tax is the sum of the two
+// figures printed above it.
 struct Totals
 {
     double withoutTax = 0;
@@ -25,11 +32,13 @@ struct Totals
 };
 Totals totals(double linesTotal, double tvaPercent);
 
-// Σ Quantite × Prix_U over the rows a line table object shows, read without moving its cursor.
+// Σ lineAmount(Quantite, Prix_U) over the rows a line table object shows, read without moving
+// its cursor.
 double linesTotal(db::TableObject& lines);
 
-// "أوقفت هذه الفاتورة عند مبلغ : " + the total with all taxes in Arabic words.
-QString amountLine(double totalWithTax);
+// "أوقفت هذه الفاتورة عند مبلغ : " + the amount in Arabic words. The entry voucher's invoice
+// spells its total without tax, the stock search's invoices their total with all taxes.
+QString amountLine(double amount);
 
 // The input box that asks for the invoice number: caption, prompt and default (one blank).
 QString numberCaption(); // "رقم الفاتورة"

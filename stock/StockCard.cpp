@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
 #include <algorithm>
@@ -39,12 +40,15 @@ std::optional<CarriedOver> carriedOver(db::Connection& connection, const QString
                        db::toCurrency(st.value(3, db::FieldType::Currency))};
 }
 
-// The supplier or receiver of a voucher number: the first voucher bearing it, "" when none.
+// The supplier or receiver of a voucher number: the first voucher bearing it. A number that no
+// voucher bears stops the card with an error naming it.
 class VoucherNames
 {
 public:
-    VoucherNames(db::Connection& connection, const QString& table, const QString& number, const QString& name)
-        : st(connection, u"SELECT "_s + db::quoteIdentifier(name) + u" FROM "_s + db::quoteIdentifier(table) +
+    VoucherNames(db::Connection& connection, VoucherKind kind, const QString& table, const QString& number,
+                 const QString& name)
+        : kind(kind),
+          st(connection, u"SELECT "_s + db::quoteIdentifier(name) + u" FROM "_s + db::quoteIdentifier(table) +
                              u" WHERE "_s + db::quoteIdentifier(number) + u" = ? ORDER BY rowid LIMIT 1"_s)
     {
     }
@@ -52,12 +56,16 @@ public:
     {
         st.reset();
         st.bind(1, number);
-        const QString found = st.step() ? st.textValue(0) : QString();
+        const bool found = st.step();
+        const QString name = found ? st.textValue(0) : QString();
         st.reset();
-        return found;
+        if (!found)
+            throw text::Error(missingVoucherMessage(kind, number));
+        return name;
     }
 
 private:
+    VoucherKind kind;
     db::Statement st;
 };
 
@@ -93,12 +101,12 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
         }
     };
     {
-        VoucherNames suppliers(connection, u"Bon_L"_s, u"N°_BL"_s, u"Fourn"_s);
+        VoucherNames suppliers(connection, VoucherKind::Entry, u"Bon_L"_s, u"N°_BL"_s, u"Fourn"_s);
         addLines(suppliers, readEntryLines(connection, article.designation), &CardRow::entryVoucher,
                  &CardRow::quantityIn);
     }
     {
-        VoucherNames receivers(connection, u"Bon_Sort"_s, u"N°_BS"_s, u"Fonc"_s);
+        VoucherNames receivers(connection, VoucherKind::Exit, u"Bon_Sort"_s, u"N°_BS"_s, u"Fonc"_s);
         addLines(receivers, readExitLines(connection, article.designation), &CardRow::exitVoucher,
                  &CardRow::quantityOut);
     }

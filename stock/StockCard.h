@@ -42,7 +42,8 @@ QDate openingDate(const QDate& today);
 // and Désignation of the article's Stock 31-12 row (0, 0 and those of Stock without one), then
 // the movements by date, entries before exits on one date, each in the stored order of their
 // lines. Every movement is priced at the article's current price; each balance is the one
-// before plus r(entered) minus r(issued). A voucher that is gone leaves the name empty.
+// before plus r(entered) minus r(issued). A line whose voucher is gone stops the card:
+// text::Error naming the voucher (missingVoucherMessage).
 std::vector<CardRow> stockCard(db::Connection& connection, const Article& article, const QDate& today);
 
 // Empties the card's work table (Fiche_stock, its filter switched off) and writes the rows in

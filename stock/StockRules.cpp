@@ -203,6 +203,17 @@ QString voucherNotFoundWarning()
     return u"هذا الوصل غير موجود"_s;
 }
 
+QString missingVoucherMessage(VoucherKind kind, qint64 number)
+{
+    return (kind == VoucherKind::Entry ? u"وصل الدخول رقم "_s : u"وصل الخروج رقم "_s) +
+           QString::number(number) + u" غير موجود"_s;
+}
+
+QString emptyVoucherMessage(qint64 number)
+{
+    return u"وصل الدخول رقم "_s + QString::number(number) + u" لا يحتوي على أي سطر"_s;
+}
+
 void rewriteRows(db::TableObject& table, size_t count, const std::function<void(size_t)>& fill)
 {
     table.DisableControls();

@@ -97,6 +97,13 @@ QString deleteLineQuestion();          // "?هل تريد حذف السلعة"
 QString finishQuestion();              // "هل تريد الإنهاء"
 QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
 
+// Errors of the stock documents, naming the voucher, for the standard error box: a line whose
+// voucher is gone ("وصل الدخول رقم 12 غير موجود", "وصل الخروج رقم 12 غير موجود") and an entry
+// voucher without lines, which cannot be invoiced ("وصل الدخول رقم 12 لا يحتوي على أي سطر").
+enum class VoucherKind { Entry, Exit };
+QString missingVoucherMessage(VoucherKind kind, qint64 number);
+QString emptyVoucherMessage(qint64 number);
+
 // Empties `table` (its filter lifted) and appends `count` rows, `fill(k)` setting the fields of the
 // k-th, all in one transaction with the table's controls held; a failure cancels the pending row
 // and writes nothing. The table is reopened on what was written.

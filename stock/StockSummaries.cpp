@@ -7,6 +7,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 
 #include <QHash>
 #include <algorithm>
@@ -161,25 +162,35 @@ std::vector<SummaryRow> supplySummary(db::Connection& connection,
         return a.date < b.date;
     });
     // The supplier of each voucher number: the first voucher bearing it, whatever any window
-    // shows; a number no voucher bears has no supplier.
+    // shows.
     QHash<qint64, QString> suppliers;
     for (const StoredVoucher& v : readEntryVouchers(connection))
         if (!suppliers.contains(v.number))
             suppliers.insert(v.number, v.name);
     const int total = int(lines.size());
     report(progress, 0, total);
-    Summary summary;
-    SummaryRow* row = nullptr;
+    // One row per article, supplier and unit price, so that a row's quantity times its price is
+    // what those deliveries came to; its quantity is the exact sum of theirs.
+    QHash<QString, int> index;
+    std::vector<SummaryRow> rows;
     for (int i = 0; i < total; ++i) {
         const StoredLine& line = lines[size_t(i)];
-        if (summary.add(line, &row)) {
-            row->price = line.price;
-            row->name = suppliers.value(line.voucher);
-            row->date = line.date;
+        const auto supplier = suppliers.constFind(line.voucher);
+        if (supplier == suppliers.cend())
+            throw text::Error(missingVoucherMessage(VoucherKind::Entry, line.voucher));
+        const QString key =
+            line.designation + QChar(0) + *supplier + QChar(0) + QString::number(line.price.raw());
+        const auto found = index.constFind(key);
+        if (found != index.cend()) {
+            rows[size_t(*found)].quantity += line.quantity;
+        } else {
+            index.insert(key, int(rows.size()));
+            rows.push_back(
+                {line.ref, line.categ, line.designation, line.quantity, line.price, *supplier, line.date});
         }
         report(progress, i + 1, total);
     }
-    return summary.take();
+    return rows;
 }
 
 std::vector<SummaryRow> receiverSummary(db::Connection& connection, const QString& receiver,

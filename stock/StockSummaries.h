@@ -5,8 +5,9 @@
 // table objects show) and return the rows; the writer puts them into the work table
 // Bon_Sort_ligne2.
 //
-// Totals: an article's first line counts as stored; each later line adds its quantity brought
-// to two decimals (r(x), roundQuantity) to the total brought to two decimals.
+// Consumption and receiver totals: an article's first line counts as stored; each later line
+// adds its quantity brought to two decimals (r(x), roundQuantity) to the total brought to two
+// decimals. Supply rows are priced: their quantities are summed as stored.
 #include "stock/StockSearchRules.h"
 
 #include "platform/text/Currency.h"
@@ -59,9 +60,9 @@ struct SummaryRow
     QString categ;
     QString designation;
     double quantity = 0;
-    std::optional<text::Currency> price; // supply: the earliest delivery's unit price
-    std::optional<QString> name;         // supply: its supplier; receiver summary: the receiver
-    std::optional<QDateTime> date;       // supply: the earliest delivery's date; receiver: the first line's
+    std::optional<text::Currency> price; // supply: the unit price of the row's deliveries
+    std::optional<QString> name;         // supply: their supplier; receiver summary: the receiver
+    std::optional<QDateTime> date;       // supply: the earliest of them; receiver: the first line's
 };
 
 // Progress of a build: `done` steps of `total` (lines, or vouchers for the receiver summary);
@@ -72,9 +73,10 @@ using Progress = std::function<void(int done, int total)>;
 std::vector<SummaryRow> consumptionSummary(db::Connection& connection,
                                            const std::optional<search::DateRange>& range,
                                            const Progress& progress = {});
-// Every entry line (within the range), earliest delivery first: each article with the price,
-// date and supplier of its earliest delivery and the total received from every supplier. A
-// line whose voucher is gone gives an empty supplier.
+// Every entry line (within the range), earliest delivery first: one row per article, supplier
+// and unit price, in the order of their earliest delivery, with the date of that delivery and
+// the quantity of every delivery of the row, so that the rows' amounts add up to the deliveries.
+// A line whose voucher is gone stops the build: text::Error naming the voucher.
 std::vector<SummaryRow> supplySummary(db::Connection& connection,
                                       const std::optional<search::DateRange>& range,
                                       const Progress& progress = {});

@@ -1,5 +1,6 @@
 // The supplier's invoice of the shown entry voucher.
 #include "stock/Invoice.h"
+#include "stock/StockRules.h"
 #include "stock/Unit13.h"
 #include "stock/VoucherRules.h"
 
@@ -7,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
@@ -56,6 +58,9 @@ void TForm13::BitBtn5Click()
     if (vouchers.IsEmpty())
         return;
     const qint64 number = vouchers.FieldByName(u"N°_BL"_s)->AsLargeInt();
+    // A voucher without lines is not invoiced.
+    if (d.Bon_ligne->IsEmpty())
+        throw text::Error(stock::emptyVoucherMessage(number));
     const QString supplierName = vouchers.FieldByName(u"Fourn"_s)->AsString();
     const std::optional<stock::Supplier> supplier = stock::findSupplier(*d.ADOconnection1, supplierName);
 
@@ -70,7 +75,8 @@ void TForm13::BitBtn5Click()
     using namespace stock::invoice;
     const Totals total = totals(linesTotal(*d.Bon_ligne), supplier ? supplier->tva : 0.0);
     frxReport1.resetCodeFilled();
-    frxReport1.setText(u"Memo18"_s, amountLine(total.withTax));
+    // The words spell the total without tax, the figure above the tax.
+    frxReport1.setText(u"Memo18"_s, amountLine(total.withoutTax));
     frxReport1.setText(u"Memo1"_s,
                        numberLine(ui::inputBox(numberCaption(), numberPrompt(), numberDefault())));
     frxReport1.setText(u"Memo2"_s, placeAndDateLine(d.ADOTable5->FieldByName(u"Commune"_s)->AsString(),

@@ -62,7 +62,16 @@ void TForm15::buildCard()
     }
     if (!found)
         return;
-    stock::writeCard(*d.Fiche_S, stock::stockCard(*d.ADOconnection1, *found, text::today()));
+    DBGrid2->setDataSource(nullptr);
+    std::vector<stock::CardRow> card;
+    try {
+        card = stock::stockCard(*d.ADOconnection1, *found, text::today());
+    } catch (...) {
+        // A card that cannot be built leaves no other article's card to print.
+        stock::writeCard(*d.Fiche_S, {});
+        throw;
+    }
+    stock::writeCard(*d.Fiche_S, card);
     DBGrid2->setDataSource(d.DataSource21);
     DBGrid2->show();
 }

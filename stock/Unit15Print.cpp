@@ -1,5 +1,6 @@
 // The print button: the document of what the window shows, filled and shown in the preview.
 #include "stock/Invoice.h"
+#include "stock/StockRules.h"
 #include "stock/StockSummaries.h"
 #include "stock/Unit15.h"
 
@@ -8,6 +9,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
@@ -67,17 +69,24 @@ QString commune()
     return dm().ADOTable5->FieldByName(u"Commune"_s)->AsString();
 }
 
-// The total of the shown entry vouchers of one supplier: Σ Quantite × Prix_U of their lines.
+// The total of the shown entry vouchers of one supplier: the sum of their lines' amounts as the
+// invoice prints them. A voucher of the supplier without lines stops the invoice, naming it.
 double suppliersVouchersTotal(db::TableObject& vouchers, const QString& supplier)
 {
     QHash<qint64, double> byVoucher;
     for (const stock::StoredLine& l : stock::readEntryLines(*vouchers.connection()))
-        byVoucher[l.voucher] += l.quantity * l.price.toDouble();
+        byVoucher[l.voucher] += stock::invoice::lineAmount(l.quantity, l.price.toDouble());
     double total = 0;
     db::ViewReader r(vouchers);
-    while (r.next())
-        if (db::toText(r.value(u"Fourn"_s)) == supplier)
-            total += byVoucher.value(db::toInteger(r.value(u"N°_BL"_s)));
+    while (r.next()) {
+        if (db::toText(r.value(u"Fourn"_s)) != supplier)
+            continue;
+        const qint64 number = db::toInteger(r.value(u"N°_BL"_s));
+        const auto found = byVoucher.constFind(number);
+        if (found == byVoucher.cend())
+            throw text::Error(stock::emptyVoucherMessage(number));
+        total += *found;
+    }
     return total;
 }
 
@@ -92,6 +101,9 @@ void TForm15::BitBtn5Click()
         return;
     const QDate today = text::today();
     if (document == Document::Card) {
+        // No card was built (none yet, or its build failed): nothing to print.
+        if (dm().Fiche_S->IsEmpty())
+            return;
         frxReport2.resetCodeFilled();
         frxReport2.setNow(QDateTime(today, QTime::currentTime()));
         frxReport2.showPreview();
@@ -158,10 +170,14 @@ void TForm15::printInvoice(Document document)
         break;
     }
     default: {
-        // The voucher under the scroll bar, with its supplier, also when it has no line.
+        // The voucher under the scroll bar, with its supplier; a voucher without lines is not
+        // invoiced.
+        if (d.Bon_L->IsEmpty())
+            return;
+        if (d.Bon_ligne->IsEmpty())
+            throw text::Error(stock::emptyVoucherMessage(d.Bon_L->FieldByName(u"N°_BL"_s)->AsLargeInt()));
         total = stock::invoice::linesTotal(*d.Bon_ligne);
-        const QString name = d.Bon_L->IsEmpty() ? QString() : d.Bon_L->FieldByName(u"Fourn"_s)->AsString();
-        setFilter(suppliers, search::supplierFilter(name));
+        setFilter(suppliers, search::supplierFilter(d.Bon_L->FieldByName(u"Fourn"_s)->AsString()));
         break;
     }
     }

@@ -79,8 +79,17 @@ void TForm15::buildSupply()
         setFilter(*d.Bon_ligne, search::entryLineRangeFilter(*r));
     d.Bon_ligne->setIndexFieldNames(u"Date_BL"_s);
     ProgressBar1->setValue(0);
-    const auto rows = stock::supplySummary(*d.ADOconnection1, range(),
-                                           [this](int done, int total) { progress(done, total); });
+    std::vector<stock::SummaryRow> rows;
+    try {
+        rows = stock::supplySummary(*d.ADOconnection1, range(),
+                                    [this](int done, int total) { progress(done, total); });
+    } catch (...) {
+        // A summary that cannot be built leaves nothing to show or print.
+        ProgressBar1->setValue(0);
+        stock::writeSummary(*d.Bon_sort_ligne2, {});
+        unselectViews();
+        throw;
+    }
     stock::writeSummary(*d.Bon_sort_ligne2, rows);
     showOn(d.DataSource20);
     ProgressBar1->setValue(0);

@@ -26,6 +26,8 @@ void TstInvoice::totals_data()
     QTest::newRow("no tax") << 400.0 << 0.0 << u"400.00"_s << u"0.00"_s << u"400.00"_s;
     QTest::newRow("19 percent") << 1000.0 << 19.0 << u"1,000.00"_s << u"190.00"_s << u"1,190.00"_s;
     QTest::newRow("tax to the half centime") << 12.5 << 9.0 << u"12.50"_s << u"1.13"_s << u"13.63"_s;
+    // 0.0049 of tax is printed 0.00: the total with tax does not gain a centime over its parts.
+    QTest::newRow("tax below a half centime") << 0.07 << 7.0 << u"0.07"_s << u"0.00"_s << u"0.07"_s;
 }
 
 void TstInvoice::totals()
@@ -39,7 +41,8 @@ void TstInvoice::totals()
     QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withoutTax), withoutTax);
     QCOMPARE(text::formatNumber(u"%2.2n"_s, t.tax), tax);
     QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withTax), withTax);
-    // The words state the total with all taxes.
+    // The total with tax is the sum of the two figures printed above it.
+    QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withoutTax + t.tax), withTax);
     QCOMPARE(stock::invoice::amountLine(t.withTax),
              u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(t.withTax));
 }
@@ -64,6 +67,10 @@ void TstInvoice::texts()
     const qint64 current = lines.currentKey();
     QCOMPARE(linesTotal(lines), 400.0);
     QCOMPARE(lines.currentKey(), current);
+    // Each line counts as it is printed, brought to cents: 3 × 0.335 prints 1.01 (not 1.00 + 0.005).
+    store.addEntryLine(u"مسطرة"_s, 3, 0.335);
+    QCOMPARE(lineAmount(3, 0.335), 1.01);
+    QCOMPARE(linesTotal(lines), 401.01);
     // Another voucher's lines are not counted.
     store.addEntryVoucher(2);
     QCOMPARE(linesTotal(lines), 0.0);

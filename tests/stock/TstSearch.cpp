@@ -15,6 +15,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 
+#include <QSet>
 #include <QTest>
 #include <map>
 
@@ -88,16 +89,6 @@ struct Vouchers
                                         {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(price))}});
     }
 };
-
-std::map<QString, const stock::SummaryRow*> byDesignation(const std::vector<stock::SummaryRow>& rows)
-{
-    std::map<QString, const stock::SummaryRow*> m;
-    for (const auto& r : rows)
-        m[r.designation] = &r;
-    return m;
-}
-// The map points into the rows: they must outlive it.
-void byDesignation(std::vector<stock::SummaryRow>&&) = delete;
 
 QStringList shownColumn(db::TableObject& t, const QString& field)
 {
@@ -302,39 +293,66 @@ void TstSearch::consumption()
     QCOMPARE(steps[steps.size() - 2], count);
 }
 
-void TstSearch::supplyTakesTheEarliestDelivery_data()
+void TstSearch::supplyRowsByPrice_data()
 {
-    QTest::addColumn<bool>("laterStoredFirst");
-    QTest::newRow("stored in date order") << false;
-    QTest::newRow("stored the other way") << true;
+    // Deliveries "voucher:supplier:day:article:quantity:price", in recording order; the rows
+    // "article supplier day quantity price", in the summary's order.
+    QTest::addColumn<QStringList>("deliveries");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("two prices give two rows, earliest first")
+        << QStringList{u"2:H:10:oil:5:60"_s, u"1:N:1:oil:10:50"_s}
+        << QStringList{u"oil N 1 10 50"_s, u"oil H 10 5 60"_s};
+    QTest::newRow("one price from one supplier is one row")
+        << QStringList{u"1:N:1:oil:10:50"_s, u"2:N:10:oil:5:50"_s, u"2:N:10:sugar:4:20"_s}
+        << QStringList{u"oil N 1 15 50"_s, u"sugar N 10 4 20"_s};
+    QTest::newRow("one price from two suppliers is a row each")
+        << QStringList{u"1:N:1:oil:10:50"_s, u"2:H:10:oil:5:50"_s}
+        << QStringList{u"oil N 1 10 50"_s, u"oil H 10 5 50"_s};
+    QTest::newRow("a price that comes back joins its row")
+        << QStringList{u"1:N:1:oil:10:50"_s, u"2:N:5:oil:4:55"_s, u"3:N:9:oil:6:50"_s}
+        << QStringList{u"oil N 1 16 50"_s, u"oil N 5 4 55"_s};
+    // Priced rows add the quantities as stored: 1.256 + 2 is 3.256, as the deliveries were paid.
+    QTest::newRow("quantities as stored")
+        << QStringList{u"1:N:1:oil:1.256:100"_s, u"2:N:2:oil:2:100"_s} << QStringList{u"oil N 1 3.256 100"_s};
 }
 
-void TstSearch::supplyTakesTheEarliestDelivery()
+void TstSearch::supplyRowsByPrice()
 {
-    QFETCH(bool, laterStoredFirst);
+    QFETCH(QStringList, deliveries);
+    QFETCH(QStringList, rows);
     fx::Store& store = fx::Store::fresh();
     Vouchers v{store};
-    const auto first = [&] {
-        v.entry(1, day(2026, 3, 1), kNour);
-        v.entryLine(1, day(2026, 3, 1), kOil, 10, 50);
-    };
-    const auto later = [&] {
-        v.entry(2, day(2026, 3, 10), kHidab);
-        v.entryLine(2, day(2026, 3, 10), kOil, 5, 60);
-    };
-    if (laterStoredFirst) {
-        later();
-        first();
-    } else {
-        first();
-        later();
+    const std::map<QString, QString> names{
+        {u"N"_s, kNour}, {u"H"_s, kHidab}, {u"oil"_s, kOil}, {u"sugar"_s, kSugar}};
+    std::map<QString, QString> shortNames;
+    for (const auto& [k, name] : names)
+        shortNames[name] = k;
+    QSet<int> vouchers;
+    for (const QString& d : deliveries) {
+        const QStringList f = d.split(u':');
+        const int number = f[0].toInt();
+        const QDateTime date = day(2026, 3, f[2].toInt());
+        if (!vouchers.contains(number)) {
+            v.entry(number, date, names.at(f[1]));
+            vouchers.insert(number);
+        }
+        v.entryLine(number, date, names.at(f[3]), f[4].toDouble(), f[5].toDouble());
     }
-    const auto rows = stock::supplySummary(store.conn(), std::nullopt);
-    QCOMPARE(rows.size(), size_t(1));
-    QVERIFY(fx::near(rows[0].quantity, 15));
-    QCOMPARE(rows[0].price->toDouble(), 50.0);
-    QCOMPARE(*rows[0].date, day(2026, 3, 1));
-    QCOMPARE(*rows[0].name, kNour);
+    QStringList got;
+    double amounts = 0;
+    for (const stock::SummaryRow& r : stock::supplySummary(store.conn(), std::nullopt)) {
+        got << u"%1 %2 %3 %4 %5"_s.arg(shortNames.at(r.designation), shortNames.at(*r.name))
+                   .arg(r.date->date().day())
+                   .arg(r.quantity)
+                   .arg(r.price->toDouble());
+        amounts += r.quantity * r.price->toDouble();
+    }
+    QCOMPARE(got, rows);
+    // Every row's amount is what its deliveries came to.
+    double delivered = 0;
+    for (const QString& d : deliveries)
+        delivered += d.section(u':', 4, 4).toDouble() * d.section(u':', 5, 5).toDouble();
+    QVERIFY(fx::near(amounts, delivered));
 }
 
 void TstSearch::rangeKeepsItsFirstAndLastDay()
@@ -408,18 +426,39 @@ void TstSearch::receiverComparedExactly()
     }
 }
 
-void TstSearch::missingVoucherGivesAnEmptyName()
+void TstSearch::missingVoucherStopsTheDocument_data()
 {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("supply summary") << u"supply"_s << u"وصل الدخول رقم 7 غير موجود"_s;
+    QTest::newRow("card, an entry") << u"card entry"_s << u"وصل الدخول رقم 7 غير موجود"_s;
+    QTest::newRow("card, an exit") << u"card exit"_s << u"وصل الخروج رقم 8 غير موجود"_s;
+}
+
+void TstSearch::missingVoucherStopsTheDocument()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, message);
     fx::Store& store = fx::Store::fresh();
     Vouchers v{store};
+    store.addArticle(kOil, food(), 10, 50);
     v.entry(1, day(2026, 3, 1), kNour);
-    v.entryLine(7, day(2026, 3, 1), kOil, 3, 10); // its voucher is gone
-    v.entryLine(1, day(2026, 3, 2), kSugar, 4, 20);
-    const auto summary = stock::supplySummary(store.conn(), std::nullopt);
-    const auto rows = byDesignation(summary);
-    QCOMPARE(rows.size(), size_t(2));
-    QCOMPARE(*rows.at(kOil)->name, QString());
-    QCOMPARE(*rows.at(kSugar)->name, kNour);
+    v.entryLine(1, day(2026, 3, 1), kOil, 4, 20);
+    v.exit(1, day(2026, 3, 3), kAhmed);
+    v.exitLine(1, day(2026, 3, 3), kOil, 1);
+    if (document == u"card exit")
+        v.exitLine(8, day(2026, 3, 2), kOil, 2); // its voucher is gone
+    else
+        v.entryLine(7, day(2026, 3, 2), kOil, 3, 10);
+    try {
+        if (document == u"supply")
+            stock::supplySummary(store.conn(), std::nullopt);
+        else
+            stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 3, 15));
+        QFAIL("built");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), message);
+    }
 }
 
 void TstSearch::writerReplacesTheSummaryAtOnce()
@@ -578,7 +617,8 @@ void TstSearch::cardWrittenInItsOrder()
     const QString longName = QString(200, u'م');
     v.entry(1, day(2026, 3, 2), longName);
     v.entryLine(1, day(2026, 3, 2), kOil, 5, 50);
-    v.exitLine(8, day(2026, 3, 1), kOil, 2); // its voucher is gone
+    v.exit(8, day(2026, 3, 1), QString()); // a receiver left empty
+    v.exitLine(8, day(2026, 3, 1), kOil, 2);
     db::TableObject& sheet = *store.dm().Fiche_S;
     sheet.setIndexFieldNames(u"Date_F;Total"_s);
     sheet.Append(); // a row of an earlier card

@@ -50,12 +50,13 @@ private Q_SLOTS:
     void lineTablesDetachAndAttach();
     void consumption_data();
     void consumption();
-    void supplyTakesTheEarliestDelivery_data();
-    void supplyTakesTheEarliestDelivery();
+    void supplyRowsByPrice_data();
+    void supplyRowsByPrice();
     void rangeKeepsItsFirstAndLastDay();
     void receiverComparedExactly_data();
     void receiverComparedExactly();
-    void missingVoucherGivesAnEmptyName();
+    void missingVoucherStopsTheDocument_data();
+    void missingVoucherStopsTheDocument();
     void writerReplacesTheSummaryAtOnce();
     void card_data();
     void card();

@@ -6,6 +6,8 @@
 #include "tests/common/Documents.h"
 
 #include "platform/text/AmountInArabicWords.h"
+#include "stock/Invoice.h"
+#include "stock/StockSummaries.h"
 #include "stock/Unit15.h"
 
 #include "platform/report/Capture.h"
@@ -267,17 +269,16 @@ void TstStockDocuments::voucherInvoice()
     QCOMPARE(textOf(u"Memo143"_s), u"فاتـورة رقـم : 8"_s);
     noClippedText();
 
-    // A voucher without lines: its supplier's header and totals of 0.00.
+    // A voucher without lines is not invoiced: the error box names it, nothing is asked or shown.
     scrollTo(w, 1);
     QCOMPARE(w.Edit1->text(), u"3"_s);
+    s.program().boxes.clear();
     s.program().boxes.input(u"9"_s);
     fx::click(w.BitBtn5);
-    QCOMPARE(Capture::documents().size(), size_t(2));
-    QVERIFY(s.program().boxes.texts().size() == 2);
-    QVERIFY(textOf(u"Memo138"_s).contains(sx::kHidab));
-    QCOMPARE(printed().texts(u"P6C2"_s), QStringList());
-    QCOMPARE(textOf(u"P6V1"_s), u"0.00"_s);
-    QCOMPARE(textOf(u"P6V3"_s), u"0.00"_s);
+    QCOMPARE(Capture::documents().size(), size_t(1));
+    QCOMPARE(s.program().boxes.shown().size(), 1);
+    QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(s.program().boxes.shown().front().text, u"وصل الدخول رقم 3 لا يحتوي على أي سطر"_s);
 }
 
 void TstStockDocuments::detailedInvoice()
@@ -347,4 +348,159 @@ void TstStockDocuments::stockCard()
     QCOMPARE(textOf(u"CardYear"_s), u"2026"_s);
     QCOMPARE(textOf(u"CardArticle"_s), u"تعيين المادة : "_s + sx::kOil);
     noClippedText();
+}
+
+namespace {
+
+qint64 cents(const QString& printed)
+{
+    QString plain = printed.trimmed();
+    plain.remove(u',');
+    return qRound64(plain.toDouble() * 100);
+}
+
+qint64 sumOf(const QStringList& printed)
+{
+    qint64 sum = 0;
+    for (const QString& p : printed)
+        sum += cents(p);
+    return sum;
+}
+
+// What the delivery lines of the given vouchers (all when empty) came to, line by line as
+// each voucher's invoice prints them.
+qint64 delivered(sx::Search& s, const QList<int>& vouchers = {})
+{
+    qint64 sum = 0;
+    for (const stock::StoredLine& l : stock::readEntryLines(s.program().conn()))
+        if (vouchers.isEmpty() || vouchers.contains(int(l.voucher)))
+            sum += qRound64(stock::invoice::lineAmount(l.quantity, l.price.toDouble()) * 100);
+    return sum;
+}
+
+// Deliveries of one article at several prices, from two suppliers, one of them taxed; one line
+// whose amount falls between two centimes.
+void severalPrices(sx::Search& s)
+{
+    s.entry(4, QDate(2026, 3, 12), sx::kHidab);
+    s.entryLine(4, QDate(2026, 3, 12), sx::kOil, 6, 262.5);
+    s.entryLine(4, QDate(2026, 3, 12), sx::kSugar, 5, 90);
+    s.entryLine(4, QDate(2026, 3, 12), sx::kQuote, 1.333, 40.25); // 53.65325
+    s.entry(5, QDate(2026, 3, 14), sx::kNour);
+    s.entryLine(5, QDate(2026, 3, 14), sx::kOil, 7.25, 250);
+    s.entryLine(5, QDate(2026, 3, 14), sx::kPaper, 3, 615);
+    s.entry(6, QDate(2026, 3, 20), sx::kHidab);
+    s.entryLine(6, QDate(2026, 3, 20), sx::kOil, 2.5, 262.5);
+    s.program().reopenAll();
+}
+
+} // namespace
+
+void TstStockDocuments::documentsAddUpToTheirLines()
+{
+    text::TodayOverride today(QDate(2026, 3, 25));
+    sx::Search& s = start();
+    severalPrices(s);
+    TForm15& w = s.open();
+
+    // The supply summary: one row per article, supplier and price, each the amount of its lines.
+    sx::toggle(w.RadioButton3);
+    fx::click(w.BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{4});
+    QCOMPARE(printed().texts(u"P4C3"_s),
+             (QStringList{sx::kOil, sx::kPaper, sx::kSugar, sx::kQuote, sx::kOil, sx::kQuote, sx::kPaper}));
+    QCOMPARE(printed().texts(u"P4C6"_s),
+             (QStringList{u"4,812.50"_s, u"4,800.00"_s, u"1,350.00"_s, u"100.00"_s, u"2,231.25"_s, u"53.65"_s,
+                          u"1,845.00"_s}));
+    QCOMPARE(sumOf(printed().texts(u"P4C6"_s)), cents(textOf(u"P4Total"_s)));
+    QCOMPARE(cents(textOf(u"P4Total"_s)), delivered(s));
+
+    // Each supplier's invoice over the summary: its deliveries, no more, no less.
+    sx::toggle(w.CheckBox4);
+    for (const auto& [supplier, vouchers] :
+         {std::pair{sx::kHidab, QList<int>{2, 4, 6}}, std::pair{sx::kNour, QList<int>{1, 5}}}) {
+        sx::pick(w.ComboBox4, supplier);
+        s.program().boxes.input(u"1"_s);
+        fx::click(w.BitBtn5);
+        QCOMPARE(pagesPrinted(), QList<int>{3});
+        QCOMPARE(sumOf(printed().texts(u"P3C5"_s)), cents(textOf(u"P3V1"_s)));
+        QCOMPARE(cents(textOf(u"P3V1"_s)), delivered(s, vouchers));
+        QCOMPARE(cents(textOf(u"P3V1"_s)) + cents(textOf(u"P3V2"_s)), cents(textOf(u"P3V3"_s)));
+        QCOMPARE(textOf(u"Memo44"_s), stock::invoice::amountLine(double(cents(textOf(u"P3V3"_s))) / 100));
+    }
+    QCOMPARE(textOf(u"P3V1"_s), u"11,457.50"_s); // Nour: 19.25 × 250, 8 × 600, 3 × 615
+
+    // Each voucher's invoice.
+    s.program().boxes.clear();
+    sx::toggle(w.CheckBox4);
+    sx::toggle(w.CheckBox5);
+    for (int position = 0; position < 5; ++position) {
+        scrollTo(w, position == 0 ? 0 : 1);
+        const int voucher = w.Edit1->text().toInt();
+        s.program().boxes.input(u"2"_s);
+        fx::click(w.BitBtn5);
+        QCOMPARE(pagesPrinted(), QList<int>{6});
+        QCOMPARE(sumOf(printed().texts(u"P6C5"_s)), cents(textOf(u"P6V1"_s)));
+        QCOMPARE(cents(textOf(u"P6V1"_s)), delivered(s, {voucher}));
+        QCOMPARE(cents(textOf(u"P6V1"_s)) + cents(textOf(u"P6V2"_s)), cents(textOf(u"P6V3"_s)));
+    }
+    QVERIFY(s.program().boxes.texts().size() == 5); // the five number boxes, no error
+
+    // The detailed invoice of the month for the taxed supplier.
+    sx::toggle(w.CheckBox5);
+    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    sx::toggle(w.RadioButton3);
+    sx::toggle(w.CheckBox4);
+    sx::pick(w.ComboBox4, sx::kHidab);
+    s.program().boxes.input(u"3"_s);
+    fx::click(w.BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{7});
+    QCOMPARE(sumOf(printed().texts(u"P7C5"_s)), cents(textOf(u"P7V1"_s)));
+    QCOMPARE(cents(textOf(u"P7V1"_s)), delivered(s, {2, 4, 6}));
+    QCOMPARE(cents(textOf(u"P7V1"_s)) + cents(textOf(u"P7V2"_s)), cents(textOf(u"P7V3"_s)));
+    QCOMPARE(textOf(u"Memo136"_s), stock::invoice::amountLine(double(cents(textOf(u"P7V3"_s))) / 100));
+
+    // The stock lists: each total is the sum of its rows.
+    sx::toggle(w.RadioButton1);
+    fx::click(w.BitBtn5);
+    QCOMPARE(sumOf(printed().texts(u"P1C6"_s)), cents(textOf(u"P1Total"_s)));
+    sx::toggle(w.RadioButton4);
+    fx::click(w.BitBtn5);
+    QCOMPARE(sumOf(printed().texts(u"P8C6"_s)), cents(textOf(u"P8Total"_s)));
+}
+
+void TstStockDocuments::missingVoucherStopsTheDocument()
+{
+    text::TodayOverride today(QDate(2026, 3, 15));
+    sx::Search& s = start();
+    s.entryLine(9, QDate(2026, 3, 11), sx::kOil, 3, 250); // its voucher is gone
+    s.exitLine(7, QDate(2026, 3, 13), sx::kSugar, 1);     // so is this one's
+    s.program().reopenAll();
+    TForm15& w = s.open();
+
+    // The supply summary is not built: the error box names the voucher, and nothing prints.
+    sx::toggle(w.RadioButton3);
+    QCOMPARE(s.program().boxes.shown().size(), 1);
+    QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(s.program().boxes.shown().front().text, u"وصل الدخول رقم 9 غير موجود"_s);
+    QVERIFY(!w.RadioButton3->isChecked());
+    QCOMPARE(s.program().rows(u"Bon_Sort_ligne2"_s), qint64(0));
+    fx::click(w.BitBtn5);
+    QVERIFY(Capture::documents().empty());
+
+    // Neither is a card over either line.
+    for (const auto& [article, message] : {std::pair{sx::kOil, u"وصل الدخول رقم 9 غير موجود"_s},
+                                           std::pair{sx::kSugar, u"وصل الخروج رقم 7 غير موجود"_s}}) {
+        s.program().boxes.clear();
+        fx::click(w.BitBtn1);
+        sx::pick(w.ComboBox1, sx::kPaper); // a card that can be built
+        QVERIFY(s.program().boxes.shown().isEmpty());
+        QVERIFY(s.program().rows(u"Fiche_stock"_s) > 0);
+        sx::pick(w.ComboBox1, article);
+        QCOMPARE(s.program().boxes.texts(), QStringList{message});
+        QCOMPARE(s.program().rows(u"Fiche_stock"_s), qint64(0));
+        QCOMPARE(w.DBGrid2->model() ? w.DBGrid2->model()->rowCount() : 0, 0);
+        fx::click(w.BitBtn5);
+        QVERIFY(Capture::documents().empty());
+    }
 }

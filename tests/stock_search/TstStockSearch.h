@@ -50,4 +50,6 @@ private Q_SLOTS:
     void voucherInvoice();
     void detailedInvoice();
     void stockCard();
+    void documentsAddUpToTheirLines();
+    void missingVoucherStopsTheDocument();
 };

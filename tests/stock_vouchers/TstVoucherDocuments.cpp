@@ -140,7 +140,8 @@ void TstVoucherDocuments::invoiceWithTaxAndHeading()
     QCOMPARE(textOf(u"Memo149"_s), u"1,000.00"_s);
     QCOMPARE(textOf(u"Memo171"_s), u"190.00"_s);
     QCOMPARE(textOf(u"Memo173"_s), u"1,190.00"_s);
-    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(1190.0));
+    // The words spell the total without tax.
+    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(1000.0));
     QCOMPARE(textOf(u"frxDBDataset24Titre"_s), u"شركة الهضاب للتموين الغذائي"_s);
     // The designed layout: the heading on top, the issue line below it.
     QVERIFY(item(u"Memo2"_s)->rect.top() > item(u"frxDBDataset24Titre"_s)->rect.bottom());
@@ -294,4 +295,35 @@ void TstVoucherDocuments::windowsFitTheScreen()
             form->grab().save(shot + u'/' + form->objectName() + u".png"_s);
         form->close();
     }
+}
+
+void TstVoucherDocuments::invoiceAddsUpItsRows()
+{
+    // Amounts that fall between two centimes: the total is the sum of the amounts printed.
+    fx::Program& p = start();
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    for (int i = 0; i < 3; ++i)
+        p.addEntryLine(1, u"مادة %1"_s.arg(i + 1), fx::food(), 0.335, 1, i + 1); // 0.335 each
+    p.addEntryLine(1, u"زيت المائدة"_s, fx::food(), 1.333, 40.25, 4);            // 53.65325
+    p.reopenAll();
+    printInvoice();
+    QCOMPARE(printed().texts(u"frxDBDataset19Prix_U1"_s),
+             (QStringList{u"0.34"_s, u"0.34"_s, u"0.34"_s, u"53.65"_s}));
+    QCOMPARE(textOf(u"Memo149"_s), u"54.67"_s);
+    QCOMPARE(textOf(u"Memo171"_s), u"10.39"_s); // 19 % of 54.67 = 10.3873
+    QCOMPARE(textOf(u"Memo173"_s), u"65.06"_s);
+    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(54.67));
+}
+
+void TstVoucherDocuments::voucherWithoutLinesIsNotInvoiced()
+{
+    fx::Program& p = start();
+    p.addEntryVoucher(7, QDate(2025, 10, 1), u"مؤسسة النور"_s);
+    p.reopenAll();
+    printInvoice();
+    QCOMPARE(p.boxes.shown().size(), 1);
+    QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Error);
+    QCOMPARE(p.boxes.shown().front().text, u"وصل الدخول رقم 7 لا يحتوي على أي سطر"_s);
+    QVERIFY(Capture::documents().empty());
+    QVERIFY(!p.dm().Bon_L->Filtered());
 }

@@ -52,4 +52,6 @@ private Q_SLOTS:
     void exitVoucher();
     void exitVoucherWithoutLines();
     void windowsFitTheScreen();
+    void invoiceAddsUpItsRows();
+    void voucherWithoutLinesIsNotInvoiced();
 };
