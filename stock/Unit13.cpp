@@ -151,6 +151,9 @@ void TForm13::wireControls()
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::onEnter(ComboBox2, this, [this] { ComboBox2Enter(); });
     ui::onComboChange(ComboBox2, this, [this] { ComboBox2Change(); });
+    // The stock box follows the designation whoever changes it.
+    connect(ComboBox2->lineEdit(), &QLineEdit::textChanged, this,
+            [this] { ui::guarded(this, [this] { showStock(); }); });
     ui::onExit(ComboBox2, this, [this] { ComboBox2Exit(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
@@ -240,12 +243,14 @@ void TForm13::displayLine(bool withNumber)
 
 void TForm13::showStock()
 {
-    // An article no longer in Stock has nothing on hand.
-    db::TableObject& lines = *dm().Bon_ligne;
-    const auto article = lines.IsEmpty()
-                             ? std::nullopt
-                             : stock::findArticle(*dm().ADOconnection1, field(lines, u"Désignation"_s));
+    const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     Edit9->setText(article ? text::floatToStr(article->quantity) : u"0"_s);
+}
+
+void TForm13::stockMoved()
+{
+    stock::reopen(*dm().Stock);
+    showStock();
 }
 
 void TForm13::FormActivate()

@@ -112,7 +112,11 @@ private:
     // Display of the shown voucher and line; `number` false leaves Edit7 alone.
     void display(bool withNumber = true);
     void displayLine(bool withNumber);
+    // "المخزون": the stock on hand of the article named in the line's designation, "0"
+    // for none. It follows every change of the designation, typed or shown, and every movement.
     void showStock();
+    // Stock reopened after a movement, and the box with it.
+    void stockMoved();
     QString lineCategory();
     stock::VoucherTables tables();
 

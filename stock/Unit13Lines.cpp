@@ -79,8 +79,7 @@ void TForm13::ComboBox2Enter()
 void TForm13::ComboBox2Change()
 {
     dm().Stock->setFiltered(false);
-    const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
-    Edit9->setText(article ? text::floatToStr(article->quantity) : u"0"_s);
+    showStock();
 }
 
 void TForm13::ComboBox2Exit()
@@ -162,7 +161,7 @@ void TForm13::BitBtn3Click()
         stock::changeEntryLine(t, price, quantity);
         BitBtn4->setFocus();
     }
-    reopen(*dm().Stock);
+    stockMoved();
 }
 
 void TForm13::ToolButton17Click()
@@ -215,7 +214,7 @@ void TForm13::ToolButton18Click()
     if (!dm().Bon_ligne->IsEmpty()) {
         stock::VoucherTables t = tables();
         stock::deleteEntryLine(t);
-        reopen(*dm().Stock);
+        stockMoved();
         displayLine(true);
         showStock();
     }
@@ -229,7 +228,7 @@ void TForm13::ToolButton11Click()
     if (!dm().Bon_L->IsEmpty()) {
         stock::VoucherTables t = tables();
         stock::deleteEntryVoucher(t);
-        reopen(*dm().Stock);
+        stockMoved();
     }
     display();
     media::PlayDeleteSound();
@@ -242,7 +241,7 @@ void TForm13::BitBtn4Click()
     if (!ui::askYesNo(stock::finishQuestion()))
         return;
     reopen(*dm().Bon_ligne);
-    reopen(*dm().Stock);
+    stockMoved();
     enableVoucherButtons();
     showLines(true);
     DBGrid1->setEnabled(true);

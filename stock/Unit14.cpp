@@ -147,6 +147,9 @@ void TForm14::wireControls()
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::onEnter(ComboBox2, this, [this] { ComboBox2Enter(); });
     ui::onComboChange(ComboBox2, this, [this] { ComboBox2Change(); });
+    // The stock box follows the designation whoever changes it.
+    connect(ComboBox2->lineEdit(), &QLineEdit::textChanged, this,
+            [this] { ui::guarded(this, [this] { showStock(); }); });
     ui::onExit(ComboBox2, this, [this] { ComboBox2Exit(); });
     ui::onExit(Edit3, this, [this] { Edit3Exit(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -157,8 +160,8 @@ void TForm14::wireControls()
     ui::onEnter(Edit1, this, [this] { keyPreview = false; });
     ui::onExit(Edit1, this, [this] { keyPreview = true; });
     ui::on(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1KeyPress(); });
-    ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this] { GridMoved(true); });
-    ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this] { GridMoved(false); });
+    ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this] { GridMoved(); });
+    ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this] { GridMoved(); });
 }
 
 bool TForm14::eventFilter(QObject* watched, QEvent* event)
@@ -169,7 +172,7 @@ bool TForm14::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
         if (watched == DBGrid1 || watched == DBGrid1->viewport())
-            ui::guarded(this, [this] { GridMoved(false); });
+            ui::guarded(this, [this] { GridMoved(); });
         break;
     default:
         break;
@@ -227,12 +230,14 @@ void TForm14::display()
 
 void TForm14::showStock()
 {
-    // An article no longer in Stock has nothing on hand.
-    db::TableObject& lines = *dm().Bon_sort_ligne;
-    const auto article = lines.IsEmpty()
-                             ? std::nullopt
-                             : stock::findArticle(*dm().ADOconnection1, field(lines, u"Désignation"_s));
+    const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     Edit2->setText(article ? text::floatToStr(article->quantity) : u"0"_s);
+}
+
+void TForm14::stockMoved()
+{
+    stock::reopen(*dm().Stock);
+    showStock();
 }
 
 void TForm14::resetFields(bool toToday)
@@ -395,11 +400,10 @@ void TForm14::LineMoved()
     showStock();
 }
 
-void TForm14::GridMoved(bool cellClick)
+void TForm14::GridMoved()
 {
-    if (!cellClick)
-        showStock();
     display();
+    showStock();
 }
 
 bool TForm14::FormCloseQuery()

@@ -89,7 +89,7 @@ public:
     void Edit1KeyPress();           // Enter in the number field
     void VoucherMoved();            // voucher tool bar
     void LineMoved();               // line tool bar
-    void GridMoved(bool cellClick); // grid events
+    void GridMoved();               // grid events
     void BitBtn5Click();            // print the voucher
     void BitBtn2Click();            // close
 
@@ -108,7 +108,11 @@ private:
     void enableVoucherButtons();
     void showLines(bool shown);
     void display();
+    // "المخزون": the stock on hand of the article named in the line's designation, "0"
+    // for none. It follows every change of the designation, typed or shown, and every movement.
     void showStock();
+    // Stock reopened after a movement, and the box with it.
+    void stockMoved();
     void resetFields(bool toToday);
     stock::VoucherTables tables();
 

@@ -59,13 +59,10 @@ void TForm14::ComboBox2Enter()
 void TForm14::ComboBox2Change()
 {
     dm().Stock->setFiltered(false);
-    const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
-    if (article) {
-        Edit2->setText(text::floatToStr(article->quantity));
+    showStock();
+    if (stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText()))
         return;
-    }
     // Only a whole designation of the stock may be issued.
-    Edit2->setText(u"0"_s);
     ui::showWarning(stock::notInStockWarning());
     ui::setComboText(ComboBox2, QString());
     Edit5->clear();
@@ -157,7 +154,7 @@ void TForm14::BitBtn3Click()
             Edit4->setEnabled(false);
         BitBtn4->setFocus();
     }
-    reopen(*dm().Stock);
+    stockMoved();
 }
 
 void TForm14::ToolButton17Click()
@@ -201,7 +198,7 @@ void TForm14::ToolButton18Click()
         return;
     stock::VoucherTables t = tables();
     stock::deleteExitLine(t);
-    reopen(*dm().Stock);
+    stockMoved();
     display();
     showStock();
 }
@@ -214,7 +211,7 @@ void TForm14::ToolButton11Click()
         return;
     stock::VoucherTables t = tables();
     stock::deleteExitVoucher(t);
-    reopen(*dm().Stock);
+    stockMoved();
     dm().Bon_sort->First();
     display();
 }
@@ -228,7 +225,7 @@ void TForm14::BitBtn4Click()
     DBGrid1->setEnabled(true);
     showLines(true);
     reopen(*dm().Bon_sort_ligne);
-    reopen(*dm().Stock);
+    stockMoved();
     enableVoucherButtons();
     setMode(nullptr);
     resetFields(false);

@@ -11,6 +11,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
@@ -542,4 +543,79 @@ void TstForm13::textsKeepToTheirColumns()
     Form14->Edit4->setFocus();
     type(QString(260, u'ب'));
     QCOMPARE(Form14->Edit4->text().size(), 255);
+}
+
+void TstForm13::stockBoxFollowsTheLine()
+{
+    // "المخزون" shows the stock of the article named on the line, whatever changed the line.
+    text::TodayOverride today(kToday);
+    fx::Program& p = start();
+    p.addArticle(u"أرز"_s, fx::food(), 100, 120, 1);
+    p.addArticle(u"عدس"_s, fx::food(), 16, 180, 2);
+    p.addArticle(u"سكر"_s, fx::food(), 21, 90, 3);
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    p.addEntryLine(1, u"سكر"_s, fx::food(), 21, 90, 3);
+    p.reopenAll();
+    fx::showWindow(Form13);
+    TForm13& w = window();
+    const auto stockOf = [&](const QString& designation) {
+        return text::floatToStr(*p.stockOf(designation));
+    };
+    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
+    QCOMPARE(w.Edit9->text(), stockOf(u"سكر"_s));
+
+    // A new voucher has no line yet.
+    fx::click(w.ToolButton9);
+    QCOMPARE(w.Edit9->text(), u"0"_s);
+    type(u"شركة الهضاب"_s);
+    fx::click(w.BitBtn1);
+    type(u"عدس"_s);
+    QCOMPARE(w.Edit9->text(), u"16"_s);
+    key(Qt::Key_Return);
+    type(u"180"_s);
+    key(Qt::Key_Return);
+    type(u"5"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    // Recorded: the line box is empty for the next line, and so is the stock box.
+    QCOMPARE(w.ComboBox2->currentText(), QString());
+    QCOMPARE(w.Edit9->text(), u"0"_s);
+    type(u"أرز"_s);
+    QCOMPARE(w.Edit9->text(), u"100"_s);
+    key(Qt::Key_Return);
+    type(u"120"_s);
+    key(Qt::Key_Return);
+    type(u"43"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    p.boxes.yes();
+    fx::click(w.BitBtn4);
+
+    // Browsing the lines: each shows its own article's stock.
+    for (QToolButton* move : {w.ToolButton8, w.ToolButton10, w.ToolButton12, w.ToolButton14}) {
+        fx::click(move);
+        QCOMPARE(w.Edit9->text(), stockOf(w.ComboBox2->currentText()));
+    }
+    fx::clickRow(w.DBGrid1, 1);
+    QCOMPARE(w.ComboBox2->currentText(), u"أرز"_s);
+    QCOMPARE(w.Edit9->text(), u"143"_s);
+    fx::clickRow(w.DBGrid1, 0);
+    QCOMPARE(w.ComboBox2->currentText(), u"عدس"_s);
+    QCOMPARE(w.Edit9->text(), u"21"_s);
+
+    // Changing the line's quantity: the box shows the stock after the change.
+    fx::click(w.ToolButton16);
+    selectAll();
+    type(u"9"_s);
+    fx::click(w.BitBtn3);
+    QCOMPARE(*p.stockOf(u"عدس"_s), 25.0);
+    QCOMPARE(w.Edit9->text(), u"25"_s);
+
+    // Another voucher: its line's article.
+    p.boxes.yes();
+    fx::click(w.BitBtn4);
+    fx::click(w.ToolButton1);
+    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
+    QCOMPARE(w.Edit9->text(), stockOf(u"سكر"_s));
 }

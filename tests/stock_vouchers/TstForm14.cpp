@@ -9,6 +9,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
@@ -414,4 +415,56 @@ void TstForm14::search()
     fx::click(w.ToolButton15);
     QVERIFY(!w.ExitSearchMode);
     QCOMPARE(fx::focused(), w.BitBtn2);
+}
+
+void TstForm14::stockBoxFollowsTheLine()
+{
+    // "المخزون" shows the stock of the article named on the line, whatever changed the line.
+    fx::Program& p = start();
+    seedStock(p);
+    p.addExitLine(1, u"سكر"_s, 2, u"المطعم"_s);
+    p.addExitLine(1, u"زيت الزيتون"_s, 1, u"المطعم"_s);
+    p.addExitVoucher(2, QDate(2025, 10, 5), u"بن علي أحمد"_s);
+    p.addExitLine(2, u"زيت المائدة"_s, 3, u"المخبر"_s);
+    p.reopenAll();
+    fx::showWindow(Form14);
+    TForm14& w = window();
+    const auto shownStock = [&] { return text::floatToStr(*p.stockOf(w.ComboBox2->currentText())); };
+    QVERIFY(!w.ComboBox2->currentText().isEmpty());
+    QCOMPARE(w.Edit2->text(), shownStock());
+
+    // Every way of moving shows the line's own article: the tool bars and the grid (a click too).
+    for (QToolButton* move : {w.ToolButton1, w.ToolButton8, w.ToolButton10, w.ToolButton12, w.ToolButton3,
+                              w.ToolButton5, w.ToolButton14}) {
+        fx::click(move);
+        QCOMPARE(w.Edit2->text(), shownStock());
+    }
+    fx::click(w.ToolButton1);
+    fx::clickRow(w.DBGrid1, 1);
+    QCOMPARE(w.ComboBox2->currentText(), u"زيت الزيتون"_s);
+    QCOMPARE(w.Edit2->text(), u"4"_s);
+    fx::clickRow(w.DBGrid1, 0);
+    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
+    QCOMPARE(w.Edit2->text(), u"8"_s);
+
+    // A new voucher has no line yet; a line recorded leaves an empty line and an empty stock.
+    fx::click(w.ToolButton9);
+    QCOMPARE(w.ComboBox2->currentText(), QString());
+    QCOMPARE(w.Edit2->text(), u"0"_s);
+    key(Qt::Key_Return);
+    type(u"سعيدي مراد"_s);
+    fx::click(w.BitBtn1);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    type(u"سكر"_s);
+    QCOMPARE(w.Edit2->text(), u"8"_s);
+    key(Qt::Key_Return);
+    type(u"3"_s);
+    key(Qt::Key_Return);
+    fx::click(w.BitBtn3);
+    QCOMPARE(*p.stockOf(u"سكر"_s), 5.0);
+    QCOMPARE(w.ComboBox2->currentText(), QString());
+    QCOMPARE(w.Edit2->text(), u"0"_s);
+    p.boxes.yes();
+    fx::click(w.BitBtn4);
+    QCOMPARE(w.Edit2->text(), shownStock());
 }

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void finishAnsweredNoKeepsTheMode();
     void closingLeavesTheTablesReadable();
     void textsKeepToTheirColumns();
+    void stockBoxFollowsTheLine();
 };
 
 class TstForm14 : public QObject
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void directionKeptForTheNextLines();
     void voucherDeletionGivesTheStockBack();
     void search();
+    void stockBoxFollowsTheLine();
 };
 
 class TstVoucherDocuments : public QObject
