@@ -49,6 +49,25 @@ QString efectiveColumn(int k)
     return columns[size_t(k - 1)];
 }
 
+QString efectiveMealColumn(int k, Meal meal)
+{
+    requireClass(k);
+    switch (meal) {
+    case Meal::Breakfast:
+        return u"Petit_déj_"_s + QString::number(k);
+    case Meal::Lunch:
+        return u"Déjener_"_s + QString::number(k);
+    case Meal::Dinner:
+        return u"Diner_"_s + QString::number(k);
+    }
+    return {};
+}
+
+bool lunchOnly(int k)
+{
+    return k == 2 || k == 4;
+}
+
 QString countField(int k, Meal meal)
 {
     requireClass(k);

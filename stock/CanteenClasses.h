@@ -27,6 +27,11 @@ constexpr std::array<Meal, 3> kMeals{Meal::Breakfast, Meal::Lunch, Meal::Dinner}
 QString classCaption(int k);
 // The Efective column that keeps the head count of class k.
 QString efectiveColumn(int k);
+// The Efective column that keeps class k's count of one meal: "Petit_déj_k", "Déjener_k",
+// "Diner_k".
+QString efectiveMealColumn(int k, Meal meal);
+// Classes whose breakfast and dinner counts are disabled: they eat lunch only.
+bool lunchOnly(int k);
 
 // The window's edit fields of class k.
 QString countField(int k, Meal meal); // Edit k, Edit 33+k, Edit 43+k

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Dates.h"
 
 #include <algorithm>
 
@@ -57,9 +58,10 @@ SaveFigures readSaveFigures(const SaveTexts& t)
     f.totalFed = readCount(t.totalFed);
     f.credit = text::Currency::fromDouble(readAmount(t.credit));
     for (size_t i = 0; i < size_t(kClassCount); ++i) {
-        f.breakfasts += readCount(t.breakfast[i]);
-        f.lunches += readCount(t.lunch[i]);
-        f.dinners += readCount(t.dinner[i]);
+        f.counts[i] = {readCount(t.breakfast[i]), readCount(t.lunch[i]), readCount(t.dinner[i])};
+        f.breakfasts += f.counts[i].breakfast;
+        f.lunches += f.counts[i].lunch;
+        f.dinners += f.counts[i].dinner;
         f.totals[i] = readCount(t.totals[i]);
     }
     for (size_t i = 0; i < 3; ++i)
@@ -218,8 +220,13 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
         {u"Nbr_elev"_s, f.totalFed},    {u"Montant_ouv"_s, db::currencyValue(f.credit)},
         {u"Petit_déj"_s, f.breakfasts}, {u"Déjener"_s, f.lunches},
         {u"Diner"_s, f.dinners},        {u"Montant_cons"_s, db::currencyValue(f.consumption)}};
-    for (int k = 1; k <= kClassCount; ++k)
+    for (int k = 1; k <= kClassCount; ++k) {
+        const ClassCounts& c = f.counts[size_t(k - 1)];
         efective.emplace_back(efectiveColumn(k), f.totals[size_t(k - 1)]);
+        efective.emplace_back(efectiveMealColumn(k, Meal::Breakfast), c.breakfast);
+        efective.emplace_back(efectiveMealColumn(k, Meal::Lunch), c.lunch);
+        efective.emplace_back(efectiveMealColumn(k, Meal::Dinner), c.dinner);
+    }
     if (plan.efectiveKey) {
         updateRow(connection, kEfective, *plan.efectiveKey, efective);
     } else {
@@ -256,6 +263,123 @@ void cancelCommonTable(db::Connection& connection)
     for (const Member& m : readMembers(connection))
         everyone.push_back(m.key);
     clearMarks(connection, everyone, true);
+    tx.commit();
+}
+
+bool daySaved(db::Connection& connection, const QDate& day)
+{
+    for (const EfectiveRow& e : readEfective(connection))
+        if (e.date == day)
+            return true;
+    return false;
+}
+
+QString replaceSavedDayQuestion(const QDate& day)
+{
+    // The date between isolates: its digits and dashes read left to right.
+    return u"يوم "_s + QChar(0x2066) + text::dateToStr(day) + QChar(0x2069) +
+           u" محفوظ من قبل. هل تريد تعويضه بما هو معروض الآن ؟"_s;
+}
+
+std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kClassCount>& totals,
+                                                     qint64 breakfasts, qint64 lunches, qint64 dinners)
+{
+    std::array<ClassCounts, kClassCount> counts{};
+    // Takes up to `left` of the meals still unplaced, in the order given.
+    const auto take = [](qint64& left, std::initializer_list<std::pair<qint64*, qint64*>> order) {
+        for (const auto& [count, meal] : order) {
+            const qint64 taken = std::max<qint64>(0, std::min(left, *meal));
+            *count += taken;
+            *meal -= taken;
+            left -= taken;
+        }
+    };
+    // The half-board classes eat lunch only; staff and guests mostly lunch; the boarders and
+    // the internal assistants take what is left of the three meals.
+    const int order[] = {2, 4, 5, 6, 7, 8, 9, 10, 1, 3};
+    for (const int k : order) {
+        ClassCounts& c = counts[size_t(k - 1)];
+        qint64 left = totals[size_t(k - 1)];
+        if (lunchOnly(k))
+            take(left, {{&c.lunch, &lunches}});
+        else if (k == 1 || k == 3)
+            take(left, {{&c.breakfast, &breakfasts}, {&c.lunch, &lunches}, {&c.dinner, &dinners}});
+        else
+            take(left, {{&c.lunch, &lunches}, {&c.breakfast, &breakfasts}, {&c.dinner, &dinners}});
+        // Figures that do not add up: what is left counts as lunches.
+        c.lunch += left;
+    }
+    return counts;
+}
+
+std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day)
+{
+    std::optional<SavedDay> saved;
+    db::TableReader r(connection, kEfective);
+    while (r.next()) {
+        if (db::toDateTime(r.value(u"Date"_s)).date() != day)
+            continue;
+        saved.emplace();
+        std::array<qint64, kClassCount> totals{};
+        bool complete = true;
+        for (int k = 1; k <= kClassCount; ++k) {
+            ClassCounts& c = saved->counts[size_t(k - 1)];
+            totals[size_t(k - 1)] = db::toInteger(r.value(efectiveColumn(k)));
+            const db::Value b = r.value(efectiveMealColumn(k, Meal::Breakfast));
+            const db::Value l = r.value(efectiveMealColumn(k, Meal::Lunch));
+            const db::Value d = r.value(efectiveMealColumn(k, Meal::Dinner));
+            if (db::isNull(b) || db::isNull(l) || db::isNull(d))
+                complete = false;
+            c = {db::toInteger(b), db::toInteger(l), db::toInteger(d)};
+            if (classTotal(c.breakfast, c.lunch, c.dinner) != totals[size_t(k - 1)])
+                complete = false;
+        }
+        if (!complete)
+            saved->counts =
+                spreadOverMeals(totals, db::toInteger(r.value(u"Petit_déj"_s)),
+                                db::toInteger(r.value(u"Déjener"_s)), db::toInteger(r.value(u"Diner"_s)));
+        break;
+    }
+    if (!saved)
+        return saved;
+
+    // The members who ate that day by the meal, as the month book charged them.
+    const int d = day.day();
+    for (const MonthBookRow& row : readMonthBook(connection)) {
+        if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.check || row.num <= 0 ||
+            guestClassOf(row.name))
+            continue;
+        DayRow member;
+        member.num = row.num;
+        member.date = day;
+        member.mois = day.month();
+        member.name = row.name;
+        member.fonction = row.fonction;
+        member.montant = row.montant;
+        member.setDay(d, true);
+        saved->members.push_back(member);
+    }
+    return saved;
+}
+
+void restoreSavedDay(db::Connection& connection, const SavedDay& saved)
+{
+    db::Transaction tx(connection);
+    const std::vector<DayRow> list = readDayList(connection);
+    const std::vector<Member> everyone = readMembers(connection);
+    for (const DayRow& member : saved.members) {
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const DayRow& r) {
+            return r.num == member.num && !guestClassOf(r.name);
+        });
+        if (listed)
+            continue;
+        insertDayRow(connection, member);
+        for (const Member& e : everyone)
+            if (e.number == member.num) {
+                updateRow(connection, u"Employé"_s, e.key, {{u"check1"_s, true}});
+                break;
+            }
+    }
     tx.commit();
 }
 

@@ -44,6 +44,7 @@ struct SaveFigures
     qint64 totalFed = 0;
     text::Currency credit;
     qint64 breakfasts = 0, lunches = 0, dinners = 0;
+    std::array<ClassCounts, kClassCount> counts{}; // the thirty counts, by class
     std::array<qint64, kClassCount> totals{};
     std::array<double, 3> guestAmounts{};
 };
@@ -106,5 +107,34 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& figures);
 // The cancel: the day's list emptied and every employee taken off the common table, flat
 // rates included, in one transaction.
 void cancelCommonTable(db::Connection& connection);
+
+// ---- a day saved before ----------------------------------------------------------------------
+
+// Whether the day has its Efective row: saving it again replaces what was stored.
+bool daySaved(db::Connection& connection, const QDate& day);
+// "يوم 14-12-2026 محفوظ من قبل. هل تريد تعويضه بما هو معروض الآن ؟", the date kept in its
+// own order inside the Arabic text.
+QString replaceSavedDayQuestion(const QDate& day);
+
+// A saved day as it opens again: its thirty counts, and the members of the common table whose
+// day the month book holds (rows for the day's list, priced as the month book charged them, so
+// that saving the day again charges them as before).
+struct SavedDay
+{
+    std::array<ClassCounts, kClassCount> counts{};
+    std::vector<DayRow> members;
+};
+// None when the day has no Efective row. A row saved without its counts by meal (by an earlier
+// version) has its class totals spread over the meals so that every figure it stores (the class
+// totals, the breakfasts, lunches and dinners) comes out the same.
+std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day);
+// The spreading of stored totals over the meals: the lunch-only classes at lunch, staff and
+// guests at lunch first, then the boarders and internal assistants over what is left of the
+// breakfasts, lunches and dinners; class totals are kept whatever the meal totals say.
+std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kClassCount>& totals,
+                                                     qint64 breakfasts, qint64 lunches, qint64 dinners);
+// The saved day's members back on the day's list (those not on it already) and at the common
+// table (check1 of the employee of that N°), in one transaction.
+void restoreSavedDay(db::Connection& connection, const SavedDay& saved);
 
 } // namespace stock::canteen

@@ -225,6 +225,7 @@ void TForm16::FormActivate()
     DBGrid1->columnsChanged();
     loadTariffs();
     RebuildDayTable();
+    showSavedDay();
     dm.ADOTable1->Close();
     dm.ADOTable1->Open();
     dm.ADOTable1->First();
@@ -264,6 +265,7 @@ void TForm16::DateTimePicker1Change()
     Unit16::CommonTableSaved = false;
     zeroCounts();
     RebuildDayTable();
+    showSavedDay();
     db::TableObject& employe = *DataModule1->ADOTable1;
     employe.Close();
     employe.Open();

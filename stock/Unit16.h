@@ -130,6 +130,10 @@ private:
     void setUpGrid();
     // Sets the thirty counts to "0": lunches, breakfasts, then dinners, each running its routines.
     void zeroCounts();
+    // Sets the thirty counts in the same order, each running its routines.
+    void setCounts(const std::array<stock::canteen::ClassCounts, stock::canteen::kClassCount>& counts);
+    // A day already saved opens as it was saved: its counts, and its members at the common table.
+    void showSavedDay();
     // Adds to a count field, running its routines.
     void addToCount(const QString& field, qint64 delta);
     void applyCounts(const std::vector<stock::canteen::CountChange>& changes);

@@ -43,6 +43,16 @@ void TForm16::zeroCounts()
             edit(countField(k, meal))->setText(u"0"_s);
 }
 
+void TForm16::setCounts(const std::array<ClassCounts, kClassCount>& counts)
+{
+    for (Meal meal : {Meal::Lunch, Meal::Breakfast, Meal::Dinner})
+        for (int k = 1; k <= kClassCount; ++k) {
+            const ClassCounts& c = counts[size_t(k - 1)];
+            const qint64 n = meal == Meal::Breakfast ? c.breakfast : meal == Meal::Lunch ? c.lunch : c.dinner;
+            edit(countField(k, meal))->setText(text::intToStr(n));
+        }
+}
+
 void TForm16::addToCount(const QString& field, qint64 delta)
 {
     QLineEdit* e = edit(field);

@@ -7,6 +7,7 @@
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 
 #include <QLineEdit>
@@ -64,6 +65,20 @@ SaveTexts TForm16::saveTexts() const
     return t;
 }
 
+void TForm16::showSavedDay()
+{
+    TDataModule1& dm = *DataModule1;
+    db::Connection& conn = *dm.ADOconnection1;
+    const std::optional<SavedDay> saved = readSavedDay(conn, DateTimePicker1->date());
+    if (!saved)
+        return;
+    restoreSavedDay(conn, *saved);
+    dm.Table_com->Close();
+    dm.Table_com->Open();
+    // The counts as saved replace those of the day's start (the guest rows follow them).
+    setCounts(saved->counts);
+}
+
 void TForm16::BitBtn11Click()
 {
     if (readConsumption(Edit64->text()) <= 0)
@@ -71,6 +86,10 @@ void TForm16::BitBtn11Click()
     // Every figure is read before anything is written.
     const SaveFigures figures = readSaveFigures(saveTexts());
     TDataModule1& dm = *DataModule1;
+    // A day saved before is replaced only when the user says so.
+    if (daySaved(*dm.ADOconnection1, figures.day) &&
+        !ui::askDestructive(replaceSavedDayQuestion(figures.day)))
+        return;
     const AfterSave after = saveDay(*dm.ADOconnection1, figures);
     Unit16::CommonTableSaved = true;
 

@@ -158,6 +158,15 @@ void TDataModule1::UpgradeSchema()
     if (!mondPresent)
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(depense) + QStringLiteral(" ADD COLUMN ") +
                              q(QString::fromUtf8("N°_Mond")) + QStringLiteral(" INTEGER"));
+    // The canteen's day rows gained their counts by meal and class.
+    const QString efective = QStringLiteral("Efective");
+    if (ADOconnection1->tableExists(efective)) {
+        const std::vector<db::ColumnInfo> have = ADOconnection1->columns(efective);
+        for (const db::FieldDef& f : schema::table(efective).fields)
+            if (f.type == db::FieldType::Int32 && !f.calculated && !findColumn(have, f.name))
+                ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) +
+                                     QStringLiteral(" ADD COLUMN ") + q(f.name) + QStringLiteral(" INTEGER"));
+    }
     migrateSignInPasswords();
 }
 

@@ -216,6 +216,11 @@ TableDef efective()
                              "agent_7-10", "invit_educ", "invit", "autre"})
         d.fields.push_back(int32(QString::fromUtf8(name), plain()));
     d.fields.push_back(boolean(QStringLiteral("Check")));
+    // The day's counts by meal and diner class (1 to 10, in the count panel's order), so that a
+    // saved day opens again as it was entered.
+    for (const char* meal : {"Petit_déj_", "Déjener_", "Diner_"})
+        for (int k = 1; k <= 10; ++k)
+            d.fields.push_back(int32(QString::fromUtf8(meal) + QString::number(k)));
     return d;
 }
 

@@ -45,6 +45,9 @@ private Q_SLOTS:
     void failureWritesNothing();
     void unreadableFiguresWriteNothing();
     void cancel();
+    void savedDayReadBack();
+    void spreadOverMeals_data();
+    void spreadOverMeals();
 };
 
 // The canteen day window driven by keys and clicks.
@@ -84,6 +87,7 @@ private Q_SLOTS:
     void saveFromTheWindow();
     void cancelFromTheWindow();
     void newUserDay();
+    void savedDayOpensAndIsReplacedOnlyOnYes();
     void windowFitsTheScreen();
 };
 

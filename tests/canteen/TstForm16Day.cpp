@@ -70,7 +70,11 @@ void TstForm16Day::cleanup()
 
 void TstForm16Day::activation()
 {
-    // A day left half-done: a printed and saved sheet, counts typed since, another date.
+    // A day left half-done: a printed and saved sheet of an earlier day, counts typed since,
+    // another date.
+    const QDate earlier = text::today().addDays(-2);
+    program->addExit(u"خبز"_s, cx::bakery(), earlier, 4, 2);
+    cx::pickDay(form, earlier);
     cx::runStep(form, u"Edit1=12"_s);
     cx::clickCell(form, 1, u"check1"_s);
     printSheet();
@@ -438,13 +442,14 @@ void TstForm16Day::newUserDay()
     save();
     QCOMPARE(program->boxes.texts(), QStringList());
 
-    // Closing and opening again: today, only the subscriber counted.
+    // Closing and opening again: today, saved, shows its counts as they were entered.
     QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->runActivation();
     QCOMPARE(form->DateTimePicker1->date(), text::today());
-    QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
+    QCOMPARE(cx::nonZeroCounts(form),
+             u"Edit1=45 Edit34=48 Edit35=30 Edit38=1 Edit40=1 Edit41=1 Edit44=45 Edit46=1 Edit50=1"_s);
     QCOMPARE(form->Edit13->text(), u"3200.00"_s);
     QCOMPARE(efectiveRows(), 1);
     QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 45 + 48 + 45 + 30 + 1 + 1 + 2 + 1);
@@ -453,6 +458,78 @@ void TstForm16Day::newUserDay()
         names << r.name;
     names.sort();
     QCOMPARE(names, (QStringList{u"بوزيد سليمة"_s, u"خليفي رابح"_s, u"ضيـــوف القطاع"_s, u"طالبي منير"_s}));
+}
+
+void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
+{
+    // The day as the bursar enters it: 120 boarders at each meal, ten teachers at lunch, three
+    // guests of the sector at lunch, a teacher at the common table; printed and saved.
+    const QDate day = text::today();
+    for (const char16_t* step : {u"Edit1=120", u"Edit34=120", u"Edit44=120", u"Edit38=10", u"Edit41=3"})
+        cx::runStep(form, QString::fromUtf16(step));
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    const QString entered = cx::nonZeroCounts(form);
+    QCOMPARE(entered, u"Edit1=120 Edit34=120 Edit38=11 Edit41=3 Edit44=120 Edit46=1"_s);
+    printSheet();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const auto stored = [] {
+        return program
+            ->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Pens || '/' || maitre || '/' || "
+                     u"Déjener_5 || '/' || Montant_cons FROM Efective"_s)
+            .toString();
+    };
+    const QString first = stored();
+    const auto book = [] {
+        QStringList out;
+        for (const MonthBookRow& r : program->monthBook())
+            out << r.name + u' ' + text::currToStr(r.montantG);
+        out.sort();
+        return out;
+    };
+    const QStringList firstBook = book();
+    QCOMPARE(firstBook, (QStringList{u"بن علي أحمد 50"_s, u"ضيـــوف القطاع 180"_s, u"مرابط يوسف 300"_s}));
+
+    // Closed and opened again on that day: its counts as saved, the teacher back at the table.
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->runActivation();
+    QCOMPARE(form->DateTimePicker1->date(), day);
+    QCOMPARE(cx::nonZeroCounts(form), entered);
+    QCOMPARE(form->Edit11->text(), u"375"_s);
+    QVERIFY(program->member(1).marks.check1);
+    QCOMPARE(cx::rowText(findMemberRow(program->conn(), 1), day), u"0/50.00/000/1"_s);
+
+    // Another staff member ticked, printed, saved: the question; No keeps what was stored.
+    cx::clickCell(form, 3, u"check1"_s);
+    cx::clickCell(form, 3, u"Déjener"_s);
+    printSheet();
+    program->boxes.clear();
+    program->boxes.no();
+    save();
+    QCOMPARE(program->boxes.shown().size(), 1);
+    const ui::ShownBox asked = program->boxes.shown().front();
+    QCOMPARE(asked.kind, ui::BoxKind::Question);
+    QCOMPARE(asked.text, replaceSavedDayQuestion(day));
+    QVERIFY(asked.text.contains(day.toString(u"dd-MM-yyyy"_s)));
+    QCOMPARE(stored(), first);
+    QCOMPARE(efectiveRows(), 1);
+    QCOMPARE(book(), firstBook);
+    QVERIFY(program->member(3).marks.check1); // the window is left as it was
+    QCOMPARE(form->Edit11->text(), u"376"_s);
+
+    // Yes: the day is replaced by what the window holds; nobody is charged twice.
+    program->boxes.clear();
+    program->boxes.yes();
+    save();
+    QCOMPARE(program->boxes.shown().size(), 1);
+    QCOMPARE(efectiveRows(), 1);
+    QVERIFY(stored() != first);
+    QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 376);
+    QCOMPARE(book(), (QStringList{u"بن علي أحمد 50"_s, u"حمدي ليلى 40"_s, u"ضيـــوف القطاع 180"_s,
+                                  u"مرابط يوسف 600"_s}));
 }
 
 void TstForm16Day::windowFitsTheScreen()

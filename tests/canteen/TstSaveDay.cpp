@@ -327,3 +327,102 @@ void TstSaveDay::cancel()
         QCOMPARE(m.marks, Marks{});
     QCOMPARE(p.monthBook().size(), size_t(1)); // the month book is not touched
 }
+
+void TstSaveDay::savedDayReadBack()
+{
+    cx::Program p;
+    p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    p.addEmployee(2, u"سعيدي"_s, u"عمر"_s, 12);
+    putDayList(p, {member(1, u"بن علي أحمد"_s, 50), guest(8, 40)});
+    SaveFigures f = figures({80, 0, 0});
+    f.counts[0] = {120, 120, 120};
+    f.counts[1] = {0, 35, 0};
+    f.counts[4] = {0, 11, 0};
+    f.counts[7] = {0, 2, 0};
+    for (size_t i = 0; i < size_t(kClassCount); ++i) {
+        const ClassCounts& c = f.counts[i];
+        f.totals[i] = c.breakfast + c.lunch + c.dinner;
+        f.totalFed += f.totals[i];
+        f.breakfasts += c.breakfast;
+        f.lunches += c.lunch;
+        f.dinners += c.dinner;
+    }
+    saveDay(p.conn(), f);
+    QVERIFY(!readSavedDay(p.conn(), kDay.addDays(1)));
+    const auto counts = [](const std::array<ClassCounts, kClassCount>& a) {
+        QStringList out;
+        for (const ClassCounts& c : a)
+            out << u"%1/%2/%3"_s.arg(c.breakfast).arg(c.lunch).arg(c.dinner);
+        return out.join(u' ');
+    };
+
+    // The counts as entered; the member who ate, priced as the month book charged him.
+    const std::optional<SavedDay> saved = readSavedDay(p.conn(), kDay);
+    QVERIFY(saved);
+    QCOMPARE(counts(saved->counts), counts(f.counts));
+    QCOMPARE(saved->members.size(), size_t(1));
+    QCOMPARE(saved->members[0].num, qint64(1));
+    QCOMPARE(saved->members[0].montant, dzd(50));
+    QVERIFY(saved->members[0].day(12) && !saved->members[0].check);
+
+    // Put back once at the common table, however often it is asked.
+    restoreSavedDay(p.conn(), *saved);
+    restoreSavedDay(p.conn(), *saved);
+    QCOMPARE(p.dayList().size(), size_t(1));
+    QVERIFY(p.member(1).marks.check1 && !p.member(1).marks.lunch);
+    QVERIFY(!p.member(2).marks.check1);
+
+    // A day saved without its counts by meal: the class totals spread over the meals, every
+    // stored figure the same.
+    p.insert(u"Efective"_s, {{u"Date"_s, u"2025-03-13 00:00:00"_s},
+                             {u"Nbr_elev"_s, 406},
+                             {u"Petit_déj"_s, 120},
+                             {u"Déjener"_s, 166},
+                             {u"Diner"_s, 120},
+                             {u"Pens"_s, 360},
+                             {u"d_pens"_s, 35},
+                             {u"maitre"_s, 11}});
+    const std::optional<SavedDay> older = readSavedDay(p.conn(), kDay.addDays(1));
+    QVERIFY(older);
+    QVERIFY(older->members.empty());
+    QCOMPARE(counts(older->counts), u"120/120/120 0/35/0 0/0/0 0/0/0 0/11/0 0/0/0 0/0/0 0/0/0 0/0/0 0/0/0"_s);
+}
+
+void TstSaveDay::spreadOverMeals_data()
+{
+    QTest::addColumn<QList<qint64>>("totals");
+    QTest::addColumn<QList<qint64>>("meals"); // breakfasts, lunches, dinners
+    QTest::newRow("boarders and teachers")
+        << QList<qint64>{360, 35, 1, 10, 11, 0, 0, 3, 0, 0} << QList<qint64>{120, 170, 130};
+    QTest::newRow("staff at breakfast too")
+        << QList<qint64>{2, 0, 3, 0, 4, 5, 0, 0, 0, 1} << QList<qint64>{9, 3, 3};
+    QTest::newRow("figures that do not add up")
+        << QList<qint64>{5, 2, 0, 0, 0, 0, 0, 0, 0, 0} << QList<qint64>{1, 1, 1};
+}
+
+void TstSaveDay::spreadOverMeals()
+{
+    QFETCH(QList<qint64>, totals);
+    QFETCH(QList<qint64>, meals);
+    std::array<qint64, kClassCount> t{};
+    for (int k = 0; k < kClassCount; ++k)
+        t[size_t(k)] = totals[k];
+    const auto counts = stock::canteen::spreadOverMeals(t, meals[0], meals[1], meals[2]);
+    qint64 b = 0, l = 0, d = 0, all = 0;
+    for (int k = 1; k <= kClassCount; ++k) {
+        const ClassCounts& c = counts[size_t(k - 1)];
+        QCOMPARE(c.breakfast + c.lunch + c.dinner, t[size_t(k - 1)]);
+        QVERIFY(c.breakfast >= 0 && c.lunch >= 0 && c.dinner >= 0);
+        if (lunchOnly(k))
+            QVERIFY(c.breakfast == 0 && c.dinner == 0);
+        b += c.breakfast;
+        l += c.lunch;
+        d += c.dinner;
+        all += t[size_t(k - 1)];
+    }
+    if (all == meals[0] + meals[1] + meals[2]) {
+        QCOMPARE(b, meals[0]);
+        QCOMPARE(l, meals[1]);
+        QCOMPARE(d, meals[2]);
+    }
+}

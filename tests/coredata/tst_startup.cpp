@@ -136,6 +136,17 @@ private Q_SLOTS:
                 "\"Notif\" BOOLEAN, \"N°_Cheq\" VARCHAR(40))"_qs);
             c->exec(u"INSERT INTO \"Dépense\" (\"Montant\") VALUES (150.25)"_qs);
             c->exec(u"UPDATE \"mot_passe\" SET \"Encien_m_p\" = 'old8', \"Nouv_m_p\" = 'old8'"_qs);
+            // The canteen's day rows without their counts by meal and class.
+            c->exec(u"DROP TABLE \"Efective\""_qs);
+            c->exec(
+                u"CREATE TABLE \"Efective\" (\"__row\" INTEGER PRIMARY KEY, \"Date\" DATETIME, "
+                "\"Nbr_elev\" INTEGER, \"Montant_ouv\" CURRENCY, \"Montant_cons\" CURRENCY, "
+                "\"Petit_déj\" INTEGER, \"Déjener\" INTEGER, \"Diner\" INTEGER, \"Pens\" INTEGER, "
+                "\"d_pens\" INTEGER, \"Surv_Pens\" INTEGER, \"Surv_d_pens\" INTEGER, \"maitre\" INTEGER, "
+                "\"agent_1-6\" INTEGER, \"agent_7-10\" INTEGER, \"invit_educ\" INTEGER, \"invit\" INTEGER, "
+                "\"autre\" INTEGER, \"Check\" BOOLEAN)"_qs);
+            c->exec(u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Pens\") "
+                    "VALUES ('2026-12-14 00:00:00', 360, 360)"_qs);
         }
         TDataModule1& m = p.start();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
@@ -156,6 +167,12 @@ private Q_SLOTS:
         QCOMPARE(m.ADOTable5->FieldByName(u"Prime_Sud"_qs)->AsFloat(), 31.5);
         QVERIFY(column(m.ADOconnection1->columns(u"Dépense"_qs), u"N°_Mond"_qs));
         QCOMPARE(m.Depense->FieldByName(u"Montant"_qs)->AsFloat(), 150.25);
+        const auto efective = m.ADOconnection1->columns(u"Efective"_qs);
+        for (const QString& meal : {u"Petit_déj_"_qs, u"Déjener_"_qs, u"Diner_"_qs})
+            for (int k = 1; k <= 10; ++k)
+                QVERIFY2(column(efective, meal + QString::number(k)), qPrintable(meal + QString::number(k)));
+        QVERIFY(m.Efective->Active());
+        QCOMPARE(m.Efective->FieldByName(u"Nbr_elev"_qs)->AsInteger(), 360);
 
         const QString stored = m.Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString();
         QVERIFY(passwords::verify(u"old8"_qs, stored));
