@@ -3,17 +3,24 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Controls.h"
 
+#include "platform/text/Bidi.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTranslator>
 #include <vector>
 
 namespace ui {
 
 namespace {
-// The platform's style, with password fields masked by "*".
+// The platform's style, with password fields masked by "*", and the values shown inside Arabic
+// texts (dates, account and phone numbers, codes, amounts) drawn in their stored order: labels,
+// buttons, combo boxes and their lists, grid cells and headings draw their texts with the values
+// isolated left to right (text/Bidi.h). The controls keep their texts as stored.
 class ProgramStyle : public QProxyStyle
 {
 public:
@@ -24,6 +31,34 @@ public:
         if (hint == SH_LineEdit_PasswordCharacter)
             return u'*';
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole) const override
+    {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled,
+                                  text::isolateValues(text, painter->layoutDirection()), textRole);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_ItemViewItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+                QStyleOptionViewItem o(*item);
+                o.text = text::isolateValues(o.text, o.direction);
+                QProxyStyle::drawControl(element, &o, painter, widget);
+                return;
+            }
+        } else if (element == CE_MenuItem) {   // also the list of a combo box
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem o(*item);
+                o.text = text::isolateValues(o.text, o.direction);
+                QProxyStyle::drawControl(element, &o, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

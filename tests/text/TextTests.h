@@ -6,3 +6,4 @@ int runParsingTests(int argc, char** argv);
 int runDatesTests(int argc, char** argv);
 int runArabicWordsTests(int argc, char** argv);
 int runFrenchWordsTests(int argc, char** argv);
+int runBidiTests(int argc, char** argv);

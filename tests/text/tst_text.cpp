@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     failures += runDatesTests(argc, argv);
     failures += runArabicWordsTests(argc, argv);
     failures += runFrenchWordsTests(argc, argv);
+    failures += runBidiTests(argc, argv);
     return failures;
 }

@@ -2,8 +2,10 @@
 // grids of the window layer.
 #include "Probe.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Bidi.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
@@ -15,11 +17,17 @@
 #include <QCalendarWidget>
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QListView>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTableWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
 using test::EntryWindow;
 using test::Probe;
 using ui::BoxHook;
@@ -49,6 +57,8 @@ private Q_SLOTS:
     void scrollingNotice_data();
     void scrollingNotice();
     void stringGrid();
+    void valuesInArabicTextsDrawnInStoredOrder_data();
+    void valuesInArabicTextsDrawnInStoredOrder();
 };
 
 void TstKeysAndControls::enterMovesToNextField()
@@ -669,6 +679,80 @@ void TstKeysAndControls::stringGrid()
     QVERIFY_THROWS_EXCEPTION(text::Error, grid.setCell(-1, 0, QString()));
     grid.setRowCount(14);
     QCOMPARE(grid.cell(12, 13), QString());
+}
+
+void TstKeysAndControls::valuesInArabicTextsDrawnInStoredOrder_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("label") << u"label"_s << u"رقم الحساب: 4002-0261-58"_s;
+    QTest::newRow("combo box") << u"combo"_s << u"الباب 01-02"_s;
+    QTest::newRow("combo list") << u"list"_s << u"الباب 07-1"_s;
+    QTest::newRow("grid cell") << u"grid"_s << u"الهاتف 025 58 13 47"_s;
+}
+
+// Controls draw the values inside Arabic texts isolated left to right, so that they read in
+// their stored order, and keep their texts as stored.
+void TstKeysAndControls::valuesInArabicTextsDrawnInStoredOrder()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    ui::Application::setup();
+    // The platform's own style, which the program's style draws through.
+    const auto* program = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(program);
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(program->baseStyle()->name()));
+    QVERIFY(plain);
+    const QString isolated = text::isolateValues(text);
+    QVERIFY(isolated != text);
+    // The control showing `shown`, drawn with the program's style or a plain one.
+    bool keptAsStored = true;
+    auto picture = [&](const QString& shown, QStyle* style) -> QImage {
+        QWidget w;
+        w.setLayoutDirection(Qt::RightToLeft);
+        w.resize(300, 200);
+        QImage img;
+        if (kind == u"label") {
+            auto* label = new QLabel(shown, &w);
+            label->setGeometry(10, 10, 280, 30);
+            if (style)
+                label->setStyle(style);
+            w.show();
+            img = label->grab().toImage();
+        } else if (kind == u"combo" || kind == u"list") {
+            auto* combo = new QComboBox(&w);
+            combo->addItems({shown, u"الباب 02"_s});
+            combo->setGeometry(10, 10, 280, 30);
+            if (style) {
+                combo->setStyle(style);
+                combo->view()->setStyle(style);
+            }
+            w.show();
+            if (kind == u"combo") {
+                img = combo->grab().toImage();
+            } else {
+                combo->showPopup();
+                img = combo->view()->grab().toImage();
+                combo->hidePopup();
+            }
+            keptAsStored = keptAsStored && combo->currentText() == shown;
+        } else {
+            auto* grid = new QTableWidget(1, 1, &w);
+            grid->setItem(0, 0, new QTableWidgetItem(shown));
+            grid->setColumnWidth(0, 250);
+            grid->setGeometry(10, 10, 280, 100);
+            if (style)
+                grid->setStyle(style);
+            w.show();
+            img = grid->viewport()->grab().toImage();
+            keptAsStored = keptAsStored && grid->item(0, 0)->text() == shown;
+        }
+        return img;
+    };
+    const QImage drawn = picture(text, nullptr);
+    QCOMPARE(drawn, picture(isolated, plain.get()));
+    QVERIFY2(drawn != picture(text, plain.get()), "the plain style draws the value turned round");
+    QVERIFY(keptAsStored);
 }
 
 int runKeyAndControlTests(int argc, char** argv)

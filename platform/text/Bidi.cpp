@@ -1,0 +1,126 @@
+#include "platform/text/Bidi.h"
+
+namespace text {
+
+namespace {
+
+bool isIsolateOpener(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
+
+bool isJoiner(QChar c)
+{
+    switch (c.unicode()) {
+    case u'-': case u'/': case u'.': case u',': case u':': case u' ': case 0x00A0: case 0x202F:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSign(QChar c) { return c == u'-' || c == u'+' || c.unicode() == 0x2212; }
+
+bool isRightToLeft(QChar::Direction d) { return d == QChar::DirR || d == QChar::DirAL; }
+
+// Direction of the character at i, surrogate pairs read as one code point.
+QChar::Direction directionAt(const QString& s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        return QChar::direction(QChar::surrogateToUcs4(c, s.at(i + 1)));
+    if (c.isLowSurrogate() && i > 0 && s.at(i - 1).isHighSurrogate())
+        return QChar::direction(QChar::surrogateToUcs4(s.at(i - 1), c));
+    return c.direction();
+}
+
+qsizetype skipDigits(const QString& s, qsizetype i)
+{
+    while (i < s.size() && s.at(i).isDigit())
+        ++i;
+    return i;
+}
+
+// End of the value that starts at `start` (a digit, or a sign before one).
+qsizetype valueEnd(const QString& s, qsizetype start)
+{
+    qsizetype end = skipDigits(s, isSign(s.at(start)) ? start + 1 : start);
+    for (;;) {
+        qsizetype k = end;
+        while (k < s.size() && k - end < 3 && isJoiner(s.at(k)))
+            ++k;
+        if (k == end || k >= s.size() || !s.at(k).isDigit())
+            return end;
+        end = skipDigits(s, k);
+    }
+}
+
+// End of an isolate that opens at `start`, its closing U+2069 included (the text's end when
+// it is never closed).
+qsizetype isolateEnd(const QString& s, qsizetype start)
+{
+    int depth = 0;
+    for (qsizetype i = start; i < s.size(); ++i) {
+        if (isIsolateOpener(s.at(i)))
+            ++depth;
+        else if (s.at(i) == QChar(kPopDirectionalIsolate) && --depth == 0)
+            return i + 1;
+    }
+    return s.size();
+}
+
+} // namespace
+
+QString isolateValues(const QString& text, Qt::LayoutDirection base)
+{
+    if (base != Qt::RightToLeft) {
+        bool anyRightToLeft = false;
+        for (qsizetype i = 0; i < text.size() && !anyRightToLeft; ++i)
+            anyRightToLeft = isRightToLeft(directionAt(text, i));
+        if (!anyRightToLeft)
+            return text;
+    }
+    QString out;
+    bool rightToLeft = base == Qt::RightToLeft;   // the last strong direction met
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (isIsolateOpener(c)) {
+            const qsizetype end = isolateEnd(text, i);
+            out += QStringView(text).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        const bool startsValue = c.isDigit()
+            || (isSign(c) && i + 1 < text.size() && text.at(i + 1).isDigit() && (i == 0 || !text.at(i - 1).isLetterOrNumber()));
+        if (!startsValue) {
+            const QChar::Direction d = directionAt(text, i);
+            if (d == QChar::DirL)
+                rightToLeft = false;
+            else if (isRightToLeft(d))
+                rightToLeft = true;
+            out += c;
+            ++i;
+            continue;
+        }
+        const qsizetype end = valueEnd(text, i);
+        const bool touchesLatin = (i > 0 && directionAt(text, i - 1) == QChar::DirL)
+                                  || (end < text.size() && directionAt(text, end) == QChar::DirL);
+        const QStringView value = QStringView(text).mid(i, end - i);
+        if (rightToLeft && !touchesLatin) {
+            out += QChar(kLeftToRightIsolate);
+            out += value;
+            out += QChar(kPopDirectionalIsolate);
+        } else {
+            out += value;
+        }
+        i = end;
+    }
+    return out;
+}
+
+QString withoutIsolates(const QString& text)
+{
+    QString out = text;
+    out.removeIf([](QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2069; });
+    return out;
+}
+
+} // namespace text

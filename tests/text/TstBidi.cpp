@@ -1,0 +1,66 @@
+#include "TextTests.h"
+
+#include "platform/text/Bidi.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Values isolated as left-to-right inside right-to-left text. Expected texts write the isolate
+// as "<" ... ">".
+class TstBidi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void isolateValues_data();
+    void isolateValues();
+};
+
+void TstBidi::isolateValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rtl");   // the paragraph's direction
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("account number") << u"رقم الحساب: 4002-0261-58"_s << true << u"رقم الحساب: <4002-0261-58>"_s;
+    QTest::newRow("phone in groups") << u"الهاتف 025 58 13 47 "_s << true << u"الهاتف <025 58 13 47> "_s;
+    QTest::newRow("issue line") << u" حرر بـ تلمسان في: 14-12-2026"_s << true << u" حرر بـ تلمسان في: <14-12-2026>"_s;
+    QTest::newRow("two dates") << u"من 03-11 إلى 03-19"_s << true << u"من <03-11> إلى <03-19>"_s;
+    QTest::newRow("chapter code") << u"الباب 07-1"_s << true << u"الباب <07-1>"_s;
+    QTest::newRow("full stop after") << u"في: 14-12-2026."_s << true << u"في: <14-12-2026>."_s;
+    QTest::newRow("spaced range") << u"السنة 2024 - 2025"_s << true << u"السنة <2024 - 2025>"_s;
+    QTest::newRow("signed amount") << u"الرصيد -1,234.50 دج"_s << true << u"الرصيد <-1,234.50> دج"_s;
+    QTest::newRow("code after a letter") << u"ف1-01"_s << true << u"ف<1-01>"_s;
+    QTest::newRow("hyphen after a word is no sign") << u"الباب-1"_s << true << u"الباب-<1>"_s;
+    QTest::newRow("value alone, rtl paragraph") << u"025 58 13 47"_s << true << u"<025 58 13 47>"_s;
+    QTest::newRow("value alone, ltr paragraph") << u"025 58 13 47"_s << false << u"025 58 13 47"_s;
+    QTest::newRow("arabic in ltr paragraph") << u"الهاتف 025 58"_s << false << u"الهاتف <025 58>"_s;
+    QTest::newRow("french line") << u"Né le 14-12-1980 à Oran"_s << true << u"Né le 14-12-1980 à Oran"_s;
+    QTest::newRow("after a latin word") << u"الحساب CCP 0012345 مفتاح 12"_s << true << u"الحساب CCP 0012345 مفتاح <12>"_s;
+    QTest::newRow("joined to a latin letter") << u"الباب الثاني T2 و 2T"_s << true << u"الباب الثاني T2 و 2T"_s;
+    QTest::newRow("already isolated") << u"في: <14-12-2026>"_s << true << u"في: <14-12-2026>"_s;
+    QTest::newRow("no digits") << u"المسير المالي"_s << true << u"المسير المالي"_s;
+    QTest::newRow("empty") << QString() << true << QString();
+}
+
+void TstBidi::isolateValues()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rtl);
+    QFETCH(QString, expected);
+    const auto marked = [](QString s) {
+        return s.replace(u'<', QChar(text::kLeftToRightIsolate)).replace(u'>', QChar(text::kPopDirectionalIsolate));
+    };
+    const QString drawn = text::isolateValues(marked(text), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(drawn, marked(expected));
+    QCOMPARE(text::isolateValues(drawn, rtl ? Qt::RightToLeft : Qt::LeftToRight), drawn);
+    QCOMPARE(text::withoutIsolates(drawn), text::withoutIsolates(marked(text)));
+}
+
+int runBidiTests(int argc, char** argv)
+{
+    TstBidi t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "TstBidi.moc"
