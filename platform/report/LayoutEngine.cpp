@@ -4,7 +4,9 @@
 
 #include "platform/text/Error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -268,6 +270,7 @@ void LayoutEngine::newSheet(bool first)
     doc.sheets.push_back(std::move(s));
     sheetOpen = true;
     placedData = false;
+    rowsOnSheet = 0;
     y = 0;
     limit = pageH - heightOf(BandKind::PageFooter) - heightOf(BandKind::ColumnFooter);
     if (first)
@@ -373,6 +376,7 @@ void LayoutEngine::runData(const Band& b)
         else hasDetails = true;
     }
     const Band* outer = curBand;
+    const Band* outerHeading = tableHeading;
     pending.remove(&b);
     resetAggregates(b);
     lines[&b] = 0;
@@ -398,10 +402,12 @@ void LayoutEngine::runData(const Band& b)
         } else if (rows > 0 && b.startNewPage && !target) {
             newSheet(false);
         }
+        tableHeading = header;
         printBand(b);
         for (const Band& c : b.children)
             if (c.kind == BandKind::DetailData)
                 runData(c);
+        tableHeading = header;
         curBand = &b;
         fire(in.events ? in.events->afterRow : QHash<QString, std::vector<Events::Handler>>(), b.name);
         ++rows;
@@ -412,6 +418,7 @@ void LayoutEngine::runData(const Band& b)
         std::erase(repeatHeaders, header);
     if (footer && (rows > 0 || footer->printWhenEmpty))
         printBand(*footer);
+    tableHeading = outerHeading;
 }
 
 // ---- printing a band ----
@@ -431,17 +438,27 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
         // A row never splits: when it does not fit, it opens the next sheet (unless the
         // sheet holds nothing yet, where splitting would not help).
         if (mayBreak && !target && h > 0 && y + h > limit + 0.01 && placedData) {
-            newSheet(false);
-            flushHeader();
+            breakSheet(b);
             items.clear();
             h = renderObjects(b, items);
         }
         const QPointF at = target ? QPointF(subX, y) : QPointF(ox, oy + y);
         std::vector<Item>& out = target ? *target : doc.sheets.back().items;
+        const Placed placed{ int(doc.sheets.size()) - 1, out.size(), out.size() + items.size(), y, nullptr };
         for (Item& it : items) {
             it.rect.translate(at);
             it.line.translate(at);
             out.push_back(std::move(it));
+        }
+        if (!target && h > 0) {
+            if (b.kind == BandKind::Header) {
+                lastHeading = placed;
+                lastHeading.band = &b;
+            } else if (data) {
+                lastRow = placed;
+                lastRow.band = tableHeading;
+                ++rowsOnSheet;
+            }
         }
         y += h;
         if (isFlow(b.kind) && b.kind != BandKind::ReportTitle && b.kind != BandKind::ColumnHeader && h > 0)
@@ -449,6 +466,58 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
     }
     if (in.events)
         fire(in.events->after, b.name);
+}
+
+void LayoutEngine::breakSheet(const Band& b)
+{
+    std::vector<Item>& items = doc.sheets.back().items;
+    const int sheet = int(doc.sheets.size()) - 1;
+    const bool row = b.kind == BandKind::MasterData || b.kind == BandKind::DetailData;
+    const bool total = b.kind == BandKind::Footer || b.kind == BandKind::ReportSummary;
+    size_t leave = items.size();       // the items from here on leave this sheet
+    std::vector<Item> carried;         // the rows among them, moved as they are
+    const Band* heading = nullptr;     // the heading of what moves
+    bool headingLeaves = false;        // that heading was the last thing on this sheet
+    if (row && lastHeading.sheet == sheet && lastHeading.end == items.size()) {
+        // A heading with no row under it goes with the row.
+        leave = lastHeading.begin;
+        heading = lastHeading.band;
+        headingLeaves = true;
+    } else if (total && lastRow.sheet == sheet) {
+        // A total takes the last row along, and that row's heading when no other row stays under it.
+        leave = lastRow.begin;
+        heading = lastRow.band;
+        carried.assign(std::make_move_iterator(items.begin() + qsizetype(lastRow.begin)), std::make_move_iterator(items.end()));
+        if (rowsOnSheet == 1 && lastHeading.sheet == sheet && lastHeading.end == lastRow.begin && lastHeading.band == heading) {
+            leave = lastHeading.begin;
+            headingLeaves = true;
+        }
+    }
+    const double carriedTop = lastRow.top, carriedHeight = y - lastRow.top;
+    items.erase(items.begin() + qsizetype(leave), items.end());
+    newSheet(false);
+    flushHeader();
+    // The heading goes above what moved, unless the new sheet repeats it already.
+    const bool repeated = heading && std::find(repeatHeaders.begin(), repeatHeaders.end(), heading) != repeatHeaders.end();
+    if (heading && !repeated && (headingLeaves || (!carried.empty() && heading->reprintOnNewPage)))
+        printBand(*heading, false);
+    if (carried.empty())
+        return;
+    const double dy = y - carriedTop;
+    std::vector<Item>& out = doc.sheets.back().items;
+    const size_t begin = out.size();
+    for (Item& it : carried) {
+        it.rect.translate(0, dy);
+        it.line.translate(0, dy);
+        out.push_back(std::move(it));
+    }
+    lastRow.sheet = int(doc.sheets.size()) - 1;
+    lastRow.begin = begin;
+    lastRow.end = out.size();
+    lastRow.top = y;
+    rowsOnSheet = 1;
+    y += carriedHeight;
+    placedData = true;
 }
 
 } // namespace report

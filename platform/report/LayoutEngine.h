@@ -1,6 +1,7 @@
 #pragma once
 // One preparation of a template: walks pages, bands and rows and places their objects.
 #include "platform/report/Layout.h"
+#include "platform/report/TextShaper.h"
 
 #include <QSet>
 
@@ -62,6 +63,20 @@ private:
     double headerY = 0;
     bool placedData = false;                        // a row already sits on this sheet
     std::vector<const Band*> repeatHeaders;
+    // Where the last heading and the last row placed begin on their sheet: a row that opens the
+    // next sheet takes its heading along, a total that does so takes the last row (and its
+    // heading when that row was the sheet's only one): neither stands alone.
+    struct Placed
+    {
+        int sheet = -1;
+        size_t begin = 0, end = 0;                  // its items on the sheet
+        double top = 0;
+        const Band* band = nullptr;                 // the heading; for a row, its table's heading
+    };
+    Placed lastHeading, lastRow;
+    int rowsOnSheet = 0;
+    const Band* tableHeading = nullptr;            // the heading of the rows being walked
+    void breakSheet(const Band& b);
     const Band* curBand = nullptr;
     QHash<const Band*, int> lines;
     QHash<const Aggregate*, Acc> acc;
@@ -75,6 +90,7 @@ private:
     QHash<const Object*, QString> printed;          // last text printed, for name.text
     QHash<const Object*, QString> shown;            // last text shown, for SuppressRepeated
     Value highlightValue;
+    TextShaper shaper;                              // measures texts as the PDF draws them
     int textDepth = 0;
     // Sub-report: items go to `target`, offset by subX, never breaking the sheet.
     std::vector<Item>* target = nullptr;

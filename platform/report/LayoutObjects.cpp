@@ -1,6 +1,7 @@
 // Placing a band's objects: texts, character boxes, pictures, lines, boxes, tables,
 // charts and sub-reports, relative to the band's top-left corner.
 #include "platform/report/LayoutEngine.h"
+#include "platform/report/Placement.h"
 
 #include "platform/report/Render.h"
 
@@ -97,10 +98,10 @@ double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
     return bottom;
 }
 
-QString LayoutEngine::evalText(const Object& o, Value* single)
+QString evaluateText(const Object& o, EvalContext& ctx, Value* single)
 {
     if (!o.codeSet && o.text.isEmpty() && !o.dataSet.isEmpty() && !o.field.isEmpty()) {
-        const Value v = field(o.dataSet, o.field);
+        const Value v = normalise(ctx.field(o.dataSet, o.field));
         if (single)
             *single = v;
         return formatValue(v, o.format, o.hideZeros);
@@ -113,13 +114,110 @@ QString LayoutEngine::evalText(const Object& o, Value* single)
             s += seg.literal;
             continue;
         }
-        last = seg.expr.evaluate(*this);
+        last = seg.expr.evaluate(ctx);
         ++exprs;
         s += formatValue(last, o.format, o.hideZeros);
     }
     if (single)
         *single = exprs == 1 && o.compiled.segments().size() == 1 ? last : Value(s);
     return s;
+}
+
+QString LayoutEngine::evalText(const Object& o, Value* single)
+{
+    return evaluateText(o, *this, single);
+}
+
+Item textItem(const Object& o, const QString& text, const QRectF& rect)
+{
+    Item it;
+    it.kind = Item::Text;
+    it.name = o.name;
+    it.rect = rect;
+    it.text = text;
+    it.font = o.font;
+    it.halign = o.halign;
+    it.valign = o.valign;
+    it.wrap = o.wordWrap;
+    it.rtl = o.rtl;
+    it.rotation = o.rotation;
+    it.fill = o.fill;
+    it.gradientEnd = o.gradientEnd;
+    it.frame = o.frame;
+    return it;
+}
+
+double textHeight(const Object& o, const QString& text, double width, TextShaper& shaper)
+{
+    if (text.isEmpty())
+        return 0;
+    Item it = textItem(o, text, QRectF(0, 0, width, 1e6));
+    it.halign = HAlign::Left;   // the height does not depend on the alignment: one shaping serves all
+    it.valign = VAlign::Top;
+    return shaper.shape(it).height + 2;
+}
+
+Item placeText(const Object& o, const QString& text, const QPointF& at, double& bottom, TextShaper& shaper)
+{
+    Item it = textItem(o, text, QRectF(at, o.geom.size()));
+    if (o.stretch && !o.rotation && o.kind == ObjectKind::Text) {
+        const double need = textHeight(o, text, o.geom.width(), shaper);
+        if (need > it.rect.height())
+            it.rect.setHeight(need);
+    }
+    // A box lower than its font's ascent plus descent would cut the letters: it grows down to
+    // that height as far as its band reaches (what still does not fit, clippedTexts reports).
+    if (!o.rotation) {
+        const double line = shaper.lineHeight(o.font);
+        if (it.rect.height() < line)
+            it.rect.setHeight(std::max(it.rect.height(), std::min(line, bottom - at.y())));
+    }
+    bottom = std::max(bottom, it.rect.bottom());
+    return it;
+}
+
+void placeCharBoxes(const Object& o, const Item& whole, std::vector<Item>& out)
+{
+    // One character per box, left to right, as on a bank form.
+    const double w = o.geom.width() / o.boxes;
+    for (int k = 0; k < o.boxes; ++k) {
+        Item c = whole;
+        c.name = o.name + u'[' + QString::number(k) + u']';
+        c.rect = QRectF(whole.rect.x() + k * w, whole.rect.y(), w, whole.rect.height());
+        c.text = k < whole.text.size() ? QString(whole.text[k]) : QString();
+        c.halign = HAlign::Center;
+        c.valign = VAlign::Center;
+        out.push_back(std::move(c));
+    }
+}
+
+std::vector<QRectF> placeTableCells(const Object& table, const std::vector<const Object*>& cells, const QStringList& texts,
+                                    double& bottom, TextShaper& shaper)
+{
+    std::vector<double> rows = table.rows;
+    std::vector<double> colX(table.columns.size() + 1, 0);
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        colX[c + 1] = colX[c] + table.columns[c];
+    // A row grows to its tallest stretching cell.
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Object& c = *cells[i];
+        if (c.stretch && c.rowSpan == 1) {
+            const double need = textHeight(c, texts[qsizetype(i)], colX[size_t(c.col + c.colSpan)] - colX[size_t(c.col)], shaper);
+            rows[size_t(c.row)] = std::max(rows[size_t(c.row)], need);
+        }
+    }
+    std::vector<double> rowY(rows.size() + 1, 0);
+    for (size_t r = 0; r < rows.size(); ++r)
+        rowY[r + 1] = rowY[r] + rows[r];
+    const QPointF at = table.geom.topLeft();
+    std::vector<QRectF> rects;
+    rects.reserve(cells.size());
+    for (const Object* c : cells)
+        rects.emplace_back(at.x() + colX[size_t(c->col)], at.y() + rowY[size_t(c->row)],
+                           colX[size_t(c->col + c->colSpan)] - colX[size_t(c->col)],
+                           rowY[size_t(c->row + c->rowSpan)] - rowY[size_t(c->row)]);
+    bottom = std::max(bottom, at.y() + rowY.back());
+    return rects;
 }
 
 void LayoutEngine::applyHighlights(const Object& o, const Value& v, Item& it)
@@ -150,46 +248,10 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
         if (same)
             s.clear();
     }
-    Item it;
-    it.kind = Item::Text;
-    it.name = o.name;
-    it.rect = QRectF(at, o.geom.size());
-    it.text = s;
-    it.font = o.font;
-    it.halign = o.halign;
-    it.valign = o.valign;
-    it.wrap = o.wordWrap;
-    it.rtl = o.rtl;
-    it.rotation = o.rotation;
-    it.fill = o.fill;
-    it.gradientEnd = o.gradientEnd;
-    it.frame = o.frame;
+    Item it = placeText(o, s, at, bottom, shaper);
     applyHighlights(o, v, it);
-    if (o.stretch && !o.rotation && o.kind == ObjectKind::Text) {
-        const double need = textHeight(s, o.font, o.geom.width(), o.wordWrap);
-        if (need > it.rect.height())
-            it.rect.setHeight(need);
-    }
-    // A box lower than its font's ascent plus descent would cut the letters: it grows down to
-    // that height as far as its band reaches (what still does not fit, clippedTexts reports).
-    if (!o.rotation) {
-        const double line = lineHeight(o.font);
-        if (it.rect.height() < line)
-            it.rect.setHeight(std::max(it.rect.height(), std::min(line, bottom - at.y())));
-    }
-    bottom = std::max(bottom, it.rect.bottom());
     if (o.kind == ObjectKind::CharBoxes && o.boxes > 0) {
-        // One character per box, left to right, as on a bank form.
-        const double w = o.geom.width() / o.boxes;
-        for (int k = 0; k < o.boxes; ++k) {
-            Item c = it;
-            c.name = o.name + u'[' + QString::number(k) + u']';
-            c.rect = QRectF(at.x() + k * w, at.y(), w, it.rect.height());
-            c.text = k < s.size() ? QString(s[k]) : QString();
-            c.halign = HAlign::Center;
-            c.valign = VAlign::Center;
-            out.push_back(std::move(c));
-        }
+        placeCharBoxes(o, it, out);
         return;
     }
     out.push_back(std::move(it));
@@ -197,12 +259,9 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
 
 void LayoutEngine::renderTable(const Object& o, std::vector<Item>& out, double& bottom)
 {
-    std::vector<double> rows = o.rows;
-    std::vector<double> colX(o.columns.size() + 1, 0);
-    for (size_t c = 0; c < o.columns.size(); ++c)
-        colX[c + 1] = colX[c] + o.columns[c];
-    struct Cell { const Object* o; QString text; Value v; };
-    std::vector<Cell> cells;
+    std::vector<const Object*> cells;
+    QStringList texts;
+    std::vector<Value> values;
     cells.reserve(o.cells.size());
     for (const Object& c : o.cells) {
         if (in.events)
@@ -210,48 +269,27 @@ void LayoutEngine::renderTable(const Object& o, std::vector<Item>& out, double& 
         if (!c.visible)
             continue;
         Value v;
-        QString s = evalText(c, &v);
+        const QString s = evalText(c, &v);
         printed[&c] = s;
-        // A row grows to its tallest stretching cell.
-        if (c.stretch && c.rowSpan == 1) {
-            const double need = textHeight(s, c.font, colX[size_t(c.col + c.colSpan)] - colX[size_t(c.col)], c.wordWrap);
-            rows[size_t(c.row)] = std::max(rows[size_t(c.row)], need);
-        }
-        cells.push_back({ &c, s, v });
+        cells.push_back(&c);
+        texts << s;
+        values.push_back(v);
     }
-    std::vector<double> rowY(rows.size() + 1, 0);
-    for (size_t r = 0; r < rows.size(); ++r)
-        rowY[r + 1] = rowY[r] + rows[r];
-    const QPointF at = o.geom.topLeft();
-    for (Cell& cell : cells) {
-        const Object& c = *cell.o;
-        Item it;
-        it.kind = Item::Text;
-        it.name = c.name;
-        it.rect = QRectF(at.x() + colX[size_t(c.col)], at.y() + rowY[size_t(c.row)],
-                         colX[size_t(c.col + c.colSpan)] - colX[size_t(c.col)], rowY[size_t(c.row + c.rowSpan)] - rowY[size_t(c.row)]);
-        it.text = cell.text;
+    const std::vector<QRectF> rects = placeTableCells(o, cells, texts, bottom, shaper);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Object& c = *cells[i];
+        Item it = textItem(c, texts[qsizetype(i)], rects[i]);
         if (c.suppressRepeated) {
-            const bool same = shown.contains(&c) && shown.value(&c) == cell.text;
-            shown[&c] = cell.text;
+            const bool same = shown.contains(&c) && shown.value(&c) == it.text;
+            shown[&c] = it.text;
             if (same)
                 it.text.clear();
         }
-        it.font = c.font;
-        it.halign = c.halign;
-        it.valign = c.valign;
-        it.wrap = c.wordWrap;
-        it.rtl = c.rtl;
-        it.rotation = c.rotation;
-        it.fill = c.fill;
-        it.gradientEnd = c.gradientEnd;
-        it.frame = c.frame;
-        applyHighlights(c, cell.v, it);
+        applyHighlights(c, values[i], it);
         out.push_back(std::move(it));
         if (in.events)
             fire(in.events->after, c.name);
     }
-    bottom = std::max(bottom, at.y() + rowY.back());
 }
 
 void LayoutEngine::renderChart(const Object& o, std::vector<Item>& out)

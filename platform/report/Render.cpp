@@ -33,17 +33,6 @@ QStringList families(const QString& family)
     return { family, u"Noto Naskh Arabic"_s, u"DejaVu Sans"_s };
 }
 
-const QImage& measureDevice()
-{
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(3780);   // 96 dpi
-        i.setDotsPerMeterY(3780);
-        return i;
-    }();
-    return img;
-}
-
 int alignFlags(HAlign h, VAlign v)
 {
     int f = Qt::AlignAbsolute;
@@ -162,7 +151,7 @@ void paintText(QPainter& p, const Item& it, TextShaper& shaper)
         QTextOption opt(Qt::Alignment(alignFlags(it.halign, VAlign::Top)));
         opt.setTextDirection(it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
         opt.setWrapMode(it.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-        p.drawText(QRectF(r.x(), r.y() + s.bounds.y(), r.width(), s.bounds.height()), it.text, opt);
+        p.drawText(QRectF(r.x(), r.y() + s.bounds.y(), r.width(), s.bounds.height()), drawnText(it), opt);
         p.restore();
     } else {
         // Line origins on Qt's 1/64 grid, cut towards zero as the text engine does.
@@ -263,15 +252,6 @@ QFont makeFont(const Font& f, double deviceDpi)
     font.setUnderline(f.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
-}
-
-double textHeight(const QString& text, const Font& f, double width, bool wrap)
-{
-    const QFontMetricsF fm(makeFont(f), &measureDevice());
-    if (text.isEmpty())
-        return 0;
-    const int flags = Qt::AlignLeft | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
-    return fm.boundingRect(QRectF(0, 0, std::max(1.0, width - 4), 1e6), flags, text).height() + 2;
 }
 
 void paintSheet(QPainter& p, const Sheet& s, double)

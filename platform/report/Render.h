@@ -17,9 +17,6 @@ namespace report {
 // drawn through a painter scaled to 1/96 inch.
 QFont makeFont(const Font& f, double deviceDpi = 96);
 
-// Height a text needs in a box of the given width (1/96 inch).
-double textHeight(const QString& text, const Font& f, double width, bool wrap);
-
 // Draws one sheet; the painter's coordinates must be 1/96 inch from the sheet's corner.
 void paintSheet(QPainter& p, const Sheet& s, double deviceDpi);
 
@@ -34,8 +31,8 @@ void printDocument(const Document& doc, QPagedPaintDevice& device);
 double lineHeight(const Font& f);
 
 // A text that does not fit its box: some of its shaped glyphs lie outside the box (drawn, they
-// are cut; lines below the box are not drawn at all), or the box is lower than its font's
-// ascent plus descent.
+// are cut), some of the lines it breaks into are left out (a line whose glyphs do not fit below
+// those above it is not drawn at all), or the box is lower than its font's ascent plus descent.
 struct ClippedText
 {
     int sheet = 0;              // from 1
@@ -46,9 +43,11 @@ struct ClippedText
     QRectF glyphs;              // the outlines of all its glyphs, laid out in the box, on the sheet
     double boxHeight = 0;       // across its lines (a turned text's box width)
     double lineHeight = 0;      // its font's ascent plus descent
+    int lines = 0;              // the lines the text breaks into
+    int linesDrawn = 0;         // the first of them, drawn
 
-    // "sheet 1 Memo4 @298.0,50.0 420.0x20.0: glyphs 3.1 past the bottom, box lower than its
-    // font's 25.6 \"text\""
+    // "sheet 1 Memo4 @298.0,50.0 420.0x20.0: glyphs 3.1 past the bottom, 1 of 3 lines left out,
+    // box lower than its font's 25.6 \"text\""
     QString describe() const;
 };
 

@@ -123,7 +123,7 @@ struct Band
     bool startNewPage = false;      // each row on a new sheet
     bool printIfDetailEmpty = true; // master printed even when its details have no row
     bool printWhenEmpty = false;    // footer/summary printed even when the data band has no row
-    bool reprintOnNewPage = false;  // header repeated on every sheet its rows run onto
+    bool reprintOnNewPage = true;   // header repeated on every sheet its rows run onto
     std::vector<Object> objects;
     std::vector<Band> children;     // of a data band: Header, DetailData, Footer
 };

@@ -220,7 +220,7 @@ private:
         b.startNewPage = flag(u"startNewPage"_s);
         b.printIfDetailEmpty = flag(u"printIfDetailEmpty"_s, true);
         b.printWhenEmpty = flag(u"printWhenEmpty"_s);
-        b.reprintOnNewPage = flag(u"reprintOnNewPage"_s);
+        b.reprintOnNewPage = flag(u"reprintOnNewPage"_s, true);
         const bool data = b.kind == BandKind::MasterData || b.kind == BandKind::DetailData;
         while (x.readNextStartElement()) {
             if (x.name() == u"band") {

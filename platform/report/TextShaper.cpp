@@ -1,6 +1,7 @@
 #include "platform/report/TextShaper.h"
 
 #include "platform/report/Render.h"
+#include "platform/text/Bidi.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -82,6 +83,11 @@ QRectF ShapedText::ink() const
     return all;
 }
 
+QString drawnText(const Item& it)
+{
+    return text::isolateValues(it.text, it.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 QRectF innerTextBox(const Item& it)
 {
     if (it.rotation == 90 || it.rotation == 270)
@@ -142,7 +148,8 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
     const bool separators = it.text.contains(u'\n') || it.text.contains(QChar::LineSeparator);
     s.plain = it.halign == HAlign::Justify || it.font.underline || it.text.contains(u'\t') || it.text.contains(QChar(0x9c))
               || (separators && it.rtl && it.halign == HAlign::Right);
-    QString text = it.text;
+    // Values inside right-to-left text keep their stored order (text/Bidi.h).
+    QString text = drawnText(it);
     for (QChar& c : text) {
         if (c == u'\r')
             c = u' ';
@@ -180,6 +187,7 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
     layout.endLayout();
     if (bottoms.empty())
         return s;
+    s.height = bottoms.back();
 
     // From the top of the object's box, which is 1 above the inner box.
     const qreal outer = box.height() + 2, total = bottoms.back();
@@ -193,10 +201,41 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
         else
             top = std::min<qreal>(1, outer - total);
     } else {
-        top = std::clamp<qreal>(outer - bottoms.front(), 0, 1);
-        s.drawn = 1;
-        while (s.drawn < int(bottoms.size()) && top + bottoms[size_t(s.drawn)] <= outer + 1e-6)
-            ++s.drawn;
+        // The lines' heights exceed the box, but their glyphs may not: a French line under an
+        // Arabic one needs far less than the Arabic font's height. Every first line whose glyphs
+        // fit the box together with those above it is drawn, the block placed as its alignment
+        // asks as far as that keeps those glyphs inside the box.
+        std::vector<qreal> inkTop, inkBottom;   // of the block down to each line
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            QRectF ink;
+            for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) {
+                const QRawFont font = run.rawFont();
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    const QRectF r = font.boundingRect(glyphs[g]);
+                    if (!r.isEmpty())
+                        ink |= r.translated(at[g]);
+                }
+            }
+            const qreal lineTop = layout.lineAt(i).y(), lineBottom = bottoms[size_t(i)];
+            const qreal t = ink.isNull() ? lineTop + 0.5 * (lineBottom - lineTop) : ink.top();
+            const qreal b = ink.isNull() ? t : ink.bottom();
+            inkTop.push_back(i ? std::min(inkTop.back(), t) : t);
+            inkBottom.push_back(i ? std::max(inkBottom.back(), b) : b);
+        }
+        s.drawn = int(bottoms.size());
+        while (s.drawn > 1 && inkBottom[size_t(s.drawn - 1)] - inkTop[size_t(s.drawn - 1)] > outer + 1e-6)
+            --s.drawn;
+        const qreal drawnLines = bottoms[size_t(s.drawn - 1)];
+        if (it.valign == VAlign::Bottom)
+            top = outer - drawnLines;
+        else if (it.valign == VAlign::Center)
+            top = (outer - drawnLines) / 2;
+        else
+            top = std::clamp<qreal>(outer - bottoms.front(), 0, 1);
+        const qreal lowest = -inkTop[size_t(s.drawn - 1)], highest = outer - inkBottom[size_t(s.drawn - 1)];
+        top = lowest <= highest ? std::clamp(top, lowest, highest) : lowest;
     }
     const qreal drawnHeight = bottoms[size_t(s.drawn - 1)], drawnWidth = widths[size_t(s.drawn - 1)];
     qreal x = 0;
@@ -257,6 +296,8 @@ QString ClippedText::describe() const
         past(clip.left() - glyphs.left(), "left");
         past(glyphs.right() - clip.right(), "right");
     }
+    if (linesDrawn < lines)
+        why << u"%1 of %2 lines left out"_s.arg(lines - linesDrawn).arg(lines);
     if (boxHeight + 0.005 < lineHeight)
         why << u"box lower than its font's %1"_s.arg(lineHeight, 0, 'f', 1);
     return u"sheet %1 %2 @%3,%4 %5x%6: %7 \"%8\""_s.arg(sheet)
@@ -286,7 +327,8 @@ std::vector<ClippedText> clippedTexts(const Document& doc)
             const double line = shaper.lineHeight(it.font);
             const bool outside = !ink.isNull() && !clip.adjusted(-0.05, -0.05, 0.05, 0.05).contains(ink);
             const bool low = box.height() + 0.005 < line;
-            if (!outside && !low)
+            const int lines = int(s.lines.size());
+            if (!outside && !low && s.drawn == lines)
                 continue;
             QTransform toSheet;
             if (it.rotation) {
@@ -302,6 +344,8 @@ std::vector<ClippedText> clippedTexts(const Document& doc)
             c.glyphs = ink.isNull() ? QRectF() : toSheet.mapRect(ink);
             c.boxHeight = box.height();
             c.lineHeight = line;
+            c.lines = lines;
+            c.linesDrawn = s.drawn;
             out.push_back(std::move(c));
         }
     return out;

@@ -28,9 +28,10 @@ struct ShapedText
 {
     bool plain = false;           // drawn by QPainter::drawText itself (tabs, justified lines)
     double y = 0;                 // top of the lines, from the top of the inner box
+    double height = 0;            // of all its lines, one under the other
     QRectF bounds;                // the drawn lines, relative to the inner box
     std::vector<ShapedLine> lines;  // every line of the text
-    int drawn = 0;                  // the first lines, drawn in the box
+    int drawn = 0;                  // the first lines, drawn in the box: those whose glyphs fit it
     QRectF approxInk;             // the glyphs' cached bounds (whole pixels, never smaller than
                                   // the outlines), relative to the inner box's top-left corner
 
@@ -46,6 +47,10 @@ private:
     mutable QRectF exactInk;
     mutable bool exactKnown = false;
 };
+
+// The text as it is laid out and drawn: its values isolated left to right inside right-to-left
+// text, so that they read in their stored order (the item keeps the stored text).
+QString drawnText(const Item& it);
 
 // The box a text is drawn in: its rectangle less 2 units left and right and 1 at top and bottom
 // (for quarter turns, in the turned rectangle centred on the origin).

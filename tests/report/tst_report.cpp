@@ -362,6 +362,90 @@ void TstReport::bandMaxRows()
     }
 }
 
+void TstReport::tablesRunOntoTheNextSheet_data()
+{
+    // A4 upright, 10 mm margins: 1046.9 units printable; a page footer of 30 leaves 1016.9.
+    // Under a title of 100 and a heading of 40, 29 rows of 30 fill the first sheet to 1010;
+    // under the heading alone, 32 rows fill a later one.
+    QTest::addColumn<int>("title");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("total");            // the band printing the total, or none
+    QTest::addColumn<QList<int>>("rowsPerSheet");
+    QTest::addColumn<int>("totalSheet");           // where the total stands (from 0)
+    QTest::newRow("rows run on, headings repeated") << 100 << 60 << QString() << QList<int>{ 29, 31 } << -1;
+    QTest::newRow("footer takes the last row along") << 100 << 29 << u"Footer"_s << QList<int>{ 28, 1 } << 1;
+    QTest::newRow("summary takes the last row along") << 100 << 61 << u"ReportSummary"_s << QList<int>{ 29, 31, 1 } << 2;
+    QTest::newRow("footer that fits") << 100 << 28 << u"Footer"_s << QList<int>{ 28 } << 0;
+    QTest::newRow("the sheet's only row goes with its heading") << 960 << 1 << u"Footer"_s << QList<int>{ 0, 1 } << 1;
+    QTest::newRow("a heading never ends a sheet") << 960 << 3 << QString() << QList<int>{ 0, 3 } << -1;
+}
+
+// A table that runs onto another sheet repeats its headings there (whether the template asks
+// or not), and a total line never stands alone on a sheet, nor a heading at a sheet's foot.
+void TstReport::tablesRunOntoTheNextSheet()
+{
+    QFETCH(int, title);
+    QFETCH(int, rows);
+    QFETCH(QString, total);
+    QFETCH(QList<int>, rowsPerSheet);
+    QFETCH(int, totalSheet);
+    const QString totalText = u"<text name=\"Total\" width=\"300\" height=\"30\">المجموع [SUM(&lt;frxDBDataset1.\"N\"&gt;, MasterData1)]</text>"_s;
+    const QString xml = uR"(<report version="1" name="Table"><page name="Page1" margins="10">
+      <band kind="ReportTitle" name="ReportTitle1" height="%1"><text name="Title" width="300" height="30">العنوان</text></band>
+      <band kind="MasterData" name="MasterData1" dataset="frxDBDataset1" height="30">
+        <text name="Row" width="300" height="30" frame="All">[frxDBDataset1."N"]</text>
+        <band kind="Header" name="Header1" height="40"><text name="Heading" width="300" height="40" frame="All">الرقم</text></band>
+        %2
+      </band>
+      %3
+      <band kind="PageFooter" name="PageFooter1" height="30"><text name="PageNo" width="300" height="30">[Page]</text></band>
+      </page></report>)"_s
+        .arg(title)
+        .arg(total == u"Footer" ? u"<band kind=\"Footer\" name=\"Footer1\" height=\"30\">"_s + totalText + u"</band>"_s : QString())
+        .arg(total == u"ReportSummary" ? u"<band kind=\"ReportSummary\" name=\"Summary1\" height=\"30\">"_s + totalText + u"</band>"_s : QString());
+    Report r(parseTemplate(xml.toUtf8(), u"table.xml"_s));
+    MemoryDataSet ds({ u"N"_s });
+    for (int i = 1; i <= rows; ++i)
+        ds.addRow({ i });
+    r.setDataSet(u"frxDBDataset1"_s, &ds);
+    const Document d = r.prepare();
+    QCOMPARE(int(d.sheets.size()), int(rowsPerSheet.size()));
+    QStringList printed;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const Sheet& s = d.sheets[k];
+        int count = 0, headings = 0, totals = 0;
+        double headingBottom = -1, firstRowTop = -1;
+        for (const Item& it : s.items) {
+            if (it.name == u"Row") {
+                ++count;
+                printed << it.text;
+                if (firstRowTop < 0)
+                    firstRowTop = it.rect.top();
+                QVERIFY2(it.rect.bottom() <= (297 - 10) * kUnitsPerMm - 30 + 0.01, "a row runs into the page footer");
+            } else if (it.name == u"Heading") {
+                ++headings;
+                headingBottom = it.rect.bottom();
+            } else if (it.name == u"Total") {
+                ++totals;
+                QVERIFY2(count > 0, "the total stands above its rows or without them");
+            }
+        }
+        QCOMPARE(count, rowsPerSheet[qsizetype(k)]);
+        // Every sheet with rows has their heading right above the first; no other sheet has it.
+        QCOMPARE(headings, count > 0 ? 1 : 0);
+        if (count > 0)
+            QCOMPARE(headingBottom, firstRowTop);
+        QCOMPARE(totals, int(k) == totalSheet ? 1 : 0);
+    }
+    // Every row once, in order.
+    QStringList all;
+    for (int i = 1; i <= rows; ++i)
+        all << QString::number(i);
+    QCOMPARE(printed, all);
+    if (totalSheet >= 0)
+        QCOMPARE(textsOf(d, u"Total"_s), QStringList{ u"المجموع "_s + QString::number(rows * (rows + 1) / 2) });
+}
+
 void TstReport::registry()
 {
     const auto& std45 = DataSetRegistry::standardWrappers();

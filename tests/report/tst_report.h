@@ -34,6 +34,8 @@ private Q_SLOTS:
     void pictureFromBlob_data();
     void pictureFromBlob();
     void bandMaxRows();
+    void tablesRunOntoTheNextSheet_data();
+    void tablesRunOntoTheNextSheet();
     void registry();
     void tableObjectWrapper();
     void tableObjectMasterDetail();
@@ -51,6 +53,10 @@ private Q_SLOTS:
     void textsAreNeverCut();
     void lowTextBoxesGrowInTheirBand();
     void itemsOutsideMargins();
+
+    // every shipped template with its longest texts (tst_report_templates.cpp)
+    void everyTemplateShowsItsLongestTexts();
+    void valuesReadInStoredOrder();
 
 private:
     QString caseDir(const QString& name) const;

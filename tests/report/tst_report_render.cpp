@@ -151,8 +151,12 @@ void TstReport::clippedTexts_data()
                                              << u"box lower than its font's 25"_s;
     QTest::newRow("digits in a low box") << u"12"_s << u"Right Top 1 0 Sans 10"_s << QSizeF(60, 14)
                                          << u"box lower than its font's 15.1"_s;
-    QTest::newRow("lines below the box") << longText << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 30)
-                                         << u"past the bottom"_s;
+    QTest::newRow("a line left out below the box") << longText << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 30)
+                                                   << u"past the bottom, 1 of 2 lines left out"_s;
+    // A French line under an Arabic one needs far less than the Arabic font's height.
+    QTest::newRow("lines that fit by their glyphs")
+        << u"الاجر الخاضع للاشتراك\nSalaire soumis à cotisations (1)"_s << u"Center Center 1 1 Naskh 10 0 b"_s
+        << QSizeF(180, 68) << QString();
     QTest::newRow("too wide, not wrapped") << longText << u"Right Top 0 1 Naskh 10"_s << QSizeF(200, 26)
                                            << u"past the left"_s;
     QTest::newRow("too wide, left to right") << u"Arrêté la présente facture à la somme de"_s << u"Left Top 0 0 Sans 10"_s
@@ -197,6 +201,9 @@ void TstReport::textsAreNeverCut_data()
     QTest::newRow("tight box, bottom") << label << u"Right Bottom 1 1 Naskh 11"_s << QSizeF(260, 26) << label;
     QTest::newRow("whole lines only") << u"first line\nsecond line\nthird line"_s << u"Left Top 1 0 Sans 10"_s
                                       << QSizeF(200, 40) << u"first line\nsecond line"_s;
+    QTest::newRow("lines fit by their glyphs")
+        << u"الاجر الخاضع للاشتراك\nSalaire soumis à cotisations (1)"_s << u"Center Center 1 1 Naskh 10 0 b"_s
+        << QSizeF(180, 68) << u"الاجر الخاضع للاشتراك\nSalaire soumis à cotisations (1)"_s;
     QTest::newRow("whole lines only, drawn by Qt")
         << u"السطر الأول\nالسطر الثاني\nالسطر الثالث"_s << u"Right Top 1 1 Naskh 10"_s << QSizeF(200, 50)
         << u"السطر الأول\nالسطر الثاني"_s;
@@ -232,6 +239,7 @@ void TstReport::textsAreNeverCut()
     // The same glyphs, whole: the same ink up to the antialiasing of other subpixel places.
     QVERIFY2(qAbs(drawn - whole) < whole * 0.02, qPrintable(u"%1 drawn, %2 whole"_s.arg(drawn).arg(whole)));
     // Lines left out are reported; a tight box that shows the whole text is not.
+    // (Every line is drawn when the glyphs fit, however tall their font's lines.)
     Document d;
     d.sheets = { s };
     const std::vector<ClippedText> clipped = report::clippedTexts(d);
