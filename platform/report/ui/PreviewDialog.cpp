@@ -17,7 +17,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -83,9 +86,10 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     button(u"الأخيرة"_s, [this] { showSheet(int(doc.sheets.size()) - 1); });
     bar->addSpacing(12);
     zoomBox = new QComboBox(this);
+    zoomBox->addItem(u"عرض الصفحة"_s, 0.0);   // the page's whole width in the window
     for (int z : { 50, 75, 100, 125, 150, 200 })
         zoomBox->addItem(u"%1%"_s.arg(z), z / 100.0);
-    zoomBox->setCurrentIndex(2);
+    zoomBox->setCurrentIndex(0);
     ::ui::on(zoomBox, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     bar->addWidget(zoomBox);
     bar->addSpacing(12);
@@ -101,6 +105,7 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     scroll->setBackgroundRole(QPalette::Dark);
     scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     scroll->setWidget(view);
+    scroll->installEventFilter(this);
     outline = new QListWidget(this);
     outline->setMaximumWidth(180);
     ::ui::on(outline, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -114,11 +119,43 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(split, 1);
-    resize(1000, 760);
+    placeOnScreen();
     refresh();
 }
 
-double PreviewDialog::zoom() const { return zoomBox->currentData().toDouble(); }
+void PreviewDialog::placeOnScreen()
+{
+    // Inside the screen's available area (the task bar excluded), its title bar and borders
+    // included: their size is not known before the window is shown, so room is left for them.
+    const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* screen = opener && opener->screen() ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry().adjusted(kFrameSide, kFrameTop, -kFrameSide, -kFrameSide);
+    const QSize least = minimumSizeHint();
+    const QSize size(std::min(std::max(1000, least.width()), area.width()), std::min(std::max(760, least.height()), area.height()));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+double PreviewDialog::zoom() const
+{
+    const double chosen = zoomBox->currentData().toDouble();
+    if (chosen > 0)
+        return chosen;
+    // The page's width fits the view, its vertical scroll bar and a margin on each side kept.
+    const Sheet* s = doc.sheets.empty() ? nullptr : &doc.sheets[size_t(std::clamp(current, 0, int(doc.sheets.size()) - 1))];
+    const double pageWidth = (s ? s->widthMm : 210) / 25.4 * view->logicalDpiX();
+    const int room = scroll->maximumViewportSize().width() - scroll->verticalScrollBar()->sizeHint().width() - 16;
+    return std::max(0.1, room / pageWidth);
+}
+
+bool PreviewDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    // The page's width follows the view's.
+    if (watched == scroll && e->type() == QEvent::Resize && zoomBox->currentData().toDouble() <= 0)
+        refresh();
+    return QDialog::eventFilter(watched, e);
+}
 
 void PreviewDialog::setZoom(double factor)
 {

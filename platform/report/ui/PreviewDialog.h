@@ -25,13 +25,22 @@ public:
 
     int sheet() const { return current; }
     void showSheet(int index);
+    // A factor (1 for 100 %), or 0 for the page's whole width in the window (the start).
     void setZoom(double factor);
-    double zoom() const;
+    double zoom() const;   // the factor the sheet is shown at
+
     // Shows the next sheet (after the current one, wrapping round) holding the text;
     // false when no sheet holds it.
     bool find(const QString& text);
 
+    // Room left around the window for its title bar and borders, which the system adds.
+    static constexpr int kFrameTop = 40, kFrameSide = 10;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    void placeOnScreen();
     void print();
     void pageSetup();
     void exportPdf();

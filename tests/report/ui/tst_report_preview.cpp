@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -51,6 +52,7 @@ private Q_SLOTS:
         dlg.showSheet(-1);
         QCOMPARE(dlg.sheet(), 0);
         QWidget* view = dlg.findChild<QScrollArea*>()->widget();
+        dlg.setZoom(1.0);
         const QSize portrait = view->size();
         dlg.showSheet(1);   // the landscape sheet is shown wider than tall
         QVERIFY(view->width() > view->height());
@@ -69,6 +71,35 @@ private Q_SLOTS:
         QCOMPARE(outline->currentRow(), 1);
         outline->setCurrentRow(2);
         QCOMPARE(dlg.sheet(), 2);
+    }
+
+    // The preview opens inside the screen's available area, room kept for its title bar and
+    // borders, and shows the page's whole width, on a large screen as on a small one.
+    void opensOnTheScreenShowingThePageWidth()
+    {
+        Document d;
+        d.name = u"Doc"_s;
+        d.sheets.resize(2);
+        std::swap(d.sheets[1].widthMm, d.sheets[1].heightMm);   // a landscape sheet
+        d.sheets[1].landscape = true;
+        QWidget opener;
+        opener.setGeometry(0, 0, 1366, 768);   // the bursar's main window, the whole screen
+        report::ui::PreviewDialog dlg(d, {}, &opener);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QRect area = dlg.screen()->availableGeometry();
+        const QRect withFrame = dlg.geometry().adjusted(-report::ui::PreviewDialog::kFrameSide, -report::ui::PreviewDialog::kFrameTop,
+                                                        report::ui::PreviewDialog::kFrameSide, report::ui::PreviewDialog::kFrameSide);
+        QVERIFY2(area.contains(withFrame), qPrintable(u"%1,%2 %3x%4 in %5,%6 %7x%8"_s.arg(dlg.x()).arg(dlg.y()).arg(dlg.width()).arg(dlg.height()).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        auto* scroll = dlg.findChild<QScrollArea*>();
+        for (int sheet : {0, 1}) {
+            dlg.showSheet(sheet);
+            QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        }
+        // At a chosen zoom wider than the window, the page scrolls.
+        dlg.setZoom(2.0);
+        QVERIFY(scroll->widget()->width() > scroll->viewport()->width());
     }
 
     // The PDF is proposed under the document's title in the user's Documents folder.
