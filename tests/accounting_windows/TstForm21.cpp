@@ -401,3 +401,29 @@ void TstForm21::printedOperations()
         QVERIFY(desk::allTexts(s).contains(u"Q-1"_s));
     }
 }
+
+void TstForm21::longListKeepsItsTotalWithItsRows()
+{
+    books21();
+    // 64 expenses listed: 30 fill the first sheet, 34 the second, whose foot has no room left
+    // for the total and the signature.
+    for (int i = 1; i <= 60; ++i)
+        d->books.expense({10.0 * i, QDate(2025, 3, 1), books::treasury(), u"ف1-ب1"_s, u"T-%1"_s.arg(i), u"مركز سونلغاز"_s});
+    d->books.reopen();
+    Form21->runActivation();
+    Form21->BitBtn8->click();
+    const auto sheets = desk::sheetsOf(report::Capture::documents().back());
+    QCOMPARE(int(sheets.size()), 3);
+    int rows = 0;
+    for (const desk::SheetTexts& s : sheets) {
+        const QStringList texts = desk::allTexts(s);
+        const qsizetype onSheet = std::count_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"T-"); });
+        rows += int(onSheet);
+        // Each sheet with rows has the column headings; the total stands under a row.
+        QCOMPARE(texts.contains(u"رقم الصك"_s), onSheet > 0);
+        if (desk::textOf(s, u"TotalPage1"_s) != u"<none>"_s)
+            QVERIFY(onSheet > 0);
+    }
+    QCOMPARE(rows, 60);
+    QCOMPARE(desk::textOf(sheets[2], u"TotalPage1"_s), u"18,940.50"_s);   // 640.50 + 10 × (1 + ... + 60)
+}

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void sortMemorySharedByBothGrids();
     void closingUnticksAndUnfilters();
     void printedOperations();
+    void longListKeepsItsTotalWithItsRows();
 };
 
 class TstForm19 : public QObject

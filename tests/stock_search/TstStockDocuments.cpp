@@ -504,3 +504,37 @@ void TstStockDocuments::missingVoucherStopsTheDocument()
         QVERIFY(Capture::documents().empty());
     }
 }
+
+// A card of many movements runs onto a second sheet, its column headings repeated there.
+void TstStockDocuments::stockCardOnTwoSheets()
+{
+    text::TodayOverride today(QDate(2026, 3, 15));
+    sx::Search& s = start();
+    s.entry(9, QDate(2026, 3, 14), sx::kNour);
+    for (int i = 0; i < 45; ++i)
+        s.entryLine(9, QDate(2026, 3, 14), sx::kOil, 1, 250);
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    sx::toggle(w.RadioButton4);
+    fx::click(w.BitBtn1);
+    sx::pick(w.ComboBox1, sx::kOil);
+    fx::click(w.BitBtn5);
+    const report::Document& card = printed().document;
+    QVERIFY(card.sheets.size() >= 2);
+    int rows = 0;
+    for (const report::Sheet& sheet : card.sheets) {
+        double headingBottom = -1, firstRow = -1;
+        int onSheet = 0;
+        for (const report::Item& it : sheet.items) {
+            if (it.name == u"CardH1")
+                headingBottom = it.rect.bottom();
+            if (it.name == u"CardC1" && ++onSheet == 1)
+                firstRow = it.rect.top();
+        }
+        rows += onSheet;
+        QVERIFY(onSheet > 0);
+        QCOMPARE(headingBottom, firstRow);   // the headings right above the sheet's first row
+    }
+    QCOMPARE(rows, 50);   // the opening row, the 4 movements of the set-up and the 45 entries
+    noClippedText();
+}

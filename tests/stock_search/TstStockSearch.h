@@ -52,4 +52,5 @@ private Q_SLOTS:
     void stockCard();
     void documentsAddUpToTheirLines();
     void missingVoucherStopsTheDocument();
+    void stockCardOnTwoSheets();
 };
