@@ -88,8 +88,12 @@ QString isolateValues(const QString& text, Qt::LayoutDirection base)
             i = end;
             continue;
         }
-        const bool startsValue = c.isDigit()
-            || (isSign(c) && i + 1 < text.size() && text.at(i + 1).isDigit() && (i == 0 || !text.at(i - 1).isLetterOrNumber()));
+        bool startsValue = c.isDigit();
+        if (isSign(c) && i + 1 < text.size() && text.at(i + 1).isDigit() && (i == 0 || !text.at(i - 1).isLetterOrNumber())) {
+            // A sign, unless the same mark closes the number: "-16-" is a page number between dashes.
+            const qsizetype end = valueEnd(text, i);
+            startsValue = end >= text.size() || text.at(end) != c;
+        }
         if (!startsValue) {
             const QChar::Direction d = directionAt(text, i);
             if (d == QChar::DirL)

@@ -17,11 +17,12 @@ inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 // The text as it is to be drawn in a paragraph of direction `base`: every value that the
 // bidirectional algorithm would take apart or turn round is wrapped in a left-to-right isolate.
 // A value is a run of digits, groups of digits joined by up to three of "-", "/", ".", ",", ":"
-// and blanks, with a sign directly before it; it is wrapped when the letter before it (or the
-// paragraph, when none is) is right-to-left, and left alone when it touches a Latin letter
-// ("T2", "CCP 0012"), which holds it left to right already. Isolates already in the text are
-// kept as they are, so that applying it twice changes nothing. Text without right-to-left
-// letters in a left-to-right paragraph comes back unchanged.
+// and blanks, with a sign directly before it (not a dash that also closes it, as in the page
+// number "-16-"). It is wrapped when the letter before it (or the paragraph, when none is) is
+// right-to-left, and left alone when it touches a Latin letter ("T2", "CCP 0012"), which holds it
+// left to right already. Isolates already in the text are kept as they are, so that applying it
+// twice changes nothing. Text without right-to-left letters in a left-to-right paragraph comes
+// back unchanged.
 QString isolateValues(const QString& text, Qt::LayoutDirection base = Qt::RightToLeft);
 
 // The text without directional isolates (U+2066 to U+2069): the stored form of a drawn text.

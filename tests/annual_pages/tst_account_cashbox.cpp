@@ -245,8 +245,8 @@ void TstAccountCashbox::reconciliationWithoutItems()
 
 void TstAccountCashbox::longReconciliationRunsOn()
 {
-    // Forty-five cheques: the lines run onto a second sheet, the heading block stays before the
-    // first line only, the sums cover every line.
+    // Forty-five cheques: the lines run onto a second sheet, the heading block heads them on both
+    // sheets, the sums cover every line.
     year();
     QList<Item> rows;
     for (int i = 1; i <= 45; ++i)
@@ -258,7 +258,7 @@ void TstAccountCashbox::longReconciliationRunsOn()
     QCOMPARE(o->boxes.shown().size(), 0);
     noClippedText(doc);
     QCOMPARE(sheetsOf(doc, u"Page18"_s).size(), 2);
-    QCOMPARE(doc.texts(u"ReconciliationItemsTitle"_s).size(), 1);
+    QCOMPARE(doc.texts(u"ReconciliationItemsTitle"_s).size(), 2);
     QCOMPARE(doc.texts(u"ReconciliationItemText"_s).size(), 45);
     QCOMPARE(doc.texts(u"ReconciliationItemText"_s).back(), u"صك رقم 145 في 16-12-2024 مورد رقم 45"_s);
     expectTexts(doc, {

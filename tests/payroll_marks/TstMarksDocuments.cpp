@@ -95,8 +95,8 @@ void TstMarksDocuments::marksSheetOverTwoPages()
     QCOMPARE(doc.clippedTexts(), QStringList());
     const QStringList names = doc.texts(u"Memo22"_s);
     QCOMPARE(names.size(), 46);
-    // Titles once, line numbers through both pages.
-    QCOMPARE(doc.texts(u"Memo12"_s), QStringList{u"الإسم و اللقب"_s});
+    // The column titles head the rows on both pages; line numbers run through both.
+    QCOMPARE(doc.texts(u"Memo12"_s), QStringList(2, u"الإسم و اللقب"_s));
     QStringList lines;
     for (int i = 1; i <= 46; ++i)
         lines << QString::number(i);
