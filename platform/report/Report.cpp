@@ -5,6 +5,7 @@
 
 #include "platform/text/Error.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <algorithm>
 
@@ -16,7 +17,11 @@ namespace {
 Report::PreviewHandler previewHandler;
 }
 
-Report::Report(const QString& templatePath) : Report(readTemplate(templatePath)) {}
+Report::Report(const QString& templatePath) : pending(templatePath)
+{
+    if (!QFile(templatePath).open(QIODevice::ReadOnly))
+        throw text::Error(u"تعذر فتح قالب التقرير %1"_s.arg(templatePath), text::Error::Kind::File);
+}
 
 Report::Report(Template t) : tpl(std::move(t)), original(tpl)
 {
@@ -24,15 +29,28 @@ Report::Report(Template t) : tpl(std::move(t)), original(tpl)
     original.index();
 }
 
+Template& Report::loaded() const
+{
+    if (!pending.isEmpty()) {
+        Template read = readTemplate(pending);
+        tpl = std::move(read);
+        original = tpl;
+        tpl.index();
+        original.index();
+        pending.clear();
+    }
+    return tpl;
+}
+
 Object& Report::object(const QString& name)
 {
-    Object* o = tpl.objects.value(name.toLower());
+    Object* o = loaded().objects.value(name.toLower());
     if (!o)
-        throw text::Error(u"العنصر %1 غير موجود في التقرير %2"_s.arg(name, tpl.name));
+        throw text::Error(u"العنصر %1 غير موجود في التقرير %2"_s.arg(name, loaded().name));
     return *o;
 }
 
-bool Report::hasObject(const QString& name) const { return tpl.objects.contains(name.toLower()); }
+bool Report::hasObject(const QString& name) const { return loaded().objects.contains(name.toLower()); }
 
 Object& Report::changed(const QString& name)
 {
@@ -59,9 +77,9 @@ void Report::addLine(const QString& name, const QString& line)
 
 QString Report::text(const QString& name) const
 {
-    const Object* o = tpl.objects.value(name.toLower());
+    const Object* o = loaded().objects.value(name.toLower());
     if (!o)
-        throw text::Error(u"العنصر %1 غير موجود في التقرير %2"_s.arg(name, tpl.name));
+        throw text::Error(u"العنصر %1 غير موجود في التقرير %2"_s.arg(name, loaded().name));
     return o->text;
 }
 
@@ -72,27 +90,27 @@ void Report::setPicture(const QString& name, const QImage& image) { changed(name
 
 void Report::setBandHeight(const QString& band, double height)
 {
-    Band* b = tpl.bands.value(band.toLower());
+    Band* b = loaded().bands.value(band.toLower());
     if (!b)
-        throw text::Error(u"الشريط %1 غير موجود في التقرير %2"_s.arg(band, tpl.name));
+        throw text::Error(u"الشريط %1 غير موجود في التقرير %2"_s.arg(band, loaded().name));
     b->height = height;
     changedBands.insert(band.toLower());
 }
 
 void Report::setBandVisible(const QString& band, bool visible)
 {
-    Band* b = tpl.bands.value(band.toLower());
+    Band* b = loaded().bands.value(band.toLower());
     if (!b)
-        throw text::Error(u"الشريط %1 غير موجود في التقرير %2"_s.arg(band, tpl.name));
+        throw text::Error(u"الشريط %1 غير موجود في التقرير %2"_s.arg(band, loaded().name));
     b->visible = visible;
     changedBands.insert(band.toLower());
 }
 
 void Report::setPageVisible(const QString& page, bool visible)
 {
-    Page* p = tpl.pageByName.value(page.toLower());
+    Page* p = loaded().pageByName.value(page.toLower());
     if (!p)
-        throw text::Error(u"الصفحة %1 غير موجودة في التقرير %2"_s.arg(page, tpl.name));
+        throw text::Error(u"الصفحة %1 غير موجودة في التقرير %2"_s.arg(page, loaded().name));
     p->visible = visible;
     changedPages.insert(page.toLower());
 }
@@ -100,7 +118,7 @@ void Report::setPageVisible(const QString& page, bool visible)
 void Report::resetCodeFilled()
 {
     for (const QString& n : std::as_const(changedObjects)) {
-        Object* o = tpl.objects.value(n);
+        Object* o = loaded().objects.value(n);
         const Object* from = original.objects.value(n);
         // Cells and nested objects are copied field by field: a table keeps its cells.
         o->text = from->text;
@@ -112,11 +130,11 @@ void Report::resetCodeFilled()
         compileText(*o);
     }
     for (const QString& n : std::as_const(changedBands)) {
-        tpl.bands.value(n)->height = original.bands.value(n)->height;
-        tpl.bands.value(n)->visible = original.bands.value(n)->visible;
+        loaded().bands.value(n)->height = original.bands.value(n)->height;
+        loaded().bands.value(n)->visible = original.bands.value(n)->visible;
     }
     for (const QString& n : std::as_const(changedPages))
-        tpl.pageByName.value(n)->visible = original.pageByName.value(n)->visible;
+        loaded().pageByName.value(n)->visible = original.pageByName.value(n)->visible;
     changedObjects.clear();
     changedBands.clear();
     changedPages.clear();
@@ -124,8 +142,8 @@ void Report::resetCodeFilled()
 
 void Report::setVariable(const QString& name, const Value& value)
 {
-    if (!tpl.variables.contains(name, Qt::CaseInsensitive))
-        throw text::Error(u"المتغير %1 غير معرف في التقرير %2"_s.arg(name, tpl.name));
+    if (!loaded().variables.contains(name, Qt::CaseInsensitive))
+        throw text::Error(u"المتغير %1 غير معرف في التقرير %2"_s.arg(name, loaded().name));
     variables.insert(name.toLower(), value);
 }
 
@@ -139,7 +157,7 @@ DataSet* Report::resolve(const QString& userName)
     const DataSetRegistry* r = registry ? registry : DataSetRegistry::shared();
     if (!r)
         throw text::Error(u"مصدر البيانات %1 غير متاح"_s.arg(userName), text::Error::Kind::Data);
-    return r->resolve(tpl.dataSetPaths, userName);
+    return r->resolve(loaded().dataSetPaths, userName);
 }
 
 Value Report::value(const QString& dataSet, const QString& field) { return normalise(resolve(dataSet)->value(field)); }
@@ -176,13 +194,13 @@ Document Report::prepare()
         return d;
     };
     in.variables = variables;
-    for (const QString& v : std::as_const(tpl.variables))   // declared but not set: empty
+    for (const QString& v : std::as_const(loaded().variables))   // declared but not set: empty
         if (!in.variables.contains(v.toLower()))
             in.variables.insert(v.toLower(), Value());
     in.events = &events;
     in.now = fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime();
-    in.documentName = tpl.name;
-    return layoutReport(tpl, in);
+    in.documentName = loaded().name;
+    return layoutReport(loaded(), in);
 }
 
 void Report::showPreview()

@@ -20,14 +20,16 @@ namespace report {
 class Report
 {
 public:
-    // Loads a template (a Qt resource path or a file); throws text::Error.
+    // A template (a Qt resource path or a file): throws text::Error when it cannot be opened;
+    // it is read on first use, so that a window holding several documents is made at once
+    // (a template that cannot be read throws then).
     explicit Report(const QString& templatePath);
     explicit Report(Template t);
     Report(const Report&) = delete;              // the template's name index points into itself
     Report& operator=(const Report&) = delete;
 
-    const QString& name() const { return tpl.name; }
-    Template& model() { return tpl; }
+    const QString& name() const { return loaded().name; }
+    Template& model() { return loaded(); }
 
     // ---- named objects, looked up without regard to case; a missing name throws ----
     Object& object(const QString& name);
@@ -84,9 +86,12 @@ public:
 private:
     DataSet* resolve(const QString& userName);
     Object& changed(const QString& name);
+    // The template, read from `pending` the first time it is needed.
+    Template& loaded() const;
 
-    Template tpl;
-    Template original;
+    mutable QString pending;
+    mutable Template tpl;
+    mutable Template original;
     QSet<QString> changedObjects, changedBands, changedPages;
     QHash<QString, Value> variables;
     QHash<QString, DataSet*> bound;
