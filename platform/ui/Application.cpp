@@ -11,7 +11,10 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QTranslator>
+#include <deque>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -68,6 +71,53 @@ std::vector<QPointer<QObject>>& owned()
     return list;
 }
 bool ending = false;
+
+// The creation order still to run, and the timer that runs its next step in a turn of the
+// event loop (restarted after each step, so a box opened by a step never runs the next one).
+struct CreationQueue
+{
+    std::deque<std::function<void()>> steps;
+    std::vector<std::function<void()>> resets; // set the queued globals back to nullptr
+    QTimer* timer = nullptr;
+    int running = 0; // steps being run (a step may open a box, whose loop runs timers)
+};
+
+CreationQueue& creation()
+{
+    static CreationQueue queue;
+    return queue;
+}
+
+void runNextStep();
+
+void scheduleNextStep()
+{
+    CreationQueue& q = creation();
+    if (q.steps.empty() || !qApp)
+        return;
+    if (!q.timer) {
+        q.timer = new QTimer(qApp);
+        q.timer->setSingleShot(true);
+        q.timer->setInterval(0);
+        QObject::connect(q.timer, &QTimer::timeout, qApp, [] { runNextStep(); });
+    }
+    q.timer->start();
+}
+
+void runNextStep()
+{
+    CreationQueue& q = creation();
+    if (q.running || q.steps.empty())
+        return;
+    std::function<void()> step = std::move(q.steps.front());
+    q.steps.pop_front();
+    ++q.running;
+    // An instance that cannot be made is reported like an error of its creation step, and
+    // the order goes on.
+    guarded(nullptr, step);
+    --q.running;
+    scheduleNextStep();
+}
 } // namespace
 
 bool Application::loadQtTranslations()
@@ -103,8 +153,46 @@ void Application::own(QObject* object)
     owned().push_back(object);
 }
 
+void Application::forgetOnDestroy(std::function<void()> reset)
+{
+    creation().resets.push_back(std::move(reset));
+}
+
+void Application::createLater(std::function<void()> step)
+{
+    creation().steps.push_back(std::move(step));
+    if (!creation().running)
+        scheduleNextStep();
+}
+
+void Application::finishCreation()
+{
+    CreationQueue& q = creation();
+    if (q.running)
+        return;
+    while (!q.steps.empty())
+        runNextStep();
+    if (q.timer)
+        q.timer->stop();
+}
+
+bool Application::creationPending()
+{
+    return !creation().steps.empty();
+}
+
+QStringList Application::instanceNames()
+{
+    QStringList names;
+    for (const QPointer<QObject>& o : owned())
+        if (o)
+            names << o->objectName();
+    return names;
+}
+
 Form* Application::window(const QString& globalName)
 {
+    finishCreation();
     for (const QPointer<QObject>& o : owned())
         if (auto* form = qobject_cast<Form*>(o.data()); form && form->objectName() == globalName)
             return form;
@@ -140,12 +228,17 @@ bool Application::terminating()
 
 void Application::destroyAll()
 {
+    creation().steps.clear();
+    if (creation().timer)
+        creation().timer->stop();
     auto& list = owned();
     while (!list.empty()) {
         QPointer<QObject> o = list.back();
         list.pop_back();
         delete o.data();
     }
+    for (const auto& reset : std::exchange(creation().resets, {}))
+        reset();
 }
 
 } // namespace ui

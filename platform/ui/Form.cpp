@@ -94,6 +94,7 @@ void Form::setBorderIcons(bool systemMenu, bool closeBox, bool minimiseBox)
 
 ModalResult Form::showModal()
 {
+    Application::finishCreation(); // every window of the order exists before one is shown
     result = ModalResult::None;
     if (parentWidget())
         setParent(nullptr, windowFlags());
@@ -111,6 +112,7 @@ ModalResult Form::showModal()
 
 void Form::showBeside(Form* opener)
 {
+    Application::finishCreation();
     if (!opener)
         opener = Activation::active();
     // A window beside a modal opener must stay usable: it becomes a child window of the
