@@ -1,13 +1,15 @@
 #pragma once
-// The program's windows and data module, each created once in its fixed place before the
-// event loop starts.
+// The program's windows and data module, each created once in its fixed place.
 #include <functional>
 
 namespace shell {
 
-// Creates every window in the creation order, calling `makeDataModule` in the data module's
-// place (third), then binds the main window's report wrappers and gives it its entries. Tests
-// that make a data module of their own per test pass nothing.
+// Creates the sign-in and main windows and, calling `makeDataModule` in the data module's place
+// (third), the data module, and binds the main window's report wrappers: what the sign-in
+// window needs before it is shown. Queues the rest of the creation order, and the main window's
+// entries after it (ui::Application::createLater): it runs once the event loop runs, or at once
+// by ui::Application::finishCreation(). Tests that make a data module of their own per test
+// pass nothing.
 void createWindows(const std::function<void()>& makeDataModule = {});
 
 } // namespace shell

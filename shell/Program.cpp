@@ -82,7 +82,12 @@ int runQasrel()
         QTimer::singleShot(0, [] {
             if (Form23 && Form23->isVisible())
                 printLine(QStringLiteral("sign-in window: ") + Form23->windowTitle());
-            ui::Application::terminate();
+            // The rest of the creation order runs on behind the sign-in window, as in use; the
+            // check ends after its last step.
+            ui::Application::createLater([] {
+                printLine(QStringLiteral("created: ") + ui::Application::instanceNames().join(u' '));
+                ui::Application::terminate();
+            });
         });
     }
 

@@ -1,15 +1,22 @@
 // Start-up of Qasrel on the shipped database:
-//  - StartToSignInWindow: the real program from process start until the sign-in window is
-//    shown, each run beside a bare Qt program showing one window (counter "ratio"; goal < 3);
+//  - StartToSignInWindow: the real program from process start until it reports the sign-in
+//    window shown, each run beside a bare Qt program showing one window (counter "ratio");
 //  - StartToSignInWindowOnDisplay: the same on a real X server (DISPLAY, or an Xvfb the
 //    benchmark starts), as users have it; "ratio" against the bare window, and
 //    "ratio_with_databases" against the bare window plus the two keyed database opens (goal:
-//    at most 1.5);
-//  - SignInToMainWindow: in one process, creating the sign-in and main windows and the data
-//    module, showing the sign-in window and signing in until the main window is shown (the
-//    password check is a deliberately slow hash);
+//    at most 1.5). The rest of the windows are made after the sign-in window is shown;
+//    "complete_ms" is the time until the program reports its creation order complete;
+//  - SignInToMainWindow: in one process, the program's windows and data module made as at
+//    start, the sign-in window shown and the creation order run out, as it is while a user
+//    types; then the password typed and the sign-in until the main window is shown and painted.
+//    "password_ms" is the password check alone (a deliberately slow hash), "beyond_password_ms"
+//    the rest (goal: at most 100 ms);
+//  - SignInBeforeCreationEnds: the same, signing in at once when the sign-in window is shown:
+//    the sign-in then also makes what is left of the creation order;
 //  - OpenBothDatabases: opening Ledgora.mdb and Ledgora_Maj.mdb with their key, the part of the
 //    start that the key derivation of the database files takes.
+#include "shell/CreationOrder.h"
+#include "shell/SignIn.h"
 #include "shell/Unit1.h"
 #include "shell/Unit23.h"
 #include "core/data/DatabaseBuilder.h"
@@ -41,9 +48,15 @@ QString programDir()
     return qEnvironmentVariable("QASREL_PROGRAM_DIR", QStringLiteral(QASREL_PROGRAM_DIR_FALLBACK));
 }
 
-// Runs a program offscreen until it ends; its wall time in seconds, or a negative value when
-// it failed or did not print `expected`.
-double runProgram(const QString& program, const QStringList& environment, const QByteArray& expected)
+struct Run
+{
+    double shown = -1;    // seconds from the start until `expected` was printed
+    double complete = -1; // until the program ended
+};
+
+// Runs a program (offscreen unless `environment` says otherwise) until it ends: when it
+// printed `expected`, from its start; negative values when it failed or did not print it.
+Run runProgram(const QString& program, const QStringList& environment, const QByteArray& expected)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -55,10 +68,23 @@ double runProgram(const QString& program, const QStringList& environment, const 
     QElapsedTimer clock;
     clock.start();
     p.start(program, {});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    return p.readAllStandardOutput().contains(expected) ? seconds : -1;
+    Run run;
+    QByteArray out;
+    while (p.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
+        p.waitForReadyRead(100);
+        out += p.readAllStandardOutput();
+        if (run.shown < 0 && out.contains(expected))
+            run.shown = double(clock.nsecsElapsed()) / 1e9;
+    }
+    if (p.state() != QProcess::NotRunning)
+        p.waitForFinished(1000);
+    if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    run.complete = double(clock.nsecsElapsed()) / 1e9;
+    out += p.readAllStandardOutput();
+    if (run.shown < 0 && out.contains(expected))
+        run.shown = run.complete;
+    return run;
 }
 
 void StartToSignInWindow(benchmark::State& state)
@@ -67,16 +93,15 @@ void StartToSignInWindow(benchmark::State& state)
     double bareTotal = 0;
     double qasrelTotal = 0;
     for (auto _ : state) {
-        const double bare = runProgram(QStringLiteral(BARE_WINDOW_PROGRAM), {}, "shown");
-        const double started =
-            runProgram(qasrel, {QStringLiteral("QASREL_STARTUP_CHECK=1")}, "sign-in window:");
-        if (bare < 0 || started < 0) {
+        const Run bare = runProgram(QStringLiteral(BARE_WINDOW_PROGRAM), {}, "shown");
+        const Run started = runProgram(qasrel, {QStringLiteral("QASREL_STARTUP_CHECK=1")}, "sign-in window:");
+        if (bare.shown < 0 || started.shown < 0) {
             state.SkipWithError("a program did not start as expected");
             return;
         }
-        bareTotal += bare;
-        qasrelTotal += started;
-        state.SetIterationTime(started);
+        bareTotal += bare.shown;
+        qasrelTotal += started.shown;
+        state.SetIterationTime(started.shown);
     }
     state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = qasrelTotal / bareTotal;
@@ -147,28 +172,84 @@ void StartToSignInWindowOnDisplay(benchmark::State& state)
     }
     const QStringList onDisplay{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + display.name};
     const QString qasrel = QDir(programDir()).filePath(QStringLiteral("Qasrel"));
-    double bareTotal = 0, qasrelTotal = 0, databasesTotal = 0;
+    double bareTotal = 0, qasrelTotal = 0, databasesTotal = 0, completeTotal = 0;
     for (auto _ : state) {
-        const double bare = runProgram(QStringLiteral(BARE_WINDOW_PROGRAM), onDisplay, "shown");
-        const double started = runProgram(qasrel, onDisplay + QStringList{QStringLiteral("QASREL_STARTUP_CHECK=1")},
-                                          "sign-in window:");
-        if (bare < 0 || started < 0) {
+        const Run bare = runProgram(QStringLiteral(BARE_WINDOW_PROGRAM), onDisplay, "shown");
+        const Run started = runProgram(qasrel, onDisplay + QStringList{QStringLiteral("QASREL_STARTUP_CHECK=1")},
+                                       "sign-in window:");
+        if (bare.shown < 0 || started.shown < 0) {
             state.SkipWithError("a program did not start on the display");
             return;
         }
-        bareTotal += bare;
-        qasrelTotal += started;
+        bareTotal += bare.shown;
+        qasrelTotal += started.shown;
+        completeTotal += started.complete;
         databasesTotal += openBothDatabasesOnce();
-        state.SetIterationTime(started);
+        state.SetIterationTime(started.shown);
     }
     state.counters["bare_ms"] = benchmark::Counter(bareTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["databases_ms"] = benchmark::Counter(databasesTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["complete_ms"] = benchmark::Counter(completeTotal * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = qasrelTotal / bareTotal;
     state.counters["ratio_with_databases"] = qasrelTotal / (bareTotal + databasesTotal);
 }
 BENCHMARK(StartToSignInWindowOnDisplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void SignInToMainWindow(benchmark::State& state)
+// Paint events of one window, to know when it has been drawn.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// The program's windows and data module over `folder`, as the program makes them, with the
+// sign-in window shown; with `runOut`, the creation order then runs to its end in the event
+// loop, as it does while a user types.
+void startProgram(const QString& folder, bool runOut)
+{
+    shell::createWindows([&folder] {
+        auto* module = new TDataModule1(folder, Form1);
+        module->DataModuleCreate();
+    });
+    Form23->show();
+    while (runOut && ui::Application::creationPending())
+        QCoreApplication::processEvents();
+}
+
+// Signs in with `password` and waits until the main window is shown and painted: seconds, or
+// a negative value when the main window did not come.
+double signIn(const QString& password)
+{
+    PaintWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    Form23->Edit1->setText(password);
+    Form1->installEventFilter(&watch);
+    Form23->BitBtn1->click();
+    while (!watch.painted && Form1->isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    Form1->removeEventFilter(&watch);
+    return watch.painted && !Form23->isVisible() ? seconds : -1;
+}
+
+double passwordCheck(const QString& password)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool found = shell::signInPasswordMatches(*DataModule1->ADOconnection1, password);
+    return found ? double(clock.nsecsElapsed()) / 1e9 : -1;
+}
+
+void signInBenchmark(benchmark::State& state, bool runOut)
 {
     QTemporaryDir folder;
     coredata::BuildOptions o;
@@ -180,23 +261,36 @@ void SignInToMainWindow(benchmark::State& state)
 
     ui::BoxHook boxes; // e.g. the animation missing beside the benchmark
     media::SoundHook sounds(false);
+    double passwordTotal = 0, signInTotal = 0;
     for (auto _ : state) {
-        ui::Application::create(Form23);
-        ui::Application::create(Form1);
-        auto* module = new TDataModule1(folder.path(), Form1);
-        module->DataModuleCreate();
-        Form23->show();
-        Form23->Edit1->setText(o.signInPassword);
-        Form23->BitBtn1->click();
-        const bool signedIn = Form1->isVisible() && !Form23->isVisible();
+        startProgram(folder.path(), runOut);
+        const double password = passwordCheck(o.signInPassword);
+        const double signedIn = password < 0 ? -1 : signIn(o.signInPassword);
         ui::Application::destroyAll();
-        if (!signedIn) {
+        if (signedIn < 0) {
             state.SkipWithError("the sign-in did not reach the main window");
             return;
         }
+        passwordTotal += password;
+        signInTotal += signedIn;
+        state.SetIterationTime(signedIn);
     }
+    state.counters["password_ms"] = benchmark::Counter(passwordTotal * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["beyond_password_ms"] =
+        benchmark::Counter((signInTotal - passwordTotal) * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(SignInToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SignInToMainWindow(benchmark::State& state)
+{
+    signInBenchmark(state, true);
+}
+BENCHMARK(SignInToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SignInBeforeCreationEnds(benchmark::State& state)
+{
+    signInBenchmark(state, false);
+}
+BENCHMARK(SignInBeforeCreationEnds)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void OpenBothDatabases(benchmark::State& state)
 {

@@ -133,6 +133,7 @@ void TstCore::initTestCase()
     media::SoundHook sounds(false);
     // Every window of the program, in its order; each test makes its own data module.
     shell::createWindows();
+    ui::Application::finishCreation();
     creationBoxes = boxes.texts();
     Form1->endProgram = [this] { ++endCalls; };
 }

@@ -92,6 +92,7 @@ void TstWindowSizes::initTestCase()
         module = std::make_unique<TDataModule1>(program->folder());
         module->DataModuleCreate();
     });
+    ui::Application::finishCreation();
     DownloadProgressForm = new TDownloadProgressForm();
 }
 
