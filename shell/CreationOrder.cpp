@@ -49,8 +49,35 @@
 #include "stock/Unit36.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Boxes.h"
 
 namespace shell {
+
+namespace {
+
+QString dataModuleFolder;
+
+class ProgramDataModule : public TDataModule1
+{
+public:
+    ProgramDataModule() : TDataModule1(dataModuleFolder)
+    {
+        notify = [](const QString& text) { ui::showMessage(text); };
+        showError = [](const text::Error& e) { ui::showErrorBox(e.message()); };
+        if (startBeforeTables())
+            for (std::function<void()>& step : tableOpeningSteps())
+                ui::Application::createLater(std::move(step));
+    }
+};
+
+} // namespace
+
+void createDataModule(const QString& folder)
+{
+    dataModuleFolder = folder;
+    ProgramDataModule* module = nullptr;
+    ui::Application::create(module);
+}
 
 void createWindows(const std::function<void()>& makeDataModule)
 {

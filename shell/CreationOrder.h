@@ -1,5 +1,6 @@
 #pragma once
 // The program's windows and data module, each created once in its fixed place.
+#include <QString>
 #include <functional>
 
 namespace shell {
@@ -11,5 +12,11 @@ namespace shell {
 // by ui::Application::finishCreation(). Tests that make a data module of their own per test
 // pass nothing.
 void createWindows(const std::function<void()>& makeDataModule = {});
+
+// The data module in its place, as the program makes it: over `folder` (the program folder),
+// owned by the application, its start messages shown in the program's boxes. The sign-in reads
+// its tables through the connection, so the table objects are opened by the first steps of the
+// creation order queued after it, once the sign-in window is shown.
+void createDataModule(const QString& folder);
 
 } // namespace shell

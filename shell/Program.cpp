@@ -4,7 +4,6 @@
 #include "shell/Unit23.h"
 #include "shell/UnitDownloadProgress.h"
 
-#include "core/data/Unitdatamodulel.h"
 #include "platform/report/ui/PreviewDialog.h"
 #include "platform/sys/Paths.h"
 #include "platform/ui/Application.h"
@@ -16,19 +15,6 @@
 #include <memory>
 
 namespace {
-
-// The data module as the application creates it: over the program folder, its start messages
-// in the program's boxes.
-class ProgramDataModule : public TDataModule1
-{
-public:
-    ProgramDataModule() : TDataModule1(sys::programFolder())
-    {
-        notify = [](const QString& text) { ui::showMessage(text); };
-        showError = [](const text::Error& e) { ui::showErrorBox(e.message()); };
-        DataModuleCreate();
-    }
-};
 
 void printLine(const QString& line)
 {
@@ -92,10 +78,7 @@ int runQasrel()
     }
 
     installUpdateRoad(); // the sign-in window's update button and start-up check
-    createWindows([] {
-        ProgramDataModule* dataModule = nullptr;
-        ui::Application::create(dataModule);
-    });
+    createWindows([] { createDataModule(sys::programFolder()); });
     return ui::Application::exec(Form23);
 }
 

@@ -215,10 +215,7 @@ protected:
 // loop, as it does while a user types.
 void startProgram(const QString& folder, bool runOut)
 {
-    shell::createWindows([&folder] {
-        auto* module = new TDataModule1(folder, Form1);
-        module->DataModuleCreate();
-    });
+    shell::createWindows([&folder] { shell::createDataModule(folder); });
     Form23->show();
     while (runOut && ui::Application::creationPending())
         QCoreApplication::processEvents();

@@ -32,7 +32,16 @@ QString q(const QString& identifier)
 
 void TDataModule1::DataModuleCreate()
 {
+    if (!startBeforeTables())
+        return;
+    for (const auto& step : tableOpeningSteps())
+        step();
+}
+
+bool TDataModule1::startBeforeTables()
+{
     completed = false;
+    readyForTables = false;
     // What archive or restore copies cut off at an earlier run left beside the databases.
     sys::removeStaleCopies(folder);
     // A main file that is no database of this program (an empty file opens as an empty
@@ -40,7 +49,7 @@ void TDataModule1::DataModuleCreate()
     const db::Error notOurs(QStringLiteral("La table \"Etablissement\" n'existe pas"));
     if (QFileInfo(mainDatabasePath()).exists() && QFileInfo(mainDatabasePath()).size() == 0) {
         error(notOurs);
-        return;
+        return false;
     }
     MigrateDatabasePassword();
     try {
@@ -55,18 +64,32 @@ void TDataModule1::DataModuleCreate()
         ADOconnection1->close();
         ADOconnection2->close();
         error(e);
-        return;
+        return false;
     }
     CreateHSPTableIfNotExists();
     try {
         UpgradeSchema();
     } catch (const text::Error& e) {
         error(e);
-        return;
+        return false;
     }
-    OpenTablesLedgora();
-    OpenTablesLedgoraAmj();
-    completed = true;
+    readyForTables = true;
+    return true;
+}
+
+std::vector<std::function<void()>> TDataModule1::tableOpeningSteps()
+{
+    std::vector<std::function<void()>> steps;
+    if (!readyForTables)
+        return steps;
+    readyForTables = false;
+    // The order of OpenTablesLedgora, then OpenTablesLedgoraAmj.
+    for (db::Connection* connection : {ADOconnection1, ADOconnection2})
+        for (db::TableObject* t : components)
+            if (t->connection() == connection && !t->TableName().isEmpty())
+                steps.push_back([this, t] { openTableObject(*t); });
+    steps.push_back([this] { completed = true; });
+    return steps;
 }
 
 // Brings both files from the former key to the current one, once. A file that already opens
@@ -266,18 +289,23 @@ void TDataModule1::migrateSignInPasswords()
 
 void TDataModule1::openTables(db::Connection* connection)
 {
-    for (db::TableObject* t : components) {
-        if (t->connection() != connection || t->TableName().isEmpty() || t->Active())
-            continue; // an earlier object's handler may already have opened it
-        try {
-            t->Open();
-        } catch (const text::Error& e) {
-            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() +
-                    QStringLiteral("\": ") + e.message());
-        } catch (const std::exception& e) {
-            message(QStringLiteral("Erreur lors de l'ouverture de \"") + t->objectName() +
-                    QStringLiteral("\": ") + QString::fromUtf8(e.what()));
-        }
+    for (db::TableObject* t : components)
+        if (t->connection() == connection && !t->TableName().isEmpty())
+            openTableObject(*t);
+}
+
+void TDataModule1::openTableObject(db::TableObject& t)
+{
+    if (t.Active())
+        return; // an earlier object's handler may already have opened it
+    try {
+        t.Open();
+    } catch (const text::Error& e) {
+        message(QStringLiteral("Erreur lors de l'ouverture de \"") + t.objectName() + QStringLiteral("\": ") +
+                e.message());
+    } catch (const std::exception& e) {
+        message(QStringLiteral("Erreur lors de l'ouverture de \"") + t.objectName() + QStringLiteral("\": ") +
+                QString::fromUtf8(e.what()));
     }
 }
 

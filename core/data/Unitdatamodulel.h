@@ -59,7 +59,15 @@ public:
     // The creation handler: key change once, connections, HSP, upgrades, then every table object.
     // Errors are reported through notify / showError; it never throws.
     void DataModuleCreate();
-    // True when the last DataModuleCreate went through every step.
+    // The creation handler in two parts, for a start that shows its first window before the
+    // table objects are open (the sign-in reads its tables through the connection): every step
+    // before the table objects (false when an error ended the start there), then the opening of
+    // the table objects as separate steps, one per table object in their order (the main
+    // connection's, then the update connection's), each reporting its failure as the start
+    // does; the last completes the start. No step when the first part did not end well.
+    bool startBeforeTables();
+    std::vector<std::function<void()>> tableOpeningSteps();
+    // True when the last start went through every step.
     bool startCompleted() const { return completed; }
 
     std::function<void(const QString&)> notify;
@@ -199,6 +207,7 @@ private:
     void createComponents();
     void bindHandlers();
     void openTables(db::Connection* connection);
+    void openTableObject(db::TableObject& t);
     void rebuildEtablissement(const std::vector<db::ColumnInfo>& oldColumns);
     void migrateSignInPasswords();
     void message(const QString& text) const;
@@ -206,6 +215,7 @@ private:
 
     QString folder;
     bool completed = false;
+    bool readyForTables = false; // startBeforeTables ended well; the table objects wait
     std::vector<db::TableObject*> components;
 };
 
