@@ -544,6 +544,18 @@ void TstReport::templateFromResource()
     const Document d = r.prepare();
     QCOMPARE(d.dump(), runCase(u"objects"_s).dump());
     QVERIFY_THROWS_EXCEPTION(text::Error, Report(u":/report-cases/missing.xml"_s));
+
+    // A template is read when the document is first used: a window holding a report whose
+    // template is damaged is still made, and each use reports the damage.
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(u"damaged.xml"_s);
+    QFile f(damaged);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<TfrxReport><TfrxReportPage");
+    f.close();
+    Report held(damaged);
+    QVERIFY_THROWS_EXCEPTION(text::Error, held.prepare());
+    QVERIFY_THROWS_EXCEPTION(text::Error, held.setText(u"Memo1"_s, u"x"_s));
 }
 
 void TstReport::pdfMixedArabicFrench()

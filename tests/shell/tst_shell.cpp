@@ -833,6 +833,15 @@ void TstCore::startsToSignInWindow()
         QString::fromUtf8(qasrel.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.contains(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)")),
              qPrintable(lines.join(u'\n')));
+    // The rest of the windows are made behind the sign-in window, every one of them, with no error.
+    const qsizetype shown = lines.indexOf(QStringLiteral("sign-in window: كلمة المرور (Vers 3.6.0)"));
+    QVERIFY2(shown + 1 < lines.size() && lines.at(shown + 1).startsWith(QStringLiteral("created: ")),
+             qPrintable(lines.join(u'\n')));
+    const QStringList created = lines.at(shown + 1).mid(9).split(u' ');
+    QCOMPARE(created.size(), 45);
+    QCOMPARE(created.mid(0, 4), (QStringList{QStringLiteral("Form23"), QStringLiteral("Form1"),
+                                             QStringLiteral("DataModule1"), QStringLiteral("Form42")}));
+    QCOMPARE(created.last(), QStringLiteral("Form44"));
     for (const QString& line : lines)
         QVERIFY2(!line.startsWith(QStringLiteral("box error:")), qPrintable(line));
 }

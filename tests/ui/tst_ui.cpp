@@ -28,6 +28,49 @@ using ui::BoxHook;
 using ui::BoxKind;
 using test::Probe;
 
+namespace {
+
+// Windows of a creation order, each noting in `made` when it comes into being, and what its
+// constructor found through the window registry (`reach`).
+QStringList made;
+std::function<void(const QString& name)> onMade;
+
+template <int N>
+class Placed : public Probe
+{
+public:
+    Placed() : Probe(QStringLiteral("Form%1").arg(N))
+    {
+        made << objectName();
+        if (onMade)
+            onMade(objectName());
+    }
+};
+
+class Unmakeable : public Probe
+{
+public:
+    Unmakeable() { throw text::Error(QStringLiteral("لا يمكن إنشاء النافذة")); }
+};
+
+Placed<1>* Place1 = nullptr;
+Placed<2>* Place2 = nullptr;
+Placed<3>* Place3 = nullptr;
+Placed<4>* Place4 = nullptr;
+Unmakeable* Broken = nullptr;
+
+// The first window made at once, the rest queued behind it.
+void queueOrder()
+{
+    made.clear();
+    ui::Application::create(Place1);
+    ui::Application::createLater(Place2);
+    ui::Application::createLater(Place3);
+    ui::Application::createLater(Place4);
+}
+
+} // namespace
+
 
 class TstUi : public QObject
 {
@@ -55,6 +98,10 @@ private Q_SLOTS:
     void guardedShowsErrorAndGoesOn();
     void creationStepErrorDoesNotStopCreation();
     void windowRegistryFindsGlobalInstances();
+    void creationOrderRunsBehindFirstWindow();
+    void creationOrderFinishedBeforeUse_data();
+    void creationOrderFinishedBeforeUse();
+    void creationStepReachesOnlyEarlierInstances();
 
 
 
@@ -420,6 +467,102 @@ void TstUi::windowRegistryFindsGlobalInstances()
     QCOMPARE(ui::Application::window(QStringLiteral("Form99")), nullptr);
     ui::Application::destroyAll();
     QCOMPARE(ui::Application::window(QStringLiteral("Form18")), nullptr);
+}
+
+void TstUi::creationOrderRunsBehindFirstWindow()
+{
+    // The first window is shown with the rest of the order still waiting; the event loop
+    // makes the rest in order, one per turn, so a key typed in the first window while a window
+    // is being made is handled before the next one is made, not after the whole order.
+    queueOrder();
+    auto* edit = new QLineEdit(Place1);
+    QCOMPARE(made, QStringList{QStringLiteral("Form1")});
+    QVERIFY(ui::Application::creationPending());
+    QVERIFY(!Place2 && !Place3 && !Place4);
+    Place1->show();
+    edit->setFocus();
+    onMade = [edit](const QString& name) {
+        if (name == QStringLiteral("Form2"))
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
+                                                            QStringLiteral("a")));
+        else if (!edit->text().isEmpty() && !made.contains(QStringLiteral("typed")))
+            made << QStringLiteral("typed");
+    };
+    QTRY_VERIFY(!ui::Application::creationPending());
+    onMade = nullptr;
+    QVERIFY(Place2 && Place3 && Place4);
+    QCOMPARE(ui::Application::instanceNames(),
+             (QStringList{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
+                          QStringLiteral("Form4")}));
+    QVERIFY2(made.contains(QStringLiteral("typed")), qPrintable(made.join(u' ')));
+    ui::Application::destroyAll();
+    QVERIFY(!Place2 && !Place3 && !Place4);
+}
+
+void TstUi::creationOrderFinishedBeforeUse_data()
+{
+    QTest::addColumn<QString>("use");
+    QTest::newRow("registry look-up") << QStringLiteral("window");
+    QTest::newRow("window shown beside") << QStringLiteral("beside");
+    QTest::newRow("window shown modally") << QStringLiteral("modal");
+}
+
+void TstUi::creationOrderFinishedBeforeUse()
+{
+    // Whatever the loop has made so far, the first look-up or showing of a window makes the
+    // rest, in order, before it goes on; the instance that cannot be made is reported and the
+    // order goes on without it.
+    QFETCH(QString, use);
+    queueOrder();
+    ui::Application::createLater(Broken);
+    Placed<5>* last = nullptr;
+    ui::Application::createLater([&last] { ui::Application::create(last); });
+    Probe other(QStringLiteral("other"));
+    BoxHook boxes;
+    boxes.modalWindowsReturnAtOnce = true;
+    QVERIFY(ui::Application::creationPending());
+    if (use == QStringLiteral("window")) {
+        ui::Form* found = ui::Application::window(QStringLiteral("Form4"));
+        QCOMPARE(found, Place4);
+    } else if (use == QStringLiteral("beside"))
+        other.showBeside(Place1);
+    else
+        other.showModal();
+    QVERIFY(!ui::Application::creationPending());
+    QCOMPARE(made, (QStringList{QStringLiteral("Form1"), QStringLiteral("Form2"), QStringLiteral("Form3"),
+                                QStringLiteral("Form4"), QStringLiteral("Form5")}));
+    QVERIFY(!Broken && last);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("لا يمكن إنشاء النافذة")});
+    other.hide();
+    ui::Application::destroyAll();
+    QVERIFY(!Place2 && !Place3 && !Place4);
+}
+
+void TstUi::creationStepReachesOnlyEarlierInstances()
+{
+    // A window being made finds the instances made before it and none after, even through the
+    // registry, as when every window was made before the loop.
+    queueOrder();
+    QStringList found;
+    onMade = [&found](const QString& name) {
+        if (name != QStringLiteral("Form3"))
+            return;
+        for (const char* other : {"Form2", "Form4"})
+            if (ui::Application::window(QString::fromLatin1(other)))
+                found << QString::fromLatin1(other);
+    };
+    QTRY_VERIFY(!ui::Application::creationPending());
+    onMade = nullptr;
+    QCOMPARE(found, QStringList{QStringLiteral("Form2")});
+    ui::Application::destroyAll();
+
+    // The program ending first (the sign-in window closed at once) drops the steps waiting.
+    queueOrder();
+    ui::Application::destroyAll();
+    QVERIFY(!ui::Application::creationPending());
+    QTest::qWait(20);
+    QCOMPARE(made, QStringList{QStringLiteral("Form1")});
+    QVERIFY(!Place2 && !Place3 && !Place4);
 }
 
 void TstUi::programEndsWhenFirstWindowCloses()
