@@ -306,6 +306,42 @@ private Q_SLOTS:
         QCOMPARE(expenses.FieldByName(u"Montant"_qs)->AsFloat(), 125.0);
     }
 
+    // The start in two parts, as the program runs it behind the sign-in window: the table
+    // objects wait for their steps, each reports its own failure, the last completes the start;
+    // a start that failed gives no step.
+    void startInTwoParts()
+    {
+        fixture::Program p;
+        p.build();
+        p.connect()->exec(u"DROP TABLE \"IRG\""_qs);
+        TDataModule1 m(p.folder());
+        QStringList messages;
+        m.notify = [&messages](const QString& text) { messages << text; };
+        QVERIFY(m.startBeforeTables());
+        QVERIFY(m.ADOconnection1->isOpen() && m.ADOconnection2->isOpen());
+        QCOMPARE(closedObjects(m).size(), 49);
+        std::vector<std::function<void()>> steps = m.tableOpeningSteps();
+        QCOMPARE(steps.size(), size_t(49 + 1));
+        QVERIFY(m.tableOpeningSteps().empty()); // handed out once
+        for (size_t i = 0; i + 1 < steps.size(); ++i) {
+            steps[i]();
+            QVERIFY(!m.startCompleted());
+            // Irg, the 7th table object, says so when its own step runs.
+            QCOMPARE(messages.size(), i >= 6 ? 1 : 0);
+        }
+        steps.back()();
+        QVERIFY(m.startCompleted());
+        QCOMPARE(closedObjects(m), QStringList{u"Irg"_qs});
+        QVERIFY(m.ADOTable6->Active());
+
+        QVERIFY(QFile::remove(p.folder() + u"/Ledgora_Maj.mdb"_qs));
+        TDataModule1 failed(p.folder());
+        failed.showError = [](const text::Error&) {};
+        QVERIFY(!failed.startBeforeTables());
+        QVERIFY(failed.tableOpeningSteps().empty());
+        QVERIFY(!failed.startCompleted());
+    }
+
     // HSP that cannot be created is reported with its text, and the start goes on.
     void hspCreationFailureReported()
     {
