@@ -21,8 +21,10 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), gridModel(new GridModel(th
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line per row, as high as the font needs: a value never shows half of a second line.
+    setWordWrap(false);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setDefaultSectionSize(qMax(20, fontMetrics().height() + 4));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(4);
     connect(this, &QAbstractItemView::clicked, this, &DBGrid::cellClicked);
@@ -99,14 +101,51 @@ void DBGrid::columnsChanged()
     }
     if (!gridModel->declared.empty())
         gridModel->takeDeclared(); // alignment, colours, date forms changed in place
+    measureColumns();
     const auto& cols = gridModel->columns();
     for (int i = 0; i < int(cols.size()); ++i) {
         const GridColumn& c = cols[size_t(i)];
-        setColumnWidth(i, c.width);
+        setColumnWidth(i, qMax(c.width, fitted[size_t(i)]));
         setColumnHidden(i, !c.visible);
     }
     horizontalHeader()->viewport()->update();
     viewport()->update();
+}
+
+int DBGrid::cellWidthFor(const QString& text, const QFont& font) const
+{
+    // The delegate's text margins on both sides, the grid line and a pixel of rounding.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QFontMetrics(font).horizontalAdvance(text) + 2 * margin + 3;
+}
+
+int DBGrid::titleWidthFor(const QString& title, const QFont& font) const
+{
+    return QFontMetrics(font).horizontalAdvance(title) +
+           2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+}
+
+void DBGrid::measureColumns()
+{
+    const auto& cols = gridModel->columns();
+    fitted.assign(cols.size(), 0);
+    for (int i = 0; i < int(cols.size()); ++i) {
+        const GridColumn& c = cols[size_t(i)];
+        const QString title = c.title.isEmpty() ? c.fieldName : c.title;
+        int need = titleWidthFor(title, c.titleFont.value_or(horizontalHeader()->font()));
+        if (!gridModel->isCheckBoxColumn(i))
+            need = qMax(need, gridModel->widestValue(i));
+        fitted[size_t(i)] = need;
+    }
+}
+
+void DBGrid::growColumn(int column, int width)
+{
+    if (column < 0 || column >= int(fitted.size()) || width <= fitted[size_t(column)])
+        return;
+    fitted[size_t(column)] = width;
+    if (columnWidth(column) < width)
+        setColumnWidth(column, width);
 }
 
 void DBGrid::fitTitles()

@@ -96,10 +96,17 @@ public:
     int columnCount() const;
     GridColumn& column(int index);
     GridColumn* columnByField(const QString& fieldName);
-    // Applies widths, titles and visibility changed in the column list.
+    // Applies widths, titles and visibility changed in the column list. A column is shown at
+    // least as wide as its title and as the widest value of its stored field over the rows
+    // (in a text column, the widest code, key or number: a value with a digit, up to
+    // kMaxFittedTextWidth); calculated values widen it as they are drawn.
     void columnsChanged();
     // Widens each column whose title would be cut to the title's width, and applies.
     void fitTitles();
+    // The width a column needs for a text in its cells, and for its title.
+    int cellWidthFor(const QString& text, const QFont& font) const;
+    int titleWidthFor(const QString& title, const QFont& font) const;
+    static constexpr int kMaxFittedTextWidth = 420;
 
     // Cell editing (dgEditing); columns marked readOnly, calculated fields and the tick
     // column never edit.
@@ -171,6 +178,11 @@ private:
     friend class GridModel;
     void cellClicked(const QModelIndex& index);
     void syncToTable();
+    // The widths the titles and values need, by shown column; growing one as a wider value
+    // is drawn.
+    void measureColumns();
+    void growColumn(int column, int width);
+    std::vector<int> fitted;
     void toggleTick(int viewRow);
 
     GridModel* gridModel;

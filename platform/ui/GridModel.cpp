@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 namespace ui {
@@ -139,6 +141,59 @@ void GridModel::refresh()
     }
     if (rows > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+}
+
+int GridModel::widestValue(int column) const
+{
+    db::TableObject* t = table();
+    const int f = fieldIndex(column);
+    if (!t || f < 0 || t->Fields(f)->Calculated() || t->Fields(f)->DataType() == db::FieldType::Blob)
+        return 0;
+    // Only the longest texts can be the widest: measure those (each distinct text once). In a
+    // text column only codes, keys and numbers count (a text with a digit): words may be cut.
+    const bool freeText = isFreeText(column);
+    std::vector<QString> texts;
+    texts.reserve(size_t(rows));
+    qsizetype longest = 0;
+    for (int r = 0; r < rows; ++r) {
+        QString text = data(index(r, column), Qt::DisplayRole).toString();
+        if (freeText && !hasDigit(text))
+            continue;
+        longest = qMax(longest, text.size());
+        texts.push_back(std::move(text));
+    }
+    if (longest == 0)
+        return 0;
+    const GridColumn& c = shown[size_t(column)];
+    QFont font = c.font.value_or(grid->font());
+    font.setBold(true);   // a row the window draws in bold (a total) must fit too
+    QSet<QString> measured;
+    int widest = 0;
+    for (const QString& text : texts) {
+        if (text.size() * 4 < longest * 3 || measured.contains(text))
+            continue;
+        measured.insert(text);
+        widest = qMax(widest, grid->cellWidthFor(text, font));
+    }
+    return freeText ? qMin(widest, DBGrid::kMaxFittedTextWidth) : widest;
+}
+
+bool GridModel::hasDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+bool GridModel::isFreeText(int column) const
+{
+    const db::TableObject* t = table();
+    const int f = fieldIndex(column);
+    if (!t || f < 0 || !shown[size_t(column)].dateFormat.isEmpty())
+        return false;
+    const db::FieldType type = t->Fields(f)->DataType();
+    return type == db::FieldType::Memo || type == db::FieldType::Text;
 }
 
 int GridModel::fieldIndex(int column) const
@@ -312,6 +367,22 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const QVariant tick = index.data(Qt::CheckStateRole);
     if (!tick.isValid()) {
         grid->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, grid);
+        // A value wider than its column (a calculated one, or one typed since) widens the
+        // column once this paint is over.
+        if (!opt.text.isEmpty()) {
+            int need = grid->cellWidthFor(opt.text, opt.font);
+            const auto* model = static_cast<const GridModel*>(index.model());
+            const bool freeText = model->isFreeText(index.column());
+            if (freeText)
+                need = qMin(need, DBGrid::kMaxFittedTextWidth);
+            if (need > option.rect.width() && (!freeText || GridModel::hasDigit(opt.text)))
+                QMetaObject::invokeMethod(
+                    grid, [g = QPointer<DBGrid>(grid), column = index.column(), need] {
+                        if (g)
+                            g->growColumn(column, need);
+                    },
+                    Qt::QueuedConnection);
+        }
         return;
     }
     // The tick column and the check-box columns: a check box in the cell, the focused cell

@@ -31,6 +31,13 @@ public:
     bool isCheckBoxColumn(int column) const;
     void reset();
     void refresh();
+    // The cell width the widest value of a column's stored field needs over the rows (free text
+    // at most DBGrid::kMaxFittedTextWidth); 0 for calculated fields, measured as drawn.
+    int widestValue(int column) const;
+    // A text field (as opposed to a number or a date): only its values with a digit (codes,
+    // keys, account numbers) widen the column; words may be cut.
+    bool isFreeText(int column) const;
+    static bool hasDigit(const QString& text);
     // Takes the declared columns' attributes changed in place (same columns, same fields).
     void takeDeclared() { shown = declared; }
 

@@ -18,6 +18,8 @@
 #include "platform/ui/Look.h"
 #include "tests/common/Typing.h"
 
+#include "tests/common/GridFit.h"
+
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void gridRowsAndRebinding();
     void columnListKeepsOrderAndAlignment();
     void titlesAreNotCut();
+    void columnsFitTitleAndWidestValue();
     void tickColumnNegatesAndPostsAtOnce();
     void checkBoxColumnLeftToTheWindow();
     void cellClickAfterRowMoved();
@@ -437,7 +440,7 @@ void TstDataControls::gridRowsAndRebinding()
     grid.addColumn(QStringLiteral("Nom"), QStringLiteral("الإسم و اللقب"), 120);
     grid.addColumn(QStringLiteral("Missing"), QStringLiteral("?"), 40);
     QCOMPARE(grid.columnCount(), 3);
-    QCOMPARE(grid.columnWidth(0), 30);
+    QVERIFY(grid.columnWidth(0) >= 30);  // the width given, or its title's
     QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("الإسم و اللقب"));
     QCOMPARE(grid.model()->index(1, 1).data().toString(), QStringLiteral("سعدي"));
     QCOMPARE(grid.model()->index(1, 2).data().toString(), QString());  // missing field: empty
@@ -491,6 +494,37 @@ void TstDataControls::titlesAreNotCut()
     QVERIFY(grid.columnWidth(0) > metrics.horizontalAdvance(longTitle));
     QCOMPARE(grid.column(0).width, grid.columnWidth(0));
     QCOMPARE(grid.columnWidth(1), 90); // wide enough already: kept
+}
+
+// Money is never cut: a column is as wide as its title and its widest value, also a value
+// stored after the grid was filled; a column wide enough already keeps its width.
+void TstDataControls::columnsFitTitleAndWidestValue()
+{
+    Staff s;
+    s.conn.exec(QStringLiteral("UPDATE \"Employé\" SET \"Montant\" = 1000000000000 WHERE \"Nom\" = 'مراد'"));
+    s.table.Close();
+    s.table.Open();
+    ui::DBGrid grid;
+    grid.resize(600, 200);
+    grid.setDataSource(&s.source);
+    grid.addColumns({
+        {u"Nom", u"الإسم و اللقب الكامل للموظف", 20},
+        {u"Montant", u"المبلغ", 40},
+        {u"Alocation", u"م", 200},
+    });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.model()->index(2, 1).data().toString(), QStringLiteral("1,000,000,000,000.00"));
+    QVERIFY2(testui::cutCells(grid).isEmpty(), qPrintable(testui::cutCells(grid).join(u" | ")));
+    QCOMPARE(grid.columnWidth(2), 200);
+
+    const int before = grid.columnWidth(1);
+    s.table.First();
+    s.table.Edit();
+    s.table.FieldByName(QStringLiteral("Montant"))->setAsFloat(123456789012345.5);
+    s.table.Post();
+    QTRY_VERIFY2(testui::cutCells(grid).isEmpty(), qPrintable(testui::cutCells(grid).join(u" | ")));
+    QVERIFY(grid.columnWidth(1) > before);
 }
 
 void TstDataControls::tickColumnNegatesAndPostsAtOnce()
