@@ -164,6 +164,16 @@ ExecutionChart ExecutionChart::documentLook()
     return c;
 }
 
+QColor ChartSeries::legendColour() const
+{
+    if (points.empty() || !points.front().colour.isValid())
+        return colour;
+    for (const Point& p : points)
+        if (p.colour != points.front().colour)
+            return colour;
+    return points.front().colour;
+}
+
 void ExecutionChart::clear()
 {
     for (ChartSeries& s : series)
@@ -266,7 +276,10 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
     const QRectF front = plot.adjusted(0, d, -d, 0);
     const QRectF back = front.translated(d, -d);
     const double markHeight = textSize(markFont, u"0"_s).height();
-    const double usable = std::max(1.0, front.height() - kArrow - markHeight - 4);
+    // The marks are stacked where they would overlap; the values' scale leaves room for the
+    // highest stack under the plot's top.
+    double markRoom = kArrow + markHeight + 4;
+    double usable = std::max(1.0, front.height() - markRoom);
     auto yOf = [&](double v) { return front.bottom() - (v - low) / (high - low) * usable; };
 
     // Walls, grid and value axis.
@@ -295,8 +308,57 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         QString text;
         const ChartSeries* series;
         int index;
+        QRectF box;   // where its text goes
+    };
+    // Marks keep left of the legend.
+    const double markRight = legendWidth > 0 ? r.right() - legendWidth - 4 : area.right();
+    // Each mark sits on its arrow above its bar; one that would cover a mark already placed
+    // goes up a line at a time, its arrow lengthened, until it covers none. The marks stay
+    // inside the area: a stack that would leave it makes the bars lower.
+    const auto placeMarks = [&](std::vector<Mark>& marks) {
+        std::vector<QRectF> placed;
+        double highest = front.top();
+        for (Mark& m : marks) {
+            ChartFont f = markFont;
+            f.colour = m.series->markText;
+            const QSizeF size = textSize(f, m.text);
+            const double x = std::clamp(m.x - size.width() / 2, area.left(), markRight - size.width());
+            QRectF box(x, m.top - kArrow - size.height(), size.width(), size.height());
+            const auto covers = [&](const QRectF& b) {
+                for (const QRectF& other : placed)
+                    if (b.adjusted(-1, -1, 1, 1).intersects(other))
+                        return true;
+                return false;
+            };
+            while (covers(box))
+                box.translate(0, -(size.height() + 2));
+            placed.push_back(box);
+            m.box = box;
+            highest = std::min(highest, box.top());
+        }
+        return highest;
     };
     std::vector<Mark> marks;
+    for (int pass = 0; pass < 4; ++pass) {
+        marks.clear();
+        for (size_t s = 0; s < series.size(); ++s) {
+            const ChartSeries& ser = series[s];
+            for (size_t i = 0; i < ser.points.size(); ++i) {
+                const ChartSeries::Point& p = ser.points[i];
+                const double centre = front.left() + slot * (double(i) + 0.5);
+                const double w = ser.barWidth * slot;
+                const double x = centre - w / 2 + ser.offset * w;
+                marks.push_back({x + w / 2 + barDepth / 2, std::min(yOf(0), yOf(p.value)) - barDepth,
+                                 ser.marksShowLabel ? p.label : valueText(p.value), &ser, int(s), {}});
+            }
+        }
+        std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.x < b.x; });
+        const double over = front.top() - placeMarks(marks);
+        if (over <= 0.5 || usable <= 1)
+            break;
+        markRoom += over;
+        usable = std::max(1.0, front.height() - markRoom);
+    }
     for (size_t s = 0; s < series.size(); ++s) {
         const ChartSeries& ser = series[s];
         for (size_t i = 0; i < ser.points.size(); ++i) {
@@ -317,18 +379,14 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
                                       colour.lighter(120), colour.darker(180), role));
             }
             out.push_back(rect(bar, colour, colour.darker(180), role));
-            marks.push_back({x + w / 2 + barDepth / 2, std::min(y0, y1) - barDepth,
-                             ser.marksShowLabel ? p.label : valueText(p.value), &ser, int(s)});
         }
     }
     for (const Mark& m : marks) {
         const QString role = u"mark"_s + QString::number(m.index + 1);
-        out.push_back(line(QLineF(m.x, m.top, m.x, m.top - kArrow), QColor(96, 96, 96), role + u"arrow"_s));
+        out.push_back(line(QLineF(m.x, m.top, m.x, m.box.bottom()), QColor(96, 96, 96), role + u"arrow"_s));
         ChartFont f = markFont;
         f.colour = m.series->markText;
-        const QSizeF s = textSize(f, m.text);
-        out.push_back(text(QRectF(m.x - s.width() / 2, m.top - kArrow - s.height(), s.width(), s.height()), m.text,
-                           f, role, m.series->markFill, QColor(128, 128, 128)));
+        out.push_back(text(m.box, m.text, f, role, m.series->markFill, QColor(128, 128, 128)));
     }
     for (size_t i = 0; i < series[0].points.size(); ++i) {
         const QString& label = series[0].points[i].label;
@@ -353,8 +411,8 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         for (const ChartSeries& s : series) {
             if (s.title.isEmpty())
                 continue;
-            out.push_back(rect(QRectF(box.right() - 4 - legendBox, y + (rowHeight - 10) / 2, legendBox, 10), s.colour,
-                               Qt::black, u"legendBox"_s));
+            out.push_back(rect(QRectF(box.right() - 4 - legendBox, y + (rowHeight - 10) / 2, legendBox, 10),
+                               s.legendColour(), Qt::black, u"legendBox"_s));
             out.push_back(text(QRectF(box.left() + 2, y, box.width() - legendBox - 8, rowHeight), s.title,
                                axisLabelFont, u"legend"_s));
             y += rowHeight;

@@ -3,6 +3,9 @@
 // expenditure), each bar at its own width and offset inside its chapter's slot, with marks on
 // 20-pixel arrows above the bars, the titles, the legend and, on screen, a shallow depth.
 //
+// Marks that would overlap are stacked on longer arrows, inside the area; the legend shows the
+// colour the bars are drawn in.
+//
 // One drawing for the chart window and for the chart document: shapes() lays the chart out as
 // plain shapes (rectangles, polygons, lines, texts) in the area's units (1/96 inch, as pixels on
 // screen and report units on paper); paint() draws them with a QPainter. The document turns the
@@ -46,6 +49,9 @@ struct ChartSeries
     QColor markFill = Qt::white;
     QColor markText = Qt::black;
     std::vector<Point> points;
+
+    // The colour the legend shows: the bars' own when they all share one, else the series'.
+    QColor legendColour() const;
 };
 
 class ExecutionChart

@@ -1,6 +1,6 @@
 #pragma once
 // The test classes of the budget execution: the recompute and its rules, the documents'
-// figures, the windows and the captured documents.
+// figures, the chart's drawing, the windows and the captured documents.
 #include "BudgetFixture.h"
 #include "ExecWindows.h"
 
@@ -31,6 +31,16 @@ private Q_SLOTS:
     void surplusWithoutOpeningBalances();
     void byChapter();
     void titles();
+};
+
+class TstChart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void marksNeverOverlap_data();
+    void marksNeverOverlap();
+    void legendInTheBarsColours();
 };
 
 class TstWindows : public QObject

@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstRecompute); },
         [] { return std::unique_ptr<QObject>(new TstFigures); },
+        [] { return std::unique_ptr<QObject>(new TstChart); },
         [] { return std::unique_ptr<QObject>(new TstWindows); },
         [] { return std::unique_ptr<QObject>(new TstDocs); },
     });
