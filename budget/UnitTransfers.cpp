@@ -227,6 +227,8 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
     for (ui::DBGrid* g : {DBGrid1, DBGrid4}) {
         g->fitTitles();
         g->tickToggles = false;
+        // The one-shot editor's amount reaches the row only through Enter and the step's rules.
+        g->confirmWithEnter = true;
         g->setEditing(false);
     }
     DBGrid1->tickFocusColour = QColor(0, 128, 0);

@@ -51,6 +51,7 @@ void TstGridColumns::initTestCase()
         module = std::make_unique<TDataModule1>(program->folder());
         module->DataModuleCreate();
     });
+    ui::Application::finishCreation();
 }
 
 void TstGridColumns::cleanupTestCase()

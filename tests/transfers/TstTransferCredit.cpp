@@ -163,6 +163,71 @@ void TstTransferCredit::reductionCancelWaitsForItsIncreases()
     s.exit();
 }
 
+// An amount typed and not confirmed with Enter never reaches the article, however the entry
+// is left: the article is as before the tick once the window has closed, and the next opening
+// finds nothing.
+void TstTransferCredit::unconfirmedAmountIsDropped_data()
+{
+    QTest::addColumn<bool>("chapters");
+    QTest::addColumn<QString>("way");
+    for (bool chapters : {true, false})
+        for (const char* way : {"exit button", "close box", "another row, then exit", "the date, then exit",
+                                "an increase typed, then exit"})
+            QTest::addRow("%s: %s", chapters ? "chapters" : "articles", way) << chapters << QString::fromLatin1(way);
+}
+
+void TstTransferCredit::unconfirmedAmountIsDropped()
+{
+    QFETCH(bool, chapters);
+    QFETCH(QString, way);
+    TransferWindows w;
+    db::Connection& c = w.p.main();
+    TTransferForm& f = chapters ? static_cast<TTransferForm&>(*Form32) : *Form31;
+    Steps s{w, f};
+    const Currency voted = sumTotal(c);
+    const Currency before = stored(w, 3, "Total_G");
+    open(f);
+    // The entry left: a reduction of article 3, or an increase after the decision is placed.
+    const bool increase = way == u"an increase typed, then exit"_s;
+    if (increase) {
+        s.give(2, 4, u"100"_s);
+        s.destinationStart()->click();
+        s.destinationChapter(u"3"_s);
+        s.place(u"5"_s, u"100"_s);
+        clickCell(f.DBGrid4, viewRow(*s.dm().article_sup, u"N°_art"_s, u"6"_s), u"check"_s);
+        typeOnly(f.DBGrid4, u"10000"_s);
+    } else {
+        f.ToolButton13->click();
+        s.sourceChapter(2);
+        s.tick(3);
+        typeOnly(f.DBGrid1, u"10000"_s);
+    }
+    if (way == u"close box"_s) {
+        f.close();
+    } else {
+        if (way == u"another row, then exit"_s) {
+            clickCell(f.DBGrid1, viewRow(*s.dm().article, u"N°"_s, 5), u"N°_art"_s);
+            QCOMPARE(w.boxes.texts().last(), budget::transferEntryLockMessage());
+            QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
+        } else if (way == u"the date, then exit"_s) {
+            QTest::mouseClick(f.DateTimePicker1, Qt::LeftButton);
+        }
+        s.exit();
+    }
+    QVERIFY(!f.isVisible());
+    QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
+    QCOMPARE(stored(w, 3, "Total_G"), before);
+    QVERIFY(!ticked(w, 3));
+    QCOMPARE(sumTotalG(c), voted);
+    for (const Working& row : working(c))
+        QVERIFY(row.sup != money("10000") && (row.sup == Currency() || row.check));
+    w.boxes.clear();
+    open(f);
+    QCOMPARE(w.boxes.texts(), QStringList());
+    QCOMPARE(sumTotalG(c), voted);
+    s.exit();
+}
+
 // Credit already charged by payment orders stays with its article: a reduction above what is
 // free is refused with the amount that is, in both windows; the amount that is free is taken.
 void TstTransferCredit::spentCreditStays()
@@ -275,4 +340,126 @@ void TstTransferCredit::stoppedTransferFoundOnOpening()
     open(*Form32);
     QCOMPARE(w.boxes.texts(), QStringList());
     s.exit();
+}
+
+// A series of every transfer step through both windows: ticks, entries confirmed and left,
+// refusals, both cancels of recorded transfers, destination cancels, closes in the middle of
+// an entry, prints. After each step the budget's credit after transfers, with what is pending,
+// never exceeds the credit voted, and after every printed decision it equals it.
+void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
+{
+    TransferWindows w;
+    db::Connection& c = w.p.main();
+    const Currency voted = sumTotal(c);
+    Steps b{w, *Form32}, a{w, *Form31};
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+        bool printed = false;
+    };
+    const std::vector<Step> series = {
+        {"chapters: open", [&] { open(*Form32); }},
+        {"chapters: 1500 from article 3", [&] { b.give(2, 3, u"1500"_s); }},
+        {"chapters: 1000 to article 9", [&] {
+             b.destinationStart()->click();
+             b.destinationChapter(u"3"_s);
+             b.place(u"1"_s, u"1000"_s);
+         }},
+        {"chapters: exit refused while 500 pending", [&] { b.exit(); }},
+        {"chapters: 500 to article 10", [&] { b.place(u"2"_s, u"500"_s); }},
+        {"chapters: printed", [&] { b.print(); }, true},
+        {"chapters: article 3 ticked again, refused", [&] {
+             Form32->ToolButton13->click();
+             b.sourceChapter(2);
+             b.tick(3);
+         }},
+        {"chapters: 700 typed on article 4, closed without Enter", [&] {
+             b.tick(4);
+             typeOnly(Form32->DBGrid1, u"700"_s);
+             b.exit();
+         }},
+        {"chapters: reopened", [&] { open(*Form32); }},
+        {"chapters: the increase of article 9 cancelled", [&] {
+             Form32->ToolButton13->click();
+             b.cancelIncrease(3, 9);
+         }},
+        {"chapters: article 3 still refused", [&] {
+             b.sourceChapter(2);
+             b.tick(3);
+         }},
+        {"chapters: the increase of article 10 cancelled", [&] { b.cancelIncrease(3, 10); }},
+        {"chapters: the reduction of article 3 cancelled, 0 typed", [&] {
+             b.sourceChapter(2);
+             w.boxes.yes();
+             b.tick(3);
+             typeIntoEditor(Form32->DBGrid1, u"0"_s);
+         }},
+        {"chapters: 800 from article 4", [&] {
+             b.tick(4);
+             typeIntoEditor(Form32->DBGrid1, u"800"_s);
+         }},
+        {"chapters: 300 to chapter 5, then the destinations cancelled", [&] {
+             b.destinationStart()->click();
+             b.destinationChapter(u"5"_s);
+             b.place(u"1"_s, u"300"_s);
+             b.destinationCancel()->click();
+         }},
+        {"chapters: 800 to chapter 5", [&] {
+             b.destinationStart()->click();
+             b.destinationChapter(u"5"_s);
+             b.place(u"1"_s, u"800"_s);
+         }},
+        {"chapters: printed again", [&] { b.print(); }, true},
+        {"chapters: 50 from article 5, source cancelled", [&] {
+             b.give(2, 5, u"50"_s);
+             Form32->ToolButton15->click();
+         }},
+        {"chapters: closed", [&] { b.exit(); }},
+        {"articles: open", [&] { open(*Form31); }},
+        {"articles: 200 from article 5", [&] { a.give(2, 5, u"200"_s); }},
+        {"articles: 150 and 50 placed", [&] {
+             a.destinationStart()->click();
+             a.place(u"1"_s, u"150"_s);
+             a.place(u"4"_s, u"50"_s);
+         }},
+        {"articles: printed", [&] { a.print(); }, true},
+        {"articles: 90 typed on article 8, closed by the close box", [&] {
+             Form31->ToolButton13->click();
+             a.sourceChapter(2);
+             a.tick(8);
+             typeOnly(Form31->DBGrid1, u"90"_s);
+             Form31->close();
+         }},
+        {"articles: reopened, the increase on article 3 cancelled", [&] {
+             open(*Form31);
+             Form31->ToolButton13->click();
+             a.cancelIncrease(2, 3);
+         }},
+        {"articles: closed with credit unplaced", [&] { a.exit(); }},
+        {"articles: reopened, the unplaced credit given back", [&] {
+             w.boxes.yes();
+             open(*Form31);
+         }},
+        {"articles: closed", [&] { a.exit(); }},
+    };
+    for (const Step& step : series) {
+        step.run();
+        QVERIFY2(!QTest::currentTestFailed(), step.name);
+        Currency pending;
+        for (TTransferForm* f : std::initializer_list<TTransferForm*>{Form32, Form31})
+            if (f->isVisible())
+                pending = shownPending(f->Panel4);
+        const Currency now = sumTotalG(c) + pending;
+        QVERIFY2(now <= voted, qPrintable(u"%1: %2 above the %3 voted"_s.arg(QString::fromUtf8(step.name),
+                                                                             text::formatCurrency(u"#0.00"_s, now),
+                                                                             text::formatCurrency(u"#0.00"_s, voted))));
+        if (step.printed)
+            QVERIFY2(now == voted, step.name);
+        for (const Article& row : articles(c))
+            QVERIFY2(row.totalG == row.total + row.sup - row.supr, step.name);
+    }
+    QCOMPARE(report::Capture::documents().size(), size_t(3));
+    QCOMPARE(sumTotalG(c), voted);
+    QVERIFY(!Form31->isVisible() && !Form32->isVisible());
 }

@@ -57,9 +57,12 @@ class TstTransferCredit : public QObject
 
 private Q_SLOTS:
     void reductionCancelWaitsForItsIncreases();
+    void unconfirmedAmountIsDropped_data();
+    void unconfirmedAmountIsDropped();
     void spentCreditStays();
     void stoppedTransferFoundOnOpening_data();
     void stoppedTransferFoundOnOpening();
+    void creditNeverMadeOverAScriptedSeries();
 };
 
 class TstTransferDecision : public QObject
