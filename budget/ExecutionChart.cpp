@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -338,6 +339,12 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         }
         return highest;
     };
+    // A bar's left edge and width: the series' share of its chapter's slot.
+    const auto barSpan = [&](const ChartSeries& ser, size_t i) {
+        const double centre = front.left() + slot * (double(i) + 0.5);
+        const double w = ser.barWidth * slot;
+        return std::pair{centre - w / 2 + ser.offset * w, w};
+    };
     std::vector<Mark> marks;
     for (int pass = 0; pass < 4; ++pass) {
         marks.clear();
@@ -345,9 +352,7 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
             const ChartSeries& ser = series[s];
             for (size_t i = 0; i < ser.points.size(); ++i) {
                 const ChartSeries::Point& p = ser.points[i];
-                const double centre = front.left() + slot * (double(i) + 0.5);
-                const double w = ser.barWidth * slot;
-                const double x = centre - w / 2 + ser.offset * w;
+                const auto [x, w] = barSpan(ser, i);
                 marks.push_back({x + w / 2 + barDepth / 2, std::min(yOf(0), yOf(p.value)) - barDepth,
                                  ser.marksShowLabel ? p.label : valueText(p.value), &ser, int(s), {}});
             }
@@ -363,9 +368,7 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         const ChartSeries& ser = series[s];
         for (size_t i = 0; i < ser.points.size(); ++i) {
             const ChartSeries::Point& p = ser.points[i];
-            const double centre = front.left() + slot * (double(i) + 0.5);
-            const double w = ser.barWidth * slot;
-            const double x = centre - w / 2 + ser.offset * w;
+            const auto [x, w] = barSpan(ser, i);
             const double y0 = yOf(0), y1 = yOf(p.value);
             const QRectF bar(x, std::min(y0, y1), w, std::abs(y1 - y0));
             const QColor colour = p.colour.isValid() ? p.colour : ser.colour;

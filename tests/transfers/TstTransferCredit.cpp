@@ -103,6 +103,17 @@ void resetTransfers(db::Connection& c)
     db::Statement(c, u"DELETE FROM \"Chapitre1\""_s).exec();
 }
 
+// The window closes, and its next opening finds nothing to give back.
+void closesLeavingNothing(TransferWindows& w, Steps& s, TTransferForm& f)
+{
+    s.exit();
+    QVERIFY(!f.isVisible());
+    w.boxes.clear();
+    open(f);
+    QCOMPARE(w.boxes.texts(), QStringList());
+    s.exit();
+}
+
 } // namespace
 
 // Between chapters: 1500 from article 3 placed as 1000 and 500 and printed. Ticking article 3
@@ -154,13 +165,7 @@ void TstTransferCredit::reductionCancelWaitsForItsIncreases()
     QVERIFY(Form32->DBGrid1->editorOpen()); // a new entry on it
     typeIntoEditor(Form32->DBGrid1, u"0"_s);
     QVERIFY(!ticked(w, 3));
-    s.exit();
-    QVERIFY(!Form32->isVisible());
-    // Nothing is left to give back at the next opening.
-    w.boxes.clear();
-    open(*Form32);
-    QCOMPARE(w.boxes.texts(), QStringList());
-    s.exit();
+    closesLeavingNothing(w, s, *Form32);
 }
 
 // An amount typed and not confirmed with Enter never reaches the article, however the entry
@@ -334,12 +339,7 @@ void TstTransferCredit::stoppedTransferFoundOnOpening()
         QCOMPARE(doc.texts(u"Memo92"_s), (QStringList{u"300.00"_s, u"600.00"_s}));
         QCOMPARE(sumTotalG(c), voted);
     }
-    s.exit();
-    QVERIFY(!Form32->isVisible());
-    w.boxes.clear();
-    open(*Form32);
-    QCOMPARE(w.boxes.texts(), QStringList());
-    s.exit();
+    closesLeavingNothing(w, s, *Form32);
 }
 
 // A series of every transfer step through both windows: ticks, entries confirmed and left,
