@@ -17,6 +17,9 @@ bool isJoiner(QChar c)
 }
 
 bool isSign(QChar c) { return c == u'-' || c == u'+' || c.unicode() == 0x2212; }
+// A percent or per-mille sign written directly after the digits belongs to the value: "97.14%"
+// is not to show as %97.14.
+bool isPercent(QChar c) { return c == u'%' || c.unicode() == 0x066A || c.unicode() == 0x2030; }
 
 bool isRightToLeft(QChar::Direction d) { return d == QChar::DirR || d == QChar::DirAL; }
 
@@ -47,7 +50,7 @@ qsizetype valueEnd(const QString& s, qsizetype start)
         while (k < s.size() && k - end < 3 && isJoiner(s.at(k)))
             ++k;
         if (k == end || k >= s.size() || !s.at(k).isDigit())
-            return end;
+            return end < s.size() && isPercent(s.at(end)) ? end + 1 : end;
         end = skipDigits(s, k);
     }
 }

@@ -18,7 +18,7 @@ inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 // bidirectional algorithm would take apart or turn round is wrapped in a left-to-right isolate.
 // A value is a run of digits, groups of digits joined by up to three of "-", "/", ".", ",", ":"
 // and blanks, with a sign directly before it (not a dash that also closes it, as in the page
-// number "-16-"). It is wrapped when the letter before it (or the paragraph, when none is) is
+// number "-16-") and a percent sign directly after it ("97.14%"). It is wrapped when the letter before it (or the paragraph, when none is) is
 // right-to-left, and left alone when it touches a Latin letter ("T2", "CCP 0012"), which holds it
 // left to right already. Isolates already in the text are kept as they are, so that applying it
 // twice changes nothing. Text without right-to-left letters in a left-to-right paragraph comes

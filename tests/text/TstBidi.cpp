@@ -30,6 +30,9 @@ void TstBidi::isolateValues_data()
     QTest::newRow("full stop after") << u"في: 14-12-2026."_s << true << u"في: <14-12-2026>."_s;
     QTest::newRow("spaced range") << u"السنة 2024 - 2025"_s << true << u"السنة <2024 - 2025>"_s;
     QTest::newRow("signed amount") << u"الرصيد -1,234.50 دج"_s << true << u"الرصيد <-1,234.50> دج"_s;
+    QTest::newRow("rate") << u"النسبة 97.14% من الاعتماد"_s << true << u"النسبة <97.14%> من الاعتماد"_s;
+    QTest::newRow("rate alone") << u"-5.20%"_s << true << u"<-5.20%>"_s;
+    QTest::newRow("percent apart") << u"بنسبة 50 % للجنوب"_s << true << u"بنسبة <50> % للجنوب"_s;
     QTest::newRow("page number between dashes") << u"-16-"_s << true << u"-<16>-"_s;
     QTest::newRow("code after a letter") << u"ف1-01"_s << true << u"ف<1-01>"_s;
     QTest::newRow("hyphen after a word is no sign") << u"الباب-1"_s << true << u"الباب-<1>"_s;
