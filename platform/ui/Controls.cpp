@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTextEdit>
 #include <QWheelEvent>
 #include <algorithm>
@@ -287,6 +289,20 @@ void showReadOnly(QWidget* box, bool readOnly)
     box->setPalette(p);
 }
 
+// A memo of a right-to-left window shows its lines from the right edge, as its labels do,
+// whatever a line begins with; a memo given another alignment (centred) keeps it.
+void readFromTheRight(const QWidget* memo, QTextDocument* document)
+{
+    if (memo->layoutDirection() != Qt::RightToLeft)
+        return;
+    QTextOption option = document->defaultTextOption();
+    if ((option.alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft)
+        return;
+    option.setAlignment(Qt::AlignRight | (option.alignment() & Qt::AlignVertical_Mask));
+    option.setTextDirection(Qt::RightToLeft);
+    document->setDefaultTextOption(option);
+}
+
 // The rules every box follows, whatever window it is in.
 class BoxRules : public QObject
 {
@@ -319,9 +335,13 @@ protected:
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             showReadOnly(memo, memo->isReadOnly());
             memo->viewport()->setCursor(memo->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+            if (type == QEvent::Polish)
+                readFromTheRight(memo, memo->document());
         } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
             showReadOnly(text, text->isReadOnly());
             text->viewport()->setCursor(text->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
+            if (type == QEvent::Polish)
+                readFromTheRight(text, text->document());
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 #include "Probe.h"
@@ -13,6 +14,11 @@
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +33,8 @@
 using ui::BoxHook;
 using ui::BoxKind;
 using test::Probe;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -102,6 +110,9 @@ private Q_SLOTS:
     void creationOrderFinishedBeforeUse_data();
     void creationOrderFinishedBeforeUse();
     void creationStepReachesOnlyEarlierInstances();
+
+    void arabicTextsReadFromTheRight_data();
+    void arabicTextsReadFromTheRight();
 
 
 
@@ -581,6 +592,87 @@ void TstUi::programEndsWhenFirstWindowCloses()
     QCOMPARE(main.activations, 1);
     // Once ended, the loop does not start again.
     QCOMPARE(ui::Application::exec(&main), 0);
+}
+
+namespace {
+// The columns of the first and last pixel drawn darker than the background in `area`.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& area)
+{
+    int first = -1, last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+} // namespace
+
+// A memo and the list of a combo box, pick-only or editable, show Arabic text from the right
+// edge of a right-to-left window, as its labels do.
+void TstUi::arabicTextsReadFromTheRight_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("memo") << u"memo"_s;
+    QTest::newRow("data-aware memo") << u"dbmemo"_s;
+    QTest::newRow("pick-only list") << u"pick"_s;
+    QTest::newRow("editable list") << u"editable"_s;
+    QTest::newRow("list made editable") << u"toggled"_s;
+}
+
+void TstUi::arabicTextsReadFromTheRight()
+{
+    QFETCH(QString, control);
+    const QString text = u"حساب خزينة"_s;
+    test::Probe window;
+    window.resize(420, 300);
+    auto* layout = new QVBoxLayout(&window);
+    QWidget* w = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QComboBox* combo = nullptr;
+    if (control == u"memo"_s || control == u"dbmemo"_s) {
+        memo = control == u"memo"_s ? new QPlainTextEdit(&window) : new ui::DBMemo(&window);
+        memo->setPlainText(text + u"\n"_s + u"عملية داخلية"_s);
+        w = memo;
+    } else {
+        combo = new QComboBox(&window);
+        combo->addItems({u"نـــــقــــــــدا"_s, text, u"عملية داخلية"_s});
+        combo->setEditable(control == u"editable"_s);
+        if (control == u"toggled"_s) {
+            combo->setEditable(true);
+            combo->setEditable(false);
+            combo->setEditable(true);
+        }
+        w = combo;
+    }
+    layout->addWidget(w);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QWidget* surface = nullptr;
+    QRect line;
+    if (memo) {
+        surface = memo->viewport();
+        const QTextLine first = memo->document()->firstBlock().layout()->lineAt(0);
+        line = QRect(0, int(first.y()), surface->width(), int(first.height()));
+    } else {
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        surface = combo->view()->viewport();
+        // A row that is not the current one, drawn without the highlight.
+        line = combo->view()->visualRect(combo->model()->index(1, 0)).intersected(surface->rect());
+    }
+    const QImage image = surface->grab().toImage();
+    const auto [first, last] = inkColumns(image, line);
+    if (combo)
+        combo->hidePopup();
+    QVERIFY2(first >= 0, "no text drawn");
+    // Right-aligned: the text ends near the right edge and starts right of the middle.
+    QVERIFY2(line.right() - last < 20 && first > line.center().x() - 40,
+             qPrintable(u"text drawn from %1 to %2 in %3 pixels"_s.arg(first).arg(last).arg(line.width())));
 }
 
 int runWindowTests(int argc, char** argv)
