@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -378,4 +379,41 @@ void TstForm18::fitsTheScreen()
         Form20->grab().save(shots + u"/Form20.png"_s);
         Form43->grab().save(shots + u"/Form43.png"_s);
     }
+}
+
+// The lists of the revenue boxes (pick-only) and of the expense boxes (editable, made pick-only
+// while typed into) show their items from the right edge, in the program's style.
+void TstForm18::listsReadFromTheRight()
+{
+    open18();
+    Form18->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form18));
+    for (QComboBox* c : {Form18->ComboBox1, Form18->ComboBox4, Form18->ComboBox2, Form18->ComboBox3,
+                         Form18->ComboBox5}) {
+        for (bool pickOnly : {false, true}) {
+            c->setEditable(!pickOnly && c != Form18->ComboBox1 && c != Form18->ComboBox4);
+            c->showPopup();
+            QTRY_VERIFY(c->view()->isVisible());
+            QWidget* surface = c->view()->viewport();
+            // A row that is not the current one, drawn without the highlight.
+            const QRect line = c->view()->visualRect(c->model()->index(1, 0)).intersected(surface->rect());
+            const QImage image = surface->grab().toImage();
+            c->hidePopup();
+            int first = -1, last = -1;
+            for (int x = line.left(); x <= line.right(); ++x)
+                for (int y = line.top(); y <= line.bottom(); ++y)
+                    if (qGray(image.pixel(x, y)) < 100) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+            QVERIFY2(first >= 0, qPrintable(c->objectName()));
+            QVERIFY2(line.right() - last < 20 && first > line.center().x(),
+                     qPrintable(u"%1: drawn from %2 to %3 in %4 pixels"_s.arg(c->objectName()).arg(first).arg(last)
+                                    .arg(line.width())));
+        }
+    }
+    for (QComboBox* c : {Form18->ComboBox2, Form18->ComboBox3, Form18->ComboBox5})
+        c->setEditable(true);
 }

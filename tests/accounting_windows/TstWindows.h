@@ -8,6 +8,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void opensOnToday();
+    void listsReadFromTheRight();
     void openingBalancesWithNoRow();
     void revenueSave();
     void missingFieldRecomputesTheBalances();

@@ -5,6 +5,8 @@
 
 #include "annual/Unit12.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -396,6 +398,7 @@ void TstAccountAnnexes::pagesInOrder()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     TstAccountAnnexes t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -5,6 +5,8 @@
 
 #include "annual/Unit12.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
@@ -329,6 +331,7 @@ void TstAccountArticles::chapterOverTwoSheets()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     TstAccountArticles t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -8,6 +8,8 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
@@ -310,6 +312,7 @@ void TstAccountCashbox::wholeYearAfterTheSituationsDateFilter()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     TstAccountCashbox t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -10,6 +10,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -262,6 +264,7 @@ void TstAccountDocuments::sideLabelsBesideTheirGroups()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     TstAccountDocuments t;
     return QTest::qExec(&t, argc, argv);
 }

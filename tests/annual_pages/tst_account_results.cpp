@@ -5,6 +5,8 @@
 
 #include "annual/Unit12.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QtTest>
@@ -309,6 +311,7 @@ void TstAccountResults::emptyYear()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     TstAccountResults t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -1,6 +1,8 @@
 // Runs every test class; "tst_core_settings TstWipes [functions...]" runs one class.
 #include "tests/common/TestMain.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 
 std::unique_ptr<QObject> makeTstInstitution();
@@ -11,5 +13,6 @@ std::unique_ptr<QObject> makeTstWindows();
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ui::Application::setup();   // the program's style, direction and box rules
     return testmain::runClasses({makeTstInstitution, makeTstWipes, makeTstRestore, makeTstWindows});
 }
