@@ -2,12 +2,20 @@
 
 #include "tests/common/ProgramData.h"
 
+#include "shell/CreationOrder.h"
+
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ProgramSettings.h"
+#include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/media/Sounds.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/Form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -53,6 +61,43 @@ QStringList Program::jobTitles(const QString& fileName) const
     while (rows.step())
         titles << rows.textValue(0);
     return titles;
+}
+
+AllWindows::AllWindows(const std::function<void(Program&)>& seed)
+{
+    ui::Application::setup();
+    ui::BoxHook boxes;
+    media::SoundHook sounds(false);
+    if (seed)
+        seed(program);
+    shell::createWindows([this] {
+        module = std::make_unique<coredata::TDataModule1>(program.folder());
+        module->DataModuleCreate();
+    });
+    ui::Application::finishCreation();
+}
+
+AllWindows::~AllWindows()
+{
+    ui::Application::destroyAll();
+    module.reset();
+}
+
+QWidget* programWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Form*>(w) && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+QStringList programWindowNames(const std::function<bool(QWidget*)>& keep)
+{
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Form*>(w) && (!keep || keep(w)))
+            out << w->objectName();
+    return out;
 }
 
 } // namespace fixture

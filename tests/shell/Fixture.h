@@ -4,7 +4,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+class QWidget;
+namespace coredata {
+class TDataModule1;
+}
 
 namespace db {
 class Connection;
@@ -31,5 +37,23 @@ struct Program
 private:
     QTemporaryDir scratch;
 };
+
+// Every window of the program made over a program folder in the creation order, with a data
+// module of the test's own, all made before the test looks at them (the program's style and
+// box rules set up first). `seed` fills the folder's databases before the data module opens.
+struct AllWindows
+{
+    explicit AllWindows(const std::function<void(Program&)>& seed = {});
+    ~AllWindows();
+    Program program;
+
+private:
+    std::unique_ptr<coredata::TDataModule1> module;
+};
+
+// The program's window of that name, or none.
+QWidget* programWindow(const QString& name);
+// The names of the program's windows that `keep` accepts.
+QStringList programWindowNames(const std::function<bool(QWidget*)>& keep = {});
 
 } // namespace fixture

@@ -5,13 +5,10 @@
 #include "Fixture.h"
 #include "School.h"
 
-#include "shell/CreationOrder.h"
 
-#include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Connection.h"
 #include "platform/media/Sounds.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
@@ -36,49 +33,33 @@ private Q_SLOTS:
     void everyGridShowsItsValuesWhole();
 
 private:
-    std::unique_ptr<fixture::Program> program;
-    std::unique_ptr<TDataModule1> module;
+    std::unique_ptr<fixture::AllWindows> windows;
 };
 
 void TstGridColumns::initTestCase()
 {
-    ui::Application::setup();
-    ui::BoxHook boxes;
-    media::SoundHook sounds(false);
-    program = std::make_unique<fixture::Program>();
-    school::load(*program->connect());
-    shell::createWindows([this] {
-        module = std::make_unique<TDataModule1>(program->folder());
-        module->DataModuleCreate();
-    });
-    ui::Application::finishCreation();
+    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) { school::load(*p.connect()); });
 }
 
 void TstGridColumns::cleanupTestCase()
 {
-    ui::Application::destroyAll();
-    module.reset();
+    windows.reset();
 }
 
 void TstGridColumns::everyGridShowsItsValuesWhole_data()
 {
     QTest::addColumn<QString>("name");
-    int grids = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<ui::Form*>(w); form && !form->findChildren<ui::DBGrid*>().isEmpty()) {
-            QTest::newRow(qPrintable(form->objectName())) << form->objectName();
-            ++grids;
-        }
-    QVERIFY(grids >= 10);
+    const QStringList names =
+        fixture::programWindowNames([](QWidget* w) { return !w->findChildren<ui::DBGrid*>().isEmpty(); });
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+    QVERIFY(names.size() >= 10);
 }
 
 void TstGridColumns::everyGridShowsItsValuesWhole()
 {
     QFETCH(QString, name);
-    QWidget* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<ui::Form*>(w) && w->objectName() == name)
-            window = w;
+    QWidget* window = fixture::programWindow(name);
     QVERIFY(window);
     ui::BoxHook boxes;
     boxes.modalWindowsReturnAtOnce = true;

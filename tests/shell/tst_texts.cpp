@@ -9,13 +9,10 @@
 #include "Fixture.h"
 #include "GivenTexts.h"
 
-#include "shell/CreationOrder.h"
 
-#include "core/data/Unitdatamodulel.h"
 
 #include "platform/media/Sounds.h"
 #include "platform/report/Template.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
@@ -112,27 +109,17 @@ private Q_SLOTS:
     void asGiven();
 
 private:
-    std::unique_ptr<fixture::Program> program;
-    std::unique_ptr<TDataModule1> module;
+    std::unique_ptr<fixture::AllWindows> windows;
 };
 
 void TstTexts::initTestCase()
 {
-    ui::Application::setup();
-    ui::BoxHook boxes;
-    media::SoundHook sounds(false);
-    program = std::make_unique<fixture::Program>();
-    shell::createWindows([this] {
-        module = std::make_unique<TDataModule1>(program->folder());
-        module->DataModuleCreate();
-    });
-    ui::Application::finishCreation();
+    windows = std::make_unique<fixture::AllWindows>();
 }
 
 void TstTexts::cleanupTestCase()
 {
-    ui::Application::destroyAll();
-    module.reset();
+    windows.reset();
 }
 
 void TstTexts::asGiven_data()
@@ -149,10 +136,7 @@ void TstTexts::asGiven()
     const giventexts::Texts& t = giventexts::all()[size_t(index)];
     QStringList missing, unknown;
     if (t.kind == giventexts::Kind::Window) {
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<ui::Form*>(w) && w->objectName() == t.where.first())
-                window = w;
+        QWidget* window = fixture::programWindow(t.where.first());
         QVERIFY(window);
         ui::BoxHook boxes;
         boxes.modalWindowsReturnAtOnce = true;

@@ -5,13 +5,10 @@
 // program folder, as the program opens it.
 #include "Fixture.h"
 
-#include "shell/CreationOrder.h"
 #include "shell/UnitDownloadProgress.h"
 
-#include "core/data/Unitdatamodulel.h"
 
 #include "platform/media/Sounds.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ScrollingNotice.h"
@@ -78,21 +75,12 @@ private Q_SLOTS:
     void everyWindowFits();
 
 private:
-    std::unique_ptr<fixture::Program> program;
-    std::unique_ptr<TDataModule1> module;
+    std::unique_ptr<fixture::AllWindows> windows;
 };
 
 void TstWindowSizes::initTestCase()
 {
-    ui::Application::setup();
-    ui::BoxHook boxes;
-    media::SoundHook sounds(false);
-    program = std::make_unique<fixture::Program>();
-    shell::createWindows([this] {
-        module = std::make_unique<TDataModule1>(program->folder());
-        module->DataModuleCreate();
-    });
-    ui::Application::finishCreation();
+    windows = std::make_unique<fixture::AllWindows>();
     DownloadProgressForm = new TDownloadProgressForm();
 }
 
@@ -100,29 +88,22 @@ void TstWindowSizes::cleanupTestCase()
 {
     delete DownloadProgressForm;
     DownloadProgressForm = nullptr;
-    ui::Application::destroyAll();
-    module.reset();
+    windows.reset();
 }
 
 void TstWindowSizes::everyWindowFits_data()
 {
     QTest::addColumn<QString>("name");
-    int windows = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = qobject_cast<ui::Form*>(w)) {
-            QTest::newRow(qPrintable(form->objectName())) << form->objectName();
-            ++windows;
-        }
-    QVERIFY(windows >= 10);
+    const QStringList names = fixture::programWindowNames();
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+    QVERIFY(names.size() >= 10);
 }
 
 void TstWindowSizes::everyWindowFits()
 {
     QFETCH(QString, name);
-    QWidget* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<ui::Form*>(w) && w->objectName() == name)
-            window = w;
+    QWidget* window = fixture::programWindow(name);
     QVERIFY(window);
     ui::BoxHook boxes;
     boxes.modalWindowsReturnAtOnce = true;
