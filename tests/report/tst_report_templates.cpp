@@ -3,6 +3,7 @@
 // Arabic text are drawn in their stored order.
 #include "tst_report.h"
 
+#include "core/data/Csv.h"
 #include "platform/report/Placement.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -35,24 +36,18 @@ QJsonObject longestData(const QString& source)
 }
 
 // The longest entry of a column of a shipped table ("tables/Fonction.csv Fonction").
-QString longestOfTable(const QString& source, const QString& spec)
+QString longestOfTable(const QString& source, const QString& tableAndColumn)
 {
-    const QStringList parts = spec.split(u' ');
-    QFile f(source + u"/data/"_s + parts.value(0));
-    if (!f.open(QIODevice::ReadOnly))
-        throw text::Error(u"no table %1"_s.arg(parts.value(0)));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    const int col = int(lines.value(0).trimmed().split(u',').indexOf(parts.value(1)));
+    const QString table = tableAndColumn.section(u' ', 0, 0);
+    const QString column = tableAndColumn.section(u' ', 1);
+    const std::vector<QStringList> rows = coredata::readCsv(source + u"/data/"_s + table);
+    const qsizetype col = rows.empty() ? -1 : rows.front().indexOf(column);
     if (col < 0)
-        throw text::Error(u"no column %1 in %2"_s.arg(parts.value(1), parts.value(0)));
+        throw text::Error(u"no column %1 in %2"_s.arg(column, table));
     QString longest;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].contains(u'"'))
-            continue;   // quoted cells (none in the columns used) would need a CSV reader
-        const QString cell = lines[i].trimmed().split(u',').value(col);
-        if (cell.size() > longest.size())
-            longest = cell;
-    }
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].value(col).size() > longest.size())
+            longest = rows[i].value(col);
     return longest;
 }
 
