@@ -15,6 +15,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 
+#include "tests/common/Ink.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -399,15 +401,7 @@ void TstForm18::listsReadFromTheRight()
             const QRect line = c->view()->visualRect(c->model()->index(1, 0)).intersected(surface->rect());
             const QImage image = surface->grab().toImage();
             c->hidePopup();
-            int first = -1, last = -1;
-            for (int x = line.left(); x <= line.right(); ++x)
-                for (int y = line.top(); y <= line.bottom(); ++y)
-                    if (qGray(image.pixel(x, y)) < 100) {
-                        if (first < 0)
-                            first = x;
-                        last = x;
-                        break;
-                    }
+            const auto [first, last] = testui::inkColumns(image, line);
             QVERIFY2(first >= 0, qPrintable(c->objectName()));
             QVERIFY2(line.right() - last < 20 && first > line.center().x(),
                      qPrintable(u"%1: drawn from %2 to %3 in %4 pixels"_s.arg(c->objectName()).arg(first).arg(last)

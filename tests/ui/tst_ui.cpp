@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 #include "Probe.h"
+#include "tests/common/Ink.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
@@ -594,22 +595,6 @@ void TstUi::programEndsWhenFirstWindowCloses()
     QCOMPARE(ui::Application::exec(&main), 0);
 }
 
-namespace {
-// The columns of the first and last pixel drawn darker than the background in `area`.
-std::pair<int, int> inkColumns(const QImage& image, const QRect& area)
-{
-    int first = -1, last = -1;
-    for (int x = area.left(); x <= area.right(); ++x)
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            if (qGray(image.pixel(x, y)) < 100) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return {first, last};
-}
-} // namespace
 
 // A memo and the list of a combo box, pick-only or editable, show Arabic text from the right
 // edge of a right-to-left window, as its labels do.
@@ -666,7 +651,7 @@ void TstUi::arabicTextsReadFromTheRight()
         line = combo->view()->visualRect(combo->model()->index(1, 0)).intersected(surface->rect());
     }
     const QImage image = surface->grab().toImage();
-    const auto [first, last] = inkColumns(image, line);
+    const auto [first, last] = testui::inkColumns(image, line);
     if (combo)
         combo->hidePopup();
     QVERIFY2(first >= 0, "no text drawn");
