@@ -110,6 +110,24 @@ QByteArray pngBytes()
     return bytes;
 }
 
+// A grid filling a 400 x 300 form, over `source`.
+ui::DBGrid* gridOn(ui::Form& form, db::DataSource* source)
+{
+    auto* grid = new ui::DBGrid(&form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    form.resize(400, 300);
+    grid->setDataSource(source);
+    return grid;
+}
+
+// A line edit under the grid, for the focus to leave it to.
+QLineEdit* editBelow(ui::Form& form)
+{
+    auto* edit = new QLineEdit(&form);
+    form.layout()->addWidget(edit);
+    return edit;
+}
+
 } // namespace
 
 class TstDataControls : public QObject
@@ -531,10 +549,7 @@ void TstDataControls::tickColumnNegatesAndPostsAtOnce()
 {
     Staff s;
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
     grid->addColumn(QStringLiteral("check"), QString(), 30);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120);
     bool seenTick = false;
@@ -573,10 +588,7 @@ void TstDataControls::checkBoxColumnLeftToTheWindow()
     s.table.FieldByName(QStringLiteral("check1"))->setAsBoolean(true);
     s.table.Post();
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
     grid->addColumn(QStringLiteral("check1"), QString(), 30).checkBox = true;
     grid->addColumn(QStringLiteral("Nom"), QString(), 120);
     grid->columnsChanged();
@@ -605,10 +617,7 @@ void TstDataControls::cellClickAfterRowMoved()
 {
     Staff s;
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120);
     grid->addColumn(QStringLiteral("Montant"), QString(), 100);
     QStringList seen;
@@ -671,10 +680,7 @@ void TstDataControls::dateColumnEditsDigitsAndEmptiesToZero()
     source.setDataSet(&table);
 
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&source);
+    auto* grid = gridOn(form, &source);
     grid->addColumn(QStringLiteral("Nom")).readOnly = true;
     grid->addColumn(QStringLiteral("Date_N"), QString(), 100).dateFormat = QStringLiteral("dd-MM-yyyy");
     grid->columnsChanged();
@@ -758,10 +764,7 @@ void TstDataControls::editorCommittedBeforeEnterHandlers()
         }
     } form;
     form.keyPreview = true;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120).readOnly = true;
     grid->addColumn(QStringLiteral("Montant"), QString(), 100);
     grid->setEditing(true);
@@ -810,10 +813,7 @@ void TstDataControls::typingStartsTheEditorAfterShift()
 {
     Staff s;
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    (new QVBoxLayout(&form))->addWidget(grid);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120);
     QList<int> keys;
     connect(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
@@ -842,13 +842,8 @@ void TstDataControls::cellEditorIsPartOfTheGrid()
 {
     Staff s;
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    auto* other = new QLineEdit(&form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(grid);
-    layout->addWidget(other);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
+    auto* other = editBelow(form);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120);
     grid->addColumn(QStringLiteral("Montant"), QString(), 100);
     grid->setEditing(true);
@@ -955,13 +950,8 @@ void TstDataControls::typedValuesThatNeedEnter()
     QFETCH(bool, stored);
     Staff s;
     ui::Form form;
-    auto* grid = new ui::DBGrid(&form);
-    auto* other = new QLineEdit(&form);
-    auto* layout = new QVBoxLayout(&form);
-    layout->addWidget(grid);
-    layout->addWidget(other);
-    form.resize(400, 300);
-    grid->setDataSource(&s.source);
+    auto* grid = gridOn(form, &s.source);
+    auto* other = editBelow(form);
     grid->addColumn(QStringLiteral("Nom"), QString(), 120).readOnly = true;
     grid->addColumn(QStringLiteral("Montant"), QString(), 100);
     grid->addColumn(QStringLiteral("Alocation"), QString(), 60).readOnly = true;
