@@ -276,9 +276,7 @@ bool daySaved(db::Connection& connection, const QDate& day)
 
 QString replaceSavedDayQuestion(const QDate& day)
 {
-    // The date between isolates: its digits and dashes read left to right.
-    return u"يوم "_s + QChar(0x2066) + text::dateToStr(day) + QChar(0x2069) +
-           u" محفوظ من قبل. هل تريد تعويضه بما هو معروض الآن ؟"_s;
+    return u"يوم "_s + text::dateToStr(day) + u" محفوظ من قبل. هل تريد تعويضه بما هو معروض الآن ؟"_s;
 }
 
 std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kClassCount>& totals,

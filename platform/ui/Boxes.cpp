@@ -3,6 +3,8 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Form.h"
 
+#include "platform/text/Bidi.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -226,7 +228,11 @@ int titleBarWidth(const QString& title)
 std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, BoxKind kind, const QString& text, bool defaultNo)
 {
     const BoxLook look = lookOf(kind);
-    auto box = std::make_unique<QMessageBox>(look.icon, look.title, text, QMessageBox::NoButton, parent);
+    // A message box's label lets its text be selected, so Qt's text layout draws it, not the
+    // program's style: the values in its text are isolated here, so that a date or a number
+    // reads in its stored order.
+    auto box = std::make_unique<QMessageBox>(look.icon, look.title, text::isolateValues(text), QMessageBox::NoButton,
+                                             parent);
     QPushButton* accept = box->addButton(look.buttons.first(), look.buttons.size() > 1 ? QMessageBox::YesRole
                                                                                       : QMessageBox::AcceptRole);
     QPushButton* no = look.buttons.size() > 1 ? box->addButton(look.buttons[1], QMessageBox::NoRole) : nullptr;

@@ -2,6 +2,7 @@
 // speak Arabic whatever the desktop's language, every box shows its whole title and buttons,
 // and a question whose Yes destroys data is answered No by Enter. Run once under LANG=C and
 // once under LANG=ar_DZ.UTF-8.
+#include "platform/text/Bidi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void inputBoxesLeaveRoomToType_data();
     void inputBoxesLeaveRoomToType();
     void proposedNameNamesNoFolder();
+    void valuesInBoxesReadInStoredOrder_data();
+    void valuesInBoxesReadInStoredOrder();
     void destructiveQuestionAnswersNoOnEnter_data();
     void destructiveQuestionAnswersNoOnEnter();
     void documentsFolderIsMade();
@@ -168,6 +171,43 @@ void TstDialogs::boxesShowTheirWholeTitle()
              qPrintable(title + u": "_s + QString::number(box->width()) + u" < "_s + QString::number(titleRoom(title))));
     QVERIFY2(cutButtons(box.get()).isEmpty(), qPrintable(cutButtons(box.get()).join(u", "_s)));
     keepShot(box.get(), u"box-"_s + QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void TstDialogs::valuesInBoxesReadInStoredOrder_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("question") << int(ui::BoxKind::Question) << u"يوم 14-12-2026 محفوظ من قبل. هل تريد تعويضه ؟"_s;
+    QTest::newRow("notice") << int(ui::BoxKind::Notice) << u"رقم الحساب 4002-0261-58 غير صحيح"_s;
+}
+
+// A message box's text is drawn with its values in their stored order: as a label draws the
+// text with its values isolated, not as it draws the text turned round.
+void TstDialogs::valuesInBoxesReadInStoredOrder()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const auto box = ui::makeMessageBox(nullptr, ui::BoxKind(kind), text);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QLabel* shown = nullptr;
+    for (QLabel* l : box->findChildren<QLabel*>())
+        if (hasArabic(l->text()))
+            shown = l;
+    QVERIFY(shown);
+    const auto drawnAs = [&](const QString& t) {
+        QLabel label(t);
+        label.setLayoutDirection(shown->layoutDirection());
+        label.setFont(shown->font());
+        label.setAlignment(shown->alignment());
+        label.setWordWrap(shown->wordWrap());
+        label.setTextInteractionFlags(shown->textInteractionFlags());
+        label.resize(shown->size());
+        return label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage drawn = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn, drawnAs(text::isolateValues(text)));
+    QVERIFY2(drawn != drawnAs(text), "the value drawn turned round");
 }
 
 void TstDialogs::inputBoxesLeaveRoomToType_data()
