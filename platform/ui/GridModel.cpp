@@ -355,6 +355,19 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 
 // --- GridDelegate ---------------------------------------------------------------------------
 
+QString oneLineText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // a Windows line end is one break
+        out += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+    }
+    return out;
+}
+
 GridDelegate::GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid(g) {}
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -411,6 +424,17 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         !columns[size_t(index.column())].dateFormat.isEmpty()) {
         line->setLayoutDirection(Qt::LeftToRight);
         line->setInputMask(dateMask(columns[size_t(index.column())].dateFormat));
+    } else if (line) {
+        // A cell holds one line: line breaks and tabs pasted or dropped into it would break
+        // the printed lists, so each becomes a blank as it arrives.
+        connect(line, &QLineEdit::textChanged, line, [line](const QString& text) {
+            const QString flat = oneLineText(text);
+            if (flat == text)
+                return;
+            const int cursor = line->cursorPosition() - int(text.size() - flat.size());
+            line->setText(flat);
+            line->setCursorPosition(qMax(0, cursor));
+        });
     }
     if (editor) {
         editor->installEventFilter(const_cast<GridDelegate*>(this));

@@ -21,6 +21,7 @@
 #include "tests/common/GridFit.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void dateColumnEditsDigitsAndEmptiesToZero();
     void leavingTheGridKeepsOnlyChangedRows();
     void cellEditorIsPartOfTheGrid();
+    void pastedBreaksBecomeBlanks_data();
+    void pastedBreaksBecomeBlanks();
     void typingStartsTheEditorAfterShift();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
@@ -889,6 +892,48 @@ void TstDataControls::cellEditorIsPartOfTheGrid()
     QCOMPARE(QApplication::focusWidget(), grid);
     QCOMPARE(exits, 1);
     QCOMPARE(enters, 2);
+}
+
+// A cell is one line of a printed list: line breaks and tabs pasted into its editor become
+// blanks before the row is stored.
+void TstDataControls::pastedBreaksBecomeBlanks_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("line feed") << QStringLiteral("بن\nعلي") << QStringLiteral("بن علي");
+    QTest::newRow("windows line end") << QStringLiteral("Kamel\r\nSaid") << QStringLiteral("Kamel Said");
+    QTest::newRow("carriage return") << QStringLiteral("Kamel\rSaid") << QStringLiteral("Kamel Said");
+    QTest::newRow("tab") << QStringLiteral("Kamel\tSaid") << QStringLiteral("Kamel Said");
+    QTest::newRow("trailing break") << QStringLiteral("Kamel\n") << QStringLiteral("Kamel ");
+    QTest::newRow("one line") << QStringLiteral("Kamel Said") << QStringLiteral("Kamel Said");
+}
+
+void TstDataControls::pastedBreaksBecomeBlanks()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, stored);
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    auto* other = editBelow(form);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    grid->setEditing(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QVERIFY(grid->editorOpen());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), stored);
+    QTest::mouseClick(other, Qt::LeftButton); // leaving the grid posts the row
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(s.stored(1, QStringLiteral("Nom")).toString(), stored);
 }
 
 void TstDataControls::ctrlDeleteAsks_data()
