@@ -23,6 +23,9 @@ bool isPercent(QChar c) { return c == u'%' || c.unicode() == 0x066A || c.unicode
 
 bool isRightToLeft(QChar::Direction d) { return d == QChar::DirR || d == QChar::DirAL; }
 
+bool isLatinLetter(QChar c) { return c.isLetter() && c.script() == QChar::Script_Latin; }
+bool isBlank(QChar c) { return c == u' ' || c.unicode() == 0x00A0 || c.unicode() == 0x202F; }
+
 // Direction of the character at i, surrogate pairs read as one code point.
 QChar::Direction directionAt(const QString& s, qsizetype i)
 {
@@ -34,24 +37,40 @@ QChar::Direction directionAt(const QString& s, qsizetype i)
     return c.direction();
 }
 
-qsizetype skipDigits(const QString& s, qsizetype i)
+// End of the group of digits and Latin letters that starts at i ("3346124A15"); `latin` tells
+// whether it holds a letter.
+qsizetype skipGroup(const QString& s, qsizetype i, bool& latin)
 {
-    while (i < s.size() && s.at(i).isDigit())
+    latin = false;
+    while (i < s.size() && (s.at(i).isDigit() || isLatinLetter(s.at(i)))) {
+        latin = latin || !s.at(i).isDigit();
         ++i;
+    }
     return i;
 }
 
-// End of the value that starts at `start` (a digit, or a sign before one).
+// End of the value that starts at `start` (a digit, or a sign before one): groups of digits and
+// Latin letters joined by up to three separators, as in "26/00-3346124A15". Blanks join only
+// groups of digits ("025 58 13 47"): a word after a number ("12 Janvier") stays a word of the
+// sentence.
 qsizetype valueEnd(const QString& s, qsizetype start)
 {
-    qsizetype end = skipDigits(s, isSign(s.at(start)) ? start + 1 : start);
+    bool latin = false;
+    qsizetype end = skipGroup(s, isSign(s.at(start)) ? start + 1 : start, latin);
     for (;;) {
         qsizetype k = end;
-        while (k < s.size() && k - end < 3 && isJoiner(s.at(k)))
+        bool blank = false;
+        while (k < s.size() && k - end < 3 && isJoiner(s.at(k))) {
+            blank = blank || isBlank(s.at(k));
             ++k;
-        if (k == end || k >= s.size() || !s.at(k).isDigit())
+        }
+        bool nextLatin = false;
+        const qsizetype next = k < s.size() ? skipGroup(s, k, nextLatin) : k;
+        const bool joins = k > end && next > k && !(blank && (latin || nextLatin));
+        if (!joins)
             return end < s.size() && isPercent(s.at(end)) ? end + 1 : end;
-        end = skipDigits(s, k);
+        end = next;
+        latin = nextLatin;
     }
 }
 

@@ -16,13 +16,16 @@ inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 
 // The text as it is to be drawn in a paragraph of direction `base`: every value that the
 // bidirectional algorithm would take apart or turn round is wrapped in a left-to-right isolate.
-// A value is a run of digits, groups of digits joined by up to three of "-", "/", ".", ",", ":"
-// and blanks, with a sign directly before it (not a dash that also closes it, as in the page
-// number "-16-") and a percent sign directly after it ("97.14%"). It is wrapped when the letter before it (or the paragraph, when none is) is
-// right-to-left, and left alone when it touches a Latin letter ("T2", "CCP 0012"), which holds it
-// left to right already. Isolates already in the text are kept as they are, so that applying it
-// twice changes nothing. Text without right-to-left letters in a left-to-right paragraph comes
-// back unchanged.
+// A value starts with a digit: groups of digits and Latin letters joined by up to three of "-",
+// "/", ".", ",", ":" and blanks (a blank joins groups of digits only), with a sign directly before
+// it (not a dash that also closes it, as in the page number "-16-") and a percent sign directly
+// after it ("97.14%"). So identifiers that mix digits, Latin letters and separators (the trade
+// register "26/00-3346124A15", cheque and bank numbers) read as stored, not "3346124A15-26/00".
+// A value is wrapped when the letter before it (or the paragraph, when none is) is right-to-left;
+// after a Latin letter ("T2", "CCP 0012", a French line) the value is left alone, the letter
+// holding it left to right already. Isolates already in the text are kept as they are, so that
+// applying it twice changes nothing. Text without right-to-left letters in a left-to-right
+// paragraph comes back unchanged.
 QString isolateValues(const QString& text, Qt::LayoutDirection base = Qt::RightToLeft);
 
 // The text without directional isolates (U+2066 to U+2069): the stored form of a drawn text.

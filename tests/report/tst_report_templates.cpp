@@ -179,10 +179,10 @@ std::vector<PlacedTemplate> placeShippedTemplates(const QString& source)
     return out;
 }
 
-// The digits and separators of a shaped line as drawn, left to right.
+// The digits, Latin letters and separators of a shaped line as drawn, left to right.
 QString drawnLeftToRight(const ShapedLine& line)
 {
-    static const QString probe = u"0123456789-/:.,"_s;
+    static const QString probe = u"0123456789-/:.,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_s;
     std::vector<std::pair<double, QChar>> glyphs;
     for (const QGlyphRun& run : line.runs) {
         const QList<quint32> known = run.rawFont().glyphIndexesForString(probe);

@@ -41,7 +41,20 @@ void TstBidi::isolateValues_data()
     QTest::newRow("arabic in ltr paragraph") << u"الهاتف 025 58"_s << false << u"الهاتف <025 58>"_s;
     QTest::newRow("french line") << u"Né le 14-12-1980 à Oran"_s << true << u"Né le 14-12-1980 à Oran"_s;
     QTest::newRow("after a latin word") << u"الحساب CCP 0012345 مفتاح 12"_s << true << u"الحساب CCP 0012345 مفتاح <12>"_s;
-    QTest::newRow("joined to a latin letter") << u"الباب الثاني T2 و 2T"_s << true << u"الباب الثاني T2 و 2T"_s;
+    QTest::newRow("after a latin letter") << u"الباب الثاني T2 و 2T"_s << true << u"الباب الثاني T2 و <2T>"_s;
+    // Identifiers that mix digits, Latin letters and separators read as stored.
+    QTest::newRow("trade register") << u"رقم السجل التجاري : 26/00-3346124A15"_s << true
+                                    << u"رقم السجل التجاري : <26/00-3346124A15>"_s;
+    QTest::newRow("letters after a separator") << u"صك رقم 0012345/B بتاريخ 14-12-2026"_s << true
+                                               << u"صك رقم <0012345/B> بتاريخ <14-12-2026>"_s;
+    QTest::newRow("number then a latin word") << u"المرجع 12-bis"_s << true << u"المرجع <12-bis>"_s;
+    QTest::newRow("identifier, ltr paragraph") << u"RC 26/00-3346124A15 الممون"_s << false
+                                               << u"RC 26/00-3346124A15 الممون"_s;
+    QTest::newRow("identifier after a latin word") << u"الحساب RIB 26/00-3346124A15"_s << true
+                                                   << u"الحساب RIB 26/00-3346124A15"_s;
+    QTest::newRow("a blank does not join a word") << u"يوم 12 Janvier 2026"_s << true << u"يوم <12> Janvier 2026"_s;
+    QTest::newRow("french line with an identifier") << u"Registre 26/00-3346124A15 du 14-12-2026"_s << true
+                                                    << u"Registre 26/00-3346124A15 du 14-12-2026"_s;
     QTest::newRow("already isolated") << u"في: <14-12-2026>"_s << true << u"في: <14-12-2026>"_s;
     QTest::newRow("no digits") << u"المسير المالي"_s << true << u"المسير المالي"_s;
     QTest::newRow("empty") << QString() << true << QString();
