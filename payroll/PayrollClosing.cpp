@@ -59,12 +59,18 @@ void bonusStatement(Run& run)
     const Currency reducedNet = reduced - reducedContribution - reducedTax;
     const Currency absence = fullNet - reducedNet;
 
-    t.Total = bonus.toDouble();
-    t.R_ss = contribution.toDouble();
-    t.R_irg = incomeTax.toDouble();
-    t.Abs = absence.toDouble();
-    const Currency deductions = absence + contribution + incomeTax;
-    run.result.bonus = BonusTexts{money(bonus), money(bonus), money(deductions), money(bonus - deductions)};
+    // The statement prints each line to the cent: its totals are made of the printed lines, so
+    // that the deductions add up to their total and the net is the gross less that total.
+    const Currency gross = cents(bonus);
+    const Currency printedContribution = cents(contribution);
+    const Currency printedTax = cents(incomeTax);
+    const Currency printedAbsence = cents(absence);
+    t.Total = gross.toDouble();
+    t.R_ss = printedContribution.toDouble();
+    t.R_irg = printedTax.toDouble();
+    t.Abs = printedAbsence.toDouble();
+    const Currency deductions = printedAbsence + printedContribution + printedTax;
+    run.result.bonus = BonusTexts{money(gross), money(gross), money(deductions), money(gross - deductions)};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TstPayroll.h"
 
 using namespace payroll;
+using namespace Qt::StringLiterals;
 using namespace payroll::testing;
 
 namespace {
@@ -268,43 +269,63 @@ void TstClosing::yearlyStatement()
 
 void TstClosing::bonusStatement_data()
 {
+    QTest::addColumn<double>("mark");
     QTest::addColumn<int>("absRend");
     QTest::addColumn<bool>("zone");
+    QTest::addColumn<double>("bonus");
+    QTest::addColumn<double>("rSs");
     QTest::addColumn<double>("rIrg");
     QTest::addColumn<double>("abs");
+    QTest::addColumn<QString>("gross");
+    QTest::addColumn<QString>("deductions");
     QTest::addColumn<QString>("net");
+    // Each line is brought to cents as it prints; the total of the deductions is the sum of the
+    // printed lines and the net is the printed gross less that total.
     // Mark 40 on base 49,995: quarter bonus 40 % × 49,995 × 3 = 59,994.00, contribution 5,399.46,
-    // tax (59,994 − 5,399.46) × 10 % = 5,459.454, net 49,135.086.
-    QTest::newRow("no absence") << 0 << false << 5459.454 << 0.0 << QStringLiteral("49,135.09");
-    // 9 days of 90 take one tenth of the net: 4,913.5086.
-    QTest::newRow("9 days absent") << 9 << false << 5459.454 << 4913.5086 << QStringLiteral("44,221.58");
-    QTest::newRow("zone: tax halved") << 0 << true << 2729.727 << 0.0 << QStringLiteral("51,864.81");
+    // tax (59,994 − 5,399.46) × 10 % = 5,459.454, printed 5,459.45.
+    QTest::newRow("no absence") << 40.0 << 0 << false << 59994.0 << 5399.46 << 5459.45 << 0.0
+                                << u"59,994.00"_s << u"10,858.91"_s << u"49,135.09"_s;
+    // 9 days of 90 take one tenth of the net: 4,913.5086, printed 4,913.51.
+    QTest::newRow("9 days absent") << 40.0 << 9 << false << 59994.0 << 5399.46 << 5459.45 << 4913.51
+                                   << u"59,994.00"_s << u"15,772.42"_s << u"44,221.58"_s;
+    QTest::newRow("zone: tax halved") << 40.0 << 0 << true << 59994.0 << 5399.46 << 2729.73 << 0.0
+                                      << u"59,994.00"_s << u"8,129.19"_s << u"51,864.81"_s;
+    // Mark 20, 10 days: 2,699.73 + 2,729.727 + 2,729.727 = 8,159.184 would print 8,159.18 under
+    // lines that add up to 8,159.19.
+    QTest::newRow("lines rounded up, total of the lines") << 20.0 << 10 << false << 29997.0 << 2699.73 << 2729.73
+                                                          << 2729.73 << u"29,997.00"_s << u"8,159.19"_s << u"21,837.81"_s;
 }
 
 void TstClosing::bonusStatement()
 {
+    QFETCH(double, mark);
     QFETCH(int, absRend);
     QFETCH(bool, zone);
+    QFETCH(double, bonus);
+    QFETCH(double, rSs);
     QFETCH(double, rIrg);
     QFETCH(double, abs);
+    QFETCH(QString, gross);
+    QFETCH(QString, deductions);
     QFETCH(QString, net);
     ReferenceTables tables = tablesWithBase(1111);
     tables.institution.primeZon = zone ? 40 : 0;
     Employee e = worker(0);
     e.fonction = QStringLiteral("مقتصد");
-    e.primeRend = 40;
+    e.primeRend = mark;
     e.absRend = absRend;
     Context c = slipContext(QDate(2025, 3, 1));
     c.flags.BonusStatementMode = true;
     c.otherDeduction = 300;
     const PayResult r = PayrollEngine(tables).compute(e, slipElements(), c);
-    QCOMPARE(r.amounts.QuarterBonus.toDouble(), 59994.0);
-    QCOMPARE(r.totals.Total, Amount(59994.0));
-    QCOMPARE(r.totals.R_ss, Amount(5399.46));
+    QCOMPARE(r.amounts.QuarterBonus.toDouble(), bonus);
+    QCOMPARE(r.totals.Total, Amount(bonus));
+    QCOMPARE(r.totals.R_ss, Amount(rSs));
     QCOMPARE(r.totals.R_irg, Amount(rIrg));
     QCOMPARE(r.totals.Abs, Amount(abs));
     QCOMPARE(r.amounts.OtherDeduction.toDouble(), 0.0);
-    QCOMPARE(r.bonus.bonus, QStringLiteral("59,994.00"));
-    QCOMPARE(r.bonus.gross, QStringLiteral("59,994.00"));
+    QCOMPARE(r.bonus.bonus, gross);
+    QCOMPARE(r.bonus.gross, gross);
+    QCOMPARE(r.bonus.deductions, deductions);
     QCOMPARE(r.bonus.net, net);
 }

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -287,6 +288,54 @@ void TstForm7::bonusStatementAfterTickAllThenUntick()
     QCOMPARE(fx::textOf(sheets[1], u"Memo32"_s), u"5"_s);
     QCOMPARE(fx::textOf(sheets[1], u"Memo21"_s), u"35.5"_s);
     QVERIFY(!program->employe().Filtered());
+}
+
+void TstForm7::bonusTotalsAreTheSumOfTheirPrintedLines()
+{
+    // Marks and absences of a quarter for the three employees, three at a time: the lines of
+    // the statements fall on every side of the cent.
+    const std::pair<double, int> marks[] = {{20, 10}, {30, 7}, {35.5, 3}, {37, 10}, {40, 9}, {25.5, 2},
+                                            {20, 2}, {38, 6}, {33.25, 13}, {40, 0}, {15, 21}, {28, 17}};
+    form->configureBonusStatements();
+    form->runActivation();
+    db::TableObject& e = program->employe();
+    // "#,##0.00" as cents.
+    auto cents = [](const QString& printed) -> qint64 {
+        static const QRegularExpression amount(u"^\\d{1,3}(,\\d{3})*\\.\\d\\d$"_s);
+        return amount.match(printed).hasMatch() ? QString(printed).remove(u',').remove(u'.').toLongLong() : -1;
+    };
+    for (size_t round = 0; round < std::size(marks) / 3; ++round) {
+        for (int number = 1; number <= 3; ++number) {
+            QVERIFY(e.Locate(u"N°"_s, number));
+            e.Edit();
+            e.FieldByName(u"Prime_Rend"_s)->setValue(marks[round * 3 + size_t(number) - 1].first);
+            e.FieldByName(u"Abs_Rend"_s)->setValue(marks[round * 3 + size_t(number) - 1].second);
+            e.Post();
+        }
+        Capture::clear();
+        form->CheckBox4->setChecked(false);
+        form->CheckBox4->setChecked(true);
+        form->BitBtn1->click();
+        const auto sheets = printedSheets();
+        QCOMPARE(int(sheets.size()), 3);
+        for (const fx::SheetTexts& s : sheets) {
+            const QString name = fx::textOf(s, u"Memo9"_s);
+            const qint64 contribution = cents(fx::textOf(s, u"Memo28D"_s));
+            const qint64 tax = cents(fx::textOf(s, u"Memo30D"_s));
+            const qint64 absence = cents(fx::textOf(s, u"Memo33D"_s));
+            const qint64 deductions = cents(fx::textOf(s, u"Memo26"_s));
+            const qint64 gross = cents(fx::textOf(s, u"Memo8"_s));
+            const qint64 net = cents(fx::textOf(s, u"Memo31"_s));
+            QVERIFY2(contribution > 0 && tax > 0 && absence >= 0 && gross > 0, qPrintable(name));
+            QVERIFY2(contribution + tax + absence == deductions,
+                     qPrintable(u"%1: %2 + %3 + %4 printed as %5"_s.arg(name, fx::textOf(s, u"Memo28D"_s),
+                                                                      fx::textOf(s, u"Memo30D"_s),
+                                                                      fx::textOf(s, u"Memo33D"_s),
+                                                                      fx::textOf(s, u"Memo26"_s))));
+            QVERIFY2(gross - deductions == net, qPrintable(name));
+            QCOMPARE(fx::textOf(s, u"Memo29"_s), fx::textOf(s, u"Memo8"_s));
+        }
+    }
 }
 
 void TstForm7::printRefusals()

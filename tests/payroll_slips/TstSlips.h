@@ -27,6 +27,7 @@ private Q_SLOTS:
     void deductionForOneTickedEmployee();
     void tickRules();
     void bonusStatementAfterTickAllThenUntick();
+    void bonusTotalsAreTheSumOfTheirPrintedLines();
     void printRefusals();
     void employeeWithoutPayElements();
     void employeesOutsideTheGrid_data();
