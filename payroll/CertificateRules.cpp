@@ -131,4 +131,15 @@ QString unbrokenServicePeriod(const QDate& start, const QDate& lastWorkingDay)
     return documentDate(start) + u"  إلى: "_s + documentDate(lastWorkingDay);
 }
 
+QString invertedPeriodMessage(const QDate& lastWorkingDay, const QDate& resumption, const QDate& start)
+{
+    if (resumption.addDays(-1) < lastWorkingDay.addDays(1))
+        return u"لا يمكن طباعة الشهادة : فترة عدم تقاضي الأجر من "_s + unpaidPeriod(lastWorkingDay, resumption) +
+               u" تنتهي قبل أن تبدأ.\nأدخل تاريخ آخر يوم عمل و تاريخ إستئناف العمل بعده بيومين على الأقل، ثم أعد الطباعة."_s;
+    if (start > lastWorkingDay)
+        return u"لا يمكن طباعة الشهادة : فترة عدم الإنقطاع عن العمل من "_s + unbrokenServicePeriod(start, lastWorkingDay) +
+               u" تنتهي قبل أن تبدأ.\nإختر سبب الغياب من جديد و أدخل تاريخ بداية لا يتجاوز آخر يوم عمل، ثم أعد الطباعة."_s;
+    return {};
+}
+
 } // namespace payroll::certificates

@@ -80,4 +80,10 @@ QString unpaidPeriod(const QDate& lastWorkingDay, const QDate& resumption);
 // The period without interruption of page 4: the typed start to the last working day.
 QString unbrokenServicePeriod(const QDate& start, const QDate& lastWorkingDay);
 
+// The attestations' periods read forwards: the unpaid period ends on or after its first day
+// (the resumption at least two days after the last working day), and the period without
+// interruption starts on or before the last working day. Empty when both do; otherwise the
+// warning that refuses the print, naming the period and what to change.
+QString invertedPeriodMessage(const QDate& lastWorkingDay, const QDate& resumption, const QDate& start);
+
 } // namespace payroll::certificates

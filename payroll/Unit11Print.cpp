@@ -48,6 +48,15 @@ void TForm11::BitBtn3Click()
     fields.reasonChosen = ComboBox3->currentIndex() >= 0;
     fields.startDate = Edit6->text();
     const rules::PrintInputs inputs = rules::checkPrintInputs(fields);
+    // The attestations never print a period that ends before it starts.
+    if (fields.reasonChosen) {
+        const QString inverted =
+            rules::invertedPeriodMessage(DateTimePicker3->date(), DateTimePicker4->date(), inputs.startDate);
+        if (!inverted.isEmpty()) {
+            ui::showWarning(inverted);
+            return;
+        }
+    }
 
     TDataModule1& dm = *DataModule1;
     db::TableObject& employe = *dm.ADOTable1;

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void categoryOutsideTheGrid();
     void boxesKeepTheChoices();
     void dateWarning();
+    void invertedPeriodsRefused_data();
+    void invertedPeriodsRefused();
     void nameSearchTakesTypedCharactersLiterally();
     void navigationDoesNotChangeThePrintedEmployee();
     void scrollingNote();

@@ -272,6 +272,13 @@ void TstForm11::badInputsChangeNothing()
     if (!day.isEmpty())
         fx::typeInto(p.form->ComboBox1, u"5"_s);
     p.form->Edit6->setText(u"01-04-2024"_s);
+    if (!startDate.isEmpty()) {
+        // The attestations' periods read forwards.
+        fx::clickCheck(p.form->CheckBox1);
+        fx::typeDate(p.form->DateTimePicker3, QDate(2024, 5, 15));
+        fx::clickCheck(p.form->CheckBox2);
+        fx::typeDate(p.form->DateTimePicker4, QDate(2024, 5, 20));
+    }
     p.boxes.clear();
     fx::print(p);
     QCOMPARE(p.boxes.texts(), QStringList());
@@ -343,6 +350,7 @@ void TstForm11::boxesKeepTheChoices()
     fx::clickCheck(p.form->CheckBox2);
     fx::typeDate(p.form->DateTimePicker4, QDate(2023, 8, 22));
     fx::clickCheck(p.form->RadioButton3);
+    p.boxes.input(u"01-07-2023"_s);
     p.boxes.input(u"01-08-2023"_s);
     fx::pickItem(p.form->ComboBox3, 1);
     QCOMPARE(p.boxes.shown().size(), 2); // each reason passed on the way asks for the date
@@ -351,7 +359,7 @@ void TstForm11::boxesKeepTheChoices()
     QCOMPARE(box.title, u"عدم الإنقطاع عن العمل"_s);
     QCOMPARE(box.text, u":إبتداءا من التاريخ"_s);
     QCOMPARE(box.defaultValue, text::formatDate(u"dd-mm-yyyy"_s, text::today()));
-    QCOMPARE(p.form->Edit6->text(), text::formatDate(u"dd-mm-yyyy"_s, text::today()));
+    QCOMPARE(p.form->Edit6->text(), u"01-08-2023"_s);
 
     auto state = [&] {
         const TForm11& f = *p.form;
@@ -410,6 +418,67 @@ void TstForm11::dateWarning()
     QTRY_VERIFY(!calendar->isVisible());
     QTRY_COMPARE(p.messages(), QStringList{TForm11::dateErrorMessage()});
     QCOMPARE(p.form->DateTimePicker4->date(), QDate(2025, 3, 11));
+}
+
+void TstForm11::invertedPeriodsRefused_data()
+{
+    QTest::addColumn<QDate>("lastDay");  // typed with its box ticked; invalid: the box left unticked
+    QTest::addColumn<QDate>("resumed");  // likewise
+    QTest::addColumn<QString>("start");  // the answer of the reason's box
+    QTest::addColumn<QString>("message"); // empty: printed
+    // Today is 15-06-2025: both pickers show it, the absence would end the day before it starts.
+    QTest::newRow("reason chosen, dates not ticked")
+        << QDate() << QDate() << u"01-09-2024"_s
+        << u"لا يمكن طباعة الشهادة : فترة عدم تقاضي الأجر من 16 جوان 2025  إلى: 14 جوان 2025 تنتهي قبل أن تبدأ.\n"
+           u"أدخل تاريخ آخر يوم عمل و تاريخ إستئناف العمل بعده بيومين على الأقل، ثم أعد الطباعة."_s;
+    QTest::newRow("work resumed the next day")
+        << QDate(2025, 3, 10) << QDate(2025, 3, 11) << u"01-09-2024"_s
+        << u"لا يمكن طباعة الشهادة : فترة عدم تقاضي الأجر من 11 مارس 2025  إلى: 10 مارس 2025 تنتهي قبل أن تبدأ.\n"
+           u"أدخل تاريخ آخر يوم عمل و تاريخ إستئناف العمل بعده بيومين على الأقل، ثم أعد الطباعة."_s;
+    QTest::newRow("start after the last working day")
+        << QDate(2025, 3, 10) << QDate(2025, 3, 20) << u"15-03-2025"_s
+        << u"لا يمكن طباعة الشهادة : فترة عدم الإنقطاع عن العمل من 15 مارس 2025  إلى: 10 مارس 2025 تنتهي قبل أن تبدأ.\n"
+           u"إختر سبب الغياب من جديد و أدخل تاريخ بداية لا يتجاوز آخر يوم عمل، ثم أعد الطباعة."_s;
+    QTest::newRow("one day of absence") << QDate(2025, 3, 10) << QDate(2025, 3, 12) << u"10-03-2025"_s << QString();
+}
+
+void TstForm11::invertedPeriodsRefused()
+{
+    QFETCH(QDate, lastDay);
+    QFETCH(QDate, resumed);
+    QFETCH(QString, start);
+    QFETCH(QString, message);
+    fx::Program& p = *program;
+    fx::chooseEmployee(p, 1);
+    fx::choosePeriod(p, 2025, 0, 2);
+    fx::print(p);
+    const QStringList lines = p.storedLines();
+    if (lastDay.isValid()) {
+        fx::clickCheck(p.form->CheckBox1);
+        fx::typeDate(p.form->DateTimePicker3, lastDay);
+        fx::clickCheck(p.form->CheckBox2);
+        fx::typeDate(p.form->DateTimePicker4, resumed);
+    }
+    p.boxes.input(start);
+    fx::pickItem(p.form->ComboBox3, 0);
+    p.boxes.clear();
+    fx::print(p);
+
+    if (message.isEmpty()) {
+        QCOMPARE(p.messages(), QStringList());
+        QCOMPARE(int(Capture::documents().size()), 2);
+        const report::CapturedDocument& doc = Capture::documents().back();
+        QCOMPARE(doc.texts(u"Memo98"_s), QStringList{u"11 مارس 2025  إلى: 11 مارس 2025"_s});
+        QCOMPARE(doc.texts(u"Memo99"_s), QStringList{u"10 مارس 2025  إلى: 10 مارس 2025"_s});
+        return;
+    }
+    // Refused before anything is computed or shown.
+    QCOMPARE(p.messages(), QStringList{message});
+    QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Warning);
+    QCOMPARE(int(Capture::documents().size()), 1);
+    QCOMPARE(p.storedLines(), lines);
+    QVERIFY(Modes.AtsMode);
+    QCOMPARE(p.dm().Nomen->MasterFields(), u"Code"_s);
 }
 
 void TstForm11::nameSearchTakesTypedCharactersLiterally()
