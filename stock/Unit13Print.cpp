@@ -21,53 +21,22 @@ const stock::invoice::HeaderLayout kInvoiceHeader{
     u"frxDBDataset24Titre"_s,
     {u"Memo2"_s, u"Memo12"_s, u"Memo13"_s, u"Memo14"_s, u"Memo15"_s, u"Memo16"_s, u"Memo1"_s, u"Memo17"_s}};
 
-// While the invoice is prepared and shown, the vouchers hold the printed one and the suppliers
-// its supplier; afterwards both are unfiltered and the vouchers stand on the printed one again,
-// also after an error.
-class InvoiceScope
-{
-public:
-    InvoiceScope(db::TableObject& vouchers, db::TableObject& suppliers, qint64 number)
-        : vouchers(vouchers), suppliers(suppliers), number(number)
-    {
-    }
-    ~InvoiceScope()
-    {
-        try {
-            suppliers.setFiltered(false);
-            vouchers.setFiltered(false);
-            vouchers.Locate(u"N°_BL"_s, number);
-        } catch (...) {
-        }
-    }
-    InvoiceScope(const InvoiceScope&) = delete;
-    InvoiceScope& operator=(const InvoiceScope&) = delete;
-
-private:
-    db::TableObject& vouchers;
-    db::TableObject& suppliers;
-    qint64 number;
-};
-
 } // namespace
 
 void TForm13::BitBtn5Click()
 {
-    TDataModule1& d = *DataModule1;
-    db::TableObject& vouchers = *d.Bon_L;
-    if (vouchers.IsEmpty())
+    if (headers().IsEmpty())
         return;
-    const qint64 number = vouchers.FieldByName(u"N°_BL"_s)->AsLargeInt();
+    TDataModule1& d = *DataModule1;
+    const qint64 number = shownVoucherNumber();
     // A voucher without lines is not invoiced.
-    if (d.Bon_ligne->IsEmpty())
+    if (lines().IsEmpty())
         throw text::Error(stock::emptyVoucherMessage(number));
-    const QString supplierName = vouchers.FieldByName(u"Fourn"_s)->AsString();
+    const QString supplierName = headers().FieldByName(u"Fourn"_s)->AsString();
     const std::optional<stock::Supplier> supplier = stock::findSupplier(*d.ADOconnection1, supplierName);
 
-    InvoiceScope scope(vouchers, *d.Fourn, number);
-    vouchers.setFiltered(false);
-    vouchers.setFilter(stock::voucherFilter(u"N°_BL"_s, number));
-    vouchers.setFiltered(true);
+    // The suppliers hold the voucher's supplier while the invoice is shown.
+    OneVoucherShown shown(*this, number, d.Fourn);
     d.Fourn->setFiltered(false);
     d.Fourn->setFilter(db::FilterBuilder().where(u"Fourn"_s, u"="_s, supplierName).text());
     d.Fourn->setFiltered(true);

@@ -3,35 +3,15 @@
 // its header, its current line and the grid of its lines; every line recorded, changed or deleted
 // moves the stock of its article (stock/StockMovements.h), never below what is on hand. Prints
 // the voucher the receiver signs.
-#include "platform/report/Report.h"
-#include "platform/ui/Form.h"
+#include "stock/UnitVouchers.h"
 
 #include <memory>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolBar;
-class QToolButton;
-class QWidget;
 
 namespace Ui {
 class TForm14;
 }
 
-namespace stock {
-struct VoucherTables;
-}
-
-namespace ui {
-class DBGrid;
-class DatePicker;
-class ScrollingNotice;
-} // namespace ui
-
-class TForm14 : public ui::Form
+class TForm14 : public TVoucherForm
 {
     Q_OBJECT
 
@@ -39,83 +19,37 @@ public:
     explicit TForm14(QWidget* parent = nullptr);
     ~TForm14() override;
 
-    QLabel* Label8;
-    ui::DBGrid* DBGrid1;
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;
-    QComboBox* ComboBox3;
-    ui::DatePicker* DateTimePicker1;
-    QPushButton* BitBtn1;
-    QGroupBox* GroupBox2;
-    QComboBox* ComboBox2;
-    QLineEdit *Edit3, *Edit5, *Edit2, *Edit4;
-    QPushButton *BitBtn3, *BitBtn4;
-    QToolBar *ToolBar1, *ToolBar2;
-    QToolButton *ToolButton1, *ToolButton3, *ToolButton5, *ToolButton7, *ToolButton9, *ToolButton11,
-        *ToolButton13, *ToolButton15;
-    QToolButton *ToolButton8, *ToolButton10, *ToolButton12, *ToolButton14, *ToolButton16, *ToolButton17,
-        *ToolButton18, *ToolButton20;
-    QWidget* Panel1;
-    QPushButton *BitBtn5, *BitBtn2;
-    QLineEdit* Edit9;
-    ui::DatePicker* DateTimePicker2;
-    QWidget* Panel4;
-    QLabel* Label20;
-    ui::ScrollingNotice* Timer1;
-
-    report::Report frxReport1; // the exit voucher
+    QLineEdit *Edit2, *Edit4; // "المخزون", the direction
+    QLineEdit* Edit9;         // hidden: the category of the article issued
 
     // Modes of the window; at most one is on.
-    bool ExitAddVoucherMode = false;
-    bool ExitSearchMode = false;
-    bool ExitChangeLineMode = false;
-    bool ExitAddLineMode = false;
+    bool& ExitAddVoucherMode = addVoucherMode;
+    bool& ExitSearchMode = searchMode;
+    bool& ExitChangeLineMode = changeLineMode;
+    bool& ExitAddLineMode = addLineMode;
 
-    // Handlers, named as the window's events.
-    void ToolButton9Click(); // new voucher
-    void BitBtn1Click();     // save the header
-    void ComboBox2Enter();
-    void ComboBox2Change();
-    void ComboBox2Exit();
-    void Edit3Exit();               // quantity against the stock
-    void BitBtn3Click();            // record the line
-    void ToolButton17Click();       // add lines
-    void ToolButton16Click();       // change the line
-    void ToolButton18Click();       // delete the line
-    void ToolButton11Click();       // delete the voucher
-    void BitBtn4Click();            // finish
-    void ToolButton15Click();       // cancel (both cancel buttons)
-    void ToolButton13Click();       // search
-    void Edit1KeyPress();           // Enter in the number field
-    void VoucherMoved();            // voucher tool bar
-    void LineMoved();               // line tool bar
-    void GridMoved();               // grid events
-    void BitBtn5Click();            // print the voucher
-    void BitBtn2Click();            // close
-
-    static QString numberInUseWarning(); // "هذا الرقم موجود من قبل"
+    // Handlers of this window, named as its events.
+    void ToolButton9Click() override; // new voucher
+    void ComboBox2Enter() override;
+    void ComboBox2Change() override;
+    void ComboBox2Exit() override;
+    void Edit3Exit();                  // quantity against the stock
+    void ToolButton17Click() override; // add lines
+    void ToolButton16Click() override; // change the line
+    void ToolButton18Click() override; // delete the line
+    void ToolButton11Click() override; // delete the voucher
+    void ToolButton13Click() override; // search
+    void LineMoved() override;
+    void BitBtn5Click() override; // print the voucher
 
 protected:
-    void FormActivate() override;
-    bool FormCloseQuery() override;
-    void FormClose() override;
-    void FormClick() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QStringList parties() override;
+    void displayOwnLine(db::TableObject* lines, bool withNumber) override;
+    bool lineComplete() override;
+    bool recordLine(bool adding, const QString& designation) override;
+    bool ownBoxKept() const override { return true; }
 
 private:
-    void wireControls();
-    void setMode(bool* mode);
-    void enableVoucherButtons();
-    void showLines(bool shown);
-    void display();
-    // "المخزون": the stock on hand of the article named in the line's designation, "0"
-    // for none. It follows every change of the designation, typed or shown, and every movement.
-    void showStock();
-    // Stock reopened after a movement, and the box with it.
-    void stockMoved();
-    void resetFields(bool toToday);
-    stock::VoucherTables tables();
-
     std::unique_ptr<Ui::TForm14> form;
 };
 

@@ -67,9 +67,10 @@ QString voucherFilter(const QString& numberField, qint64 number)
     return db::FilterBuilder().where(numberField, u"="_s, number).text();
 }
 
-bool exitVoucherNumberInUse(db::Connection& connection, qint64 number)
+bool voucherNumberInUse(db::Connection& connection, const QString& table, const QString& numberField,
+                        qint64 number)
 {
-    return db::countRows(connection, u"Bon_Sort"_s, {{u"N°_BS"_s, number}}) > 0;
+    return db::countRows(connection, table, {{numberField, number}}) > 0;
 }
 
 } // namespace stock

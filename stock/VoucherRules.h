@@ -47,7 +47,8 @@ QString exitAttestation(const std::optional<Receiver>& employee, const QString& 
 // "N°_BL = 7": the one voucher of that number (numbers compared as numbers).
 QString voucherFilter(const QString& numberField, qint64 number);
 
-// Does another exit voucher already bear this number?
-bool exitVoucherNumberInUse(db::Connection& connection, qint64 number);
+// Does a voucher of `table` ("Bon_L", "Bon_Sort") already bear this number in `numberField`?
+bool voucherNumberInUse(db::Connection& connection, const QString& table, const QString& numberField,
+                        qint64 number);
 
 } // namespace stock

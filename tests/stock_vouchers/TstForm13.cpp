@@ -27,46 +27,21 @@ using fx::type;
 
 namespace {
 
-std::unique_ptr<fx::Program> program;
 const QDate kToday(2025, 10, 15);
-
-fx::Program& start()
-{
-    program = std::make_unique<fx::Program>();
-    return *program;
-}
-
-TForm13& window()
-{
-    return *Form13;
-}
+using fx::selectAll;
+using fx::start;
 
 int gridRows()
 {
-    return Form13->DBGrid1->model() ? Form13->DBGrid1->model()->rowCount() : 0;
+    return fx::gridRows(Form13->DBGrid1);
 }
 
 db::Value lineValue(int voucher, const QString& designation, const QString& column)
 {
-    db::TableReader r(program->conn(), u"Bon_Ligne"_s, [&](const db::TableReader& row) {
-        return db::toInteger(row.value(u"N°_BL"_s)) == voucher &&
-               db::toText(row.value(u"Désignation"_s)) == designation;
-    });
-    return r.next() ? r.value(column) : db::Value();
-}
-
-// Selects the text of the focused line edit, as a double click or Ctrl+A does.
-void selectAll()
-{
-    QTest::keyClick(fx::focused(), Qt::Key_A, Qt::ControlModifier);
+    return fx::lineValue(fx::Lines::Entry, voucher, designation, column);
 }
 
 } // namespace
-
-void TstForm13::cleanup()
-{
-    program.reset();
-}
 
 void TstForm13::activationShowsTheLatestVoucher()
 {
@@ -80,10 +55,7 @@ void TstForm13::activationShowsTheLatestVoucher()
     // Same date as voucher 2, stored after it: the last stored of the latest date is shown.
     p.addEntryVoucher(4, QDate(2025, 10, 5), u"شركة الهضاب"_s);
     p.addEntryLine(4, u"زيت المائدة"_s, fx::food(), 12, 1234.5);
-    p.reopenAll();
-    fx::showWindow(Form13);
-
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QCOMPARE(w.Edit1->text(), u"4"_s);
     QCOMPARE(w.ComboBox3->currentText(), u"شركة الهضاب"_s);
     QCOMPARE(w.DateTimePicker1->date(), QDate(2025, 10, 5));
@@ -117,8 +89,7 @@ void TstForm13::activationShowsTheLatestVoucher()
 void TstForm13::firstVoucherOfAnEmptyTable()
 {
     fx::Program& p = start();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QCOMPARE(w.Edit1->text(), QString());
     fx::click(w.ToolButton9);
     QVERIFY(w.EntryAddVoucherMode);
@@ -135,8 +106,7 @@ void TstForm13::firstVoucherOfAnEmptyTable()
 void TstForm13::headerRefusals()
 {
     fx::Program& p = start();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton9);
 
     // A supplier without category.
@@ -183,13 +153,10 @@ void TstForm13::enterWalkRecordsLines()
     text::TodayOverride today(kToday);
     fx::Program& p = start();
     p.addArticle(u"قلم أزرق"_s, fx::office(), 10, 25, 1);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
 
     fx::click(w.ToolButton9);
-    type(u"مؤسسة النور"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"مؤسسة النور"_s);
     QCOMPARE(fx::focused(), w.DateTimePicker1);
     key(Qt::Key_Return);
     QCOMPARE(fx::focused(), w.BitBtn1);
@@ -199,15 +166,12 @@ void TstForm13::enterWalkRecordsLines()
     QVERIFY(!w.DBGrid1->isEnabled());
 
     // A new article: the next number of its category, the category's letter.
-    type(u"دفتر 96 صفحة"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"دفتر 96 صفحة"_s);
     QCOMPARE(fx::focused(), w.Edit2);
     QCOMPARE(w.Edit5->text(), u"C2"_s);
-    type(u"100"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"100"_s);
     QCOMPARE(fx::focused(), w.Edit3);
-    type(u"3"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"3"_s);
     QCOMPARE(fx::focused(), w.BitBtn3);
     key(Qt::Key_Return); // Enter on the record button records the line
     QCOMPARE(p.boxes.texts(), QStringList());
@@ -229,11 +193,7 @@ void TstForm13::enterWalkRecordsLines()
     key(Qt::Key_Return);
     QCOMPARE(w.Edit2->text(), u"25"_s);
     QCOMPARE(w.Edit5->text(), u"C1"_s);
-    type(u"27,5"_s);
-    key(Qt::Key_Return);
-    type(u"2.5"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"27,5"_s, u"2.5"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     article = stock::findArticle(p.conn(), u"قلم أزرق"_s);
     QCOMPARE(article->quantity, 12.5);
@@ -242,13 +202,7 @@ void TstForm13::enterWalkRecordsLines()
     QCOMPARE(gridRows(), 2);
 
     // A quantity that is not a number: the conversion error, nothing written.
-    type(u"ممحاة"_s);
-    key(Qt::Key_Return);
-    type(u"15"_s);
-    key(Qt::Key_Return);
-    type(u"1.2.3"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"ممحاة"_s, u"15"_s, u"1.2.3"_s});
     QCOMPARE(p.boxes.shown().size(), 1);
     QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Error);
     QVERIFY(!stock::findArticle(p.conn(), u"ممحاة"_s));
@@ -266,9 +220,7 @@ void TstForm13::designationAlreadyOnTheVoucher()
     p.addArticle(u"قلم أزرق"_s, fx::office(), 10, 25, 1);
     p.addEntryVoucher(1, QDate(2025, 10, 1), u"مؤسسة النور"_s);
     p.addEntryLine(1, u"قلم أزرق"_s, fx::office(), 4, 25);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton17);
     QVERIFY(w.EntryAddLineMode);
     QCOMPARE(fx::focused(), w.ComboBox2);
@@ -294,12 +246,9 @@ void TstForm13::designationOfAnotherCategory()
     fx::Program& p = start();
     p.addArticle(u"زيت المائدة"_s, fx::food(), 10, 150, 1);
     p.addEntryVoucher(1, QDate(2025, 10, 1), u"مؤسسة النور"_s);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton17);
-    type(u"زيت المائدة"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"زيت المائدة"_s);
     QCOMPARE(p.boxes.texts(), QStringList{stock::otherCategoryNotice(fx::food())});
     QCOMPARE(w.ComboBox2->currentText(), QString());
     QCOMPARE(fx::focused(), w.ComboBox2);
@@ -313,9 +262,7 @@ void TstForm13::changeRightAfterOpening()
     p.addArticle(u"زيت المائدة"_s, fx::food(), 5, 1234.5, 1);
     p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
     p.addEntryLine(1, u"زيت المائدة"_s, fx::food(), 5, 1234.5);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QCOMPARE(w.Edit2->text(), u"1,234.50"_s);
 
     fx::click(w.ToolButton16); // the grid does not have the focus
@@ -348,9 +295,7 @@ void TstForm13::lineAndVoucherDeletion()
     p.addEntryLine(1, u"دفتر"_s, fx::office(), 2, 100, 2);
     p.addEntryVoucher(2, QDate(2025, 10, 1), u"مؤسسة النور"_s);
     p.addEntryLine(2, u"مسطرة"_s, fx::office(), 1, 60, 3);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QCOMPARE(w.Edit1->text(), u"1"_s);
 
     fx::click(w.ToolButton18);
@@ -371,13 +316,7 @@ void TstForm13::lineAndVoucherDeletion()
     QCOMPARE(*p.stockOf(u"دفتر"_s), 3.0);
     QCOMPARE(*p.stockOf(u"قلم أزرق"_s), 10.0);
 
-    p.boxes.clear();
-    p.boxes.no();
-    fx::click(w.ToolButton11);
-    QCOMPARE(p.boxes.texts(), QStringList{u"هل تريد حذف وصل الإستلام"_s});
-    QCOMPARE(p.rows(u"Bon_L"_s), qint64(2));
-    p.boxes.yes();
-    fx::click(w.ToolButton11);
+    fx::deleteAnswering(w.ToolButton11, u"هل تريد حذف وصل الإستلام"_s, u"Bon_L"_s);
     QCOMPARE(p.rows(u"Bon_L"_s), qint64(1));
     QCOMPARE(p.rows(u"Bon_Ligne"_s), qint64(1));
     QCOMPARE(*p.stockOf(u"قلم أزرق"_s), 6.0);
@@ -390,20 +329,12 @@ void TstForm13::firstLineOfAnEmptiedVoucher()
     fx::Program& p = start();
     p.addEntryVoucher(1, QDate(2025, 10, 1), u"مؤسسة قديمة"_s); // a supplier since removed
     p.addEntryVoucher(2, QDate(2025, 10, 2), u"مؤسسة النور"_s);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QCOMPARE(w.Edit1->text(), u"2"_s);
     fx::click(w.ToolButton17); // no line: the category comes from the voucher's supplier
     QVERIFY(w.EntryAddLineMode);
     QCOMPARE(w.Edit11->text(), fx::office());
-    type(u"مسطرة"_s);
-    key(Qt::Key_Return);
-    type(u"60"_s);
-    key(Qt::Key_Return);
-    type(u"4"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"مسطرة"_s, u"60"_s, u"4"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(db::toText(lineValue(2, u"مسطرة"_s, u"Categ"_s)), fx::office());
     QCOMPARE(db::toText(lineValue(2, u"مسطرة"_s, u"Ref"_s)), u"C1"_s);
@@ -440,17 +371,14 @@ void TstForm13::search()
     p.addEntryVoucher(7, QDate(2025, 10, 2), u"مؤسسة النور"_s);
     p.addEntryLine(7, u"دفتر"_s, fx::office(), 3, 100);
     p.addEntryVoucher(12, QDate(2025, 10, 3), u"مؤسسة النور"_s);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     // The box held "12", the voucher shown: the search button selects it, so the typed number
     // replaces it.
     QCOMPARE(w.Edit1->text(), u"12"_s);
     fx::click(w.ToolButton13);
     QVERIFY(w.EntrySearchMode);
     QCOMPARE(fx::focused(), w.Edit1);
-    type(typed);
-    key(Qt::Key_Return);
+    fx::enter(typed);
     QCOMPARE(p.boxes.texts(), found ? QStringList() : QStringList{stock::voucherNotFoundWarning()});
     QCOMPARE(w.Edit1->text(), shown);
     db::TableObject& vouchers = *p.dm().Bon_L;
@@ -466,8 +394,7 @@ void TstForm13::search()
 void TstForm13::stockBoxLooksReadOnly()
 {
     start();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     QVERIFY(w.Edit9->isReadOnly());
     QCOMPARE(w.Edit9->palette().color(QPalette::Base), ui::kReadOnlyBox);
     QCOMPARE(w.Edit9->cursor().shape(), Qt::ArrowCursor);
@@ -481,8 +408,7 @@ void TstForm13::stockBoxLooksReadOnly()
 void TstForm13::finishAnsweredNoKeepsTheMode()
 {
     fx::Program& p = start();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton9);
     p.boxes.no();
     fx::click(w.BitBtn4);
@@ -503,13 +429,10 @@ void TstForm13::closingLeavesTheTablesReadable()
     p.addEntryLine(1, u"دفتر"_s, fx::office(), 3, 100);
     p.addEntryVoucher(2, QDate(2025, 10, 2), u"مؤسسة النور"_s);
     p.addEntryLine(2, u"قلم"_s, fx::office(), 1, 20);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
+    TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton13);
     selectAll();
-    type(u"1"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"1"_s);
     fx::click(w.ToolButton9); // the grid goes blank for the new voucher
     w.close();
     TDataModule1& d = p.dm();
@@ -543,79 +466,4 @@ void TstForm13::textsKeepToTheirColumns()
     Form14->Edit4->setFocus();
     type(QString(260, u'ب'));
     QCOMPARE(Form14->Edit4->text().size(), 255);
-}
-
-void TstForm13::stockBoxFollowsTheLine()
-{
-    // "المخزون" shows the stock of the article named on the line, whatever changed the line.
-    text::TodayOverride today(kToday);
-    fx::Program& p = start();
-    p.addArticle(u"أرز"_s, fx::food(), 100, 120, 1);
-    p.addArticle(u"عدس"_s, fx::food(), 16, 180, 2);
-    p.addArticle(u"سكر"_s, fx::food(), 21, 90, 3);
-    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
-    p.addEntryLine(1, u"سكر"_s, fx::food(), 21, 90, 3);
-    p.reopenAll();
-    fx::showWindow(Form13);
-    TForm13& w = window();
-    const auto stockOf = [&](const QString& designation) {
-        return text::floatToStr(*p.stockOf(designation));
-    };
-    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
-    QCOMPARE(w.Edit9->text(), stockOf(u"سكر"_s));
-
-    // A new voucher has no line yet.
-    fx::click(w.ToolButton9);
-    QCOMPARE(w.Edit9->text(), u"0"_s);
-    type(u"شركة الهضاب"_s);
-    fx::click(w.BitBtn1);
-    type(u"عدس"_s);
-    QCOMPARE(w.Edit9->text(), u"16"_s);
-    key(Qt::Key_Return);
-    type(u"180"_s);
-    key(Qt::Key_Return);
-    type(u"5"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    // Recorded: the line box is empty for the next line, and so is the stock box.
-    QCOMPARE(w.ComboBox2->currentText(), QString());
-    QCOMPARE(w.Edit9->text(), u"0"_s);
-    type(u"أرز"_s);
-    QCOMPARE(w.Edit9->text(), u"100"_s);
-    key(Qt::Key_Return);
-    type(u"120"_s);
-    key(Qt::Key_Return);
-    type(u"43"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    QCOMPARE(p.boxes.texts(), QStringList());
-    p.boxes.yes();
-    fx::click(w.BitBtn4);
-
-    // Browsing the lines: each shows its own article's stock.
-    for (QToolButton* move : {w.ToolButton8, w.ToolButton10, w.ToolButton12, w.ToolButton14}) {
-        fx::click(move);
-        QCOMPARE(w.Edit9->text(), stockOf(w.ComboBox2->currentText()));
-    }
-    fx::clickRow(w.DBGrid1, 1);
-    QCOMPARE(w.ComboBox2->currentText(), u"أرز"_s);
-    QCOMPARE(w.Edit9->text(), u"143"_s);
-    fx::clickRow(w.DBGrid1, 0);
-    QCOMPARE(w.ComboBox2->currentText(), u"عدس"_s);
-    QCOMPARE(w.Edit9->text(), u"21"_s);
-
-    // Changing the line's quantity: the box shows the stock after the change.
-    fx::click(w.ToolButton16);
-    selectAll();
-    type(u"9"_s);
-    fx::click(w.BitBtn3);
-    QCOMPARE(*p.stockOf(u"عدس"_s), 25.0);
-    QCOMPARE(w.Edit9->text(), u"25"_s);
-
-    // Another voucher: its line's article.
-    p.boxes.yes();
-    fx::click(w.BitBtn4);
-    fx::click(w.ToolButton1);
-    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
-    QCOMPARE(w.Edit9->text(), stockOf(u"سكر"_s));
 }

@@ -25,40 +25,14 @@ using fx::type;
 
 namespace {
 
-std::unique_ptr<fx::Program> program;
 const QDate kToday(2025, 10, 15);
-
-fx::Program& start()
-{
-    program = std::make_unique<fx::Program>();
-    return *program;
-}
-
-TForm14& window()
-{
-    return *Form14;
-}
+using fx::clickInto;
+using fx::selectAll;
+using fx::start;
 
 db::Value lineValue(int voucher, const QString& designation, const QString& column)
 {
-    db::TableReader r(program->conn(), u"Bon_Sort_Ligne"_s, [&](const db::TableReader& row) {
-        return db::toInteger(row.value(u"N°_BS"_s)) == voucher &&
-               db::toText(row.value(u"Désignation"_s)) == designation;
-    });
-    return r.next() ? r.value(column) : db::Value();
-}
-
-void selectAll()
-{
-    QTest::keyClick(fx::focused(), Qt::Key_A, Qt::ControlModifier);
-}
-
-// A click into a field: it takes the focus as the user gives it.
-void clickInto(QWidget* field)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(field))
-        field = combo->lineEdit();
-    QTest::mouseClick(field, Qt::LeftButton);
+    return fx::lineValue(fx::Lines::Exit, voucher, designation, column);
 }
 
 // The articles most tests issue from, and an exit voucher to add lines to.
@@ -72,20 +46,13 @@ void seedStock(fx::Program& p)
 
 } // namespace
 
-void TstForm14::cleanup()
-{
-    program.reset();
-}
-
 void TstForm14::newVoucherAndItsNumber()
 {
     text::TodayOverride today(kToday);
     fx::Program& p = start();
     p.addExitVoucher(9, QDate(2025, 10, 3), u"سعيدي مراد"_s);
     p.addExitVoucher(4, QDate(2025, 10, 1), u"سعيدي مراد"_s);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     QCOMPARE(w.Edit1->text(), u"9"_s);
 
     fx::click(w.ToolButton9);
@@ -141,8 +108,7 @@ void TstForm14::newVoucherAndItsNumber()
 void TstForm14::receiversInNameOrder()
 {
     fx::Program& p = start();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     QStringList receivers;
     for (int i = 0; i < w.ComboBox3->count(); ++i)
         receivers << w.ComboBox3->itemText(i);
@@ -155,9 +121,7 @@ void TstForm14::designationCompletedOrRefused()
 {
     fx::Program& p = start();
     seedStock(p);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     fx::click(w.ToolButton17);
     QVERIFY(w.ExitAddLineMode);
     QCOMPARE(fx::focused(), w.ComboBox2);
@@ -195,12 +159,9 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
 {
     fx::Program& p = start();
     seedStock(p);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     fx::click(w.ToolButton17);
-    type(u"سكر"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"سكر"_s);
     QCOMPARE(fx::focused(), w.Edit3);
 
     // Leaving the quantity empty asks nothing yet; recording then wants the fields filled.
@@ -221,8 +182,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
 
     // A quantity the first article allows, then another article named before recording.
     p.boxes.clear();
-    type(u"8"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"8"_s);
     QCOMPARE(p.boxes.texts(), QStringList());
     clickInto(w.ComboBox2);
     selectAll();
@@ -239,11 +199,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     p.boxes.clear();
     clickInto(w.ComboBox2);
     selectAll();
-    type(u"زيت الم"_s);
-    key(Qt::Key_Return);
-    type(u"12.46"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"زيت الم"_s, u"12.46"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 0));
     QCOMPARE(db::toDouble(lineValue(1, u"زيت المائدة"_s, u"Quantite"_s)), 12.46);
@@ -257,21 +213,17 @@ void TstForm14::changeWithinTheStock()
     p.addArticle(u"سكر"_s, fx::food(), 3, 90, 3);
     p.addExitVoucher(1, QDate(2025, 10, 2), u"سعيدي مراد"_s);
     p.addExitLine(1, u"سكر"_s, 5, u"المطعم"_s);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     fx::clickRow(w.DBGrid1, 0);
     fx::click(w.ToolButton16);
     QVERIFY(w.ExitChangeLineMode);
     QCOMPARE(fx::focused(), w.Edit3);
     QVERIFY(!w.ComboBox2->isEnabled());
     selectAll();
-    type(u"8.01"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"8.01"_s);
     QCOMPARE(p.boxes.texts(), QStringList{stock::quantityNotAvailableWarning()});
     p.boxes.clear();
-    type(u"8"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"8"_s);
     QCOMPARE(fx::focused(), w.BitBtn3);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList());
@@ -296,31 +248,20 @@ void TstForm14::directionKeptForTheNextLines()
 {
     fx::Program& p = start();
     seedStock(p);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     fx::click(w.ToolButton9);
     key(Qt::Key_Return);
-    type(u"سعيدي"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"سعيدي"_s);
     key(Qt::Key_Return);
     QCOMPARE(p.rows(u"Bon_Sort"_s, u"N°_BS"_s, 2), qint64(1));
     clickInto(w.Edit4);
     type(u"المطعم"_s);
     key(Qt::Key_Return); // the direction, then the designation
     QCOMPARE(fx::focused(), w.ComboBox2);
-    type(u"سكر"_s);
-    key(Qt::Key_Return);
-    type(u"2"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"سكر"_s, u"2"_s});
     QCOMPARE(w.Edit4->text(), u"المطعم"_s);
     QCOMPARE(fx::focused(), w.ComboBox2);
-    type(u"زيت الز"_s);
-    key(Qt::Key_Return);
-    type(u"1"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"زيت الز"_s, u"1"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(db::toText(lineValue(2, u"سكر"_s, u"Dist"_s)), u"المطعم"_s);
     QCOMPARE(db::toText(lineValue(2, u"زيت الزيتون"_s, u"Dist"_s)), u"المطعم"_s);
@@ -332,11 +273,7 @@ void TstForm14::directionKeptForTheNextLines()
     fx::click(w.ToolButton17);
     QVERIFY(!w.Edit4->isEnabled());
     QCOMPARE(w.Edit4->text(), u"المطعم"_s);
-    type(u"زيت الم"_s);
-    key(Qt::Key_Return);
-    type(u"1"_s);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
+    fx::recordLine({u"زيت الم"_s, u"1"_s});
     QCOMPARE(db::toText(lineValue(2, u"زيت المائدة"_s, u"Dist"_s)), u"المطعم"_s);
 
     // The line tool bar shows each line's direction.
@@ -363,17 +300,10 @@ void TstForm14::voucherDeletionGivesTheStockBack()
     p.addExitLine(2, u"سكر"_s, 2);
     p.addExitLine(2, u"زيت المائدة"_s, 3.005);
     p.addExitVoucher(3, QDate(2025, 10, 3), u"بن علي أحمد"_s);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     fx::click(w.ToolButton5);
     QCOMPARE(w.Edit1->text(), u"2"_s);
-    p.boxes.no();
-    fx::click(w.ToolButton11);
-    QCOMPARE(p.boxes.texts(), QStringList{u"!هل تريد حذف وصل الخروج"_s});
-    QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(3));
-    p.boxes.yes();
-    fx::click(w.ToolButton11);
+    fx::deleteAnswering(w.ToolButton11, u"!هل تريد حذف وصل الخروج"_s, u"Bon_Sort"_s);
     QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(2));
     QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(0));
     QCOMPARE(*p.stockOf(u"سكر"_s), 8.0);
@@ -387,27 +317,22 @@ void TstForm14::search()
     fx::Program& p = start();
     p.addExitVoucher(5, QDate(2025, 10, 1), u"سعيدي مراد"_s);
     p.addExitVoucher(6, QDate(2025, 10, 2), u"حمدي ليلى"_s);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
+    TForm14& w = fx::open(Form14);
     // The search button gives the number box its text selected: what is typed replaces the
     // number shown, search after search.
     fx::click(w.ToolButton13);
     QVERIFY(w.ComboBox3->isEnabled());
-    type(u"005"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"005"_s);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(w.Edit1->text(), u"5"_s);
     QVERIFY(p.dm().Bon_sort->Filtered());
     fx::click(w.ToolButton13);
-    type(u"6"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"6"_s);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(w.Edit1->text(), u"6"_s);
     QCOMPARE(p.dm().Bon_sort->FieldByName(u"N°_BS"_s)->AsInteger(), 6);
     selectAll();
-    type(u"abc"_s);
-    key(Qt::Key_Return);
+    fx::enter(u"abc"_s);
     QCOMPARE(p.boxes.texts(), QStringList{stock::voucherNotFoundWarning()});
     QCOMPARE(w.Edit1->text(), u"6"_s); // the voucher shown before the search
     QVERIFY(!p.dm().Bon_sort->Filtered());
@@ -415,56 +340,4 @@ void TstForm14::search()
     fx::click(w.ToolButton15);
     QVERIFY(!w.ExitSearchMode);
     QCOMPARE(fx::focused(), w.BitBtn2);
-}
-
-void TstForm14::stockBoxFollowsTheLine()
-{
-    // "المخزون" shows the stock of the article named on the line, whatever changed the line.
-    fx::Program& p = start();
-    seedStock(p);
-    p.addExitLine(1, u"سكر"_s, 2, u"المطعم"_s);
-    p.addExitLine(1, u"زيت الزيتون"_s, 1, u"المطعم"_s);
-    p.addExitVoucher(2, QDate(2025, 10, 5), u"بن علي أحمد"_s);
-    p.addExitLine(2, u"زيت المائدة"_s, 3, u"المخبر"_s);
-    p.reopenAll();
-    fx::showWindow(Form14);
-    TForm14& w = window();
-    const auto shownStock = [&] { return text::floatToStr(*p.stockOf(w.ComboBox2->currentText())); };
-    QVERIFY(!w.ComboBox2->currentText().isEmpty());
-    QCOMPARE(w.Edit2->text(), shownStock());
-
-    // Every way of moving shows the line's own article: the tool bars and the grid (a click too).
-    for (QToolButton* move : {w.ToolButton1, w.ToolButton8, w.ToolButton10, w.ToolButton12, w.ToolButton3,
-                              w.ToolButton5, w.ToolButton14}) {
-        fx::click(move);
-        QCOMPARE(w.Edit2->text(), shownStock());
-    }
-    fx::click(w.ToolButton1);
-    fx::clickRow(w.DBGrid1, 1);
-    QCOMPARE(w.ComboBox2->currentText(), u"زيت الزيتون"_s);
-    QCOMPARE(w.Edit2->text(), u"4"_s);
-    fx::clickRow(w.DBGrid1, 0);
-    QCOMPARE(w.ComboBox2->currentText(), u"سكر"_s);
-    QCOMPARE(w.Edit2->text(), u"8"_s);
-
-    // A new voucher has no line yet; a line recorded leaves an empty line and an empty stock.
-    fx::click(w.ToolButton9);
-    QCOMPARE(w.ComboBox2->currentText(), QString());
-    QCOMPARE(w.Edit2->text(), u"0"_s);
-    key(Qt::Key_Return);
-    type(u"سعيدي مراد"_s);
-    fx::click(w.BitBtn1);
-    QCOMPARE(p.boxes.texts(), QStringList());
-    type(u"سكر"_s);
-    QCOMPARE(w.Edit2->text(), u"8"_s);
-    key(Qt::Key_Return);
-    type(u"3"_s);
-    key(Qt::Key_Return);
-    fx::click(w.BitBtn3);
-    QCOMPARE(*p.stockOf(u"سكر"_s), 5.0);
-    QCOMPARE(w.ComboBox2->currentText(), QString());
-    QCOMPARE(w.Edit2->text(), u"0"_s);
-    p.boxes.yes();
-    fx::click(w.BitBtn4);
-    QCOMPARE(w.Edit2->text(), shownStock());
 }

@@ -28,13 +28,7 @@ using report::Capture;
 
 namespace {
 
-std::unique_ptr<fx::Program> program;
-
-fx::Program& start()
-{
-    program = std::make_unique<fx::Program>();
-    return *program;
-}
+using fx::start;
 
 using testdocs::printed;
 
@@ -71,11 +65,6 @@ void printInvoice()
 }
 
 } // namespace
-
-void TstVoucherDocuments::cleanup()
-{
-    program.reset();
-}
 
 void TstVoucherDocuments::invoiceWithoutTax()
 {

@@ -1,11 +1,18 @@
 #pragma once
 #include <QObject>
 
-class TstForm13 : public QObject
+// Every test of these classes starts its own program (fx::start); the cleanup ends it.
+class VoucherTests : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void cleanup();
+};
+
+class TstForm13 : public VoucherTests
+{
+    Q_OBJECT
+private Q_SLOTS:
     void activationShowsTheLatestVoucher();
     void firstVoucherOfAnEmptyTable();
     void headerRefusals();
@@ -21,14 +28,12 @@ private Q_SLOTS:
     void finishAnsweredNoKeepsTheMode();
     void closingLeavesTheTablesReadable();
     void textsKeepToTheirColumns();
-    void stockBoxFollowsTheLine();
 };
 
-class TstForm14 : public QObject
+class TstForm14 : public VoucherTests
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup();
     void newVoucherAndItsNumber();
     void receiversInNameOrder();
     void designationCompletedOrRefused();
@@ -37,14 +42,20 @@ private Q_SLOTS:
     void directionKeptForTheNextLines();
     void voucherDeletionGivesTheStockBack();
     void search();
-    void stockBoxFollowsTheLine();
 };
 
-class TstVoucherDocuments : public QObject
+class TstVoucherWindows : public VoucherTests
 {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup();
+    void stockBoxFollowsTheLine_data();
+    void stockBoxFollowsTheLine();
+};
+
+class TstVoucherDocuments : public VoucherTests
+{
+    Q_OBJECT
+private Q_SLOTS:
     void invoiceWithoutTax();
     void invoiceWithTaxAndHeading();
     void invoiceNumberCancelledAndZeroQuantity();

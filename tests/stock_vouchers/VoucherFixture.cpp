@@ -16,7 +16,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <cmath>
 
@@ -171,6 +173,46 @@ qint64 Program::rows(const QString& table, const QString& key, const db::Value& 
     return db::countRows(conn(), table, {{key, value}});
 }
 
+namespace {
+
+std::unique_ptr<Program> running;
+
+} // namespace
+
+Program& start()
+{
+    running.reset(); // one program folder and data module at a time
+    running = std::make_unique<Program>();
+    return *running;
+}
+
+void stop()
+{
+    running.reset();
+}
+
+db::Value lineValue(Lines lines, int voucher, const QString& designation, const QString& column)
+{
+    const bool entry = lines == Lines::Entry;
+    const QString numberField = entry ? u"N°_BL"_s : u"N°_BS"_s;
+    db::TableReader r(running->conn(), entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s,
+                      [&](const db::TableReader& row) {
+                          return db::toInteger(row.value(numberField)) == voucher &&
+                                 db::toText(row.value(u"Désignation"_s)) == designation;
+                      });
+    return r.next() ? r.value(column) : db::Value();
+}
+
+int gridRows(ui::DBGrid* grid)
+{
+    return grid->model() ? grid->model()->rowCount() : 0;
+}
+
+void reopenRunning()
+{
+    running->reopenAll();
+}
+
 void showWindow(ui::Form* form)
 {
     form->show();
@@ -207,9 +249,48 @@ void key(Qt::Key k)
     QTest::keyClick(focused(), k);
 }
 
+void enter(const QString& text)
+{
+    type(text);
+    key(Qt::Key_Return);
+}
+
+void recordLine(const QStringList& boxes)
+{
+    for (const QString& text : boxes)
+        enter(text);
+    key(Qt::Key_Return);
+}
+
 void click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickInto(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        field = combo->lineEdit();
+    QTest::mouseClick(field, Qt::LeftButton);
+}
+
+void deleteAnswering(QAbstractButton* button, const QString& question, const QString& table)
+{
+    Program& p = *running;
+    const qint64 before = p.rows(table);
+    p.boxes.clear();
+    p.boxes.no();
+    click(button);
+    QCOMPARE(p.boxes.texts(), QStringList{question});
+    QCOMPARE(p.rows(table), before);
+    p.boxes.clear();
+    p.boxes.yes();
+    click(button);
+}
+
+void selectAll()
+{
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
 }
 
 void clickRow(ui::DBGrid* grid, int row)

@@ -68,13 +68,44 @@ struct Program
     ui::BoxHook boxes;
 };
 
+// The program of the running test: made anew by start(), dropped by stop() in the cleanup.
+Program& start();
+void stop();
+
+// The voucher lines' tables, and a column of the line of `voucher` with that designation as
+// the file holds it (an empty value when there is none).
+enum class Lines { Entry, Exit };
+db::Value lineValue(Lines lines, int voucher, const QString& designation, const QString& column);
+// Rows shown by a grid (none while it shows no table).
+int gridRows(ui::DBGrid* grid);
+
 // Shows a window as the main window opens it and waits until it is the active one.
 void showWindow(ui::Form* form);
+// A window opened over what the test wrote: the running program's tables read anew, then shown.
+void reopenRunning();
+template <class Window> Window& open(Window* window)
+{
+    reopenRunning();
+    showWindow(window);
+    return *window;
+}
+// The line's boxes filled as the bursar fills them: each text typed into the focused box and
+// confirmed with Enter, then Enter on the record button the walk ends on.
+void recordLine(const QStringList& boxes);
 // Typing into the focused control, one character at a time (Arabic included).
 void type(const QString& text);
 void typeInto(QWidget* field, const QString& text);
 void key(Qt::Key k);
+// Typed into the focused control, then Enter.
+void enter(const QString& text);
 void click(QAbstractButton* button);
+// A click into a field (a combo box's text): it takes the focus as the user gives it.
+void clickInto(QWidget* field);
+// A deletion asked first: answered No, the question is the one given and `table` loses no row;
+// then the button clicked again and answered Yes.
+void deleteAnswering(QAbstractButton* button, const QString& question, const QString& table);
+// Selects the text of the focused field, as Ctrl+A does.
+void selectAll();
 // A click on a row of a grid: the grid takes the focus and its table moves to the row.
 void clickRow(ui::DBGrid* grid, int row);
 QWidget* focused();

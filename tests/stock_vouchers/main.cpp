@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstForm13); },
         [] { return std::unique_ptr<QObject>(new TstForm14); },
+        [] { return std::unique_ptr<QObject>(new TstVoucherWindows); },
         [] { return std::unique_ptr<QObject>(new TstVoucherDocuments); },
     });
 }
