@@ -128,3 +128,52 @@ void TstVoucherWindows::stockBoxFollowsTheLine()
     fx::click(w.BitBtn4);
     QCOMPARE(side.stockBox->text(), shownStock());
 }
+
+void TstVoucherWindows::headerSavedOnce_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QStringList>("line"); // the boxes of a line of 2 of rice
+    QTest::newRow("entry vouchers") << true << QStringList{u"120"_s, u"2"_s};
+    QTest::newRow("exit vouchers") << false << QStringList{u"2"_s};
+}
+
+void TstVoucherWindows::headerSavedOnce()
+{
+    // Saved twice, a header would make two vouchers of one number sharing their lines.
+    QFETCH(bool, entry);
+    QFETCH(QStringList, line);
+    fx::Program& p = fx::start();
+    const Side side = openSide(p, entry);
+    TVoucherForm& w = side.window;
+    const QString headers = entry ? u"Bon_L"_s : u"Bon_Sort"_s;
+    const QString number = entry ? u"N°_BL"_s : u"N°_BS"_s;
+    fx::click(w.ToolButton9);
+    QCOMPARE(w.Edit1->text(), u"3"_s);
+    fx::clickInto(w.ComboBox3);
+    fx::type(side.party);
+    fx::click(w.BitBtn1);
+    QCOMPARE(p.rows(headers, number, 3), qint64(1));
+    QVERIFY(!w.BitBtn1->isEnabled());
+    fx::click(w.BitBtn1);
+    w.BitBtn1Click(); // however the save is asked for again
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(p.rows(headers, number, 3), qint64(1));
+
+    fx::type(u"أرز"_s);
+    fx::key(Qt::Key_Return);
+    fx::recordLine(line);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(p.rows(entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s, number, 3), qint64(1));
+    QCOMPARE(p.rows(headers), qint64(3));
+
+    // The next new voucher is saved as the first was.
+    p.boxes.yes();
+    fx::click(w.BitBtn4);
+    QVERIFY(w.BitBtn1->isEnabled());
+    fx::click(w.ToolButton9);
+    QCOMPARE(w.Edit1->text(), u"4"_s);
+    fx::clickInto(w.ComboBox3);
+    fx::type(side.party);
+    fx::click(w.BitBtn1);
+    QCOMPARE(p.rows(headers, number, 4), qint64(1));
+}

@@ -50,6 +50,8 @@ class TstVoucherWindows : public VoucherTests
 private Q_SLOTS:
     void stockBoxFollowsTheLine_data();
     void stockBoxFollowsTheLine();
+    void headerSavedOnce_data();
+    void headerSavedOnce();
 };
 
 class TstVoucherDocuments : public VoucherTests
