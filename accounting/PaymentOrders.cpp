@@ -7,6 +7,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/StateGuard.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -215,6 +216,32 @@ ExpenseEntry expenseOf(const OrderTexts& order)
     e.order = order.number;
     e.payee = names::treasurer();
     return e;
+}
+
+bool anyMarked(db::TableObject& mondat)
+{
+    db::ViewReader rows(mondat);
+    while (rows.next())
+        if (db::toBoolean(rows.value(u"check"_s)))
+            return true;
+    return false;
+}
+
+int deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat)
+{
+    int deleted = 0;
+    db::Transaction tx(connection);
+    mondat.First();
+    while (!mondat.Eof() && !mondat.IsEmpty()) {
+        if (mondat.FieldByName(u"check"_s)->AsBoolean()) {
+            mondat.Delete();
+            ++deleted;
+        } else {
+            mondat.Next();
+        }
+    }
+    tx.commit();
+    return deleted;
 }
 
 } // namespace accounting::orders

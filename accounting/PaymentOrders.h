@@ -112,4 +112,11 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& texts, const OrderVal
 // text::ConversionError when an amount is not a number.
 ExpenseEntry expenseOf(const OrderTexts& order);
 
+// --- marked orders -------------------------------------------------------------------------------
+// An order the table object shows is marked (its check ticked).
+bool anyMarked(db::TableObject& mondat);
+// Deletes every marked order that the table object shows, all in one transaction: an error, or
+// the program cut off at any point, leaves every order as it was. Returns how many went.
+int deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat);
+
 } // namespace accounting::orders

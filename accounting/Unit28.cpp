@@ -475,22 +475,16 @@ void TForm28::ToolButton16Click()
 void TForm28::ToolButton13Click()
 {
     db::TableObject& t = mondat();
-    bool anyMarked = false;
-    {
-        db::ViewReader rows(t);
-        while (!anyMarked && rows.next())
-            anyMarked = db::toBoolean(rows.value(u"check"_s));
-    }
-    if (!anyMarked) {
+    if (!orders::anyMarked(t)) {
         ui::showWarning(orders::noOrderMarkedMessage());
     } else if (ui::askDestructive(orders::deleteQuestion())) {
         t.DisableControls();
-        t.First();
-        while (!t.Eof() && !t.IsEmpty()) {
-            if (t.FieldByName(u"check"_s)->AsBoolean())
-                t.Delete();
-            else
-                t.Next();
+        try {
+            orders::deleteMarkedOrders(*DataModule1->ADOconnection1, t);
+        } catch (...) {
+            t.First();
+            t.EnableControls();
+            throw;
         }
         t.First();
         t.EnableControls();

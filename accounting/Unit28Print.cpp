@@ -13,6 +13,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 
@@ -108,6 +109,11 @@ void TForm28::BitBtn5Click()
 void TForm28::printPaymentOrders()
 {
     TDataModule1& dm = *DataModule1;
+    // A page per marked order: with none marked there is nothing to print.
+    if (!orders::anyMarked(*dm.Mondat)) {
+        ui::showWarning(orders::noOrderMarkedMessage());
+        return;
+    }
     db::TableObject& fourn = *dm.Fourn;
     // The supplier follows the order being printed.
     fourn.setFiltered(false);

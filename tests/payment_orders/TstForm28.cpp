@@ -14,6 +14,8 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/report/Capture.h"
+#include "tests/common/KillAtWrite.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -387,11 +389,32 @@ void TstForm28::deleteMarked()
     QCOMPARE(b->desk.boxes.shown().back().defaultButton, u"&Non"_s);
     QCOMPARE(orders_fixture::orderRows(*b).size(), 4);
     b->desk.boxes.yes();
-    Form28->ToolButton13->click();
-    QCOMPARE(texts().size(), 2);
-    const QStringList left = orders_fixture::orderRows(*b);
-    QCOMPARE(left.size(), 2);
-    QVERIFY(left[0].startsWith(u"1|"_s) && left[1].startsWith(u"3|"_s));
+    // Cut off at any of its writes, the deletion leaves every order; run to its end, both
+    // marked orders go together.
+    const QStringList all = orders_fixture::orderRows(*b);
+    const int runs = killatwrite::atEveryWrite(
+        [] {}, [] { Form28->ToolButton13->click(); },
+        [&all](int, const killatwrite::Outcome& out) {
+            const QStringList left = orders_fixture::orderRows(*b);
+            if (out.end == killatwrite::End::Killed) {
+                QCOMPARE(left, all);
+                return;
+            }
+            QCOMPARE(left.size(), 2);
+            QVERIFY(left[0].startsWith(u"1|"_s) && left[1].startsWith(u"3|"_s));
+        });
+    QVERIFY(runs >= 3); // two deletions and their commit
+}
+
+void TstForm28::printWithNoneMarked()
+{
+    b->order({1, kCh1, u"1"_s, u"A"_s, 10});
+    open28();
+    Form28->RadioButton1->click();
+    const size_t documents = report::Capture::documents().size();
+    Form28->BitBtn5->click();
+    QCOMPARE(texts(), QStringList{u"يجب عليك تحديد الحوالة !"_s});
+    QCOMPARE(report::Capture::documents().size(), documents);
 }
 
 void TstForm28::titleClicks()
