@@ -1,8 +1,14 @@
 #include "accounting/Corrections.h"
 
+#include "accounting/OperationNames.h"
+#include "accounting/Situation.h"
+#include "accounting/Transfers.h"
+
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -19,12 +25,12 @@ QString dateColumn(OperationSide side)
     return side == OperationSide::Revenue ? u"Date_Quit"_s : u"Date_Cheq"_s;
 }
 
-Correction currentOperation(db::TableObject& table, OperationSide side)
+ShownOperation currentOperation(db::TableObject& table, OperationSide side)
 {
-    Correction c;
+    ShownOperation c;
     if (!table.Active() || table.viewCount() == 0)
         return c;
-    c.amount = text::formatFloat(u"#0.00"_s, table.FieldByName(u"Montant"_s)->AsFloat());
+    c.amount = text::formatCurrency(u"#0.00"_s, table.FieldByName(u"Montant"_s)->AsCurrency());
     c.number = table.FieldByName(numberColumn(side))->AsString();
     c.date = table.FieldByName(dateColumn(side))->AsDateTime().date();
     c.type = table.FieldByName(u"Type_Op"_s)->AsString();
@@ -36,26 +42,147 @@ Correction currentOperation(db::TableObject& table, OperationSide side)
 
 bool isComplete(const Correction& c)
 {
-    return !c.amount.isEmpty() && !c.type.isEmpty() && !c.chapter.isEmpty();
+    return c.amount.has_value() && !c.type.isEmpty() && !c.chapter.isEmpty();
 }
 
-void writeCorrection(db::TableObject& table, OperationSide side, const Correction& c)
+QString transferSideRefusal()
 {
-    const double amount = text::strToFloat(c.amount);
+    return u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: لا يغير نوع حسابها و لا بابها هنا. "
+           u"استعمل نافذة التحويلات"_s;
+}
+
+QString transferPartnerMissing()
+{
+    return u"لم يعثر على الطرف الآخر لهذا التحويل بين الصندوق و حساب الخزينة: لا يغير مبلغه و لا تاريخه "
+           u"و لا يحذف هنا. استعمل نافذة التحويلات"_s;
+}
+
+QString transferMadeHereRefusal()
+{
+    return u"التحويل بين الصندوق و حساب الخزينة يسجل من نافذة التحويلات وحدها"_s;
+}
+
+QString transferDeleteQuestion()
+{
+    return u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: يحذف طرفاه معا. أتريد حذف التحويل ؟"_s;
+}
+
+namespace {
+
+const QString kTransferNumber = u"N°_Trf"_s;
+
+bool isRevenue(OperationSide side)
+{
+    return side == OperationSide::Revenue;
+}
+
+bool isTransferRow(db::TableObject& table)
+{
+    return table.FieldByName(u"Chapit"_s)->AsString() == names::transfer();
+}
+
+// The other table of a transfer, opened on its own: its row is reached whatever the window's
+// filters show.
+struct OtherTable
+{
+    db::TableObject object;
+    OtherTable(db::Connection& connection, OperationSide side, qint64 key)
+    {
+        object.setConnection(&connection);
+        object.setTableName(isRevenue(side) ? u"Dépense"_s : u"Recette"_s);
+        object.Open();
+        if (!object.gotoKey(key))
+            throw text::Error(transferPartnerMissing());
+    }
+};
+
+void writeFields(db::TableObject& table, OperationSide side, const Correction& c, qint64 transfer)
+{
     table.Edit();
     try {
-        table.FieldByName(u"Montant"_s)->setAsFloat(amount);
+        table.FieldByName(u"Montant"_s)->setAsCurrency(*c.amount);
         table.FieldByName(numberColumn(side))->setAsString(c.number);
         table.FieldByName(dateColumn(side))->setAsDateTime(QDateTime(c.date, QTime(0, 0)));
         table.FieldByName(u"Type_Op"_s)->setAsString(c.type);
         table.FieldByName(u"Nom"_s)->setAsString(c.name);
         table.FieldByName(u"Chapit"_s)->setAsString(c.chapter);
         table.FieldByName(u"Notif"_s)->setAsBoolean(c.cleared);
+        if (transfer != 0)
+            table.FieldByName(kTransferNumber)->setAsInteger(transfer);
         table.Post();
     } catch (...) {
         table.Cancel();
         throw;
     }
+}
+
+} // namespace
+
+QString writeCorrection(db::Connection& connection, db::TableObject& table, OperationSide side, const Correction& c)
+{
+    if (!c.amount)
+        throw text::Error(missingFieldsMessage());
+    if (!isTransferRow(table)) {
+        if (c.chapter == names::transfer())
+            return transferMadeHereRefusal();
+        writeFields(table, side, c, 0);
+        return QString();
+    }
+    if (c.type != table.FieldByName(u"Type_Op"_s)->AsString() || c.chapter != names::transfer())
+        return transferSideRefusal();
+    const std::optional<TransferRows> found = transferOf(connection, isRevenue(side), table.currentKey());
+    const bool moves = *c.amount != table.FieldByName(u"Montant"_s)->AsCurrency() ||
+                       c.date != table.FieldByName(dateColumn(side))->AsDateTime().date();
+    if (!found) {
+        if (moves)
+            return transferPartnerMissing();
+        writeFields(table, side, c, 0); // its number, name or cleared flag: the row's own
+        return QString();
+    }
+    db::Transaction tx(connection);
+    const TransferRows rows = tieTransfer(connection, *found);
+    writeFields(table, side, c, rows.number);
+    if (moves) {
+        const OperationSide otherSide = isRevenue(side) ? OperationSide::Expense : OperationSide::Revenue;
+        OtherTable other(connection, side, isRevenue(side) ? rows.expense : rows.revenue);
+        other.object.Edit();
+        other.object.FieldByName(u"Montant"_s)->setAsCurrency(*c.amount);
+        other.object.FieldByName(dateColumn(otherSide))->setAsDateTime(QDateTime(c.date, QTime(0, 0)));
+        other.object.Post();
+    }
+    tx.commit();
+    return QString();
+}
+
+QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side, QString* refusal)
+{
+    if (table.viewCount() > 0 && isTransferRow(table)) {
+        if (!transferOf(connection, isRevenue(side), table.currentKey())) {
+            *refusal = transferPartnerMissing();
+            return QString();
+        }
+        return transferDeleteQuestion();
+    }
+    return isRevenue(side) ? u"أتريد حذف الإيراد ؟"_s : u"أتريد حذف النفقة ؟"_s;
+}
+
+QString deleteOperation(db::Connection& connection, db::TableObject& table, OperationSide side)
+{
+    if (table.viewCount() == 0)
+        return QString();
+    if (!isTransferRow(table)) {
+        table.Delete();
+        return QString();
+    }
+    const std::optional<TransferRows> rows = transferOf(connection, isRevenue(side), table.currentKey());
+    if (!rows)
+        return transferPartnerMissing();
+    db::Transaction tx(connection);
+    OtherTable other(connection, side, isRevenue(side) ? rows->expense : rows->revenue);
+    other.object.Delete();
+    table.Delete();
+    tx.commit();
+    return QString();
 }
 
 void removeFilter(db::TableObject& table)

@@ -2,12 +2,16 @@
 // Correcting a recorded operation: the fields of a revenue or an expense row as the correction
 // window edits them, the checked write of the current row, the searches by number and by day,
 // and the sort memory that both grids share.
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace db {
+class Connection;
 class TableObject;
-}
+} // namespace db
 
 namespace accounting {
 
@@ -19,7 +23,7 @@ QString dateColumn(OperationSide side);   // Date_Quit / Date_Cheq
 
 struct Correction
 {
-    QString amount;
+    std::optional<text::Currency> amount; // none: the amount box is empty
     QString number; // receipt or cheque number
     QDate date;
     QString type;
@@ -28,13 +32,42 @@ struct Correction
     bool cleared = false;
 };
 
-// The fields of the current row (amount "#0.00").
-Correction currentOperation(db::TableObject& table, OperationSide side);
+// The amount ("#0.00") and the fields of the current row, as the editors show them.
+struct ShownOperation
+{
+    QString amount;
+    QString number;
+    QDate date;
+    QString type;
+    QString name;
+    QString chapter;
+    bool cleared = false;
+};
+ShownOperation currentOperation(db::TableObject& table, OperationSide side);
 // Amount, account type and chapter are given.
 bool isComplete(const Correction& correction);
-// Reads the amount first (text::ConversionError: the row is not touched nor put in edit), then
-// writes the fields into the current row and posts it; Notif as given.
-void writeCorrection(db::TableObject& table, OperationSide side, const Correction& correction);
+
+// The refusals of a correction that would leave half a transfer.
+QString transferSideRefusal();   // a transfer row's account type or chapter changed
+QString transferPartnerMissing(); // a transfer row whose other row cannot be found
+QString transferMadeHereRefusal(); // an operation given the chapter "تحويل"
+// The question before deleting a transfer row: both rows go.
+QString transferDeleteQuestion();
+
+// Writes the correction into the current row of `table` (the side's table object) and posts
+// it. A row of a cash/treasury transfer changes with its other row, in one transaction: a new
+// amount or day goes to both rows, the number, name and cleared flag stay the row's own; its
+// account type and chapter cannot change here. An operation cannot become a transfer here. A
+// refused correction writes nothing and returns its message; a written one returns "".
+QString writeCorrection(db::Connection& connection, db::TableObject& table, OperationSide side,
+                        const Correction& correction);
+// The question to ask before deleting the current row: the side's own, or the transfer's when
+// the row is one side of a transfer; empty with the refusal in `refusal` when the row is a
+// transfer row whose other row cannot be found.
+QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side, QString* refusal);
+// Deletes the current row, and the other row of a transfer with it, in one transaction.
+// Returns the refusal (nothing deleted) or "".
+QString deleteOperation(db::Connection& connection, db::TableObject& table, OperationSide side);
 
 // The shown side's rows whose number equals the typed text, compared as a value; an empty text
 // shows every row.

@@ -1,12 +1,20 @@
 #pragma once
 // Moving money between the cash box and the treasury account: one revenue row for the account
 // that receives it and one expense row for the account that gives it, both of the chapter
-// "تحويل", written together or not at all.
+// "تحويل", tied by one transfer number (N°_Trf), written, changed and deleted together or not
+// at all.
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace coredata {
 class TDataModule1;
+}
+
+namespace db {
+class Connection;
 }
 
 namespace accounting {
@@ -18,12 +26,32 @@ QString transferLabel(TransferDirection direction);
 // The refusal when the amount is above the giving account's balance.
 QString transferRefusal(TransferDirection direction);
 // Above the balance of the giving account (an amount equal to it is accepted).
-bool exceedsBalance(double amount, double givingBalance);
+bool exceedsBalance(text::Currency amount, text::Currency givingBalance);
 
 // Appends the Recette row and the Dépense row of a transfer at `date` in one transaction:
 // the receiving account's type on the revenue row, the giving account's on the expense row,
 // empty numbers, both cleared when the money goes into the treasury and both uncleared the
-// other way. On a database error neither row stays and the error is thrown.
-void recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, double amount, const QDate& date);
+// other way, both with a new transfer number. On a database error neither row stays and the
+// error is thrown. Returns the transfer number.
+qint64 recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
+                      const QDate& date);
+
+// The rows of one transfer, by their rowids.
+struct TransferRows
+{
+    qint64 revenue = 0;
+    qint64 expense = 0;
+    qint64 number = 0; // N°_Trf; 0 while a pair written before the number is not yet tied
+};
+
+// The transfer that the row `key` of Recette (revenue) or Dépense (expense) belongs to. The
+// other row is the one that carries the same transfer number; a row written before the number
+// existed is paired with the untied row of the other table that mirrors it (chapter "تحويل",
+// the same day, amount and label, the receiving and giving account types crossed). nullopt
+// when the row is no transfer row or its other row cannot be found.
+std::optional<TransferRows> transferOf(db::Connection& connection, bool revenue, qint64 key);
+// Gives both rows of a pair found by mirror a new transfer number (inside the caller's
+// transaction); a tied pair is left as it is. Returns the pair as tied.
+TransferRows tieTransfer(db::Connection& connection, TransferRows rows);
 
 } // namespace accounting

@@ -58,12 +58,15 @@ void TForm19::BitBtn4Click()
                                         : RadioButton2->isChecked() ? TransferDirection::TreasuryToCash
                                                                     : TransferDirection::None;
     // The amount and the balance are read before anything is written: a text that is not a
-    // number stops here with the error box and the window stays open.
-    const double amount =
-        direction == TransferDirection::None || Edit1->text().isEmpty() ? 0 : text::strToFloat(Edit1->text());
-    if (amount > 0) {
+    // number, or an amount with more than two decimals, stops here with the error box and the
+    // window stays open.
+    const text::Currency amount = direction == TransferDirection::None || Edit1->text().isEmpty()
+                                      ? text::Currency()
+                                      : ui::moneyOf(Edit1);
+    if (amount > text::Currency()) {
         const bool toTreasury = direction == TransferDirection::CashToTreasury;
-        const double giving = text::strToFloat(toTreasury ? Form18->cashBalance() : Form18->treasuryBalance());
+        const text::Currency giving =
+            text::strToCurr(toTreasury ? Form18->cashBalance() : Form18->treasuryBalance());
         if (accounting::exceedsBalance(amount, giving)) {
             ui::showWarning(accounting::transferRefusal(direction));
             Edit1->clear();
@@ -73,10 +76,10 @@ void TForm19::BitBtn4Click()
         accounting::recordTransfer(*DataModule1, direction, amount, Form18->situationDate());
         if (toTreasury) {
             const QString source = ui::inputBox(u"مصادر النقود "_s, u"مصدر النقود"_s, QString());
-            const QString figures = text::formatFloat(u"#,##0.00"_s, amount);
+            const QString figures = text::formatCurrency(u"#,##0.00"_s, amount);
             for (const char16_t* memo : {u"Memo37", u"Memo38", u"Memo39", u"Memo40", u"Memo41", u"Memo42"})
                 frxReport1.setText(QString::fromUtf16(memo), figures);
-            const QString words = accounting::depositAmountInWords(amount);
+            const QString words = accounting::depositAmountInWords(amount.toDouble());
             frxReport1.setText(u"Memo43"_s, words);
             frxReport1.setText(u"Memo44"_s, words);
             frxReport1.setText(u"Memo46"_s, source);

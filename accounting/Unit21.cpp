@@ -143,7 +143,7 @@ void TForm21::load(Side& s)
     db::TableObject& t = tableOf(s);
     if (!t.Active() || t.viewCount() == 0)
         return;
-    const accounting::Correction c = accounting::currentOperation(t, s.side);
+    const accounting::ShownOperation c = accounting::currentOperation(t, s.side);
     s.amount->setText(c.amount);
     s.number->setText(c.number);
     s.date->setDate(c.date);
@@ -207,7 +207,10 @@ void TForm21::save(Side& s)
     if (s.side == OperationSide::Expense)
         media::PlayDeleteSound();
     accounting::Correction c;
-    c.amount = s.amount->text();
+    // An amount that is not a number, or one with more than two decimals, stops here with the
+    // error box: the row is untouched and the editors stay unlocked.
+    if (!s.amount->text().isEmpty())
+        c.amount = ui::moneyOf(s.amount);
     c.number = s.number->text();
     c.date = s.date->date();
     c.type = s.type->currentText();
@@ -217,9 +220,12 @@ void TForm21::save(Side& s)
     if (!accounting::isComplete(c)) {
         ui::showWarning(accounting::missingFieldsMessage());
     } else {
-        // An amount that is not a number stops here with the error box: the row is untouched
-        // and the editors stay unlocked.
-        accounting::writeCorrection(tableOf(s), s.side, c);
+        const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
+        if (!refusal.isEmpty()) {
+            ui::showWarning(refusal);
+            load(s);
+        }
+        refreshOtherSide(s);
     }
     setEditorsEnabled(s, false);
 }
@@ -240,10 +246,17 @@ void TForm21::remove(Side& s)
         return;
     }
     db::TableObject& t = tableOf(s);
+    db::Connection& connection = *DataModule1->ADOconnection1;
     const bool expense = s.side == OperationSide::Expense;
-    if (ui::askDestructive(expense ? u"أتريد حذف النفقة ؟"_s : u"أتريد حذف الإيراد ؟"_s)) {
-        if (t.viewCount() > 0)
-            t.Delete();
+    QString refusal;
+    const QString question = accounting::deleteQuestion(connection, t, s.side, &refusal);
+    if (!refusal.isEmpty()) {
+        ui::showWarning(refusal);
+    } else if (ui::askDestructive(question)) {
+        refusal = accounting::deleteOperation(connection, t, s.side);
+        if (!refusal.isEmpty())
+            ui::showWarning(refusal);
+        refreshOtherSide(s);
         if (expense)
             media::PlayDeleteSound();
     } else if (t.State() == db::TableObject::DataSetState::Edit ||
@@ -252,6 +265,17 @@ void TForm21::remove(Side& s)
     }
     t.First();
     load(s);
+}
+
+// The other side's table shows what a transfer's correction wrote into it.
+void TForm21::refreshOtherSide(Side& s)
+{
+    Side& other = s.side == OperationSide::Revenue ? expenses : revenues;
+    db::TableObject& t = tableOf(other);
+    if (t.Active() && t.State() == db::TableObject::DataSetState::Browse) {
+        t.Requery();
+        load(other);
+    }
 }
 
 void TForm21::CheckBox1Click()

@@ -84,6 +84,7 @@ private:
     void wireSide(Side& s);
     void showSide(bool revenue);
     void setEditorsEnabled(Side& s, bool on);
+    void refreshOtherSide(Side& s);
     db::TableObject& tableOf(const Side& s) const;
 
     std::unique_ptr<Ui::TForm21> form;

@@ -181,6 +181,11 @@ void TDataModule1::UpgradeSchema()
     if (!mondPresent)
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(depense) + QStringLiteral(" ADD COLUMN ") +
                              q(QString::fromUtf8("N°_Mond")) + QStringLiteral(" INTEGER"));
+    // Both rows of a cash/treasury transfer carry the number that ties them.
+    for (const QString& operations : {QStringLiteral("Recette"), depense})
+        if (!findColumn(ADOconnection1->columns(operations), QString::fromUtf8("N°_Trf")))
+            ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(operations) + QStringLiteral(" ADD COLUMN ") +
+                                 q(QString::fromUtf8("N°_Trf")) + QStringLiteral(" INTEGER"));
     // The canteen's day rows gained their counts by meal and class.
     const QString efective = QStringLiteral("Efective");
     if (ADOconnection1->tableExists(efective)) {

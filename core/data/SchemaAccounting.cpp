@@ -26,6 +26,8 @@ TableDef recette()
         label("Chapit"),
         boolean(QStringLiteral("Notif")),
         text(QStringLiteral("N°_Quit"), 40),
+        // The number that ties the two rows of a cash/treasury transfer; 0 for any other row.
+        int32(QStringLiteral("N°_Trf")),
     };
     return d;
 }
@@ -44,6 +46,7 @@ TableDef depense()
         boolean(QStringLiteral("Notif")),
         text(QStringLiteral("N°_Cheq"), 40),
         int32(QStringLiteral("N°_Mond")),
+        int32(QStringLiteral("N°_Trf")),
     };
     // Payment orders look their expense up by N°_Mond.
     d.indexes = {index(d.name, {QStringLiteral("N°_Mond")})};

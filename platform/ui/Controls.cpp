@@ -1,6 +1,8 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/text/Dates.h"
+#include "platform/text/Locale.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
@@ -321,13 +323,19 @@ protected:
         if (type == QEvent::FocusIn) {
             // Given the focus by the program (a search button, a refused entry), a box shows its
             // text selected, so that what is typed replaces it; Tab does so already, and a click
-            // puts the caret where it points.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
+            // puts the caret where it points. A window becoming active gives its box the focus
+            // too: a box that shows what the program put in it (a pre-filled "0.00") is selected
+            // the same way, one the user has typed in keeps its caret.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::OtherFocusReason && reason != Qt::ActiveWindowFocusReason)
                 return false;
+            QLineEdit* box = nullptr;
             if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
-                edit->selectAll();
+                box = edit;
             else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
-                combo->lineEdit()->selectAll();
+                box = combo->lineEdit();
+            if (box && (reason == Qt::OtherFocusReason || !box->isModified()))
+                box->selectAll();
             return false;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
@@ -348,6 +356,37 @@ protected:
 };
 
 } // namespace
+
+QString moneyDecimalsMessage(const QString& typed)
+{
+    return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
+}
+
+text::Currency moneyOf(const QString& typed)
+{
+    const text::Currency amount = text::strToCurr(typed); // not a number: its conversion error
+    // The decimals as typed, trailing zeros aside ("5000.00" is whole, "0.005000" is not), and
+    // the value itself for a text with an exponent.
+    const QString t = typed.trimmed();
+    qsizetype decimals = 0;
+    if (const qsizetype point = t.indexOf(text::Locale::kDecimal); point >= 0) {
+        qsizetype end = point + 1;
+        while (end < t.size() && t.at(end).isDigit())
+            ++end;
+        QStringView fraction = QStringView(t).mid(point + 1, end - point - 1);
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        decimals = fraction.size();
+    }
+    if (decimals > 2 || amount.raw() % 100 != 0)
+        throw text::Error(moneyDecimalsMessage(typed));
+    return amount;
+}
+
+text::Currency moneyOf(const QLineEdit* box)
+{
+    return moneyOf(box->text());
+}
 
 void focusSelected(QLineEdit* box)
 {

@@ -10,6 +10,7 @@
 // Enter/Exit handlers run only for focus moves inside the window (not when a box opens or
 // the window loses activation), and treat a control with its own parts as one: the focus
 // moving into a grid's cell editor is no exit from the grid, and coming back from it no entry.
+#include "platform/text/Currency.h"
 #include "platform/ui/Guarded.h"
 
 #include <QCheckBox>
@@ -76,11 +77,20 @@ void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function
 
 // The rules every box of the program follows, installed once by Application::setup():
 //  - a box given the focus by the program (a search button, a refused entry) shows its text
-//    selected, so that what is typed replaces it, as Tab does; a click puts the caret where it
-//    points;
+//    selected, so that what is typed replaces it, as Tab does; so does a box that opens
+//    pre-filled (its text put there by the program, not typed) when its window's activation
+//    gives it the focus; a click puts the caret where it points;
 //  - a box the user cannot change (a read-only edit or memo) shows the read-only colour
 //    (kReadOnlyBox) and the arrow pointer, and no caret.
 void installBoxRules();
+// Money boxes: an amount is dinars and centimes. The amount a money box holds, read in the
+// program's number format: a text that is not a number throws its text::ConversionError, and
+// an amount with more than two decimals ("0.005000") is refused with text::Error
+// (moneyDecimalsMessage), so that it is never stored.
+text::Currency moneyOf(const QLineEdit* box);
+text::Currency moneyOf(const QString& typed);
+QString moneyDecimalsMessage(const QString& typed);
+
 // Gives a box the focus with its text selected, also when it has the focus already (a search
 // button that takes no focus, pressed again after a search).
 void focusSelected(QLineEdit* box);

@@ -13,6 +13,8 @@
 #include "platform/text/Error.h"
 
 #include <QRandomGenerator>
+#include "platform/text/Numbers.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -170,7 +172,9 @@ void TstCashDesk::transferRows()
     b.revenue({50, QDate(2025, 1, 5), books::cash(), u"الباب 02"_s, u"R1"_s});
     b.reopen();
     const QDate day(2025, 3, 31);
-    accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction), 250.5, day);
+    const qint64 tie = accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction),
+                                                    text::Currency::fromRaw(2505000), day);
+    QVERIFY(tie > 0);
     QCOMPARE(b.scalar(u"SELECT count(*) FROM Recette"_s).toInt(), 2);
     QCOMPARE(b.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt(), 1);
     for (const QString& table : {u"Recette"_s, u"\"Dépense\""_s}) {
@@ -185,7 +189,11 @@ void TstCashDesk::transferRows()
         QCOMPARE(b.scalar(u"SELECT Notif"_s + where, transfer).toBool(), cleared);
         QCOMPARE(b.scalar(u"SELECT "_s + number + where, transfer).toString(), QString());
         QCOMPARE(b.scalar(u"SELECT date("_s + date + u")"_s + where, transfer).toString(), u"2025-03-31"_s);
+        QCOMPARE(b.scalar(u"SELECT \"N°_Trf\""_s + where, transfer).toLongLong(), qlonglong(tie)); // the tie
     }
+    // A second transfer takes the next number.
+    QCOMPARE(accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction), text::Currency::fromUnits(1), day),
+             qint64(tie + 1));
 }
 
 void TstCashDesk::transferFailureLeavesNeitherRow()
@@ -197,7 +205,7 @@ void TstCashDesk::transferFailureLeavesNeitherRow()
     b.exec(u"CREATE TEMP TRIGGER refuse_expense BEFORE INSERT ON main.\"Dépense\" "
            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"_s);
     QVERIFY_THROWS_EXCEPTION(std::exception, accounting::recordTransfer(b.dm(), accounting::TransferDirection::CashToTreasury,
-                                                                        100, QDate(2025, 3, 31)));
+                                                                        text::Currency::fromUnits(100), QDate(2025, 3, 31)));
     b.exec(u"DROP TRIGGER refuse_expense"_s);
     QCOMPARE(b.dumpAll(), before);
     QCOMPARE(b.dm().Recette->viewCount(), 0);
@@ -205,9 +213,12 @@ void TstCashDesk::transferFailureLeavesNeitherRow()
 
 void TstCashDesk::refusalRule()
 {
-    QVERIFY(!accounting::exceedsBalance(1000.00, 1000.00));
-    QVERIFY(accounting::exceedsBalance(1000.01, 1000.00));
-    QVERIFY(!accounting::exceedsBalance(999.99, 1000.00));
+    const auto dinars = [](const char* amount) { return text::strToCurr(QString::fromLatin1(amount)); };
+    QVERIFY(!accounting::exceedsBalance(dinars("1000.00"), dinars("1000.00")));
+    QVERIFY(accounting::exceedsBalance(dinars("1000.01"), dinars("1000.00")));
+    QVERIFY(!accounting::exceedsBalance(dinars("999.99"), dinars("1000.00")));
+    // Sums a double gets wrong: 0.1 + 0.2 is above 0.3 as doubles, equal in dinars.
+    QVERIFY(!accounting::exceedsBalance(dinars("0.1") + dinars("0.2"), dinars("0.3")));
     QCOMPARE(accounting::transferRefusal(accounting::TransferDirection::CashToTreasury),
              u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s);
     QCOMPARE(accounting::transferRefusal(accounting::TransferDirection::TreasuryToCash),
@@ -225,15 +236,12 @@ void TstCashDesk::correctionWritesTheCurrentRowOnly()
     t.setIndexFieldNames(u"Date_Cheq"_s);
     t.First();
     const QStringList others = b.dump(u"Recette"_s) + b.dump(u"Solde_31_12"_s) + b.dump(u"Depense_T"_s);
-    accounting::Correction c = accounting::currentOperation(t, accounting::OperationSide::Expense);
-    QCOMPARE(c.amount, u"100.00"_s);
-    QVERIFY(c.cleared);
-    c.amount = u"150.25"_s;
-    c.number = u"C-9"_s;
-    c.date = QDate(2025, 2, 10);
-    c.chapter = u"ف1-ب3"_s;
-    c.cleared = false;
-    accounting::writeCorrection(t, accounting::OperationSide::Expense, c);
+    const accounting::ShownOperation shown = accounting::currentOperation(t, accounting::OperationSide::Expense);
+    QCOMPARE(shown.amount, u"100.00"_s);
+    QVERIFY(shown.cleared);
+    accounting::Correction c{text::strToCurr(u"150.25"_s), u"C-9"_s, QDate(2025, 2, 10), shown.type, shown.name,
+                             u"ف1-ب3"_s, false};
+    QCOMPARE(accounting::writeCorrection(*b.dm().ADOconnection1, t, accounting::OperationSide::Expense, c), QString());
     QCOMPARE(b.scalar(u"SELECT Montant FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-9'"_s).toDouble(), 150.25);
     QCOMPARE(b.scalar(u"SELECT Notif FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-9'"_s).toBool(), false);
     QCOMPARE(b.scalar(u"SELECT Chapit FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-9'"_s).toString(), u"ف1-ب3"_s);
@@ -241,14 +249,6 @@ void TstCashDesk::correctionWritesTheCurrentRowOnly()
              u"2025-02-10"_s);
     QCOMPARE(b.scalar(u"SELECT count(*) FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-2' AND Montant = 200"_s).toInt(), 1);
     QCOMPARE(b.dump(u"Recette"_s) + b.dump(u"Solde_31_12"_s) + b.dump(u"Depense_T"_s), others);
-
-    // An amount that is not a number: the row is neither touched nor left in edit.
-    const QStringList now = b.dump(u"Dépense"_s);
-    c.amount = u"12a"_s;
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError,
-                             accounting::writeCorrection(t, accounting::OperationSide::Expense, c));
-    QCOMPARE(t.State(), db::TableObject::DataSetState::Browse);
-    QCOMPARE(b.dump(u"Dépense"_s), now);
 }
 
 void TstCashDesk::searches()

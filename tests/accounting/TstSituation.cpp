@@ -157,7 +157,7 @@ void TstSituation::appendingOperations()
 
     accounting::appendRevenue(*dm.Recette, r);
     QCOMPARE(b.dump(u"Recette"_s),
-             QStringList{u"1|1500.75|2025-03-31 00:00:00|حساب خزينة|اعانة التسيير|الباب 01-01|0|Q-12"_s});
+             QStringList{u"1|1500.75|2025-03-31 00:00:00|حساب خزينة|اعانة التسيير|الباب 01-01|0|Q-12|0"_s});
 
     // A number that cannot be read: nothing is begun.
     accounting::RevenueEntry bad = r;

@@ -142,7 +142,7 @@ void TstForm18::revenueSave()
     Form18->BitBtn3->click();
     QCOMPARE(d->boxes.texts(), QStringList());
     QCOMPARE(rows(u"Recette"_s),
-             QStringList{u"1|1234.5|2025-03-31 00:00:00|حساب خزينة|إعانة خاصة|الباب 01-03|0|Q-17"_s});
+             QStringList{u"1|1234.5|2025-03-31 00:00:00|حساب خزينة|إعانة خاصة|الباب 01-03|0|Q-17|0"_s});
     QCOMPARE(Form18->Edit14->text(), u"1234.50"_s);
     QCOMPARE(Form18->Edit1->text(), QString());
     QCOMPARE(Form18->Edit6->text(), QString());
@@ -212,7 +212,7 @@ void TstForm18::expenseSaveAndPaymentOrder()
     Form18->BitBtn1->click();
     QCOMPARE(d->boxes.texts(), QStringList());
     QCOMPARE(rows(u"Dépense"_s),
-             QStringList{u"1|45000.5|2025-03-20 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-0042|12"_s});
+             QStringList{u"1|45000.5|2025-03-20 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-0042|12|0"_s});
     QCOMPARE(Form18->Edit14->text(), u"-45000.50"_s);
     // The cheque number and date stay for the next expense; the order number does not.
     QCOMPARE(Form18->Edit8->text(), u"C-0042"_s);

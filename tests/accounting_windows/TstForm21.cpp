@@ -11,6 +11,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/KillAtWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,20 +260,183 @@ void TstForm21::deleteWithYesAndNo()
     QCOMPARE(d->sounds.played, QStringList{kAction});
     QCOMPARE(e.number->text(), u"C-1"_s);
 
-    // The expense row of a transfer: its revenue partner stays. The revenue side plays nothing.
+    // The expense row of a transfer goes with its revenue row, after the transfer's question.
     pickRow(e, QString());
     d->boxes.yes();
     e.remove->click();
+    QCOMPARE(d->boxes.texts().last(),
+             u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: يحذف طرفاه معا. أتريد حذف التحويل ؟"_s);
     QCOMPARE(d->books.scalar(u"SELECT count(*) FROM \"Dépense\" WHERE Chapit = 'تحويل'"_s).toInt(), 0);
-    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette WHERE Chapit = 'تحويل'"_s).toInt(), 1);
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette WHERE Chapit = 'تحويل'"_s).toInt(), 0);
+    // The revenue side plays nothing.
     Form21->RadioButton4->click();
     pickRow(Form21->revenues, u"Q-1"_s);
     d->sounds.played.clear();
     d->boxes.yes();
     Form21->revenues.remove->click();
     QCOMPARE(d->boxes.texts().last(), u"أتريد حذف الإيراد ؟"_s);
-    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt(), 1);
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt(), 0);
     QVERIFY(d->sounds.played.isEmpty());
+}
+
+namespace {
+
+// Cash box + treasury account in centimes: every operation of either type, whatever its chapter.
+qint64 cashAndTreasury()
+{
+    const QVariantList types{books::treasury(), books::cash(), books::treasury(), books::cash()};
+    return d->books
+        .scalar(u"SELECT CAST(ROUND(((SELECT TOTAL(Montant) FROM Recette WHERE Type_Op IN (?, ?)) - "
+                u"(SELECT TOTAL(Montant) FROM \"Dépense\" WHERE Type_Op IN (?, ?))) * 100) AS INTEGER)"_s,
+                types)
+        .toLongLong();
+}
+
+// The transfer rows as "amount|day" per table, revenue rows first.
+QStringList transferRows()
+{
+    QStringList out;
+    for (const auto& [table, date] : {std::pair{u"Recette"_s, u"Date_Quit"_s}, std::pair{u"\"Dépense\""_s, u"Date_Cheq"_s}})
+        out << d->books
+                   .scalar(u"SELECT group_concat(printf('%.2f', Montant) || '|' || date("_s + date + u"), ';') FROM "_s +
+                           table + u" WHERE Chapit = 'تحويل'"_s)
+                   .toString();
+    return out;
+}
+
+} // namespace
+
+void TstForm21::transferSidesChangeTogether_data()
+{
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("row");    // the number of the row picked; "" the transfer row
+    QTest::addColumn<int>("tie");        // 1 tied by its number, 0 written before the tie, -1 its other row lost
+    QTest::addColumn<QString>("action"); // amount, day, type, chapter, number, cleared, delete, transfer
+    QTest::addColumn<qint64>("change");  // of cash + treasury, in centimes
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("pair"); // the transfer rows afterwards
+    const QString side = u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: لا يغير نوع حسابها و لا بابها هنا. "
+                         u"استعمل نافذة التحويلات"_s;
+    const QString lost = u"لم يعثر على الطرف الآخر لهذا التحويل بين الصندوق و حساب الخزينة: لا يغير مبلغه و لا تاريخه "
+                         u"و لا يحذف هنا. استعمل نافذة التحويلات"_s;
+    const QString made = u"التحويل بين الصندوق و حساب الخزينة يسجل من نافذة التحويلات وحدها"_s;
+    const QStringList kept{u"75.00|2025-02-06"_s, u"75.00|2025-02-06"_s};
+    const QStringList gone{QString(), QString()};
+    for (const bool revenue : {true, false})
+        for (const int tie : {1, 0}) {
+            const QByteArray name = QByteArray(revenue ? "revenue" : "expense") + (tie ? " tied" : " untied");
+            const auto row = [&](const char* action, qint64 change, const QString& refusal, const QStringList& pair) {
+                QTest::addRow("%s %s", name.constData(), action)
+                    << revenue << QString() << tie << QString::fromLatin1(action) << change << refusal << pair;
+            };
+            row("amount", 0, QString(), {u"80.25|2025-02-06"_s, u"80.25|2025-02-06"_s});
+            row("day", 0, QString(), {u"75.00|2025-02-20"_s, u"75.00|2025-02-20"_s});
+            row("type", 0, side, kept);
+            row("chapter", 0, side, kept);
+            row("number", 0, QString(), kept);
+            row("cleared", 0, QString(), kept);
+            row("delete", 0, QString(), gone);
+        }
+    // A transfer row whose other row is gone: its money stays where it is.
+    for (const bool revenue : {true, false}) {
+        const QStringList half = revenue ? QStringList{u"75.00|2025-02-06"_s, QString()}
+                                         : QStringList{QString(), u"75.00|2025-02-06"_s};
+        const char* name = revenue ? "revenue" : "expense";
+        QTest::addRow("%s half amount", name) << revenue << QString() << -1 << u"amount"_s << qint64(0) << lost << half;
+        QTest::addRow("%s half delete", name) << revenue << QString() << -1 << u"delete"_s << qint64(0) << lost << half;
+        QTest::addRow("%s half number", name) << revenue << QString() << -1 << u"number"_s << qint64(0) << QString() << half;
+    }
+    // Other operations change the balances by their own amount, and never become a transfer here.
+    QTest::newRow("cash expense amount") << false << u"C-2"_s << 1 << u"amount"_s << qint64(200 * 100 - 8025) << QString() << kept;
+    QTest::newRow("cash expense delete") << false << u"C-2"_s << 1 << u"delete"_s << qint64(200 * 100) << QString() << kept;
+    QTest::newRow("treasury revenue amount") << true << u"Q-1"_s << 1 << u"amount"_s << qint64(8025 - 500 * 100) << QString() << kept;
+    QTest::newRow("revenue made a transfer") << true << u"Q-1"_s << 1 << u"transfer"_s << qint64(0) << made << kept;
+    QTest::newRow("expense made a transfer") << false << u"C-2"_s << 1 << u"transfer"_s << qint64(0) << made << kept;
+}
+
+// Whatever is corrected or deleted on either side of a cash/treasury transfer, cash + treasury
+// together change only as a correction of another operation changes them: a transfer's two rows
+// change and go together, or the window refuses and says to use the transfer window.
+void TstForm21::transferSidesChangeTogether()
+{
+    QFETCH(bool, revenue);
+    QFETCH(QString, row);
+    QFETCH(int, tie);
+    QFETCH(QString, action);
+    QFETCH(qint64, change);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, pair);
+    books21();
+    if (tie == 1)
+        for (const QString& table : {u"Recette"_s, u"\"Dépense\""_s})
+            d->books.exec(u"UPDATE "_s + table + u" SET \"N°_Trf\" = 7 WHERE Chapit = 'تحويل'"_s);
+    if (tie == -1)
+        d->books.exec(revenue ? u"DELETE FROM \"Dépense\" WHERE Chapit = 'تحويل'"_s
+                              : u"DELETE FROM Recette WHERE Chapit = 'تحويل'"_s);
+    d->dm().Recette->Requery();
+    d->dm().Depense->Requery();
+    if (revenue)
+        Form21->RadioButton4->click();
+    TForm21::Side& s = revenue ? Form21->revenues : Form21->expenses;
+    const qint64 before = cashAndTreasury();
+    const QStringList untouched = d->books.dump(u"Solde_31_12"_s) + d->books.dump(u"Depense_T"_s);
+    pickRow(s, row);
+    if (action == u"delete"_s) {
+        d->boxes.yes();
+        s.remove->click();
+    } else {
+        s.modify->click();
+        if (action == u"amount"_s) {
+            s.amount->clear();
+            desk::type(s.amount, u"80.25"_s);
+        } else if (action == u"day"_s) {
+            s.date->setDate(QDate(2025, 2, 20));
+        } else if (action == u"type"_s) {
+            desk::pick(s.type, s.type->currentText() == books::cash() ? books::treasury() : books::cash());
+        } else if (action == u"chapter"_s) {
+            desk::pick(s.chapter, revenue ? u"الباب 02"_s : u"ف1-ب1"_s);
+        } else if (action == u"number"_s) {
+            desk::type(s.number, u"T-9"_s);
+        } else if (action == u"cleared"_s) {
+            s.cleared->click();
+        } else if (action == u"transfer"_s) {
+            ui::setComboText(s.chapter, books::transfer());
+        }
+        s.save->click();
+    }
+    QStringList boxes;
+    if (!refusal.isEmpty())
+        boxes << refusal;
+    else if (action == u"delete"_s)
+        boxes << (row.isEmpty() ? u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: يحذف طرفاه معا. أتريد حذف التحويل ؟"_s
+                                : u"أتريد حذف النفقة ؟"_s);
+    QCOMPARE(d->boxes.texts(), boxes);
+    QCOMPARE(cashAndTreasury() - before, change);
+    QCOMPARE(transferRows(), pair);
+    QCOMPARE(d->books.dump(u"Solde_31_12"_s) + d->books.dump(u"Depense_T"_s), untouched);
+    // Both grids show what was written.
+    QCOMPARE(d->dm().Recette->viewCount(), d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt());
+    QCOMPARE(d->dm().Depense->viewCount(), d->books.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt());
+}
+
+// A transfer's new amount goes to both rows in one step: cut off at any write, neither row has
+// changed; run to its end, both have.
+void TstForm21::transferCorrectionIsOneStep()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, QString());
+    e.modify->click();
+    e.amount->clear();
+    desk::type(e.amount, u"80.25"_s);
+    const QStringList before = transferRows();
+    const int runs = killatwrite::atEveryWrite(
+        [] {}, [&e] { e.save->click(); },
+        [&before](int, const killatwrite::Outcome& out) {
+            const QStringList changed{u"80.25|2025-02-06"_s, u"80.25|2025-02-06"_s};
+            QCOMPARE(transferRows(), out.end == killatwrite::End::Killed ? before : changed);
+        });
+    QVERIFY(runs >= 3);
 }
 
 void TstForm21::searchByNumber()

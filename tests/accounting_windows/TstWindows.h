@@ -71,6 +71,9 @@ private Q_SLOTS:
     void emptyFieldsRefused();
     void amountThatIsNotANumber();
     void deleteWithYesAndNo();
+    void transferSidesChangeTogether_data();
+    void transferSidesChangeTogether();
+    void transferCorrectionIsOneStep();
     void searchByNumber();
     void searchByDate();
     void sortMemorySharedByBothGrids();

@@ -145,6 +145,10 @@ private Q_SLOTS:
     void memoAndCombo();
     void imageStoresFileBytesAndRefusesOthers();
     void focusByTheProgramSelectsTheText();
+    void prefilledBoxSelectedOnActivation();
+    void moneyBoxes_data();
+    void moneyBoxes();
+    void moneyBoxesNotANumber();
     void readOnlyBoxesLookReadOnly();
 
     void gridRowsAndRebinding();
@@ -390,6 +394,91 @@ void TstDataControls::focusByTheProgramSelectsTheText()
     QCOMPARE(name->selectedText(), QStringLiteral("بن علي"));
     testui::type(name, QStringLiteral("سعيد"));
     QCOMPARE(s.table.FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("سعيد"));
+}
+
+// A box that opens pre-filled (a "0.00" put there by the program) is selected when its window's
+// activation gives it the focus, so that a typed 5000 replaces it instead of following it; one
+// the user has typed in keeps its caret when the window comes back.
+void TstDataControls::prefilledBoxSelectedOnActivation()
+{
+    ui::installBoxRules();
+    ui::Form form;
+    auto* amount = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(amount);
+    amount->setText(QStringLiteral("0.00"));
+    ui::Form other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(amount->hasFocus());
+    QCOMPARE(amount->selectedText(), QStringLiteral("0.00"));
+    testui::type(amount, QStringLiteral("5000"));
+    QCOMPARE(amount->text(), QStringLiteral("5000"));
+
+    const auto comeBack = [&] {
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_VERIFY(amount->hasFocus());
+    };
+    comeBack();
+    QVERIFY(!amount->hasSelectedText()); // typed in: the caret stays
+    testui::type(amount, QStringLiteral("0"));
+    QCOMPARE(amount->text(), QStringLiteral("50000"));
+
+    amount->setText(QStringLiteral("0.00")); // put back by the program while the window waits
+    comeBack();
+    QCOMPARE(amount->selectedText(), QStringLiteral("0.00"));
+}
+
+void TstDataControls::moneyBoxes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("raw"); // -1: refused for its decimals
+    QTest::newRow("whole") << QStringLiteral("5000") << qint64(50000000);
+    QTest::newRow("centimes") << QStringLiteral("1234.50") << qint64(12345000);
+    QTest::newRow("trailing zeros") << QStringLiteral("5000.000") << qint64(50000000);
+    QTest::newRow("negative") << QStringLiteral("-3.25") << qint64(-32500);
+    QTest::newRow("blanks") << QStringLiteral(" 12.5 ") << qint64(125000);
+    QTest::newRow("typed after 0.00") << QStringLiteral("0.005000") << qint64(-1);
+    QTest::newRow("third decimal") << QStringLiteral("12.505") << qint64(-1);
+    QTest::newRow("below a ten-thousandth") << QStringLiteral("0.00001") << qint64(-1);
+    QTest::newRow("exponent") << QStringLiteral("5E-3") << qint64(-1);
+}
+
+// An amount read from a money box has at most two decimals: more is refused with the
+// program's message, never rounded into a stored amount.
+void TstDataControls::moneyBoxes()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, raw);
+    QLineEdit box;
+    box.setText(typed);
+    if (raw >= 0 || typed.startsWith(u'-')) {
+        QCOMPARE(ui::moneyOf(&box).raw(), raw);
+        return;
+    }
+    try {
+        ui::moneyOf(&box);
+        QFAIL("accepted");
+    } catch (const text::ConversionError&) {
+        QFAIL("read as no number");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed);
+    }
+}
+
+void TstDataControls::moneyBoxesNotANumber()
+{
+    QLineEdit box;
+    for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,5"), QString()}) {
+        box.setText(typed);
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOf(&box));
+    }
 }
 
 // A box the user cannot change looks it: the read-only colour and the arrow pointer. A
