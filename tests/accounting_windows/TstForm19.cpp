@@ -160,6 +160,43 @@ void TstForm19::transfers()
     QCOMPARE(Form18->cashBalance(), cash);
 }
 
+// The amount box opens with "0.00": the window's activation selects it, so that the 5000 typed
+// at once is 5000 and not 0.005000; an amount with a third decimal is refused and writes nothing.
+void TstForm19::typedAmountReplacesTheProposedOne()
+{
+    open19();
+    Form19->hide();
+    Form18->showBeside(nullptr);
+    Form18->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form18));
+    Form18->BitBtn2->click();
+    QCOMPARE(Form19->Edit1->text(), u"0.00"_s);
+    Form19->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form19));
+    QTRY_VERIFY(Form19->Edit1->hasFocus());
+    testui::Keyboard keys;
+    keys.type(u"5000"_s);
+    QCOMPARE(Form19->Edit1->text(), u"5000"_s);
+
+    // Typed after the proposed amount: refused with the program's message, nothing written.
+    Form19->Edit1->setText(u"0.00"_s);
+    Form19->Edit1->end(false);
+    keys.type(u"5000"_s);
+    QCOMPARE(Form19->Edit1->text(), u"0.005000"_s);
+    Form19->RadioButton2->click();
+    const QStringList before = d->books.dumpAll();
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : 0.005000"_s});
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(Form19->isVisible());
+
+    Form19->Edit1->clear();
+    desk::type(Form19->Edit1, u"5000"_s);
+    Form19->BitBtn4->click();
+    QCOMPARE(d->books.scalar(u"SELECT Montant FROM \"Dépense\" WHERE Chapit = 'تحويل'"_s).toDouble(), 5000.0);
+    QCOMPARE(d->books.scalar(u"SELECT Montant FROM Recette WHERE Chapit = 'تحويل'"_s).toDouble(), 5000.0);
+}
+
 void TstForm19::failureAfterTheFirstRow()
 {
     open19();

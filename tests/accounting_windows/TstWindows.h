@@ -90,6 +90,7 @@ private Q_SLOTS:
     void cleanup();
     void transfers_data();
     void transfers();
+    void typedAmountReplacesTheProposedOne();
     void failureAfterTheFirstRow();
     void cashCount();
     void cashCountExitWithAnUnreadableCount();
