@@ -21,19 +21,25 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
-bool isReceiptItem(double paymentAmount, double receiptAmount)
+bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount)
 {
-    return paymentAmount == 0 && receiptAmount != 0;
+    return paymentAmount == text::Currency() && receiptAmount != text::Currency();
 }
 
 namespace {
+
+// A stored amount in dinars and centimes (to the ten-thousandth), a double column's included.
+text::Currency money(const db::Value& v)
+{
+    return db::isCurrency(v) ? db::toCurrency(v) : text::Currency::fromDouble(db::toDouble(v));
+}
 
 struct Item
 {
     QDateTime date;
     QString name;
-    double payment = 0;
-    double receipt = 0;
+    text::Currency payment;
+    text::Currency receipt;
     QString receiptNumber;
     QString cheque;
     qint64 carried = 0; // N° of the carried item; 0 for an item of the year
@@ -47,7 +53,7 @@ struct PreviousItems
     std::vector<bool> ticked;
     QHash<qint64, db::Value> carried;
     QHash<QString, db::Value> payments;
-    std::map<std::pair<QString, double>, db::Value> receipts;
+    std::map<std::pair<QString, text::Currency>, db::Value> receipts;
 
     void read(db::Connection& conn, const QString& table)
     {
@@ -56,8 +62,8 @@ struct PreviousItems
             Item item;
             item.date = db::toDateTime(stored.value(u"Date"_s));
             item.name = db::toText(stored.value(u"Nom"_s));
-            item.payment = db::toDouble(stored.value(u"Montant_D"_s));
-            item.receipt = db::toDouble(stored.value(u"Montant_R"_s));
+            item.payment = money(stored.value(u"Montant_D"_s));
+            item.receipt = money(stored.value(u"Montant_R"_s));
             item.receiptNumber = db::toText(stored.value(u"N°_Quit"_s));
             item.cheque = db::toText(stored.value(u"N°_Cheq"_s));
             item.carried = db::toInteger(stored.value(u"N°"_s));
@@ -131,8 +137,8 @@ void insertItems(db::TableObject& work, const std::vector<Item>& items)
         work.Append();
         work.FieldByName(u"Date"_s)->setAsDateTime(item.date);
         work.FieldByName(u"Nom"_s)->setAsString(item.name);
-        work.FieldByName(u"Montant_D"_s)->setAsFloat(item.payment);
-        work.FieldByName(u"Montant_R"_s)->setAsFloat(item.receipt);
+        work.FieldByName(u"Montant_D"_s)->setAsCurrency(item.payment);
+        work.FieldByName(u"Montant_R"_s)->setAsCurrency(item.receipt);
         work.FieldByName(u"Check"_s)->setAsBoolean(false);
         work.FieldByName(u"N°_Quit"_s)->setAsString(item.receiptNumber);
         work.FieldByName(u"N°_Cheq"_s)->setAsString(item.cheque);
@@ -145,7 +151,7 @@ void insertItems(db::TableObject& work, const std::vector<Item>& items)
 
 } // namespace
 
-double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations)
+text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations)
 {
     db::Connection& conn = *dm.ADOconnection1;
     if (reopenOperations)
@@ -159,7 +165,7 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
 
     std::vector<Item> items;
     QHash<QString, size_t> byCheque; // first listed line of each cheque number
-    double carried = 0, payments = 0, receipts = 0;
+    text::Currency carried, payments, receipts;
 
     db::TableReader carriedItems(conn, dm.Etat_Rap->TableName());
     while (carriedItems.next()) {
@@ -168,8 +174,8 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
         Item item;
         item.cheque = db::toText(carriedItems.value(u"N°_Cheq"_s));
         item.carried = db::toInteger(carriedItems.value(u"N°"_s));
-        item.payment = db::toDouble(carriedItems.value(u"Montant_D"_s));
-        item.receipt = db::toDouble(carriedItems.value(u"Montant_R"_s));
+        item.payment = money(carriedItems.value(u"Montant_D"_s));
+        item.receipt = money(carriedItems.value(u"Montant_R"_s));
         item.name = db::toText(carriedItems.value(u"Nom"_s));
         item.receiptNumber = db::toText(carriedItems.value(u"N°_Quit"_s));
         item.date = db::toDateTime(carriedItems.value(u"Date"_s));
@@ -187,7 +193,7 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
         while (rows.next()) {
             if (db::toText(rows.value(type)) != names::treasury() || db::toBoolean(rows.value(cleared)))
                 continue;
-            const double m = db::toDouble(rows.value(amount));
+            const text::Currency m = money(rows.value(amount));
             const QString number = db::toText(rows.value(cheque));
             const auto found = byCheque.constFind(number);
             if (found != byCheque.constEnd()) {
@@ -214,7 +220,7 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
                 continue;
             Item item;
             item.receiptNumber = db::toText(rows.value(receipt));
-            item.receipt = db::toDouble(rows.value(amount));
+            item.receipt = money(rows.value(amount));
             item.name = db::toText(rows.value(name));
             item.date = db::toDateTime(rows.value(date));
             receipts += item.receipt;
@@ -225,7 +231,7 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
         fitTexts(work, item);
         item.updateDate = previous.dateOf(item);
     }
-    const double u = payments - receipts + carried;
+    const text::Currency u = payments - receipts + carried;
     if (previous.same(items) && work.Active()) {
         // Nothing to write: the table already lists exactly these items.
         if (work.IndexFieldNames() != u"Date"_s)
@@ -255,89 +261,101 @@ double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperati
 
 namespace {
 
-// Sets a Boolean column on every shown row that matches, each row posted at once.
-void setFlags(db::TableObject& table, const QString& flag, bool value,
-              const std::function<bool(db::TableObject&)>& matches)
+// Sets a Boolean column on every row of the table that matches, whatever any table object
+// shows; the caller's transaction holds the writes. Returns whether any row changed.
+bool setFlags(db::Connection& connection, const QString& table, const QString& flag, bool value,
+              const std::function<bool(const db::TableReader&)>& matches)
 {
-    try {
-        for (table.First(); !table.Eof(); table.Next()) {
-            if (!matches(table))
-                continue;
-            table.Edit();
-            table.FieldByName(flag)->setAsBoolean(value);
-            table.Post();
-        }
-    } catch (...) {
-        if (table.State() == db::TableObject::DataSetState::Edit)
-            table.Cancel();
-        throw;
+    std::vector<qint64> keys;
+    db::TableReader rows(connection, table, matches);
+    while (rows.next())
+        keys.push_back(rows.key());
+    db::Statement st(connection, u"UPDATE "_s + db::quoteIdentifier(table) + u" SET "_s + db::quoteIdentifier(flag) +
+                                     u" = ? WHERE rowid = ?"_s);
+    for (const qint64 key : keys) {
+        st.reset();
+        st.bind(1, db::Value(value));
+        st.bind(2, db::Value(key));
+        st.step();
     }
+    return !keys.empty();
+}
+
+bool onOrBefore(const db::TableReader& row, const QString& column, const QDate& upTo)
+{
+    return db::toDateTime(row.value(column)).date() <= upTo;
 }
 
 } // namespace
 
-QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u)
+std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u,
+                                                   const QDate& upTo)
 {
     db::TableObject& work = *dm.Depense_T;
+    db::Connection& conn = *dm.ADOconnection1;
     // The tick and every row it moves are one transaction: a failure or a cut anywhere leaves
     // the item and the operations as they were (the objects that posted are read back).
-    db::Transaction tx(*dm.ADOconnection1);
+    db::Transaction tx(conn);
     work.Edit();
     db::Field* check = work.FieldByName(u"Check"_s);
     check->setAsBoolean(!check->AsBoolean());
     work.Post();
-    if (u.isEmpty()) {
+    if (!u) {
         tx.commit();
-        return QString();
+        return std::nullopt;
     }
     const bool cleared = check->AsBoolean();
-    const double payment = work.FieldByName(u"Montant_D"_s)->AsFloat();
-    const double receipt = work.FieldByName(u"Montant_R"_s)->AsFloat();
+    const text::Currency payment = money(work.FieldByName(u"Montant_D"_s)->value());
+    const text::Currency receipt = money(work.FieldByName(u"Montant_R"_s)->value());
     const QString cheque = work.FieldByName(u"N°_Cheq"_s)->AsString();
     const QString receiptNumber = work.FieldByName(u"N°_Quit"_s)->AsString();
     const qint64 number = work.FieldByName(u"N°"_s)->AsLargeInt();
-    const double before = text::strToFloat(u);
-    const double after = cleared ? (before - payment) + receipt : (before + payment) - receipt;
+    const text::Currency after = cleared ? (*u - payment) + receipt : (*u + payment) - receipt;
 
-    const auto treasury = [](db::TableObject& t) {
-        return t.FieldByName(u"Type_Op"_s)->AsString() == names::treasury();
+    const auto treasury = [](const db::TableReader& r) {
+        return db::toText(r.value(u"Type_Op"_s)) == names::treasury();
     };
+    bool operations = false;
     if (isReceiptItem(payment, receipt)) {
-        setFlags(*dm.Recette, u"Notif"_s, cleared, [&](db::TableObject& t) {
-            return treasury(t) && t.FieldByName(u"N°_Quit"_s)->AsString() == receiptNumber &&
-                   t.FieldByName(u"Montant"_s)->AsFloat() == receipt;
+        operations = setFlags(conn, dm.Recette->TableName(), u"Notif"_s, cleared, [&](const db::TableReader& r) {
+            return treasury(r) && onOrBefore(r, u"Date_Quit"_s, upTo) &&
+                   db::toText(r.value(u"N°_Quit"_s)) == receiptNumber && money(r.value(u"Montant"_s)) == receipt;
         });
     } else {
-        setFlags(*dm.Depense, u"Notif"_s, cleared, [&](db::TableObject& t) {
-            return treasury(t) && t.FieldByName(u"N°_Cheq"_s)->AsString() == cheque;
+        operations = setFlags(conn, dm.Depense->TableName(), u"Notif"_s, cleared, [&](const db::TableReader& r) {
+            return treasury(r) && onOrBefore(r, u"Date_Cheq"_s, upTo) &&
+                   db::toText(r.value(u"N°_Cheq"_s)) == cheque;
         });
     }
-    db::TableObject& carried = *dm.Etat_Rap;
-    if (!carried.Active())
-        carried.Open();
-    setFlags(carried, u"Check"_s, cleared, [&](db::TableObject& t) {
-        return t.FieldByName(u"N°"_s)->AsLargeInt() == number &&
-               t.FieldByName(u"Montant_D"_s)->AsFloat() + t.FieldByName(u"Montant_R"_s)->AsFloat() ==
-                   payment + receipt;
+    const bool carried = setFlags(conn, dm.Etat_Rap->TableName(), u"Check"_s, cleared, [&](const db::TableReader& r) {
+        return db::toInteger(r.value(u"N°"_s)) == number &&
+               money(r.value(u"Montant_D"_s)) + money(r.value(u"Montant_R"_s)) == payment + receipt;
     });
     tx.commit();
-    return text::formatFloat(u"#0.00"_s, after);
+    // The table objects show what was written, each with its filter, order and row.
+    if (operations)
+        for (db::TableObject* t : {dm.Recette, dm.Depense})
+            if (t->Active() && t->State() == db::TableObject::DataSetState::Browse)
+                t->Requery();
+    if (carried && dm.Etat_Rap->Active() && dm.Etat_Rap->State() == db::TableObject::DataSetState::Browse)
+        dm.Etat_Rap->Requery();
+    return after;
 }
 
 QString reformatBalance(const QString& value)
 {
-    return text::formatFloat(u"#0.00"_s, text::strToFloat(value));
+    return text::formatCurrency(u"#0.00"_s, text::strToCurr(value));
 }
 
 QString treasuryAccountBalance(const QString& b, const QString& u)
 {
-    return text::floatToStr(text::strToFloat(b) + text::strToFloat(u));
+    return text::currToStr(text::strToCurr(b) + text::strToCurr(u));
 }
 
 QString reconciliationDifference(const QString& t, const QString& b)
 {
-    const double book = text::strToFloat(b);
-    return text::formatFloat(u"#0.00"_s, t.isEmpty() ? -book : text::strToFloat(t) - book);
+    const text::Currency book = text::strToCurr(b);
+    return text::formatCurrency(u"#0.00"_s, t.isEmpty() ? -book : text::strToCurr(t) - book);
 }
 
 } // namespace accounting

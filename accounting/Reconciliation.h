@@ -2,7 +2,11 @@
 // Reconciliation of the books with the treasury account: the work table Depense_T of the items
 // the treasury has not cleared yet, the uncleared difference U, the tick of an item against the
 // treasury's statement, and the balances of the reconciliation window.
+#include "platform/text/Currency.h"
+
+#include <QDate>
 #include <QString>
+#include <optional>
 
 namespace coredata {
 class TDataModule1;
@@ -18,22 +22,23 @@ namespace accounting {
 // date Date_N typed for an item that is still listed is kept: a carried item is known by its N°,
 // a payment line by its cheque number, a receipt line by its receipt number and amount. Depense_T
 // is reopened and ordered by Date; when it already lists exactly these items nothing is written.
-// Returns U = payments - receipts + carried.
-double rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations = true);
+// Returns U = payments - receipts + carried, exact in dinars and centimes.
+text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations = true);
 
 // A receipt item has no payment amount and a receipt amount; every other item is a payment item.
-bool isReceiptItem(double paymentAmount, double receiptAmount);
+bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount);
 
 // Flips the tick of the current Depense_T row and carries it into the operations, all in one
 // transaction: an error, or the program cut off at any point, leaves the tick and the
-// operations as they were. When `u` (the uncleared difference as the window holds it) is
-// empty, only the tick changes and "" is returned. Otherwise the matching operations follow
-// the tick: a receipt item the treasury receipts of Recette with its receipt number and
-// amount, a payment item the treasury payments of Dépense with its cheque number, and either
-// the rows of Etat_Rap_31_12 with its N° and the same payment + receipt total. Only what
-// Recette and Dépense show is reached. Returns the new U: cleared (U - payment) + receipt,
-// uncleared (U + payment) - receipt, as "#0.00".
-QString toggleReconciledItem(coredata::TDataModule1& dm, const QString& u);
+// operations as they were. Without `u` (the uncleared difference unknown), only the tick changes
+// and nothing is returned. Otherwise the matching operations dated on or before `upTo` (the
+// situation date) follow the tick, whatever any table object shows: a receipt item the
+// treasury receipts of Recette with its receipt number and amount, a payment item the treasury
+// payments of Dépense with its cheque number, and either the rows of Etat_Rap_31_12 with its N°
+// and the same payment + receipt total; amounts compare in dinars and centimes. Returns the new
+// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt.
+std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u,
+                                                   const QDate& upTo);
 
 // The reconciliation window's figures, from the texts of its hidden boxes.
 // "#0.00" of a number text (the book balance and U as the window takes them over).

@@ -240,7 +240,7 @@ void TForm18::ComputeTreasuryAndCashBalances()
 void TForm18::RebuildReconciliationTable(bool reopenOperations)
 {
     Edit9->setText(
-        accounting::balanceText(accounting::rebuildReconciliationTable(*DataModule1, reopenOperations)));
+        text::formatCurrency(u"#0.00"_s, accounting::rebuildReconciliationTable(*DataModule1, reopenOperations)));
 }
 
 void TForm18::computeSituationSums()

@@ -91,7 +91,7 @@ void TForm20::FormActivate()
     Edit2->setText(accounting::reformatBalance(Form18->treasuryBalance()));
     Edit14->setText(accounting::reformatBalance(Form18->unclearedDifference()));
     Edit1->setText(
-        text::formatFloat(u"#0.00"_s, text::strToFloat(Edit2->text()) + text::strToFloat(Edit14->text())));
+        text::formatCurrency(u"#0.00"_s, text::strToCurr(Edit2->text()) + text::strToCurr(Edit14->text())));
 }
 
 void TForm20::FormClose()
@@ -109,9 +109,14 @@ void TForm20::DBGrid1CellClick(const QString& fieldName)
 {
     if (fieldName.compare(u"Check"_s, Qt::CaseInsensitive) != 0)
         return;
-    const QString u = accounting::toggleReconciledItem(*DataModule1, Edit14->text());
-    if (!u.isEmpty())
-        Edit14->setText(u);
+    // U as the window holds it; an empty box flips the tick only.
+    std::optional<text::Currency> u;
+    if (!Edit14->text().isEmpty())
+        u = text::strToCurr(Edit14->text());
+    const std::optional<text::Currency> after =
+        accounting::toggleReconciledItem(*DataModule1, u, Form18->situationDate());
+    if (after)
+        Edit14->setText(text::formatCurrency(u"#0.00"_s, *after));
 }
 
 void TForm20::BitBtn5Click()

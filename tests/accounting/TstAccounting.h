@@ -44,6 +44,10 @@ private Q_SLOTS:
     void windowBalances();
     void tickIsOneTransaction();
     void overLongNamesFitTheWorkTable();
+    void ticksReachEveryOperationUpToTheSituationDate();
+    void amountsInDinarsAndCentimes_data();
+    void amountsInDinarsAndCentimes();
+    void receiptAmountsToTheFourthDecimal();
 };
 
 class TstYearClosing : public QObject

@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Numbers.h"
 #include "tests/common/KillAtWrite.h"
 
 #include <QtTest>
@@ -70,6 +71,21 @@ QList<bool> flags(books::Books& b, const QString& sql)
     return out;
 }
 
+// The rules in dinars, as the window shows them.
+double rebuild(TDataModule1& dm)
+{
+    return accounting::rebuildReconciliationTable(dm).toDouble();
+}
+
+QString toggle(TDataModule1& dm, const QString& u)
+{
+    std::optional<text::Currency> held;
+    if (!u.isEmpty())
+        held = text::strToCurr(u);
+    const std::optional<text::Currency> after = accounting::toggleReconciledItem(dm, held, kSituation);
+    return after ? text::formatCurrency(u"#0.00"_s, *after) : QString();
+}
+
 } // namespace
 
 void TstReconciliation::rebuildListsTheUnclearedItems()
@@ -77,7 +93,7 @@ void TstReconciliation::rebuildListsTheUnclearedItems()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    const double u = accounting::rebuildReconciliationTable(dm);
+    const double u = rebuild(dm);
     QCOMPARE(u, 705.0);
     QCOMPARE(workLines(dm), (QStringList{
                                 u"20-12-2024 /C-100 D=525 R=0 n=1 -"_s,
@@ -92,7 +108,7 @@ void TstReconciliation::rebuildListsTheUnclearedItems()
     QCOMPARE(dm.Depense->RecordCount(), 5);
 
     // A second rebuild gives the same table.
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 705.0);
+    QCOMPARE(rebuild(dm), 705.0);
     QCOMPARE(dm.Depense_T->RecordCount(), 5);
 }
 
@@ -101,26 +117,26 @@ void TstReconciliation::tickAndUntick()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    const QString u = accounting::balanceText(accounting::rebuildReconciliationTable(dm));
+    const QString u = accounting::balanceText(rebuild(dm));
     const QStringList before = b.dump(u"Dépense"_s) + b.dump(u"Recette"_s) + b.dump(u"Etat_Rap_31_12"_s);
 
     QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
-    const QString cleared = accounting::toggleReconciledItem(dm, u);
+    const QString cleared = toggle(dm, u);
     QCOMPARE(cleared, u"205.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200'"_s),
              (QList<bool>{true, true}));
     QVERIFY(dm.Depense_T->FieldByName(u"Check"_s)->AsBoolean());
 
-    const QString back = accounting::toggleReconciledItem(dm, cleared);
+    const QString back = toggle(dm, cleared);
     QCOMPARE(back, u"705.00"_s);
     QCOMPARE(b.dump(u"Dépense"_s) + b.dump(u"Recette"_s) + b.dump(u"Etat_Rap_31_12"_s), before);
 
     // A carried receipt: its row of Etat_Rap_31_12 follows; the next rebuild leaves it out.
     QVERIFY(locateItem(dm, u"N°_Quit"_s, u"Q-7"_s));
-    QCOMPARE(accounting::toggleReconciledItem(dm, back), u"785.00"_s);
+    QCOMPARE(toggle(dm, back), u"785.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" ORDER BY \"N°\""_s),
              (QList<bool>{false, true, true}));
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 785.0);
+    QCOMPARE(rebuild(dm), 785.0);
     QVERIFY(!dm.Depense_T->Locate(u"N°_Quit"_s, u"Q-7"_s));
 }
 
@@ -137,11 +153,11 @@ void TstReconciliation::receiptItemTouchesNoPayment()
     b.revenue({130, QDate(2025, 1, 18), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
     TDataModule1& dm = b.dm();
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
-    const double u = accounting::rebuildReconciliationTable(dm);
+    const double u = rebuild(dm);
     QCOMPARE(u, 705.0 + 80 + 12 - 130);
 
     QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
-    QCOMPARE(accounting::toggleReconciledItem(dm, accounting::balanceText(u)), u"787.00"_s);
+    QCOMPARE(toggle(dm, accounting::balanceText(u)), u"787.00"_s);
     // Both receipts Q-1 of 120 are cleared, the one of 130 is not, and no payment moved.
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
              (QList<bool>{true, true, false}));
@@ -151,7 +167,7 @@ void TstReconciliation::receiptItemTouchesNoPayment()
 
     // A payment item without a cheque number clears the treasury payments without one only.
     QVERIFY(dm.Depense_T->Locate(u"Montant_D"_s, 12.0));
-    QCOMPARE(accounting::toggleReconciledItem(dm, u"787.00"_s), u"775.00"_s);
+    QCOMPARE(toggle(dm, u"787.00"_s), u"775.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='' ORDER BY rowid"_s),
              (QList<bool>{false, true, false}));
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
@@ -163,17 +179,17 @@ void TstReconciliation::carriedLineWithAPaymentOfTheSameCheque()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    accounting::rebuildReconciliationTable(dm);
+    rebuild(dm);
     QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
-    QCOMPARE(accounting::toggleReconciledItem(dm, u"705.00"_s), u"180.00"_s);
+    QCOMPARE(toggle(dm, u"705.00"_s), u"180.00"_s);
     // The payment of the year is cleared; the carried row's total differs, so it stays.
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-100'"_s), QList<bool>{true});
     QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{false});
     // The next rebuild lists the carried item alone, and a second tick clears it.
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 680.0);
+    QCOMPARE(rebuild(dm), 680.0);
     QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
     QCOMPARE(dm.Depense_T->FieldByName(u"Montant_D"_s)->AsFloat(), 500.0);
-    QCOMPARE(accounting::toggleReconciledItem(dm, u"680.00"_s), u"180.00"_s);
+    QCOMPARE(toggle(dm, u"680.00"_s), u"180.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{true});
 }
 
@@ -182,10 +198,10 @@ void TstReconciliation::emptyDifferenceFlipsOnlyTheTick()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    accounting::rebuildReconciliationTable(dm);
+    rebuild(dm);
     const QStringList before = b.dump(u"Dépense"_s);
     QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-200"_s));
-    QCOMPARE(accounting::toggleReconciledItem(dm, QString()), QString());
+    QCOMPARE(toggle(dm, QString()), QString());
     QVERIFY(dm.Depense_T->FieldByName(u"Check"_s)->AsBoolean());
     QCOMPARE(b.dump(u"Dépense"_s), before);
 }
@@ -195,7 +211,7 @@ void TstReconciliation::updateDatesSurviveARebuild()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    accounting::rebuildReconciliationTable(dm);
+    rebuild(dm);
     // The balance-update dates window types a date on a carried item, a payment line and a
     // receipt line.
     const auto setDate = [&](const QString& column, const QVariant& value, const QDate& date) {
@@ -207,7 +223,7 @@ void TstReconciliation::updateDatesSurviveARebuild()
     setDate(u"N°"_s, 1, QDate(2025, 1, 31));
     setDate(u"N°_Cheq"_s, u"C-200"_s, QDate(2025, 2, 28));
     setDate(u"N°_Quit"_s, u"Q-1"_s, QDate(2025, 3, 15));
-    accounting::rebuildReconciliationTable(dm);
+    rebuild(dm);
 
     QStringList dates;
     for (dm.Depense_T->First(); !dm.Depense_T->Eof(); dm.Depense_T->Next())
@@ -239,10 +255,10 @@ void TstReconciliation::tickIsOneTransaction()
             b.reset();
             b = std::make_unique<books::Books>();
             workedExample(*b);
-            accounting::rebuildReconciliationTable(b->dm());
+            rebuild(b->dm());
             QVERIFY(locateItem(b->dm(), u"N°_Cheq"_s, u"C-200"_s));
         },
-        [&] { accounting::toggleReconciledItem(b->dm(), u"705.00"_s); },
+        [&] { toggle(b->dm(), u"705.00"_s); },
         [&](int, const killatwrite::Outcome& out) {
             // What the next start finds.
             db::Connection next;
@@ -267,15 +283,102 @@ void TstReconciliation::overLongNamesFitTheWorkTable()
     b.reopen();
     TDataModule1& dm = b.dm();
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 705.0);
+    QCOMPARE(rebuild(dm), 705.0);
     QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
     QCOMPARE(dm.Depense_T->FieldByName(u"Nom"_s)->AsString(), longName.left(255));
     QCOMPARE(b.scalar(u"SELECT max(length(\"Nom\")) FROM \"Depense_T\""_s).toInt(), 255);
     QCOMPARE(b.scalar(u"SELECT max(length(\"N°_Quit\")) FROM \"Depense_T\""_s).toInt(), 40);
-    QCOMPARE(accounting::toggleReconciledItem(dm, u"705.00"_s), u"205.00"_s);
+    QCOMPARE(toggle(dm, u"705.00"_s), u"205.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200'"_s),
              (QList<bool>{true, true}));
     QCOMPARE(b.scalar(u"SELECT max(length(\"Nom\")) FROM \"Dépense\""_s).toInt(), 100000);
     // A second rebuild of the same items writes nothing new.
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 205.0);
+    QCOMPARE(rebuild(dm), 205.0);
+}
+
+// A tick reaches every operation of its item dated up to the situation date, whatever a window
+// left its table showing; an operation after that date stays as it is.
+void TstReconciliation::ticksReachEveryOperationUpToTheSituationDate()
+{
+    books::Books b;
+    workedExample(b);
+    b.expense({70, kSituation.addDays(3), books::treasury(), u"ف1-ب2"_s, u"C-200"_s});
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    QCOMPARE(rebuild(dm), 705.0);
+    // Another window's search left the payments showing one cheque only.
+    dm.Depense->setFilter(u"\"N°_Cheq\" = 'C-1'"_s);
+    dm.Depense->setFiltered(true);
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
+    QCOMPARE(toggle(dm, u"705.00"_s), u"205.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200' ORDER BY Date_Cheq"_s),
+             (QList<bool>{true, true, false}));
+    QCOMPARE(toggle(dm, u"205.00"_s), u"705.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200' ORDER BY Date_Cheq"_s),
+             (QList<bool>{false, false, false}));
+}
+
+void TstReconciliation::amountsInDinarsAndCentimes_data()
+{
+    QTest::addColumn<QList<double>>("payments"); // treasury payments, cheque C-1
+    QTest::addColumn<QList<double>>("receipts"); // treasury receipts, receipt Q-1
+    QTest::addColumn<qint64>("uncleared");       // U, in ten-thousandths
+    QTest::addColumn<qint64>("afterPayments");   // U once the cheque's line is ticked
+    QTest::newRow("0.1 + 0.2 - 0.3") << QList<double>{0.1, 0.2} << QList<double>{0.3} << qint64(0) << qint64(-3000);
+    QTest::newRow("0.7 + 0.1 - 0.8") << QList<double>{0.7, 0.1} << QList<double>{0.8} << qint64(0) << qint64(-8000);
+    QTest::newRow("a billion and centimes") << QList<double>{1e9 + 0.1, 0.2} << QList<double>{}
+                                            << qint64(10000000003000) << qint64(0);
+    QTest::newRow("many centimes") << QList<double>(10, 0.1) << QList<double>{1.0} << qint64(0) << qint64(-10000);
+}
+
+// U and the ticks add up in dinars and centimes, where doubles leave a hair; U comes back
+// exactly after a tick and its untick.
+void TstReconciliation::amountsInDinarsAndCentimes()
+{
+    QFETCH(QList<double>, payments);
+    QFETCH(QList<double>, receipts);
+    QFETCH(qint64, uncleared);
+    QFETCH(qint64, afterPayments);
+    books::Books b;
+    for (const double p : payments)
+        b.expense({p, QDate(2025, 2, 2), books::treasury(), u"ف1-ب2"_s, u"C-1"_s});
+    for (const double r : receipts)
+        b.revenue({r, QDate(2025, 2, 3), books::treasury(), u"الباب 02"_s, u"Q-1"_s});
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    const text::Currency u = accounting::rebuildReconciliationTable(dm);
+    QCOMPARE(u.raw(), uncleared);
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-1"_s));
+    const std::optional<text::Currency> cleared = accounting::toggleReconciledItem(dm, u, kSituation);
+    QVERIFY(cleared);
+    QCOMPARE(cleared->raw(), afterPayments);
+    const std::optional<text::Currency> back = accounting::toggleReconciledItem(dm, cleared, kSituation);
+    QVERIFY(back);
+    QCOMPARE(back->raw(), uncleared);
+}
+
+// A receipt item clears the receipts of its number whose amount is its own to the centime and
+// below: one that differs at the fourth decimal is another receipt.
+void TstReconciliation::receiptAmountsToTheFourthDecimal()
+{
+    books::Books b;
+    b.revenue({120, QDate(2025, 1, 15), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
+    b.revenue({120.0001, QDate(2025, 1, 16), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
+    b.revenue({0.3, QDate(2025, 1, 17), books::treasury(), u"الباب 01-01"_s, u"Q-2"_s});
+    b.reopen();
+    b.exec(u"UPDATE Recette SET Montant = 0.1 + 0.2 WHERE \"N°_Quit\" = 'Q-2'"_s); // as a sum left it
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    QCOMPARE(accounting::rebuildReconciliationTable(dm).raw(), -(1200000 + 1200001 + 3000));
+    QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
+    QCOMPARE(toggle(dm, u"-240.30"_s), u"-120.30"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY Date_Quit"_s),
+             (QList<bool>{true, false}));
+    QVERIFY(dm.Depense_T->Locate(u"N°_Quit"_s, u"Q-2"_s));
+    QCOMPARE(dm.Depense_T->FieldByName(u"Montant_R"_s)->AsCurrency().raw(), 3000);
+    toggle(dm, u"-120.30"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-2'"_s), QList<bool>{true});
 }

@@ -203,7 +203,7 @@ void TstYearClosing::newYearStartsFromTheClosing()
     QCOMPARE(accounting::balanceText(now.treasury), u"180.25"_s);
     QCOMPARE(accounting::balanceText(now.cash), u"179.75"_s);
     QCOMPARE(dm.Recette->RecordCount(), 0);
-    QCOMPARE(accounting::rebuildReconciliationTable(dm), 400.0 - 1000.0);
+    QCOMPARE(accounting::rebuildReconciliationTable(dm).toDouble(), 400.0 - 1000.0);
     QStringList listed;
     for (dm.Depense_T->First(); !dm.Depense_T->Eof(); dm.Depense_T->Next())
         listed << dm.Depense_T->FieldByName(u"N°_Cheq"_s)->AsString() +
