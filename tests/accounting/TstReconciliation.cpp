@@ -6,6 +6,7 @@
 #include "accounting/Situation.h"
 
 #include "platform/db/Field.h"
+#include "platform/db/FilterBuilder.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
@@ -308,7 +309,7 @@ void TstReconciliation::ticksReachEveryOperationUpToTheSituationDate()
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
     QCOMPARE(rebuild(dm), 705.0);
     // Another window's search left the payments showing one cheque only.
-    dm.Depense->setFilter(u"\"N°_Cheq\" = 'C-1'"_s);
+    dm.Depense->setFilter(db::FilterBuilder().where(u"N°_Cheq"_s, u"="_s, u"C-1"_s).text());
     dm.Depense->setFiltered(true);
     QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
     QCOMPARE(toggle(dm, u"705.00"_s), u"205.00"_s);

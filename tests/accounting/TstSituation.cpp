@@ -170,7 +170,7 @@ void TstSituation::appendingOperations()
                                u"أمين الخزينة"_s, u"ف1-ب4"_s, u"12"_s};
     accounting::appendExpense(*dm.Depense, e);
     QCOMPARE(b.dump(u"Dépense"_s),
-             QStringList{u"1|320|2025-03-31 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-77|12"_s});
+             QStringList{u"1|320|2025-03-31 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-77|12|0"_s});
     accounting::ExpenseEntry badOrder = e;
     badOrder.order = u"x"_s;
     QVERIFY_THROWS_EXCEPTION(text::ConversionError, accounting::appendExpense(*dm.Depense, badOrder));

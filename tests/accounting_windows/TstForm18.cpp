@@ -223,7 +223,7 @@ void TstForm18::expenseSaveAndPaymentOrder()
     enterExpense(u"120"_s, books::cash(), u"ف1-ب5"_s);
     Form18->BitBtn1->click();
     QCOMPARE(rows(u"Dépense"_s).last(),
-             u"2|120|2025-03-20 00:00:00|نـــــقــــــــدا|مركز سونلغاز|ف1-ب5|0|C-0042|0"_s);
+             u"2|120|2025-03-20 00:00:00|نـــــقــــــــدا|مركز سونلغاز|ف1-ب5|0|C-0042|0|0"_s);
     QCOMPARE(Form18->Edit13->text(), u"-120.00"_s);
 
     // The cancel empties the entry and the order number.
