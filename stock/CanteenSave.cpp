@@ -18,6 +18,7 @@ namespace {
 const QString kMonthBook = u"table_com1"_s;
 const QString kEfective = u"Efective"_s;
 const QString kDayList = u"table_com"_s;
+const QString kPostings = u"table_com_jour"_s;
 
 QString dayColumn(int d)
 {
@@ -30,9 +31,18 @@ bool sameMonth(const QDate& a, const QDate& b)
 }
 
 // The month-book rows of one person: by N° for members, by the caption for guest classes.
-bool samePerson(const MonthBookRow& row, const DayRow& r)
+bool samePerson(const MonthBookRow& row, qint64 num, const QString& name)
 {
-    return r.num > 0 ? row.num == r.num : row.name == r.name;
+    return num > 0 ? row.num == num : row.name == name;
+}
+
+// The person's month-book row of the month of `day`, the first in Date order.
+MonthBookRow* rowOfMonth(std::vector<MonthBookRow>& book, qint64 num, const QString& name, const QDate& day)
+{
+    const auto found = std::find_if(book.begin(), book.end(), [&](const MonthBookRow& row) {
+        return samePerson(row, num, name) && sameMonth(row.date, day);
+    });
+    return found == book.end() ? nullptr : &*found;
 }
 
 ColumnValues dayColumns(const std::array<bool, 31>& days)
@@ -70,7 +80,7 @@ SaveFigures readSaveFigures(const SaveTexts& t)
 }
 
 SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector<MonthBookRow> book,
-                  const std::vector<EfectiveRow>& efective)
+                  const std::vector<EfectiveRow>& efective, const std::vector<Posting>& posted)
 {
     const QDate day = f.day;
     const int d = day.day();
@@ -93,9 +103,21 @@ SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector
     std::stable_sort(book.begin(), book.end(),
                      [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; });
 
-    // Take the day out: members at their price, guest classes at their price times the head
-    // count stored for the day. A guest row without a stored day stays as it is.
+    // Take the day out: what its earlier save posted, row by row.
+    for (const Posting& p : posted) {
+        MonthBookRow* row = rowOfMonth(book, p.num, p.name, day);
+        if (!row)
+            continue; // the row has gone from the month book since
+        row->montantG -= p.added;
+        if (p.ticked)
+            row->days[size_t(d - 1)] = false;
+        row->changed = true;
+    }
+    // A day saved without its postings: members at their price, guest classes at their price
+    // times the head count stored for the day. A guest row without a stored day stays as it is.
     for (MonthBookRow& row : book) {
+        if (!posted.empty())
+            break;
         if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.montantG <= text::Currency())
             continue;
         if (const std::optional<int> k = guestClassOf(row.name)) {
@@ -113,20 +135,24 @@ SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector
     for (const DayRow& r : dayList) {
         const int rd = r.date.day();
         const std::optional<int> guest = guestClassOf(r.name);
-        const text::Currency amount =
-            guest ? text::Currency::fromDouble(f.guestAmounts[size_t(*guest - 8)]) : r.montant;
-        const auto found = std::find_if(book.begin(), book.end(), [&](const MonthBookRow& row) {
-            return samePerson(row, r) && sameMonth(row.date, r.date);
-        });
-        if (found != book.end()) {
+        // A member by the meal pays for a day he ate; a flat-rate subscriber for every day.
+        const bool ate = r.day(rd) || r.breakfast || r.lunch || r.dinner;
+        const text::Currency amount = guest ? text::Currency::fromDouble(f.guestAmounts[size_t(*guest - 8)])
+                                      : r.check || ate ? r.montant
+                                                       : text::Currency();
+        Posting posting{day,     r.num,       r.name,  r.fonction, r.montant, amount,
+                        r.check, r.breakfast, r.lunch, r.dinner,   r.day(rd)};
+        if (MonthBookRow* found = rowOfMonth(book, r.num, r.name, r.date)) {
             found->days[size_t(rd - 1)] = r.day(rd);
             found->montantG += amount;
             found->changed = true;
+            plan.postings.push_back(posting);
             continue;
         }
-        // The first posting fixes the person's price for the month: never at 0.
-        if (r.montant == text::Currency())
+        // The first posting fixes the person's price for the month: never at 0, never for nothing.
+        if (r.montant == text::Currency() || amount == text::Currency())
             continue;
+        plan.postings.push_back(posting);
         MonthBookRow row;
         row.date = r.date;
         row.name = r.name;
@@ -185,12 +211,59 @@ std::vector<EfectiveRow> readEfective(db::Connection& connection)
     return out;
 }
 
+std::vector<Posting> readPostings(db::Connection& connection, const QDate& day)
+{
+    std::vector<Posting> out;
+    db::TableReader r(connection, kPostings);
+    while (r.next()) {
+        if (db::toDateTime(r.value(u"Date"_s)).date() != day)
+            continue;
+        out.push_back({day, db::toInteger(r.value(u"Num"_s)), db::toText(r.value(u"Nom_prénom"_s)),
+                       db::toText(r.value(u"Fonction"_s)), db::toCurrency(r.value(u"Montant"_s)),
+                       db::toCurrency(r.value(u"Montant_G"_s)), db::toBoolean(r.value(u"Check"_s)),
+                       db::toBoolean(r.value(u"Petit déj"_s)), db::toBoolean(r.value(u"Déjener"_s)),
+                       db::toBoolean(r.value(u"Diner"_s)), db::toBoolean(r.value(u"Jour"_s))});
+    }
+    return out;
+}
+
+namespace {
+
+// The day's postings replaced by this save's.
+void writePostings(db::Connection& connection, const QDate& day, const std::vector<Posting>& postings)
+{
+    std::vector<qint64> earlier;
+    db::TableReader r(connection, kPostings);
+    while (r.next())
+        if (db::toDateTime(r.value(u"Date"_s)).date() == day)
+            earlier.push_back(r.key());
+    for (qint64 key : earlier)
+        deleteRow(connection, kPostings, key);
+    RowInserter rows(connection, kPostings);
+    for (const Posting& p : postings)
+        rows.insert({{u"Date"_s, QDateTime(day, QTime(0, 0))},
+                     {u"Num"_s, p.num},
+                     {u"Nom_prénom"_s, p.name},
+                     {u"Fonction"_s, p.fonction},
+                     {u"Montant"_s, db::currencyValue(p.montant)},
+                     {u"Montant_G"_s, db::currencyValue(p.added)},
+                     {u"Check"_s, p.check},
+                     {u"Petit déj"_s, p.breakfast},
+                     {u"Déjener"_s, p.lunch},
+                     {u"Diner"_s, p.dinner},
+                     {u"Jour"_s, p.ticked}});
+}
+
+} // namespace
+
 AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
 {
     db::Transaction tx(connection);
     const std::vector<DayRow> dayList = readDayList(connection);
-    const SavePlan plan = planSave(f, dayList, readMonthBook(connection), readEfective(connection));
+    const SavePlan plan = planSave(f, dayList, readMonthBook(connection), readEfective(connection),
+                                   readPostings(connection, f.day));
     const QDateTime day(f.day, QTime(0, 0));
+    writePostings(connection, f.day, plan.postings);
 
     for (const DayRow& r : dayList)
         if (r.check)
@@ -341,8 +414,28 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
     if (!saved)
         return saved;
 
-    // The members who ate that day by the meal, as the month book charged them.
+    // The members posted by the meal, as they were saved.
     const int d = day.day();
+    const std::vector<Posting> posted = readPostings(connection, day);
+    for (const Posting& p : posted) {
+        if (p.num <= 0 || p.check || guestClassOf(p.name))
+            continue;
+        DayRow member;
+        member.num = p.num;
+        member.date = day;
+        member.mois = day.month();
+        member.name = p.name;
+        member.fonction = p.fonction;
+        member.montant = p.montant;
+        member.breakfast = p.breakfast;
+        member.lunch = p.lunch;
+        member.dinner = p.dinner;
+        member.setDay(d, p.ticked);
+        saved->members.push_back(member);
+    }
+    if (!posted.empty())
+        return saved;
+    // A day saved before: the members who ate that day, as the month book charged them.
     for (const MonthBookRow& row : readMonthBook(connection)) {
         if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.check || row.num <= 0 ||
             guestClassOf(row.name))
@@ -374,7 +467,11 @@ void restoreSavedDay(db::Connection& connection, const SavedDay& saved)
         insertDayRow(connection, member);
         for (const Member& e : everyone)
             if (e.number == member.num) {
-                updateRow(connection, u"Employé"_s, e.key, {{u"check1"_s, true}});
+                updateRow(connection, u"Employé"_s, e.key,
+                          {{u"check1"_s, true},
+                           {u"Petit_déj"_s, member.breakfast},
+                           {u"Déjener"_s, member.lunch},
+                           {u"Diner"_s, member.dinner}});
                 break;
             }
     }

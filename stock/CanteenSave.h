@@ -5,9 +5,10 @@
 // only the flat-rate subscribers for the next day.
 //
 // Month-book rows belong to a month by the year and month of their Date. A member's row is
-// found by Num (the employee's N°), a guest class's row by its caption. Saving a day again
-// first takes that day out of the month book, so it is not counted twice (flat-rate rows, whose
-// day stays unticked, are added at each save; the month book recomputes them on opening).
+// found by Num (the employee's N°), a guest class's row by its caption. Each save keeps what it
+// posted for every row of the day's list (table_com_jour); saving the day again first takes that
+// out of the month book, flat-rate rows included, so nobody is charged twice. A day saved before
+// these postings were kept is taken out by its ticks, as then.
 #include "stock/CanteenClasses.h"
 #include "stock/CanteenCommonTable.h"
 
@@ -78,19 +79,38 @@ struct EfectiveRow
     std::array<qint64, kClassCount> headCounts{};
 };
 
+// What one save posted into the month book for one row of the day's list.
+struct Posting
+{
+    QDate day;      // the day saved
+    qint64 num = 0; // the employee's N°; 0 for a guest class
+    QString name;   // Nom_prénom
+    QString fonction;
+    text::Currency montant; // the row's price
+    text::Currency added;   // what the month book's Montant_G received
+    bool check = false;     // a flat-rate subscriber's row
+    bool breakfast = false, lunch = false, dinner = false;
+    bool ticked = false; // the day column it ticked
+};
+
 struct SavePlan
 {
     std::vector<MonthBookRow> monthBook; // every row; those changed or new are written
     std::optional<qint64> efectiveKey;   // the day's row to update; none: insert one
+    std::vector<Posting> postings;       // what this save posts: they replace the day's earlier ones
 };
 
-// Steps on data only: the day taken out of the month book, then the day's list posted (a row
-// priced 0 makes no new month-book row), then where the day's Efective row goes.
+// Steps on data only: the day taken out of the month book (what `posted`, the day's earlier
+// postings, put in; by the ticks of the day when there are none), then the day's list posted (a
+// row priced 0 makes no new month-book row), then where the day's Efective row goes.
 SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList,
-                  std::vector<MonthBookRow> monthBook, const std::vector<EfectiveRow>& efective);
+                  std::vector<MonthBookRow> monthBook, const std::vector<EfectiveRow>& efective,
+                  const std::vector<Posting>& posted = {});
 
 std::vector<MonthBookRow> readMonthBook(db::Connection& connection);
 std::vector<EfectiveRow> readEfective(db::Connection& connection);
+// The postings of the saved day, in the order they were posted.
+std::vector<Posting> readPostings(db::Connection& connection, const QDate& day);
 
 // What the next day starts from: the flat-rate subscribers counted in class-3 dinners and
 // class-4 lunches.
@@ -116,9 +136,10 @@ bool daySaved(db::Connection& connection, const QDate& day);
 // own order inside the Arabic text.
 QString replaceSavedDayQuestion(const QDate& day);
 
-// A saved day as it opens again: its thirty counts, and the members of the common table whose
-// day the month book holds (rows for the day's list, priced as the month book charged them, so
-// that saving the day again charges them as before).
+// A saved day as it opens again: its thirty counts, and the members of the common table who
+// were posted by the meal (rows for the day's list with their price, meals and day as saved, so
+// that saving the day again charges them as before). A day saved before its postings were kept
+// brings back the members whose day the month book holds, priced as it charged them.
 struct SavedDay
 {
     std::array<ClassCounts, kClassCount> counts{};
@@ -134,7 +155,8 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
 std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kClassCount>& totals,
                                                      qint64 breakfasts, qint64 lunches, qint64 dinners);
 // The saved day's members back on the day's list (those not on it already) and at the common
-// table (check1 of the employee of that N°), in one transaction.
+// table with their meals (check1 and the meal marks of the employee of that N°), in one
+// transaction.
 void restoreSavedDay(db::Connection& connection, const SavedDay& saved);
 
 } // namespace stock::canteen

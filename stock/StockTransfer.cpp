@@ -43,6 +43,8 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
                          {u"Prix"_s, db::currencyValue(db::toCurrency(stock.value(u"Prix"_s)))},
                          {u"Quantite"_s, db::toDouble(stock.value(u"Quantite"_s))}});
         db::deleteRows(conn, dm.Efective->TableName());
+        // What the saved days posted goes with them.
+        db::deleteRows(conn, u"table_com_jour"_s);
         tx.commit();
     }
     canteen::restoreVoucherLines(dm);

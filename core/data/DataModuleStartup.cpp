@@ -195,6 +195,14 @@ void TDataModule1::UpgradeSchema()
                 ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) +
                                      QStringLiteral(" ADD COLUMN ") + q(f.name) + QStringLiteral(" INTEGER"));
     }
+    // The canteen's saved days gained what each save posted into the month book.
+    const QString postings = QStringLiteral("table_com_jour");
+    if (!ADOconnection1->tableExists(postings)) {
+        db::Transaction tx(*ADOconnection1);
+        for (const QString& sql : schema::createStatements(schema::table(postings)))
+            ADOconnection1->exec(sql);
+        tx.commit();
+    }
     migrateSignInPasswords();
 }
 

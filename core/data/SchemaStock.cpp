@@ -274,6 +274,32 @@ TableDef tableCom1()
     return d;
 }
 
+// What each save of a canteen day posted into the month book, one row per row of the day's list:
+// saving the day again takes out exactly that, and the day opens again with its members and
+// their meals.
+TableDef tableComJour()
+{
+    const QString t = QStringLiteral("table_com_jour");
+    TableDef d;
+    d.name = t;
+    d.hiddenKey = true;
+    d.fields = {
+        dateTime(QStringLiteral("Date")),
+        int32(QStringLiteral("Num")),
+        text(QStringLiteral("Nom_prénom"), 255),
+        text(QStringLiteral("Fonction"), 255),
+        currency(QStringLiteral("Montant"), plain(), plain()),
+        currency(QStringLiteral("Montant_G"), plain(), plain()),
+        boolean(QStringLiteral("Check")),
+        boolean(QStringLiteral("Petit déj")),
+        boolean(QStringLiteral("Déjener")),
+        boolean(QStringLiteral("Diner")),
+        boolean(QStringLiteral("Jour")),
+    };
+    d.indexes = {index(t, {QStringLiteral("Date")})};
+    return d;
+}
+
 TableDef prixTableCom()
 {
     TableDef d;
@@ -291,8 +317,9 @@ TableDef prixTableCom()
 
 std::vector<TableDef> stockTables()
 {
-    return {bonL(),       bonLigne(), bonSort(),  bonSortLigne(), bonSortLigne2(), stock(),       stock3112(),
-            ficheStock(), fourn(),    efective(), tableCom(),     tableCom1(),     prixTableCom()};
+    return {bonL(),     bonLigne(),  bonSort(),      bonSortLigne(), bonSortLigne2(),
+            stock(),    stock3112(), ficheStock(),   fourn(),        efective(),
+            tableCom(), tableCom1(), tableComJour(), prixTableCom()};
 }
 
 } // namespace coredata::schema

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void cancelFromTheWindow();
     void newUserDay();
     void savedDayOpensAndIsReplacedOnlyOnYes();
+    void savedDayComesBackWithItsMeals();
+    void daySavedAgainChargesOnce();
     void windowFitsTheScreen();
 };
 
@@ -103,3 +105,4 @@ private Q_SLOTS:
     void document();
     void noCommonTable();
 };
+

@@ -45,6 +45,21 @@ int efectiveRows()
     return program->scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt();
 }
 
+// "name owed [ticked days]" of every month-book row, sorted.
+QStringList monthBookRows()
+{
+    QStringList out;
+    for (const MonthBookRow& r : program->monthBook()) {
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            if (r.days[size_t(d - 1)])
+                days << QString::number(d);
+        out << r.name + u' ' + text::currToStr(r.montantG) + u" ["_s + days.join(u',') + u']';
+    }
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 void TstForm16Day::init()
@@ -491,7 +506,8 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     const QStringList firstBook = book();
     QCOMPARE(firstBook, (QStringList{u"بن علي أحمد 50"_s, u"ضيـــوف القطاع 180"_s, u"مرابط يوسف 300"_s}));
 
-    // Closed and opened again on that day: its counts as saved, the teacher back at the table.
+    // Closed and opened again on that day: its counts as saved, the teacher back at the table
+    // with his lunch.
     QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -499,8 +515,8 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QCOMPARE(form->DateTimePicker1->date(), day);
     QCOMPARE(cx::nonZeroCounts(form), entered);
     QCOMPARE(form->Edit11->text(), u"375"_s);
-    QVERIFY(program->member(1).marks.check1);
-    QCOMPARE(cx::rowText(findMemberRow(program->conn(), 1), day), u"0/50.00/000/1"_s);
+    QVERIFY(program->member(1).marks.check1 && program->member(1).marks.lunch);
+    QCOMPARE(cx::rowText(findMemberRow(program->conn(), 1), day), u"0/50.00/010/1"_s);
 
     // Another staff member ticked, printed, saved: the question; No keeps what was stored.
     cx::clickCell(form, 3, u"check1"_s);
@@ -520,7 +536,8 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QVERIFY(program->member(3).marks.check1); // the window is left as it was
     QCOMPARE(form->Edit11->text(), u"376"_s);
 
-    // Yes: the day is replaced by what the window holds; nobody is charged twice.
+    // Yes: the day is replaced by what the window holds; nobody is charged twice, the flat-rate
+    // subscriber neither.
     program->boxes.clear();
     program->boxes.yes();
     save();
@@ -529,7 +546,73 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QVERIFY(stored() != first);
     QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 376);
     QCOMPARE(book(), (QStringList{u"بن علي أحمد 50"_s, u"حمدي ليلى 40"_s, u"ضيـــوف القطاع 180"_s,
-                                  u"مرابط يوسف 600"_s}));
+                                  u"مرابط يوسف 300"_s}));
+}
+
+void TstForm16Day::savedDayComesBackWithItsMeals()
+{
+    // Two staff members at the common table with lunch, twenty boarders; printed and saved.
+    const QDate day = text::today();
+    for (int n : {1, 3}) {
+        cx::clickCell(form, n, u"check1"_s);
+        cx::clickCell(form, n, u"Déjener"_s);
+    }
+    cx::runStep(form, u"Edit34=20"_s);
+    const QString entered = u"Edit34=20 Edit38=1 Edit39=1 Edit46=1"_s;
+    QCOMPARE(cx::nonZeroCounts(form), entered);
+    printSheet();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(monthBookRows(),
+             (QStringList{u"بن علي أحمد 50 [15]"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 300 []"_s}));
+
+    // Another day, then back: the counts, and each member with the lunch he took.
+    cx::pickDay(form, day.addDays(1));
+    cx::pickDay(form, day);
+    QCOMPARE(cx::nonZeroCounts(form), entered);
+    QCOMPARE(form->Edit11->text(), u"23"_s);
+    QCOMPARE(form->Edit23->text(), u"2390.00"_s);
+    for (int n : {1, 3}) {
+        QCOMPARE(program->member(n).marks, (Marks{true, false, true, false, false, false}));
+        QCOMPARE(cx::rowText(findMemberRow(program->conn(), n), day),
+                 u"0/%1/010/1"_s.arg(n == 1 ? u"50.00" : u"40.00"));
+    }
+
+    // The click that takes member 1's lunch off lowers the counts and the credit.
+    cx::clickCell(form, 1, u"Déjener"_s);
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit34=20 Edit39=1 Edit46=1"_s);
+    QCOMPARE(form->Edit11->text(), u"22"_s);
+    QCOMPARE(form->Edit23->text(), u"2340.00"_s);
+    QCOMPARE(program->member(1).marks, (Marks{true, false, false, false, false, false}));
+
+    // Saved again: member 1 owes nothing for the day, the others what they owed.
+    printSheet();
+    program->boxes.yes();
+    save();
+    QCOMPARE(monthBookRows(),
+             (QStringList{u"بن علي أحمد 0 []"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 300 []"_s}));
+    QCOMPARE(
+        program->scalar(u"SELECT Nbr_elev || '/' || maitre || '/' || Déjener_5 FROM Efective"_s).toString(),
+        u"22/0/0"_s);
+    QCOMPARE(efectiveRows(), 1);
+}
+
+void TstForm16Day::daySavedAgainChargesOnce()
+{
+    // A day with the flat-rate subscriber alone, saved three times as it stands: the month
+    // book as the first save left it.
+    printSheet();
+    save();
+    const QStringList once{u"مرابط يوسف 300 []"_s};
+    QCOMPARE(monthBookRows(), once);
+    for (int again = 0; again < 2; ++again) {
+        program->boxes.clear();
+        program->boxes.yes();
+        save();
+        QCOMPARE(program->boxes.shown().size(), 1); // the replace question, answered Yes
+        QCOMPARE(monthBookRows(), once);
+    }
+    QCOMPARE(efectiveRows(), 1);
 }
 
 void TstForm16Day::windowFitsTheScreen()

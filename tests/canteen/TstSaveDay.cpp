@@ -104,7 +104,23 @@ struct Scenario
     std::vector<DayRow> dayList;
     std::array<double, 3> guests;
     QStringList expected;
+    std::vector<Posting> posted = {}; // the day's earlier save
 };
+
+// What an earlier save of the day posted for a person.
+Posting posting(qint64 num, const QString& name, double price, double added, bool ticked,
+                bool flatRate = false)
+{
+    Posting p;
+    p.day = kDay;
+    p.num = num;
+    p.name = name;
+    p.montant = dzd(price);
+    p.added = dzd(added);
+    p.ticked = ticked;
+    p.check = flatRate;
+    return p;
+}
 
 } // namespace
 
@@ -116,6 +132,10 @@ void TstSaveDay::scenarios()
     stored.key = 1;
     stored.date = kDay;
     stored.headCounts = {0, 0, 0, 0, 0, 0, 0, 5, 2, 1};
+    DayRow flatToday = member(4, omar, 300, false);
+    flatToday.check = true;
+    MonthBookRow flatBook3And12 = book(1, 4, omar, QDate(2025, 3, 3), 300, 600, {});
+    flatBook3And12.check = true;
 
     const Scenario table[] = {
         {"first posting", {}, {}, {member(1, ali, 50)}, {}, {u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
@@ -177,24 +197,71 @@ void TstSaveDay::scenarios()
          {},
          {},
          {u"3 سعيدي عمر 03-03-2025 50 0 [3,12]"_s}},
+        {"a flat-rate subscriber saved again is charged once",
+         {flatBook3And12},
+         {stored},
+         {flatToday},
+         {},
+         {u"4 سعيدي عمر 03-03-2025 300 600 []"_s},
+         {posting(4, omar, 300, 300, false, true)}},
+        {"guests out by what they were posted",
+         {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})},
+         {stored},
+         {guest(8, 40)},
+         {160, 0, 0},
+         {u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s},
+         {posting(0, sector, 40, 120, true)}},
+        {"only what was posted is taken out",
+         {book(1, 1, ali, QDate(2025, 3, 3), 50, 100, {3, 12}),
+          book(2, 3, omar, QDate(2025, 3, 5), 50, 100, {5, 12})},
+         {stored},
+         {},
+         {},
+         {u"1 بن علي أحمد 03-03-2025 50 100 [3,12]"_s, u"3 سعيدي عمر 05-03-2025 50 50 [5]"_s},
+         {posting(3, omar, 50, 50, true)}},
+        {"a member whose meals were all taken off pays nothing for the day",
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, 100, {3, 12})},
+         {stored},
+         {member(3, omar, 50, false)},
+         {},
+         {u"3 سعيدي عمر 03-03-2025 50 50 [3]"_s},
+         {posting(3, omar, 50, 50, true)}},
+        {"a member at the table without a meal makes no month-book row",
+         {},
+         {},
+         {member(1, ali, 50, false)},
+         {},
+         {}},
+        {"a posting whose row has gone takes nothing out",
+         {},
+         {stored},
+         {member(1, ali, 50)},
+         {},
+         {u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s},
+         {posting(1, ali, 50, 50, true)}},
     };
     for (const Scenario& s : table) {
-        const SavePlan plan = planSave(figures(s.guests), s.dayList, s.monthBook, s.efective);
+        const SavePlan plan = planSave(figures(s.guests), s.dayList, s.monthBook, s.efective, s.posted);
         QVERIFY2(shown(plan.monthBook) == s.expected,
                  qPrintable(QString::fromUtf8(s.name) + u": "_s + shown(plan.monthBook).join(u" | "_s)));
     }
 
-    // A flat-rate row is dated the day and added at each save (its day stays unticked).
+    // A flat-rate row is dated the day and added for each day saved (its day stays unticked).
     DayRow flat = member(4, omar, 300, false);
     flat.check = true;
     flat.date = QDate(2025, 3, 3);
     MonthBookRow flatBook = book(1, 4, omar, QDate(2025, 3, 3), 300, 300, {});
     flatBook.check = true;
-    const SavePlan twice = planSave(figures(), {flat}, {flatBook}, {});
-    QCOMPARE(shown(twice.monthBook), QStringList{u"4 سعيدي عمر 03-03-2025 300 600 []"_s});
+    const SavePlan later = planSave(figures(), {flat}, {flatBook}, {});
+    QCOMPARE(shown(later.monthBook), QStringList{u"4 سعيدي عمر 03-03-2025 300 600 []"_s});
     const SavePlan first = planSave(figures(), {flat}, {}, {});
     QCOMPARE(shown(first.monthBook), QStringList{u"4 سعيدي عمر 12-03-2025 300 300 []"_s});
     QVERIFY(first.monthBook.front().check);
+    // What it posted, for the day's next save.
+    QCOMPARE(first.postings.size(), size_t(1));
+    const Posting& p = first.postings.front();
+    QVERIFY(p.day == kDay && p.num == 4 && p.check && !p.ticked);
+    QCOMPARE(p.added, dzd(300));
     QVERIFY(!first.efectiveKey);
     QCOMPARE(planSave(figures(), {}, {}, {stored}).efectiveKey, std::optional<qint64>(1));
 }
@@ -251,11 +318,11 @@ void TstSaveDay::efectiveRowInsertedThenUpdated()
     QCOMPARE(db::toBoolean(e.value(u"Check"_s)), false);
     QVERIFY(!e.next()); // updated, not added
 
-    // The month book: the member once, the guests out at 2 x 40 and in at 3 x 40, the flat-rate
-    // row posted once (it was not in the second list).
+    // The month book: the member once, the guests out at 2 x 40 and in at 3 x 40; the flat-rate
+    // row, posted by the first save and gone from the second list, taken out as any other.
     QCOMPARE(shown(p.monthBook()), (QStringList{u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s,
                                                 u"0 ضيـــوف القطاع 12-03-2025 40 120 [12]"_s,
-                                                u"2 سعيدي عمر 12-03-2025 300 300 []"_s}));
+                                                u"2 سعيدي عمر 12-03-2025 300 0 []"_s}));
     // The day's list keeps nothing but flat-rate rows, dated the day; the others are withdrawn.
     QVERIFY(p.dayList().empty());
     QVERIFY(!p.member(1).marks.check1 && !p.member(1).marks.lunch);
@@ -356,7 +423,7 @@ void TstSaveDay::savedDayReadBack()
         return out.join(u' ');
     };
 
-    // The counts as entered; the member who ate, priced as the month book charged him.
+    // The counts as entered; the member who ate, with his price and his meal as saved.
     const std::optional<SavedDay> saved = readSavedDay(p.conn(), kDay);
     QVERIFY(saved);
     QCOMPARE(counts(saved->counts), counts(f.counts));
@@ -364,13 +431,23 @@ void TstSaveDay::savedDayReadBack()
     QCOMPARE(saved->members[0].num, qint64(1));
     QCOMPARE(saved->members[0].montant, dzd(50));
     QVERIFY(saved->members[0].day(12) && !saved->members[0].check);
+    QVERIFY(saved->members[0].lunch && !saved->members[0].breakfast && !saved->members[0].dinner);
 
-    // Put back once at the common table, however often it is asked.
+    // Put back once at the common table, with his lunch, however often it is asked.
     restoreSavedDay(p.conn(), *saved);
     restoreSavedDay(p.conn(), *saved);
     QCOMPARE(p.dayList().size(), size_t(1));
-    QVERIFY(p.member(1).marks.check1 && !p.member(1).marks.lunch);
+    QVERIFY(p.dayList()[0].lunch && !p.dayList()[0].breakfast);
+    QCOMPARE(p.member(1).marks, (Marks{true, false, true, false, false, false}));
     QVERIFY(!p.member(2).marks.check1);
+
+    // A day saved before its postings were kept: the members whose day the month book holds,
+    // priced as it charged them, without meals.
+    p.exec(u"DELETE FROM table_com_jour"_s);
+    const std::optional<SavedDay> before = readSavedDay(p.conn(), kDay);
+    QCOMPARE(before->members.size(), size_t(1));
+    QCOMPARE(before->members[0].montant, dzd(50));
+    QVERIFY(before->members[0].day(12) && !before->members[0].lunch);
 
     // A day saved without its counts by meal: the class totals spread over the meals, every
     // stored figure the same.

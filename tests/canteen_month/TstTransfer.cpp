@@ -37,6 +37,7 @@ void fill(cx::Program& p)
     p.insert(u"Stock 31-12"_s, {{u"Désignation"_s, u"قديم"_s}, {u"Quantite"_s, 3}});
     mx::addCanteenDay(p, QDate(2025, 12, 1), {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 100, 80, true);
     mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1});
+    p.insert(u"table_com_jour"_s, {{u"Date"_s, u"2025-12-01 00:00:00"_s}, {u"Nom_prénom"_s, u"أحمد"_s}});
     TDataModule1& dm = p.dm();
     for (db::TableObject* t : dm.tableObjects())
         if (t->Active()) {
@@ -75,7 +76,7 @@ QStringList everything(cx::Program& p)
 {
     QStringList out;
     for (const char16_t* t : {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Stock",
-                              u"Stock 31-12", u"Efective", u"table_com1"})
+                              u"Stock 31-12", u"Efective", u"table_com1", u"table_com_jour"})
         out << QString::fromUtf16(t) + u": "_s + rows(p, QString::fromUtf16(t), u"*"_s).join(u" / "_s);
     return out;
 }
@@ -114,7 +115,8 @@ void TstTransfer::transfer()
     fill(p);
     const QStringList stockBefore = rows(p, u"Stock"_s, u"*"_s);
     QVERIFY(stock::TransferStockToNewYear(p.dm(), true, toolBar));
-    for (const char16_t* t : {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Efective"})
+    for (const char16_t* t :
+         {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Efective", u"table_com_jour"})
         QVERIFY2(count(p, QString::fromUtf16(t)) == 0, qPrintable(QString::fromUtf16(t)));
     QCOMPARE(count(p, u"table_com1"_s), toolBar ? 0 : 1);
     QCOMPARE(rows(p, u"Stock"_s, u"*"_s), stockBefore);

@@ -147,6 +147,8 @@ private Q_SLOTS:
                 "\"autre\" INTEGER, \"Check\" BOOLEAN)"_qs);
             c->exec(u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Pens\") "
                     "VALUES ('2026-12-14 00:00:00', 360, 360)"_qs);
+            // Nor what each canteen save posted.
+            c->exec(u"DROP TABLE \"table_com_jour\""_qs);
         }
         TDataModule1& m = p.start();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
@@ -167,6 +169,7 @@ private Q_SLOTS:
         QCOMPARE(m.ADOTable5->FieldByName(u"Prime_Sud"_qs)->AsFloat(), 31.5);
         QVERIFY(column(m.ADOconnection1->columns(u"Dépense"_qs), u"N°_Mond"_qs));
         QCOMPARE(m.Depense->FieldByName(u"Montant"_qs)->AsFloat(), 150.25);
+        QVERIFY(column(m.ADOconnection1->columns(u"table_com_jour"_qs), u"Jour"_qs));
         const auto efective = m.ADOconnection1->columns(u"Efective"_qs);
         for (const QString& meal : {u"Petit_déj_"_qs, u"Déjener_"_qs, u"Diner_"_qs})
             for (int k = 1; k <= 10; ++k)
