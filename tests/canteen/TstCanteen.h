@@ -106,3 +106,12 @@ private Q_SLOTS:
     void noCommonTable();
 };
 
+// Scripted series of canteen days through the window, the counts and the month book checked
+// after every step.
+class TstCanteenSeries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void monthBookHolds_data();
+    void monthBookHolds();
+};

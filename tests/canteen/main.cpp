@@ -18,5 +18,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstForm16); },
         [] { return std::unique_ptr<QObject>(new TstForm16Day); },
         [] { return std::unique_ptr<QObject>(new TstForm16Print); },
+        [] { return std::unique_ptr<QObject>(new TstCanteenSeries); },
     });
 }
