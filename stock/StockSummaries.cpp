@@ -177,7 +177,7 @@ std::vector<SummaryRow> supplySummary(db::Connection& connection,
         const StoredLine& line = lines[size_t(i)];
         const auto supplier = suppliers.constFind(line.voucher);
         if (supplier == suppliers.cend())
-            throw text::Error(missingVoucherMessage(VoucherKind::Entry, line.voucher));
+            throw MissingVoucher(missingVoucherMessage(VoucherKind::Entry, line.voucher));
         const QString key =
             line.designation + QChar(0) + *supplier + QChar(0) + QString::number(line.price.raw());
         const auto found = index.constFind(key);

@@ -11,6 +11,7 @@
 #include "stock/StockSearchRules.h"
 
 #include "platform/text/Currency.h"
+#include "platform/text/Error.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,6 +70,13 @@ struct SummaryRow
 // called with 0 before the first step.
 using Progress = std::function<void(int done, int total)>;
 
+// A summary stopped by a line whose voucher header is gone; its message names the voucher.
+class MissingVoucher : public text::Error
+{
+public:
+    using text::Error::Error;
+};
+
 // Every exit line (within the range), in stored order.
 std::vector<SummaryRow> consumptionSummary(db::Connection& connection,
                                            const std::optional<search::DateRange>& range,
@@ -76,7 +84,7 @@ std::vector<SummaryRow> consumptionSummary(db::Connection& connection,
 // Every entry line (within the range), earliest delivery first: one row per article, supplier
 // and unit price, in the order of their earliest delivery, with the date of that delivery and
 // the quantity of every delivery of the row, so that the rows' amounts add up to the deliveries.
-// A line whose voucher is gone stops the build: text::Error naming the voucher.
+// A line whose voucher is gone stops the build: MissingVoucher naming the voucher.
 std::vector<SummaryRow> supplySummary(db::Connection& connection,
                                       const std::optional<search::DateRange>& range,
                                       const Progress& progress = {});

@@ -409,6 +409,7 @@ void TForm15::RadioButton3Click()
 
 void TForm15::summaryView(View chosen)
 {
+    summaryStopped.clear();
     setCardMode(false);
     ToolButton2->setEnabled(false);
     ToolButton6->setEnabled(false);

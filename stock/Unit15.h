@@ -170,6 +170,8 @@ private:
 
     std::unique_ptr<Ui::TForm15> form;
     std::unique_ptr<stock::CarriedOverCorrections> corrections;
+    // Why the supply summary shown could not be built: its documents are refused with it.
+    QString summaryStopped;
 };
 
 extern TForm15* Form15;

@@ -99,6 +99,9 @@ void TForm15::BitBtn5Click()
     const Document document = search::printedDocument(view(), options);
     if (document == Document::None)
         return;
+    // A supply summary that could not be built is not printed, nor invoiced.
+    if ((document == Document::Supply || document == Document::SupplyInvoice) && !summaryStopped.isEmpty())
+        throw text::Error(summaryStopped);
     const QDate today = text::today();
     if (document == Document::Card) {
         // No card was built (none yet, or its build failed): nothing to print.

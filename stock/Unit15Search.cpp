@@ -83,6 +83,14 @@ void TForm15::buildSupply()
     try {
         rows = stock::supplySummary(*d.ADOconnection1, range(),
                                     [this](int done, int total) { progress(done, total); });
+    } catch (const stock::MissingVoucher& e) {
+        // The summary stops, and the documents made of it; the view stays, so that every entry
+        // voucher can still be browsed and invoiced.
+        ProgressBar1->setValue(0);
+        stock::writeSummary(*d.Bon_sort_ligne2, {});
+        summaryStopped = e.message();
+        showOn(d.DataSource20);
+        throw;
     } catch (...) {
         // A summary that cannot be built leaves nothing to show or print.
         ProgressBar1->setValue(0);

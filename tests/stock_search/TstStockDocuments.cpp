@@ -478,15 +478,42 @@ void TstStockDocuments::missingVoucherStopsTheDocument()
     s.program().reopenAll();
     TForm15& w = s.open();
 
-    // The supply summary is not built: the error box names the voucher, and nothing prints.
+    // The supply summary is not built: the error box names the voucher; its documents are
+    // refused with the same words and nothing prints.
     sx::toggle(w.RadioButton3);
     QCOMPARE(s.program().boxes.shown().size(), 1);
     QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Error);
     QCOMPARE(s.program().boxes.shown().front().text, u"وصل الدخول رقم 9 غير موجود"_s);
-    QVERIFY(!w.RadioButton3->isChecked());
     QCOMPARE(s.program().rows(u"Bon_Sort_ligne2"_s), qint64(0));
+    QCOMPARE(sx::shownDesignations(w), QStringList());
+    for (bool bySupplier : {false, true}) {
+        if (bySupplier) {
+            sx::toggle(w.CheckBox4);
+            sx::pick(w.ComboBox4, sx::kHidab);
+        }
+        s.program().boxes.clear();
+        fx::click(w.BitBtn5);
+        QCOMPARE(s.program().boxes.texts(), QStringList{u"وصل الدخول رقم 9 غير موجود"_s});
+        QVERIFY(Capture::documents().empty());
+    }
+    sx::toggle(w.CheckBox4);
+
+    // The view stays: every entry voucher is browsed by number and invoiced as ever.
+    QVERIFY(w.RadioButton3->isChecked());
+    s.program().boxes.clear();
+    sx::toggle(w.CheckBox5);
+    QCOMPARE(w.ScrollBar1->maximum(), 2);
+    QCOMPARE(w.Edit1->text(), u"1"_s);
+    w.ScrollBar1->setValue(1);
+    QCOMPARE(w.Edit1->text(), u"2"_s);
+    QCOMPARE(sx::shownDesignations(w), (QStringList{sx::kSugar, sx::kQuote}));
+    s.program().boxes.input(u"8"_s);
     fx::click(w.BitBtn5);
-    QVERIFY(Capture::documents().empty());
+    QCOMPARE(s.program().boxes.texts(), QStringList{u"أدخل رقم الفاتورة :"_s});
+    QCOMPARE(pagesPrinted(), QList<int>{6});
+    QCOMPARE(textOf(u"P6V3"_s), u"1,190.00"_s);
+    Capture::clear();
+    sx::toggle(w.CheckBox5);
 
     // Neither is a card over either line.
     for (const auto& [article, message] : {std::pair{sx::kOil, u"وصل الدخول رقم 9 غير موجود"_s},
