@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/GridModel.h"
 
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+
+#include <climits>
 
 namespace ui {
 
@@ -103,13 +106,48 @@ void DBGrid::columnsChanged()
         gridModel->takeDeclared(); // alignment, colours, date forms changed in place
     measureColumns();
     const auto& cols = gridModel->columns();
-    for (int i = 0; i < int(cols.size()); ++i) {
-        const GridColumn& c = cols[size_t(i)];
-        setColumnWidth(i, qMax(c.width, fitted[size_t(i)]));
-        setColumnHidden(i, !c.visible);
-    }
+    for (int i = 0; i < int(cols.size()); ++i)
+        setColumnHidden(i, !cols[size_t(i)].visible);
+    applyWidths();
     horizontalHeader()->viewport()->update();
     viewport()->update();
+}
+
+void DBGrid::applyWidths()
+{
+    if (applying)
+        return;
+    applying = true;
+    const auto& cols = gridModel->columns();
+    std::vector<int> shown;
+    std::vector<ColumnNeed> needs;
+    for (int i = 0; i < int(cols.size()) && i < int(titleNeed.size()); ++i) {
+        if (!cols[size_t(i)].visible)
+            continue;
+        const int title = titleNeed[size_t(i)], value = valueNeed[size_t(i)];
+        ColumnNeed n;
+        n.wanted = qMax(cols[size_t(i)].width, qMax(title, value));
+        n.whole = qMax(title, value);
+        n.text = gridModel->isFreeText(i);
+        n.least = n.text ? qMax(qMax(title, codeNeed[size_t(i)]), qMin(n.wanted, kLeastTextWidth)) : n.whole;
+        if (gridModel->isCheckBoxColumn(i))
+            n.least = n.whole = n.wanted;
+        shown.push_back(i);
+        needs.push_back(n);
+    }
+    // Before the grid is laid out its size is not yet the one it shows with.
+    const std::vector<int> widths = fitColumns(needs, laidOut ? viewport()->width() : INT_MAX);
+    for (size_t k = 0; k < shown.size(); ++k)
+        if (columnWidth(shown[k]) != widths[k])
+            setColumnWidth(shown[k], widths[k]);
+    applying = false;
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    laidOut = true;
+    applyWidths();
 }
 
 int DBGrid::cellWidthFor(const QString& text, const QFont& font) const
@@ -128,24 +166,32 @@ int DBGrid::titleWidthFor(const QString& title, const QFont& font) const
 void DBGrid::measureColumns()
 {
     const auto& cols = gridModel->columns();
-    fitted.assign(cols.size(), 0);
+    titleNeed.assign(cols.size(), 0);
+    valueNeed.assign(cols.size(), 0);
+    codeNeed.assign(cols.size(), 0);
     for (int i = 0; i < int(cols.size()); ++i) {
         const GridColumn& c = cols[size_t(i)];
         const QString title = c.title.isEmpty() ? c.fieldName : c.title;
-        int need = titleWidthFor(title, c.titleFont.value_or(horizontalHeader()->font()));
-        if (!gridModel->isCheckBoxColumn(i))
-            need = qMax(need, gridModel->widestValue(i));
-        fitted[size_t(i)] = need;
+        titleNeed[size_t(i)] = titleWidthFor(title, c.titleFont.value_or(horizontalHeader()->font()));
+        if (!gridModel->isCheckBoxColumn(i)) {
+            const GridModel::ValueWidths widest = gridModel->widestValues(i);
+            valueNeed[size_t(i)] = widest.all;
+            codeNeed[size_t(i)] = widest.codes;
+        }
     }
 }
 
-void DBGrid::growColumn(int column, int width)
+void DBGrid::growColumn(int column, int width, bool code)
 {
-    if (column < 0 || column >= int(fitted.size()) || width <= fitted[size_t(column)])
+    if (column < 0 || column >= int(valueNeed.size()))
         return;
-    fitted[size_t(column)] = width;
-    if (columnWidth(column) < width)
-        setColumnWidth(column, width);
+    const bool wider = width > valueNeed[size_t(column)], widerCode = code && width > codeNeed[size_t(column)];
+    if (!wider && !widerCode)
+        return;
+    valueNeed[size_t(column)] = qMax(valueNeed[size_t(column)], width);
+    if (code)
+        codeNeed[size_t(column)] = qMax(codeNeed[size_t(column)], width);
+    applyWidths();
 }
 
 void DBGrid::fitTitles()

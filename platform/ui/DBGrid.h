@@ -96,10 +96,12 @@ public:
     int columnCount() const;
     GridColumn& column(int index);
     GridColumn* columnByField(const QString& fieldName);
-    // Applies widths, titles and visibility changed in the column list. A column is shown at
-    // least as wide as its title and as the widest value of its stored field over the rows
-    // (in a text column, the widest code, key or number: a value with a digit, up to
-    // kMaxFittedTextWidth); calculated values widen it as they are drawn.
+    // Applies widths, titles and visibility changed in the column list. A column is shown as
+    // wide as its width, its title and the widest value of its field over the rows (a text
+    // column up to kMaxFittedTextWidth; calculated values widen it as they are drawn), while the
+    // grid has room. With too little room the text columns give way, the widest first, down to
+    // their title, their codes and at least kLeastTextWidth: their words are elided, with the
+    // whole text in the cell's tooltip. Titles, amounts, dates, numbers and codes are always whole.
     void columnsChanged();
     // Widens each column whose title would be cut to the title's width, and applies.
     void fitTitles();
@@ -107,6 +109,7 @@ public:
     int cellWidthFor(const QString& text, const QFont& font) const;
     int titleWidthFor(const QString& title, const QFont& font) const;
     static constexpr int kMaxFittedTextWidth = 420;
+    static constexpr int kLeastTextWidth = 60;
 
     // Cell editing (dgEditing); columns marked readOnly, calculated fields and the tick
     // column never edit.
@@ -167,6 +170,8 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The room changed (the grid laid out, a scroll bar shown or hidden): the columns share it again.
+    void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Qt's own commits (focus out, Tab, a move to another cell); Enter and commitEditor store
@@ -181,8 +186,14 @@ private:
     // The widths the titles and values need, by shown column; growing one as a wider value
     // is drawn.
     void measureColumns();
-    void growColumn(int column, int width);
-    std::vector<int> fitted;
+    void growColumn(int column, int width, bool code);
+    // Shares the grid's width between the shown columns (ColumnFit.h).
+    void applyWidths();
+    std::vector<int> titleNeed;
+    std::vector<int> valueNeed;
+    std::vector<int> codeNeed;
+    bool laidOut = false;   // the grid has its size: the columns share its width
+    bool applying = false;
     void toggleTick(int viewRow);
 
     GridModel* gridModel;

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 
 namespace ui {
@@ -143,47 +143,65 @@ void GridModel::refresh()
         Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
 }
 
-int GridModel::widestValue(int column) const
+GridModel::ValueWidths GridModel::widestValues(int column) const
 {
     db::TableObject* t = table();
     const int f = fieldIndex(column);
     if (!t || f < 0 || t->Fields(f)->Calculated() || t->Fields(f)->DataType() == db::FieldType::Blob)
-        return 0;
-    // Only the longest texts can be the widest: measure those (each distinct text once). In a
-    // text column only codes, keys and numbers count (a text with a digit): words may be cut.
+        return {};
+    // Only the longest texts can be the widest: measure those (each distinct text once), and in
+    // a text column the longest codes apart.
     const bool freeText = isFreeText(column);
     std::vector<QString> texts;
+    std::vector<bool> codes;
     texts.reserve(size_t(rows));
-    qsizetype longest = 0;
+    qsizetype longest = 0, longestCode = 0;
     for (int r = 0; r < rows; ++r) {
         QString text = data(index(r, column), Qt::DisplayRole).toString();
-        if (freeText && !hasDigit(text))
-            continue;
+        const bool code = freeText && isCode(text);
         longest = qMax(longest, text.size());
+        if (code)
+            longestCode = qMax(longestCode, text.size());
         texts.push_back(std::move(text));
+        codes.push_back(code);
     }
     if (longest == 0)
-        return 0;
+        return {};
     const GridColumn& c = shown[size_t(column)];
     QFont font = c.font.value_or(grid->font());
     font.setBold(true);   // a row the window draws in bold (a total) must fit too
-    QSet<QString> measured;
-    int widest = 0;
-    for (const QString& text : texts) {
-        if (text.size() * 4 < longest * 3 || measured.contains(text))
+    QHash<QString, int> measured;
+    ValueWidths widest;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        const bool amongLongest = text.size() * 4 >= longest * 3;
+        const bool amongLongestCodes = codes[i] && text.size() * 4 >= longestCode * 3;
+        if (!amongLongest && !amongLongestCodes)
             continue;
-        measured.insert(text);
-        widest = qMax(widest, grid->cellWidthFor(text, font));
+        auto width = measured.find(text);
+        if (width == measured.end())
+            width = measured.insert(text, grid->cellWidthFor(text, font));
+        widest.all = qMax(widest.all, *width);
+        if (codes[i])
+            widest.codes = qMax(widest.codes, *width);
     }
-    return freeText ? qMin(widest, DBGrid::kMaxFittedTextWidth) : widest;
+    if (freeText) {
+        widest.all = qMin(widest.all, DBGrid::kMaxFittedTextWidth);
+        widest.codes = qMin(widest.codes, DBGrid::kMaxFittedTextWidth);
+    }
+    return widest;
 }
 
-bool GridModel::hasDigit(const QString& text)
+bool GridModel::isCode(const QString& text)
 {
-    for (const QChar c : text)
+    int digits = 0, letters = 0;
+    for (const QChar c : text) {
         if (c.isDigit())
-            return true;
-    return false;
+            ++digits;
+        else if (c.isLetter())
+            ++letters;
+    }
+    return digits > 0 && digits >= letters;
 }
 
 bool GridModel::isFreeText(int column) const
@@ -270,6 +288,17 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return f < 0 ? QVariant() : QVariant(t->Fields(f)->editTextOf(t->valueAt(index.row(), f)));
         case Qt::CheckStateRole:
             return isCheckBoxColumn(index.column()) ? QVariant(db::toBoolean(t->valueAt(index.row(), f))) : QVariant();
+        case Qt::ToolTipRole: {
+            // A text that gave way to the amounts beside it, whole.
+            if (f < 0 || isCheckBoxColumn(index.column()))
+                return {};
+            const QString text = data(index, Qt::DisplayRole).toString();
+            const QVariant font = data(index, Qt::FontRole);
+            if (text.isEmpty() ||
+                grid->cellWidthFor(text, font.isValid() ? font.value<QFont>() : grid->font()) <= grid->columnWidth(index.column()))
+                return {};
+            return text;
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(c.alignment);
         case Qt::BackgroundRole: {
@@ -384,15 +413,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         // column once this paint is over.
         if (!opt.text.isEmpty()) {
             int need = grid->cellWidthFor(opt.text, opt.font);
-            const auto* model = static_cast<const GridModel*>(index.model());
-            const bool freeText = model->isFreeText(index.column());
+            const bool freeText = static_cast<const GridModel*>(index.model())->isFreeText(index.column());
             if (freeText)
                 need = qMin(need, DBGrid::kMaxFittedTextWidth);
-            if (need > option.rect.width() && (!freeText || GridModel::hasDigit(opt.text)))
+            const bool code = freeText && GridModel::isCode(opt.text);
+            if (need > option.rect.width())
                 QMetaObject::invokeMethod(
-                    grid, [g = QPointer<DBGrid>(grid), column = index.column(), need] {
+                    grid, [g = QPointer<DBGrid>(grid), column = index.column(), need, code] {
                         if (g)
-                            g->growColumn(column, need);
+                            g->growColumn(column, need, code);
                     },
                     Qt::QueuedConnection);
         }

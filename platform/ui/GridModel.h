@@ -31,13 +31,21 @@ public:
     bool isCheckBoxColumn(int column) const;
     void reset();
     void refresh();
-    // The cell width the widest value of a column's stored field needs over the rows (free text
-    // at most DBGrid::kMaxFittedTextWidth); 0 for calculated fields, measured as drawn.
-    int widestValue(int column) const;
-    // A text field (as opposed to a number or a date): only its values with a digit (codes,
-    // keys, account numbers) widen the column; words may be cut.
+    // The cell widths the widest value of a column's stored field needs over the rows, and the
+    // widest code of a text column (text at most DBGrid::kMaxFittedTextWidth); 0 for calculated
+    // fields, measured as drawn.
+    struct ValueWidths
+    {
+        int all = 0;
+        int codes = 0;
+    };
+    ValueWidths widestValues(int column) const;
+    // A text field (as opposed to a number or a date): its words give way to the other
+    // columns' values when the grid lacks room.
     bool isFreeText(int column) const;
-    static bool hasDigit(const QString& text);
+    // A code, key or account number ("1000234567 10", "D16", "ف1-ب1"): a text with digits, at
+    // least as many as its letters. Never cut, in a text column too.
+    static bool isCode(const QString& text);
     // Takes the declared columns' attributes changed in place (same columns, same fields).
     void takeDeclared() { shown = declared; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What a data grid cuts: titles narrower than their column header shows them, and values whose
-// text does not fit the cell the style draws them in. Measured as the style lays a cell out,
-// apart from how the grid sizes its columns.
+// What a data grid cuts: columns outside the grid's view, titles narrower than their column
+// header shows them, and values whose text does not fit the cell the style draws them in.
+// Measured as the style lays a cell out, apart from how the grid sizes its columns.
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
@@ -13,19 +13,22 @@
 
 namespace testui {
 
-// In a text column a value without a digit (a name, a designation) may be shown cut; one with a
-// digit (a code, a key, an account number) only in a column already this wide.
+// A text value may be shown cut only where its column gave way: the grid has no room left (or
+// the column is this wide already), and the cell's tooltip holds the whole text. A code, key or
+// account number (digits, at least as many as letters: "1000234567 10", "D16") only in a column
+// this wide.
 constexpr int kWideTextColumn = ui::DBGrid::kMaxFittedTextWidth;
 
-inline bool hasDigit(const QString& text)
+inline bool isCode(const QString& text)
 {
+    int digits = 0, letters = 0;
     for (const QChar c : text)
-        if (c.isDigit())
-            return true;
-    return false;
+        digits += c.isDigit(), letters += c.isLetter();
+    return digits > 0 && digits >= letters;
 }
 
-// One line per cut title or value: "<title>: <text> needs <n>, has <m>". Calculated values are
+// One line per cut title or value: "<title>: <text> needs <n>, has <m>", and per column that
+// does not lie wholly inside the grid as it shows: "<title>: out of view". Calculated values are
 // looked at on the rows the grid shows, stored ones on every row.
 inline QStringList cutCells(ui::DBGrid& grid)
 {
@@ -37,11 +40,15 @@ inline QStringList cutCells(ui::DBGrid& grid)
     int lastShown = grid.rowAt(grid.viewport()->height() - 1);
     if (lastShown < 0)
         lastShown = model->rowCount() - 1;
+    const bool full = grid.horizontalHeader()->length() >= grid.viewport()->width();
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid.isColumnHidden(c))
             continue;
         const int width = grid.columnWidth(c);
         const QString title = model->headerData(c, Qt::Horizontal).toString();
+        const int at = grid.columnViewportPosition(c);
+        if (at < 0 || at + width > grid.viewport()->width())
+            out << title + u": out of view"_qs;
         const QVariant titleFont = model->headerData(c, Qt::Horizontal, Qt::FontRole);
         const QFontMetrics titleMetrics(titleFont.isValid() ? titleFont.value<QFont>() : grid.horizontalHeader()->font());
         const int titleNeed = titleMetrics.horizontalAdvance(title) + 2 * headerMargin;
@@ -72,9 +79,14 @@ inline QStringList cutCells(ui::DBGrid& grid)
             const int room = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, &grid).width() -
                              2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
             const int need = opt.fontMetrics.horizontalAdvance(text);
-            if (need > room && !(freeText && (!hasDigit(text) || width >= kWideTextColumn)))
+            if (need <= room)
+                continue;
+            const bool gaveWay = (full && !isCode(text)) || width >= kWideTextColumn;
+            if (!freeText || !gaveWay)
                 out << title + u": "_qs + text + u" needs "_qs + QString::number(need) + u", has "_qs +
                            QString::number(room);
+            else if (index.data(Qt::ToolTipRole).toString() != text)
+                out << title + u": "_qs + text + u" cut without its tooltip"_qs;
         }
     }
     return out;

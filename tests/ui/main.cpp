@@ -4,6 +4,7 @@
 int runWindowTests(int argc, char** argv);
 int runKeyAndControlTests(int argc, char** argv);
 int runDataControlTests(int argc, char** argv);
+int runGridWidthTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     int failures = runWindowTests(argc, argv);
     failures += runKeyAndControlTests(argc, argv);
     failures += runDataControlTests(argc, argv);
+    failures += runGridWidthTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
