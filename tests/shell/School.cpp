@@ -298,6 +298,10 @@ void budget(db::Connection& c)
             {u"Plus_Moin_Value"_s, -226234.07}, {u"Reste_Recouv"_s, 226234.07}});
     update(c, u"chap_recette"_s, {{u"Montant"_s, 25000000.00}, {u"Montant_sup"_s, 1500000.00},
                                   {u"Recett_Real"_s, 24987654.32}});
+    // The meals sub-articles of the seeded nomenclature, whose designations hold tariffs.
+    update(c, u"Restoration"_s,
+           {{u"Montant"_s, 500000.00}, {u"Montant+"_s, 0.0}, {u"Montant-"_s, 0.0}, {u"Total"_s, 500000.00},
+            {u"Budjet_Anul"_s, 0.0}, {u"Budjet_Rest"_s, 500000.00}, {u"Total_Autor"_s, 500000.00}});
     update(c, u"Group_Art"_s, {{u"Montant"_s, 1953629.00}, {u"Montant+"_s, 153629.00}, {u"Montant-"_s, 53629.00},
                                {u"Total"_s, 2053629.00}});
 }

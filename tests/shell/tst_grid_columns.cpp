@@ -1,11 +1,14 @@
 // Every grid of the program, opened as the user opens its window on a realistic school's year,
-// shows each column's whole title and each value whole: amounts, codes, numbers and dates are
-// never cut, and a row is one line high. The windows are those of the creation order (a window
-// added to it is checked with no change here).
+// shows each column's whole title and each value whole within the window's own width: amounts,
+// codes, numbers and dates are never cut nor out of view, and a text cut for lack of room shows
+// whole in its tooltip; a row is one line high. The windows are those of the creation order (a
+// window added to it is checked with no change here); a companion window is opened by its opener.
 #include "Fixture.h"
 #include "School.h"
 
-
+#include "budget/Unit29.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
 
 #include "platform/db/Connection.h"
 #include "platform/media/Sounds.h"
@@ -18,9 +21,46 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QtTest>
+#include <functional>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Windows that another window opens over its own rows, opened as it opens them.
+const std::map<QString, std::function<void()>>& openers()
+{
+    static const std::map<QString, std::function<void()>> byName = {
+        {u"Form37"_s, [] { Form37->openBeside(Form29); }},
+        {u"Form38"_s, [] { Form38->openFor(1, Form29); }},
+    };
+    return byName;
+}
+
+QList<int> columnWidths(QWidget* window)
+{
+    QList<int> widths;
+    for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>())
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            widths << grid->columnWidth(c);
+    return widths;
+}
+
+// Draws the window until no value drawn wider than its column widens the column any more.
+void paintUntilSettled(QWidget* window)
+{
+    for (int pass = 0; pass < 5; ++pass) {
+        const QList<int> before = columnWidths(window);
+        window->grab();
+        QCoreApplication::processEvents();
+        if (columnWidths(window) == before)
+            return;
+    }
+}
+
+} // namespace
 
 class TstGridColumns : public QObject
 {
@@ -64,9 +104,12 @@ void TstGridColumns::everyGridShowsItsValuesWhole()
     ui::BoxHook boxes;
     boxes.modalWindowsReturnAtOnce = true;
     media::SoundHook sounds(false);
-    window->show();
+    if (const auto opener = openers().find(name); opener != openers().end())
+        opener->second();
+    else
+        window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(50);   // the grids paint, and widen a column for a value drawn wider
+    paintUntilSettled(window);
 
     // As opened, then in each view its option buttons choose (the expenses, the other side).
     QStringList cut;
@@ -89,13 +132,14 @@ void TstGridColumns::everyGridShowsItsValuesWhole()
         if (!option->isVisible() || !option->isEnabled() || option->isChecked())
             continue;
         option->click();
-        QTest::qWait(20);
+        paintUntilSettled(window);
         look(option->text().trimmed() + u": "_s);
     }
     // QASREL_WINDOW_SHOTS=<folder> keeps a picture of each window there, to look at.
     if (const QString shots = qEnvironmentVariable("QASREL_WINDOW_SHOTS"); !shots.isEmpty())
         window->grab().save(shots + u'/' + name + u".png"_s);
-    window->hide();
+    // Closed as the user closes it: the budget windows give the article rows back to the others.
+    window->close();
     QVERIFY2(cut.isEmpty(), qPrintable(name + u" ("_s + QString::number(rows) + u" rows): "_s + cut.join(u"\n  "_s)));
 }
 
