@@ -104,6 +104,26 @@ void scheduleNextStep()
     q.timer->start();
 }
 
+// Qt's Arabic "Cancel" is the imperative "ألغِ", whose vowel mark is barely seen: the button of
+// the page set-up, the print dialog and a progress dialog reads as a word cut short ("ألغ").
+// The program names the action, as its file dialogs do.
+class WholeButtonWords : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        static const char* const cancels[] = {"QPlatformTheme", "QWizard", "QProgressDialog"};
+        for (const char* c : cancels)
+            if (qstrcmp(context, c) == 0 && qstrcmp(source, "Cancel") == 0)
+                return QStringLiteral("إلغاء");
+        return {};
+    }
+};
+
 void runNextStep()
 {
     CreationQueue& q = creation();
@@ -134,6 +154,7 @@ bool Application::loadQtTranslations()
     }
     QCoreApplication::installTranslator(t);
     qtArabic = t;
+    QCoreApplication::installTranslator(new WholeButtonWords(qApp)); // asked before Qt's own
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TableObjectDataSet.h"
 #include "platform/report/ui/PreviewDialog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 
@@ -151,6 +152,46 @@ private Q_SLOTS:
         setup->click();
         QLocale::setDefault(QLocale::c());
         QCOMPARE(shown, millimetres);
+    }
+
+    // On a 1366 x 768 screen, in the program's Arabic: the page set-up's buttons name their
+    // action in whole words, none cut, the dialog on the screen.
+    void pageSetupButtonsWhole()
+    {
+        QVERIFY2(::ui::Application::loadQtTranslations(), "Qt's Arabic translations are not installed");
+        Document d;
+        d.sheets.push_back(Sheet{});
+        report::ui::PreviewDialog dlg(d, {});
+        QPushButton* setup = nullptr;
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == u"إعداد الصفحة"_s)
+                setup = b;
+        QVERIFY(setup);
+        QStringList texts, cut;
+        QRect frame, screen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                if (!b->isVisible())
+                    continue;
+                const QString text = QString(b->text()).remove(u'&');
+                texts << text;
+                if (b->width() < b->fontMetrics().horizontalAdvance(text) + 8)
+                    cut << text;
+            }
+            frame = dialog->frameGeometry();
+            screen = dialog->screen()->geometry();
+            if (const QString shots = qEnvironmentVariable("QASREL_WINDOW_SHOTS"); !shots.isEmpty())
+                dialog->grab().save(shots + u"/page-setup.png"_s);
+            dialog->reject();
+        });
+        setup->click();
+        QCOMPARE(screen.size(), QSize(1366, 768));
+        QVERIFY2(texts.contains(u"إلغاء"_s), qPrintable(texts.join(u", "_s)));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+        QVERIFY(screen.contains(frame));
     }
 
     void showPreviewIsModalAndReturns()
