@@ -109,8 +109,8 @@ void TForm14::ToolButton17Click()
 {
     if (headers().IsEmpty())
         return; // lines belong to a voucher
+    // The direction shown is proposed for the lines added; each may be given its own.
     startAddingLines();
-    Edit4->setEnabled(false); // every line added takes the direction shown
 }
 
 void TForm14::ToolButton16Click()

@@ -502,13 +502,7 @@ void TstForm15::vouchersOfTheVoucherWindows()
     fx::key(Qt::Key_Return);
     fx::key(Qt::Key_Return);
     fx::key(Qt::Key_Return);
-    fx::type(book);
-    fx::key(Qt::Key_Return);
-    fx::type(u"100"_s);
-    fx::key(Qt::Key_Return);
-    fx::type(u"3"_s);
-    fx::key(Qt::Key_Return);
-    fx::key(Qt::Key_Return);
+    fx::recordLine({book, u"100"_s, u"3"_s});
     p.boxes.yes();
     fx::click(Form13->BitBtn4);
     Form13->close();
@@ -521,11 +515,7 @@ void TstForm15::vouchersOfTheVoucherWindows()
     fx::type(u"بن"_s);
     fx::key(Qt::Key_Return);
     fx::key(Qt::Key_Return);
-    fx::type(u"دفتر"_s);
-    fx::key(Qt::Key_Return);
-    fx::type(u"1"_s);
-    fx::key(Qt::Key_Return);
-    fx::key(Qt::Key_Return);
+    fx::recordLine({u"دفتر"_s, u"1"_s, u"الإدارة"_s});
     p.boxes.yes();
     fx::click(Form14->BitBtn4);
     Form14->close();

@@ -167,6 +167,8 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     // Leaving the quantity empty asks nothing yet; recording then wants the fields filled.
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(fx::focused(), w.Edit4);
+    key(Qt::Key_Return);
     QCOMPARE(fx::focused(), w.BitBtn3);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList{stock::fillFieldsWarning()});
@@ -199,7 +201,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     p.boxes.clear();
     clickInto(w.ComboBox2);
     selectAll();
-    fx::recordLine({u"زيت الم"_s, u"12.46"_s});
+    fx::recordLine({u"زيت الم"_s, u"12.46"_s, u"المطعم"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 0));
     QCOMPARE(db::toDouble(lineValue(1, u"زيت المائدة"_s, u"Quantite"_s)), 12.46);
@@ -224,11 +226,14 @@ void TstForm14::changeWithinTheStock()
     QCOMPARE(p.boxes.texts(), QStringList{stock::quantityNotAvailableWarning()});
     p.boxes.clear();
     fx::enter(u"8"_s);
+    QCOMPARE(fx::focused(), w.Edit4); // the direction, its text selected: typing replaces it
+    fx::enter(u"المخبر"_s);
     QCOMPARE(fx::focused(), w.BitBtn3);
     key(Qt::Key_Return);
     QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(*p.stockOf(u"سكر"_s), 0.0);
     QCOMPARE(db::toDouble(lineValue(1, u"سكر"_s, u"Quantite"_s)), 8.0);
+    QCOMPARE(db::toText(lineValue(1, u"سكر"_s, u"Dist"_s)), u"المخبر"_s);
     QCOMPARE(fx::focused(), w.BitBtn4);
     QVERIFY(!w.Edit4->isEnabled());
 
@@ -244,46 +249,63 @@ void TstForm14::changeWithinTheStock()
     QCOMPARE(*p.stockOf(u"سكر"_s), 3.0);
 }
 
-void TstForm14::directionKeptForTheNextLines()
+void TstForm14::directionTypedForEveryLine()
 {
     fx::Program& p = start();
     seedStock(p);
+    p.addArticle(u"ملح"_s, fx::food(), 5, 20, 4);
     TForm14& w = fx::open(Form14);
     fx::click(w.ToolButton9);
     key(Qt::Key_Return);
     fx::enter(u"سعيدي"_s);
     key(Qt::Key_Return);
     QCOMPARE(p.rows(u"Bon_Sort"_s, u"N°_BS"_s, 2), qint64(1));
-    clickInto(w.Edit4);
-    type(u"المطعم"_s);
-    key(Qt::Key_Return); // the direction, then the designation
+
+    // The walk of a line: designation, quantity, the direction below it, then the record button.
     QCOMPARE(fx::focused(), w.ComboBox2);
-    fx::recordLine({u"سكر"_s, u"2"_s});
+    fx::enter(u"سكر"_s);
+    fx::enter(u"2"_s);
+    QCOMPARE(fx::focused(), w.Edit4);
+    QVERIFY(w.Edit4->isEnabled());
+    fx::enter(u"المطعم"_s);
+    QCOMPARE(fx::focused(), w.BitBtn3);
+    key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(*p.stockOf(u"سكر"_s), 6.0);
+    // The direction stays, proposed for the next line: Enter keeps it, typing replaces it.
     QCOMPARE(w.Edit4->text(), u"المطعم"_s);
     QCOMPARE(fx::focused(), w.ComboBox2);
-    fx::recordLine({u"زيت الز"_s, u"1"_s});
+    fx::recordLine({u"زيت الز"_s, u"1"_s, QString()});
+    fx::recordLine({u"زيت الم"_s, u"1"_s, u"المخبر"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
-    QCOMPARE(db::toText(lineValue(2, u"سكر"_s, u"Dist"_s)), u"المطعم"_s);
-    QCOMPARE(db::toText(lineValue(2, u"زيت الزيتون"_s, u"Dist"_s)), u"المطعم"_s);
-    QCOMPARE(*p.stockOf(u"سكر"_s), 6.0);
+    const auto direction = [&](const QString& designation) {
+        return db::toText(lineValue(2, designation, u"Dist"_s));
+    };
+    QCOMPARE(direction(u"سكر"_s), u"المطعم"_s);
+    QCOMPARE(direction(u"زيت الزيتون"_s), u"المطعم"_s);
+    QCOMPARE(direction(u"زيت المائدة"_s), u"المخبر"_s);
 
-    // Lines added later take the direction shown, which the user cannot change there.
+    // Lines added later through the line tool bar: the direction of the line shown is
+    // proposed, and another typed.
     p.boxes.yes();
     fx::click(w.BitBtn4);
+    p.boxes.clear();
     fx::click(w.ToolButton17);
-    QVERIFY(!w.Edit4->isEnabled());
+    QVERIFY(w.Edit4->isEnabled());
     QCOMPARE(w.Edit4->text(), u"المطعم"_s);
-    fx::recordLine({u"زيت الم"_s, u"1"_s});
-    QCOMPARE(db::toText(lineValue(2, u"زيت المائدة"_s, u"Dist"_s)), u"المطعم"_s);
+    fx::recordLine({u"ملح"_s, u"1"_s, u"الإدارة"_s});
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(direction(u"ملح"_s), u"الإدارة"_s);
+    QCOMPARE(*p.stockOf(u"ملح"_s), 4.0);
 
     // The line tool bar shows each line's direction.
     p.boxes.yes();
     fx::click(w.BitBtn4);
-    p.addExitLine(2, u"ملح"_s, 1, u"الإدارة"_s);
+    p.addExitLine(2, u"خل"_s, 1, u"المطبخ"_s);
     p.dm().Bon_sort_ligne->Close();
     p.dm().Bon_sort_ligne->Open();
     fx::click(w.ToolButton10);
-    QCOMPARE(w.Edit4->text(), u"الإدارة"_s);
+    QCOMPARE(w.Edit4->text(), u"المطبخ"_s);
     QCOMPARE(w.Edit2->text(), u"0"_s); // that article is not in Stock
     fx::click(w.ToolButton8);
     QCOMPARE(w.Edit4->text(), u"المطعم"_s);

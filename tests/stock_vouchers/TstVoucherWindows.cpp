@@ -64,7 +64,7 @@ void TstVoucherWindows::stockBoxFollowsTheLine_data()
     QTest::addColumn<QString>("changed");  // lentils after their line goes to 9
     QTest::addColumn<QString>("recorded"); // rice after the new line
     QTest::newRow("entry vouchers") << true << QStringList{u"120"_s, u"43"_s} << u"21"_s << u"143"_s;
-    QTest::newRow("exit vouchers") << false << QStringList{u"43"_s} << u"8"_s << u"57"_s;
+    QTest::newRow("exit vouchers") << false << QStringList{u"43"_s, u"المطعم"_s} << u"8"_s << u"57"_s;
 }
 
 void TstVoucherWindows::stockBoxFollowsTheLine()
@@ -134,7 +134,7 @@ void TstVoucherWindows::headerSavedOnce_data()
     QTest::addColumn<bool>("entry");
     QTest::addColumn<QStringList>("line"); // the boxes of a line of 2 of rice
     QTest::newRow("entry vouchers") << true << QStringList{u"120"_s, u"2"_s};
-    QTest::newRow("exit vouchers") << false << QStringList{u"2"_s};
+    QTest::newRow("exit vouchers") << false << QStringList{u"2"_s, u"المطعم"_s};
 }
 
 void TstVoucherWindows::headerSavedOnce()

@@ -39,7 +39,7 @@ private Q_SLOTS:
     void designationCompletedOrRefused();
     void quantityCheckedOnLeavingAndRecording();
     void changeWithinTheStock();
-    void directionKeptForTheNextLines();
+    void directionTypedForEveryLine();
     void voucherDeletionGivesTheStockBack();
     void search();
 };
