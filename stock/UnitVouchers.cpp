@@ -114,7 +114,13 @@ TVoucherForm::TVoucherForm(const Kind& kind, QWidget* parent)
     enterMovesFocus = true;
 }
 
-TVoucherForm::~TVoucherForm() = default;
+TVoucherForm::~TVoucherForm()
+{
+    // Each window's own part is gone by now: what the controls signal while they are taken down
+    // (a list that loses the focus as the window hides) reaches no handler.
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+}
 
 void TVoucherForm::wireControls(QLineEdit* lineBox, QLineEdit* stockBox)
 {

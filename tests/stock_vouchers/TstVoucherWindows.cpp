@@ -177,3 +177,31 @@ void TstVoucherWindows::headerSavedOnce()
     fx::click(w.BitBtn1);
     QCOMPARE(p.rows(headers, number, 4), qint64(1));
 }
+
+void TstVoucherWindows::takenDownMidLine_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::newRow("entry vouchers") << true;
+    QTest::newRow("exit vouchers") << false;
+}
+
+void TstVoucherWindows::takenDownMidLine()
+{
+    // The program ends with a line half typed, the designation list focused: taking the window
+    // down runs none of its handlers.
+    QFETCH(bool, entry);
+    fx::Program& p = fx::start();
+    TVoucherForm& w = openSide(p, entry).window;
+    fx::click(w.ToolButton17);
+    fx::type(u"سك"_s);
+    QCOMPARE(fx::focused(), w.ComboBox2);
+    const qint64 lines = p.rows(entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s);
+    if (entry) {
+        delete Form13;
+        Form13 = nullptr;
+    } else {
+        delete Form14;
+        Form14 = nullptr;
+    }
+    QCOMPARE(p.rows(entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s), lines);
+}

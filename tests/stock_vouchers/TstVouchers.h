@@ -52,6 +52,8 @@ private Q_SLOTS:
     void stockBoxFollowsTheLine();
     void headerSavedOnce_data();
     void headerSavedOnce();
+    void takenDownMidLine_data();
+    void takenDownMidLine();
 };
 
 class TstVoucherDocuments : public VoucherTests
