@@ -56,6 +56,15 @@ private Q_SLOTS:
     void takenDownMidLine();
 };
 
+// Scripted series of voucher steps through both windows, the stock checked after every step.
+class TstVoucherSeries : public VoucherTests
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void stockHolds_data();
+    void stockHolds();
+};
+
 class TstVoucherDocuments : public VoucherTests
 {
     Q_OBJECT
