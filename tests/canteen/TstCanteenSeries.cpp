@@ -7,6 +7,8 @@
 #include "Form16Helpers.h"
 #include "TstCanteen.h"
 
+#include "tests/common/Series.h"
+
 #include "stock/CanteenClasses.h"
 #include "stock/Unit16.h"
 
@@ -242,15 +244,12 @@ void TstCanteenSeries::monthBookHolds()
     QFETCH(int, steps);
     media::SoundHook quiet(true);
     Series series(seed);
-    QStringList done;
-    for (int i = 0; i < steps; ++i) {
-        done << series.step();
-        if (QTest::currentTestFailed())
-            return;
-        for (const QString& broken : {series.countsDisagree(), series.bookDisagrees()})
-            if (!broken.isEmpty())
-                QFAIL(qPrintable(broken + u" after: "_s +
-                                 done.mid(std::max(0, int(done.size()) - 12)).join(u"; "_s)));
-    }
+    const auto broken = [&] {
+        const QString counts = series.countsDisagree();
+        return counts.isEmpty() ? series.bookDisagrees() : counts;
+    };
+    if (!testseries::run(
+            steps, [&] { return series.step(); }, broken))
+        return;
     QVERIFY2(series.saved.size() >= 2, "the series saved fewer than two days");
 }

@@ -6,6 +6,8 @@
 #include "TstVouchers.h"
 #include "VoucherFixture.h"
 
+#include "tests/common/Series.h"
+
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 
@@ -213,16 +215,9 @@ void TstVoucherSeries::stockHolds()
     QFETCH(quint32, seed);
     QFETCH(int, steps);
     Series series(seed);
-    QStringList done;
-    for (int i = 0; i < steps; ++i) {
-        done << series.step();
-        if (QTest::currentTestFailed())
-            return;
-        const QString broken = series.broken();
-        if (!broken.isEmpty())
-            QFAIL(qPrintable(broken + u" after: "_s +
-                             done.mid(std::max(0, int(done.size()) - 12)).join(u"; "_s)));
-    }
+    if (!testseries::run(
+            steps, [&] { return series.step(); }, [&] { return series.broken(); }))
+        return;
     // The series did write: lines on both sides.
     QVERIFY(series.program.rows(u"Bon_Ligne"_s) > 0);
     QVERIFY(series.program.rows(u"Bon_Sort_Ligne"_s) > 0);
