@@ -177,7 +177,8 @@ void Form::showEvent(QShowEvent* event)
         placed = true;
         for (QToolButton* b : findChildren<QToolButton*>())
             b->setFocusPolicy(Qt::NoFocus);
-        setFixedSize(size());
+        // A small window is made wide enough for its whole title in the title bar.
+        setFixedSize(qMax(width(), titleBarWidth(windowTitle())), height());
         centreOnScreen();
         firstFocus = focusWidget();
     } else if (!isActiveWindow()) {

@@ -1,5 +1,5 @@
 // Every window the program makes fits an ordinary laptop screen of 1366 x 768 with its title
-// bar on it, and shows all of its controls. The windows are those of the creation order, taken
+// bar on it, shows its whole title there, and shows all of its controls. The windows are those of the creation order, taken
 // as the program makes them (a window added to the order is checked with no change here), and
 // the download progress window, made for each transfer; each is opened offscreen over a
 // program folder, as the program opens it.
@@ -120,6 +120,11 @@ void TstWindowSizes::everyWindowFits()
             size.width() >= least.width() && size.height() >= least.height(),
             qPrintable(name + u' ' + sizeText(size) + u" is smaller than its layout's "_s + sizeText(least)));
     }
+    // The whole title in the title bar, beside the window manager's icon and buttons.
+    QVERIFY2(size.width() >= ui::titleBarWidth(window->windowTitle()),
+             qPrintable(name + u" \""_s + window->windowTitle() + u"\" needs "_s +
+                        QString::number(ui::titleBarWidth(window->windowTitle())) + u", has "_s +
+                        QString::number(size.width())));
     const QStringList cut = cutControls(window);
     QVERIFY2(cut.isEmpty(), qPrintable(name + u": "_s + cut.join(u", "_s)));
     // QASREL_WINDOW_SHOTS=<folder> keeps a picture of each window there, to look at.
