@@ -194,7 +194,7 @@ QFont ExecutionChart::font(const ChartFont& f)
 
 QString ExecutionChart::valueText(double v)
 {
-    return text::formatFloat(u"#,##0.###"_s, v);
+    return text::formatFloat(u"#,##0.00"_s, v);
 }
 
 std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) const
@@ -276,10 +276,20 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
     const double d = depth ? kDepth : 0;
     const QRectF front = plot.adjusted(0, d, -d, 0);
     const QRectF back = front.translated(d, -d);
-    const double markHeight = textSize(markFont, u"0"_s).height();
-    // The marks are stacked where they would overlap; the values' scale leaves room for the
-    // highest stack under the plot's top.
-    double markRoom = kArrow + markHeight + 4;
+    // A mark stands on end above its bar, read from the bottom up: as narrow as a line of text,
+    // so that the marks of twenty chapters stand side by side. The values' scale leaves room
+    // for the marks under the plot's top, first for the one over the highest bar.
+    const auto markText = [](const ChartSeries& ser, const ChartSeries::Point& p) {
+        return ser.marksShowLabel ? p.label : valueText(p.value);
+    };
+    double highestMark = 0, highestValue = low;
+    for (const ChartSeries& ser : series)
+        for (const ChartSeries::Point& p : ser.points)
+            if (p.value >= highestValue) {
+                highestValue = p.value;
+                highestMark = textSize(markFont, markText(ser, p)).width();
+            }
+    double markRoom = kArrow + highestMark + 4;
     double usable = std::max(1.0, front.height() - markRoom);
     auto yOf = [&](double v) { return front.bottom() - (v - low) / (high - low) * usable; };
 
@@ -290,15 +300,8 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         out.push_back(polygon(QPolygonF({front.topLeft(), back.topLeft(), back.bottomLeft(), front.bottomLeft()}),
                               QColor(236, 236, 236), QColor(128, 128, 128), u"wall"_s));
     }
-    out.push_back(rect(back, backWall, QColor(128, 128, 128), u"backWall"_s));
-    for (const auto& [v, t] : ticks) {
-        const double y = yOf(v);
-        out.push_back(line(QLineF(back.left(), y - d, back.right(), y - d), QColor(200, 200, 200), u"grid"_s));
-        const QSizeF s = textSize(axisLabelFont, t);
-        Shape label = text(QRectF(front.left() - s.width() - 2, y - s.height() / 2, s.width(), s.height()), t,
-                           axisLabelFont, u"tick"_s);
-        out.push_back(label);
-    }
+    // The back wall, the grid and the ticks go here once the marks have settled the scale.
+    const size_t wallsEnd = out.size();
 
     // Bars, then their marks above them, then the chapter labels.
     const double slot = points ? front.width() / double(points) : front.width();
@@ -313,17 +316,35 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
     };
     // Marks keep left of the legend.
     const double markRight = legendWidth > 0 ? r.right() - legendWidth - 4 : area.right();
-    // Each mark sits on its arrow above its bar; one that would cover a mark already placed
-    // goes up a line at a time, its arrow lengthened, until it covers none. The marks stay
-    // inside the area: a stack that would leave it makes the bars lower.
+    // A bar's left edge and width: the series' share of its chapter's slot.
+    const auto barSpan = [&](const ChartSeries& ser, size_t i) {
+        const double centre = front.left() + slot * (double(i) + 0.5);
+        const double w = ser.barWidth * slot;
+        return std::pair{centre - w / 2 + ser.offset * w, w};
+    };
+    // Each mark sits on its 20-pixel arrow above its bar. The two marks of a chapter lean away
+    // from each other (the left one ends where the right one begins, halfway between their
+    // arrows), so that neither covers the other nor the other's arrow. A mark that would still
+    // cover one already placed goes up until it covers none; the marks stay inside the area:
+    // one that would leave it makes the bars lower.
     const auto placeMarks = [&](std::vector<Mark>& marks) {
         std::vector<QRectF> placed;
         double highest = front.top();
-        for (Mark& m : marks) {
+        for (size_t k = 0; k < marks.size(); ++k) {
+            Mark& m = marks[k];
             ChartFont f = markFont;
             f.colour = m.series->markText;
-            const QSizeF size = textSize(f, m.text);
-            const double x = std::clamp(m.x - size.width() / 2, area.left(), markRight - size.width());
+            const QSizeF lying = textSize(f, m.text);
+            const QSizeF size(lying.height(), lying.width());
+            double x = m.x - size.width() / 2;
+            const bool pairedRight = k + 1 < marks.size() && marks[k + 1].index != m.index &&
+                                     marks[k + 1].x - m.x < size.width();
+            const bool pairedLeft = k > 0 && marks[k - 1].index != m.index && m.x - marks[k - 1].x < size.width();
+            if (pairedRight)
+                x = std::min(x, (m.x + marks[k + 1].x) / 2 - 0.5 - size.width());
+            else if (pairedLeft)
+                x = std::max(x, (m.x + marks[k - 1].x) / 2 + 0.5);
+            x = std::clamp(x, area.left(), markRight - size.width());
             QRectF box(x, m.top - kArrow - size.height(), size.width(), size.height());
             const auto covers = [&](const QRectF& b) {
                 for (const QRectF& other : placed)
@@ -339,12 +360,6 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         }
         return highest;
     };
-    // A bar's left edge and width: the series' share of its chapter's slot.
-    const auto barSpan = [&](const ChartSeries& ser, size_t i) {
-        const double centre = front.left() + slot * (double(i) + 0.5);
-        const double w = ser.barWidth * slot;
-        return std::pair{centre - w / 2 + ser.offset * w, w};
-    };
     std::vector<Mark> marks;
     for (int pass = 0; pass < 4; ++pass) {
         marks.clear();
@@ -354,7 +369,7 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
                 const ChartSeries::Point& p = ser.points[i];
                 const auto [x, w] = barSpan(ser, i);
                 marks.push_back({x + w / 2 + barDepth / 2, std::min(yOf(0), yOf(p.value)) - barDepth,
-                                 ser.marksShowLabel ? p.label : valueText(p.value), &ser, int(s), {}});
+                                 markText(ser, p), &ser, int(s), {}});
             }
         }
         std::sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.x < b.x; });
@@ -364,6 +379,16 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         markRoom += over;
         usable = std::max(1.0, front.height() - markRoom);
     }
+    std::vector<Shape> grid;
+    grid.push_back(rect(back, backWall, QColor(128, 128, 128), u"backWall"_s));
+    for (const auto& [v, t] : ticks) {
+        const double y = yOf(v);
+        grid.push_back(line(QLineF(back.left(), y - d, back.right(), y - d), QColor(200, 200, 200), u"grid"_s));
+        const QSizeF s = textSize(axisLabelFont, t);
+        grid.push_back(text(QRectF(front.left() - s.width() - 2, y - s.height() / 2, s.width(), s.height()), t,
+                            axisLabelFont, u"tick"_s));
+    }
+    out.insert(out.begin() + std::ptrdiff_t(wallsEnd), grid.begin(), grid.end());
     for (size_t s = 0; s < series.size(); ++s) {
         const ChartSeries& ser = series[s];
         for (size_t i = 0; i < ser.points.size(); ++i) {
@@ -389,7 +414,9 @@ std::vector<ExecutionChart::Shape> ExecutionChart::shapes(const QRectF& area) co
         out.push_back(line(QLineF(m.x, m.top, m.x, m.box.bottom()), QColor(96, 96, 96), role + u"arrow"_s));
         ChartFont f = markFont;
         f.colour = m.series->markText;
-        out.push_back(text(m.box, m.text, f, role, m.series->markFill, QColor(128, 128, 128)));
+        Shape mark = text(m.box, m.text, f, role, m.series->markFill, QColor(128, 128, 128));
+        mark.rotation = 90;
+        out.push_back(mark);
     }
     for (size_t i = 0; i < series[0].points.size(); ++i) {
         const QString& label = series[0].points[i].label;

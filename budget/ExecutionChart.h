@@ -3,8 +3,9 @@
 // expenditure), each bar at its own width and offset inside its chapter's slot, with marks on
 // 20-pixel arrows above the bars, the titles, the legend and, on screen, a shallow depth.
 //
-// Marks that would overlap are stacked on longer arrows, inside the area; the legend shows the
-// colour the bars are drawn in.
+// The marks stand on end, the two of a chapter leaning away from each other: none covers
+// another or lies across another's arrow, all inside the area; every amount shows its
+// centimes. The legend shows the colour the bars are drawn in.
 //
 // One drawing for the chart window and for the chart document: shapes() lays the chart out as
 // plain shapes (rectangles, polygons, lines, texts) in the area's units (1/96 inch, as pixels on
@@ -98,7 +99,7 @@ public:
 
     // The typeface of the chart's texts (the program's sans-serif face, Arabic beside it).
     static QFont font(const ChartFont& f);
-    // Text of a value mark: grouped, up to three decimals.
+    // Text of a value mark: grouped, with two decimals.
     static QString valueText(double v);
 };
 

@@ -242,7 +242,9 @@ void TForm34::BitBtn1Click()
         const text::Currency depense = chapters.FieldByName(u"Depense"_s)->AsCurrency();
         chart.series[0].points.push_back({chapters.FieldByName(u"Total_G"_s)->AsFloat(),
                                           chapters.FieldByName(u"code"_s)->AsString(), colorTchart(1)});
-        chart.series[1].points.push_back({depense.toDouble(), text::currToStr(depense), colorTchart(2)});
+        // The amount as every amount of the chart reads: grouped, with its centimes.
+        chart.series[1].points.push_back(
+            {depense.toDouble(), text::formatCurrency(u"#,##0.00"_s, depense), colorTchart(2)});
         chapters.Next();
     }
     Form35->chartChanged();

@@ -1,5 +1,6 @@
-// The execution chart's drawing: every value mark readable (none covers another, all inside
-// the chart), and the legend in the colours the bars are drawn in, on the window and on paper.
+// The execution chart's drawing: every value mark readable (none covers another nor lies across
+// another's arrow, all inside the chart, every amount with its centimes), and the legend in the
+// colours the bars are drawn in, on the window and on paper.
 #include "TstExecution.h"
 
 #include "budget/ExecutionChart.h"
@@ -8,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,16 +17,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Twenty chapters of a school's year as the chart button gives them: the credit with the
-// chapter's code, the expenditure with its plain text, neighbours of close amounts.
+// chapter's code, the expenditure with its text, neighbours of close amounts, three empty
+// chapters side by side.
 budget::ExecutionChart withYear(budget::ExecutionChart chart, bool pointColours)
 {
-    const double credits[20] = {353000,  329000,   1250000, 3923894.7, 48000,  0,       615000, 87500,  1e6,   220000,
-                                2500000, 1800000,  95000,   410000,    5000,   760000,  310000, 330000, 12500, 3923894.7};
+    const double credits[20] = {353000,  329000,  1250000, 3923894.7, 48000,  0,       0,      0,      1e6,   220000,
+                                2500000, 1800000, 95000,   410000,    5000,   760000,  310000, 330000, 12500, 3923894.7};
     for (int i = 0; i < 20; ++i) {
         const double spent = credits[i] * (i % 3 == 0 ? 0.93 : 0.61);
         chart.series[0].points.push_back({credits[i], u"ف1-ب"_s + QString::number(i + 1),
                                           pointColours ? budget::seriesPointColour(1) : QColor()});
-        chart.series[1].points.push_back({spent, text::formatFloat(u"0.##"_s, spent),
+        chart.series[1].points.push_back({spent, text::formatFloat(u"#,##0.00"_s, spent),
                                           pointColours ? budget::seriesPointColour(2) : QColor()});
     }
     return chart;
@@ -49,6 +52,7 @@ void TstChart::marksNeverOverlap()
     std::vector<budget::ExecutionChart::Shape> marks;
     QStringList texts;
     QRectF legend;
+    QList<QLineF> arrows;
     for (const auto& s : chart.shapes(area)) {
         if (s.role == u"mark1"_s || s.role == u"mark2"_s) {
             marks.push_back(s);
@@ -56,6 +60,8 @@ void TstChart::marksNeverOverlap()
         }
         if (s.role == u"legendFrame"_s)
             legend = s.rect;
+        if (s.role.endsWith(u"arrow"_s))
+            arrows << s.line;
     }
     QCOMPARE(int(marks.size()), 40);
     // QASREL_WINDOW_SHOTS=<folder> keeps a picture of the chart there, to look at.
@@ -65,13 +71,26 @@ void TstChart::marksNeverOverlap()
         chart.paint(painter, area);
         picture.save(shots + u"/chart-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s);
     }
-    QVERIFY(texts.contains(budget::ExecutionChart::valueText(353000)));
-    QVERIFY(texts.contains(budget::ExecutionChart::valueText(329000)));
+    // Every amount with its centimes, whole amounts too.
+    QVERIFY(texts.contains(u"353,000.00"_s));
+    QVERIFY(texts.contains(u"3,923,894.70"_s));
+    QVERIFY(texts.contains(u"3,649,222.07"_s));
+    QCOMPARE(texts.count(u"0.00"_s), 6);
+    for (const QString& t : texts)
+        QVERIFY2(QRegularExpression(u"^[\\d,]+\\.\\d\\d$"_s).match(t).hasMatch(), qPrintable(t));
     for (size_t i = 0; i < marks.size(); ++i) {
         QVERIFY2(area.contains(marks[i].rect), qPrintable(marks[i].text));
         QVERIFY2(!marks[i].rect.intersects(legend), qPrintable(marks[i].text));
         for (size_t j = i + 1; j < marks.size(); ++j)
             QVERIFY2(!marks[i].rect.intersects(marks[j].rect), qPrintable(marks[i].text + u" / "_s + marks[j].text));
+        // No arrow runs through another mark: each ends on the bottom of its own.
+        for (const QLineF& arrow : arrows) {
+            const QRectF inside = marks[i].rect.adjusted(0.5, 0.5, -0.5, -0.5);
+            const bool crosses = arrow.x1() > inside.left() && arrow.x1() < inside.right() &&
+                                 std::min(arrow.y1(), arrow.y2()) < inside.bottom() &&
+                                 std::max(arrow.y1(), arrow.y2()) > inside.top();
+            QVERIFY2(!crosses, qPrintable(marks[i].text));
+        }
     }
 }
 

@@ -136,7 +136,7 @@ void TstWindows::chartButton()
     QVERIFY(program->amount(u"Chapitre"_s, u"N°"_s, 1, u"Reste"_s) == money(180));
     QVERIFY(program->amount(u"Chapitre"_s, u"N°"_s, 19, u"Depense"_s) == money(12.5));
     QCOMPARE(program->dm().chapitre->IndexFieldNames(), u"N°"_s);
-    // Two series of the 20 chapters: Total_G with the code; Depense with its plain text.
+    // Two series of the 20 chapters: Total_G with the code; Depense with its text, centimes shown.
     const budget::ExecutionChart& chart = Form35->chart();
     QCOMPARE(chart.series[0].points.size(), size_t(20));
     QCOMPARE(chart.series[1].points.size(), size_t(20));
@@ -144,10 +144,10 @@ void TstWindows::chartButton()
     QCOMPARE(chart.series[0].points[0].value, 220.0);
     QCOMPARE(chart.series[0].points[0].colour, QColor(255, 0, 0));
     QCOMPARE(chart.series[1].points[0].value, 40.0);
-    QCOMPARE(chart.series[1].points[0].label, u"40"_s);
+    QCOMPARE(chart.series[1].points[0].label, u"40.00"_s);
     QCOMPARE(chart.series[1].points[0].colour, QColor(205, 235, 0));
     QCOMPARE(chart.series[0].points[18].label, u"ف3-ب1"_s);
-    QCOMPARE(chart.series[1].points[18].label, u"12.5"_s);
+    QCOMPARE(chart.series[1].points[18].label, u"12.50"_s);
     QCOMPARE(chart.series[0].points[19].label, u"ف3-ب2"_s);
     // The grid follows the chapters until the next activation.
     QVERIFY(program->dm().DataSource38->Enabled());
@@ -162,8 +162,8 @@ void TstWindows::chartButton()
     const QStringList labels = doc.texts(u"Chart1.label"_s);
     QCOMPARE(labels.size(), 20);
     QCOMPARE(labels.first(), u"ف1-ب1"_s);
-    QVERIFY(doc.texts(u"Chart1.mark1"_s).contains(budget::ExecutionChart::valueText(220)));
-    QVERIFY(doc.texts(u"Chart1.mark2"_s).contains(budget::ExecutionChart::valueText(12.5)));
+    QVERIFY(doc.texts(u"Chart1.mark1"_s).contains(u"220.00"_s));
+    QVERIFY(doc.texts(u"Chart1.mark2"_s).contains(u"12.50"_s));
 
     // The window as the bursar sees it.
     QImage shot = Form35->grab().toImage();
