@@ -53,6 +53,8 @@ void TstChart::marksNeverOverlap()
     QStringList texts;
     QRectF legend;
     QList<QLineF> arrows;
+    QList<QRectF> creditBars;
+    double million = -1;
     for (const auto& s : chart.shapes(area)) {
         if (s.role == u"mark1"_s || s.role == u"mark2"_s) {
             marks.push_back(s);
@@ -62,6 +64,10 @@ void TstChart::marksNeverOverlap()
             legend = s.rect;
         if (s.role.endsWith(u"arrow"_s))
             arrows << s.line;
+        if (s.kind == budget::ExecutionChart::Shape::Rect && s.role == u"bar1"_s)
+            creditBars << s.rect;
+        if (s.role == u"tick"_s && s.text == u"1,000,000"_s)
+            million = s.rect.center().y();
     }
     QCOMPARE(int(marks.size()), 40);
     // QASREL_WINDOW_SHOTS=<folder> keeps a picture of the chart there, to look at.
@@ -71,6 +77,10 @@ void TstChart::marksNeverOverlap()
         chart.paint(painter, area);
         picture.save(shots + u"/chart-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s);
     }
+    // The scale is the bars': the credit of 1,000,000 reaches the tick that reads it.
+    QCOMPARE(creditBars.size(), 20);
+    QVERIFY2(std::abs(creditBars[8].top() - million) < 0.5,
+             qPrintable(QString::number(creditBars[8].top()) + u" / "_s + QString::number(million)));
     // Every amount with its centimes, whole amounts too.
     QVERIFY(texts.contains(u"353,000.00"_s));
     QVERIFY(texts.contains(u"3,923,894.70"_s));
