@@ -28,7 +28,7 @@ QString openingKey(const QString& path, const DatabaseKeys& keys)
 bool holdsProgramTables(const db::Connection& connection)
 {
     for (const db::TableDef& table : coredata::schema::mainTables()) {
-        if (table.name == QStringLiteral("HSP"))
+        if (coredata::schema::madeAtStart(table.name))
             continue;
         if (!connection.tableExists(table.name))
             return false;

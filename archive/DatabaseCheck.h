@@ -13,8 +13,8 @@ namespace arshivo {
 // does. An empty key is never tried: a plain, unprotected file is no database of this program.
 QString openingKey(const QString& path, const DatabaseKeys& keys);
 
-// True when the open database holds every table of the program (HSP, which the program makes
-// at start when missing, aside).
+// True when the open database holds every table of the program (those that the program makes
+// at start when missing aside).
 bool holdsProgramTables(const db::Connection& connection);
 
 bool isProgramDatabase(const QString& path, const DatabaseKeys& keys);

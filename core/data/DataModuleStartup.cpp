@@ -1,4 +1,4 @@
-// The data module's start: the one-time key change, the connections, HSP, the column upgrades
+// The data module's start: the one-time key change, the connections, HSP, the schema upgrades
 // and the opening of every table object.
 #include "core/data/Passwords.h"
 #include "core/data/Schema.h"
@@ -195,11 +195,14 @@ void TDataModule1::UpgradeSchema()
                 ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) +
                                      QStringLiteral(" ADD COLUMN ") + q(f.name) + QStringLiteral(" INTEGER"));
     }
-    // The canteen's saved days gained what each save posted into the month book.
-    const QString postings = QStringLiteral("table_com_jour");
-    if (!ADOconnection1->tableExists(postings)) {
+    // Tables that files of earlier versions lack: what each saved canteen day posted into the
+    // month book, and the transfers' ties to their decisions (transfers recorded before them
+    // keep the rules they had).
+    for (const QString& name : {QStringLiteral("table_com_jour"), QStringLiteral("Transfert")}) {
+        if (ADOconnection1->tableExists(name))
+            continue;
         db::Transaction tx(*ADOconnection1);
-        for (const QString& sql : schema::createStatements(schema::table(postings)))
+        for (const QString& sql : schema::createStatements(schema::table(name)))
             ADOconnection1->exec(sql);
         tx.commit();
     }

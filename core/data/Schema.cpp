@@ -16,6 +16,12 @@ const std::vector<db::TableDef>& mainTables()
     return all;
 }
 
+bool madeAtStart(const QString& table)
+{
+    return table == QStringLiteral("HSP") || table == QStringLiteral("table_com_jour")
+           || table == QStringLiteral("Transfert");
+}
+
 const db::TableDef* findTable(const QString& name)
 {
     for (const db::TableDef& t : mainTables())

@@ -10,6 +10,8 @@ namespace coredata::schema {
 
 // Every table of the main database (HSP included), in a fixed order.
 const std::vector<db::TableDef>& mainTables();
+// Tables that the data module makes at start when a file lacks them (files of earlier versions).
+bool madeAtStart(const QString& table);
 // `Fonction` of the update database.
 const db::TableDef& updateFonction();
 

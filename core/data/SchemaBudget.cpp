@@ -117,6 +117,23 @@ TableDef article1()
     return d;
 }
 
+// Each transfer's part on one article, tied to its decision: the reduction the decision took
+// from its source (Montant_supr) or the increase it placed on a destination (Montant_sup).
+TableDef transfert()
+{
+    TableDef d;
+    d.name = QStringLiteral("Transfert");
+    d.hiddenKey = true;
+    d.fields = {
+        int32(QStringLiteral("Decision")),
+        int32(QStringLiteral("Article")),
+        amountZero("Montant_sup"),
+        amountZero("Montant_supr"),
+    };
+    d.indexes = {index(d.name, {QStringLiteral("Decision")})};
+    return d;
+}
+
 TableDef chapRecette()
 {
     TableDef d;
@@ -203,7 +220,7 @@ TableDef restoration()
 
 std::vector<TableDef> budgetTables()
 {
-    return {chapitre(),    article(),        chapitre1(), article1(),
+    return {chapitre(),    article(),        chapitre1(), article1(),   transfert(),
             chapRecette(), articleRecette(), groupArt(),  restoration()};
 }
 

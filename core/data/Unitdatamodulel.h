@@ -87,8 +87,8 @@ public:
                                 const QString& current);
     void CreateHSPTableIfNotExists();
     bool TableExists(db::Connection& connection, const QString& tableName);
-    // Adds the missing columns, retypes an integer Code_Ord as text keeping its values, and turns
-    // clear sign-in passwords into salted hashes.
+    // Adds the missing columns and tables, retypes an integer Code_Ord as text keeping its
+    // values, and turns clear sign-in passwords into salted hashes.
     void UpgradeSchema();
     void OpenTablesLedgora();
     void OpenTablesLedgoraAmj();
