@@ -54,6 +54,8 @@ void deleteExpenditureEstimates(db::Connection& c)
           u"Depence"_s, u"Reste"_s, u"Total_G"_s, u"Budjet_Anul"_s, u"Budjet_Rest"_s});
     zero(c, u"Restoration"_s,
          {u"Montant"_s, u"Montant+"_s, u"Montant-"_s, u"Total"_s, u"Budjet_Anul"_s, u"Budjet_Rest"_s});
+    // No transfer is left, nor its tie to a decision.
+    db::deleteRows(c, u"Transfert"_s);
     tx.commit();
 }
 

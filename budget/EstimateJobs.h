@@ -15,7 +15,8 @@ namespace budget {
 // The chapters' Recett_Real stays.
 void deleteRevenueEstimates(db::Connection& connection);
 // Every chapter's Montant, Total_G, Depense, Reste, Montant_sup, Montant_Autor; every article's
-// amounts but Total_Autor and Pourc; every meal sub-article's amounts but Total_Autor: to 0.
+// amounts but Total_Autor and Pourc; every meal sub-article's amounts but Total_Autor: to 0;
+// the transfers' ties to their decisions deleted.
 void deleteExpenditureEstimates(db::Connection& connection);
 
 // The meals article (N° 23) rewritten from the four meal sub-articles; its transfers stay in

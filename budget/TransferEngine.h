@@ -7,24 +7,32 @@
 // chapter's other articles. An article and its working copy are paired by their keys (Branche,
 // N°_chap, N°_art; within a chapter N°_art in the source chapter).
 //
+// Each decision has a number from its accepted source amount on; the table `Transfert` ties
+// every reduction and increase to its decision (one row per decision and article), so that
+// every cancel, give-back and recovery takes back what that decision did and nothing else.
+// Transfers recorded before the ties existed carry none: for them the budget-wide rules below
+// apply as they always did.
+//
 // The engine holds the source, the pending amount and the open entry; every operation runs in
 // one transaction on the file and returns the message the window shows. Rules it keeps:
 // - every Article row: Total_G = Total + Montant_sup - Montant_supr;
 // - while a decision is under way (from the accepted source amount until it is printed or its
-//   source is cancelled): pending = the source's reduction - the increases on the ticked working
-//   rows; otherwise pending = 0;
-// - no credit is made: Σ Montant_sup + pending <= Σ Montant_supr over the budget, so the
-//   budget's credit after transfers (Σ Total_G) never exceeds the credit voted (Σ Total). A
-//   recorded reduction is cancelled only when the increases left do not exceed the reductions
-//   left; cancelling an increase first may leave credit unplaced, which the next opening of a
-//   transfer window finds (findUnbalanced) and offers to give back;
-// - Σ Total_G over the articles + pending only moves by the two cancels of recorded transfers;
-// - a reduction never takes credit already spent: it is at most the article's credit after
-//   transfers less what the payment orders charged to it, and an increase already spent is
-//   not cancelled;
+//   source is cancelled): pending = the source's reduction - the increases it placed;
+//   otherwise pending = 0;
+// - a decision's reduction equals the increases it placed plus what is pending: cancelling an
+//   increase gives its credit back to the source of the decision that placed it, and a
+//   recorded reduction is cancelled only once its decision has no increase left. A decision
+//   cut before it was printed is found at the next opening (findUnbalanced);
+// - no credit is made: the budget's credit after transfers (Σ Total_G) with what is pending
+//   never exceeds the credit voted (Σ Total);
+// - no credit spent is taken: a reduction is at most the article's credit after transfers less
+//   what the payment orders charged to it, and every step that takes an increase back (untick,
+//   destination cancel, cancel of a recorded increase, give-back, clearing) is refused when the
+//   article would keep less credit than it has spent;
 // - a printed decision's left and right totals are equal;
 // - an entry left unconfirmed when the window closes leaves its row as before the entry.
 // Amounts typed are taken to the cent.
+#include "budget/TransferMessages.h"
 #include "platform/text/Currency.h"
 
 #include <QString>
@@ -40,19 +48,6 @@ namespace budget {
 using text::Currency;
 
 enum class TransferMode { Chapters, Articles };
-
-// Message texts.
-QString transferEntryLockMessage();       // an entry is open: confirm it with Enter
-QString transferAboveCreditMessage();     // amount above the open credit / the pending amount
-QString transferCancelQuestion();         // cancel a recorded transfer?
-QString transferPendingMessage();         // cancel first: the amount is not transferred
-QString transferIncreasesFirstMessage();  // cancel the increases first
-// A reduction above the credit not yet spent; `free` the amount that can still be given.
-QString transferSpentCreditMessage(Currency free);
-// An increase whose cancel would leave the article less credit than it has spent.
-QString transferSpentIncreaseMessage(Currency free);
-QString transferUnequalMessage();         // the totals differ: nothing printed
-QString transferConfirmQuestion();        // confirm the transfer on the budget?
 
 // What the window does after an operation.
 struct TransferResult
@@ -97,16 +92,19 @@ struct Decision
 
 // Credit taken from an article that no increase balances, found when a transfer window opens:
 // a decision that stopped after its source was confirmed (the program or the machine stopped
-// before it was printed or cancelled), or an increase cancelled while its reduction stayed.
+// before it was printed or cancelled), or, among transfers recorded before decisions were tied,
+// an increase cancelled while its reduction stayed.
 struct Unbalanced
 {
     qint64 article = 0;           // Article N°
     QString code, number, name;   // its chapter code, N°_art and Nom_art
     Currency reduction;           // its Montant_supr
     Currency unplaced;            // the credit that no increase balances
-    // A decision stopped before it was printed, with its source ticked: the increases it placed
-    // (article N°, amount), taken back with its reduction when the credit is given back.
+    // A decision stopped before it was printed: its number (0 for one recorded before decisions
+    // were tied) and the increases it placed (article N°, amount), taken back with its
+    // reduction when the credit is given back.
     bool stoppedDecision = false;
+    qint64 decision = 0;
     std::vector<std::pair<qint64, Currency>> placed;
     // The decision can go on in this window (within a chapter: its increases stay in the
     // source's chapter).
@@ -128,6 +126,8 @@ public:
     QString pendingText() const;
     bool decisionUnderWay() const { return source.has_value(); }
     std::optional<qint64> sourceArticle() const { return source; }
+    // The number of the decision under way (0 when none).
+    qint64 decisionNumber() const { return source ? decisionKey : 0; }
     // The chapter of the last source ticked (Branche, N°_chap).
     QString sourceBrancheKey() const { return sourceBranche; }
     QString sourceChapterKey() const { return sourceChapter; }
@@ -139,7 +139,8 @@ public:
     // first, else the reduction that holds the credit unplaced).
     std::optional<Unbalanced> findUnbalanced() const;
     // Gives its credit back: a stopped decision is cancelled whole (its increases taken back,
-    // its reduction dropped); otherwise the reduction is lowered by the unplaced credit.
+    // its reduction dropped), refused when an increase it placed is already spent; otherwise
+    // the reduction is lowered by the unplaced credit.
     TransferResult restoreUnbalanced(const Unbalanced& u);
 
     // Window activation. Between chapters: the ticked articles are unticked (Total_G by the row
@@ -149,7 +150,7 @@ public:
     // working rows and the pending amount is its unplaced credit, as before it stopped.
     void activate(const Unbalanced* stopped = nullptr);
 
-    // Source side.
+    // Source side. A refused amount leaves the entry open on its ticked article.
     SourceClick sourceClick(qint64 article) const;
     TransferResult toggleSource(qint64 article);
     TransferResult cancelReductionAndTick(qint64 article);
@@ -163,9 +164,17 @@ public:
     TransferResult confirmDestination(Currency amount);
     TransferResult cancelDestinations(const QString& branche, const QString& chapter);
 
-    // A recorded increase cancelled (its source side has its own cancel).
+    // A recorded increase cancelled (its source side has its own cancel): the article's whole
+    // increase, each decision's part given back to that decision's source.
     IncreaseClick increaseClick(qint64 article) const;
     TransferResult cancelIncrease(qint64 article);
+
+    // The estimates window's clearing of an article's transfers, its Total becoming `total`:
+    // every decision that touches the article is removed whole (its reduction with the
+    // increases it placed, on every article), and what the article carries from before the
+    // ties is dropped. Refused when an increase taken back is spent, or when dropping an untied
+    // reduction would make credit (transferIncreasesFirstMessage()).
+    TransferResult clearArticle(qint64 article, Currency total);
 
     // Printing: the refusal when the totals are not equal (empty when printable), the rows of
     // the decision, then what follows the preview.
@@ -183,9 +192,11 @@ public:
 private:
     struct ArticleRow;
     struct WorkingRow;
+    struct Tie;
     struct Rows;
-    class Keep;   // the engine's state given back when a step fails
-    class Change; // a step's rows and its transaction
+    struct Refused; // a step that would take credit already spent
+    class Keep;     // the engine's state given back when a step fails
+    class Change;   // a step's rows and its transaction
 
     Rows load() const;
     void save(const Rows& before, const Rows& after);
@@ -201,11 +212,20 @@ private:
     void resetWorking(Rows& rows) const;
     // What the payment orders charged to each article, in the rows' order.
     std::vector<Currency> spent(const Rows& rows) const;
+    // The one check of every step that takes an increase back: throws Refused, naming the
+    // credit still free, when an article whose increase went down keeps less than it spent.
+    void checkSpent(const Rows& before, const Rows& after) const;
+    // Runs a step that may be refused by checkSpent: the refusal becomes its message.
+    template<typename Step>
+    TransferResult refusable(Step step);
+    // Decisions recorded before the ties, found by what the working rows and ticks show.
+    std::optional<Unbalanced> findUntied(const Rows& rows) const;
 
     db::Connection& conn;
     TransferMode transferMode;
     Currency pendingAmount;
     std::optional<qint64> source;
+    qint64 decisionKey = 0;
     Entry entryKind = Entry::None;
     qint64 entryRow = 0;
     // The chapter of the last source ticked and its article (within a chapter: the list is built
@@ -217,5 +237,9 @@ private:
 // Each chapter's Montant, Total_G and Montant_sup := Σ Total, Σ Total_G, Σ Budjet_Anul of its
 // articles, in one transaction.
 void RecomputeTransferChapters(db::Connection& connection);
+
+// The estimates window's clearing (TransferEngine::clearArticle) on the file, in one
+// transaction.
+TransferResult clearArticleTransfers(db::Connection& connection, qint64 article, Currency total);
 
 } // namespace budget

@@ -2,6 +2,7 @@
 // the confirmation of a typed amount, the cancel and the first and last buttons.
 #include "budget/BudgetRules.h"
 #include "budget/Nomenclature.h"
+#include "budget/TransferEngine.h"
 #include "budget/Unit29.h"
 #include "budget/Unit37.h"
 #include "budget/Unit38.h"
@@ -246,17 +247,26 @@ void TForm29::confirmAmount()
     Edit4->setText(Edit3->text());
     budget::ArticleAmounts a = budget::readArticle(articles);
     budget::applyArticleRule(a);
-    if (column.compare(u"Montant"_s, Qt::CaseInsensitive) == 0 && budget::hasTransfers(a) &&
-        ui::askDestructive(u"هل تريد حذف التحويلات الداخلية؟"_s))
-        budget::clearTransfers(a);
+    const bool clearing = column.compare(u"Montant"_s, Qt::CaseInsensitive) == 0 && budget::hasTransfers(a) &&
+                          ui::askDestructive(u"هل تريد حذف التحويلات الداخلية؟"_s);
     for (QLineEdit* e : {Edit2, Edit3, Edit1, Memo1, Memo6})
         if (e->text().isEmpty())
             e->setText(u"0.00"_s);
     const Currency before = valueOf(Edit3);
 
-    // The article and its chapter are stored together.
+    // The article and its chapter are stored together, with the clearing of its transfers: the
+    // decisions it took part in removed whole, on every article they touch, or the transfers
+    // kept with the reason.
+    QString refusal;
     {
         db::Transaction tx(*dm.ADOconnection1);
+        if (clearing) {
+            refusal = budget::clearArticleTransfers(*dm.ADOconnection1, articles.FieldByName(u"N°"_s)->AsInteger(),
+                                                    a.total)
+                          .message;
+            if (refusal.isEmpty())
+                budget::clearTransfers(a);
+        }
         if (articles.State() == db::TableObject::DataSetState::Browse)
             articles.Edit();
         budget::writeArticle(articles, a);
@@ -271,6 +281,8 @@ void TForm29::confirmAmount()
         }
         tx.commit();
     }
+    if (clearing && refusal.isEmpty())
+        articles.Requery(); // the other articles of its decisions
     setPair(Edit3, Edit33, a.total);
     const Currency change = valueOf(Edit3) - valueOf(Edit4);
     setPair(Memo6, Memo66, valueOf(Memo6) + change);
@@ -278,6 +290,8 @@ void TForm29::confirmAmount()
     setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
     setPair(Memo7, Memo77, valueOf(Memo1) - valueOf(Memo6));
     recolourDifference();
+    if (!refusal.isEmpty())
+        ui::showMessage(refusal);
 }
 
 void TForm29::ToolButton15Click()

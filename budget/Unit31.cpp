@@ -100,7 +100,7 @@ void TForm31::sourceAccepted()
     Edit2->setText(QString::number(DataModule1->article->RecNo()));
 }
 
-void TForm31::sourceRefused(bool)
+void TForm31::sourceDropped()
 {
     ToolButton4->setEnabled(true);
 }

@@ -23,7 +23,7 @@ protected:
     void destinationStarted() override;
     void destinationCancelled() override;
     void sourceAccepted() override;
-    void sourceRefused(bool aboveCredit) override;
+    void sourceDropped() override;
     void sourceCancelled() override;
     void printed() override;
 };

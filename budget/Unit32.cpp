@@ -134,10 +134,9 @@ void TForm32::sourceAccepted()
     ToolButton1->setEnabled(true);
 }
 
-void TForm32::sourceRefused(bool aboveCredit)
+void TForm32::sourceDropped()
 {
-    if (!aboveCredit)
-        ToolButton13->setEnabled(true);
+    ToolButton13->setEnabled(true);
 }
 
 void TForm32::sourceCancelled()

@@ -519,12 +519,19 @@ void TTransferForm::sourceArticleEnter()
     const Currency x = typedAmount(t, u"Montant_supr"_s);
     const budget::TransferResult r = engine().confirmSource(x);
     refresh();
-    Edit1->setText(engine().pendingText());
     ToolButton15->setEnabled(true);
+    if (r.reopenEditor) {
+        // Refused: the entry stays on the ticked article, ready for another amount.
+        ui::showMessage(r.message);
+        if (dm.article->Locate(u"N°"_s, engine().entryKey()))
+            oneShotEditor(DBGrid1, u"Montant_supr"_s);
+        return;
+    }
+    Edit1->setText(engine().pendingText());
     if (engine().decisionUnderWay())
         sourceAccepted();
     else
-        sourceRefused(!r.message.isEmpty());
+        sourceDropped();
     if (!r.message.isEmpty())
         ui::showMessage(r.message);
 }
@@ -606,6 +613,8 @@ void TTransferForm::destinationCancel()
     }
     const budget::TransferResult r = engine().cancelDestinations(branche, chapter);
     refresh();
+    if (!r.message.isEmpty())
+        ui::showMessage(r.message);
     if (!r.acted)
         return;
     destinationCancelled();

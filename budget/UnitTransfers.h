@@ -85,7 +85,7 @@ protected:
     virtual void destinationStarted() = 0;
     virtual void destinationCancelled() = 0;
     virtual void sourceAccepted() = 0;
-    virtual void sourceRefused(bool aboveCredit) = 0;
+    virtual void sourceDropped() = 0; // the amount confirmed was 0 or less: the article unticked
     virtual void sourceCancelled() = 0;
     virtual void printed() {}
 

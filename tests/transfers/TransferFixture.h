@@ -5,6 +5,7 @@
 
 #include "budget/TransferEngine.h"
 
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -30,7 +31,17 @@ struct Working
     bool check = false;
 };
 
+// One decision's part on one article, as stored.
+struct Tie
+{
+    qint64 decision = 0, article = 0;
+    Currency sup, supr;
+};
+
 std::vector<Article> articles(db::Connection& c);
+std::vector<Tie> ties(db::Connection& c);
+// What the payment orders spent on each article, by article N°.
+QHash<qint64, Currency> spentByArticle(db::Connection& c);
 std::vector<Working> working(db::Connection& c);
 Article article(db::Connection& c, qint64 key);
 // The working row of article `key` (between chapters) or of N°_art `art` in the list.
@@ -40,8 +51,11 @@ Currency sumTotal(db::Connection& c); // the credit voted
 // A payment order of `amount` charged to article `key` (its chapter code and N°_art).
 void chargeOrder(db::Connection& c, qint64 key, const char* amount);
 
-// The rules checked after every step; `exempt` for the two cancels of recorded transfers,
-// which move the budget's credit on purpose (never above the credit voted).
+// The rules checked after every step: the row rule, the pending amount, each decision's
+// reduction equal to what it placed plus what is pending, no article whose credit went down
+// left with less than it spent, the credit never above what was voted and, but for `exempt` steps (the
+// cancels of transfers recorded before decisions were tied, which leave credit unplaced, and
+// their give-back), never moved.
 class Invariants
 {
 public:
@@ -53,6 +67,7 @@ private:
     db::Connection& c;
     const TransferEngine& e;
     Currency budget;
+    QHash<qint64, Currency> lastCredit; // each article's credit after the last step checked
 };
 
 } // namespace transferfx

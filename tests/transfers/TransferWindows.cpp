@@ -1,10 +1,14 @@
 #include "TransferWindows.h"
 
 #include "budget/ArticleGrids.h"
+#include "budget/Unit29.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
 #include "budget/Unit33.h"
 #include "budget/Unit34.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
+#include "budget/Unit39.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
@@ -23,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace transferfx {
 
-TransferWindows::TransferWindows(bool executionWindow) : execution(executionWindow)
+TransferWindows::TransferWindows(Beside beside) : companion(beside)
 {
     p.seedTaggedBudget();
     db::Statement(p.main(), u"UPDATE \"Etablissement\" SET \"Nom\" = ?, \"Commune\" = ?, \"Wilaya\" = ?, "
@@ -43,15 +47,35 @@ TransferWindows::TransferWindows(bool executionWindow) : execution(executionWind
     Form33 = new TForm33;
     Form31 = new TForm31;
     Form32->setObjectName(u"Form32"_s);
-    if (execution)
+    if (companion == Beside::Execution)
         Form34 = new TForm34;
     else
         budget::ArticleGrids::add(u"Form34"_s, [this](db::DataSource* s) { executionGrid = s; });
+    if (companion == Beside::Estimates) {
+        MealsSubArticlesMode = false;
+        RevenueSubLinesMode = false;
+        Form29 = new TForm29;
+        Form37 = new TForm37;
+        Form38 = new TForm38;
+        Form39 = new TForm39;
+    }
 }
 
 TransferWindows::~TransferWindows()
 {
-    if (execution) {
+    if (companion == Beside::Estimates) {
+        for (ui::Form* f : std::initializer_list<ui::Form*>{Form37, Form38, Form39, Form29})
+            f->hide();
+        delete Form39;
+        delete Form38;
+        delete Form37;
+        delete Form29;
+        Form29 = nullptr;
+        Form37 = nullptr;
+        Form38 = nullptr;
+        Form39 = nullptr;
+    }
+    if (companion == Beside::Execution) {
         Form34->hide();
         delete Form34;
         Form34 = nullptr;

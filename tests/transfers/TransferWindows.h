@@ -23,10 +23,13 @@ class TableObject;
 
 namespace transferfx {
 
+// The window made beside the transfer windows: none (the execution window's article grid by a
+// stand-in), the execution window itself (Form34), or the estimates window with its editors.
+enum class Beside { Nothing, Execution, Estimates };
+
 struct TransferWindows
 {
-    // With the execution window itself (Form34) in place of its grid's stand-in.
-    explicit TransferWindows(bool executionWindow = false);
+    explicit TransferWindows(Beside beside = Beside::Nothing);
     ~TransferWindows();
 
     budgetfx::Program p;
@@ -36,7 +39,7 @@ struct TransferWindows
     QTemporaryDir captures;
     // The execution window's article grid, as the registry sees it (the stand-in): its last source.
     db::DataSource* executionGrid = nullptr;
-    bool execution = false;
+    Beside companion = Beside::Nothing;
 };
 
 // The view row of the row whose `key` column equals `value` (-1 when not shown).

@@ -3,7 +3,9 @@
 // kill, and a long series of every step after which the credit never exceeds what was voted.
 #include "TstTransfers.h"
 #include "TransferWindows.h"
+#include "WindowFixture.h"
 
+#include "budget/Unit29.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
 
@@ -93,13 +95,14 @@ struct Steps
 };
 
 // Every transfer to its start: no ticks, no reductions or increases, the credit as voted, no
-// working rows.
+// working rows, no decisions.
 void resetTransfers(db::Connection& c)
 {
     db::Statement(c, u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, "
                      u"\"Total_G\" = \"Total\""_s)
         .exec();
     db::Statement(c, u"DELETE FROM \"Article1\""_s).exec();
+    db::Statement(c, u"DELETE FROM \"Transfert\""_s).exec();
     db::Statement(c, u"DELETE FROM \"Chapitre1\""_s).exec();
 }
 
@@ -118,8 +121,9 @@ void closesLeavingNothing(TransferWindows& w, Steps& s, TTransferForm& f)
 
 // Between chapters: 1500 from article 3 placed as 1000 and 500 and printed. Ticking article 3
 // again to cancel its reduction is refused, with no question, while its increases stand: the
-// cancel would make 1500 of credit. Once both increases are cancelled (each takes its credit
-// away for a moment), the reduction is cancelled and the credit is as voted.
+// cancel would make 1500 of credit. Each increase cancelled gives its credit back to article 3
+// at once, so the budget's credit stays as voted; once both are, article 3 gives no more and
+// ticks for a new transfer without a question.
 void TstTransferCredit::reductionCancelWaitsForItsIncreases()
 {
     TransferWindows w;
@@ -142,29 +146,30 @@ void TstTransferCredit::reductionCancelWaitsForItsIncreases()
     s.sourceChapter(2);
     w.boxes.clear();
     s.tick(3);
-    QCOMPARE(w.boxes.texts(), QStringList{budget::transferIncreasesFirstMessage()});
+    QCOMPARE(w.boxes.texts(), QStringList{u"قم بإلغاء التحويلات بالزيادة أولا"_s});
     QVERIFY(!Form32->DBGrid1->editorOpen());
     QCOMPARE(stored(w, 3, "Montant_supr"), money("1500"));
     QCOMPARE(sumTotalG(c), voted);
 
     s.cancelIncrease(3, 9);
-    QCOMPARE(sumTotalG(c), voted - money("1000"));
+    QCOMPARE(stored(w, 9, "Montant_sup"), Currency());
+    QCOMPARE(stored(w, 3, "Montant_supr"), money("500"));
+    QCOMPARE(sumTotalG(c), voted);
     s.sourceChapter(2);
     w.boxes.clear();
     s.tick(3);
-    QCOMPARE(w.boxes.texts(), QStringList{budget::transferIncreasesFirstMessage()});
+    QCOMPARE(w.boxes.texts(), QStringList{u"قم بإلغاء التحويلات بالزيادة أولا"_s});
     s.cancelIncrease(3, 10);
-    QCOMPARE(sumTotalG(c), voted - money("1500"));
-    s.sourceChapter(2);
-    w.boxes.clear();
-    w.boxes.yes();
-    s.tick(3);
-    QCOMPARE(w.boxes.texts(), QStringList{budget::transferCancelQuestion()});
     QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
     QCOMPARE(sumTotalG(c), voted);
+    s.sourceChapter(2);
+    w.boxes.clear();
+    s.tick(3);
+    QCOMPARE(w.boxes.texts(), QStringList());
     QVERIFY(Form32->DBGrid1->editorOpen()); // a new entry on it
     typeIntoEditor(Form32->DBGrid1, u"0"_s);
     QVERIFY(!ticked(w, 3));
+    QCOMPARE(stored(w, 3, "Total_G"), stored(w, 3, "Total"));
     closesLeavingNothing(w, s, *Form32);
 }
 
@@ -342,22 +347,248 @@ void TstTransferCredit::stoppedTransferFoundOnOpening()
     closesLeavingNothing(w, s, *Form32);
 }
 
-// A series of every transfer step through both windows: ticks, entries confirmed and left,
-// refusals, both cancels of recorded transfers, destination cancels, closes in the middle of
-// an entry, prints. After each step the budget's credit after transfers, with what is pending,
-// never exceeds the credit voted, and after every printed decision it equals it.
-void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
+// A refused source amount leaves the entry on the ticked article: the next amount typed goes to
+// it, and the destination side opens only once an amount is accepted.
+void TstTransferCredit::refusedAmountKeepsTheEntry_data()
+{
+    QTest::addColumn<bool>("chapters");
+    QTest::addColumn<bool>("spent");
+    for (bool chapters : {true, false})
+        for (bool spent : {false, true})
+            QTest::addRow("%s, %s", chapters ? "chapters" : "articles", spent ? "credit spent" : "above the credit")
+                << chapters << spent;
+}
+
+void TstTransferCredit::refusedAmountKeepsTheEntry()
+{
+    QFETCH(bool, chapters);
+    QFETCH(bool, spent);
+    TransferWindows w;
+    TTransferForm& f = chapters ? static_cast<TTransferForm&>(*Form32) : *Form31;
+    Steps s{w, f};
+    if (spent)
+        chargeOrder(w.p.main(), 3, "2500"); // article 3: 3002.73, 502.73 free
+    open(f);
+    s.give(2, 3, spent ? u"502.74"_s : u"3002.74"_s);
+    QCOMPARE(w.boxes.texts().last(),
+             spent ? u"لا يمكنك التحويل : المبلغ المحول أكبر من الإعتماد غير المستهلك ، المبلغ الممكن تحويله : 502.73"_s
+                   : u"لا يمكنك التحويل :المبلغ المحول أكبر من الإعتماد المفتوح"_s);
+    QVERIFY(ticked(w, 3));
+    QVERIFY(f.DBGrid1->editorOpen());
+    QCOMPARE(f.DBGrid1->selectedField(), u"Montant_supr"_s);
+    QVERIFY(!s.destinationStart()->isEnabled());
+    QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
+    typeIntoEditor(f.DBGrid1, u"400"_s);
+    QCOMPARE(stored(w, 3, "Montant_supr"), money("400"));
+    QCOMPARE(f.Panel4->text(), u"400.00"_s);
+    QVERIFY(s.destinationStart()->isEnabled());
+    f.ToolButton15->click();
+    closesLeavingNothing(w, s, f);
+}
+
+// Within a chapter: 600 from article 3, 250 placed on article 5, and the program killed as the
+// rest is placed; a payment order then spends 100 of article 5's increase. At the next
+// opening neither the give-back (Yes), nor the untick of article 5's row or the destination
+// cancel after No, takes the increase back: each is refused naming the 150 still free, and the
+// decision is then placed whole and printed.
+void TstTransferCredit::givingBackChecksWhatIsSpent_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("given back") << u"yes"_s;
+    QTest::newRow("taken up, article 5 unticked") << u"untick"_s;
+    QTest::newRow("taken up, destinations cancelled") << u"cancel"_s;
+}
+
+void TstTransferCredit::givingBackChecksWhatIsSpent()
+{
+    QFETCH(QString, way);
+    TransferWindows w;
+    db::Connection& c = w.p.main();
+    const Currency voted = sumTotal(c);
+    Steps s{w, *Form31};
+    const killatwrite::Outcome cut = killatwrite::run(1 << 30, [&] {
+        open(*Form31);
+        s.give(2, 3, u"600"_s);
+        s.destinationStart()->click();
+        s.place(u"3"_s, u"250"_s);
+        // Killed as the rest is placed.
+        db::setWriteHook([](db::WriteKind, int, const QString&) { ::kill(::getpid(), SIGKILL); });
+        s.place(u"4"_s, u"350"_s);
+    });
+    QCOMPARE(cut.end, killatwrite::End::Killed);
+    QCOMPARE(stored(w, 5, "Montant_sup"), money("250"));
+    const Currency total5 = stored(w, 5, "Total");
+    chargeOrder(c, 5, text::formatCurrency(u"#0.00"_s, total5 + money("100")).toLatin1().constData());
+
+    const QString refused = u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 150.00"_s;
+    w.boxes.clear();
+    way == u"yes"_s ? w.boxes.yes() : w.boxes.no();
+    open(*Form31);
+    QVERIFY2(w.boxes.texts().first().contains(u"350.00"_s), qPrintable(w.boxes.texts().first()));
+    if (way == u"yes"_s) {
+        QCOMPARE(w.boxes.texts().size(), qsizetype(2));
+        QCOMPARE(w.boxes.texts().last(), refused);
+        s.exit();
+        w.boxes.no();
+        open(*Form31); // asked again, and taken up
+    } else {
+        s.destinationStart()->click();
+        if (way == u"untick"_s)
+            clickCell(Form31->DBGrid4, viewRow(*s.dm().article_sup, u"N°_art"_s, u"3"_s), u"check"_s);
+        else
+            s.destinationCancel()->click();
+        QCOMPARE(w.boxes.texts().last(), refused);
+        QCOMPARE(Form31->Panel4->text(), u"350.00"_s);
+    }
+    QCOMPARE(stored(w, 5, "Montant_sup"), money("250"));
+    QCOMPARE(stored(w, 5, "Total_G"), total5 + money("250"));
+    QCOMPARE(stored(w, 3, "Montant_supr"), money("600"));
+
+    if (way == u"yes"_s)
+        s.destinationStart()->click();
+    s.place(u"4"_s, u"350"_s);
+    s.print();
+    const report::CapturedDocument& doc = report::Capture::documents().back();
+    QCOMPARE(doc.texts(u"Memo95"_s), QStringList{u"600.00"_s});
+    QCOMPARE(doc.texts(u"Memo92"_s), (QStringList{u"250.00"_s, u"350.00"_s}));
+    QCOMPARE(sumTotalG(c), voted);
+    closesLeavingNothing(w, s, *Form31);
+}
+
+// Between chapters: 1000 from article 3 (600 to article 9, 400 to article 13), printed; 700
+// from article 15 to article 22, printed. Cancelling article 13's increase gives its 400 back
+// to article 3, whose decision placed it: article 15's decision stays as printed, and the next
+// opening finds nothing to give back.
+void TstTransferCredit::cancelledIncreaseGoesBackToItsDecision()
 {
     TransferWindows w;
     db::Connection& c = w.p.main();
     const Currency voted = sumTotal(c);
+    Steps s{w, *Form32};
+    open(*Form32);
+    s.give(2, 3, u"1000"_s);
+    s.destinationStart()->click();
+    s.destinationChapter(u"3"_s);
+    s.place(u"1"_s, u"600"_s);
+    s.place(u"5"_s, u"400"_s);
+    s.print();
+    s.give(4, 15, u"700"_s);
+    s.destinationStart()->click();
+    s.destinationChapter(u"5"_s);
+    s.place(u"3"_s, u"700"_s);
+    s.print();
+    Form32->ToolButton13->click();
+    s.cancelIncrease(3, 13);
+    QCOMPARE(stored(w, 13, "Montant_sup"), Currency());
+    QCOMPARE(stored(w, 3, "Montant_supr"), money("600"));
+    QCOMPARE(stored(w, 15, "Montant_supr"), money("700"));
+    QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
+    QCOMPARE(sumTotalG(c), voted);
+    // Article 3 still funds article 9.
+    s.sourceChapter(2);
+    w.boxes.clear();
+    s.tick(3);
+    QCOMPARE(w.boxes.texts(), QStringList{u"قم بإلغاء التحويلات بالزيادة أولا"_s});
+    closesLeavingNothing(w, s, *Form32);
+    QCOMPARE(stored(w, 15, "Montant_supr"), money("700"));
+}
+
+// The estimates window: a new initial credit typed on an article with transfers, and Yes to
+// "delete the internal transfers", removes its decisions whole (the 500 that article 3 gave
+// article 9 taken back from both), and leaves other decisions; the credit after transfers is the
+// credit voted, and the transfer window finds nothing at its next opening. A clearing that would
+// take back an increase already spent is refused with the amount still free, the transfers kept.
+void TstTransferCredit::clearingFromTheEstimatesWindow()
+{
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
+    Steps s{w, *Form32};
+    open(*Form32);
+    s.give(2, 3, u"500"_s);
+    s.destinationStart()->click();
+    s.destinationChapter(u"3"_s);
+    s.place(u"1"_s, u"500"_s);
+    s.print();
+    s.give(4, 15, u"700"_s);
+    s.destinationStart()->click();
+    s.destinationChapter(u"5"_s);
+    s.place(u"3"_s, u"700"_s);
+    s.print();
+    s.exit();
+    QVERIFY(!Form32->isVisible());
+    // Article 22 spends 100 of its increase.
+    const Currency total22 = stored(w, 22, "Total");
+    chargeOrder(c, 22, text::formatCurrency(u"#0.00"_s, total22 + money("100")).toLatin1().constData());
+
+    Form29->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form29));
+    budgetfx::showArticle(1, 2, 3, u"Montant"_s);
+    w.boxes.clear();
+    w.boxes.yes();
+    budgetfx::typeIntoCell(Form29->DBGrid1, u"900000"_s);
+    QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
+    QCOMPARE(stored(w, 3, "Montant"), money("900000"));
+    QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
+    QCOMPARE(stored(w, 3, "Total_G"), stored(w, 3, "Total"));
+    QCOMPARE(stored(w, 9, "Montant_sup"), Currency());
+    QCOMPARE(stored(w, 9, "Total_G"), stored(w, 9, "Total"));
+    QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
+    QCOMPARE(sumTotalG(c), sumTotal(c));
+
+    budgetfx::showArticle(1, 4, 15, u"Montant"_s);
+    w.boxes.clear();
+    w.boxes.yes();
+    budgetfx::typeIntoCell(Form29->DBGrid1, u"20000"_s);
+    QCOMPARE(w.boxes.texts(),
+             (QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s,
+                          u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 600.00"_s}));
+    QCOMPARE(stored(w, 15, "Montant"), money("20000"));
+    QCOMPARE(stored(w, 15, "Montant_supr"), money("700"));
+    QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
+    QCOMPARE(sumTotalG(c), sumTotal(c));
+    Form29->BitBtn4->click();
+    QVERIFY(!Form29->isVisible());
+
+    w.boxes.clear();
+    open(*Form32);
+    QCOMPARE(w.boxes.texts(), QStringList());
+    s.exit();
+}
+
+// A series of every transfer step through both windows and the estimates window: ticks,
+// entries confirmed and left, refusals, cancels of recorded transfers, destination cancels,
+// closes in the middle of an entry, prints, payment orders, a kill in the middle of a decision
+// then its give-back and its going on, clearings and reopenings. After each step: every
+// article follows the row rule; no article whose credit went down keeps less than its payment
+// orders spent; each decision's reduction is what it placed plus what is pending (the decision
+// cut by the kill holding the rest unplaced until it goes on); and the budget's credit after
+// transfers, with what is pending or unplaced, is the credit voted.
+void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
+{
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
     Steps b{w, *Form32}, a{w, *Form31};
+    const QString spentRefusal =
+        u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : "_s;
+    auto order = [&](int article, const char* intoIncrease) {
+        const Currency total = stored(w, article, "Total");
+        chargeOrder(c, article, text::formatCurrency(u"#0.00"_s, total + money(intoIncrease)).toLatin1().constData());
+    };
+    auto lastBox = [&] { return w.boxes.texts().isEmpty() ? QString() : w.boxes.texts().last(); };
+    // The estimates window: a new initial credit typed on an article, its transfers deleted.
+    auto newCredit = [&](int chapter, int article, const QString& amount) {
+        budgetfx::showArticle(1, chapter, article, u"Montant"_s);
+        w.boxes.yes();
+        budgetfx::typeIntoCell(Form29->DBGrid1, amount);
+    };
     struct Step
     {
         const char* name;
         std::function<void()> run;
         bool printed = false;
+        Currency unplaced = {}; // held by the decision that the kill cut, until it goes on
     };
+    const Currency cut = money("500");
     const std::vector<Step> series = {
         {"chapters: open", [&] { open(*Form32); }},
         {"chapters: 1500 from article 3", [&] { b.give(2, 3, u"1500"_s); }},
@@ -380,7 +611,7 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
              b.exit();
          }},
         {"chapters: reopened", [&] { open(*Form32); }},
-        {"chapters: the increase of article 9 cancelled", [&] {
+        {"chapters: the increase of article 9 cancelled, back to article 3", [&] {
              Form32->ToolButton13->click();
              b.cancelIncrease(3, 9);
          }},
@@ -388,10 +619,9 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
              b.sourceChapter(2);
              b.tick(3);
          }},
-        {"chapters: the increase of article 10 cancelled", [&] { b.cancelIncrease(3, 10); }},
-        {"chapters: the reduction of article 3 cancelled, 0 typed", [&] {
+        {"chapters: the increase of article 10 cancelled, back to article 3", [&] { b.cancelIncrease(3, 10); }},
+        {"chapters: article 3 ticked anew, 0 typed", [&] {
              b.sourceChapter(2);
-             w.boxes.yes();
              b.tick(3);
              typeIntoEditor(Form32->DBGrid1, u"0"_s);
          }},
@@ -431,35 +661,132 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
              typeOnly(Form31->DBGrid1, u"90"_s);
              Form31->close();
          }},
-        {"articles: reopened, the increase on article 3 cancelled", [&] {
+        {"articles: reopened, the increase on article 3 cancelled, back to article 5", [&] {
              open(*Form31);
              Form31->ToolButton13->click();
              a.cancelIncrease(2, 3);
          }},
-        {"articles: closed with credit unplaced", [&] { a.exit(); }},
-        {"articles: reopened, the unplaced credit given back", [&] {
+        {"articles: closed", [&] { a.exit(); }},
+        {"articles: reopened, nothing to give back", [&] {
+             w.boxes.clear();
+             open(*Form31);
+             QCOMPARE(w.boxes.texts(), QStringList());
+         }},
+        {"articles: closed again", [&] { a.exit(); }},
+        {"a payment order spends 300 of article 20's increase", [&] { order(20, "300"); }},
+        {"chapters: the increase of article 20 cancelled, refused", [&] {
+             open(*Form32);
+             Form32->ToolButton13->click();
+             b.sourceChapter(5);
+             doubleClickCell(Form32->DBGrid1, viewRow(*b.dm().article, u"N°"_s, 20), u"Montant_sup"_s);
+             QCOMPARE(lastBox(), spentRefusal + u"500.00"_s);
+             b.exit();
+         }},
+        {"articles: 900 from article 15, 400 to article 16, killed as 500 go to article 17", [&] {
+             const killatwrite::Outcome end = killatwrite::run(1 << 30, [&] {
+                 open(*Form31);
+                 a.give(4, 15, u"900"_s);
+                 a.destinationStart()->click();
+                 a.place(u"2"_s, u"400"_s);
+                 db::setWriteHook([](db::WriteKind, int, const QString&) { ::kill(::getpid(), SIGKILL); });
+                 a.place(u"3"_s, u"500"_s);
+             });
+             QCOMPARE(end.end, killatwrite::End::Killed);
+         }, false, cut},
+        {"a payment order spends 100 of article 16's increase", [&] { order(16, "100"); }, false, cut},
+        {"articles: reopened, the give-back refused", [&] {
+             w.boxes.clear();
              w.boxes.yes();
              open(*Form31);
+             QCOMPARE(w.boxes.texts().size(), qsizetype(2));
+             QCOMPARE(lastBox(), spentRefusal + u"300.00"_s);
+         }, false, cut},
+        {"articles: closed with the decision cut", [&] { a.exit(); }, false, cut},
+        {"articles: reopened, taken up, article 16 unticked: refused", [&] {
+             w.boxes.no();
+             open(*Form31);
+             a.destinationStart()->click();
+             clickCell(Form31->DBGrid4, viewRow(*a.dm().article_sup, u"N°_art"_s, u"2"_s), u"check"_s);
+             QCOMPARE(lastBox(), spentRefusal + u"300.00"_s);
          }},
-        {"articles: closed", [&] { a.exit(); }},
+        {"articles: destinations cancelled: refused", [&] {
+             a.destinationCancel()->click();
+             QCOMPARE(lastBox(), spentRefusal + u"300.00"_s);
+         }},
+        {"articles: 500 to article 17, printed", [&] {
+             a.place(u"3"_s, u"500"_s);
+             a.print();
+         }, true},
+        {"articles: closed at last", [&] { a.exit(); }},
+        {"estimates: open", [&] {
+             Form29->show();
+             QVERIFY(QTest::qWaitForWindowActive(Form29));
+         }},
+        {"estimates: article 6's new credit, its decision deleted", [&] {
+             newCredit(2, 6, u"7000"_s);
+             QCOMPARE(stored(w, 5, "Montant_supr"), Currency());
+         }},
+        {"estimates: article 4's new credit, refused: article 20 spent its increase", [&] {
+             newCredit(2, 4, u"9000"_s);
+             QCOMPARE(lastBox(), spentRefusal + u"500.00"_s);
+         }},
+        {"estimates: closed", [&] { Form29->BitBtn4->click(); }},
+        {"chapters: reopened, nothing to give back", [&] {
+             w.boxes.clear();
+             open(*Form32);
+             QCOMPARE(w.boxes.texts(), QStringList());
+             b.exit();
+         }},
     };
+    const QHash<qint64, Currency> noSpending;
+    QHash<qint64, Currency> credit;
+    for (const Article& row : articles(c))
+        credit[row.key] = row.totalG;
     for (const Step& step : series) {
         step.run();
         QVERIFY2(!QTest::currentTestFailed(), step.name);
+        QVERIFY2(w.boxes.pending() == 0, step.name);
         Currency pending;
+        qint64 underWay = 0;
         for (TTransferForm* f : std::initializer_list<TTransferForm*>{Form32, Form31})
-            if (f->isVisible())
+            if (f->isVisible()) {
                 pending = shownPending(f->Panel4);
-        const Currency now = sumTotalG(c) + pending;
-        QVERIFY2(now <= voted, qPrintable(u"%1: %2 above the %3 voted"_s.arg(QString::fromUtf8(step.name),
-                                                                             text::formatCurrency(u"#0.00"_s, now),
-                                                                             text::formatCurrency(u"#0.00"_s, voted))));
-        if (step.printed)
-            QVERIFY2(now == voted, step.name);
-        for (const Article& row : articles(c))
+                underWay = f->engine().decisionNumber();
+            }
+        const std::vector<Article> rows = articles(c);
+        const QHash<qint64, Currency> used = spentByArticle(c);
+        for (const Article& row : rows) {
             QVERIFY2(row.totalG == row.total + row.sup - row.supr, step.name);
+            QVERIFY2(row.totalG >= credit.value(row.key) || row.totalG >= used.value(row.key),
+                     qPrintable(u"%1: article %2 below what it spent"_s.arg(QString::fromUtf8(step.name)).arg(row.key)));
+            credit[row.key] = row.totalG;
+        }
+        QHash<qint64, Currency> reduction, placed;
+        for (const Tie& t : ties(c)) {
+            reduction[t.decision] += t.supr;
+            placed[t.decision] += t.sup;
+        }
+        Currency unplaced;
+        for (auto it = reduction.cbegin(); it != reduction.cend(); ++it) {
+            const Currency owed = placed.value(it.key()) + (it.key() == underWay ? pending : Currency());
+            unplaced += it.value() - owed;
+            QVERIFY2(it.value() == owed || it.value() - owed == step.unplaced,
+                     qPrintable(u"%1: decision %2 reduced %3, placed %4"_s.arg(QString::fromUtf8(step.name))
+                                    .arg(it.key())
+                                    .arg(text::formatCurrency(u"#0.00"_s, it.value()),
+                                         text::formatCurrency(u"#0.00"_s, placed.value(it.key())))));
+        }
+        QVERIFY2(unplaced == step.unplaced, step.name);
+        const Currency now = sumTotalG(c) + pending + unplaced;
+        QVERIFY2(now == sumTotal(c),
+                 qPrintable(u"%1: %2 against the %3 voted"_s.arg(QString::fromUtf8(step.name),
+                                                                text::formatCurrency(u"#0.00"_s, now),
+                                                                text::formatCurrency(u"#0.00"_s, sumTotal(c)))));
+        if (step.printed)
+            QVERIFY2(pending == Currency(), step.name);
     }
-    QCOMPARE(report::Capture::documents().size(), size_t(3));
-    QCOMPARE(sumTotalG(c), voted);
-    QVERIFY(!Form31->isVisible() && !Form32->isVisible());
+    QCOMPARE(report::Capture::documents().size(), size_t(4));
+    for (const report::CapturedDocument& d : report::Capture::documents())
+        QCOMPARE(d.texts(u"Memo95"_s), d.texts(u"Memo97"_s));
+    QVERIFY(!Form31->isVisible() && !Form32->isVisible() && !Form29->isVisible());
 }

@@ -145,7 +145,7 @@ void TstTransferDecision::articleVariant()
 // grid of the execution window given the new credits.
 void TstTransferDecision::wholeRoadOnTheShippedDatabase()
 {
-    TransferWindows w(true);
+    TransferWindows w(Beside::Execution);
     // Back to the nomenclature as shipped (every amount 0), then a few estimates.
     for (int k = 1; k <= 57; ++k)
         credit(w.p, k, Currency());

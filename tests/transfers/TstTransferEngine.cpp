@@ -17,6 +17,7 @@ using budget::SourceClick;
 using budget::TransferMode;
 
 Q_DECLARE_METATYPE(budget::TransferMode)
+Q_DECLARE_METATYPE(budget::SourceClick)
 
 namespace {
 
@@ -216,17 +217,26 @@ void TstTransferEngine::sourceAmounts()
     QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::Source);
     const budget::TransferResult r = run.e.confirmSource(x);
     QCOMPARE(r.message, message);
+    // A refusal leaves the article ticked and its entry open for another amount.
+    const bool refused = !message.isEmpty();
+    QCOMPARE(r.reopenEditor, refused);
     const Article after = run.art(4);
     QCOMPARE(run.e.decisionUnderWay(), accepted);
-    QCOMPARE(after.check, accepted);
+    QCOMPARE(after.check, accepted || refused);
     const Currency taken = typed == u"10.005"_s ? money("10.01") : x;
     QCOMPARE(after.supr, accepted ? taken : Currency());
     QCOMPARE(run.e.pending(), accepted ? taken : Currency());
     QCOMPARE(after.totalG, before.total - after.supr);
     if (accepted && typed.isEmpty() && mode == TransferMode::Chapters)
         QCOMPARE(after.totalG, Currency());
-    QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::None);
+    QCOMPARE(run.e.entry(), refused ? budget::TransferEngine::Entry::Source : budget::TransferEngine::Entry::None);
     RULES(run);
+    if (refused) {
+        QVERIFY(run.e.confirmSource(limit).message.isEmpty());
+        QCOMPARE(run.art(4).supr, limit);
+        QCOMPARE(run.e.pending(), limit);
+        RULES(run);
+    }
 }
 
 // A destination amount against the pending amount.
@@ -385,29 +395,45 @@ void TstTransferEngine::sourceCancel()
     RULES(run);
 }
 
-// A recorded reduction is cancelled by ticking its article again, after the question, only
-// when the increases left over the budget do not exceed the reductions left: A gave 150 to B
-// (100) and C (50), D gave 150 to E; increases are cancelled first, then A.
+// A gave 150 to B (100) and C (50), D gave 150 to E; then increases are cancelled. Each
+// cancel gives its credit back to the decision that placed it, so A's reduction follows its own
+// increases and nothing else, and A can give anew once they are all cancelled. Transfers
+// recorded before decisions were tied keep the budget-wide rule: A's reduction is cancelled,
+// after the question, once the increases left do not exceed the reductions left.
 void TstTransferEngine::cancellingARecordedReduction_data()
 {
     QTest::addColumn<TransferMode>("mode");
-    QTest::addColumn<QList<int>>("cancelled"); // the increases cancelled first: 1 B, 2 C, 4 E
-    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("untied");           // recorded before decisions were tied
+    QTest::addColumn<QList<int>>("cancelled");  // the increases cancelled: 1 B, 2 C, 4 E
+    QTest::addColumn<SourceClick>("click");     // a click on A's tick then
+    QTest::addColumn<QString>("reductionOfA");  // A's reduction then
     for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
         const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
-        QTest::addRow("%s: its increases in place", n) << m << QList<int>{} << false;
-        QTest::addRow("%s: one of its two increases cancelled", n) << m << QList<int>{2} << false;
-        QTest::addRow("%s: both its increases cancelled", n) << m << QList<int>{1, 2} << true;
-        // Over the budget: another decision's increase of the same amount frees it as well.
-        QTest::addRow("%s: another decision's increase cancelled", n) << m << QList<int>{4} << true;
+        QTest::addRow("%s: its increases in place", n) << m << false << QList<int>{} << SourceClick::IncreasesFirst << u"150.00"_s;
+        QTest::addRow("%s: one of its two increases cancelled", n)
+            << m << false << QList<int>{2} << SourceClick::IncreasesFirst << u"100.00"_s;
+        QTest::addRow("%s: both its increases cancelled", n)
+            << m << false << QList<int>{1, 2} << SourceClick::Toggle << u"0.00"_s;
+        QTest::addRow("%s: another decision's increase cancelled", n)
+            << m << false << QList<int>{4} << SourceClick::IncreasesFirst << u"150.00"_s;
+        QTest::addRow("%s, untied: its increases in place", n)
+            << m << true << QList<int>{} << SourceClick::IncreasesFirst << u"150.00"_s;
+        QTest::addRow("%s, untied: one of its two increases cancelled", n)
+            << m << true << QList<int>{2} << SourceClick::IncreasesFirst << u"150.00"_s;
+        QTest::addRow("%s, untied: both its increases cancelled", n)
+            << m << true << QList<int>{1, 2} << SourceClick::AskCancelReduction << u"150.00"_s;
+        QTest::addRow("%s, untied: another decision's increase cancelled", n)
+            << m << true << QList<int>{4} << SourceClick::AskCancelReduction << u"150.00"_s;
     }
 }
 
 void TstTransferEngine::cancellingARecordedReduction()
 {
     QFETCH(TransferMode, mode);
+    QFETCH(bool, untied);
     QFETCH(QList<int>, cancelled);
-    QFETCH(bool, allowed);
+    QFETCH(SourceClick, click);
+    QFETCH(QString, reductionOfA);
     Run run(mode);
     // A, B, C, D, E: between chapters in five chapters, within a chapter all in chapter 2.
     const std::vector<qint64> k = mode == TransferMode::Chapters ? std::vector<qint64>{3, 9, 15, 20, 24}
@@ -423,17 +449,21 @@ void TstTransferEngine::cancellingARecordedReduction()
     run.place(k[4], money("150"));
     run.print();
     QCOMPARE(sumTotalG(run.c()), voted);
+    if (untied)
+        db::Statement(run.c(), u"DELETE FROM \"Transfert\""_s).exec();
     for (int i : cancelled) {
         QCOMPARE(run.e.increaseClick(k[size_t(i)]), IncreaseClick::Ask);
         QVERIFY(run.e.cancelIncrease(k[size_t(i)]).acted);
-        RULES(run, true);
+        RULES(run, untied);
     }
+    QCOMPARE(text::formatCurrency(u"#0.00"_s, run.art(k[0]).supr), reductionOfA);
+    if (!untied)
+        QCOMPARE(sumTotalG(run.c()), voted);
     const auto before = articles(run.c());
-    QCOMPARE(run.e.sourceClick(k[0]), allowed ? SourceClick::AskCancelReduction : SourceClick::IncreasesFirst);
-    const budget::TransferResult r = run.e.cancelReductionAndTick(k[0]);
-    RULES(run, true);
-    if (!allowed) {
-        QCOMPARE(r.message, budget::transferIncreasesFirstMessage());
+    QCOMPARE(run.e.sourceClick(k[0]), click);
+    if (click == SourceClick::IncreasesFirst) {
+        const budget::TransferResult r = run.e.cancelReductionAndTick(k[0]);
+        QCOMPARE(r.message, u"قم بإلغاء التحويلات بالزيادة أولا"_s);
         QVERIFY(!r.acted);
         const auto after = articles(run.c());
         for (size_t i = 0; i < after.size(); ++i) {
@@ -441,8 +471,12 @@ void TstTransferEngine::cancellingARecordedReduction()
             QCOMPARE(after[i].totalG, before[i].totalG);
         }
         QCOMPARE(run.e.entry(), budget::TransferEngine::Entry::None);
+        RULES(run);
         return;
     }
+    const budget::TransferResult r =
+        click == SourceClick::Toggle ? run.e.toggleSource(k[0]) : run.e.cancelReductionAndTick(k[0]);
+    RULES(run, untied);
     QVERIFY(r.reopenEditor);
     const Article a = run.art(k[0]);
     QCOMPARE(a.supr, Currency());
@@ -492,7 +526,8 @@ void TstTransferEngine::sourceAmountsAgainstSpentCredit()
         QVERIFY(r.message.endsWith(u"1,502.23"_s));
     QCOMPARE(run.e.decisionUnderWay(), free.isEmpty());
     QCOMPARE(run.art(3).supr, free.isEmpty() ? text::strToCurr(typed) : Currency());
-    QCOMPARE(run.art(3).check, free.isEmpty());
+    QVERIFY(run.art(3).check); // refused: still ticked, its entry open
+    QCOMPARE(run.e.entry() == budget::TransferEngine::Entry::Source, !free.isEmpty());
     RULES(run);
 }
 
@@ -569,14 +604,25 @@ void TstTransferEngine::unbalancedCreditFound_data()
     QTest::addColumn<bool>("stopped");   // found as a stopped decision
     QTest::addColumn<bool>("canGoOn");
     QTest::addColumn<QString>("unplaced");
+    QTest::addColumn<bool>("untied");    // recorded before decisions were tied
     const auto C = TransferMode::Chapters, A = TransferMode::Articles;
-    QTest::newRow("chapters: source confirmed") << C << C << u"source"_s << true << true << u"900.00"_s;
-    QTest::newRow("chapters: one increase placed") << C << C << u"one placed"_s << true << true << u"600.00"_s;
-    QTest::newRow("articles: one increase placed") << A << A << u"one placed"_s << true << true << u"600.00"_s;
-    QTest::newRow("articles, opened between chapters") << A << C << u"one placed"_s << true << true << u"600.00"_s;
-    QTest::newRow("chapters, opened within a chapter") << C << A << u"one placed"_s << true << false << u"600.00"_s;
-    QTest::newRow("an increase cancelled") << C << C << u"increase cancelled"_s << false << false << u"900.00"_s;
-    QTest::newRow("one of two increases cancelled") << C << C << u"half cancelled"_s << false << false << u"300.00"_s;
+    for (bool untied : {false, true}) {
+        const char* t = untied ? ", untied" : "";
+        QTest::addRow("chapters%s: source confirmed", t) << C << C << u"source"_s << true << true << u"900.00"_s << untied;
+        QTest::addRow("chapters%s: one increase placed", t)
+            << C << C << u"one placed"_s << true << true << u"600.00"_s << untied;
+        QTest::addRow("articles%s: one increase placed", t)
+            << A << A << u"one placed"_s << true << true << u"600.00"_s << untied;
+        QTest::addRow("articles%s, opened between chapters", t)
+            << A << C << u"one placed"_s << true << true << u"600.00"_s << untied;
+        QTest::addRow("chapters%s, opened within a chapter", t)
+            << C << A << u"one placed"_s << true << false << u"600.00"_s << untied;
+    }
+    // Only before the ties does a cancelled increase leave its credit unplaced.
+    QTest::newRow("untied: an increase cancelled") << C << C << u"increase cancelled"_s << false << false << u"900.00"_s
+                                                   << true;
+    QTest::newRow("untied: one of two increases cancelled")
+        << C << C << u"half cancelled"_s << false << false << u"300.00"_s << true;
 }
 
 void TstTransferEngine::unbalancedCreditFound()
@@ -587,6 +633,7 @@ void TstTransferEngine::unbalancedCreditFound()
     QFETCH(bool, stopped);
     QFETCH(bool, canGoOn);
     QFETCH(QString, unplaced);
+    QFETCH(bool, untied);
     const bool chapters = stoppedIn == TransferMode::Chapters;
     budgetfx::Program p;
     p.seedTaggedBudget();
@@ -614,12 +661,15 @@ void TstTransferEngine::unbalancedCreditFound()
             first.confirmDestination(money("600"));
             first.prepareDecision();
             first.finishPrint();
+            db::Statement(c, u"DELETE FROM \"Transfert\""_s).exec();
             first.cancelIncrease(d1);
             if (stop == u"increase cancelled"_s)
                 first.cancelIncrease(d2);
         }
         // Stopped here: nothing more is written.
     }
+    if (untied)
+        db::Statement(c, u"DELETE FROM \"Transfert\""_s).exec();
     QVERIFY(sumTotalG(c) < voted);
     TransferEngine e(c, openedIn);
     const std::optional<budget::Unbalanced> u = e.findUnbalanced();
@@ -659,6 +709,7 @@ void TstTransferEngine::unbalancedCreditFound()
         e.finishPrint();
         QCOMPARE(sumTotalG(c), voted);
         QVERIFY(!e.findUnbalanced());
+        QCOMPARE(ties(c).size(), size_t(stop == u"source"_s ? 2 : 3)); // tied, whenever it was recorded
         return;
     }
     // Given back: the stopped decision cancelled whole, or the reduction lowered by what no
@@ -927,4 +978,146 @@ void TstTransferEngine::aFailedStepChangesNothing()
         QCOMPARE(after[i].totalG, before[i].totalG);
     QVERIFY(run.e.confirmDestination(Currency()).acted); // 0 ends the entry
     RULES(run);
+}
+
+// Every way of taking an increase back goes through the one check of what is spent: 900 from
+// article 3, 600 of it on article 9, and a payment order on article 9 that spends 100 of the
+// increase (or only its own credit). Taking the 600 back is refused, naming the 500 still free,
+// and leaves every row as it was; without the spending it goes through.
+void TstTransferEngine::increasesTakenBackAgainstSpentCredit_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("spentIntoTheIncrease");
+    for (const char* way : {"untick", "destination cancel", "cancel of the recorded increase",
+                            "give-back of a cut decision", "clearing of its source", "clearing of the article"})
+        for (bool spent : {true, false})
+            QTest::addRow("%s, %s", way, spent ? "spent" : "not spent") << QString::fromLatin1(way) << spent;
+}
+
+void TstTransferEngine::increasesTakenBackAgainstSpentCredit()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, spentIntoTheIncrease);
+    Run run(TransferMode::Chapters);
+    const Currency voted = sumTotal(run.c());
+    const bool recorded = way.contains(u"recorded"_s) || way.startsWith(u"clearing"_s);
+    run.give(3, money("900"));
+    run.e.startDestination();
+    run.place(9, money("600"));
+    if (recorded) {
+        run.place(10, money("300"));
+        run.print();
+    }
+    const Currency total9 = run.art(9).total;
+    const QString order = text::formatCurrency(u"#0.00"_s, total9 + (spentIntoTheIncrease ? money("100") : Currency()));
+    chargeOrder(run.c(), 9, order.toLatin1().constData());
+    const auto before = articles(run.c());
+    const auto tiesBefore = ties(run.c()).size();
+
+    // The cut decision is found by the next opening, in a new session.
+    TransferEngine next(run.c(), TransferMode::Chapters);
+    budget::TransferResult r;
+    if (way == u"untick"_s) {
+        r = run.e.toggleDestination(run.row(9));
+    } else if (way == u"destination cancel"_s) {
+        const Article nine = run.art(9);
+        r = run.e.cancelDestinations(nine.branche, nine.chapter);
+    } else if (way == u"cancel of the recorded increase"_s) {
+        QCOMPARE(run.e.increaseClick(9), spentIntoTheIncrease ? IncreaseClick::Spent : IncreaseClick::Ask);
+        r = run.e.cancelIncrease(9);
+    } else if (way == u"give-back of a cut decision"_s) {
+        const std::optional<budget::Unbalanced> u = next.findUnbalanced();
+        QVERIFY(u && u->stoppedDecision);
+        QCOMPARE(u->unplaced, money("300"));
+        r = next.restoreUnbalanced(*u);
+    } else {
+        const qint64 k = way == u"clearing of its source"_s ? 3 : 9;
+        r = budget::clearArticleTransfers(run.c(), k, run.art(k).total);
+    }
+    if (spentIntoTheIncrease) {
+        QCOMPARE(r.message, u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 500.00"_s);
+        QVERIFY(!r.acted);
+        const auto after = articles(run.c());
+        for (size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].sup, before[i].sup);
+            QCOMPARE(after[i].supr, before[i].supr);
+            QCOMPARE(after[i].totalG, before[i].totalG);
+        }
+        QCOMPARE(ties(run.c()).size(), tiesBefore);
+    } else {
+        QVERIFY2(r.acted, qPrintable(r.message));
+        QCOMPARE(run.art(9).sup, Currency());
+    }
+    if (way != u"give-back of a cut decision"_s)
+        RULES(run);
+    // Nothing made, nothing lost: what is not on an article is pending in the decision under way
+    // or, cut, unplaced until it is given back.
+    const Currency pending = way == u"give-back of a cut decision"_s ? (r.acted ? Currency() : money("300"))
+                                                                     : run.e.pending();
+    QCOMPARE(sumTotalG(run.c()) + pending, voted);
+}
+
+// The estimates window's clearing of one article removes every decision the article took part
+// in, whole, on every article it touched; other decisions stay. Decisions: 1000 from article 3
+// (600 to article 9, 400 to article 13), 700 from article 15 to article 22, 250 from article 16
+// to article 3. Transfers recorded before decisions were tied keep the budget-wide rule.
+void TstTransferEngine::clearingRemovesWholeDecisions_data()
+{
+    QTest::addColumn<bool>("untied");
+    QTest::addColumn<qint64>("article");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left"); // article: increase / reduction
+    QTest::newRow("the source of one, a destination of another") << false << qint64(3) << QString()
+                                                                 << QStringList{u"15: 0/700"_s, u"22: 700/0"_s};
+    QTest::newRow("a destination") << false << qint64(13) << QString()
+                                   << QStringList{u"3: 250/0"_s, u"15: 0/700"_s, u"16: 0/250"_s, u"22: 700/0"_s};
+    QTest::newRow("a source") << false << qint64(15) << QString()
+                              << QStringList{u"3: 250/1000"_s, u"9: 600/0"_s, u"13: 400/0"_s, u"16: 0/250"_s};
+    QTest::newRow("untied: an increase, its credit left unplaced")
+        << true << qint64(9) << QString()
+        << QStringList{u"3: 250/1000"_s, u"13: 400/0"_s, u"15: 0/700"_s, u"16: 0/250"_s, u"22: 700/0"_s};
+    QTest::newRow("untied: a reduction whose increases stand")
+        << true << qint64(15) << u"قم بإلغاء التحويلات بالزيادة أولا"_s
+        << QStringList{u"3: 250/1000"_s, u"9: 600/0"_s, u"13: 400/0"_s, u"15: 0/700"_s, u"16: 0/250"_s, u"22: 700/0"_s};
+}
+
+void TstTransferEngine::clearingRemovesWholeDecisions()
+{
+    QFETCH(bool, untied);
+    QFETCH(qint64, article);
+    QFETCH(QString, message);
+    QFETCH(QStringList, left);
+    Run run(TransferMode::Chapters);
+    const Currency voted = sumTotal(run.c());
+    for (const auto& [from, to] : std::initializer_list<std::pair<qint64, std::vector<std::pair<qint64, const char*>>>>{
+             {3, {{9, "600"}, {13, "400"}}}, {15, {{22, "700"}}}, {16, {{3, "250"}}}}) {
+        Currency sum;
+        for (const auto& [k, amount] : to)
+            sum += money(amount);
+        run.give(from, sum);
+        run.e.startDestination();
+        for (const auto& [k, amount] : to)
+            run.place(k, money(amount));
+        run.print();
+    }
+    RULES(run);
+    if (untied)
+        db::Statement(run.c(), u"DELETE FROM \"Transfert\""_s).exec();
+    const budget::TransferResult r = budget::clearArticleTransfers(run.c(), article, run.art(article).total);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.acted, message.isEmpty());
+    QStringList now;
+    for (const Article& a : articles(run.c()))
+        if (a.sup != Currency() || a.supr != Currency())
+            now << u"%1: %2/%3"_s.arg(a.key).arg(text::formatCurrency(u"#0"_s, a.sup), text::formatCurrency(u"#0"_s, a.supr));
+    QCOMPARE(now, left);
+    for (const Article& a : articles(run.c()))
+        QCOMPARE(a.totalG, a.total + a.sup - a.supr);
+    if (!untied) {
+        QCOMPARE(sumTotalG(run.c()), voted);
+        RULES(run);
+    } else if (message.isEmpty()) {
+        QCOMPARE(sumTotalG(run.c()), voted - money("600"));
+        QCOMPARE(run.e.findUnbalanced()->unplaced, money("600"));
+    }
 }

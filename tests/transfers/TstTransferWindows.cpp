@@ -235,14 +235,16 @@ void TstTransferWindows::betweenArticles()
     STEP(t, "chapter clicked", ".+.....");
     clickCell(f.DBGrid1, viewRow(*dm.article, u"N°"_s, 3), u"check"_s);
     STEP(t, "chapter left", "-......");
-    // Above the open credit: refused.
+    // Above the open credit: refused, the entry still on the ticked article; the cancel ends it.
     const Currency open = stored(w, 3, "Budjet_Rest");
     typeIntoEditor(f.DBGrid1, text::formatCurrency(u"#0.00"_s, open + money("0.01")));
-    QCOMPARE(w.boxes.texts().last(), budget::transferAboveCreditMessage());
-    STEP(t, "source refused", "....++.");
-    QVERIFY(!dm.article->FieldByName(u"check"_s)->AsBoolean());
+    QCOMPARE(w.boxes.texts().last(), u"لا يمكنك التحويل :المبلغ المحول أكبر من الإعتماد المفتوح"_s);
+    STEP(t, "source refused", "....+..");
+    QVERIFY(dm.article->FieldByName(u"check"_s)->AsBoolean());
+    QVERIFY(f.DBGrid1->editorOpen());
     f.ToolButton15->click();
     STEP(t, "source cancel", "...+--.");
+    QVERIFY(!dm.article->FieldByName(u"check"_s)->AsBoolean());
     clickCell(f.DBGrid1, viewRow(*dm.article, u"N°"_s, 3), u"check"_s);
     typeIntoEditor(f.DBGrid1, u"900"_s);
     STEP(t, "source accepted", "--..++.");

@@ -38,6 +38,10 @@ private Q_SLOTS:
     void activationUntickKeepsIncreases();
     void closeRefusedWhilePendingThenChapterTotals();
     void aFailedStepChangesNothing();
+    void increasesTakenBackAgainstSpentCredit_data();
+    void increasesTakenBackAgainstSpentCredit();
+    void clearingRemovesWholeDecisions_data();
+    void clearingRemovesWholeDecisions();
 };
 
 class TstTransferWindows : public QObject
@@ -62,6 +66,12 @@ private Q_SLOTS:
     void spentCreditStays();
     void stoppedTransferFoundOnOpening_data();
     void stoppedTransferFoundOnOpening();
+    void refusedAmountKeepsTheEntry_data();
+    void refusedAmountKeepsTheEntry();
+    void givingBackChecksWhatIsSpent_data();
+    void givingBackChecksWhatIsSpent();
+    void cancelledIncreaseGoesBackToItsDecision();
+    void clearingFromTheEstimatesWindow();
     void creditNeverMadeOverAScriptedSeries();
 };
 
