@@ -17,16 +17,13 @@ using namespace Qt::StringLiterals;
 TForm31* Form31 = nullptr;
 
 TForm31::TForm31(QWidget* parent)
-    : TTransferForm(budget::TransferMode::Articles, u"Form31"_s, u"Unit31_frxReport1.xml"_s)
+    : TTransferForm(budget::TransferMode::Articles, u"Form31"_s, u"Unit31_frxReport1.xml"_s,
+                    {u"التحويل من مادة إلى مادة "_s, u"DBGrid2"_s, {}, u"ToolButton4"_s, u"ToolButton5"_s, 740, -530})
 {
     setParent(parent);
-    DBGrid2 = new ui::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
-    ToolButton4 = new QToolButton(this);
-    ToolButton4->setObjectName(u"ToolButton4"_s);
-    ToolButton5 = new QToolButton(this);
-    ToolButton5->setObjectName(u"ToolButton5"_s);
-    buildWindow(u"التحويل من مادة إلى مادة "_s, DBGrid2, nullptr, ToolButton4, ToolButton5, 740, -530);
+    DBGrid2 = chapterGrid;
+    ToolButton4 = destStart;
+    ToolButton5 = destCancel;
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(u"Edit2"_s);
     Edit2->hide();

@@ -17,18 +17,14 @@ using namespace Qt::StringLiterals;
 TForm32* Form32 = nullptr;
 
 TForm32::TForm32(QWidget* parent)
-    : TTransferForm(budget::TransferMode::Chapters, u"Form32"_s, u"Unit32_frxReport1.xml"_s)
+    : TTransferForm(budget::TransferMode::Chapters, u"Form32"_s, u"Unit32_frxReport1.xml"_s,
+                    {u"التحويل من باب إلى باب "_s, u"DBGrid3"_s, u"DBGrid2"_s, u"ToolButton1"_s, u"ToolButton2"_s, 800, -600})
 {
     setParent(parent);
-    DBGrid3 = new ui::DBGrid(this);
-    DBGrid3->setObjectName(u"DBGrid3"_s);
-    DBGrid2 = new ui::DBGrid(this);
-    DBGrid2->setObjectName(u"DBGrid2"_s);
-    ToolButton1 = new QToolButton(this);
-    ToolButton1->setObjectName(u"ToolButton1"_s);
-    ToolButton2 = new QToolButton(this);
-    ToolButton2->setObjectName(u"ToolButton2"_s);
-    buildWindow(u"التحويل من باب إلى باب "_s, DBGrid3, DBGrid2, ToolButton1, ToolButton2, 800, -600);
+    DBGrid3 = chapterGrid;
+    DBGrid2 = workingChapters;
+    ToolButton1 = destStart;
+    ToolButton2 = destCancel;
     DBGrid3->setEnabled(false);
     DBGrid2->setEnabled(false);
     ui::on(DBGrid2, &ui::DBGrid::CellClick, this, [this] {

@@ -15,16 +15,13 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ScrollingNotice.h"
 
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include "ui_UnitTransfers.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using text::Currency;
@@ -42,24 +39,6 @@ QString resourceTemplate(const QString& name)
     return u":/budget/"_s + name;
 }
 
-QLineEdit* nameBox(QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text)
-{
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(b);
-    return b;
-}
-
 bool isEnter(const QKeyEvent* e)
 {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -67,142 +46,56 @@ bool isEnter(const QKeyEvent* e)
 
 } // namespace
 
-TTransferForm::TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName)
-    : ui::Form(nullptr), frxReport1(resourceTemplate(templateName)), windowName(name)
+TTransferForm::TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName,
+                             const WindowNames& names)
+    : ui::Form(nullptr), frxReport1(resourceTemplate(templateName)), form(std::make_unique<Ui::TTransferForm>()),
+      windowName(name)
 {
+    form->setupUi(this);
     setObjectName(name);
-    setWindowTitle(u"التحويلات"_s);
     transferMode = mode;
-}
+    Label1 = form->Label1;
+    Label4 = form->Label4;
+    Memo4 = form->Memo4;
+    Panel4 = form->Panel4;
+    DBGrid1 = form->DBGrid1;
+    DBGrid4 = form->DBGrid4;
+    Memo1 = form->Memo1;
+    Memo2 = form->Memo2;
+    Memo5 = form->Memo5;
+    Edit1 = form->Edit1;
+    ToolButton13 = form->ToolButton13;
+    ToolButton15 = form->ToolButton15;
+    BitBtn5 = form->BitBtn5;
+    BitBtn4 = form->BitBtn4;
+    DateTimePicker1 = form->DateTimePicker1;
+    Edit1->hide();
+    Label1->setText(names.heading);
 
-budget::TransferEngine& TTransferForm::engine()
-{
-    if (!transfers)
-        transfers = std::make_unique<budget::TransferEngine>(*DataModule1->ADOconnection1, transferMode);
-    return *transfers;
-}
-
-TTransferForm::~TTransferForm()
-{
-    budget::ArticleGrids::remove(windowName);
-}
-
-void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
-                                QToolButton* startButton, QToolButton* cancelButton, int noteEnd,
-                                int noteTag)
-{
-    chapterGrid = sourceChapters;
-    workingChapters = destinationChapters;
-    destStart = startButton;
-    destCancel = cancelButton;
-    resize(1320, 660);
-
-    auto* main = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    Label1 = new QLabel(heading, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setStyleSheet(u"font-size: 16pt; font-weight: bold;"_s);
-    DateTimePicker1 = new ui::DatePicker(this);
-    DateTimePicker1->setObjectName(u"DateTimePicker1"_s);
-    top->addWidget(Label1, 1);
-    top->addWidget(DateTimePicker1);
-    main->addLayout(top);
-
-    auto* sides = new QHBoxLayout;
-    // Right half: the source.
-    auto* source = new QGroupBox(u"القروض المحذوفـــــــة"_s, this);
-    auto* sourceLayout = new QVBoxLayout(source);
-    auto* sourceGrids = new QHBoxLayout;
-    sourceChapters->setParent(source);
-    sourceChapters->setFixedWidth(120);
-    DBGrid1 = new ui::DBGrid(source);
-    DBGrid1->setObjectName(u"DBGrid1"_s);
-    sourceGrids->addWidget(sourceChapters);
-    sourceGrids->addWidget(DBGrid1, 1);
-    sourceLayout->addLayout(sourceGrids, 1);
-    Memo5 = nameBox(source);
-    Memo1 = nameBox(source);
-    sourceLayout->addWidget(Memo5);
-    sourceLayout->addWidget(Memo1);
-    auto* sourceBar = new QToolBar(source);
-    ToolButton13 = toolButton(sourceBar, u"ToolButton13"_s, u"تحويــــل"_s);
-    ToolButton15 = toolButton(sourceBar, u"ToolButton15"_s, u"إلغـــــــاء"_s);
-    sourceLayout->addWidget(sourceBar);
-    sides->addWidget(source, 4);
-
-    // Middle: the pending amount.
-    auto* middle = new QVBoxLayout;
-    middle->addStretch(1);
-    Memo4 = new QLabel(u"باقي التحويل"_s, this);
-    Memo4->setAlignment(Qt::AlignCenter);
-    Panel4 = new QLabel(u"0.00"_s, this);
-    Panel4->setObjectName(u"Panel4"_s);
-    Panel4->setAlignment(Qt::AlignCenter);
-    Panel4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel4->setMinimumWidth(130);
-    Panel4->setStyleSheet(u"font-size: 14pt; font-weight: bold;"_s);
-    middle->addWidget(Memo4);
-    middle->addWidget(Panel4);
-    middle->addStretch(1);
-    sides->addLayout(middle);
-
-    // Left half: the destinations.
-    auto* dest = new QGroupBox(u"القروض المحولـــــــــة"_s, this);
-    auto* destLayout = new QVBoxLayout(dest);
-    auto* destGrids = new QHBoxLayout;
-    if (destinationChapters) {
-        destinationChapters->setParent(dest);
-        destinationChapters->setFixedWidth(120);
-        destGrids->addWidget(destinationChapters);
+    // The controls each window names its own way; within a chapter there is no destination chapter.
+    chapterGrid = form->SourceChapters;
+    chapterGrid->setObjectName(names.sourceChapters);
+    destStart = form->DestinationStart;
+    destStart->setObjectName(names.destinationStart);
+    destCancel = form->DestinationCancel;
+    destCancel->setObjectName(names.destinationCancel);
+    if (names.destinationChapters.isEmpty()) {
+        delete form->DestinationChapters;
+        delete form->Memo7;
+    } else {
+        workingChapters = form->DestinationChapters;
+        workingChapters->setObjectName(names.destinationChapters);
+        Memo7 = form->Memo7;
     }
-    DBGrid4 = new ui::DBGrid(dest);
-    DBGrid4->setObjectName(u"DBGrid4"_s);
-    destGrids->addWidget(DBGrid4, 1);
-    destLayout->addLayout(destGrids, 1);
-    if (destinationChapters) {
-        Memo7 = nameBox(dest);
-        destLayout->addWidget(Memo7);
-    }
-    Memo2 = nameBox(dest);
-    destLayout->addWidget(Memo2);
-    auto* destBar = new QToolBar(dest);
-    startButton->setText(u"تحويــــل"_s);
-    cancelButton->setText(u"إلغـــــــاء"_s);
-    for (QToolButton* b : {startButton, cancelButton}) {
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        destBar->addWidget(b);
-    }
-    destLayout->addWidget(destBar);
-    sides->addWidget(dest, 3);
-    main->addLayout(sides, 1);
+    ui::DBGrid* sourceChapters = chapterGrid;
+    ui::DBGrid* destinationChapters = workingChapters;
 
-    // Bottom: print, exit and the scrolling note.
-    auto* bottom = new QHBoxLayout;
-    BitBtn5 = new QPushButton(u"طباعة "_s, this);
-    BitBtn5->setObjectName(u"BitBtn5"_s);
-    BitBtn4 = new QPushButton(u"خروج "_s, this);
-    BitBtn4->setObjectName(u"BitBtn4"_s);
-    BitBtn4->setToolTip(u"خروج"_s);
-    auto* notePanel = new QFrame(this);
-    notePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    notePanel->setFixedHeight(30);
-    Label4 = new QLabel(u"ملاحظة : إذا أردت إلغاء التحويلات بالزيادة ، قم بالنقر مرتين على المبلغ المراد إلغائه على جدول القروض المحولة * * * لا يمكنك خصم مبلغ من الاعتمادت التي أضفنا لها مبالغ إضافية * * *"_s,
-                        notePanel);
-    Label4->setObjectName(u"Label4"_s);
-    Label4->adjustSize();
-    Label4->move(0, 5);
     // Every 20 ms from start-up, shown or not, the note moves one to the right, from left 1 to
     // noteEnd, then its tag is set to noteTag and it re-enters from noteTag + 1.
-    Timer1 = new ui::ScrollingNotice(Label4, 20, 1, noteEnd + 1, noteTag + 1);
+    Label4->adjustSize();
+    Label4->move(0, 5);
+    Timer1 = new ui::ScrollingNotice(Label4, 20, 1, names.noteEnd + 1, names.noteTag + 1);
     Timer1->start();
-    bottom->addWidget(BitBtn5);
-    bottom->addWidget(BitBtn4);
-    bottom->addWidget(notePanel, 1);
-    main->addLayout(bottom);
-
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit1->hide();
 
     // The grids.
     const std::pair<QString, QString> sourceColumns[] = {
@@ -222,8 +115,6 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
     sourceChapters->addColumn(u"N°_chap"_s, u"البــــاب"_s, 100).readOnly = true;
     if (destinationChapters)
         destinationChapters->addColumn(u"N°_chap"_s, u"البـــــاب"_s, 100).readOnly = true;
-    DBGrid1->setMinimumWidth(560);
-    DBGrid4->setMinimumWidth(320);
     for (ui::DBGrid* g : {DBGrid1, DBGrid4}) {
         g->fitTitles();
         g->tickToggles = false;
@@ -245,8 +136,8 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
     // Handlers.
     ui::on(ToolButton13, &QToolButton::clicked, this, [this] { sourceStart(); });
     ui::on(ToolButton15, &QToolButton::clicked, this, [this] { sourceCancel(); });
-    ui::on(startButton, &QToolButton::clicked, this, [this] { destinationStart(); });
-    ui::on(cancelButton, &QToolButton::clicked, this, [this] { destinationCancel(); });
+    ui::on(destStart, &QToolButton::clicked, this, [this] { destinationStart(); });
+    ui::on(destCancel, &QToolButton::clicked, this, [this] { destinationCancel(); });
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& f) { sourceArticleClick(f); });
     ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
         if (isEnter(e))
@@ -279,6 +170,18 @@ void TTransferForm::buildWindow(const QString& heading, ui::DBGrid* sourceChapte
         DBGrid1->setDataSource(s);
         DBGrid4->setDataSource(s == DataModule1->DataSource38 ? DataModule1->DataSource39 : s);
     });
+}
+
+TTransferForm::~TTransferForm()
+{
+    budget::ArticleGrids::remove(windowName);
+}
+
+budget::TransferEngine& TTransferForm::engine()
+{
+    if (!transfers)
+        transfers = std::make_unique<budget::TransferEngine>(*DataModule1->ADOconnection1, transferMode);
+    return *transfers;
 }
 
 // --- activation and closing ---------------------------------------------------------------------

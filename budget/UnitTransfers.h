@@ -19,6 +19,9 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
+namespace Ui {
+class TTransferForm;
+}
 namespace db {
 class DataSource;
 class TableObject;
@@ -54,12 +57,18 @@ public:
     report::Report frxReport1; // the transfer decision
 
 protected:
-    TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName);
-
-    // Built by the subclass's constructor in this order. A click on a source chapter opens its
-    // articles at the first one.
-    void buildWindow(const QString& heading, ui::DBGrid* sourceChapters, ui::DBGrid* destinationChapters,
-                     QToolButton* destinationStart, QToolButton* destinationCancel, int noteEnd, int noteTag);
+    // What each window calls its own: the heading, the names of the source chapter grid, the
+    // destination chapter grid (none within a chapter: the grid and Memo7 go) and the
+    // destination start and cancel buttons, and where the scrolling note turns back.
+    struct WindowNames
+    {
+        QString heading;
+        QString sourceChapters, destinationChapters, destinationStart, destinationCancel;
+        int noteEnd = 0, noteTag = 0;
+    };
+    // A click on a source chapter opens its articles at the first one.
+    TTransferForm(budget::TransferMode mode, const QString& name, const QString& templateName,
+                  const WindowNames& names);
 
     void FormActivate() override;
     bool FormCloseQuery() override;
@@ -119,5 +128,6 @@ protected:
 
 private:
     text::Currency typedAmount(db::TableObject& table, const QString& field);
+    std::unique_ptr<Ui::TTransferForm> form;
     QString windowName;
 };
