@@ -66,22 +66,29 @@ bool flag(const db::TableReader& r, const QString& f)
 
 // --- the ties -----------------------------------------------------------------------------------
 
-Currency TransferEngine::Rows::tiedSup(qint64 article) const
+namespace {
+
+// The sum of one amount over the ties that `match`.
+template<typename Tie, typename Match>
+Currency sumOf(const std::vector<Tie>& ties, Currency Tie::*amount, Match match)
 {
     Currency s;
     for (const Tie& t : ties)
-        if (t.article == article)
-            s += t.sup;
+        if (match(t))
+            s += t.*amount;
     return s;
+}
+
+} // namespace
+
+Currency TransferEngine::Rows::tiedSup(qint64 article) const
+{
+    return sumOf(ties, &Tie::sup, [article](const Tie& t) { return t.article == article; });
 }
 
 Currency TransferEngine::Rows::tiedSupr(qint64 article) const
 {
-    Currency s;
-    for (const Tie& t : ties)
-        if (t.article == article)
-            s += t.supr;
-    return s;
+    return sumOf(ties, &Tie::supr, [article](const Tie& t) { return t.article == article; });
 }
 
 qint64 TransferEngine::Rows::reductionDecision(qint64 article) const
@@ -94,20 +101,12 @@ qint64 TransferEngine::Rows::reductionDecision(qint64 article) const
 
 Currency TransferEngine::Rows::reduction(qint64 decision) const
 {
-    Currency s;
-    for (const Tie& t : ties)
-        if (t.decision == decision)
-            s += t.supr;
-    return s;
+    return sumOf(ties, &Tie::supr, [decision](const Tie& t) { return t.decision == decision; });
 }
 
 Currency TransferEngine::Rows::placed(qint64 decision) const
 {
-    Currency s;
-    for (const Tie& t : ties)
-        if (t.decision == decision)
-            s += t.sup;
-    return s;
+    return sumOf(ties, &Tie::sup, [decision](const Tie& t) { return t.decision == decision; });
 }
 
 void TransferEngine::Rows::tie(qint64 decision, qint64 article, Currency sup, Currency supr)
