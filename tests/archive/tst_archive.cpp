@@ -72,6 +72,7 @@ private Q_SLOTS:
     void restoreRefusals_data();
     void restoreRefusals();
     void restoreRemovesLeftoverJournal();
+    void restoresAFileOfAnEarlierVersion();
     void restoreWithoutWorkingDatabase();
     void restoreWhenSafetyCopyCannotBeMade();
     void restoreFailureLeavesWorkingDatabase();
@@ -280,6 +281,17 @@ void TstArchive::restoreRefusals()
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
     QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
+}
+
+// A file of an earlier version lacks the tables that the program makes at start when they are
+// missing: it is a database of the program all the same.
+void TstArchive::restoresAFileOfAnEarlierVersion()
+{
+    const QString chosen = makeArchive(u"earlier.mdb"_s, u"earlier"_s);
+    for (const QString& table : {u"HSP"_s, u"table_com_jour"_s, u"Transfert"_s})
+        fixture::dropTable(chosen, kKeys.current, table);
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"earlier"_s);
 }
 
 void TstArchive::restoreRemovesLeftoverJournal()

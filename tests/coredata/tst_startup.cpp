@@ -113,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(m.Facture->MaxRecords(), 5);
     }
 
-    // HSP, Code_Ord, Region and N°_Mond missing, Code_Ord as an integer, a clear password.
+    // HSP, Code_Ord, Region, N°_Mond and the tables of later versions missing, Code_Ord as an
+    // integer, a clear password.
     void oldShapeIsUpgraded()
     {
         fixture::Program p;
@@ -147,8 +148,9 @@ private Q_SLOTS:
                 "\"autre\" INTEGER, \"Check\" BOOLEAN)"_qs);
             c->exec(u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Pens\") "
                     "VALUES ('2026-12-14 00:00:00', 360, 360)"_qs);
-            // Nor what each canteen save posted.
+            // Nor what each canteen save posted, nor the transfers' ties to their decisions.
             c->exec(u"DROP TABLE \"table_com_jour\""_qs);
+            c->exec(u"DROP TABLE \"Transfert\""_qs);
         }
         TDataModule1& m = p.start();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
@@ -170,6 +172,7 @@ private Q_SLOTS:
         QVERIFY(column(m.ADOconnection1->columns(u"Dépense"_qs), u"N°_Mond"_qs));
         QCOMPARE(m.Depense->FieldByName(u"Montant"_qs)->AsFloat(), 150.25);
         QVERIFY(column(m.ADOconnection1->columns(u"table_com_jour"_qs), u"Jour"_qs));
+        QVERIFY(column(m.ADOconnection1->columns(u"Transfert"_qs), u"Decision"_qs));
         const auto efective = m.ADOconnection1->columns(u"Efective"_qs);
         for (const QString& meal : {u"Petit_déj_"_qs, u"Déjener_"_qs, u"Diner_"_qs})
             for (int k = 1; k <= 10; ++k)
