@@ -386,73 +386,106 @@ void TstTransferCredit::refusedAmountKeepsTheEntry()
     closesLeavingNothing(w, s, f);
 }
 
-// Within a chapter: 600 from article 3, 250 placed on article 5, and the program killed as the
-// rest is placed; a payment order then spends 100 of article 5's increase. At the next
-// opening neither the give-back (Yes), nor the untick of article 5's row or the destination
-// cancel after No, takes the increase back: each is refused naming the 150 still free, and the
-// decision is then placed whole and printed.
+// 600 from article 3, 250 placed on one article and the program killed as the rest is placed on
+// another; a payment order then spends 100 of the increase. Within a chapter the increase goes
+// to article 5; between chapters to article 15 of chapter 4. At the next opening no way of
+// taking the increase back succeeds: the give-back (Yes), the untick of its row or the
+// destination cancel after No, and, in the window within a chapter that cannot take up a
+// decision between chapters, the double-click on the increase. Each is refused naming the 150
+// still free, the increase and the reduction kept; the decision is then placed whole and printed.
 void TstTransferCredit::givingBackChecksWhatIsSpent_data()
 {
+    QTest::addColumn<bool>("chapters");
     QTest::addColumn<QString>("way");
-    QTest::newRow("given back") << u"yes"_s;
-    QTest::newRow("taken up, article 5 unticked") << u"untick"_s;
-    QTest::newRow("taken up, destinations cancelled") << u"cancel"_s;
+    for (bool chapters : {false, true}) {
+        const char* window = chapters ? "chapters" : "articles";
+        QTest::addRow("%s: given back", window) << chapters << u"yes"_s;
+        QTest::addRow("%s: taken up, the increase unticked", window) << chapters << u"untick"_s;
+        QTest::addRow("%s: taken up, destinations cancelled", window) << chapters << u"cancel"_s;
+    }
+    QTest::newRow("chapters: left, the increase double-clicked within its chapter") << true << u"double-click"_s;
 }
 
 void TstTransferCredit::givingBackChecksWhatIsSpent()
 {
+    QFETCH(bool, chapters);
     QFETCH(QString, way);
     TransferWindows w;
     db::Connection& c = w.p.main();
     const Currency voted = sumTotal(c);
-    Steps s{w, *Form31};
-    const killatwrite::Outcome cut = killatwrite::run(1 << 30, [&] {
-        open(*Form31);
-        s.give(2, 3, u"600"_s);
+    TTransferForm& f = chapters ? static_cast<TTransferForm&>(*Form32) : *Form31;
+    Steps s{w, f};
+    // The increase's article and its N°_art among the destinations, then the rest's.
+    const int spentArticle = chapters ? 15 : 5;
+    const QString first = chapters ? u"1"_s : u"3"_s, rest = chapters ? u"2"_s : u"4"_s;
+    auto destinations = [&] {
         s.destinationStart()->click();
-        s.place(u"3"_s, u"250"_s);
+        s.destinationChapter(u"4"_s);
+    };
+    const killatwrite::Outcome cut = killatwrite::run(1 << 30, [&] {
+        open(f);
+        s.give(2, 3, u"600"_s);
+        destinations();
+        s.place(first, u"250"_s);
         // Killed as the rest is placed.
         db::setWriteHook([](db::WriteKind, int, const QString&) { ::kill(::getpid(), SIGKILL); });
-        s.place(u"4"_s, u"350"_s);
+        s.place(rest, u"350"_s);
     });
     QCOMPARE(cut.end, killatwrite::End::Killed);
-    QCOMPARE(stored(w, 5, "Montant_sup"), money("250"));
-    const Currency total5 = stored(w, 5, "Total");
-    chargeOrder(c, 5, text::formatCurrency(u"#0.00"_s, total5 + money("100")).toLatin1().constData());
+    QCOMPARE(stored(w, spentArticle, "Montant_sup"), money("250"));
+    const Currency total = stored(w, spentArticle, "Total");
+    chargeOrder(c, spentArticle, text::formatCurrency(u"#0.00"_s, total + money("100")).toLatin1().constData());
 
     const QString refused = u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 150.00"_s;
     w.boxes.clear();
     way == u"yes"_s ? w.boxes.yes() : w.boxes.no();
-    open(*Form31);
-    QVERIFY2(w.boxes.texts().first().contains(u"350.00"_s), qPrintable(w.boxes.texts().first()));
+    if (way == u"double-click"_s) {
+        // Within a chapter the decision cannot go on: it is left, asked again at the next opening.
+        open(*Form31);
+        QCOMPARE(w.boxes.texts().size(), qsizetype(1));
+        QVERIFY2(w.boxes.texts().first().contains(u"350.00"_s), qPrintable(w.boxes.texts().first()));
+        QCOMPARE(Form31->Panel4->text(), u"0.00"_s);
+        Steps within{w, *Form31};
+        Form31->ToolButton13->click();
+        within.sourceChapter(4);
+        doubleClickCell(Form31->DBGrid1, viewRow(*s.dm().article, u"N°"_s, spentArticle), u"Montant_sup"_s);
+        QCOMPARE(w.boxes.texts().last(), refused);
+        QCOMPARE(w.boxes.texts().size(), qsizetype(2)); // refused before any question
+        within.exit();
+        QVERIFY(!Form31->isVisible());
+        w.boxes.no();
+    }
+    const qsizetype asked = w.boxes.texts().size();
+    open(f);
+    QVERIFY2(w.boxes.texts().at(asked).contains(u"350.00"_s), qPrintable(w.boxes.texts().at(asked)));
     if (way == u"yes"_s) {
         QCOMPARE(w.boxes.texts().size(), qsizetype(2));
         QCOMPARE(w.boxes.texts().last(), refused);
         s.exit();
         w.boxes.no();
-        open(*Form31); // asked again, and taken up
-    } else {
-        s.destinationStart()->click();
+        open(f); // asked again, and taken up
+    } else if (way != u"double-click"_s) {
+        destinations();
         if (way == u"untick"_s)
-            clickCell(Form31->DBGrid4, viewRow(*s.dm().article_sup, u"N°_art"_s, u"3"_s), u"check"_s);
+            clickCell(f.DBGrid4, viewRow(*s.dm().article_sup, u"N°_art"_s, first), u"check"_s);
         else
             s.destinationCancel()->click();
         QCOMPARE(w.boxes.texts().last(), refused);
-        QCOMPARE(Form31->Panel4->text(), u"350.00"_s);
+        QCOMPARE(f.Panel4->text(), u"350.00"_s);
     }
-    QCOMPARE(stored(w, 5, "Montant_sup"), money("250"));
-    QCOMPARE(stored(w, 5, "Total_G"), total5 + money("250"));
+    QCOMPARE(stored(w, spentArticle, "Montant_sup"), money("250"));
+    QCOMPARE(stored(w, spentArticle, "Total_G"), total + money("250"));
     QCOMPARE(stored(w, 3, "Montant_supr"), money("600"));
 
-    if (way == u"yes"_s)
-        s.destinationStart()->click();
-    s.place(u"4"_s, u"350"_s);
+    if (way == u"yes"_s || way == u"double-click"_s)
+        destinations();
+    s.place(rest, u"350"_s);
     s.print();
     const report::CapturedDocument& doc = report::Capture::documents().back();
     QCOMPARE(doc.texts(u"Memo95"_s), QStringList{u"600.00"_s});
     QCOMPARE(doc.texts(u"Memo92"_s), (QStringList{u"250.00"_s, u"350.00"_s}));
     QCOMPARE(sumTotalG(c), voted);
-    closesLeavingNothing(w, s, *Form31);
+    closesLeavingNothing(w, s, f);
 }
 
 // Between chapters: 1000 from article 3 (600 to article 9, 400 to article 13), printed; 700
