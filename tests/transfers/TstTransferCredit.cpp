@@ -12,6 +12,7 @@
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Value.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
@@ -586,6 +587,63 @@ void TstTransferCredit::clearingFromTheEstimatesWindow()
     open(*Form32);
     QCOMPARE(w.boxes.texts(), QStringList());
     s.exit();
+}
+
+// A file of an earlier version: 700 given from article 15 to article 22 with nothing stored that
+// ties them. In the estimates window a new initial credit on article 15 with Yes to "delete the
+// internal transfers" is refused while the increase it funded stands, the reduction kept; the
+// clearing of article 22 drops its increase, and the 700 that no increase balances any more is
+// named at the transfer window's next opening and given back to article 15 on Yes.
+void TstTransferCredit::clearingTransfersOfAnEarlierVersion()
+{
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
+    const Currency voted = sumTotal(c);
+    const db::Value given = db::currencyValue(money("700"));
+    db::Statement(c, u"UPDATE \"Article\" SET \"Montant_supr\" = ?1, \"Total_G\" = \"Total\" - ?1 WHERE \"N°\" = 15"_s)
+        .bindAll({given})
+        .exec();
+    db::Statement(c, u"UPDATE \"Article\" SET \"Montant_sup\" = ?1, \"Total_G\" = \"Total\" + ?1 WHERE \"N°\" = 22"_s)
+        .bindAll({given})
+        .exec();
+    QCOMPARE(ties(c).size(), size_t(0));
+    QCOMPARE(sumTotalG(c), voted);
+
+    Form29->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form29));
+    budgetfx::showArticle(1, 4, 15, u"Montant"_s);
+    w.boxes.clear();
+    w.boxes.yes();
+    budgetfx::typeIntoCell(Form29->DBGrid1, u"20000"_s);
+    QCOMPARE(w.boxes.texts(),
+             (QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s, u"قم بإلغاء التحويلات بالزيادة أولا"_s}));
+    QCOMPARE(stored(w, 15, "Montant_supr"), money("700"));
+    QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
+    QCOMPARE(sumTotalG(c), sumTotal(c));
+
+    budgetfx::showArticle(1, 5, 22, u"Montant"_s);
+    w.boxes.clear();
+    w.boxes.yes();
+    budgetfx::typeIntoCell(Form29->DBGrid1, u"30000"_s);
+    QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
+    QCOMPARE(stored(w, 22, "Montant"), money("30000"));
+    QCOMPARE(stored(w, 22, "Montant_sup"), Currency());
+    QCOMPARE(stored(w, 22, "Total_G"), stored(w, 22, "Total"));
+    QCOMPARE(sumTotalG(c), sumTotal(c) - money("700"));
+    Form29->BitBtn4->click();
+    QVERIFY(!Form29->isVisible());
+
+    Steps s{w, *Form32};
+    w.boxes.clear();
+    w.boxes.yes();
+    open(*Form32);
+    QCOMPARE(w.boxes.texts().size(), qsizetype(1));
+    const QString said = w.boxes.texts().first();
+    QVERIFY2(said.contains(u"المادة 1 من الباب ف1-ب4"_s) && said.contains(u"700.00"_s), qPrintable(said));
+    QCOMPARE(stored(w, 15, "Montant_supr"), Currency());
+    QCOMPARE(stored(w, 15, "Total_G"), stored(w, 15, "Total"));
+    QCOMPARE(sumTotalG(c), sumTotal(c));
+    closesLeavingNothing(w, s, *Form32);
 }
 
 // A series of every transfer step through both windows and the estimates window: ticks,

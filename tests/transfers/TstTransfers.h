@@ -72,6 +72,7 @@ private Q_SLOTS:
     void givingBackChecksWhatIsSpent();
     void cancelledIncreaseGoesBackToItsDecision();
     void clearingFromTheEstimatesWindow();
+    void clearingTransfersOfAnEarlierVersion();
     void creditNeverMadeOverAScriptedSeries();
 };
 
