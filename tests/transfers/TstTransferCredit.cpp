@@ -85,6 +85,18 @@ struct Steps
         w.boxes.yes();
         f.BitBtn5->click();
     }
+    // A whole decision, printed: `amount` from the article, placed on the destination chapter's
+    // articles (N°_art, amount).
+    void transfer(int chapter, int article, const QString& amount, const QString& to,
+                  std::initializer_list<std::pair<QString, QString>> placed)
+    {
+        give(chapter, article, amount);
+        destinationStart()->click();
+        destinationChapter(to);
+        for (const auto& [art, part] : placed)
+            place(art, part);
+        print();
+    }
     void exit() { QTest::mouseClick(f.BitBtn4, Qt::LeftButton); }
     // A double-click on an article's increase, the question answered Yes.
     void cancelIncrease(int chapter, int article)
@@ -132,12 +144,7 @@ void TstTransferCredit::reductionCancelWaitsForItsIncreases()
     const Currency voted = sumTotal(c);
     Steps s{w, *Form32};
     open(*Form32);
-    s.give(2, 3, u"1500"_s);
-    s.destinationStart()->click();
-    s.destinationChapter(u"3"_s);
-    s.place(u"1"_s, u"1000"_s);
-    s.place(u"2"_s, u"500"_s);
-    s.print();
+    s.transfer(2, 3, u"1500"_s, u"3"_s, {{u"1"_s, u"1000"_s}, {u"2"_s, u"500"_s}});
     QCOMPARE(sumTotalG(c), voted);
     s.exit();
     QVERIFY(!Form32->isVisible());
@@ -500,17 +507,8 @@ void TstTransferCredit::cancelledIncreaseGoesBackToItsDecision()
     const Currency voted = sumTotal(c);
     Steps s{w, *Form32};
     open(*Form32);
-    s.give(2, 3, u"1000"_s);
-    s.destinationStart()->click();
-    s.destinationChapter(u"3"_s);
-    s.place(u"1"_s, u"600"_s);
-    s.place(u"5"_s, u"400"_s);
-    s.print();
-    s.give(4, 15, u"700"_s);
-    s.destinationStart()->click();
-    s.destinationChapter(u"5"_s);
-    s.place(u"3"_s, u"700"_s);
-    s.print();
+    s.transfer(2, 3, u"1000"_s, u"3"_s, {{u"1"_s, u"600"_s}, {u"5"_s, u"400"_s}});
+    s.transfer(4, 15, u"700"_s, u"5"_s, {{u"3"_s, u"700"_s}});
     Form32->ToolButton13->click();
     s.cancelIncrease(3, 13);
     QCOMPARE(stored(w, 13, "Montant_sup"), Currency());
@@ -538,16 +536,8 @@ void TstTransferCredit::clearingFromTheEstimatesWindow()
     db::Connection& c = w.p.main();
     Steps s{w, *Form32};
     open(*Form32);
-    s.give(2, 3, u"500"_s);
-    s.destinationStart()->click();
-    s.destinationChapter(u"3"_s);
-    s.place(u"1"_s, u"500"_s);
-    s.print();
-    s.give(4, 15, u"700"_s);
-    s.destinationStart()->click();
-    s.destinationChapter(u"5"_s);
-    s.place(u"3"_s, u"700"_s);
-    s.print();
+    s.transfer(2, 3, u"500"_s, u"3"_s, {{u"1"_s, u"500"_s}});
+    s.transfer(4, 15, u"700"_s, u"5"_s, {{u"3"_s, u"700"_s}});
     s.exit();
     QVERIFY(!Form32->isVisible());
     // Article 22 spends 100 of its increase.
