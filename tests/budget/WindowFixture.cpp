@@ -30,6 +30,11 @@ Windows::Windows(Program& program) : p(program)
     });
     report::DataSetRegistry::setShared(&registry);
     report::Capture::enable(captures.path());
+    createEstimatesWindows();
+}
+
+void createEstimatesWindows()
+{
     MealsSubArticlesMode = false;
     RevenueSubLinesMode = false;
     Form29 = new TForm29;
@@ -38,7 +43,7 @@ Windows::Windows(Program& program) : p(program)
     Form39 = new TForm39;
 }
 
-Windows::~Windows()
+void deleteEstimatesWindows()
 {
     for (ui::Form* f : std::initializer_list<ui::Form*>{Form37, Form38, Form39, Form29})
         f->hide();
@@ -50,6 +55,11 @@ Windows::~Windows()
     Form37 = nullptr;
     Form38 = nullptr;
     Form39 = nullptr;
+}
+
+Windows::~Windows()
+{
+    deleteEstimatesWindows();
     report::Capture::disable();
     report::DataSetRegistry::setShared(nullptr);
 }

@@ -39,6 +39,11 @@ struct Windows
     QTemporaryDir captures;
 };
 
+// The estimates window, its two editors and the cover, created as the program creates them, and
+// taken down (hidden, then deleted).
+void createEstimatesWindows();
+void deleteEstimatesWindows();
+
 // The view row of the row whose `key` column equals `value`, -1 when not shown.
 int viewRow(db::TableObject& table, const QString& key, int value);
 // A click on the grid's cell of that row and field, as the user clicks it.

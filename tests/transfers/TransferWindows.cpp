@@ -1,14 +1,11 @@
 #include "TransferWindows.h"
+#include "WindowFixture.h"
 
 #include "budget/ArticleGrids.h"
-#include "budget/Unit29.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
 #include "budget/Unit33.h"
 #include "budget/Unit34.h"
-#include "budget/Unit37.h"
-#include "budget/Unit38.h"
-#include "budget/Unit39.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Statement.h"
@@ -51,30 +48,14 @@ TransferWindows::TransferWindows(Beside beside) : companion(beside)
         Form34 = new TForm34;
     else
         budget::ArticleGrids::add(u"Form34"_s, [this](db::DataSource* s) { executionGrid = s; });
-    if (companion == Beside::Estimates) {
-        MealsSubArticlesMode = false;
-        RevenueSubLinesMode = false;
-        Form29 = new TForm29;
-        Form37 = new TForm37;
-        Form38 = new TForm38;
-        Form39 = new TForm39;
-    }
+    if (companion == Beside::Estimates)
+        budgetfx::createEstimatesWindows();
 }
 
 TransferWindows::~TransferWindows()
 {
-    if (companion == Beside::Estimates) {
-        for (ui::Form* f : std::initializer_list<ui::Form*>{Form37, Form38, Form39, Form29})
-            f->hide();
-        delete Form39;
-        delete Form38;
-        delete Form37;
-        delete Form29;
-        Form29 = nullptr;
-        Form37 = nullptr;
-        Form38 = nullptr;
-        Form39 = nullptr;
-    }
+    if (companion == Beside::Estimates)
+        budgetfx::deleteEstimatesWindows();
     if (companion == Beside::Execution) {
         Form34->hide();
         delete Form34;
