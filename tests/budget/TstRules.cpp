@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 
 #include <QTest>
@@ -282,6 +283,10 @@ void TstRules::deletions()
     p.seedTaggedBudget();
     p.set(u"chap_recette"_s, u"N°"_s, 3, {{u"Recett_Real"_s, cur(da(123))}});
     p.set(u"Article"_s, u"N°"_s, 5, {{u"Pourc"_s, u"40 %"_s}, {u"Montant_sup"_s, cur(da(9))}});
+    // Article 5's increase tied to the decision that placed it.
+    db::Statement(p.main(), u"INSERT INTO \"Transfert\" (\"Decision\", \"Article\", \"Montant_sup\") VALUES (1, 5, ?)"_s)
+        .bindAll({cur(da(9))})
+        .exec();
     const Currency expenditure = budget::RecomputeChapterTotals(p.main()).expenditure;
     QVERIFY(expenditure > Currency());
 
@@ -300,6 +305,7 @@ void TstRules::deletions()
     for (const char* column : {"Montant", "Total", "Total_G", "Montant_sup", "Budjet_Rest"})
         QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 5, QString::fromUtf8(column)), Currency());
     QCOMPARE(p.stored(u"Article"_s, u"N°"_s, 5, u"Pourc"_s).toString(), u"40 %"_s);
+    QVERIFY2(!db::TableReader(p.main(), u"Transfert"_s).next(), "a transfer's tie outlives its amounts");
     QCOMPARE(p.amount(u"Article"_s, u"N°"_s, 5, u"Total_Autor"_s), da(50));
     QCOMPARE(p.amount(u"Restoration"_s, u"N°"_s, 2, u"Total"_s), Currency());
     QCOMPARE(p.amount(u"Restoration"_s, u"N°"_s, 2, u"Total_Autor"_s), da(2));
