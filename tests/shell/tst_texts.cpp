@@ -3,13 +3,12 @@
 // lists, the year-end expenditure pages, the minutes and the transfer requests, compared with
 // the texts given for them both ways, byte for byte: every given text is shown, and every text
 // a window shows (every caption of a template that holds an elongation mark) is a given one, so
-// a caption that lost an elongation mark or a blank is found here. Messages and the texts that
-// code writes at print time are checked by the tests of their windows, in the boxes shown and
-// the documents captured.
+// a caption that lost an elongation mark or a blank is found here.
+// Every message of the boxes, given or the program's own, is written in the program as it
+// stands in tests/common/GivenTexts.json, and every text the program hands a box itself is one
+// of them: a message that lost or gained a character anywhere is found here. The tests of the
+// windows check the boxes they meet against the same texts.
 #include "Fixture.h"
-#include "GivenTexts.h"
-
-
 
 #include "platform/media/Sounds.h"
 #include "platform/report/Template.h"
@@ -17,14 +16,17 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/ProgramData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -96,6 +98,188 @@ QStringList templateTexts(const QString& file)
     return out;
 }
 
+// The program's sources, read as C++ tokens: string literals (adjacent ones joined, escapes
+// read), names and punctuation; comments and character literals dropped.
+struct Token
+{
+    enum Kind { Literal, Name, Punct } kind;
+    QString text;
+};
+
+QString unescape(const QString& s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != u'\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        const QChar c = s[++i];
+        const auto hex = [&](int digits) {
+            const QString h = s.mid(i + 1, digits);
+            i += digits;
+            return h.toUInt(nullptr, 16);
+        };
+        if (c == u'n')
+            out += u'\n';
+        else if (c == u'r')
+            out += u'\r';
+        else if (c == u't')
+            out += u'\t';
+        else if (c == u'u')
+            out += QChar(char16_t(hex(4)));
+        else if (c == u'U') {
+            const char32_t u = hex(8);
+            out += QString::fromUcs4(&u, 1);
+        } else
+            out += c;
+    }
+    return out;
+}
+
+std::vector<Token> sourceTokens(const QString& src)
+{
+    std::vector<Token> out;
+    const qsizetype n = src.size();
+    const auto skipQuoted = [&](qsizetype i, QChar quote) {  // from the opening quote; returns past the closing one
+        for (++i; i < n && src[i] != quote; ++i)
+            if (src[i] == u'\\')
+                ++i;
+        return i + 1;
+    };
+    bool joinable = false;  // the last token is a literal with only blanks since
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;  // literals with only blanks between are one
+        } else if (src.mid(i, 2) == u"//") {
+            i = src.indexOf(u'\n', i);
+            if (i < 0)
+                i = n;
+        } else if (src.mid(i, 2) == u"/*") {
+            i = src.indexOf(u"*/", i) + 2;
+            if (i < 2)
+                i = n;
+        } else if (c == u'"') {
+            const qsizetype end = skipQuoted(i, u'"');
+            const QString text = unescape(src.mid(i + 1, end - i - 2));
+            if (joinable)
+                out.back().text += text;
+            else
+                out.push_back({Token::Literal, text});
+            i = end;
+            while (i < n && (src[i].isLetterOrNumber() || src[i] == u'_'))  // a suffix: _s
+                ++i;
+            joinable = true;
+            continue;
+        } else if (c == u'\'') {
+            i = skipQuoted(i, u'\'');
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype end = i;
+            while (end < n && (src[end].isLetterOrNumber() || src[end] == u'_'))
+                ++end;
+            const QString name = src.mid(i, end - i);
+            i = end;
+            if (i < n && (src[i] == u'"' || src[i] == u'\'') &&
+                (name == u"u" || name == u"u8" || name == u"U" || name == u"L"))
+                continue;  // a literal's prefix
+            out.push_back({Token::Name, name});
+        } else if (c.isDigit()) {
+            while (i < n && (src[i].isLetterOrNumber() || src[i] == u'.' || src[i] == u'\''))
+                ++i;
+            out.push_back({Token::Punct, u"0"_s});
+        } else {
+            out.push_back({Token::Punct, QString(c)});
+            ++i;
+        }
+        joinable = false;
+    }
+    return out;
+}
+
+// The program's source files (the tests, tools and benchmarks left out).
+QStringList programSources()
+{
+    QStringList out;
+    for (const QString& folder : {u"accounting"_s, u"annual"_s, u"app"_s, u"archive"_s, u"budget"_s, u"core"_s,
+                                  u"payroll"_s, u"platform"_s, u"shell"_s, u"stock"_s}) {
+        QDirIterator it(testdata::sourceDir() + u'/' + folder, {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+    }
+    out.sort();
+    return out;
+}
+
+bool hasLetter(const QString& s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// The texts that the program hands a box itself: the literals given to a box call (inside
+// QStringLiteral or QString::fromUtf8 at most), and those of a function that makes a message
+// (a name ending in Message, Notice, Question, Warning or Refusal; help texts are captions).
+struct BoxLiteral
+{
+    QString file;
+    QString where;
+    QString text;
+};
+
+void boxLiterals(const QString& file, const std::vector<Token>& t, QList<BoxLiteral>& out)
+{
+    static const QStringList calls = {u"showMessage"_s, u"showWarning"_s,    u"askYesNo"_s,
+                                      u"askDestructive"_s, u"askInformation"_s, u"inputBox"_s};
+    static const QRegularExpression maker(u"^(?!help).*(Message|Notice|Question|Warning|Refusal)$"_s);
+    const auto is = [&](size_t i, Token::Kind kind, const QString& text) {
+        return i < t.size() && t[i].kind == kind && t[i].text == text;
+    };
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].kind != Token::Name)
+            continue;
+        if (calls.contains(t[i].text) && is(i + 1, Token::Punct, u"("_s) && i >= 3 && is(i - 3, Token::Name, u"ui"_s)) {
+            // Literals whose every parenthesis up to the call's is QStringLiteral's or fromUtf8's.
+            std::vector<bool> plain{true};
+            for (size_t j = i + 2; j < t.size() && !plain.empty(); ++j) {
+                if (is(j, Token::Punct, u"("_s))
+                    plain.push_back(plain.back() && (is(j - 1, Token::Name, u"QStringLiteral"_s) ||
+                                                     is(j - 1, Token::Name, u"fromUtf8"_s)));
+                else if (is(j, Token::Punct, u")"_s))
+                    plain.pop_back();
+                else if (t[j].kind == Token::Literal && plain.back())
+                    out.push_back({file, t[i].text, t[j].text});
+            }
+        } else if (t[i].text == u"QString" && t[i + 1].kind == Token::Name) {
+            // QString [Class::]name(...) [const] { body }
+            size_t j = i + 1;
+            while (is(j + 1, Token::Punct, u":"_s) && is(j + 2, Token::Punct, u":"_s) && j + 3 < t.size())
+                j += 3;
+            if (t[j].kind != Token::Name || !maker.match(t[j].text).hasMatch() || !is(j + 1, Token::Punct, u"("_s))
+                continue;
+            const QString name = t[j].text;
+            size_t k = j + 1;
+            for (int depth = 0; k < t.size(); ++k) {
+                depth += is(k, Token::Punct, u"("_s) - is(k, Token::Punct, u")"_s);
+                if (depth == 0)
+                    break;
+            }
+            if (is(k + 1, Token::Name, u"const"_s))
+                ++k;
+            if (!is(k + 1, Token::Punct, u"{"_s))
+                continue;  // a declaration
+            for (int depth = 0, m = int(k + 1); size_t(m) < t.size(); ++m) {
+                depth += is(m, Token::Punct, u"{"_s) - is(m, Token::Punct, u"}"_s);
+                if (depth == 0)
+                    break;
+                if (t[m].kind == Token::Literal)
+                    out.push_back({file, name, t[m].text});
+            }
+        }
+    }
+}
+
 } // namespace
 
 class TstTexts : public QObject
@@ -107,14 +291,30 @@ private Q_SLOTS:
     void cleanupTestCase();
     void asGiven_data();
     void asGiven();
+    void messagesWrittenAsGiven_data();
+    void messagesWrittenAsGiven();
+    void boxTextsAreMessages();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
+    QSet<QString> literals;      // every string literal of the program
+    QList<BoxLiteral> boxTexts;  // the texts it hands a box itself
 };
 
 void TstTexts::initTestCase()
 {
     windows = std::make_unique<fixture::AllWindows>();
+    for (const QString& path : programSources()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::vector<Token> tokens = sourceTokens(QString::fromUtf8(file.readAll()));
+        for (const Token& t : tokens)
+            if (t.kind == Token::Literal)
+                literals << t.text;
+        boxLiterals(QDir(testdata::sourceDir()).relativeFilePath(path), tokens, boxTexts);
+    }
+    QVERIFY(literals.size() > 1000);
+    QVERIFY(boxTexts.size() > 100);
 }
 
 void TstTexts::cleanupTestCase()
@@ -170,6 +370,65 @@ void TstTexts::asGiven()
     unknown.removeDuplicates();
     QVERIFY2(missing.isEmpty(), qPrintable(u"not shown as given:\n  \""_s + missing.join(u"\"\n  \""_s) + u'"'));
     QVERIFY2(unknown.isEmpty(), qPrintable(u"shown but not given:\n  \""_s + unknown.join(u"\"\n  \""_s) + u'"'));
+}
+
+void TstTexts::messagesWrittenAsGiven_data()
+{
+    QTest::addColumn<QString>("text");
+    QSet<QString> names;
+    for (const giventexts::Message& m : giventexts::messages()) {
+        QVERIFY2(!names.contains(m.name), qPrintable(u"two messages named "_s + m.name));
+        names << m.name;
+        QTest::newRow(qPrintable(m.name)) << m.text;
+    }
+    QVERIFY(names.size() > 100);
+}
+
+// The program writes a message whole, or in the pieces between the values it puts in (%1...)
+// and its line breaks; a piece beside a line break may share a literal with it.
+void TstTexts::messagesWrittenAsGiven()
+{
+    QFETCH(QString, text);
+    if (literals.contains(text))
+        return;
+    static const QRegularExpression cut(u"%[1-9]|\\r\\n|\\n"_s);
+    QStringList missing;
+    qsizetype from = 0;
+    bool afterBreak = false;
+    for (QRegularExpressionMatchIterator it = cut.globalMatch(text + u"%9"_s); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString piece = (text + u"%9"_s).mid(from, m.capturedStart() - from);
+        const bool beforeBreak = m.captured() != u"%9" && !m.captured().startsWith(u'%');
+        from = m.capturedEnd();
+        const bool found = piece.isEmpty() || literals.contains(piece) ||
+                           ((afterBreak || beforeBreak) &&
+                            std::any_of(literals.cbegin(), literals.cend(),
+                                        [&](const QString& l) { return l.contains(piece); }));
+        if (!found)
+            missing << piece;
+        afterBreak = beforeBreak;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(u"not written in the program as given:\n  \""_s +
+                                           missing.join(u"\"\n  \""_s) + u'"'));
+}
+
+void TstTexts::boxTextsAreMessages()
+{
+    QStringList unknown;
+    for (const BoxLiteral& b : std::as_const(boxTexts)) {
+        if (!hasLetter(b.text))
+            continue;  // a number format, a line break
+        const bool listed =
+            std::any_of(giventexts::messages().cbegin(), giventexts::messages().cend(),
+                        [&](const giventexts::Message& m) { return m.text.contains(b.text); }) ||
+            std::any_of(giventexts::all().cbegin(), giventexts::all().cend(),
+                        [&](const giventexts::Texts& t) { return t.whole.contains(b.text); });
+        if (!listed)
+            unknown << b.file + u" "_s + b.where + u": \""_s + b.text + u'"';
+    }
+    unknown.removeDuplicates();
+    QVERIFY2(unknown.isEmpty(), qPrintable(u"shown in a box but neither a given message nor one of the program's own:\n  "_s +
+                                           unknown.join(u"\n  "_s)));
 }
 
 QTEST_MAIN(TstTexts)

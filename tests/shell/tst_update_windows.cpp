@@ -6,7 +6,7 @@
 #include "shell/UnitDownloadProgress.h"
 #include "shell/UpdateCheck.h"
 #include "platform/net/UpdateSettings.h"
-#include "platform/net/UpdateTexts.h"
+#include "tests/common/GivenTexts.h"
 #include "platform/sys/Network.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Boxes.h"
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(hook.texts(), QStringList());
         form.BitBtn4->click();
-        QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{net::texts::noServer()}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{giventexts::given(u"updateNoServer"_s)}, 10000);
         QCOMPARE(hook.shown().first().kind, ui::BoxKind::Notice);
         sys::setInternetOverride(std::nullopt);
         sys::setSettingsPath(QString());
