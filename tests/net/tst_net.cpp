@@ -6,8 +6,8 @@
 #include "platform/net/Installer.h"
 #include "platform/net/Progress.h"
 #include "platform/net/UpdateSettings.h"
-#include "platform/net/UpdateTexts.h"
 #include "platform/net/VersionFile.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-namespace texts = net::texts;
+using giventexts::given;
 
 namespace {
 
@@ -244,9 +244,9 @@ private Q_SLOTS:
         const Answer newer = ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s));
         QTest::newRow("no update address: silent, no request")
             << false << false << newer << QStringList() << 0 << generous;
-        QTest::newRow("offline") << true << false << newer << QStringList{notice(texts::offline())} << 0 << generous;
+        QTest::newRow("offline") << true << false << newer << QStringList{notice(given(u"updateOffline"_s))} << 0 << generous;
         QTest::newRow("newer version")
-            << true << true << newer << QStringList{notice(texts::newerAtStart())} << 1 << generous;
+            << true << true << newer << QStringList{notice(given(u"updateNewerAtStart"_s))} << 1 << generous;
         QTest::newRow("same version: silent")
             << true << true << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, u"ab"_s)) << QStringList() << 1
             << generous;
@@ -349,19 +349,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("heads");
         QTest::addColumn<int>("gets");
-        const QString unreachable = notice(texts::unreachable());
+        const QString unreachable = notice(given(u"updateUnreachable"_s));
         const Answer newer = ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s));
         Answer probeFails = newer;
         probeFails.headStatus = 500;
         QTest::newRow("up to date") << u"trusted"_s << true
                                     << ok(versionText(u"3.6.0"_s, u"https://h/s"_s, {}))
-                                    << QStringList{notice(texts::upToDate())} << 1 << 1;
+                                    << QStringList{notice(given(u"updateUpToDate"_s))} << 1 << 1;
         QTest::newRow("malformed version file reads as up to date")
-            << u"trusted"_s << true << ok("garbage without keys") << QStringList{notice(texts::upToDate())}
+            << u"trusted"_s << true << ok("garbage without keys") << QStringList{notice(given(u"updateUpToDate"_s))}
             << 1 << 1;
         QTest::newRow("newer offered and declined")
             << u"trusted"_s << true << newer
-            << QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.10.0"_s), notice(texts::cancelled())}
+            << QStringList{u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.10.0"_s), notice(given(u"updateCancelled"_s))}
             << 1 << 1;
         QTest::newRow("every probe fails while on line")
             << u"trusted"_s << true << probeFails << QStringList{unreachable} << 2 << 0;
@@ -369,19 +369,19 @@ private Q_SLOTS:
             << u"trusted"_s << false << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("version file missing after the probe")
             << u"trusted"_s << true << Answer{Answer::Kind::Respond, 404, "Not Found", {}, {}, 200}
-            << QStringList{notice(texts::checkFailed(u"HTTP/1.1 404 Not Found"_s))} << 1 << 3;
+            << QStringList{notice(given(u"updateCheckFailed"_s, u"HTTP/1.1 404 Not Found"_s))} << 1 << 3;
         QTest::newRow("untrusted certificate")
             << u"untrusted"_s << true << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("certificate of another host")
             << u"wrong host"_s << true << newer << QStringList{unreachable} << 0 << 0;
         QTest::newRow("version file above 64 KiB")
             << u"trusted"_s << true << ok(QByteArray(65537, '#'))
-            << QStringList{notice(texts::checkFailed(u"The answer is larger than 65536 bytes."_s))} << 1 << 3;
+            << QStringList{notice(given(u"updateCheckFailed"_s, u"The answer is larger than 65536 bytes."_s))} << 1 << 3;
         QTest::newRow("a version of 60,000 digits reads as up to date")
             << u"trusted"_s << true << ok("Version=" + QByteArray(60000, '9') + "\r\nURL=https://h/s\r\n")
-            << QStringList{notice(texts::upToDate())} << 1 << 1;
+            << QStringList{notice(given(u"updateUpToDate"_s))} << 1 << 1;
         QTest::newRow("no update server set: said so, nothing asked")
-            << u"no address"_s << true << newer << QStringList{notice(texts::noServer())} << 0 << 0;
+            << u"no address"_s << true << newer << QStringList{notice(given(u"updateNoServer"_s))} << 0 << 0;
     }
     void onDemandCheck()
     {
@@ -438,8 +438,8 @@ private Q_SLOTS:
         runToEnd(client, &net::UpdateClient::checkForUpdates);
 
         QCOMPARE(boxes.shown,
-                 (QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s),
-                              u"confirm: "_s + texts::installNow(QDir::toNativeSeparators(path))}));
+                 (QStringList{u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.7.0"_s),
+                              u"confirm: "_s + given(u"updateInstallNow"_s, QDir::toNativeSeparators(path))}));
         // Progress of both transfers, the version file's and the installer's.
         QCOMPARE(progress.begins, (QList<qint64>{version.size(), installer.size()}));
         QCOMPARE(progress.ends, 2);
@@ -474,22 +474,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sha"); // "right", "wrong", or the literal value (null: no key)
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("gets");
-        const QString failed1 = notice(texts::tryFailed(1, 3, {}));
-        const QString failed2 = notice(texts::tryFailed(2, 3, {}));
-        const QString failedAll = notice(texts::downloadFailed(3, {}));
+        const QString failed1 = notice(given(u"updateTryFailed"_s, u"1"_s, u"3"_s, QString()));
+        const QString failed2 = notice(given(u"updateTryFailed"_s, u"2"_s, u"3"_s, QString()));
+        const QString failedAll = notice(given(u"updateDownloadFailed"_s, u"3"_s, QString()));
         auto tries = [&](const QString& error) {
             return QStringList{failed1 + error, failed2 + error, failedAll + error};
         };
         const Answer installer = ok(fakeInstaller());
         QTest::newRow("digest mismatch") << u"trusted"_s << u"https"_s << installer << u"wrong"_s
-                                         << QStringList{notice(texts::digestMismatch({}))} << 1;
+                                         << QStringList{notice(given(u"updateDigestMismatch"_s, QString()))} << 1;
         QTest::newRow("digest missing") << u"trusted"_s << u"https"_s << installer << QString()
-                                        << QStringList{notice(texts::digestMissing())} << 0;
+                                        << QStringList{notice(given(u"updateDigestMissing"_s))} << 0;
         QTest::newRow("digest malformed") << u"trusted"_s << u"https"_s << installer << u"abc123"_s
-                                          << QStringList{notice(texts::digestMissing())} << 0;
+                                          << QStringList{notice(given(u"updateDigestMissing"_s))} << 0;
         QTest::newRow("plain http address")
             << u"trusted"_s << u"http"_s << installer << u"right"_s
-            << QStringList{notice(texts::downloadFailed(3, texts::notHttps({})))} << 0;
+            << QStringList{notice(given(u"updateDownloadFailed"_s, u"3"_s, given(u"updateNotHttps"_s, QString())))} << 0;
         QTest::newRow("not found") << u"trusted"_s << u"https"_s << status(404, "Not Found") << u"right"_s
                                    << tries(u"HTTP/1.1 404 Not Found"_s) << 3;
         QTest::newRow("redirect not followed") << u"trusted"_s << u"https"_s << redirect("/elsewhere")
@@ -535,7 +535,7 @@ private Q_SLOTS:
         runToEnd(client, &net::UpdateClient::checkForUpdates);
 
         QFETCH(QStringList, shown);
-        shown.prepend(u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s));
+        shown.prepend(u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.7.0"_s));
         verifyShown(boxes.shown, shown);
         QTEST(holder.hits("GET", "/setup.run"), "gets");
         QCOMPARE(holder.hits("GET", "/elsewhere"), 0);
@@ -599,10 +599,10 @@ private Q_SLOTS:
         env.timing.installerRateGraceMs = 300;
         net::UpdateClient client(env, boxes);
         runToEnd(client, &net::UpdateClient::checkForUpdates);
-        QStringList expected{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s)};
+        QStringList expected{u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.7.0"_s)};
         for (int n = 1; n < net::Downloader::kTries; ++n)
-            expected << notice(texts::tryFailed(n, 3, error));
-        expected << notice(texts::downloadFailed(3, error));
+            expected << notice(given(u"updateTryFailed"_s, QString::number(n), u"3"_s, error));
+        expected << notice(given(u"updateDownloadFailed"_s, u"3"_s, error));
         QCOMPARE(boxes.shown, expected);
         QCOMPARE(server->hits("GET", "/setup.run"), 3);
         // Every try removed what it wrote before its failure was told.
@@ -633,7 +633,7 @@ private Q_SLOTS:
         QCOMPARE(progress.open, 0);
         QTest::qWait(200); // nothing comes back after the cancel
         QVERIFY(!QFile::exists(installer));
-        QCOMPARE(boxes.shown, QStringList{u"info: "_s + texts::offer(u"3.6.0"_s, u"3.7.0"_s)});
+        QCOMPARE(boxes.shown, QStringList{u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.7.0"_s)});
     }
 
     void transportRefused_data()
@@ -739,8 +739,8 @@ private Q_SLOTS:
             QCOMPARE(programEnds, 0);
             const QString shown = QDir::toNativeSeparators(path);
             QCOMPARE(boxes.shown,
-                     QStringList{notice(installer == u"missing"_s ? texts::installerMissing(shown)
-                                                                  : texts::digestMismatch(shown))});
+                     QStringList{notice(installer == u"missing"_s ? given(u"updateInstallerMissing"_s, shown)
+                                                                  : given(u"updateDigestMismatch"_s, shown))});
             QVERIFY(!QFile::exists(path)); // a tampered file is deleted
             QVERIFY(!QFile::exists(net::launcherPath(programDir)));
             QTest::qWait(300);
