@@ -12,6 +12,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -157,7 +159,7 @@ void TstAccounts::handoverDateTyped()
     typeFromTheYear(u"20240630"_s);
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
     typeFromTheYear(u"2024أفر31"_s);
-    QCOMPARE(o->boxes.texts(), QStringList{text::invalidDateMessage(u"2024-أفريل-31"_s)});
+    QCOMPARE(o->boxes.texts(), QStringList{given(u"invalidDate"_s, u"2024-أفريل-31"_s)});
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
     office::type(Form12->Edit1, u"سعيد مراد"_s);
     Form12->BitBtn1->click();

@@ -12,6 +12,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace stock::canteen;
 using report::Capture;
 
@@ -180,7 +182,7 @@ void TstForm16Day::unsavedDayWarning()
     program->boxes.clear();
     form->Edit1->setFocus();
     QTest::mouseClick(form->DateTimePicker1, Qt::LeftButton);
-    const QStringList expected = warned ? QStringList{TForm16::unsavedDayWarning()} : QStringList();
+    const QStringList expected = warned ? QStringList{given(u"sharedTableUnsaved"_s)} : QStringList();
     QCOMPARE(program->boxes.texts(), expected);
     if (warned) {
         QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Notice);
@@ -301,7 +303,7 @@ void TstForm16Day::nineTariffRows()
 {
     program->exec(u"DELETE FROM prix_table_com WHERE \"N°\" = 10"_s);
     form->runActivation();
-    QCOMPARE(program->boxes.texts(), QStringList{TForm16::incompleteTariffsNotice()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"incompleteTariffs"_s)});
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Notice);
     QVERIFY(!form->BitBtn6->isEnabled());
     QVERIFY(!form->BitBtn11->isEnabled());
@@ -310,7 +312,7 @@ void TstForm16Day::nineTariffRows()
     // Class 10 has no row to store into: the same notice as an error, nothing written.
     program->boxes.clear();
     cx::runStep(form, u"tariff 10=90"_s);
-    QCOMPARE(program->boxes.texts(), QStringList{TForm16::incompleteTariffsNotice()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"incompleteTariffs"_s)});
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
     QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM prix_table_com"_s).toInt(), 9);
     // Opened again on a complete table, the window works as usual.
@@ -528,7 +530,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QCOMPARE(program->boxes.shown().size(), 1);
     const ui::ShownBox asked = program->boxes.shown().front();
     QCOMPARE(asked.kind, ui::BoxKind::Question);
-    QCOMPARE(asked.text, replaceSavedDayQuestion(day));
+    QCOMPARE(asked.text, given(u"replaceSavedDayQuestion"_s, day.toString(u"dd-MM-yyyy"_s)));
     QVERIFY(asked.text.contains(day.toString(u"dd-MM-yyyy"_s)));
     QCOMPARE(stored(), first);
     QCOMPARE(efectiveRows(), 1);

@@ -11,6 +11,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace stock::canteen;
 using report::Capture;
 
@@ -85,7 +87,7 @@ void TstForm16Print::refusedWithoutDiners()
     form->BitBtn11->setFocus();
 
     printSheet();
-    QCOMPARE(program->boxes.texts(), QStringList{TForm16::noDinersWarning()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"noDiners"_s)});
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Warning);
     QCOMPARE(QApplication::focusWidget(), form->Edit1);
     QVERIFY(Capture::documents().empty());

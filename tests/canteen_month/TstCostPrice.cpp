@@ -9,12 +9,14 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace stock::canteen;
 
 namespace {
@@ -379,6 +381,6 @@ void TstCostPrice::missingTariffWritesNothing()
     try {
         readCostPriceInputs(p.conn());
     } catch (const text::Error& e) {
-        QCOMPARE(e.message(), missingTariffNotice());
+        QCOMPARE(e.message(), given(u"incompleteTariffs"_s));
     }
 }

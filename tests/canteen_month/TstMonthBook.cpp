@@ -11,6 +11,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace stock::canteen;
 
 namespace {
@@ -197,9 +199,9 @@ void TstMonthBook::deletion()
     QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
 
     if (action == u"outside"_s)
-        QCOMPARE(p.boxes.texts(), QStringList{TForm36::chooseRowNotice()});
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"chooseSupplier"_s)});
     else
-        QCOMPARE(p.boxes.texts(), QStringList{TForm36::deleteQuestion()});
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteSubscriberQuestion"_s)});
     QCOMPARE(p.boxes.pending(), 0);
     const QStringList rows = mx::bookRows(p);
     QCOMPARE(rows.size(), deleted ? 1 : 2);

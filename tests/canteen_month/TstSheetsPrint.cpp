@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -192,7 +194,7 @@ void TstSheetsPrint::flagsAndErrors()
     p.exec(u"DELETE FROM prix_table_com WHERE code = '9'"_s);
     const size_t printed = report::Capture::documents().size();
     QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::canteen::missingTariffNotice()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"incompleteTariffs"_s)});
     QCOMPARE(mx::checkedDays(p), QStringList{u"2025-11-30"_s});
     QCOMPARE(report::Capture::documents().size(), printed);
     ordinaryLines(p);

@@ -13,6 +13,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -155,9 +157,9 @@ void TstSuppliers::deletion_data()
     QTest::addColumn<int>("left");
     QTest::addColumn<QStringList>("sounds");
     QTest::newRow("focus outside the grid")
-        << u"outside"_s << QStringList{TForm27::chooseSupplierNotice()} << 2 << QStringList{};
-    QTest::newRow("answered No") << u"no"_s << QStringList{TForm27::deleteQuestion()} << 2 << QStringList{};
-    QTest::newRow("answered Yes") << u"yes"_s << QStringList{TForm27::deleteQuestion()} << 1
+        << u"outside"_s << QStringList{given(u"chooseSupplier"_s)} << 2 << QStringList{};
+    QTest::newRow("answered No") << u"no"_s << QStringList{given(u"deleteCustomerQuestion"_s)} << 2 << QStringList{};
+    QTest::newRow("answered Yes") << u"yes"_s << QStringList{given(u"deleteCustomerQuestion"_s)} << 1
                                   << QStringList{u"Windows Shutdown.wav"_s};
     QTest::newRow("empty table") << u"empty"_s << QStringList{} << 0 << QStringList{};
 }

@@ -18,6 +18,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -322,7 +324,7 @@ void TstWindows::restoreFromArchive()
     Form45->BitBtn1->click();
     QCOMPARE(w.boxes.shown().first().defaultValue, u"Access Database (*.mdb)"_s);
     QCOMPARE(w.boxes.shown().first().text, QDir(w.program.folder()).filePath(u"Archive"_s));
-    QCOMPARE(w.boxes.texts().mid(1), (QStringList{TForm45::copiedMessage(), TForm45::copiedMessage()}));
+    QCOMPARE(w.boxes.texts().mid(1), (QStringList{given(u"dataCopied"_s), given(u"dataCopied"_s)}));
     QCOMPARE(fixture::count(c, u"Etat_Rap_31_12"_s), 1);
     QCOMPARE(fixture::count(c, u"Stock 31-12"_s), 1);
 
@@ -340,7 +342,7 @@ void TstWindows::restoreFromArchive()
 
     w.boxes.clear();
     Form46->BitBtn1->click();
-    QCOMPARE(w.boxes.texts(), QStringList{TForm45::copiedMessage()});
+    QCOMPARE(w.boxes.texts(), QStringList{given(u"dataCopied"_s)});
     QCOMPARE(fixture::count(c, u"Employé"_s), 5);
     db::TableReader added(c, u"Employé"_s, u"[N°]>3"_s);
     QVERIFY(added.next());
@@ -389,7 +391,7 @@ void TstWindows::restoreRefused()
     w.boxes.clear();
     w.boxes.file(notes);
     Form45->BitBtn1->click();
-    QCOMPARE(w.boxes.texts().mid(1), QStringList{TForm45::failedConnectionMessage()});
+    QCOMPARE(w.boxes.texts().mid(1), QStringList{given(u"archiveNotOpened"_s)});
     QVERIFY(!Form46->isVisible());
     QCOMPARE(fixture::count(c, u"Etat_Rap_31_12"_s), 0);
     QVERIFY(!w.program.data().ADOConnection3->isOpen());

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/report/Capture.h"
 #include "tests/common/KillAtWrite.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 namespace orders = accounting::orders;
 using orders_fixture::Order;
 
@@ -115,7 +117,7 @@ void TstForm28::numberingAndDuplicates()
     Form28->Edit1->setEnabled(true);
     Form28->Edit1->setText(u"7"_s);
     Form28->ToolButton14->click();
-    QCOMPARE(texts(), QStringList{orders::duplicateNumberMessage()});
+    QCOMPARE(texts(), QStringList{given(u"orderNumberInUse"_s)});
     QCOMPARE(b->desk.boxes.shown().back().kind, ui::BoxKind::Warning);
     QVERIFY(Form28->Edit1->text().isEmpty());
     QVERIFY(Form28->OrderAddMode);
@@ -125,7 +127,7 @@ void TstForm28::numberingAndDuplicates()
     b->desk.boxes.clear();
     orders_fixture::typeInto(Form28->Edit1, u"3"_s);
     Form28->Edit5->setFocus();
-    QCOMPARE(texts(), QStringList{orders::duplicateNumberMessage()});
+    QCOMPARE(texts(), QStringList{given(u"orderNumberInUse"_s)});
     QVERIFY(Form28->Edit1->text().isEmpty());
 }
 
@@ -243,7 +245,7 @@ void TstForm28::addedOrderIsStoredAndShown()
     // Saving with no article refuses and keeps the mode.
     Form28->ToolButton12->click();
     Form28->ToolButton14->click();
-    QCOMPARE(texts(), QStringList{accounting::missingFieldsMessage()});
+    QCOMPARE(texts(), QStringList{given(u"fillFields"_s)});
     QVERIFY(Form28->OrderAddMode);
     QVERIFY(Form28->ComboBox2->hasFocus());
 }
@@ -257,7 +259,7 @@ void TstForm28::changeWritesTheRememberedOrder()
     // Not from a focused grid: refused.
     Form28->BitBtn5->setFocus();
     Form28->ToolButton11->click();
-    QCOMPARE(texts(), QStringList{orders::selectOrderMessage()});
+    QCOMPARE(texts(), QStringList{given(u"selectOrderToChange"_s)});
     QVERIFY(!Form28->OrderEditMode);
 
     orders_fixture::clickCell(1, u"Fourn"_s);
@@ -349,7 +351,7 @@ void TstForm28::markingForARequest()
     // Model 1 chosen with a marking box ticked: the message, the boxes unticked, the marks gone.
     Form28->RadioButton1->click();
     Form28->RadioButton2->click();
-    QCOMPARE(texts(), QStringList{orders::chooseListFirstMessage()});
+    QCOMPARE(texts(), QStringList{given(u"chooseListFirst"_s)});
     QVERIFY(!Form28->CheckBox1->isChecked());
     QVERIFY(!Form28->DBGrid1->column(0).visible);
     QCOMPARE(b->desk.books.scalar(u"SELECT COUNT(*) FROM \"Mondat\" WHERE \"check\"=1"_s).toInt(), 0);
@@ -378,14 +380,14 @@ void TstForm28::deleteMarked()
     b->reopen();
     open28(); // the activation clears the marks
     Form28->ToolButton13->click();
-    QCOMPARE(texts(), QStringList{orders::noOrderMarkedMessage()});
+    QCOMPARE(texts(), QStringList{given(u"noOrderMarked"_s)});
     Form28->CheckBox1->click();
     orders_fixture::clickCell(2, u"check"_s);
     orders_fixture::clickCell(4, u"check"_s);
     b->desk.boxes.clear();
     b->desk.boxes.no();
     Form28->ToolButton13->click();
-    QCOMPARE(texts(), QStringList{orders::deleteQuestion()});
+    QCOMPARE(texts(), QStringList{given(u"deleteOrderQuestion"_s)});
     QCOMPARE(b->desk.boxes.shown().back().defaultButton, u"&Non"_s);
     QCOMPARE(orders_fixture::orderRows(*b).size(), 4);
     b->desk.boxes.yes();

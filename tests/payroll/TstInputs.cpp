@@ -2,10 +2,13 @@
 #include "TstPayroll.h"
 #include "payroll/PayrollInputs.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QtTest>
 
 using namespace payroll;
+using namespace Qt::StringLiterals;
+using giventexts::given;
 
 void TstInputs::wholeNumbers_data()
 {
@@ -34,7 +37,7 @@ void TstInputs::wholeNumbers()
         parseWholeNumber(text);
         QFAIL("accepted");
     } catch (const text::ConversionError& e) {
-        QCOMPARE(e.message(), numbersOnlyMessage());
+        QCOMPARE(e.message(), given(u"digitsOnly"_s));
     }
 }
 

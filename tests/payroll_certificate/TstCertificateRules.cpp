@@ -5,10 +5,12 @@
 #include "payroll/PayrollEngine.h"
 
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 namespace rules = payroll::certificates;
 
 namespace {
@@ -68,7 +70,7 @@ void TstCertificateRules::printInputs_data()
     QTest::addColumn<bool>("reason");
     QTest::addColumn<QString>("startDate");
     QTest::addColumn<QString>("error"); // empty: accepted
-    const QString digits = payroll::numbersOnlyMessage();
+    const QString digits = given(u"digitsOnly"_s);
     QTest::newRow("sound") << u"2024"_s << u"15"_s << true << true << u"01-03-2024"_s << QString();
     QTest::newRow("year with a letter") << u"20x4"_s << u"15"_s << true << false << QString() << digits;
     QTest::newRow("empty year") << QString() << QString() << false << false << QString() << digits;
@@ -80,9 +82,9 @@ void TstCertificateRules::printInputs_data()
     QTest::newRow("list text without a chosen day")
         << u"2024"_s << u"اليوم"_s << false << false << QString() << QString();
     QTest::newRow("start date not a date")
-        << u"2024"_s << QString() << false << true << u"أمس"_s << rules::badStartDateMessage(u"أمس"_s);
+        << u"2024"_s << QString() << false << true << u"أمس"_s << given(u"badUnbrokenServiceStart"_s, u"أمس"_s);
     QTest::newRow("no such day") << u"2024"_s << QString() << false << true << u"30-02-2024"_s
-                                 << rules::badStartDateMessage(u"30-02-2024"_s);
+                                 << given(u"badUnbrokenServiceStart"_s, u"30-02-2024"_s);
     QTest::newRow("start date unread without a reason")
         << u"2024"_s << QString() << false << false << u"أمس"_s << QString();
 }

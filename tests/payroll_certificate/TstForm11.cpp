@@ -16,6 +16,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScrollingNotice.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using coredata::Modes;
 using report::Capture;
 namespace rules = payroll::certificates;
@@ -219,12 +221,12 @@ void TstForm11::badInputsChangeNothing_data()
     QTest::addColumn<QString>("day");       // typed into the day list after choosing the 5th
     QTest::addColumn<QString>("startDate"); // with a reason chosen, the answer of its box
     QTest::addColumn<QString>("message");
-    const QString digits = payroll::numbersOnlyMessage();
+    const QString digits = given(u"digitsOnly"_s);
     QTest::newRow("year with a letter") << u"20x4"_s << QString() << QString() << digits;
     QTest::newRow("empty year") << QString() << QString() << QString() << digits;
     QTest::newRow("day not a number") << u"2024"_s << u"1x"_s << QString() << digits;
     QTest::newRow("start date not a date")
-        << u"2024"_s << QString() << u"غدا"_s << rules::badStartDateMessage(u"غدا"_s);
+        << u"2024"_s << QString() << u"غدا"_s << given(u"badUnbrokenServiceStart"_s, u"غدا"_s);
 }
 
 void TstForm11::badInputsChangeNothing()
@@ -332,7 +334,7 @@ void TstForm11::categoryOutsideTheGrid()
     }
     // The pay slip's own warning, naming the employee and the category; nothing written or
     // printed.
-    QCOMPARE(p.messages(), QStringList{payroll::slips::outsideGridMessage({{3, u"ش'ريف*  نادية"_s, categ}})});
+    QCOMPARE(p.messages(), QStringList{given(u"outsideGrid"_s, u"ش'ريف*  نادية"_s, QString::number(categ))});
     QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Warning);
     QCOMPARE(Capture::documents().size(), documents);
     QCOMPARE(p.storedLines(), lines);
@@ -395,7 +397,7 @@ void TstForm11::dateWarning()
     fx::typeDate(p.form->DateTimePicker4, QDate(2025, 3, 5));
     p.boxes.clear();
     QTest::mouseClick(p.form->Edit2, Qt::LeftButton); // leaving the resumption date
-    QCOMPARE(p.messages(), QStringList{TForm11::dateErrorMessage()});
+    QCOMPARE(p.messages(), QStringList{given(u"certificateDateError"_s)});
     QCOMPARE(p.boxes.shown().front().kind, ui::BoxKind::Warning);
     QCOMPARE(p.form->DateTimePicker4->date(), QDate(2025, 3, 11));
     QCOMPARE(QApplication::focusWidget(), p.form->DateTimePicker4);
@@ -416,7 +418,7 @@ void TstForm11::dateWarning()
     QTRY_VERIFY(calendar->isVisible());
     QTest::keyClick(calendar->focusProxy() ? calendar->focusProxy() : calendar, Qt::Key_Escape);
     QTRY_VERIFY(!calendar->isVisible());
-    QTRY_COMPARE(p.messages(), QStringList{TForm11::dateErrorMessage()});
+    QTRY_COMPARE(p.messages(), QStringList{given(u"certificateDateError"_s)});
     QCOMPARE(p.form->DateTimePicker4->date(), QDate(2025, 3, 11));
 }
 

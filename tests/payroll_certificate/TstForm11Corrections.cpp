@@ -9,6 +9,7 @@
 
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using coredata::Modes;
 using report::Capture;
 namespace rules = payroll::certificates;
@@ -111,10 +113,10 @@ void TstForm11Corrections::corrections_data()
                                    << QString();
     QTest::newRow("days not a number")
         << u"days"_s << 2 << u"خمسة"_s << QStringList{t30, t30, t30, t30, t30, u"empty"_s}
-        << payroll::numbersOnlyMessage();
+        << given(u"digitsOnly"_s);
     QTest::newRow("a line without a day count")
         << u"days"_s << 5 << u"15"_s << QStringList{t30, t30, t30, t30, t30, u"empty"_s}
-        << rules::unreadableDaysMessage();
+        << given(u"unreadableWorkedDays"_s);
 }
 
 void TstForm11Corrections::corrections()
@@ -141,7 +143,7 @@ void TstForm11Corrections::corrections()
     }
     QCOMPARE(p.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     // The day count is asked unless the line's own count cannot be used.
-    const bool asked = action == u"days"_s && message != rules::unreadableDaysMessage();
+    const bool asked = action == u"days"_s && message != given(u"unreadableWorkedDays"_s);
     QCOMPARE(p.boxes.pending(), action == u"days"_s && !asked ? 1 : 0);
     if (asked) {
         const ui::ShownBox& box = p.boxes.shown().front();

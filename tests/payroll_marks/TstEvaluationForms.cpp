@@ -13,6 +13,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 namespace marks = payroll::marks;
 
 namespace {
@@ -161,8 +163,8 @@ void TstEvaluationForms::save_data()
     QTest::addColumn<QString>("markByCode"); // a mark only code can put into the disabled cell
     QTest::addColumn<QString>("message");    // empty: saved
     QTest::addColumn<double>("mark");
-    const QString digits = payroll::numbersOnlyMessage();
-    const QString range = marks::absenceRangeMessage();
+    const QString digits = given(u"digitsOnly"_s);
+    const QString range = given(u"absenceDaysRange"_s);
     const QStringList some{u"Edit7=8"_s, u"Edit8=6"_s, u"Edit9=7"_s};
     QTest::newRow("five criteria, with a reason")
         << 5 << some << u"3"_s << 2 << QString() << QString() << 7.0;
@@ -178,7 +180,7 @@ void TstEvaluationForms::save_data()
     QTest::newRow("empty days") << 5 << some << QString() << 0 << QString() << digits << 0.0;
     QTest::newRow("more days than the quarter") << 5 << some << u"91"_s << 0 << QString() << range << 0.0;
     QTest::newRow("negative days") << 2 << some << u"-1"_s << 0 << QString() << range << 0.0;
-    QTest::newRow("no employee") << -5 << some << u"0"_s << 0 << QString() << marks::noEmployeeMessage()
+    QTest::newRow("no employee") << -5 << some << u"0"_s << 0 << QString() << given(u"noEmployeeChosen"_s)
                                  << 0.0;
 }
 

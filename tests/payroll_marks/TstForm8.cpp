@@ -12,6 +12,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using report::Capture;
 namespace marks = payroll::marks;
 
@@ -178,7 +180,7 @@ void TstForm8::automaticMarkingOfOneGroup()
     fx::clickRowOf(p, 5);
     byEnter ? p.boxes.enter() : yes ? p.boxes.yes() : p.boxes.no();
     fx::click(p.form->BitBtn1);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm8::maximumQuestion()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"maximumMarksQuestion"_s)});
     QCOMPARE(p.boxes.shown().back().defaultButton, u"&Non"_s);
     QCOMPARE(int(p.sounds.played.count(media::deleteSoundFile())), 1);
 
@@ -206,7 +208,7 @@ void TstForm8::emptying()
     // Enter answers No: nothing changes and the box is unchecked again.
     p.boxes.enter();
     fx::click(p.form->CheckBox1);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm8::emptyQuestion()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"minimumMarksQuestion"_s)});
     QCOMPARE(p.boxes.shown().back().defaultButton, u"&Non"_s);
     QVERIFY(!p.form->CheckBox1->isChecked());
     QCOMPARE(allMarks(p), before);
@@ -287,7 +289,7 @@ void TstForm8::formOfEachCategory()
     QCOMPARE(p.form9->isVisible(), window == u"Form9"_s);
     QCOMPARE(p.form10->isVisible(), window == u"Form10"_s);
     if (window.isEmpty()) {
-        QCOMPARE(p.messages(), QStringList{marks::noEmployeeMessage()});
+        QCOMPARE(p.messages(), QStringList{given(u"noEmployeeChosen"_s)});
         return;
     }
     QCOMPARE(p.messages(), QStringList());

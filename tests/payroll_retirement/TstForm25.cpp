@@ -23,6 +23,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UpDown.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using payroll::retirement::amountColumn;
 using payroll::retirement::labelColumn;
 using payroll::retirement::monthLabel;
@@ -299,7 +301,7 @@ void TstForm25::splitYearAndMonthChoices()
     arrowTo(year(2).endMonth, 2);
     QCOMPARE(program->boxes.texts(), QStringList());
     QTest::keyClick(year(2).endMonth, Qt::Key_Up);
-    QCOMPARE(program->boxes.texts(), QStringList{TForm25::wrongMonthMessage()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"wrongMonth"_s)});
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Warning);
     QCOMPARE(year(2).endMonth->currentIndex(), 11);
     program->boxes.clear();
@@ -354,7 +356,7 @@ void TstForm25::yearOutsideTheGrid()
     const QStringList records = storedRecords();
 
     // 2020 and January 2022 are paid at 28-02-2022: refused with the pay slip's warning.
-    const QString warning = payroll::slips::outsideGridMessage({{1, u"بن علي  أحمد"_s, 10}});
+    const QString warning = given(u"outsideGrid"_s, u"بن علي  أحمد"_s, u"10"_s);
     for (int k : {1, 3}) {
         year(k).tick->click();
         chooseGrade(k, kEconome, u"10"_s, u"2"_s);
@@ -406,7 +408,7 @@ void TstForm25::refusals()
     QGuiApplication::clipboard()->setText(u"1O"_s);
     year(1).category->lineEdit()->selectAll();
     year(1).category->lineEdit()->paste();
-    refusedWith(payroll::numbersOnlyMessage());
+    refusedWith(given(u"digitsOnly"_s));
     typeInto(year(1).category, u"10"_s);
 
     // A job title that names no row of Fonction, and one whose job has no pay element.
@@ -421,7 +423,7 @@ void TstForm25::refusals()
     // A first year that is no number.
     year(1).year->selectAll();
     QTest::keyClicks(year(1).year, u"20x"_s);
-    refusedWith(payroll::numbersOnlyMessage());
+    refusedWith(given(u"digitsOnly"_s));
     year(1).year->selectAll();
     QTest::keyClicks(year(1).year, u"2020"_s);
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using coredata::Modes;
 using report::Capture;
 
@@ -343,14 +345,14 @@ void TstForm7::printRefusals()
     form->configurePaySlips();
     form->runActivation();
     form->BitBtn1->click();
-    QCOMPARE(program->boxes.texts(), QStringList{TForm7::noSelectionMessage()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"noEmployeeChosen"_s)});
     program->boxes.clear();
 
     // A day count that is not a number stops the print before the engine or the report runs.
     clickTick(2);
     form->ComboBox2->setEditText(u"x"_s);
     form->BitBtn1->click();
-    QCOMPARE(program->boxes.texts(), QStringList{payroll::numbersOnlyMessage()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"digitsOnly"_s)});
     QVERIFY(Capture::documents().empty());
     QVERIFY(!program->employe().Filtered());
 
@@ -361,7 +363,7 @@ void TstForm7::printRefusals()
     form->Edit1->setText(u"حم"_s);
     QCOMPARE(program->employe().RecordCount(), 1);
     form->BitBtn1->click();
-    QCOMPARE(program->boxes.texts(), QStringList{TForm7::noSelectionMessage()});
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"noEmployeeChosen"_s)});
 }
 
 void TstForm7::employeeWithoutPayElements()

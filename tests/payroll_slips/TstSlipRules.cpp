@@ -11,8 +11,10 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace payroll;
 
 void TstSlipRules::slipCells_data()
@@ -65,7 +67,7 @@ void TstSlipRules::refusedInputs()
         payroll::slips::otherDeductionCell(amount);
     } catch (const text::ConversionError& e) {
         refused = true;
-        QCOMPARE(e.message(), numbersOnlyMessage());
+        QCOMPARE(e.message(), given(u"digitsOnly"_s));
     }
     QVERIFY(refused);
 }

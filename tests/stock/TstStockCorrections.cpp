@@ -13,10 +13,12 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using State = db::TableObject::DataSetState;
 
 namespace {
@@ -136,7 +138,7 @@ void TstStockCorrections::carriedOverChangeRefused()
         carried.Post();
         QFAIL("posted");
     } catch (const text::Error& e) {
-        QCOMPARE(e.message(), stock::notInStockWarning());
+        QCOMPARE(e.message(), given(u"notInStock"_s));
     }
     QCOMPARE(carried.State(), State::Edit);
     QCOMPARE(carried.FieldByName(u"Quantite"_s)->AsFloat(), 12.0);

@@ -17,6 +17,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using sx::kAhmed;
 using sx::kHidab;
 using sx::kMourad;
@@ -555,5 +557,5 @@ void TstForm15::vouchersOfTheVoucherWindows()
     p.boxes.yes();
     fx::click(w.ToolButton2);
     QCOMPARE(p.rows(u"Stock"_s), 1);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm15::deleteArticleQuestion()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteArticleQuestion"_s)});
 }

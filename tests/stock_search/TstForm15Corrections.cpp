@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "stock/StockSearchRules.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -222,9 +224,9 @@ void TstForm15Corrections::deletions_data()
 {
     QTest::addColumn<QString>("article");
     QTest::addColumn<QString>("warning"); // "" when deleted
-    QTest::newRow("on entry and exit lines") << sx::kOil << TForm15::onEntryVouchersWarning();
-    QTest::newRow("on an entry line of another year") << sx::kPaper << TForm15::onEntryVouchersWarning();
-    QTest::newRow("on exit lines only") << kSalt << TForm15::onExitVouchersWarning();
+    QTest::newRow("on entry and exit lines") << sx::kOil << given(u"articleOnEntryVouchers"_s);
+    QTest::newRow("on an entry line of another year") << sx::kPaper << given(u"articleOnEntryVouchers"_s);
+    QTest::newRow("on exit lines only") << kSalt << given(u"articleOnExitVouchers"_s);
     QTest::newRow("on no voucher") << kLentils << QString();
 }
 
@@ -252,7 +254,7 @@ void TstForm15Corrections::deletions()
     fx::clickRow(w.DBGrid1, rowOf(w, article));
     s.program().boxes.yes();
     fx::click(w.ToolButton2);
-    QStringList expected{TForm15::deleteArticleQuestion()};
+    QStringList expected{given(u"deleteArticleQuestion"_s)};
     if (!warning.isEmpty())
         expected << warning;
     QCOMPARE(s.program().boxes.texts(), expected);
@@ -284,7 +286,7 @@ void TstForm15Corrections::deleteCarriedOverRow()
     fx::clickRow(w.DBGrid1, rowOf(w, kLentils));
     s.program().boxes.yes();
     fx::click(w.ToolButton2);
-    QCOMPARE(s.program().boxes.texts(), QStringList{TForm15::deleteCarriedOverQuestion()});
+    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"deleteCarriedOverQuestion"_s)});
     QCOMPARE(*s.program().stockOf(kLentils), 6.0);
     QCOMPARE(carriedOverOf(s, kLentils), -1.0);
     QCOMPARE(sx::shownDesignations(w), (QStringList{sx::kOil, sx::kSugar}));
@@ -301,8 +303,8 @@ void TstForm15Corrections::buttonsWithoutTheGrid()
         w.DateTimePicker1->setFocus();
         fx::click(w.ToolButton2);
         fx::click(w.ToolButton6);
-        QCOMPARE(s.program().boxes.texts(), (QStringList{TForm15::selectArticleToDeleteWarning(),
-                                                         TForm15::selectArticleToChangeNotice()}));
+        QCOMPARE(s.program().boxes.texts(), (QStringList{given(u"selectArticleToDelete"_s),
+                                                         given(u"selectArticleToChange"_s)}));
         QVERIFY(!w.ToolButton6->isChecked());
         QVERIFY(!w.DBGrid1->editing());
     }

@@ -14,6 +14,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using fx::key;
 using fx::type;
 
@@ -114,7 +116,7 @@ void TstForm13::headerRefusals()
     QCOMPARE(w.ComboBox3->currentText(), u"مكتبة الفجر"_s);
     QCOMPARE(w.Edit11->text(), QString());
     fx::click(w.BitBtn1);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm13::categoryNotice()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"supplierCategoryMissing"_s)});
 
     // A supplier typed past a known name: no category is kept from the name it passed.
     p.boxes.clear();
@@ -126,7 +128,7 @@ void TstForm13::headerRefusals()
     QCOMPARE(w.ComboBox3->currentText(), u"مؤسسة النورة"_s);
     QCOMPARE(w.Edit11->text(), QString());
     fx::click(w.BitBtn1);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm13::categoryNotice()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"supplierCategoryMissing"_s)});
 
     // Erasing a known name letter by letter leaves no category either.
     p.boxes.clear();
@@ -143,7 +145,7 @@ void TstForm13::headerRefusals()
     key(Qt::Key_Delete);
     QCOMPARE(w.ComboBox3->currentText(), QString());
     fx::click(w.BitBtn1);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::fillFieldsWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"fillFields"_s)});
     QCOMPARE(p.rows(u"Bon_L"_s), qint64(0));
     QVERIFY(w.EntryAddVoucherMode);
 }
@@ -226,7 +228,7 @@ void TstForm13::designationAlreadyOnTheVoucher()
     QCOMPARE(fx::focused(), w.ComboBox2);
     type(u"قلم أزرق"_s);
     key(Qt::Key_Return); // refused on leaving the field
-    QCOMPARE(p.boxes.texts(), QStringList{stock::alreadyOnVoucherWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"alreadyOnVoucher"_s)});
     QCOMPARE(w.ComboBox2->currentText(), QString());
     QCOMPARE(fx::focused(), w.ComboBox2);
 
@@ -236,7 +238,7 @@ void TstForm13::designationAlreadyOnTheVoucher()
     w.Edit2->setText(u"25"_s);
     w.Edit3->setText(u"1"_s);
     w.BitBtn3Click();
-    QCOMPARE(p.boxes.texts(), QStringList{stock::alreadyOnVoucherWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"alreadyOnVoucher"_s)});
     QCOMPARE(p.rows(u"Bon_Ligne"_s), qint64(1));
     QCOMPARE(*p.stockOf(u"قلم أزرق"_s), 10.0);
 }
@@ -249,7 +251,7 @@ void TstForm13::designationOfAnotherCategory()
     TForm13& w = fx::open(Form13);
     fx::click(w.ToolButton17);
     fx::enter(u"زيت المائدة"_s);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::otherCategoryNotice(fx::food())});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"otherCategory"_s, fx::food())});
     QCOMPARE(w.ComboBox2->currentText(), QString());
     QCOMPARE(fx::focused(), w.ComboBox2);
     // The list offers the articles of the voucher's category only.
@@ -266,7 +268,7 @@ void TstForm13::changeRightAfterOpening()
     QCOMPARE(w.Edit2->text(), u"1,234.50"_s);
 
     fx::click(w.ToolButton16); // the grid does not have the focus
-    QCOMPARE(p.boxes.texts(), QStringList{stock::selectLineToChangeWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"selectLineToChange"_s)});
     QVERIFY(!w.EntryChangeLineMode);
     p.boxes.clear();
     fx::clickRow(w.DBGrid1, 0);
@@ -299,14 +301,14 @@ void TstForm13::lineAndVoucherDeletion()
     QCOMPARE(w.Edit1->text(), u"1"_s);
 
     fx::click(w.ToolButton18);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::selectLineToDeleteWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"selectLineToDelete"_s)});
     p.boxes.clear();
     fx::clickRow(w.DBGrid1, 1);
     QCOMPARE(w.ComboBox2->currentText(), u"دفتر"_s);
     QCOMPARE(w.Edit9->text(), u"5"_s);
     p.boxes.no();
     fx::click(w.ToolButton18);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::deleteLineQuestion()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteLineQuestion"_s)});
     QCOMPARE(p.boxes.shown().front().defaultButton, u"&Non"_s); // Enter keeps the line
     QCOMPARE(p.rows(u"Bon_Ligne"_s), qint64(3));
     p.boxes.clear();
@@ -346,7 +348,7 @@ void TstForm13::firstLineOfAnEmptiedVoucher()
     QCOMPARE(w.Edit1->text(), u"1"_s);
     p.boxes.clear();
     fx::click(w.ToolButton17);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm13::categoryNotice()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"supplierCategoryMissing"_s)});
     QVERIFY(!w.EntryAddLineMode);
 }
 
@@ -379,7 +381,7 @@ void TstForm13::search()
     QVERIFY(w.EntrySearchMode);
     QCOMPARE(fx::focused(), w.Edit1);
     fx::enter(typed);
-    QCOMPARE(p.boxes.texts(), found ? QStringList() : QStringList{stock::voucherNotFoundWarning()});
+    QCOMPARE(p.boxes.texts(), found ? QStringList() : QStringList{given(u"voucherNotFound"_s)});
     QCOMPARE(w.Edit1->text(), shown);
     db::TableObject& vouchers = *p.dm().Bon_L;
     QCOMPARE(vouchers.Filtered(), found);
@@ -412,7 +414,7 @@ void TstForm13::finishAnsweredNoKeepsTheMode()
     fx::click(w.ToolButton9);
     p.boxes.no();
     fx::click(w.BitBtn4);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::finishQuestion()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"finishQuestion"_s)});
     QVERIFY(w.EntryAddVoucherMode);
     QVERIFY(w.ComboBox3->isEnabled());
     p.boxes.yes();

@@ -12,6 +12,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using fx::key;
 using fx::type;
 
@@ -76,7 +78,7 @@ void TstForm14::newVoucherAndItsNumber()
     key(Qt::Key_Return);
     QCOMPARE(fx::focused(), w.BitBtn1);
     key(Qt::Key_Return);
-    QCOMPARE(p.boxes.texts(), QStringList{TForm14::numberInUseWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"voucherNumberInUse"_s)});
     QCOMPARE(fx::focused(), w.Edit1);
     QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(2));
 
@@ -135,13 +137,13 @@ void TstForm14::designationCompletedOrRefused()
     QCOMPARE(p.boxes.texts(), QStringList());
 
     key(Qt::Key_Backspace); // what Backspace leaves is no designation
-    QCOMPARE(p.boxes.texts(), QStringList{stock::notInStockWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"notInStock"_s)});
     QCOMPARE(w.ComboBox2->currentText(), QString());
     QCOMPARE(w.Edit2->text(), u"0"_s);
 
     p.boxes.clear();
     type(u"ق"_s);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::notInStockWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"notInStock"_s)});
     QCOMPARE(w.ComboBox2->currentText(), QString());
 
     p.boxes.clear();
@@ -171,14 +173,14 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     key(Qt::Key_Return);
     QCOMPARE(fx::focused(), w.BitBtn3);
     key(Qt::Key_Return);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::fillFieldsWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"fillFields"_s)});
     QCOMPARE(fx::focused(), w.ComboBox2);
 
     p.boxes.clear();
     key(Qt::Key_Return);
     type(u"8,01"_s);
     key(Qt::Key_Return); // more than the stock, refused on leaving the field
-    QCOMPARE(p.boxes.texts(), QStringList{stock::quantityNotAvailableWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
     QCOMPARE(w.Edit3->text(), QString());
     QCOMPARE(fx::focused(), w.Edit3);
 
@@ -191,7 +193,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     type(u"زيت الز"_s);
     QCOMPARE(w.ComboBox2->currentText(), u"زيت الزيتون"_s);
     fx::click(w.BitBtn3); // checked again against the article named now
-    QCOMPARE(p.boxes.texts(), QStringList{stock::quantityNotAvailableWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
     QCOMPARE(w.Edit3->text(), QString());
     QCOMPARE(fx::focused(), w.Edit3);
     QCOMPARE(*p.stockOf(u"زيت الزيتون"_s), 4.0);
@@ -223,7 +225,7 @@ void TstForm14::changeWithinTheStock()
     QVERIFY(!w.ComboBox2->isEnabled());
     selectAll();
     fx::enter(u"8.01"_s);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::quantityNotAvailableWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
     p.boxes.clear();
     fx::enter(u"8"_s);
     QCOMPARE(fx::focused(), w.Edit4); // the direction, its text selected: typing replaces it
@@ -355,7 +357,7 @@ void TstForm14::search()
     QCOMPARE(p.dm().Bon_sort->FieldByName(u"N°_BS"_s)->AsInteger(), 6);
     selectAll();
     fx::enter(u"abc"_s);
-    QCOMPARE(p.boxes.texts(), QStringList{stock::voucherNotFoundWarning()});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"voucherNotFound"_s)});
     QCOMPARE(w.Edit1->text(), u"6"_s); // the voucher shown before the search
     QVERIFY(!p.dm().Bon_sort->Filtered());
     p.boxes.clear();

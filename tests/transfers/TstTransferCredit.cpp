@@ -17,6 +17,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/common/KillAtWrite.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace transferfx;
 
 namespace {
@@ -225,7 +227,7 @@ void TstTransferCredit::unconfirmedAmountIsDropped()
     } else {
         if (way == u"another row, then exit"_s) {
             clickCell(f.DBGrid1, viewRow(*s.dm().article, u"N°"_s, 5), u"N°_art"_s);
-            QCOMPARE(w.boxes.texts().last(), budget::transferEntryLockMessage());
+            QCOMPARE(w.boxes.texts().last(), given(u"transferEntryLock"_s));
             QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
         } else if (way == u"the date, then exit"_s) {
             QTest::mouseClick(f.DateTimePicker1, Qt::LeftButton);
@@ -257,7 +259,7 @@ void TstTransferCredit::spentCreditStays()
         chargeOrder(w.p.main(), 3, "2500"); // article 3: 3002.73, 502.73 free
         open(f);
         s.give(2, 3, u"502.74"_s);
-        QCOMPARE(w.boxes.texts().last(), budget::transferSpentCreditMessage(money("502.73")));
+        QCOMPARE(w.boxes.texts().last(), given(u"transferSpentCredit"_s, u"502.73"_s));
         QVERIFY(w.boxes.texts().last().endsWith(u"502.73"_s));
         QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
         QCOMPARE(stored(w, 3, "Total_G"), money("3002.73"));

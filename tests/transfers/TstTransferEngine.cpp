@@ -5,12 +5,14 @@
 #include "platform/db/Error.h"
 #include "platform/db/Readers.h"
 #include "platform/text/Numbers.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 #include <optional>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace transferfx;
 using budget::IncreaseClick;
 using budget::SourceClick;
@@ -134,10 +136,10 @@ void TstTransferEngine::randomSequencesKeepTheRules()
                 exempt = true;
                 break;
             case SourceClick::IncreasesFirst:
-                QCOMPARE(run.e.cancelReductionAndTick(a).message, budget::transferIncreasesFirstMessage());
+                QCOMPARE(run.e.cancelReductionAndTick(a).message, given(u"transferIncreasesFirst"_s));
                 break;
             case SourceClick::AskCancelSource: run.e.cancelSource(); break;
-            case SourceClick::Refuse: QCOMPARE(run.e.toggleSource(a).message, budget::transferPendingMessage()); break;
+            case SourceClick::Refuse: QCOMPARE(run.e.toggleSource(a).message, given(u"transferPending"_s)); break;
             case SourceClick::Nothing: break;
             }
         } else if (op == 3 && run.e.entry() == budget::TransferEngine::Entry::Source) {
@@ -170,7 +172,7 @@ void TstTransferEngine::randomSequencesKeepTheRules()
                 QCOMPARE(d.sourceReduction, d.increases());
                 ++printed;
             } else if (!run.e.printRefusal().isEmpty()) {
-                QCOMPARE(run.e.close().message, budget::transferPendingMessage());
+                QCOMPARE(run.e.close().message, given(u"transferPending"_s));
             }
         }
         const QString broken = run.rules(exempt);
@@ -187,7 +189,7 @@ void TstTransferEngine::sourceAmounts_data()
     QTest::addColumn<QString>("typed");  // or this amount when not empty
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("message");
-    const QString refused = budget::transferAboveCreditMessage();
+    const QString refused = given(u"transferAboveCredit"_s);
     for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
         const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
         QTest::addRow("%s: the whole credit", n) << m << 0 << QString() << true << QString();
@@ -248,7 +250,7 @@ void TstTransferEngine::destinationAmounts_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<bool>("entryOpen");
     QTest::addColumn<QString>("message");
-    const QString refused = budget::transferAboveCreditMessage();
+    const QString refused = given(u"transferAboveCredit"_s);
     for (TransferMode m : {TransferMode::Chapters, TransferMode::Articles}) {
         const char* n = m == TransferMode::Chapters ? "chapters" : "articles";
         QTest::addRow("%s: all of it", n) << m << u"600"_s << u"0.00"_s << true << false << QString();
@@ -293,7 +295,7 @@ void TstTransferEngine::destinationAmounts()
     QCOMPARE(run.art(dest).totalG, before + placed);
     QCOMPARE(run.e.printRefusal().isEmpty(), pendingAfter == u"0.00"_s);
     if (pendingAfter == u"0.01"_s)
-        QCOMPARE(run.e.printRefusal(), budget::transferUnequalMessage());
+        QCOMPARE(run.e.printRefusal(), given(u"transferUnequal"_s));
     RULES(run);
 }
 
@@ -306,7 +308,7 @@ void TstTransferEngine::refusedDestinationAmountRetypedIsPrinted()
         const qint64 dest = mode == TransferMode::Chapters ? 10 : 6;
         run.give(3, money("250"));
         run.e.startDestination();
-        QCOMPARE(run.place(dest, money("300")).message, budget::transferAboveCreditMessage());
+        QCOMPARE(run.place(dest, money("300")).message, given(u"transferAboveCredit"_s));
         const budget::TransferResult again = run.e.confirmDestination(money("250"));
         QVERIFY(again.message.isEmpty());
         QCOMPARE(run.e.pendingText(), u"0.00"_s);
@@ -337,10 +339,10 @@ void TstTransferEngine::sourceSideWhileADecisionIsUnderWay()
         QCOMPARE(run.e.sourceClick(6), SourceClick::Refuse);
         QCOMPARE(run.e.sourceClick(4), SourceClick::Refuse);
         QCOMPARE(run.e.sourceClick(3), SourceClick::AskCancelSource);
-        QCOMPARE(run.e.toggleSource(6).message, budget::transferPendingMessage());
-        QCOMPARE(run.e.cancelReductionAndTick(4).message, budget::transferPendingMessage());
+        QCOMPARE(run.e.toggleSource(6).message, given(u"transferPending"_s));
+        QCOMPARE(run.e.cancelReductionAndTick(4).message, given(u"transferPending"_s));
         QCOMPARE(run.e.increaseClick(inc), IncreaseClick::Refuse);
-        QCOMPARE(run.e.cancelIncrease(inc).message, budget::transferPendingMessage());
+        QCOMPARE(run.e.cancelIncrease(inc).message, given(u"transferPending"_s));
         const auto now = articles(run.c());
         for (size_t i = 0; i < now.size(); ++i) {
             QCOMPARE(now[i].totalG, stored[i].totalG);
@@ -376,7 +378,7 @@ void TstTransferEngine::sourceCancel()
     run.e.startDestination();
     if (placed) {
         run.place(dest, money("300"));
-        QCOMPARE(run.e.cancelSource().message, budget::transferIncreasesFirstMessage());
+        QCOMPARE(run.e.cancelSource().message, given(u"transferIncreasesFirst"_s));
         QCOMPARE(run.art(3).supr, money("900"));
         QCOMPARE(run.e.pending(), money("600"));
         RULES(run);
@@ -521,7 +523,7 @@ void TstTransferEngine::sourceAmountsAgainstSpentCredit()
     chargeOrder(run.c(), 9, "2000"); // N°_art 1 of chapter 3
     run.e.toggleSource(3);
     const budget::TransferResult r = run.e.confirmSource(text::strToCurr(typed));
-    QCOMPARE(r.message, free.isEmpty() ? QString() : budget::transferSpentCreditMessage(text::strToCurr(free.remove(u','))));
+    QCOMPARE(r.message, free.isEmpty() ? QString() : given(u"transferSpentCredit"_s, free));
     if (!free.isEmpty())
         QVERIFY(r.message.endsWith(u"1,502.23"_s));
     QCOMPARE(run.e.decisionUnderWay(), free.isEmpty());
@@ -538,7 +540,7 @@ void TstTransferEngine::creditAlreadySpent()
     Run run(TransferMode::Chapters);
     chargeOrder(run.c(), 4, "5000");
     run.e.toggleSource(4);
-    QCOMPARE(run.e.confirmSource(money("1")).message, budget::transferSpentCreditMessage(Currency()));
+    QCOMPARE(run.e.confirmSource(money("1")).message, given(u"transferSpentCredit"_s, u"0.00"_s));
     QVERIFY(!run.e.decisionUnderWay());
 
     run.give(3, money("800"));
@@ -551,7 +553,7 @@ void TstTransferEngine::creditAlreadySpent()
     const QString spent = text::formatCurrency(u"#0.00"_s, nine.total + money("300"));
     chargeOrder(run.c(), 9, spent.toLatin1().constData());
     QCOMPARE(run.e.increaseClick(9), IncreaseClick::Spent);
-    QCOMPARE(run.e.cancelIncrease(9).message, budget::transferSpentIncreaseMessage(money("200")));
+    QCOMPARE(run.e.cancelIncrease(9).message, given(u"transferSpentIncrease"_s, u"200.00"_s));
     QCOMPARE(run.art(9).sup, money("500"));
     QCOMPARE(run.e.increaseClick(10), IncreaseClick::Ask);
     QVERIFY(run.e.cancelIncrease(10).acted);
@@ -932,7 +934,7 @@ void TstTransferEngine::closeRefusedWhilePendingThenChapterTotals()
 {
     Run run(TransferMode::Chapters);
     run.give(3, money("120"));
-    QCOMPARE(run.e.close().message, budget::transferPendingMessage());
+    QCOMPARE(run.e.close().message, given(u"transferPending"_s));
     run.e.startDestination();
     run.place(9, money("120"));
     // Stale chapter totals are repaired from the articles; Montant_Autor is not touched.

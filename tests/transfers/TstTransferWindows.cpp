@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/Controls.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace transferfx;
 
 namespace {
@@ -112,7 +114,7 @@ void TstTransferWindows::betweenChapters()
     QVERIFY(f.DBGrid1->editorOpen());
     QCOMPARE(f.DBGrid1->selectedField(), u"Montant_supr"_s);
     clickCell(f.DBGrid1, viewRow(*dm.article, u"N°"_s, 5), u"N°_art"_s);
-    QCOMPARE(w.boxes.texts().last(), budget::transferEntryLockMessage());
+    QCOMPARE(w.boxes.texts().last(), given(u"transferEntryLock"_s));
     QVERIFY(f.DBGrid1->editorOpen());
     QCOMPARE(dm.article->FieldByName(u"N°"_s)->AsInteger(), 3);
     // The tick is drawn yellow with its check box.
@@ -132,7 +134,7 @@ void TstTransferWindows::betweenChapters()
     // Exit and the close box are refused while an amount is pending.
     f.BitBtn4->click();
     QVERIFY(f.isVisible());
-    QCOMPARE(w.boxes.texts().last(), budget::transferPendingMessage());
+    QCOMPARE(w.boxes.texts().last(), given(u"transferPending"_s));
     f.close();
     QVERIFY(f.isVisible());
 
@@ -148,7 +150,7 @@ void TstTransferWindows::betweenChapters()
     clickCell(f.DBGrid4, viewRow(*dm.article_sup, u"N°_art"_s, u"1"_s), u"check"_s);
     QVERIFY(f.DBGrid4->editorOpen());
     typeIntoEditor(f.DBGrid4, u"1000.01"_s);
-    QCOMPARE(w.boxes.texts().last(), budget::transferAboveCreditMessage());
+    QCOMPARE(w.boxes.texts().last(), given(u"transferAboveCredit"_s));
     QVERIFY(f.DBGrid4->editorOpen());
     typeIntoEditor(f.DBGrid4, u"400"_s);
     STEP(t, "destination amount", ".......+");
@@ -168,7 +170,7 @@ void TstTransferWindows::betweenChapters()
 
     // The decision: No first, then Yes.
     f.BitBtn5->click();
-    QCOMPARE(w.boxes.texts().last(), budget::transferConfirmQuestion());
+    QCOMPARE(w.boxes.texts().last(), given(u"transferConfirmQuestion"_s));
     QVERIFY(report::Capture::documents().empty());
     w.boxes.yes();
     f.BitBtn5->click();
@@ -192,7 +194,7 @@ void TstTransferWindows::betweenChapters()
     w.boxes.yes();
     const QModelIndex cell = f.DBGrid1->model()->index(row9, 3);
     QTest::mouseDClick(f.DBGrid1->viewport(), Qt::LeftButton, {}, f.DBGrid1->visualRect(cell).center());
-    QCOMPARE(w.boxes.texts().last(), budget::transferCancelQuestion());
+    QCOMPARE(w.boxes.texts().last(), given(u"transferCancelQuestion"_s));
     QCOMPARE(stored(w, 9, "Montant_sup"), Currency());
     QCOMPARE(stored(w, 9, "Total_G"), stored(w, 9, "Total"));
 

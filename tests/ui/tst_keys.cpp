@@ -13,6 +13,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/UpDown.h"
 #include "tests/common/Typing.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QCalendarWidget>
 
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using test::EntryWindow;
 using test::Probe;
 using ui::BoxHook;
@@ -534,7 +536,7 @@ void TstKeysAndControls::typingWholeDates()
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(lastChange, date);
     } else {
-        QCOMPARE(boxes.texts(), QStringList{text::invalidDateMessage(refused)});
+        QCOMPARE(boxes.texts(), QStringList{given(u"invalidDate"_s, refused)});
         QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
         // A handler that followed the typing sees the date kept at the end.
         QVERIFY(!lastChange.isValid() || lastChange == shown);
