@@ -269,7 +269,9 @@ void LayoutEngine::newSheet(bool first)
     doc.sheets.push_back(std::move(s));
     sheetOpen = true;
     placedData = false;
-    rowsOnSheet = 0;
+    onSheet.clear();
+    // A value suppressed as repeated is shown again on the first row of every sheet.
+    shown.clear();
     y = 0;
     limit = pageH - heightOf(BandKind::PageFooter) - heightOf(BandKind::ColumnFooter);
     if (first)
@@ -366,19 +368,22 @@ bool LayoutEngine::anyDetailRow(const Band& b)
 void LayoutEngine::runData(const Band& b)
 {
     DataSet* ds = b.dataSet.isEmpty() ? nullptr : dataSet(b.dataSet);
-    const Band* header = nullptr;
+    const Band* header = nullptr;      // above the first row
+    const Band* continued = nullptr;   // above the rows on the sheets they run onto
     const Band* footer = nullptr;
     bool hasDetails = false;
     for (const Band& c : b.children) {
-        if (c.kind == BandKind::Header) header = &c;
+        if (c.kind == BandKind::Header) (c.continuation ? continued : header) = &c;
         else if (c.kind == BandKind::Footer) footer = &c;
         else hasDetails = true;
     }
+    const Band* repeated = continued ? continued : header && header->reprintOnNewPage ? header : nullptr;
     const Band* outer = curBand;
     const Band* outerHeading = tableHeading;
     pending.remove(&b);
     resetAggregates(b);
     lines[&b] = 0;
+    walking.push_back(&b);
     int rows = 0, i = 0;
     if (ds)
         ds->first();
@@ -392,35 +397,49 @@ void LayoutEngine::runData(const Band& b)
         for (const Band& c : b.children)
             if (c.kind == BandKind::DetailData)
                 pending.insert(&c);
-        if (rows == 0 && header) {
-            pending.insert(&b);
-            printBand(*header);
-            pending.remove(&b);
-            if (header->reprintOnNewPage)
-                repeatHeaders.push_back(header);
-        } else if (rows > 0 && b.startNewPage && !target) {
+        if (rows == 0) {
+            if (header) {
+                pending.insert(&b);
+                printBand(*header);
+                pending.remove(&b);
+            }
+            if (repeated)
+                repeatHeaders.push_back(repeated);
+        } else if (b.startNewPage && !target) {
             newSheet(false);
         }
-        tableHeading = header;
+        tableHeading = repeated;
         printBand(b);
         for (const Band& c : b.children)
             if (c.kind == BandKind::DetailData)
                 runData(c);
-        tableHeading = header;
+        tableHeading = repeated;
         curBand = &b;
         fire(in.events ? in.events->afterRow : QHash<QString, std::vector<Events::Handler>>(), b.name);
         ++rows;
         advance(b, ds, i);
     }
     curBand = outer;
-    if (header)
-        std::erase(repeatHeaders, header);
+    walking.pop_back();
+    if (repeated)
+        std::erase(repeatHeaders, repeated);
     if (footer && (rows > 0 || footer->printWhenEmpty))
         printBand(*footer);
     tableHeading = outerHeading;
 }
 
 // ---- printing a band ----
+
+double LayoutEngine::renderBand(const Band& b, std::vector<Item>& items, std::vector<Shown>& values)
+{
+    items.clear();
+    values.clear();
+    std::vector<Shown>* outer = recording;
+    recording = target ? nullptr : &values;
+    const double h = renderObjects(b, items);
+    recording = outer;
+    return h;
+}
 
 void LayoutEngine::printBand(const Band& b, bool mayBreak)
 {
@@ -433,31 +452,49 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
         if (!target && isFlow(b.kind) && b.kind != BandKind::ReportTitle && b.kind != BandKind::ColumnHeader)
             flushHeader();
         std::vector<Item> items;
-        double h = renderObjects(b, items);
+        std::vector<Shown> values;
+        double h = renderBand(b, items, values);
         // A row never splits: when it does not fit, it opens the next sheet (unless the
         // sheet holds nothing yet, where splitting would not help).
         if (mayBreak && !target && h > 0 && y + h > limit + 0.01 && placedData) {
             breakSheet(b);
-            items.clear();
-            h = renderObjects(b, items);
+            h = renderBand(b, items, values);
         }
         const QPointF at = target ? QPointF(subX, y) : QPointF(ox, oy + y);
         std::vector<Item>& out = target ? *target : doc.sheets.back().items;
-        const Placed placed{ int(doc.sheets.size()) - 1, out.size(), out.size() + items.size(), y, nullptr };
+        Placed placed;
+        placed.begin = out.size();
+        placed.end = out.size() + items.size();
+        placed.top = y;
+        placed.band = &b;
         for (Item& it : items) {
             it.rect.translate(at);
             it.line.translate(at);
+            if (it.band.isEmpty())
+                it.band = b.name;
             out.push_back(std::move(it));
         }
-        if (!target && h > 0) {
-            if (b.kind == BandKind::Header) {
-                lastHeading = placed;
-                lastHeading.band = &b;
-            } else if (data) {
-                lastRow = placed;
-                lastRow.band = tableHeading;
-                ++rowsOnSheet;
+        if (!target && h > 0 && isFlow(b.kind)) {
+            switch (b.kind) {
+            case BandKind::Header: placed.kind = Placed::Heading; break;
+            case BandKind::MasterData:
+            case BandKind::DetailData: placed.kind = Placed::Row; break;
+            case BandKind::Footer:
+            case BandKind::ReportSummary: placed.kind = Placed::Total; break;
+            default: placed.kind = Placed::Other; break;
             }
+            if (data) {
+                placed.heading = tableHeading;
+                for (const Band* w : walking)
+                    if (w != &b && !w->dataSet.isEmpty()) {
+                        DataSet* ds = dataSet(w->dataSet);
+                        placed.masters.emplace_back(ds, ds->position());
+                    }
+            }
+            for (Shown& v : values)
+                v.item += placed.begin;
+            placed.values = std::move(values);
+            onSheet.push_back(std::move(placed));
         }
         y += h;
         if (isFlow(b.kind) && b.kind != BandKind::ReportTitle && b.kind != BandKind::ColumnHeader && h > 0)
@@ -467,55 +504,117 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
         fire(in.events->after, b.name);
 }
 
+namespace {
+
+bool holds(const Band& master, const Band& b)
+{
+    return std::any_of(master.children.begin(), master.children.end(), [&](const Band& c) { return &c == &b; });
+}
+
+} // namespace
+
 void LayoutEngine::breakSheet(const Band& b)
 {
-    std::vector<Item>& items = doc.sheets.back().items;
-    const int sheet = int(doc.sheets.size()) - 1;
     const bool row = b.kind == BandKind::MasterData || b.kind == BandKind::DetailData;
     const bool total = b.kind == BandKind::Footer || b.kind == BandKind::ReportSummary;
-    size_t leave = items.size();       // the items from here on leave this sheet
-    std::vector<Item> carried;         // the rows among them, moved as they are
-    const Band* heading = nullptr;     // the heading of what moves
-    bool headingLeaves = false;        // that heading was the last thing on this sheet
-    if (row && lastHeading.sheet == sheet && lastHeading.end == items.size()) {
-        // A heading with no row under it goes with the row.
-        leave = lastHeading.begin;
-        heading = lastHeading.band;
-        headingLeaves = true;
-    } else if (total && lastRow.sheet == sheet) {
-        // A total takes the last row along, and that row's heading when no other row stays under it.
-        leave = lastRow.begin;
-        heading = lastRow.band;
-        carried.assign(std::make_move_iterator(items.begin() + qsizetype(lastRow.begin)), std::make_move_iterator(items.end()));
-        if (rowsOnSheet == 1 && lastHeading.sheet == sheet && lastHeading.end == lastRow.begin && lastHeading.band == heading) {
-            leave = lastHeading.begin;
-            headingLeaves = true;
+    // The tail of the sheet that goes over with `b`: a heading with no row under it; a group's
+    // row (a master row over its details) whose first line is `b`, unless it stands first on the
+    // sheet; for a total, the last row (with the totals printed under it, and its group's row
+    // when it is that group's first line). The headings above what goes over go along.
+    std::vector<Item>& items = doc.sheets.back().items;
+    size_t leave = items.size();
+    size_t first = onSheet.size();
+    const Band* taken = nullptr;       // the last row taken, going up
+    while (first > 0) {
+        const Placed& p = onSheet[first - 1];
+        if (p.end != leave)
+            break;
+        bool take = false;
+        switch (p.kind) {
+        case Placed::Heading:
+            take = row || taken;
+            break;
+        case Placed::Total:
+            take = total && !taken;
+            break;
+        case Placed::Row:
+            if (taken)
+                take = taken->kind == BandKind::DetailData && holds(*p.band, *taken);
+            else if (total)
+                take = true;
+            else if (row && holds(*p.band, b))
+                take = std::any_of(onSheet.begin(), onSheet.begin() + qsizetype(first) - 1,
+                                   [](const Placed& q) { return q.kind == Placed::Row; });
+            if (take)
+                taken = p.band;
+            break;
+        case Placed::Other:
+            break;
         }
+        if (!take)
+            break;
+        leave = p.begin;
+        --first;
     }
-    const double carriedTop = lastRow.top, carriedHeight = y - lastRow.top;
+    std::vector<Item> moving(std::make_move_iterator(items.begin() + qsizetype(leave)), std::make_move_iterator(items.end()));
+    std::vector<Placed> leaving(std::make_move_iterator(onSheet.begin() + qsizetype(first)), std::make_move_iterator(onSheet.end()));
     items.erase(items.begin() + qsizetype(leave), items.end());
+    const double top = leaving.empty() ? y : leaving.front().top;
+    const double height = y - top;
+
+    // The headings that go over stand where they stood: the new sheet does not repeat them above.
+    // Nor the heading of the rows whose group's row goes over: they begin under it, not continue.
+    const std::vector<const Band*> repeating = repeatHeaders;
+    for (const Placed& p : leaving) {
+        if (p.kind == Placed::Heading)
+            std::erase(repeatHeaders, p.band);
+        if (row && p.kind == Placed::Row && holds(*p.band, b))
+            std::erase(repeatHeaders, tableHeading);
+    }
     newSheet(false);
+    repeatHeaders = repeating;
     flushHeader();
-    // The heading goes above what moved, unless the new sheet repeats it already.
-    const bool repeated = heading && std::find(repeatHeaders.begin(), repeatHeaders.end(), heading) != repeatHeaders.end();
-    if (heading && !repeated && (headingLeaves || (!carried.empty() && heading->reprintOnNewPage)))
-        printBand(*heading, false);
-    if (carried.empty())
+    // A row that goes over without its heading gets it, unless the new sheet shows it already.
+    const auto firstRow = std::find_if(leaving.begin(), leaving.end(), [](const Placed& p) { return p.kind != Placed::Total; });
+    if (firstRow != leaving.end() && firstRow->kind == Placed::Row && firstRow->heading
+        && std::find(repeating.begin(), repeating.end(), firstRow->heading) == repeating.end()) {
+        // The heading reads the row's master rows (a group's name), where they stood for it.
+        std::vector<std::pair<DataSet*, int>> now;
+        for (const auto& [ds, row] : firstRow->masters)
+            now.emplace_back(ds, ds->position());
+        const bool moved = now != firstRow->masters;
+        if (moved)
+            for (const auto& [ds, row] : firstRow->masters)
+                ds->setPosition(row);
+        printBand(*firstRow->heading, false);
+        if (moved)
+            for (auto it = now.rbegin(); it != now.rend(); ++it)
+                it->first->setPosition(it->second);
+    }
+    if (leaving.empty())
         return;
-    const double dy = y - carriedTop;
+
+    const double dy = y - top;
     std::vector<Item>& out = doc.sheets.back().items;
-    const size_t begin = out.size();
-    for (Item& it : carried) {
+    const size_t base = out.size();
+    for (Item& it : moving) {
         it.rect.translate(0, dy);
         it.line.translate(0, dy);
         out.push_back(std::move(it));
     }
-    lastRow.sheet = int(doc.sheets.size()) - 1;
-    lastRow.begin = begin;
-    lastRow.end = out.size();
-    lastRow.top = y;
-    rowsOnSheet = 1;
-    y += carriedHeight;
+    for (Placed& p : leaving) {
+        p.begin = p.begin - leave + base;
+        p.end = p.end - leave + base;
+        p.top += dy;
+        // What goes over opens the sheet: its values are shown, whatever stood above them.
+        for (Shown& v : p.values) {
+            v.item = v.item - leave + base;
+            out[v.item].text = v.text;
+            shown[v.object] = v.text;
+        }
+        onSheet.push_back(std::move(p));
+    }
+    y += height;
     placedData = true;
 }
 

@@ -63,20 +63,32 @@ private:
     double headerY = 0;
     bool placedData = false;                        // a row already sits on this sheet
     std::vector<const Band*> repeatHeaders;
-    // Where the last heading and the last row placed begin on their sheet: a row that opens the
-    // next sheet takes its heading along, a total that does so takes the last row (and its
-    // heading when that row was the sheet's only one): neither stands alone.
+    // What stands on the current sheet, in the order it was placed: the tail that opens the
+    // next sheet is taken from it (a heading never ends a sheet, nor a group's row without its
+    // first line, and a total takes the last row along).
+    struct Shown
+    {
+        size_t item = 0;                            // the item on its sheet (in its band, while rendered)
+        const Object* object = nullptr;
+        QString text;                               // the value, also where it was suppressed
+    };
     struct Placed
     {
-        int sheet = -1;
+        enum Kind { Heading, Row, Total, Other };
+        Kind kind = Other;
         size_t begin = 0, end = 0;                  // its items on the sheet
         double top = 0;
-        const Band* band = nullptr;                 // the heading; for a row, its table's heading
+        const Band* band = nullptr;
+        const Band* heading = nullptr;              // a row's heading on further sheets
+        std::vector<Shown> values;                  // its values that may be suppressed as repeated
+        std::vector<std::pair<DataSet*, int>> masters;   // a row's master rows, where they stood
     };
-    Placed lastHeading, lastRow;
-    int rowsOnSheet = 0;
+    std::vector<Placed> onSheet;
+    std::vector<const Band*> walking;               // the data bands whose rows are being walked
+    std::vector<Shown>* recording = nullptr;        // the values of the band being rendered
     const Band* tableHeading = nullptr;            // the heading of the rows being walked
     void breakSheet(const Band& b);
+    double renderBand(const Band& b, std::vector<Item>& items, std::vector<Shown>& values);
     const Band* curBand = nullptr;
     QHash<const Band*, int> lines;
     QHash<const Aggregate*, Acc> acc;

@@ -245,6 +245,8 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
         const auto it = shown.constFind(&o);
         const bool same = it != shown.constEnd() && *it == s;
         shown[&o] = s;
+        if (recording && o.kind == ObjectKind::Text)
+            recording->push_back({ out.size(), &o, s });
         if (same)
             s.clear();
     }
@@ -282,6 +284,8 @@ void LayoutEngine::renderTable(const Object& o, std::vector<Item>& out, double& 
         if (c.suppressRepeated) {
             const bool same = shown.contains(&c) && shown.value(&c) == it.text;
             shown[&c] = it.text;
+            if (recording)
+                recording->push_back({ out.size(), &c, it.text });
             if (same)
                 it.text.clear();
         }

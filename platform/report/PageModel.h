@@ -19,6 +19,7 @@ struct Item
     enum Kind { Text, Box, Line, Image };
     Kind kind = Text;
     QString name;               // object name, for dumps and tests
+    QString band;               // the band that placed it, for tests
     QRectF rect;
     // Text
     QString text;

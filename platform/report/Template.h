@@ -124,6 +124,8 @@ struct Band
     bool printIfDetailEmpty = true; // master printed even when its details have no row
     bool printWhenEmpty = false;    // footer/summary printed even when the data band has no row
     bool reprintOnNewPage = true;   // header repeated on every sheet its rows run onto
+    bool continuation = false;      // header printed only on the sheets its rows run onto, not
+                                    // above the first row (the name of whose rows they are)
     std::vector<Object> objects;
     std::vector<Band> children;     // of a data band: Header, DetailData, Footer
 };

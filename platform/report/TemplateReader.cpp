@@ -195,7 +195,7 @@ private:
     Band band()
     {
         allow({ "kind", "name", "height", "visible", "dataset", "rowCount", "maxRows", "filter", "startNewPage",
-                "printIfDetailEmpty", "printWhenEmpty", "reprintOnNewPage" });
+                "printIfDetailEmpty", "printWhenEmpty", "reprintOnNewPage", "continuation" });
         Band b;
         b.kind = choice<BandKind>(u"kind"_s, {
             { "ReportTitle", BandKind::ReportTitle }, { "PageHeader", BandKind::PageHeader },
@@ -221,6 +221,9 @@ private:
         b.printIfDetailEmpty = flag(u"printIfDetailEmpty"_s, true);
         b.printWhenEmpty = flag(u"printWhenEmpty"_s);
         b.reprintOnNewPage = flag(u"reprintOnNewPage"_s, true);
+        b.continuation = flag(u"continuation"_s);
+        if (b.continuation && b.kind != BandKind::Header)
+            fail(u"only a Header band is a continuation"_s);
         const bool data = b.kind == BandKind::MasterData || b.kind == BandKind::DetailData;
         while (x.readNextStartElement()) {
             if (x.name() == u"band") {
@@ -229,6 +232,9 @@ private:
                 Band c = band();
                 if (c.kind != BandKind::Header && c.kind != BandKind::Footer && c.kind != BandKind::DetailData)
                     fail(u"a data band holds only Header, DetailData and Footer bands"_s);
+                for (const Band& other : b.children)
+                    if (other.kind == BandKind::Header && c.kind == BandKind::Header && other.continuation == c.continuation)
+                        fail(u"a data band holds one Header and one continuation Header at most"_s);
                 b.children.push_back(std::move(c));
             } else {
                 b.objects.push_back(object());

@@ -46,6 +46,37 @@ QStringList textsOf(const Document& d, const QString& name)
     return out;
 }
 
+// Detail rows that follow their master's current row by a key, as a linked table object does.
+class DetailRows : public DataSet
+{
+public:
+    DetailRows(const DataSet& master, QString key, QStringList fields) : master(master), key(std::move(key)), rows({}), names(std::move(fields)) {}
+    void add(const QVariantList& row) { all.push_back(row); }
+
+    void first() override { cur = -1; next(); }
+    void next() override
+    {
+        const QVariant k = master.value(key);
+        do
+            ++cur;
+        while (cur < int(all.size()) && all[size_t(cur)].front() != k);
+    }
+    bool eof() const override { return cur >= int(all.size()); }
+    QVariant value(const QString& field) const override { return all.at(size_t(cur)).at(names.indexOf(field) + 1); }
+    bool hasField(const QString& field) const override { return names.contains(field); }
+    int rowCount() const override { return int(all.size()); }
+    int position() const override { return cur; }
+    void setPosition(int row) override { cur = row; }
+
+private:
+    const DataSet& master;
+    QString key;
+    QStringList rows;
+    QStringList names;
+    std::vector<QVariantList> all;   // key first
+    int cur = 0;
+};
+
 } // namespace
 
 void TstReport::initTestCase()
@@ -444,6 +475,81 @@ void TstReport::tablesRunOntoTheNextSheet()
     QCOMPARE(printed, all);
     if (totalSheet >= 0)
         QCOMPARE(textsOf(d, u"Total"_s), QStringList{ u"المجموع "_s + QString::number(rows * (rows + 1) / 2) });
+}
+
+// Vouchers and their lines across sheets (A4 upright, 10 mm margins: rows from 30 to 1020.9).
+// 38 lines of voucher 1 end at 1006: the header of voucher 2 opens sheet 2. 37 lines of voucher
+// 2 end at 981: the header of voucher 3 would fit, not its first line; it goes over with it.
+// Voucher 3's 76 lines run onto sheet 4 under their continuation heading, and fill it: the total
+// takes the last line onto sheet 5, under the same heading.
+void TstReport::groupsAcrossSheets()
+{
+    const QString xml = uR"(<report version="1" name="Vouchers"><page name="Page1" margins="10">
+      <band kind="PageHeader" name="PageHeader1" height="30"><text name="Heads" width="700" height="30">التاريخ</text></band>
+      <band kind="MasterData" name="Vouchers" dataset="frxDBDataset18" height="26">
+        <text name="Voucher" width="700" height="26" fill="#f2f2f2" suppressRepeated="true">رقم الوصل : [frxDBDataset18."N"]</text>
+        <band kind="DetailData" name="Lines" dataset="frxDBDataset19" height="25">
+          <text name="Line" left="200" width="500" height="25">[frxDBDataset19."D"]</text>
+          <text name="Unit" width="200" height="25" suppressRepeated="true">[frxDBDataset19."U"]</text>
+          <band kind="Header" name="Continued" height="26" continuation="true"><text name="Continuation" width="700" height="26">تابع الوصل [frxDBDataset18."N"]</text></band>
+        </band>
+      </band>
+      <band kind="ReportSummary" name="Totals" height="26"><text name="Total" width="700" height="26">المجموع</text></band>
+      <band kind="PageFooter" name="PageFooter1" height="26"><text name="PageNo" width="300" height="26">[Page]</text></band>
+      </page></report>)"_s;
+    Report r(parseTemplate(xml.toUtf8(), u"vouchers.xml"_s));
+    MemoryDataSet vouchers({ u"N"_s });
+    DetailRows lines(vouchers, u"N"_s, { u"D"_s, u"U"_s });
+    const int counts[] = { 38, 37, 76 };
+    const QString unitOf[] = { u"كغ"_s, u"لتر"_s, u"علبة"_s };
+    QStringList all;
+    for (int v = 1; v <= 3; ++v) {
+        vouchers.addRow({ v });
+        for (int k = 1; k <= counts[v - 1]; ++k) {
+            lines.add({ v, u"%1-%2"_s.arg(v).arg(k), unitOf[v - 1] });
+            all << u"%1-%2"_s.arg(v).arg(k);
+        }
+    }
+    r.setDataSet(u"frxDBDataset18"_s, &vouchers);
+    r.setDataSet(u"frxDBDataset19"_s, &lines);
+    const Document d = r.prepare();
+    QCOMPARE(int(d.sheets.size()), 5);
+    const QStringList firstVoucher{ u"رقم الوصل : 1"_s, u"رقم الوصل : 2"_s, u"رقم الوصل : 3"_s, QString(), QString() };
+    const QStringList continuation{ QString(), QString(), QString(), u"تابع الوصل 3"_s, u"تابع الوصل 3"_s };
+    QStringList printed;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const Sheet& s = d.sheets[k];
+        QStringList vouchersHere, units, continued;
+        std::vector<QRectF> voucherBoxes, lineBoxes;
+        for (const Item& it : s.items) {
+            if (it.name == u"Voucher") {
+                vouchersHere << it.text;
+                voucherBoxes.push_back(it.rect);
+            } else if (it.name == u"Line") {
+                printed << it.text;
+                lineBoxes.push_back(it.rect);
+            } else if (it.name == u"Unit") {
+                units << it.text;
+            } else if (it.name == u"Continuation") {
+                continued << it.text;
+                QVERIFY(!lineBoxes.size());
+            }
+        }
+        // A value suppressed as repeated shows again on each sheet's first row.
+        QCOMPARE(vouchersHere.value(0), firstVoucher[qsizetype(k)]);
+        QVERIFY2(!units.isEmpty() && units.front() == unitOf[std::min<size_t>(k, 2)], qPrintable(u"sheet %1"_s.arg(k + 1)));
+        QCOMPARE(units.size() - units.count(QString()), 1);
+        // Each voucher's header stands right above its first line, on the same sheet.
+        for (const QRectF& v : voucherBoxes)
+            QVERIFY2(std::any_of(lineBoxes.begin(), lineBoxes.end(), [&](const QRectF& l) { return qAbs(l.top() - v.bottom()) < 0.01; }),
+                     qPrintable(u"a voucher's header ends sheet %1"_s.arg(k + 1)));
+        QCOMPARE(continued.value(0), continuation[qsizetype(k)]);
+        QVERIFY(continued.size() <= 1);
+    }
+    QCOMPARE(printed, all);
+    const Sheet& last = d.sheets.back();
+    QCOMPARE(std::count_if(last.items.begin(), last.items.end(), [](const Item& it) { return it.name == u"Line"; }), 1);
+    QVERIFY(find(d, u"Total"_s, 4));
 }
 
 void TstReport::registry()

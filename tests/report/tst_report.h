@@ -36,6 +36,7 @@ private Q_SLOTS:
     void bandMaxRows();
     void tablesRunOntoTheNextSheet_data();
     void tablesRunOntoTheNextSheet();
+    void groupsAcrossSheets();
     void registry();
     void tableObjectWrapper();
     void tableObjectMasterDetail();
