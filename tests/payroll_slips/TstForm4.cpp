@@ -140,6 +140,58 @@ void TstForm4::personalFormsOfTheTickedEmployees()
     QVERIFY(!program->employe().Filtered());
 }
 
+void TstForm4::personalFormRunsOntoASecondPage()
+{
+    // Five children: the form's first page holds four under the employee's sections, the fifth
+    // goes over with the documents to attach and the signatures, under the employee's name and
+    // the children's headings.
+    const QStringList more[] = {{u"بن علي عبد الرحمان"_s, u"14-02-2008 تلمسان"_s, u"ثانوية ابن خلدون"_s},
+                                {u"بن علي خديجة"_s, u"30-06-2018 تلمسان"_s, u"ابتدائية النور"_s},
+                                {u"بن علي محمد الأمين"_s, u"02-11-2020 مغنية"_s, u"ابتدائية النور"_s}};
+    db::TableObject& children = *program->dm().ADOTable4;
+    for (const QStringList& c : more) {
+        children.Append();
+        children.FieldByName(u"N°"_s)->setValue(1);
+        children.FieldByName(u"Nom_prénom_Enf"_s)->setValue(c[0]);
+        children.FieldByName(u"Date_Lieu_Nais"_s)->setValue(c[1]);
+        children.FieldByName(u"Ecole"_s)->setValue(c[2]);
+        children.Post();
+    }
+    form->CheckBox1->setChecked(true);
+    program->clickTick(1);
+    program->clickTick(3);
+    form->BitBtn1->click();
+    QCOMPARE(program->boxes.texts(), QStringList());
+
+    const auto sheets = lastDocument(u"PersonalForm"_s);
+    QCOMPARE(int(sheets.size()), 3);
+    const QString issue = text::issueLine(u"تلمسان"_s, text::today());
+    // Page 1: the employee's sections and the first four children, nothing more.
+    QCOMPARE(fx::textOf(sheets[0], u"Memo11"_s), u"بن علي  أحمد"_s);
+    QCOMPARE(textsNamed(sheets[0], u"Memo32"_s),
+             (QStringList{u"بن علي ياسين"_s, u"بن علي سارة"_s, u"بن علي عبد الرحمان"_s, u"بن علي خديجة"_s}));
+    for (const QString& name : {u"Memo49"_s, u"Memo40"_s, u"Memo47"_s, u"Memo1"_s})
+        QCOMPARE(fx::textOf(sheets[0], name), u"<none>"_s);
+    // Page 2: whose children they are, their headings, the fifth child, then the end of the form.
+    const QStringList second{u"Memo49L"_s, u"Memo49"_s, u"Memo50"_s, u"Memo51"_s, u"Memo52"_s, u"Memo32"_s, u"Memo33"_s,
+                             u"Memo34"_s, u"Memo40"_s, u"Memo41"_s, u"Memo42"_s, u"Memo43"_s, u"Memo44"_s, u"Memo45"_s,
+                             u"Memo46"_s, u"Memo1"_s, u"Memo47"_s, u"Memo48"_s};
+    QStringList names;
+    for (const auto& [n, t] : sheets[1])
+        names << n;
+    QCOMPARE(names, second);
+    QCOMPARE(fx::textOf(sheets[1], u"Memo49"_s), u"بن علي  أحمد"_s);
+    QCOMPARE(textsNamed(sheets[1], u"Memo50"_s) + textsNamed(sheets[1], u"Memo51"_s) + textsNamed(sheets[1], u"Memo52"_s),
+             (QStringList{u"الإسم و اللقب"_s, u"تاريخ و مكان الإزدياد"_s, u"مؤسسة الدراسة أو عنوان المستخدم"_s}));
+    QCOMPARE(textsNamed(sheets[1], u"Memo32"_s), QStringList{u"بن علي محمد الأمين"_s});
+    QCOMPARE(fx::textOf(sheets[1], u"Memo1"_s), issue);
+    // The next employee's form starts on its own page, whole.
+    QCOMPARE(fx::textOf(sheets[2], u"Memo11"_s), u"حمدي  ليلى"_s);
+    QCOMPARE(textsNamed(sheets[2], u"Memo32"_s), QStringList{u"حمدي أمين"_s});
+    QCOMPARE(fx::textOf(sheets[2], u"Memo49"_s), u"<none>"_s);
+    QCOMPARE(fx::textOf(sheets[2], u"Memo1"_s), issue);
+}
+
 void TstForm4::nominalListByGroupAndCycle()
 {
     form->RadioButton3->setChecked(true);

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void personalFormsOfTheTickedEmployees();
+    void personalFormRunsOntoASecondPage();
     void nominalListByGroupAndCycle();
     void schoolingGrantList();
 };
