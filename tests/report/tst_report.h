@@ -58,6 +58,7 @@ private Q_SLOTS:
     // every shipped template with its longest texts (tst_report_templates.cpp)
     void everyTemplateShowsItsLongestTexts();
     void valuesReadInStoredOrder();
+    void everyTemplateAcrossSheets();
 
 private:
     QString caseDir(const QString& name) const;

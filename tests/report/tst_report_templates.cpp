@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace report;
@@ -143,6 +144,129 @@ QStringList shippedTemplates(const QString& source)
     return out;
 }
 
+
+// A data set whose every row holds each field at its longest value.
+class LongestRows : public DataSet
+{
+public:
+    LongestRows(LongestValues& values, QString name, int rows) : values(values), name(std::move(name)), rows(rows) {}
+    void first() override { cur = 0; }
+    void next() override { cur = std::min(cur + 1, rows); }
+    bool eof() const override { return cur >= rows; }
+    QVariant value(const QString& field) const override { return values.field(name, field); }
+    bool hasField(const QString&) const override { return true; }
+    int rowCount() const override { return rows; }
+    int position() const override { return cur; }
+    void setPosition(int row) override { cur = row; }
+
+private:
+    LongestValues& values;
+    QString name;
+    int rows;
+    int cur = 0;
+};
+
+// The bands of a template by name, with the band that holds each.
+struct BandTree
+{
+    QHash<QString, const Band*> byName;
+    QHash<const Band*, const Band*> parent;
+    QHash<const Band*, const Page*> page;
+
+    explicit BandTree(const Template& t)
+    {
+        for (const Page& p : t.pages)
+            for (const Band& b : p.bands)
+                add(b, nullptr, p);
+    }
+    void add(const Band& b, const Band* holder, const Page& p)
+    {
+        byName.insert(b.name, &b);
+        parent.insert(&b, holder);
+        page.insert(&b, &p);
+        for (const Band& c : b.children)
+            add(c, &b, p);
+    }
+};
+
+bool isRowBand(const Band* b)
+{
+    return b && (b->kind == BandKind::MasterData || b->kind == BandKind::DetailData);
+}
+
+bool flows(const Band* b)
+{
+    return b && b->kind != BandKind::PageHeader && b->kind != BandKind::PageFooter && b->kind != BandKind::ColumnFooter
+        && b->kind != BandKind::Overlay;
+}
+
+// What breaks a document's tables across sheets wrongly: a value suppressed as repeated missing
+// from a sheet's first row, rows on a sheet without the heading they had on their first, a
+// heading or a group's row (a master row over its details) ending a sheet.
+QStringList sheetBreakProblems(const Template& t, const Document& d)
+{
+    const BandTree tree(t);
+    std::vector<const Object*> suppressed;
+    for (const auto* o : t.objects)
+        if (o->suppressRepeated)
+            suppressed.push_back(o);
+    QStringList problems;
+    QSet<const Band*> tables;   // data bands whose first sheet shows them a heading
+    QSet<const Band*> seen;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const Sheet& s = d.sheets[k];
+        const QString where = u"sheet %1"_s.arg(k + 1);
+        QSet<const Band*> here;
+        for (const Item& it : s.items)
+            here.insert(tree.byName.value(it.band));
+        for (const Object* o : suppressed)
+            for (const Item& it : s.items)
+                if (it.name == o->name) {
+                    if (it.text.isEmpty())
+                        problems << where + u": "_s + o->name + u" suppressed on the sheet's first row"_s;
+                    break;
+                }
+        for (const Band* b : here) {
+            if (!isRowBand(b))
+                continue;
+            bool heading = here.contains(tree.parent.value(b));
+            for (const Band* h : here)
+                heading = heading || (h && (tree.parent.value(h) == b && h->kind == BandKind::Header))
+                          || (h && tree.page.value(h) == tree.page.value(b)
+                              && (h->kind == BandKind::PageHeader || h->kind == BandKind::ColumnHeader
+                                  || h->kind == BandKind::ReportTitle));
+            if (!seen.contains(b)) {
+                seen.insert(b);
+                if (heading)
+                    tables.insert(b);
+            } else if (tables.contains(b) && !heading) {
+                problems << where + u": rows of "_s + b->name + u" without their heading"_s;
+            }
+        }
+        // What ends a sheet that the same design continues on the next.
+        if (k + 1 >= d.sheets.size() || d.sheets[k + 1].design != s.design)
+            continue;
+        const Item* last = nullptr;
+        for (const Item& it : s.items)
+            if (flows(tree.byName.value(it.band)) && (!last || it.rect.bottom() > last->rect.bottom() + 0.01))
+                last = &it;
+        const Band* lastBand = last ? tree.byName.value(last->band) : nullptr;
+        if (!lastBand)
+            continue;
+        if (lastBand->kind == BandKind::Header && !lastBand->continuation)
+            problems << where + u": the heading "_s + lastBand->name + u" ends the sheet"_s;
+        const auto linesOn = [&](const Sheet& next) {
+            return std::any_of(lastBand->children.begin(), lastBand->children.end(), [&](const Band& c) {
+                return c.kind == BandKind::DetailData
+                    && std::any_of(next.items.begin(), next.items.end(), [&](const Item& it) { return it.band == c.name; });
+            });
+        };
+        if (isRowBand(lastBand) && linesOn(d.sheets[k + 1]))
+            problems << where + u": the group's row "_s + lastBand->name + u" ends the sheet, its lines on the next"_s;
+    }
+    return problems;
+}
+
 // Every template laid out with its longest values and code-filled texts.
 struct PlacedTemplate
 {
@@ -151,24 +275,34 @@ struct PlacedTemplate
     QString error;
 };
 
+// A shipped template without its pictures (they play no part in the texts; the seals are made
+// when the program is built), with the texts its window sets.
+Template shippedTemplate(const QString& source, const QString& path)
+{
+    QFile f(source + u'/' + path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw text::Error(u"cannot read"_s);
+    static const QRegularExpression picture(uR"(<picture\b[^>]*/>)"_s);
+    return parseTemplate(QString::fromUtf8(f.readAll()).remove(picture).toUtf8(), path);
+}
+
+void setCodeTexts(Report& r, const QJsonObject& data, const QString& path)
+{
+    const QJsonObject code = data.value(u"texts"_s).toObject().value(path).toObject();
+    for (auto it = code.begin(); it != code.end(); ++it)
+        r.setText(it.key(), it.value().toString());
+}
+
 std::vector<PlacedTemplate> placeShippedTemplates(const QString& source)
 {
     const QJsonObject data = longestData(source);
     LongestValues values(data, source);
-    const QJsonObject texts = data.value(u"texts"_s).toObject();
     std::vector<PlacedTemplate> out;
     for (const QString& path : shippedTemplates(source)) {
         PlacedTemplate p{ path, {}, {} };
         try {
-            // Pictures play no part in the texts (the seals are made when the program is built).
-            QFile f(source + u'/' + path);
-            if (!f.open(QIODevice::ReadOnly))
-                throw text::Error(u"cannot read"_s);
-            static const QRegularExpression picture(uR"(<picture\b[^>]*/>)"_s);
-            Report r(parseTemplate(QString::fromUtf8(f.readAll()).remove(picture).toUtf8(), path));
-            const QJsonObject code = texts.value(path).toObject();
-            for (auto it = code.begin(); it != code.end(); ++it)
-                r.setText(it.key(), it.value().toString());
+            Report r(shippedTemplate(source, path));
+            setCodeTexts(r, data, path);
             values.tpl = &r.model();
             p.document = placeEveryText(r.model(), values);
         } catch (const text::Error& e) {
@@ -246,4 +380,58 @@ void TstReport::valuesReadInStoredOrder()
     // Every sample is met in some template, so that none of them checks nothing.
     for (const QJsonValue& v : samples)
         QVERIFY2(seen.contains(v.toString()), qPrintable(v.toString()));
+}
+
+// Every shipped template prepared over data that runs its tables onto further sheets, each field
+// at its longest value: four groups of 4, 9, 13 or 24 lines where rows hold details, 20 rows
+// more in the other tables, so that rows, groups and totals fall at every height of a sheet. The
+// tables that hold a fixed number of rows keep it: one institution, 13 month lines of a
+// certificate, 10 canteen tariffs.
+void TstReport::everyTemplateAcrossSheets()
+{
+    const QJsonObject data = longestData(source);
+    LongestValues values(data, source);
+    const QHash<QString, int> fixedRows{ { u"frxDBDataset5"_s, 1 }, { u"frxDBDataset12"_s, 13 }, { u"frxDBDataset27"_s, 10 } };
+    QStringList problems;
+    int sheets = 0;
+    for (const QString& path : shippedTemplates(source))
+        for (const int lines : { 4, 9, 13, 24 }) {
+            try {
+                Report r(shippedTemplate(source, path));
+                setCodeTexts(r, data, path);
+                Template& t = r.model();
+                values.tpl = &t;
+                for (const QString& v : t.variables)
+                    r.setVariable(v, values.name(v));
+                QHash<QString, int> rows;
+                std::function<void(const Band&, bool)> count = [&](const Band& b, bool nested) {
+                    const bool details = std::any_of(b.children.begin(), b.children.end(),
+                                                     [](const Band& c) { return c.kind == BandKind::DetailData; });
+                    if (!b.dataSet.isEmpty())
+                        rows[b.dataSet] = std::max(rows.value(b.dataSet), nested ? lines : details ? 4 : lines + 20);
+                    for (const Band& c : b.children)
+                        count(c, true);
+                };
+                for (const Page& p : t.pages)
+                    for (const Band& b : p.bands)
+                        count(b, false);
+                std::vector<std::unique_ptr<LongestRows>> sets;
+                for (const QString& wrapper : t.dataSetPaths) {
+                    const QString name = wrapper.section(u'.', -1);
+                    sets.push_back(std::make_unique<LongestRows>(values, name, fixedRows.value(name, rows.value(name, 1))));
+                    r.setDataSet(name, sets.back().get());
+                }
+                r.setNow(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
+                const Document d = r.prepare();
+                sheets += int(d.sheets.size());
+                for (const QString& p : sheetBreakProblems(t, d))
+                    problems << u"%1 (groups of %2 lines): %3"_s.arg(path).arg(lines).arg(p);
+            } catch (const text::Error& e) {
+                problems << path + u": "_s + e.message();
+            }
+        }
+    for (const QString& p : problems)
+        qWarning().noquote() << p;
+    QVERIFY2(problems.isEmpty(), "tables broken across sheets: see the warnings above");
+    QVERIFY(sheets > 100);
 }
