@@ -98,6 +98,13 @@ void TForm28::BitBtn5Click()
 {
     Edit2->setText(u"0"_s);
     Edit3->setText(u"0"_s);
+    // Every document here is made of the marked orders: with none marked there is nothing to
+    // print, not even a blank page.
+    if ((RadioButton1->isChecked() || RadioButton2->isChecked() || RadioButton3->isChecked()) &&
+        !orders::anyMarked(*DataModule1->Mondat)) {
+        ui::showWarning(orders::noOrderMarkedMessage());
+        return;
+    }
     if (RadioButton1->isChecked())
         printPaymentOrders();
     else if (RadioButton2->isChecked())
@@ -109,11 +116,6 @@ void TForm28::BitBtn5Click()
 void TForm28::printPaymentOrders()
 {
     TDataModule1& dm = *DataModule1;
-    // A page per marked order: with none marked there is nothing to print.
-    if (!orders::anyMarked(*dm.Mondat)) {
-        ui::showWarning(orders::noOrderMarkedMessage());
-        return;
-    }
     db::TableObject& fourn = *dm.Fourn;
     // The supplier follows the order being printed.
     fourn.setFiltered(false);

@@ -408,15 +408,28 @@ void TstForm28::deleteMarked()
     QVERIFY(runs >= 3); // two deletions and their commit
 }
 
+void TstForm28::printWithNoneMarked_data()
+{
+    QTest::addColumn<int>("document");
+    QTest::newRow("payment orders") << 1;
+    QTest::newRow("transfer request model 1") << 2;
+    QTest::newRow("transfer request model 2") << 3;
+}
+
+// Each document is made of the marked orders: with none marked, the message and no preview
+// (no blank page), the mode off again.
 void TstForm28::printWithNoneMarked()
 {
-    b->order({1, kCh1, u"1"_s, u"A"_s, 10});
+    QFETCH(int, document);
+    b->order({1, kCh1, u"1"_s, u"A"_s, 10, 0, u"123"_s});
     open28();
-    Form28->RadioButton1->click();
+    QRadioButton* choice[] = {Form28->RadioButton1, Form28->RadioButton2, Form28->RadioButton3};
+    choice[document - 1]->click();
     const size_t documents = report::Capture::documents().size();
     Form28->BitBtn5->click();
     QCOMPARE(texts(), QStringList{u"يجب عليك تحديد الحوالة !"_s});
     QCOMPARE(report::Capture::documents().size(), documents);
+    QVERIFY(!coredata::Modes.PaymentListMode);
 }
 
 void TstForm28::titleClicks()

@@ -267,14 +267,6 @@ void TstOrderDocuments::requestModel1()
     QVERIFY(!printedSomewhere(sheets[0], u"SARL Z"_s));
     QVERIFY(!printedSomewhere(sheets[0], u"بدون ملف"_s));
     QCOMPARE(desk::allTexts(sheets[0]).count(u"1,400.00"_s), 2);
-
-    // Nothing marked: the column titles print all the same.
-    Form28->CheckBox1->click();
-    Form28->CheckBox1->click();
-    const report::CapturedDocument& empty = print();
-    sheets = desk::sheetsOf(empty);
-    QCOMPARE(int(sheets.size()), 1);
-    QVERIFY(printedSomewhere(sheets[0], u"المبلــــغ"_s));
 }
 
 void TstOrderDocuments::requestModel1Boxes()

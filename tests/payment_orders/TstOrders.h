@@ -37,6 +37,7 @@ private Q_SLOTS:
     void markingForARequest();
     void markAllAndProgramUntick();
     void deleteMarked();
+    void printWithNoneMarked_data();
     void printWithNoneMarked();
     void titleClicks();
     void sendFillsTheExpenseEntry();
