@@ -1,5 +1,7 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/db/Field.h"
+
 #include "platform/text/Dates.h"
 #include "platform/text/Locale.h"
 #include "platform/text/Numbers.h"
@@ -386,6 +388,26 @@ text::Currency moneyOf(const QString& typed)
 text::Currency moneyOf(const QLineEdit* box)
 {
     return moneyOf(box->text());
+}
+
+bool holdsMoney(const db::Field& field)
+{
+    if (field.DataType() == db::FieldType::Currency)
+        return true;
+    const QString format = field.DisplayFormat();
+    return field.DataType() == db::FieldType::Double &&
+           (format.startsWith(u"#,##0.00") || format.startsWith(u"#0.00"));
+}
+
+void checkTypedMoney(const db::Field& field, const QString& typed)
+{
+    if (!holdsMoney(field) || typed.trimmed().isEmpty())
+        return;
+    try {
+        moneyOf(typed);
+    } catch (const text::ConversionError&) {
+        // Not a number (yet): the field's parsing says so in its own words.
+    }
 }
 
 void focusSelected(QLineEdit* box)

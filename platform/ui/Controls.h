@@ -21,6 +21,10 @@
 #include <functional>
 #include <optional>
 
+namespace db {
+class Field;
+}
+
 namespace ui {
 
 template <class F> void onCheckBoxClick(QCheckBox* box, const QObject* context, F f)
@@ -90,6 +94,14 @@ void installBoxRules();
 text::Currency moneyOf(const QLineEdit* box);
 text::Currency moneyOf(const QString& typed);
 QString moneyDecimalsMessage(const QString& typed);
+// A field that holds money: a currency column, or a double column shown as money ("#,##0.00",
+// "#0.00"; not a mark shown "0.00"). A data-aware box or a grid cell bound to one refuses an
+// amount with more than two decimals, as moneyOf does, so that it never reaches the field.
+bool holdsMoney(const db::Field& field);
+// Checks a text typed for a field before it is written: for a money field, an amount with more
+// than two decimals throws moneyOf's refusal. Any other text (empty, no number yet) is left
+// to the field's own parsing.
+void checkTypedMoney(const db::Field& field, const QString& typed);
 
 // Gives a box the focus with its text selected, also when it has the focus already (a search
 // button that takes no focus, pressed again after a search).

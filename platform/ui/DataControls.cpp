@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 
 #include <QBuffer>
@@ -165,6 +166,16 @@ void DBEdit::typed(const QString& typedText)
             display();
             return;
         }
+        // An amount with a third decimal never reaches a money field: it waits here, as an
+        // unfinished number does, and is refused with its message on exit or at the post.
+        if (const db::Field* f = fieldLink->table() ? fieldLink->table()->FindField(fieldLink->dataField()) : nullptr) {
+            try {
+                checkTypedMoney(*f, typedText);
+            } catch (const text::Error&) {
+                pending = true;
+                return;
+            }
+        }
         try {
             push(*fieldLink, [&](db::Field* f) { f->setEditText(typedText); });
             pending = false;
@@ -178,7 +189,10 @@ void DBEdit::updateRecord()
 {
     if (!pending)
         return;
-    push(*fieldLink, [&](db::Field* f) { f->setEditText(text()); });
+    push(*fieldLink, [&](db::Field* f) {
+        checkTypedMoney(*f, text());
+        f->setEditText(text());
+    });
     pending = false;
 }
 

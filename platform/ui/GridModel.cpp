@@ -6,6 +6,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
 
 #include <QApplication>
@@ -373,6 +374,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (t->currentViewRow() != index.row())
             t->MoveBy(index.row() - t->currentViewRow());
         const QString& dateFormat = shown[size_t(index.column())].dateFormat;
+        // An amount with a third decimal is refused before the row is touched.
+        checkTypedMoney(*t->Fields(fi), value.toString());
         if (t->State() == db::TableObject::DataSetState::Browse)
             t->Edit();
         if (!dateFormat.isEmpty())

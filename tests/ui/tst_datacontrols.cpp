@@ -149,6 +149,8 @@ private Q_SLOTS:
     void moneyBoxes_data();
     void moneyBoxes();
     void moneyBoxesNotANumber();
+    void boundMoneyRefusesAThirdDecimal_data();
+    void boundMoneyRefusesAThirdDecimal();
     void readOnlyBoxesLookReadOnly();
 
     void gridRowsAndRebinding();
@@ -478,6 +480,129 @@ void TstDataControls::moneyBoxesNotANumber()
     for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,5"), QString()}) {
         box.setText(typed);
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOf(&box));
+    }
+}
+
+namespace {
+
+// One row of amounts: a double column shown as money, a currency column, and a mark shown
+// "0.00" that is no money.
+struct Amounts
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    db::TableDef def;
+    db::TableObject table;
+    db::DataSource source;
+
+    Amounts()
+    {
+        def.name = QStringLiteral("Mondat");
+        def.hiddenKey = true;
+        def.fields = {field(QStringLiteral("Montant"), db::FieldType::Double, 0, QStringLiteral("#,##0.00")),
+                      field(QStringLiteral("Prix"), db::FieldType::Currency, 0, QStringLiteral("#0.00")),
+                      field(QStringLiteral("Note"), db::FieldType::Double, 0, QStringLiteral("0.00"))};
+        conn.open(dir.filePath(QStringLiteral("Ledgora.mdb")), QStringLiteral("k3y"), db::Connection::Mode::Create);
+        for (const QString& sql : db::createTableSql(def))
+            conn.exec(sql);
+        conn.exec(QStringLiteral("INSERT INTO \"Mondat\" (\"Montant\", \"Prix\", \"Note\") VALUES (10, 100000, 1)"));
+        table.setConnection(&conn);
+        table.setTableDef(def);
+        table.Open();
+        source.setDataSet(&table);
+    }
+
+    // What the file holds, as a number.
+    double stored(const QString& column)
+    {
+        db::Statement st(conn, QStringLiteral("SELECT \"%1\" FROM \"Mondat\"").arg(column));
+        st.step();
+        return column == QStringLiteral("Prix") ? double(st.int64(0)) / 10000 : st.real(0);
+    }
+};
+
+} // namespace
+
+void TstDataControls::boundMoneyRefusesAThirdDecimal_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored"); // -1: refused, the stored value stays
+    QTest::newRow("double money, centimes") << QStringLiteral("Montant") << QStringLiteral("1234.50") << 1234.5;
+    QTest::newRow("double money, typed after 0.00") << QStringLiteral("Montant") << QStringLiteral("0.005000") << -1.0;
+    QTest::newRow("double money, third decimal") << QStringLiteral("Montant") << QStringLiteral("26096.075") << -1.0;
+    QTest::newRow("currency, trailing zeros") << QStringLiteral("Prix") << QStringLiteral("12.500") << 12.5;
+    QTest::newRow("currency, third decimal") << QStringLiteral("Prix") << QStringLiteral("12.505") << -1.0;
+    QTest::newRow("currency, fourth decimal") << QStringLiteral("Prix") << QStringLiteral("0.0001") << -1.0;
+    QTest::newRow("a mark is no money") << QStringLiteral("Note") << QStringLiteral("14.125") << 14.125;
+}
+
+// A box or a grid cell bound to a money field never stores an amount with a third decimal: the
+// box keeps it with the message when it is left, every post is refused until it is mended; the
+// cell refuses it with the message when Enter stores it. Nothing reaches the file.
+void TstDataControls::boundMoneyRefusesAThirdDecimal()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    const QString refusal = QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
+    const double before = Amounts().stored(column);
+
+    {   // The data-aware box.
+        Amounts a;
+        BoxHook boxes;
+        ui::Form form;
+        auto* box = new ui::DBEdit(&form);
+        auto* other = new QLineEdit(&form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        box->setDataSource(&a.source);
+        box->setDataField(column);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        testui::type(box, typed);
+        other->setFocus(Qt::TabFocusReason);
+        if (stored >= 0) {
+            QVERIFY(boxes.shown().isEmpty());
+            a.table.Post();
+            QCOMPARE(a.stored(column), stored);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList{refusal});
+            QCOMPARE(box->text(), typed);   // kept, to be mended
+            QVERIFY_THROWS_EXCEPTION(text::Error, a.table.Post());
+            a.table.Cancel();
+            QCOMPARE(a.stored(column), before);
+        }
+    }
+    {   // The grid's cell editor.
+        Amounts a;
+        BoxHook boxes;
+        ui::Form form;
+        auto* grid = gridOn(form, &a.source);
+        grid->addColumn(column, QString(), 120);
+        grid->setEditing(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        grid->setFocus();
+        grid->setSelectedField(column);
+        grid->editCurrentCell();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        if (a.table.State() != db::TableObject::DataSetState::Browse)
+            a.table.Post();
+        if (stored >= 0) {
+            QVERIFY(boxes.shown().isEmpty());
+            QCOMPARE(a.stored(column), stored);
+        } else {
+            QCOMPARE(boxes.texts(), QStringList{refusal});
+            QCOMPARE(a.stored(column), before);
+        }
     }
 }
 
