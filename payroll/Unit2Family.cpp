@@ -368,7 +368,9 @@ void TForm2::ComboBox2Change()
                                        ComboBox5->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     ui::setComboText(ComboBox5, shown);
     if (group == payroll::family::workersGroup()) {
-        PrimeDsText = ui::inputBox(u"منحة الفارق على الدخل"_s, u"أدخل منحة الفارق على الدخل"_s, u"0.00"_s);
+        const QString typed = ui::inputBox(u"منحة الفارق على الدخل"_s, u"أدخل منحة الفارق على الدخل"_s, u"0.00"_s);
+        ui::moneyOf(typed); // dinars and centimes: a third decimal is refused, the allowance kept
+        PrimeDsText = typed;
         ComboBox3->setFocus();
     }
 }

@@ -130,6 +130,8 @@ void TForm7::printPaySlips()
     const payroll::slips::SlipDays days = payroll::slips::slipDays(ComboBox2->currentText());
     const QString deduction = payroll::slips::otherDeductionCell(Edit3->text());
     const payroll::SlipInputs inputs = payroll::parseSlipInputs(ComboBox2->currentText(), Edit3->text());
+    if (!Edit3->text().trimmed().isEmpty())
+        ui::moneyOf(Edit3); // the deduction in dinars and centimes: a third decimal is refused
 
     payroll::Context job;
     job.slipDate = DateTimePicker1->date();

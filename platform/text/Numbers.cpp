@@ -434,16 +434,36 @@ double strToFloatTyped(const QString& s)
     return x;
 }
 
+namespace {
+
+// Thousands groups of three before a "." point: a field's own display form.
+bool isGroupedForm(const QString& trimmed)
+{
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+\\.\\d+$"));
+    return grouped.match(trimmed).hasMatch();
+}
+
+} // namespace
+
 bool tryStrToFloatTyped(const QString& s, double& out)
 {
     if (tryStrToFloatAcceptingComma(s, out))
         return true;
-    // Thousands groups of three before a "." point: the field's own display form.
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+\\.\\d+$"));
     const QString t = s.trimmed();
-    if (!grouped.match(t).hasMatch())
+    if (!isGroupedForm(t))
         return false;
     return tryStrToFloat(QString(t).remove(Locale::kThousands), out);
+}
+
+QString typedNumberText(const QString& s)
+{
+    double x = 0;
+    const QString t = s.trimmed();
+    if (tryStrToFloatAcceptingComma(s, x))
+        return QString(t).replace(u',', Locale::kDecimal);
+    if (isGroupedForm(t) && tryStrToFloat(QString(t).remove(Locale::kThousands), x))
+        return QString(t).remove(Locale::kThousands);
+    throw ConversionError(invalidFloat(s));
 }
 
 qint64 strToInt(const QString& s)

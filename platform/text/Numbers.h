@@ -32,6 +32,9 @@ bool tryStrToFloatAcceptingComma(const QString& s, double& out);
 // grouped form "#,##0.00" puts in the field ("1,234.50"). Throws ConversionError.
 double strToFloatTyped(const QString& s);
 bool tryStrToFloatTyped(const QString& s, double& out);
+// Such a typed number in the program's own form ("2.5", "1234.50"), its decimals as typed.
+// Throws ConversionError.
+QString typedNumberText(const QString& s);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError

@@ -364,12 +364,16 @@ QString moneyDecimalsMessage(const QString& typed)
     return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
 }
 
-text::Currency moneyOf(const QString& typed)
+namespace {
+
+// `plain` is the amount in the program's number format; `typed` is what the box showed, named
+// in the refusal.
+text::Currency checkedMoney(const QString& plain, const QString& typed)
 {
-    const text::Currency amount = text::strToCurr(typed); // not a number: its conversion error
+    const text::Currency amount = text::strToCurr(plain); // not a number: its conversion error
     // The decimals as typed, trailing zeros aside ("5000.00" is whole, "0.005000" is not), and
     // the value itself for a text with an exponent.
-    const QString t = typed.trimmed();
+    const QString t = plain.trimmed();
     qsizetype decimals = 0;
     if (const qsizetype point = t.indexOf(text::Locale::kDecimal); point >= 0) {
         qsizetype end = point + 1;
@@ -385,9 +389,26 @@ text::Currency moneyOf(const QString& typed)
     return amount;
 }
 
+} // namespace
+
+text::Currency moneyOf(const QString& typed)
+{
+    return checkedMoney(typed, typed);
+}
+
 text::Currency moneyOf(const QLineEdit* box)
 {
     return moneyOf(box->text());
+}
+
+text::Currency moneyOfTyped(const QString& typed)
+{
+    return checkedMoney(text::typedNumberText(typed), typed);
+}
+
+text::Currency moneyOfTyped(const QLineEdit* box)
+{
+    return moneyOfTyped(box->text());
 }
 
 bool holdsMoney(const db::Field& field)

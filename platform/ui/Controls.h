@@ -93,6 +93,10 @@ void installBoxRules();
 // (moneyDecimalsMessage), so that it is never stored.
 text::Currency moneyOf(const QLineEdit* box);
 text::Currency moneyOf(const QString& typed);
+// The same for a box that also takes a comma for the point and the grouped form it shows
+// ("1,234.50"), as text::strToFloatTyped reads them (a stock line's price).
+text::Currency moneyOfTyped(const QLineEdit* box);
+text::Currency moneyOfTyped(const QString& typed);
 QString moneyDecimalsMessage(const QString& typed);
 // A field that holds money: a currency column, or a double column shown as money ("#,##0.00",
 // "#0.00"; not a mark shown "0.00"). A data-aware box or a grid cell bound to one refuses an

@@ -440,16 +440,21 @@ void TstDataControls::prefilledBoxSelectedOnActivation()
 void TstDataControls::moneyBoxes_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("eitherPoint"); // read as a stock line's price box (moneyOfTyped)
     QTest::addColumn<qint64>("raw"); // -1: refused for its decimals
-    QTest::newRow("whole") << QStringLiteral("5000") << qint64(50000000);
-    QTest::newRow("centimes") << QStringLiteral("1234.50") << qint64(12345000);
-    QTest::newRow("trailing zeros") << QStringLiteral("5000.000") << qint64(50000000);
-    QTest::newRow("negative") << QStringLiteral("-3.25") << qint64(-32500);
-    QTest::newRow("blanks") << QStringLiteral(" 12.5 ") << qint64(125000);
-    QTest::newRow("typed after 0.00") << QStringLiteral("0.005000") << qint64(-1);
-    QTest::newRow("third decimal") << QStringLiteral("12.505") << qint64(-1);
-    QTest::newRow("below a ten-thousandth") << QStringLiteral("0.00001") << qint64(-1);
-    QTest::newRow("exponent") << QStringLiteral("5E-3") << qint64(-1);
+    QTest::newRow("whole") << QStringLiteral("5000") << false << qint64(50000000);
+    QTest::newRow("centimes") << QStringLiteral("1234.50") << false << qint64(12345000);
+    QTest::newRow("trailing zeros") << QStringLiteral("5000.000") << false << qint64(50000000);
+    QTest::newRow("negative") << QStringLiteral("-3.25") << false << qint64(-32500);
+    QTest::newRow("blanks") << QStringLiteral(" 12.5 ") << false << qint64(125000);
+    QTest::newRow("typed after 0.00") << QStringLiteral("0.005000") << false << qint64(-1);
+    QTest::newRow("third decimal") << QStringLiteral("12.505") << false << qint64(-1);
+    QTest::newRow("below a ten-thousandth") << QStringLiteral("0.00001") << false << qint64(-1);
+    QTest::newRow("exponent") << QStringLiteral("5E-3") << false << qint64(-1);
+    QTest::newRow("price, grouped as shown") << QStringLiteral("1,234.50") << true << qint64(12345000);
+    QTest::newRow("price, comma point") << QStringLiteral("2,5") << true << qint64(25000);
+    QTest::newRow("price, comma third decimal") << QStringLiteral("12,505") << true << qint64(-1);
+    QTest::newRow("price, grouped third decimal") << QStringLiteral("1,234.567") << true << qint64(-1);
 }
 
 // An amount read from a money box has at most two decimals: more is refused with the
@@ -457,15 +462,17 @@ void TstDataControls::moneyBoxes_data()
 void TstDataControls::moneyBoxes()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, eitherPoint);
     QFETCH(qint64, raw);
     QLineEdit box;
     box.setText(typed);
+    const auto read = [&] { return eitherPoint ? ui::moneyOfTyped(&box) : ui::moneyOf(&box); };
     if (raw >= 0 || typed.startsWith(u'-')) {
-        QCOMPARE(ui::moneyOf(&box).raw(), raw);
+        QCOMPARE(read().raw(), raw);
         return;
     }
     try {
-        ui::moneyOf(&box);
+        read();
         QFAIL("accepted");
     } catch (const text::ConversionError&) {
         QFAIL("read as no number");
@@ -480,6 +487,10 @@ void TstDataControls::moneyBoxesNotANumber()
     for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,5"), QString()}) {
         box.setText(typed);
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOf(&box));
+    }
+    for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,23,4.5"), QString()}) {
+        box.setText(typed);
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOfTyped(&box));
     }
 }
 
