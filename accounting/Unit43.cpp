@@ -177,12 +177,15 @@ void TForm43::leaveEditing()
 
 void TForm43::ToolButton2Click()
 {
-    leaveEditing();
     db::TableObject& hsp = *DataModule1->ADOTableHSP;
-    // Outside add or change the data layer refuses the values with its own message.
+    if (hsp.State() != db::TableObject::DataSetState::Edit && hsp.State() != db::TableObject::DataSetState::Insert)
+        leaveEditing();
+    // Outside add or change the data layer refuses the values with its own message. A refused
+    // post (an amount with a third decimal) leaves the entry open, to be mended or cancelled.
     hsp.FieldByName(u"Nom_chap"_s)->setAsString(ComboBox1->currentText());
     hsp.FieldByName(u"Annee"_s)->setAsDateTime(QDateTime(DateTimePicker1->date(), QTime(0, 0)));
     hsp.Post();
+    leaveEditing();
 }
 
 void TForm43::ToolButton22Click()

@@ -466,6 +466,48 @@ QString typedNumberText(const QString& s)
     throw ConversionError(invalidFloat(s));
 }
 
+QString moneyDecimalsMessage(const QString& typed)
+{
+    return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
+}
+
+namespace {
+
+// `plain` is the amount in the program's number format; `typed` is what the user typed, named
+// in the refusal.
+Currency checkedMoney(const QString& plain, const QString& typed)
+{
+    const Currency amount = strToCurr(plain); // not a number: its conversion error
+    // The decimals as typed, trailing zeros aside, and the value itself for a text with an
+    // exponent.
+    const QString t = plain.trimmed();
+    qsizetype decimals = 0;
+    if (const qsizetype point = t.indexOf(Locale::kDecimal); point >= 0) {
+        qsizetype end = point + 1;
+        while (end < t.size() && t.at(end).isDigit())
+            ++end;
+        QStringView fraction = QStringView(t).mid(point + 1, end - point - 1);
+        while (fraction.endsWith(u'0'))
+            fraction.chop(1);
+        decimals = fraction.size();
+    }
+    if (decimals > 2 || amount.raw() % 100 != 0)
+        throw Error(moneyDecimalsMessage(typed));
+    return amount;
+}
+
+} // namespace
+
+Currency strToMoney(const QString& typed)
+{
+    return checkedMoney(typed, typed);
+}
+
+Currency strToMoneyTyped(const QString& typed)
+{
+    return checkedMoney(typedNumberText(typed), typed);
+}
+
 qint64 strToInt(const QString& s)
 {
     qint64 x = 0;

@@ -38,6 +38,14 @@ QString typedNumberText(const QString& s);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError
+// An amount of money typed by the user, in dinars and centimes: at most two decimals, trailing
+// zeros aside ("5000.00" is whole, "0.005000" is not). More is refused with Error
+// (moneyDecimalsMessage), not a number is its ConversionError. strToMoneyTyped also takes a
+// comma for the point and the grouped form a field shows ("1,234.50"), as strToFloatTyped.
+Currency strToMoney(const QString& typed);
+Currency strToMoneyTyped(const QString& typed);
+// "لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : " and the amount as typed.
+QString moneyDecimalsMessage(const QString& typed);
 
 // q(x): x in single quotes with inner quotes doubled.
 QString quoted(const QString& s);

@@ -359,41 +359,9 @@ protected:
 
 } // namespace
 
-QString moneyDecimalsMessage(const QString& typed)
-{
-    return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
-}
-
-namespace {
-
-// `plain` is the amount in the program's number format; `typed` is what the box showed, named
-// in the refusal.
-text::Currency checkedMoney(const QString& plain, const QString& typed)
-{
-    const text::Currency amount = text::strToCurr(plain); // not a number: its conversion error
-    // The decimals as typed, trailing zeros aside ("5000.00" is whole, "0.005000" is not), and
-    // the value itself for a text with an exponent.
-    const QString t = plain.trimmed();
-    qsizetype decimals = 0;
-    if (const qsizetype point = t.indexOf(text::Locale::kDecimal); point >= 0) {
-        qsizetype end = point + 1;
-        while (end < t.size() && t.at(end).isDigit())
-            ++end;
-        QStringView fraction = QStringView(t).mid(point + 1, end - point - 1);
-        while (fraction.endsWith(u'0'))
-            fraction.chop(1);
-        decimals = fraction.size();
-    }
-    if (decimals > 2 || amount.raw() % 100 != 0)
-        throw text::Error(moneyDecimalsMessage(typed));
-    return amount;
-}
-
-} // namespace
-
 text::Currency moneyOf(const QString& typed)
 {
-    return checkedMoney(typed, typed);
+    return text::strToMoney(typed);
 }
 
 text::Currency moneyOf(const QLineEdit* box)
@@ -403,7 +371,7 @@ text::Currency moneyOf(const QLineEdit* box)
 
 text::Currency moneyOfTyped(const QString& typed)
 {
-    return checkedMoney(text::typedNumberText(typed), typed);
+    return text::strToMoneyTyped(typed);
 }
 
 text::Currency moneyOfTyped(const QLineEdit* box)

@@ -88,16 +88,15 @@ void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function
 //    (kReadOnlyBox) and the arrow pointer, and no caret.
 void installBoxRules();
 // Money boxes: an amount is dinars and centimes. The amount a money box holds, read in the
-// program's number format: a text that is not a number throws its text::ConversionError, and
-// an amount with more than two decimals ("0.005000") is refused with text::Error
-// (moneyDecimalsMessage), so that it is never stored.
+// program's number format by text::strToMoney: a text that is not a number throws its
+// text::ConversionError, and an amount with more than two decimals ("0.005000") is refused with
+// text::Error (text::moneyDecimalsMessage), so that it is never stored.
 text::Currency moneyOf(const QLineEdit* box);
 text::Currency moneyOf(const QString& typed);
 // The same for a box that also takes a comma for the point and the grouped form it shows
 // ("1,234.50"), as text::strToFloatTyped reads them (a stock line's price).
 text::Currency moneyOfTyped(const QLineEdit* box);
 text::Currency moneyOfTyped(const QString& typed);
-QString moneyDecimalsMessage(const QString& typed);
 // A field that holds money: a currency column, or a double column shown as money ("#,##0.00",
 // "#0.00"; not a mark shown "0.00"). A data-aware box or a grid cell bound to one refuses an
 // amount with more than two decimals, as moneyOf does, so that it never reaches the field.

@@ -145,6 +145,31 @@ void TstForm43::deleteOnEmptyTableAndWhileAdding()
     QCOMPARE(d->boxes.texts(), QStringList());
 }
 
+// The amount box is bound to the item's amount: an amount with a third decimal is refused with
+// its message at the save, nothing is stored, and the entry stays open to be mended.
+void TstForm43::amountWithAThirdDecimalRefused()
+{
+    open43();
+    Form43->ToolButton19->click();
+    desk::pick(Form43->ComboBox1, u"512"_s);
+    desk::type(Form43->DBEdit4, u"Q-9"_s);
+    desk::type(Form43->DBEdit1, u"1500.005"_s);
+    desk::type(Form43->DBEdit2, u"مبالغ منحة"_s);
+    Form43->ToolButton2->click();
+    QCOMPARE(d->boxes.texts(), QStringList{u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : 1500.005"_s});
+    QCOMPARE(items(), QStringList());
+    QVERIFY(Form43->DBEdit1->isEnabled());
+    QCOMPARE(Form43->DBEdit1->text(), u"1500.005"_s);
+
+    d->boxes.clear();
+    Form43->DBEdit1->selectAll();
+    desk::type(Form43->DBEdit1, u"1500.05"_s);
+    Form43->ToolButton2->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(items(), QStringList{u"512|مبالغ منحة|Q-9|%1|15000500|"_s.arg(kSituation.toString(u"yyyy-MM-dd"_s))});
+    QVERIFY(!Form43->DBEdit1->isEnabled());
+}
+
 void TstForm43::saveWhileBrowsing()
 {
     d->books.exec(

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void addChangeSaveCancelDelete();
     void deleteOnEmptyTableAndWhileAdding();
     void saveWhileBrowsing();
+    void amountWithAThirdDecimalRefused();
     void printedAccounts();
 };
 

@@ -98,6 +98,10 @@ void TstForm11Corrections::corrections_data()
     QTest::newRow("a Total typed, then another row")
         << u"leave"_s << 2 << u"45000"_s << QStringList{w30, w30, u" يوم 30|45000"_s, w30, w30, u"empty"_s}
         << QString();
+    // The Total is money: a third decimal is refused with its message, no line changes.
+    QTest::newRow("a Total with a third decimal")
+        << u"enter"_s << 2 << u"45000.125"_s << QStringList{w30, w30, w30, w30, w30, u"empty"_s}
+        << u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : 45000.125"_s;
     const QString t30 = u" يوم 30|30000"_s;
     QTest::newRow("15 days of 30,000.00")
         << u"days"_s << 2 << u"15"_s << QStringList{t30, t30, u" يوم 15|15000"_s, t30, t30, u"empty"_s}
