@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace accounting {
 
 DailyCash dailyCash(db::TableObject& recette, db::TableObject& depense, const QDate& date,
-                    double carriedOffBudget, double cash, double treasury)
+                    text::Currency carriedOffBudget, text::Currency cash, text::Currency treasury)
 {
     DailyCash out;
     const QDateTime day(date, QTime(0, 0));
@@ -23,7 +23,7 @@ DailyCash dailyCash(db::TableObject& recette, db::TableObject& depense, const QD
         const int when = rows.fieldIndex(dateColumn), type = rows.fieldIndex(u"Type_Op"_s);
         const int name = rows.fieldIndex(u"Nom"_s);
         while (rows.next()) {
-            const double m = db::toDouble(rows.value(amount));
+            const text::Currency m = db::toCurrency(rows.value(amount));
             const bool today = db::toDateTime(rows.value(when)) >= day;
             if (db::toText(rows.value(chapter)) == names::transfer()) {
                 if (receipts && today) {
@@ -57,17 +57,15 @@ QString transferRemark(const DailyCash& day)
     if (!day.hasTransfer)
         return QString();
     return day.transferNames + u" بمبلغ :  "_s +
-           text::formatFloat(u"#,##0.00 "_s + text::Locale::currencySymbol(), day.transferAmount);
+           text::formatCurrency(u"#,##0.00 "_s + text::Locale::currencySymbol(), day.transferAmount);
 }
 
 ObjectTexts dailyCashTexts(const DailyCash& c)
 {
     ObjectTexts out;
-    const auto put = [&out](const QString& name, double x) {
-        out.emplace_back(name, text::formatNumber(u"%2.2n"_s, x));
-    };
-    const double toDateRevenue = c.earlierRevenue + c.dayRevenue;
-    const double toDateExpense = c.earlierExpense + c.dayExpense;
+    const auto put = [&out](const QString& name, text::Currency x) { out.emplace_back(name, figureText(x)); };
+    const text::Currency toDateRevenue = c.earlierRevenue + c.dayRevenue;
+    const text::Currency toDateExpense = c.earlierExpense + c.dayExpense;
     put(u"CashPrevious"_s, c.previous);
     put(u"CashDayRevenue"_s, c.dayRevenue);
     put(u"CashSubtotal"_s, c.previous + c.dayRevenue);

@@ -16,22 +16,23 @@ namespace accounting {
 
 struct DailyCash
 {
-    double earlierRevenue = 0, dayRevenue = 0; // ΣRB, ΣRT
-    double earlierExpense = 0, dayExpense = 0; // ΣDB, ΣDT
-    double carried = 0;                        // H
-    double previous = 0;                       // P = ΣRB - ΣDB + H
+    text::Currency earlierRevenue, dayRevenue; // ΣRB, ΣRT
+    text::Currency earlierExpense, dayExpense; // ΣDB, ΣDT
+    text::Currency carried;                    // H
+    text::Currency previous;                   // P = ΣRB - ΣDB + H
     // Movements of the day by account type: treasury, cash, internal.
-    std::array<double, 3> revenueByType{}, expenseByType{};
+    std::array<text::Currency, 3> revenueByType{}, expenseByType{};
     bool hasTransfer = false;
-    QString transferNames;         // the day's transfer designations run together
-    double transferAmount = 0;     // ΣRX
-    double cash = 0, treasury = 0; // ESP and CCT of the account totals
+    QString transferNames;          // the day's transfer designations run together
+    text::Currency transferAmount;  // ΣRX
+    text::Currency cash, treasury;  // ESP and CCT of the account totals
 };
 
 // Over the rows that the two tables show; "the day" is the situation date and what is dated
-// on it or later, "earlier" what is dated before it. Transfers count only in the remark.
+// on it or later, "earlier" what is dated before it. Transfers count only in the remark. Every
+// sum is exact in dinars and centimes.
 DailyCash dailyCash(db::TableObject& recette, db::TableObject& depense, const QDate& date,
-                    double carriedOffBudget, double cash, double treasury);
+                    text::Currency carriedOffBudget, text::Currency cash, text::Currency treasury);
 
 // The remark line: the names, " بمبلغ :  " and ΣRX in the currency form; empty on a day
 // without transfer.

@@ -4,8 +4,9 @@
 
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
-#include <cmath>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -23,11 +24,10 @@ void appendScale(QString& words, const QString& scale)
 
 } // namespace
 
-QString depositAmountInWords(double amount)
+QString depositAmountInWords(text::Currency amount)
 {
     // Dinars and centimes of the amount as printed in figures.
-    const double rounded = text::strToFloat(text::formatFloat(u"#0.00"_s, amount));
-    const qint64 cents = std::llround(std::fabs(rounded) * 100);
+    const qint64 cents = std::abs(text::roundToCents(amount));
     qint64 n = cents / 100;
     const int c = int(cents % 100);
 
@@ -68,41 +68,43 @@ QString depositAmountInWords(double amount)
 
 const std::array<Denomination, 19>& denominations()
 {
+    const auto dinars = [](qint64 n) { return text::Currency::fromUnits(n); };
+    const auto centimes = [](qint64 n) { return text::Currency::fromRaw(n * 100); };
     static const std::array<Denomination, 19> lines = {{
-        {true, 2000, "Edit13", "Edit24", "TableCell7", "TableCell8"},
-        {true, 1000, "Edit14", "Edit25", "TableCell12", "TableCell13"},
-        {true, 500, "Edit15", "Edit26", "TableCell17", "TableCell18"},
-        {true, 200, "Edit16", "Edit27", "TableCell22", "TableCell23"},
-        {true, 100, "Edit17", "Edit29", "TableCell173", "TableCell174"},
-        {false, 200, "Edit1", "Edit6", "TableCell91", "TableCell92"},
-        {false, 100, "Edit2", "Edit7", "TableCell94", "TableCell95"},
-        {false, 50, "Edit3", "Edit8", "TableCell97", "TableCell98"},
-        {false, 20, "Edit4", "Edit9", "TableCell100", "TableCell101"},
-        {false, 10, "Edit5", "Edit10", "TableCell103", "TableCell104"},
-        {false, 5, "Edit11", "Edit12", "TableCell106", "TableCell107"},
-        {false, 2, "Edit18", "Edit19", "TableCell109", "TableCell110"},
-        {false, 1, "Edit20", "Edit21", "TableCell112", "TableCell113"},
-        {false, 0.50, "Edit22", "Edit23", "TableCell115", "TableCell116"},
-        {false, 0.20, "Edit28", "Edit30", "TableCell118", "TableCell119"},
-        {false, 0.10, "Edit31", "Edit32", "TableCell121", "TableCell122"},
-        {false, 0.05, "Edit33", "Edit36", "TableCell124", "TableCell125"},
-        {false, 0.02, "Edit34", "Edit37", "TableCell127", "TableCell128"},
-        {false, 0.01, "Edit35", "Edit38", "TableCell130", "TableCell131"},
+        {true, dinars(2000), "Edit13", "Edit24", "TableCell7", "TableCell8"},
+        {true, dinars(1000), "Edit14", "Edit25", "TableCell12", "TableCell13"},
+        {true, dinars(500), "Edit15", "Edit26", "TableCell17", "TableCell18"},
+        {true, dinars(200), "Edit16", "Edit27", "TableCell22", "TableCell23"},
+        {true, dinars(100), "Edit17", "Edit29", "TableCell173", "TableCell174"},
+        {false, dinars(200), "Edit1", "Edit6", "TableCell91", "TableCell92"},
+        {false, dinars(100), "Edit2", "Edit7", "TableCell94", "TableCell95"},
+        {false, dinars(50), "Edit3", "Edit8", "TableCell97", "TableCell98"},
+        {false, dinars(20), "Edit4", "Edit9", "TableCell100", "TableCell101"},
+        {false, dinars(10), "Edit5", "Edit10", "TableCell103", "TableCell104"},
+        {false, dinars(5), "Edit11", "Edit12", "TableCell106", "TableCell107"},
+        {false, dinars(2), "Edit18", "Edit19", "TableCell109", "TableCell110"},
+        {false, dinars(1), "Edit20", "Edit21", "TableCell112", "TableCell113"},
+        {false, centimes(50), "Edit22", "Edit23", "TableCell115", "TableCell116"},
+        {false, centimes(20), "Edit28", "Edit30", "TableCell118", "TableCell119"},
+        {false, centimes(10), "Edit31", "Edit32", "TableCell121", "TableCell122"},
+        {false, centimes(5), "Edit33", "Edit36", "TableCell124", "TableCell125"},
+        {false, centimes(2), "Edit34", "Edit37", "TableCell127", "TableCell128"},
+        {false, centimes(1), "Edit35", "Edit38", "TableCell130", "TableCell131"},
     }};
     return lines;
 }
 
-QString lineAmount(const QString& count, double face)
+QString lineAmount(const QString& count, text::Currency face)
 {
-    return text::formatFloat(u"#0.00"_s, text::strToFloat(count) * face);
+    return text::formatCurrency(u"#0.00"_s, face * text::strToFloat(count));
 }
 
 QString countTotal(const QStringList& amounts)
 {
-    double sum = 0;
+    text::Currency sum;
     for (const QString& a : amounts)
-        sum += text::strToFloat(a);
-    return text::formatFloat(u"#0.00"_s, sum);
+        sum += text::strToCurr(a);
+    return text::formatCurrency(u"#0.00"_s, sum);
 }
 
 CountedCash countedCash(const QStringList& counts)
@@ -117,21 +119,20 @@ CountedCash countedCash(const QStringList& counts)
             throw text::ConversionError(u"'"_s + counts[int(i)] + u"' n'est pas une valeur entière correcte"_s);
     }
     CountedCash out;
-    double notes = 0, coins = 0;
+    text::Currency notes, coins;
     for (size_t i = 0; i < lines.size(); ++i) {
-        // The line amount as the window shows it, read back as the sums read it.
-        const double amount = text::strToFloat(text::formatFloat(u"#0.00"_s, double(n[i]) * lines[i].face));
+        const text::Currency amount = text::Currency::fromRaw(lines[i].face.raw() * n[i]); // exact
         (lines[i].note ? notes : coins) += amount;
-        out.cells[QString::fromLatin1(lines[i].countCell)] = text::formatFloat(u"0#"_s, double(n[i]));
-        out.cells[QString::fromLatin1(lines[i].amountCell)] = text::formatFloat(u"#,##0.00"_s, amount);
+        out.cells[QString::fromLatin1(lines[i].countCell)] = u"%1"_s.arg(n[i], 2, 10, QLatin1Char('0'));
+        out.cells[QString::fromLatin1(lines[i].amountCell)] = text::formatCurrency(u"#,##0.00"_s, amount);
     }
-    out.notes = text::formatFloat(u"#0.00"_s, notes);
-    out.coins = text::formatFloat(u"#0.00"_s, coins);
-    const double total = text::strToFloat(out.notes) + text::strToFloat(out.coins);
-    out.total = text::formatFloat(u"#0.00"_s, total);
-    out.cells[u"TableCell25"_s] = text::formatFloat(u"#,##0.00"_s, notes);
-    out.cells[u"TableCell27"_s] = text::formatFloat(u"#,##0.00"_s, coins);
-    out.cells[u"TableCell29"_s] = text::formatFloat(u"#,##0.00"_s, total);
+    const text::Currency total = notes + coins;
+    out.notes = text::formatCurrency(u"#0.00"_s, notes);
+    out.coins = text::formatCurrency(u"#0.00"_s, coins);
+    out.total = text::formatCurrency(u"#0.00"_s, total);
+    out.cells[u"TableCell25"_s] = text::formatCurrency(u"#,##0.00"_s, notes);
+    out.cells[u"TableCell27"_s] = text::formatCurrency(u"#,##0.00"_s, coins);
+    out.cells[u"TableCell29"_s] = text::formatCurrency(u"#,##0.00"_s, total);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // The treasury's deposit form ("FICHE DE VERSEMENT") of a transfer from the cash box to the
 // treasury: the amount in Arabic words as the form writes it, and the count of notes and coins
 // made in the cash count window with the cells it fills on the form's second page.
+#include "platform/text/Currency.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -13,14 +15,14 @@ namespace accounting {
 // ("صفر دينار" when none), " و ", then its centimes and " سنتيم" (" صفر سنتيم" when none). The
 // amount is first rounded to two decimals (halves away from zero); no " و" stands before a
 // scale word and "ألفين" always follows a blank.
-QString depositAmountInWords(double amount);
+QString depositAmountInWords(text::Currency amount);
 
 // One line of the cash count: a note or a coin of a face value, its count and amount fields in
 // the cash count window and its count and amount cells on the deposit form.
 struct Denomination
 {
     bool note;
-    double face;        // dinars
+    text::Currency face;     // dinars and centimes
     const char* countField;  // the window's count box
     const char* amountField; // the window's amount box
     const char* countCell;   // the form's "Nombre" cell
@@ -31,8 +33,8 @@ const std::array<Denomination, 19>& denominations();
 
 // The amount of a line: the count read as a number times the face value, "#0.00". Throws
 // text::ConversionError for a count that is not a number.
-QString lineAmount(const QString& count, double face);
-// The sum of the line amounts, "#0.00" (each read as a number).
+QString lineAmount(const QString& count, text::Currency face);
+// The sum of the line amounts, "#0.00" (each read as a number, summed in dinars and centimes).
 QString countTotal(const QStringList& amounts);
 
 struct CountedCash

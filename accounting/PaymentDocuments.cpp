@@ -1,7 +1,6 @@
 #include "accounting/PaymentDocuments.h"
 
 #include "accounting/OperationNames.h"
-#include "accounting/Situation.h"
 
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
@@ -12,15 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace accounting::orders {
 
-ModeAmounts amountsByMode(const QString& mode, double gross, double withheld)
+ModeAmounts amountsByMode(const QString& mode, text::Currency gross, text::Currency withheld)
 {
     ModeAmounts out;
-    const QString net = text::formatFloat(u"#,##0.00"_s, gross - withheld);
+    const QString net = text::formatCurrency(u"#,##0.00"_s, gross - withheld);
     if (mode == names::treasury()) {
         out.treasury = net;
-        if (withheld > 0) {
+        if (withheld > text::Currency()) {
             out.secondCreditor = u"المــسيــــــر المــــالي"_s;
-            out.withheld = text::formatFloat(u"#,##0.00"_s, withheld);
+            out.withheld = text::formatCurrency(u"#,##0.00"_s, withheld);
         }
     } else if (mode == names::internal()) {
         out.internal = net;
@@ -54,15 +53,14 @@ ChapterBoxes chapterBoxes(const QString& chapter)
     return {};
 }
 
-double requestTotal(db::TableObject& mondat)
+text::Currency requestTotal(db::TableObject& mondat)
 {
-    double total = 0;
+    text::Currency total;
     db::ViewReader rows(mondat);
     while (rows.next())
         if (db::toBoolean(rows.value(u"check"_s)))
-            total = addStep(total, db::toDouble(rows.value(u"Montant"_s)) -
-                                       db::toDouble(rows.value(u"Montant_R"_s)));
-    return text::strToFloat(text::formatFloat(u"#0.00"_s, total));
+            total += db::toCurrency(rows.value(u"Montant"_s)) - db::toCurrency(rows.value(u"Montant_R"_s));
+    return text::roundHalfAwayFromZero(total, 2);
 }
 
 int firstMarkedRow(db::TableObject& mondat)

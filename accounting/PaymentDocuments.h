@@ -2,6 +2,8 @@
 // The figures of the payment orders' documents: the amounts of one order by payment mode with
 // its second creditor line, the section and chapter boxes of its imputation, the total of a
 // transfer request, and the three rows of character boxes of a transfer notice.
+#include "platform/text/Currency.h"
+
 #include <QString>
 #include <array>
 
@@ -22,7 +24,7 @@ struct ModeAmounts
 };
 // The net (gross − withheld, "#,##0.00") in the column of the payment mode (exact text); any
 // other mode leaves all five empty.
-ModeAmounts amountsByMode(const QString& mode, double gross, double withheld);
+ModeAmounts amountsByMode(const QString& mode, text::Currency gross, text::Currency withheld);
 
 // Section box Memo208 and chapter box Memo201; both empty for a chapter outside the list.
 struct ChapterBoxes
@@ -32,9 +34,9 @@ struct ChapterBoxes
 };
 ChapterBoxes chapterBoxes(const QString& chapter);
 
-// Sum of Montant − Montant_R over the marked orders the table object shows, in its order, as
-// a running sum in an edit box; rounded to two decimals. Moves no cursor.
-double requestTotal(db::TableObject& mondat);
+// Sum of Montant − Montant_R over the marked orders the table object shows, exact in dinars and
+// centimes, then brought to two decimals (halves away from zero). Moves no cursor.
+text::Currency requestTotal(db::TableObject& mondat);
 // The view row of the first marked order the table object shows; -1 when none is marked.
 int firstMarkedRow(db::TableObject& mondat);
 

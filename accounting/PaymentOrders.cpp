@@ -45,10 +45,10 @@ QString chooseListFirstMessage()
     return u"قم بإختيار (كشف الدفع) أولا ثم باشر في تحديد الحوالات المراد تخليصها !"_s;
 }
 
-QString creditNotice(double remaining)
+QString creditNotice(text::Currency remaining)
 {
     return u" لا يمكنك تسديد هذه النفقة ، لأن الإعتماد المتبقي هو "_s +
-           text::formatFloat(u"#,##0.00"_s, remaining) + u" دج"_s;
+           text::formatCurrency(u"#,##0.00"_s, remaining) + u" دج"_s;
 }
 
 QStringList articleNumbers()
@@ -79,7 +79,7 @@ std::vector<ArticleCharge> articleCharges(db::Connection& connection)
     db::TableReader rows(connection, kTable);
     while (rows.next())
         out.push_back({db::toText(rows.value(u"Chap"_s)), db::toText(rows.value(u"Art"_s)),
-                       db::toDouble(rows.value(u"Montant"_s))});
+                       db::toCurrency(rows.value(u"Montant"_s))});
     return out;
 }
 
@@ -88,16 +88,16 @@ bool isCreditExempt(const QString& chapter)
     return names::offBudgetIndex(chapter) >= 0;
 }
 
-double committedAmount(db::Connection& connection, const QString& chapter, const QString& article)
+text::Currency committedAmount(db::Connection& connection, const QString& chapter, const QString& article)
 {
-    double sum = 0;
+    text::Currency sum;
     for (const ArticleCharge& c : articleCharges(connection))
         if (c.chapter == chapter && c.article == article)
-            sum = addStep(sum, c.amount);
+            sum += c.amount;
     return sum;
 }
 
-double articleCredit(db::TableObject& article, const QString& chapter, const QString& articleNumber)
+text::Currency articleCredit(db::TableObject& article, const QString& chapter, const QString& articleNumber)
 {
     db::StateGuard keep(article);
     article.setMasterSource(nullptr);
@@ -109,36 +109,36 @@ double articleCredit(db::TableObject& article, const QString& chapter, const QSt
                           .text());
     article.setFiltered(true);
     if (article.IsEmpty())
-        return 0;
+        return {};
     article.First();
-    return article.FieldByName(u"Total_G"_s)->AsFloat();
+    return article.FieldByName(u"Total_G"_s)->AsCurrency();
 }
 
-CreditCheck judgeCredit(double credit, double committed, double ownAmount, double amount)
+CreditCheck judgeCredit(text::Currency credit, text::Currency committed, text::Currency ownAmount,
+                        text::Currency amount)
 {
     CreditCheck out;
     out.credit = credit;
     out.committed = committed;
     out.ownAmount = ownAmount;
     out.remaining = credit - committed + ownAmount;
-    const auto c = [](double x) { return text::Currency::fromDouble(x); };
-    out.accepted = c(credit) >= c(committed) - c(ownAmount) + c(amount);
+    out.accepted = credit >= committed - ownAmount + amount;
     return out;
 }
 
 CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, const QString& chapter,
-                        const QString& articleNumber, double amount, std::optional<qint64> changedKey)
+                        const QString& articleNumber, text::Currency amount, std::optional<qint64> changedKey)
 {
     if (isCreditExempt(chapter))
         return {};
-    const double committed = committedAmount(connection, chapter, articleNumber);
-    double own = 0;
+    const text::Currency committed = committedAmount(connection, chapter, articleNumber);
+    text::Currency own;
     if (changedKey) {
         db::TableReader stored(connection, kTable,
                                [key = *changedKey](const db::TableReader& r) { return r.key() == key; });
         if (stored.next() && db::toText(stored.value(u"Chap"_s)) == chapter &&
             db::toText(stored.value(u"Art"_s)) == articleNumber)
-            own = db::toDouble(stored.value(u"Montant"_s));
+            own = db::toCurrency(stored.value(u"Montant"_s));
     }
     return judgeCredit(articleCredit(article, chapter, articleNumber), committed, own, amount);
 }
@@ -155,18 +155,18 @@ OrderTexts currentOrder(db::TableObject& mondat)
     const auto text = [&mondat](const char16_t* name) {
         return mondat.FieldByName(QString::fromUtf16(name))->AsString();
     };
-    const auto number = [&mondat](const char16_t* name) {
-        return mondat.FieldByName(QString::fromUtf16(name))->AsFloat();
+    const auto amount = [&mondat](const char16_t* name) {
+        return text::formatCurrency(u"#0.00"_s, mondat.FieldByName(QString::fromUtf16(name))->AsCurrency());
     };
     const db::Value n = mondat.FieldByName(u"N°"_s)->value();
     t.number = db::isNull(n) ? QString() : QString::number(db::toInteger(n));
     t.chapter = text(u"Chap");
     t.article = text(u"Art");
     t.object = text(u"Obj");
-    t.amount = text::formatFloat(u"#0.00"_s, number(u"Montant"));
-    t.withheld = text::formatFloat(u"#0.00"_s, number(u"Montant_R"));
+    t.amount = amount(u"Montant");
+    t.withheld = amount(u"Montant_R");
     t.documents = text(u"Doc");
-    t.count = text::formatFloat(u"#0"_s, number(u"Tot_doc"));
+    t.count = QString::number(mondat.FieldByName(u"Tot_doc"_s)->AsInteger());
     t.cheque = text(u"Num_Cheq");
     t.date = db::toDateTime(mondat.FieldByName(u"Date_Cheq"_s)->value()).date();
     t.mode = text(u"Op");
@@ -178,8 +178,8 @@ OrderValues parseOrder(const OrderTexts& texts)
 {
     OrderValues v;
     v.number = text::strToInt(texts.number);
-    v.amount = text::strToFloat(texts.amount);
-    v.withheld = text::strToFloat(texts.withheld);
+    v.amount = text::strToMoney(texts.amount);
+    v.withheld = text::strToMoney(texts.withheld);
     v.count = text::strToInt(texts.count);
     return v;
 }
@@ -193,9 +193,10 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues&
     set(u"Chap", t.chapter);
     set(u"Art", t.article);
     set(u"Obj", t.object);
-    mondat.FieldByName(u"Montant"_s)->setAsFloat(v.amount);
-    mondat.FieldByName(u"Montant_R"_s)->setAsFloat(v.withheld);
-    mondat.FieldByName(u"Montant_F"_s)->setAsFloat(v.amount - v.withheld);
+    // Double columns: each amount stored as its dinars and centimes.
+    mondat.FieldByName(u"Montant"_s)->setAsCurrency(v.amount);
+    mondat.FieldByName(u"Montant_R"_s)->setAsCurrency(v.withheld);
+    mondat.FieldByName(u"Montant_F"_s)->setAsCurrency(v.amount - v.withheld);
     set(u"Doc", t.documents);
     mondat.FieldByName(u"Tot_doc"_s)->setAsInteger(v.count);
     set(u"Num_Cheq", t.cheque);
@@ -208,7 +209,7 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues&
 ExpenseEntry expenseOf(const OrderTexts& order)
 {
     ExpenseEntry e;
-    e.amount = text::floatToStr(text::strToFloat(order.amount) - text::strToFloat(order.withheld));
+    e.amount = text::currToStr(text::strToMoney(order.amount) - text::strToMoney(order.withheld));
     e.cheque = order.cheque;
     e.date = order.date;
     e.type = order.mode;

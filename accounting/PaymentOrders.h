@@ -6,6 +6,8 @@
 // the spent amounts from them).
 #include "accounting/Situation.h"
 
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -25,7 +27,7 @@ QString noOrderMarkedMessage();   // "يجب عليك تحديد الحوالة 
 QString deleteQuestion();         // "أتريد حذف الحوالة؟"
 QString chooseListFirstMessage(); // model 1 chosen while a marking box is ticked
 // " لا يمكنك تسديد هذه النفقة ، لأن الإعتماد المتبقي هو " + remaining "#,##0.00" + " دج"
-QString creditNotice(double remaining);
+QString creditNotice(text::Currency remaining);
 
 // --- lists of the window -------------------------------------------------------------------------
 // The chapter list is names::expenseChapters().
@@ -40,39 +42,39 @@ bool numberUsed(db::Connection& connection, qint64 number);
 // One order's charge on a budget article.
 struct ArticleCharge
 {
-    QString chapter;   // Chap, the article's Code
-    QString article;   // Art, the article's N°_art
-    double amount = 0; // Montant, the gross amount
+    QString chapter;       // Chap, the article's Code
+    QString article;       // Art, the article's N°_art
+    text::Currency amount; // Montant, the gross amount
 };
 // Every order of the table, in stored order, whatever the orders' table object shows.
 std::vector<ArticleCharge> articleCharges(db::Connection& connection);
 
 // The off-budget chapters 511 to 513 draw on no credit.
 bool isCreditExempt(const QString& chapter);
-// Sum of Montant over every order of the table with that chapter and article (exact texts),
-// summed as the window's hidden edit holds it.
-double committedAmount(db::Connection& connection, const QString& chapter, const QString& article);
+// Sum of Montant over every order of the table with that chapter and article (exact texts), in
+// dinars and centimes.
+text::Currency committedAmount(db::Connection& connection, const QString& chapter, const QString& article);
 // Total_G of the article whose Code and N°_art are these texts; 0 when there is none. The
 // article table object is unlinked and filtered meanwhile, and given back its filter, link and
 // order on every exit path.
-double articleCredit(db::TableObject& article, const QString& chapter, const QString& article_);
+text::Currency articleCredit(db::TableObject& article, const QString& chapter, const QString& article_);
 
 struct CreditCheck
 {
-    double credit = 0;
-    double committed = 0; // the article's orders, the changed one included
-    double ownAmount = 0; // the changed order's stored amount, when it is on the same article
-    double remaining = 0; // credit − committed + ownAmount
+    text::Currency credit;
+    text::Currency committed; // the article's orders, the changed one included
+    text::Currency ownAmount; // the changed order's stored amount, when it is on the same article
+    text::Currency remaining; // credit − committed + ownAmount
     bool accepted = true;
 };
-// Accepted when credit >= committed − ownAmount + amount (equality accepted; compared to the
-// ten-thousandth, so sums of decimal amounts do not refuse by a rounding hair).
-CreditCheck judgeCredit(double credit, double committed, double ownAmount, double amount);
+// Accepted when credit >= committed − ownAmount + amount (equality accepted), exactly.
+CreditCheck judgeCredit(text::Currency credit, text::Currency committed, text::Currency ownAmount,
+                        text::Currency amount);
 // The whole check of an amount typed for an order of that chapter and article: the credit, the
 // committed amount taken now, and when an order is being changed (its key N°_id) its stored
 // amount if its stored chapter and article are these. An exempt chapter is always accepted.
 CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, const QString& chapter,
-                        const QString& articleNumber, double amount, std::optional<qint64> changedKey);
+                        const QString& articleNumber, text::Currency amount, std::optional<qint64> changedKey);
 
 // --- an order's fields --------------------------------------------------------------------------
 // The texts of the window's order fields.
@@ -97,19 +99,21 @@ OrderTexts currentOrder(db::TableObject& mondat);
 struct OrderValues
 {
     qint64 number = 0;
-    double amount = 0;
-    double withheld = 0;
+    text::Currency amount;
+    text::Currency withheld;
     qint64 count = 0;
 };
-// Reads the four numbers (regional settings); throws text::ConversionError with its text.
+// Reads the four numbers (regional settings), the two amounts in dinars and centimes: a text
+// that is not a number throws text::ConversionError, an amount with a third decimal the money
+// boxes' refusal (text::strToMoney).
 OrderValues parseOrder(const OrderTexts& texts);
 // Writes every column of the current row (in Edit or Insert) from the fields: Montant_F is
 // Montant − Montant_R, check false. Post is the caller's.
 void writeOrder(db::TableObject& mondat, const OrderTexts& texts, const OrderValues& values);
 
 // --- the send into the situation window's expense entry ----------------------------------------
-// Gross minus withheld as the shortest decimal text; payee "أمين الخزينة". Throws
-// text::ConversionError when an amount is not a number.
+// Gross minus withheld as the shortest decimal text; payee "أمين الخزينة". Throws as
+// parseOrder does when an amount cannot be read.
 ExpenseEntry expenseOf(const OrderTexts& order);
 
 // --- marked orders -------------------------------------------------------------------------------

@@ -29,12 +29,12 @@ RevenueSums revenueSums(db::TableObject& recette)
     while (rows.next()) {
         const auto it = slot.constFind(db::toText(rows.value(chapter)));
         if (it != slot.constEnd())
-            sums[size_t(*it)] += db::toDouble(rows.value(amount));
+            sums[size_t(*it)] += db::toCurrency(rows.value(amount));
     }
     return sums;
 }
 
-double chapterRealized(const RevenueSums& s, int chapter)
+text::Currency chapterRealized(const RevenueSums& s, int chapter)
 {
     switch (chapter) {
     case 1:
@@ -53,7 +53,7 @@ double chapterRealized(const RevenueSums& s, int chapter)
     case 11:
         return s[size_t(chapter + 4)];
     default:
-        return 0;
+        return {};
     }
 }
 
@@ -91,14 +91,14 @@ private:
     coredata::TDataModule1& dm;
 };
 
-void writeRows(db::TableObject& table, int lastNumber, const std::function<double(int)>& value)
+void writeRows(db::TableObject& table, int lastNumber, const std::function<text::Currency(int)>& value)
 {
     try {
         for (table.First(); !table.Eof(); table.Next()) {
             table.Edit();
             const int number = table.FieldByName(u"N°"_s)->AsInteger();
             if (number >= 1 && number <= lastNumber)
-                table.FieldByName(u"Recett_Real"_s)->setAsFloat(value(number));
+                table.FieldByName(u"Recett_Real"_s)->setAsCurrency(value(number));
             table.Post();
         }
     } catch (...) {

@@ -2,6 +2,8 @@
 // The year's receipts carried into the revenue budget: the realized revenue Recett_Real of the
 // sixteen revenue articles and of the eleven revenue chapters, from the receipts of each
 // budget revenue label.
+#include "platform/text/Currency.h"
+
 #include <array>
 
 namespace db {
@@ -13,14 +15,15 @@ class TDataModule1;
 
 namespace accounting {
 
-using RevenueSums = std::array<double, 16>;
+using RevenueSums = std::array<text::Currency, 16>;
 
 // Sums of the rows that the table shows, by label, in the order of the revenue articles N° 1
-// to 16. Every account type counts; off-budget, transfer and unknown labels count nowhere.
+// to 16, exact in dinars and centimes. Every account type counts; off-budget, transfer and unknown
+// labels count nowhere.
 RevenueSums revenueSums(db::TableObject& recette);
 // The realized revenue of revenue chapter N° 1 to 11 (chapter 1: the four labels 01-xx,
 // chapter 7: the three labels 07-x).
-double chapterRealized(const RevenueSums& sums, int chapter);
+text::Currency chapterRealized(const RevenueSums& sums, int chapter);
 
 // Writes the sums of what Recette shows into article_recette (rows N° 1 to 16) and
 // chap_recette (rows N° 1 to 11), every other row unchanged, in one transaction. The article

@@ -8,26 +8,9 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 
-#include <charconv>
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace accounting {
-
-double addStep(double running, double amount)
-{
-    // floatToStr's 15 significant digits, read back; without the text, as the balances walk
-    // every operation of the year at each activation.
-    const double sum = running + amount;
-    if (!std::isfinite(sum))
-        return sum;
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::scientific, 14).ptr;
-    double out = 0;
-    std::from_chars(buf, end, out);
-    return out;
-}
 
 void applySituationDateFilter(db::TableObject& recette, db::TableObject& depense, const QDate& date)
 {
@@ -43,22 +26,22 @@ void applySituationDateFilter(db::TableObject& recette, db::TableObject& depense
 namespace {
 
 // Adds (sign +1) or subtracts the amounts of the shown rows of one account type.
-double walkType(db::TableObject& table, const QString& type, int sign, double running)
+text::Currency walkType(db::TableObject& table, const QString& type, int sign, text::Currency running)
 {
     db::ViewReader rows(table);
     const int amount = rows.fieldIndex(u"Montant"_s);
     const int kind = rows.fieldIndex(u"Type_Op"_s);
     while (rows.next())
         if (db::toText(rows.value(kind)) == type)
-            running = addStep(running, sign * db::toDouble(rows.value(amount)));
+            running += sign > 0 ? db::toCurrency(rows.value(amount)) : -db::toCurrency(rows.value(amount));
     return running;
 }
 
-double opening(db::TableObject& solde, const QString& column)
+text::Currency opening(db::TableObject& solde, const QString& column)
 {
     if (!solde.Active() || solde.viewCount() == 0)
-        return 0;
-    return solde.FieldByName(column)->AsFloat();
+        return {};
+    return solde.FieldByName(column)->AsCurrency();
 }
 
 } // namespace
@@ -75,15 +58,15 @@ Balances computeBalances(db::TableObject& recette, db::TableObject& depense, db:
     return out;
 }
 
-QString balanceText(double value)
+QString balanceText(text::Currency value)
 {
-    return text::formatFloat(u"#0.00"_s, value);
+    return text::formatCurrency(u"#0.00"_s, value);
 }
 
 SituationSums computeSituationSums(db::TableObject& recette, db::TableObject& depense)
 {
     SituationSums out;
-    const auto walk = [](db::TableObject& table, double& budget, double& offBudget) {
+    const auto walk = [](db::TableObject& table, text::Currency& budget, text::Currency& offBudget) {
         db::ViewReader rows(table);
         const int amount = rows.fieldIndex(u"Montant"_s);
         const int chapter = rows.fieldIndex(u"Chapit"_s);
@@ -91,8 +74,7 @@ SituationSums computeSituationSums(db::TableObject& recette, db::TableObject& de
             const QString label = db::toText(rows.value(chapter));
             if (label == names::transfer())
                 continue;
-            double& sum = names::offBudgetIndex(label) >= 0 ? offBudget : budget;
-            sum = addStep(sum, db::toDouble(rows.value(amount)));
+            (names::offBudgetIndex(label) >= 0 ? offBudget : budget) += db::toCurrency(rows.value(amount));
         }
     };
     walk(recette, out.budgetRevenue, out.offBudgetRevenue);
@@ -112,10 +94,10 @@ bool isComplete(const ExpenseEntry& e)
 
 void appendRevenue(db::TableObject& recette, const RevenueEntry& e)
 {
-    const double amount = text::strToFloat(e.amount);
+    const text::Currency amount = text::strToMoney(e.amount);
     recette.Append();
     try {
-        recette.FieldByName(u"Montant"_s)->setAsFloat(amount);
+        recette.FieldByName(u"Montant"_s)->setAsCurrency(amount);
         recette.FieldByName(u"N°_Quit"_s)->setAsString(e.receipt);
         recette.FieldByName(u"Date_Quit"_s)->setAsDateTime(QDateTime(e.date, QTime(0, 0)));
         recette.FieldByName(u"Type_Op"_s)->setAsString(e.type);
@@ -130,12 +112,12 @@ void appendRevenue(db::TableObject& recette, const RevenueEntry& e)
 
 void appendExpense(db::TableObject& depense, const ExpenseEntry& e)
 {
-    const double amount = text::strToFloat(e.amount);
+    const text::Currency amount = text::strToMoney(e.amount);
     const qint64 order = text::strToInt(e.order.isEmpty() ? u"0"_s : e.order);
     depense.Append();
     try {
         depense.FieldByName(u"N°_Mond"_s)->setAsInteger(order);
-        depense.FieldByName(u"Montant"_s)->setAsFloat(amount);
+        depense.FieldByName(u"Montant"_s)->setAsCurrency(amount);
         depense.FieldByName(u"N°_Cheq"_s)->setAsString(e.cheque);
         depense.FieldByName(u"Date_Cheq"_s)->setAsDateTime(QDateTime(e.date, QTime(0, 0)));
         depense.FieldByName(u"Type_Op"_s)->setAsString(e.type);

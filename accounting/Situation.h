@@ -2,6 +2,8 @@
 // The financial situation at a date: the filter that keeps the operations dated on or before
 // it, the treasury and cash balances, the four situation sums, and the checked appending of a
 // revenue or an expense. Everything reads the rows that the table objects show at the moment.
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
 
@@ -11,36 +13,33 @@ class TableObject;
 
 namespace accounting {
 
-// One step of a running sum kept in an edit box: the sum passes through its shortest decimal
-// text (15 significant digits) and is read back.
-double addStep(double running, double amount);
-
 // Recette to "[Date_Quit] <= date" and Dépense to "[Date_Cheq] <= date", compared on the date
 // part, switched on.
 void applySituationDateFilter(db::TableObject& recette, db::TableObject& depense, const QDate& date);
 
 struct Balances
 {
-    double treasury = 0;
-    double cash = 0;
+    text::Currency treasury;
+    text::Currency cash;
 };
 
 // CCT_31_12 and ESP_31_12 of the shown balance row (0 when there is none or they are empty),
 // plus the receipts and minus the payments of each account type. Internal operations move
-// neither; the two rows of a transfer move both.
+// neither; the two rows of a transfer move both. Summed in dinars and centimes (each stored
+// amount to the ten-thousandth).
 Balances computeBalances(db::TableObject& recette, db::TableObject& depense, db::TableObject& solde);
 // "#0.00", as the balance boxes show a balance.
-QString balanceText(double value);
+QString balanceText(text::Currency value);
 
 struct SituationSums
 {
-    double budgetRevenue = 0;    // Edit2
-    double budgetExpense = 0;    // Edit3
-    double offBudgetRevenue = 0; // Edit4
-    double offBudgetExpense = 0; // Edit5
+    text::Currency budgetRevenue;    // Edit2
+    text::Currency budgetExpense;    // Edit3
+    text::Currency offBudgetRevenue; // Edit4
+    text::Currency offBudgetExpense; // Edit5
 };
 
-// Every account type counts; transfers count nowhere. Unrounded.
+// Every account type counts; transfers count nowhere. Exact sums of the stored amounts.
 SituationSums computeSituationSums(db::TableObject& recette, db::TableObject& depense);
 
 struct RevenueEntry
@@ -67,8 +66,9 @@ struct ExpenseEntry
 // Amount, account type and chapter are given.
 bool isComplete(const RevenueEntry& entry);
 bool isComplete(const ExpenseEntry& entry);
-// Reads every typed number first (text::ConversionError: nothing begun), then appends and
-// posts the row; the insertion defaults leave Notif false.
+// Reads every typed number first (nothing begun: text::ConversionError for a text that is not a
+// number, the money boxes' refusal for an amount with a third decimal, text::strToMoney), then
+// appends and posts the row; the insertion defaults leave Notif false.
 void appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
 void appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
 

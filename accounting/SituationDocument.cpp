@@ -21,6 +21,12 @@ QString textOf(const ObjectTexts& texts, const QString& name)
     return QString();
 }
 
+QString figureText(text::Currency amount)
+{
+    // The text form of a figure in dinars and centimes, no sum in it.
+    return text::formatNumber(u"%2.2n"_s, amount.toDouble());
+}
+
 QString yearEndText(const QDate& date)
 {
     return QString::number(date.year() - 1) + u"-12-31"_s;
@@ -49,7 +55,7 @@ QHash<QString, int> expenseChapterSlots()
 }
 
 template <size_t N>
-void sumByChapter(db::TableObject& table, const QHash<QString, int>& slots, std::array<double, N>& sums)
+void sumByChapter(db::TableObject& table, const QHash<QString, int>& slots, std::array<text::Currency, N>& sums)
 {
     db::ViewReader rows(table);
     const int amount = rows.fieldIndex(u"Montant"_s);
@@ -57,24 +63,24 @@ void sumByChapter(db::TableObject& table, const QHash<QString, int>& slots, std:
     while (rows.next()) {
         const auto it = slots.constFind(db::toText(rows.value(chapter)));
         if (it != slots.constEnd())
-            sums[size_t(*it)] += db::toDouble(rows.value(amount));
+            sums[size_t(*it)] += db::toCurrency(rows.value(amount));
     }
 }
 
-QString amount(double x)
+QString amount(text::Currency x)
 {
-    return text::formatFloat(u"#,##0.00"_s, x);
+    return text::formatCurrency(u"#,##0.00"_s, x);
 }
 
 // A chapter cell shows its sum only when it is above zero.
-QString chapterCell(double x)
+QString chapterCell(text::Currency x)
 {
-    return x > 0 ? amount(x) : QString();
+    return x > text::Currency() ? amount(x) : QString();
 }
 
-template <size_t N> double sumRange(const std::array<double, N>& a, size_t from, size_t to)
+template <size_t N> text::Currency sumRange(const std::array<text::Currency, N>& a, size_t from, size_t to)
 {
-    double s = 0;
+    text::Currency s;
     for (size_t i = from; i < to; ++i)
         s += a[i];
     return s;
@@ -92,10 +98,10 @@ ChapterSums chapterSums(db::TableObject& recette, db::TableObject& depense)
 
 ObjectTexts situationTexts(const SituationFigures& f)
 {
-    const double e2 = text::strToFloat(f.e2), e3 = text::strToFloat(f.e3);
-    const double e4 = text::strToFloat(f.e4), e5 = text::strToFloat(f.e5);
-    const double e13 = text::strToFloat(f.e13), e14 = text::strToFloat(f.e14);
-    const double h = f.carriedOffBudget[0] + f.carriedOffBudget[1] + f.carriedOffBudget[2];
+    const text::Currency e2 = text::strToCurr(f.e2), e3 = text::strToCurr(f.e3);
+    const text::Currency e4 = text::strToCurr(f.e4), e5 = text::strToCurr(f.e5);
+    const text::Currency e13 = text::strToCurr(f.e13), e14 = text::strToCurr(f.e14);
+    const text::Currency h = f.carriedOffBudget[0] + f.carriedOffBudget[1] + f.carriedOffBudget[2];
     const QString yearEnd = yearEndText(f.date);
     const QString day = text::formatDate(u"yyyy-mm-dd"_s, f.date);
     const QString issue = text::issueLine(f.commune, f.date);

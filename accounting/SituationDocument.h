@@ -2,6 +2,8 @@
 // The code-filled texts of the first three pages of the financial situation document (the
 // cash-box situation, the details by chapter, the accounting situation), as a function of the
 // situation window's figures, the operations' chapter sums and the institution row.
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -18,6 +20,8 @@ namespace accounting {
 using ObjectTexts = std::vector<std::pair<QString, QString>>;
 // The text of an object of the list; empty when it is not there.
 QString textOf(const ObjectTexts& texts, const QString& name);
+// An amount as the code-filled cells of the documents print it, "%2.2n" ("1,234.50").
+QString figureText(text::Currency amount);
 
 // Sums of the operations by chapter. Revenue groups in the order: 01 (the four labels 01-xx),
 // 02 ... 06, 07-1, 07-2, 07-3, 08-1, 09, 10, 11, 511, 512, 513. Expenditure chapters in the
@@ -25,8 +29,8 @@ QString textOf(const ObjectTexts& texts, const QString& name);
 // 511, 512, 513. Transfers and unknown labels are in no sum.
 struct ChapterSums
 {
-    std::array<double, 16> revenue{};
-    std::array<double, 23> expense{};
+    std::array<text::Currency, 16> revenue{};
+    std::array<text::Currency, 23> expense{};
 };
 ChapterSums chapterSums(db::TableObject& recette, db::TableObject& depense);
 
@@ -36,12 +40,12 @@ struct SituationFigures
     // The situation window's texts: E2 to E5 (situation sums), E13 (cash), E14 (treasury).
     QString e2, e3, e4, e5, e13, e14;
     ChapterSums chapters;
-    std::array<double, 3> carriedOffBudget{}; // HSB_31_12_511, _512, _513
+    std::array<text::Currency, 3> carriedOffBudget{}; // HSB_31_12_511, _512, _513
     QString commune;
 };
 
-// Every code-filled object of pages 1 to 3. Reads the six texts first: a text that is not a
-// number throws text::ConversionError before anything is produced.
+// Every code-filled object of pages 1 to 3, in dinars and centimes. Reads the six texts first: a
+// text that is not a number throws text::ConversionError before anything is produced.
 ObjectTexts situationTexts(const SituationFigures& figures);
 
 // "yyyy-12-31" of the year before the situation date.

@@ -20,20 +20,20 @@ QStringList stateSubsidyLabels()
 
 namespace {
 
-QHash<QString, double> sumsByLabel(db::TableObject& table)
+QHash<QString, text::Currency> sumsByLabel(db::TableObject& table)
 {
-    QHash<QString, double> sums;
+    QHash<QString, text::Currency> sums;
     db::ViewReader rows(table);
     const int amount = rows.fieldIndex(u"Montant"_s);
     const int chapter = rows.fieldIndex(u"Chapit"_s);
     while (rows.next())
-        sums[db::toText(rows.value(chapter))] += db::toDouble(rows.value(amount));
+        sums[db::toText(rows.value(chapter))] += db::toCurrency(rows.value(amount));
     return sums;
 }
 
-double sumOf(const QHash<QString, double>& sums, const QStringList& labels)
+text::Currency sumOf(const QHash<QString, text::Currency>& sums, const QStringList& labels)
 {
-    double s = 0;
+    text::Currency s;
     for (const QString& label : labels)
         s += sums.value(label);
     return s;
@@ -49,13 +49,13 @@ QString transferCode(int chapter)
     return u"ف3-ب"_s + QString::number(chapter);
 }
 
-void addArticle(CreditLine& line, double initial, double added)
+void addArticle(CreditLine& line, text::Currency initial, text::Currency added)
 {
     line.initial += initial;
     line.added += added;
 }
 
-void finish(CreditLine& line, double expenditure)
+void finish(CreditLine& line, text::Currency expenditure)
 {
     line.available = line.initial + line.added;
     line.expenditure = expenditure;
@@ -68,8 +68,8 @@ TreasuryStatement treasuryStatement(db::TableObject& recette, db::TableObject& d
                                     db::TableObject& article, const StatementInputs& in)
 {
     TreasuryStatement s;
-    const QHash<QString, double> r = sumsByLabel(recette);
-    const QHash<QString, double> d = sumsByLabel(depense);
+    const QHash<QString, text::Currency> r = sumsByLabel(recette);
+    const QHash<QString, text::Currency> d = sumsByLabel(depense);
 
     s.stateSubsidies = sumOf(r, stateSubsidyLabels());
     s.localGrants = r.value(u"الباب 02"_s);
@@ -102,9 +102,9 @@ TreasuryStatement treasuryStatement(db::TableObject& recette, db::TableObject& d
     const int movedIn = rows.fieldIndex(u"Montant_sup"_s), movedOut = rows.fieldIndex(u"Montant_supr"_s);
     while (rows.next()) {
         const QString b = db::toText(rows.value(branch)), c = db::toText(rows.value(code));
-        const double initial = db::toDouble(rows.value(credit));
-        const double added = db::toDouble(rows.value(plus)) - db::toDouble(rows.value(minus)) +
-                             db::toDouble(rows.value(movedIn)) - db::toDouble(rows.value(movedOut));
+        const auto money = [&rows](int column) { return db::toCurrency(rows.value(column)); };
+        const text::Currency initial = money(credit);
+        const text::Currency added = money(plus) - money(minus) + money(movedIn) - money(movedOut);
         if (b == u"1"_s) {
             const QString n = db::toText(rows.value(chapter));
             for (int k = 1; k <= 16; ++k)
@@ -141,9 +141,9 @@ TreasuryStatement treasuryStatement(db::TableObject& recette, db::TableObject& d
 
 namespace {
 
-QString n(double x)
+QString n(text::Currency x)
 {
-    return text::formatNumber(u"%2.2n"_s, x);
+    return figureText(x);
 }
 
 void putLine(ObjectTexts& out, const QString& prefix, const CreditLine& line)
@@ -160,7 +160,7 @@ void putLine(ObjectTexts& out, const QString& prefix, const CreditLine& line)
 ObjectTexts statementTexts(const TreasuryStatement& s)
 {
     ObjectTexts out;
-    const auto put = [&out](const QString& name, double x) { out.emplace_back(name, n(x)); };
+    const auto put = [&out](const QString& name, text::Currency x) { out.emplace_back(name, n(x)); };
     // "الصفحة 1", by column number.
     put(u"P1Col02"_s, s.stateSubsidies);
     put(u"P1Col04"_s, s.localGrants);
@@ -190,10 +190,10 @@ ObjectTexts statementTexts(const TreasuryStatement& s)
     put(u"P5Treasury"_s, s.treasury);
     put(u"P5Total"_s, s.available);
     // "الصفحة 6".
-    double revenue = 0, expense = 0;
+    text::Currency revenue, expense;
     for (int i = 0; i < 3; ++i) {
         const QString account = QString::number(511 + i);
-        const double r = s.accountRevenue[size_t(i)], d = s.accountExpense[size_t(i)];
+        const text::Currency r = s.accountRevenue[size_t(i)], d = s.accountExpense[size_t(i)];
         put(u"P6Rev"_s + account, r);
         put(u"P6Exp"_s + account, d);
         put(u"P6Bal"_s + account, r - d);

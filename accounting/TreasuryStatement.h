@@ -16,28 +16,28 @@ namespace accounting {
 // One line of a credit page: the articles' credits beside the operations of their codes.
 struct CreditLine
 {
-    double initial = 0;     // Montant
-    double added = 0;       // Montant+ - Montant- + Montant_sup - Montant_supr
-    double available = 0;   // initial + added
-    double expenditure = 0; // operations of the line's codes
-    double balance = 0;     // available - expenditure
+    text::Currency initial;     // Montant
+    text::Currency added;       // Montant+ - Montant- + Montant_sup - Montant_supr
+    text::Currency available;   // initial + added
+    text::Currency expenditure; // operations of the line's codes
+    text::Currency balance;     // available - expenditure
 };
 
 struct TreasuryStatement
 {
     // "الصفحة 1", columns 2, 4, 5, 6, 7 (revenues), 9 and 11 (expenditures), 12 to 17.
-    double stateSubsidies = 0, localGrants = 0, ownRevenues = 0, gifts = 0, otherRevenues = 0;
-    double services = 0, transfers = 0, budgetBalance = 0;
-    double carried = 0, offBudgetRevenue = 0, offBudgetExpense = 0, offBudgetBalance = 0, total = 0;
+    text::Currency stateSubsidies, localGrants, ownRevenues, gifts, otherRevenues;
+    text::Currency services, transfers, budgetBalance;
+    text::Currency carried, offBudgetRevenue, offBudgetExpense, offBudgetBalance, total;
     // "الصفحة 2": section 1 chapters 1 to 16, section 2, section 3's single chapter, the total.
     std::array<CreditLine, 16> sectionOne{};
     CreditLine sectionTwo, sectionThreeSingle, servicesTotal;
     // "الصفحة 4": ف3-ب1, ف3-ب2 and their total.
     CreditLine schoolGrants, textbookOffice, transfersTotal;
     // "الصفحة 5".
-    double cash = 0, treasury = 0, available = 0;
+    text::Currency cash, treasury, available;
     // "الصفحة 6": accounts 511, 512, 513 of the year.
-    std::array<double, 3> accountRevenue{}, accountExpense{};
+    std::array<text::Currency, 3> accountRevenue{}, accountExpense{};
 };
 
 // The revenue labels gathered under "إعانات الدولة": the four labels of chapter 01 and 08-1.
@@ -45,12 +45,13 @@ QStringList stateSubsidyLabels();
 
 struct StatementInputs
 {
-    double cash = 0;                          // ESP of the account totals
-    double treasury = 0;                      // CCT of the account totals
-    std::array<double, 3> carriedOffBudget{}; // HSB_31_12_511 .. 513
+    text::Currency cash;                              // ESP of the account totals
+    text::Currency treasury;                          // CCT of the account totals
+    std::array<text::Currency, 3> carriedOffBudget{}; // HSB_31_12_511 .. 513
 };
 
-// Over the rows that the three tables show (the article table released from its chapter).
+// Over the rows that the three tables show (the article table released from its chapter), exact
+// sums in dinars and centimes.
 TreasuryStatement treasuryStatement(db::TableObject& recette, db::TableObject& depense,
                                     db::TableObject& article, const StatementInputs& inputs);
 

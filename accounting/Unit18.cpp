@@ -252,10 +252,10 @@ void TForm18::computeSituationSums()
     }
     ComputeTreasuryAndCashBalances();
     const accounting::SituationSums s = accounting::computeSituationSums(*dm.Recette, *dm.Depense);
-    Edit2->setText(text::floatToStr(s.budgetRevenue));
-    Edit3->setText(text::floatToStr(s.budgetExpense));
-    Edit4->setText(text::floatToStr(s.offBudgetRevenue));
-    Edit5->setText(text::floatToStr(s.offBudgetExpense));
+    Edit2->setText(text::currToStr(s.budgetRevenue));
+    Edit3->setText(text::currToStr(s.budgetExpense));
+    Edit4->setText(text::currToStr(s.offBudgetRevenue));
+    Edit5->setText(text::currToStr(s.offBudgetExpense));
     if (!RadioButton1->isChecked()) {
         const QSignalBlocker quiet(RadioButton1);
         RadioButton1->setChecked(true);

@@ -23,13 +23,19 @@ void fill(report::Report& report, const accounting::ObjectTexts& texts)
         report.setText(name, text);
 }
 
-std::array<double, 3> carriedOffBudget(db::TableObject& solde)
+std::array<text::Currency, 3> carriedOffBudget(db::TableObject& solde)
 {
-    std::array<double, 3> h{};
+    std::array<text::Currency, 3> h{};
     if (solde.Active() && solde.viewCount() > 0)
         for (int i = 0; i < 3; ++i)
-            h[size_t(i)] = solde.FieldByName(u"HSB_31_12_51"_s + QString::number(i + 1))->AsFloat();
+            h[size_t(i)] = solde.FieldByName(u"HSB_31_12_51"_s + QString::number(i + 1))->AsCurrency();
     return h;
+}
+
+// The account totals of the data module are kept as numbers: in dinars and centimes here.
+text::Currency money(double total)
+{
+    return text::Currency::fromDouble(total);
 }
 
 // The expenditure articles released from their chapter, with no filter, while the document is
@@ -97,8 +103,8 @@ void TForm18::BitBtn5Click()
     ArticlesReleased released(dm);
     const coredata::AccountTotals totals = dm.accountTotals();
     accounting::StatementInputs in;
-    in.cash = totals.ESP;
-    in.treasury = totals.CCT;
+    in.cash = money(totals.ESP);
+    in.treasury = money(totals.CCT);
     in.carriedOffBudget = f.carriedOffBudget;
     const accounting::TreasuryStatement statement =
         accounting::treasuryStatement(*dm.Recette, *dm.Depense, *dm.article, in);
@@ -123,10 +129,10 @@ void TForm18::RadioButton5Click()
     depense.setIndexFieldNames(u"N°_Mond"_s);
     depense.EnableControls();
 
-    const std::array<double, 3> h = carriedOffBudget(*dm.Solde_31_12);
+    const std::array<text::Currency, 3> h = carriedOffBudget(*dm.Solde_31_12);
     const coredata::AccountTotals totals = dm.accountTotals();
     const accounting::DailyCash day = accounting::dailyCash(*dm.Recette, depense, situationDate(),
-                                                            h[0] + h[1] + h[2], totals.ESP, totals.CCT);
+                                                            h[0] + h[1] + h[2], money(totals.ESP), money(totals.CCT));
     frxReport2.resetCodeFilled();
     fill(frxReport2, accounting::dailyCashTexts(day));
     frxReport2.setVisible(u"Remark"_s, day.hasTransfer);

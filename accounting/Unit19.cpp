@@ -79,7 +79,7 @@ void TForm19::BitBtn4Click()
             const QString figures = text::formatCurrency(u"#,##0.00"_s, amount);
             for (const char16_t* memo : {u"Memo37", u"Memo38", u"Memo39", u"Memo40", u"Memo41", u"Memo42"})
                 frxReport1.setText(QString::fromUtf16(memo), figures);
-            const QString words = accounting::depositAmountInWords(amount.toDouble());
+            const QString words = accounting::depositAmountInWords(amount);
             frxReport1.setText(u"Memo43"_s, words);
             frxReport1.setText(u"Memo44"_s, words);
             frxReport1.setText(u"Memo46"_s, source);

@@ -400,8 +400,8 @@ bool TForm28::creditRefused()
     TDataModule1& dm = *DataModule1;
     const orders::CreditCheck c =
         orders::checkCredit(*dm.ADOconnection1, *dm.article, chapter, ComboBox2->currentText(),
-                            text::strToFloat(Edit6->text()), OrderEditMode ? editKey : std::nullopt);
-    Edit4->setText(text::floatToStr(c.committed));
+                            ui::moneyOf(Edit6), OrderEditMode ? editKey : std::nullopt);
+    Edit4->setText(text::currToStr(c.committed));
     if (c.accepted)
         return false;
     ui::showMessage(orders::creditNotice(c.remaining));

@@ -26,9 +26,9 @@ using coredata::Modes;
 
 namespace {
 
-double amountOf(db::TableObject& t, const QString& field)
+text::Currency amountOf(db::TableObject& t, const QString& field)
 {
-    return t.FieldByName(field)->AsFloat();
+    return t.FieldByName(field)->AsCurrency();
 }
 
 QString institution(const QString& field)
@@ -44,8 +44,8 @@ void TForm28::bindReports()
     // Each page carries the order the band prints: the report walks the orders themselves.
     frxReport1.onBeforePrint(u"MasterData1"_s, [this] {
         db::TableObject& t = *DataModule1->Mondat;
-        const double gross = amountOf(t, u"Montant"_s);
-        const double withheld = amountOf(t, u"Montant_R"_s);
+        const text::Currency gross = amountOf(t, u"Montant"_s);
+        const text::Currency withheld = amountOf(t, u"Montant_R"_s);
         frxReport1.setText(u"Memo245"_s, text::AmountInArabicWords(gross));
         const orders::ModeAmounts m =
             orders::amountsByMode(t.FieldByName(u"Op"_s)->AsString(), gross, withheld);
@@ -64,11 +64,11 @@ void TForm28::bindReports()
     const auto requestStart = [this](report::Report& report, bool model2) {
         DataModule1->Fourn->RefreshCalcFields();
         Edit3->setText(u"0"_s);
-        const double total = orders::requestTotal(*DataModule1->Mondat);
-        Edit3->setText(text::formatFloat(u"#0.00"_s, total));
+        const text::Currency total = orders::requestTotal(*DataModule1->Mondat);
+        Edit3->setText(text::formatCurrency(u"#0.00"_s, total));
         report.setText(u"Memo99"_s, u"أوقف هذا الكشف عند مبلغ إجمالي قدره : "_s + text::AmountInArabicWords(total));
         if (model2)
-            report.setText(u"Memo16"_s, u" بمبلغ قدره : "_s + text::formatFloat(u"#,##0.00"_s, total) +
+            report.setText(u"Memo16"_s, u" بمبلغ قدره : "_s + text::formatCurrency(u"#,##0.00"_s, total) +
                                             u" دج  لفائدة المجموعة الدائنة في الجدول أدناه  "_s);
     };
     frxReport2.onStart([this, requestStart] { requestStart(frxReport2, false); });

@@ -24,7 +24,7 @@ QString closingQuestion()
     return u" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات "_s;
 }
 
-double closingCash(double /*formerCash*/, double cashReceipts, double cashPayments)
+Currency closingCash(Currency /*formerCash*/, Currency cashReceipts, Currency cashPayments)
 {
     return cashReceipts - cashPayments;
 }
@@ -39,9 +39,9 @@ QString q(const QString& identifier)
 // The year's movements, summed over whole tables in stored order.
 struct YearTotals
 {
-    double cashReceipts = 0, cashPayments = 0;
-    double budgetReceipts = 0, budgetPayments = 0;
-    std::array<double, 3> offReceipts{}, offPayments{};
+    Currency cashReceipts, cashPayments;
+    Currency budgetReceipts, budgetPayments;
+    std::array<Currency, 3> offReceipts{}, offPayments{};
 };
 
 struct CarriedItem
@@ -57,7 +57,7 @@ void sumOperations(db::Connection& conn, const QString& table, bool receipts, Ye
 {
     db::TableReader rows(conn, table);
     while (rows.next()) {
-        const double amount = db::toDouble(rows.value(u"Montant"_s));
+        const Currency amount = db::toCurrency(rows.value(u"Montant"_s));
         const QString type = db::toText(rows.value(u"Type_Op"_s));
         const QString chapter = db::toText(rows.value(u"Chapit"_s));
         if (type == names::cash())
@@ -73,7 +73,7 @@ void sumOperations(db::Connection& conn, const QString& table, bool receipts, Ye
         if (receipts) {
             CarriedItem item;
             item.receiptNumber = db::toText(rows.value(u"N°_Quit"_s));
-            item.receipt = Currency::fromDouble(amount);
+            item.receipt = amount;
             item.name = db::toText(rows.value(u"Nom"_s));
             item.date = db::toDateTime(rows.value(u"Date_Quit"_s));
             carried.push_back(std::move(item));
@@ -83,12 +83,12 @@ void sumOperations(db::Connection& conn, const QString& table, bool receipts, Ye
         const auto found = byCheque.constFind(cheque);
         if (found != byCheque.constEnd()) {
             CarriedItem& item = carried[*found];
-            item.payment = Currency::fromDouble(item.payment.toDouble() + amount);
+            item.payment += amount;
             continue;
         }
         CarriedItem item;
         item.cheque = cheque;
-        item.payment = Currency::fromDouble(amount);
+        item.payment = amount;
         item.name = db::toText(rows.value(u"Nom"_s));
         item.date = db::toDateTime(rows.value(u"Date_Cheq"_s));
         byCheque.insert(cheque, carried.size());
@@ -101,20 +101,19 @@ void writeBalances(db::Connection& conn, const QString& table, const YearTotals&
     // The one balance row, the first in stored order; a new one when there is none.
     db::TableReader row(conn, table);
     const bool exists = row.next();
-    std::array<double, 3> former{};
-    double formerCash = 0;
+    std::array<Currency, 3> former{};
+    Currency formerCash;
     if (exists) {
         for (int i = 0; i < 3; ++i)
-            former[size_t(i)] = db::toDouble(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
-        formerCash = db::toDouble(row.value(u"ESP_31_12"_s));
+            former[size_t(i)] = db::toCurrency(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
+        formerCash = db::toCurrency(row.value(u"ESP_31_12"_s));
     }
     std::array<Currency, 3> offBudget;
     for (size_t i = 0; i < 3; ++i)
-        offBudget[i] = Currency::fromDouble(former[i] + t.offReceipts[i] - t.offPayments[i]);
-    const Currency cash = Currency::fromDouble(closingCash(formerCash, t.cashReceipts, t.cashPayments));
-    const Currency treasury = Currency::fromDouble((offBudget[0].toDouble() + offBudget[1].toDouble()) +
-                                                   offBudget[2].toDouble() - cash.toDouble());
-    const Currency surplus = Currency::fromDouble(t.budgetReceipts - t.budgetPayments);
+        offBudget[i] = former[i] + t.offReceipts[i] - t.offPayments[i];
+    const Currency cash = closingCash(formerCash, t.cashReceipts, t.cashPayments);
+    const Currency treasury = offBudget[0] + offBudget[1] + offBudget[2] - cash;
+    const Currency surplus = t.budgetReceipts - t.budgetPayments;
 
     const QStringList columns = {u"HSB_31_12_511"_s, u"HSB_31_12_512"_s, u"HSB_31_12_513"_s,
                                  u"ESP_31_12"_s,     u"CCT_31_12"_s,     u"Recet_31_12"_s};

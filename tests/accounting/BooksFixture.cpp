@@ -7,6 +7,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 #include "tests/common/ProgramFolder.h"
 
 #include <QTest>
@@ -107,6 +108,21 @@ qint64 Books::revenue(const Operation& op)
     const qint64 id = module->ADOconnection1->lastInsertRowId();
     reopen();
     return id;
+}
+
+void Books::revenues(const QList<Operation>& ops)
+{
+    db::Transaction tx(*module->ADOconnection1);
+    db::Statement st(*module->ADOconnection1,
+                     insertSql(u"Recette"_s, {u"Montant"_s, u"Date_Quit"_s, u"Type_Op"_s, u"Nom"_s, u"Chapit"_s,
+                                              u"Notif"_s, u"N°_Quit"_s}));
+    for (const Operation& op : ops) {
+        st.bindAll({op.amount, at(op.date), op.type, op.name, op.chapter, op.cleared, op.number});
+        st.exec();
+        st.reset();
+    }
+    tx.commit();
+    reopen();
 }
 
 qint64 Books::expense(const Operation& op)

@@ -12,7 +12,8 @@ class TstSituation : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void runningSumPassesThroughText();
+    void sumsInDinarsAndCentimes_data();
+    void sumsInDinarsAndCentimes();
     void balancesAndSums_data();
     void balancesAndSums();
     void filterComparesTheDatePart();
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void statementArticleLines();
     void dailyCash();
     void offBudgetSummaryItems();
+    void figuresInDinarsAndCentimes_data();
+    void figuresInDinarsAndCentimes();
 };
 
 class TstCashDesk : public QObject

@@ -84,7 +84,7 @@ void TstCashDesk::depositWords()
     QFETCH(double, amount);
     QFETCH(QString, words);
     QFETCH(QList<int>, runs);
-    const QString got = accounting::depositAmountInWords(amount);
+    const QString got = accounting::depositAmountInWords(text::Currency::fromDouble(amount));
     QCOMPARE(got, words);
     QCOMPARE(blankRuns(got), runs);
 }
@@ -96,8 +96,8 @@ void TstCashDesk::depositWordsOverManyAmounts()
     for (int i = 0; i < 5000; ++i) {
         const qint64 dinars = i < 1000 ? i * 1001 : qint64(random.bounded(2000000000));
         const int cents = int(random.bounded(100));
-        const QString whole = accounting::depositAmountInWords(double(dinars));
-        const QString withCents = accounting::depositAmountInWords(double(dinars) + cents / 100.0);
+        const QString whole = accounting::depositAmountInWords(text::Currency::fromUnits(dinars));
+        const QString withCents = accounting::depositAmountInWords(text::Currency::fromRaw(dinars * 10000 + cents * 100));
         const QString part = whole.left(whole.indexOf(dinar) + dinar.size());
         QVERIFY2(withCents.startsWith(part), qPrintable(withCents));
         QVERIFY2(withCents.endsWith(u" سنتيم"_s), qPrintable(withCents));
@@ -111,11 +111,14 @@ void TstCashDesk::depositWordsOverManyAmounts()
 
 void TstCashDesk::lineAmountsAndTotal()
 {
-    QCOMPARE(accounting::lineAmount(u"3"_s, 0.05), u"0.15"_s);
-    QCOMPARE(accounting::lineAmount(u"7"_s, 2000), u"14000.00"_s);
-    QCOMPARE(accounting::lineAmount(u"0"_s, 500), u"0.00"_s);
+    const auto dinars = [](qint64 n) { return text::Currency::fromUnits(n); };
+    QCOMPARE(accounting::lineAmount(u"3"_s, text::Currency::fromRaw(500)), u"0.15"_s);
+    QCOMPARE(accounting::lineAmount(u"7"_s, dinars(2000)), u"14000.00"_s);
+    QCOMPARE(accounting::lineAmount(u"0"_s, dinars(500)), u"0.00"_s);
     QCOMPARE(accounting::countTotal({u"0.15"_s, u"14000.00"_s, u"0.00"_s}), u"14000.15"_s);
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError, accounting::lineAmount(u"x"_s, 1));
+    // Many coins of a centime add up to the centime.
+    QCOMPARE(accounting::countTotal(QStringList(1000, u"0.01"_s) << u"0.07"_s), u"10.07"_s);
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, accounting::lineAmount(u"x"_s, dinars(1)));
 }
 
 void TstCashDesk::countedCells()

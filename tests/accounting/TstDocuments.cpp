@@ -29,6 +29,16 @@ QString n2(double x)
     return text::formatNumber(u"%2.2n"_s, x);
 }
 
+text::Currency C(double x)
+{
+    return text::Currency::fromDouble(x);
+}
+
+std::array<text::Currency, 3> C3(double a, double b, double c)
+{
+    return {C(a), C(b), C(c)};
+}
+
 void addArticle(Books& b, const QString& branch, const QString& chapter, const QString& code, double credit,
                 double plus = 0, double minus = 0, double movedIn = 0, double movedOut = 0)
 {
@@ -50,15 +60,15 @@ void TstDocuments::situationPagesFill()
     f.e5 = u"100"_s;
     f.e13 = u"165.8"_s;
     f.e14 = u"134.56"_s;
-    f.carriedOffBudget = {10, 20, 30}; // H = 60
+    f.carriedOffBudget = C3(10, 20, 30); // H = 60
     f.commune = u"تلمسان"_s;
-    f.chapters.revenue[0] = 1234.56; // chapter 01
-    f.chapters.revenue[12] = 0.3;    // chapter 11
-    f.chapters.revenue[14] = 80;     // 512
-    f.chapters.expense[2] = 34.5;    // ف1-ب3
-    f.chapters.expense[5] = -3;      // ف1-ب6: negative, an empty cell but counted
-    f.chapters.expense[18] = 2000;   // ف3-ب1
-    f.chapters.expense[20] = 100;    // 511
+    f.chapters.revenue[0] = C(1234.56); // chapter 01
+    f.chapters.revenue[12] = C(0.3);    // chapter 11
+    f.chapters.revenue[14] = C(80);     // 512
+    f.chapters.expense[2] = C(34.5);    // ف1-ب3
+    f.chapters.expense[5] = C(-3);      // ف1-ب6: negative, an empty cell but counted
+    f.chapters.expense[18] = C(2000);   // ف3-ب1
+    f.chapters.expense[20] = C(100);    // 511
     const accounting::ObjectTexts texts = accounting::situationTexts(f);
 
     const QString day = u"2025-03-31"_s, yearEnd = u"2024-12-31"_s;
@@ -153,12 +163,12 @@ void TstDocuments::chapterCells()
     b.expense({9, kSituation, books::cash(), u"الباب 513"_s});
     TDataModule1& dm = b.dm();
     const accounting::ChapterSums s = accounting::chapterSums(*dm.Recette, *dm.Depense);
-    QCOMPARE(s.revenue[0], 75.0);
-    QCOMPARE(s.revenue[10], 0.0);
-    double all = 0;
-    for (double x : s.revenue)
+    QCOMPARE(s.revenue[0], C(75));
+    QCOMPARE(s.revenue[10], C(0));
+    text::Currency all;
+    for (text::Currency x : s.revenue)
         all += x;
-    QCOMPARE(all, 75.0); // transfer and unknown label in no group
+    QCOMPARE(all, C(75)); // transfer and unknown label in no group
 
     accounting::SituationFigures f;
     f.date = QDate(2025, 1, 15);
@@ -214,37 +224,37 @@ void TstDocuments::statementFigures()
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
     const coredata::AccountTotals totals = dm.accountTotals();
     accounting::StatementInputs in;
-    in.cash = totals.ESP;
-    in.treasury = totals.CCT;
-    in.carriedOffBudget = {10, 20, 30};
+    in.cash = C(totals.ESP);
+    in.treasury = C(totals.CCT);
+    in.carriedOffBudget = C3(10, 20, 30);
     const accounting::TreasuryStatement s =
         accounting::treasuryStatement(*dm.Recette, *dm.Depense, *dm.article, in);
 
     // Column 2: 01-01..01-04 (1+2+3+4) and 08-1 (13); 4: 02 (5); 5: 04, 06, 07-x, 09, 10, 11
     // (7+9+10+11+12+14+15+16); 6: 03 (6); 7: 05 (8). Together every label: 136.
-    QCOMPARE(s.stateSubsidies, 23.0);
-    QCOMPARE(s.localGrants, 5.0);
-    QCOMPARE(s.ownRevenues, 94.0);
-    QCOMPARE(s.gifts, 6.0);
-    QCOMPARE(s.otherRevenues, 8.0);
-    QCOMPARE(s.services, 75.0); // 70 + 5: neither 512, the transfer nor ف3-ب1/2
-    QCOMPARE(s.transfers, 36.0);
-    QCOMPARE(s.budgetBalance, 136.0 - 75 - 36);
+    QCOMPARE(s.stateSubsidies, C(23));
+    QCOMPARE(s.localGrants, C(5));
+    QCOMPARE(s.ownRevenues, C(94));
+    QCOMPARE(s.gifts, C(6));
+    QCOMPARE(s.otherRevenues, C(8));
+    QCOMPARE(s.services, C(75)); // 70 + 5: neither 512, the transfer nor ف3-ب1/2
+    QCOMPARE(s.transfers, C(36));
+    QCOMPARE(s.budgetBalance, C(136.0 - 75 - 36));
     const accounting::SituationSums e = accounting::computeSituationSums(*dm.Recette, *dm.Depense);
     QCOMPARE(s.budgetBalance, e.budgetRevenue - e.budgetExpense); // column 12 = E2 - E3
-    QCOMPARE(s.carried, 60.0);
-    QCOMPARE(s.offBudgetRevenue, 48.0);
-    QCOMPARE(s.offBudgetExpense, 15.0);
-    QCOMPARE(s.offBudgetBalance, 60.0 + 48 - 15);
-    QCOMPARE(s.total, 25.0 + 93);
+    QCOMPARE(s.carried, C(60));
+    QCOMPARE(s.offBudgetRevenue, C(48));
+    QCOMPARE(s.offBudgetExpense, C(15));
+    QCOMPARE(s.offBudgetBalance, C(60.0 + 48 - 15));
+    QCOMPARE(s.total, C(25.0 + 93));
     QCOMPARE(s.servicesTotal.expenditure, s.services); // total line of page 2 = column 9
     // Page 5: the account totals (treasury 700 + treasury receipts - payments, cash likewise).
-    QCOMPARE(s.treasury, totals.CCT);
-    QCOMPARE(s.cash, totals.ESP);
-    QCOMPARE(s.available, totals.CCT + totals.ESP);
+    QCOMPARE(s.treasury, C(totals.CCT));
+    QCOMPARE(s.cash, C(totals.ESP));
+    QCOMPARE(s.available, C(totals.CCT + totals.ESP));
     // Page 6: the year's movements only, without H.
-    QCOMPARE(s.accountRevenue, (std::array<double, 3>{40, 0, 8}));
-    QCOMPARE(s.accountExpense, (std::array<double, 3>{0, 15, 0}));
+    QCOMPARE(s.accountRevenue, C3(40, 0, 8));
+    QCOMPARE(s.accountExpense, C3(0, 15, 0));
 
     const accounting::ObjectTexts texts = accounting::statementTexts(s);
     QCOMPARE(accounting::textOf(texts, u"P1Col12"_s), n2(25));
@@ -283,7 +293,8 @@ void TstDocuments::statementArticleLines()
         accounting::treasuryStatement(*dm.Recette, *dm.Depense, article, {});
 
     const auto line = [](const accounting::CreditLine& l) {
-        return QList<double>{l.initial, l.added, l.available, l.expenditure, l.balance};
+        return QList<double>{l.initial.toDouble(), l.added.toDouble(), l.available.toDouble(),
+                             l.expenditure.toDouble(), l.balance.toDouble()};
     };
     QCOMPARE(line(s.sectionOne[0]), (QList<double>{1000, 170, 1170, 400, 770}));
     QCOMPARE(line(s.sectionOne[9]), (QList<double>{500, 0, 500, 100, 400}));
@@ -325,12 +336,13 @@ void TstDocuments::dailyCash()
     TDataModule1& dm = b.dm();
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
 
-    const accounting::DailyCash c = accounting::dailyCash(*dm.Recette, *dm.Depense, kSituation, 60, 111, 222);
-    QCOMPARE(c.previous, 1050.0 - 200 + 60);
-    QCOMPARE(c.dayRevenue, 340.0);
-    QCOMPARE(c.dayExpense, 160.0);
-    QCOMPARE(c.revenueByType, (std::array<double, 3>{0, 300, 40}));
-    QCOMPARE(c.expenseByType, (std::array<double, 3>{120, 30, 10}));
+    const accounting::DailyCash c =
+        accounting::dailyCash(*dm.Recette, *dm.Depense, kSituation, C(60), C(111), C(222));
+    QCOMPARE(c.previous, C(1050.0 - 200 + 60));
+    QCOMPARE(c.dayRevenue, C(340));
+    QCOMPARE(c.dayExpense, C(160));
+    QCOMPARE(c.revenueByType, C3(0, 300, 40));
+    QCOMPARE(c.expenseByType, C3(120, 30, 10));
     QCOMPARE(accounting::transferRemark(c), u"إيداع نقدا بمبلغ :  1,734.50 دج"_s);
 
     const accounting::ObjectTexts t = accounting::dailyCashTexts(c);
@@ -351,9 +363,9 @@ void TstDocuments::dailyCash()
     // A day without operations nor transfers.
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2025, 3, 20));
     const accounting::DailyCash quiet =
-        accounting::dailyCash(*dm.Recette, *dm.Depense, QDate(2025, 3, 20), 60, 0, 0);
-    QCOMPARE(quiet.dayRevenue, 0.0);
-    QCOMPARE(quiet.dayExpense, 0.0);
+        accounting::dailyCash(*dm.Recette, *dm.Depense, QDate(2025, 3, 20), C(60), C(0), C(0));
+    QCOMPARE(quiet.dayRevenue, C(0));
+    QCOMPARE(quiet.dayExpense, C(0));
     QVERIFY(!quiet.hasTransfer);
     QCOMPARE(accounting::transferRemark(quiet), QString());
 }
@@ -385,4 +397,55 @@ void TstDocuments::offBudgetSummaryItems()
     QCOMPARE(accounting::textOf(texts, u"Obs512"_s), u"ب"_s);
     QCOMPARE(accounting::offBudgetTitle(kSituation),
              u"أرصدة حسابات خارج الميزانية الموقوفة إلى غاية 31-03-2025"_s);
+}
+
+void TstDocuments::figuresInDinarsAndCentimes_data()
+{
+    QTest::addColumn<QList<double>>("amounts"); // cash receipts of chapter 02 on the day, in order
+    QTest::addColumn<QString>("printed");       // their sum on every document, "#,##0.00"
+    using L = QList<double>;
+    // Amounts stored with a half centime before the money boxes refused a third decimal.
+    L half{50296.07};
+    half << L(18, 0.13) << 0.005;
+    QTest::newRow("centimes ending on a half centime") << half << u"50,298.42"_s;
+    QTest::newRow("many centimes and a half") << (L(230, 0.01) << 0.005) << u"2.31"_s;
+    QTest::newRow("fourth decimals") << L{0.0001, 0.0001, 0.0001, 1234.5} << u"1,234.50"_s;
+}
+
+// Every figure of the documents is an exact sum of the stored amounts, rounded to the centime
+// only as it is printed: the chapter cell, the statement's column and the daily cash report.
+void TstDocuments::figuresInDinarsAndCentimes()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, printed);
+    Books b;
+    b.opening(0, 0);
+    TDataModule1& dm = b.dm();
+    QList<books::Operation> receipts;
+    for (double amount : amounts)
+        receipts.append({amount, kSituation, books::cash(), u"الباب 02"_s});
+    b.revenues(receipts);
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+
+    accounting::SituationFigures f;
+    f.date = kSituation;
+    f.e2 = f.e3 = f.e4 = f.e5 = f.e13 = f.e14 = u"0"_s;
+    f.chapters = accounting::chapterSums(*dm.Recette, *dm.Depense);
+    const accounting::ObjectTexts page = accounting::situationTexts(f);
+    QCOMPARE(accounting::textOf(page, u"Memo101"_s), printed); // chapter 02
+    QCOMPARE(accounting::textOf(page, u"Memo97"_s), printed);  // every revenue
+
+    db::TableObject& article = *dm.article;
+    article.setIndexFieldNames(QString());
+    article.setMasterFields(QString());
+    const accounting::ObjectTexts statement =
+        accounting::statementTexts(accounting::treasuryStatement(*dm.Recette, *dm.Depense, article, {}));
+    QCOMPARE(accounting::textOf(statement, u"P1Col04"_s), printed);
+    QCOMPARE(accounting::textOf(statement, u"P1Col12"_s), printed);
+
+    const accounting::ObjectTexts day =
+        accounting::dailyCashTexts(accounting::dailyCash(*dm.Recette, *dm.Depense, kSituation, {}, {}, {}));
+    QCOMPARE(accounting::textOf(day, u"CashDayRevenue"_s), printed);
+    QCOMPARE(accounting::textOf(day, u"MoveRevenueCash"_s), printed);
+    QCOMPARE(accounting::textOf(day, u"CashDayBalance"_s), printed);
 }

@@ -118,7 +118,7 @@ void TstReconciliation::tickAndUntick()
     books::Books b;
     workedExample(b);
     TDataModule1& dm = b.dm();
-    const QString u = accounting::balanceText(rebuild(dm));
+    const QString u = accounting::balanceText(text::Currency::fromDouble(rebuild(dm)));
     const QStringList before = b.dump(u"Dépense"_s) + b.dump(u"Recette"_s) + b.dump(u"Etat_Rap_31_12"_s);
 
     QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
@@ -158,7 +158,7 @@ void TstReconciliation::receiptItemTouchesNoPayment()
     QCOMPARE(u, 705.0 + 80 + 12 - 130);
 
     QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
-    QCOMPARE(toggle(dm, accounting::balanceText(u)), u"787.00"_s);
+    QCOMPARE(toggle(dm, accounting::balanceText(text::Currency::fromDouble(u))), u"787.00"_s);
     // Both receipts Q-1 of 120 are cleared, the one of 130 is not, and no payment moved.
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
              (QList<bool>{true, true, false}));

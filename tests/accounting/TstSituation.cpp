@@ -9,7 +9,6 @@
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -19,31 +18,46 @@ namespace {
 
 const QDate kSituation(2025, 3, 31);
 
-QString t(double x)
+QString t(text::Currency x)
 {
-    return text::floatToStr(x);
+    return text::currToStr(x);
 }
 
 } // namespace
 
-void TstSituation::runningSumPassesThroughText()
+void TstSituation::sumsInDinarsAndCentimes_data()
 {
-    // Each step is read back from its 15-digit text, so the tiny binary remainders vanish.
-    QCOMPARE(accounting::addStep(0.1, 0.2), 0.3);
-    QCOMPARE(accounting::addStep(0, 1234567890.123456), 1234567890.12346);
-    double running = 0;
-    for (int i = 0; i < 10; ++i)
-        running = accounting::addStep(running, 0.1);
-    QCOMPARE(running, 1.0);
-    // The same as reading back the 15-digit text, over many sums.
-    QRandomGenerator random(27);
-    for (int i = 0; i < 20000; ++i) {
-        const double a = random.bounded(1e9) * (i % 2 ? 1 : -1) / (1 + i % 7);
-        const double b = random.bounded(1e4) / 100.0;
-        QVERIFY(accounting::addStep(a, b) == text::strToFloat(text::floatToStr(a + b)));
-    }
-    QCOMPARE(accounting::balanceText(-0.005), u"-0.01"_s);
-    QCOMPARE(accounting::balanceText(1234.5), u"1234.50"_s);
+    QTest::addColumn<QList<double>>("amounts"); // cash receipts of chapter 02, in stored order
+    QTest::addColumn<QString>("sum");           // the situation sum, exact
+    QTest::addColumn<QString>("cash");          // the cash balance box, opening 200
+    using L = QList<double>;
+    L centimes(10000, 0.01);
+    QTest::newRow("ten thousand centimes") << centimes << u"100"_s << u"300.00"_s;
+    L half{50296.07};
+    half << L(18, 0.13) << 0.005; // an amount stored before the money boxes refused a third decimal
+    QTest::newRow("centimes ending on a half centime") << half << u"50298.415"_s << u"50498.42"_s;
+    QTest::newRow("fourth decimals") << L{0.0001, 0.0001, 0.0001, 1234.5} << u"1234.5003"_s << u"1434.50"_s;
+    QTest::newRow("a receipt and its reversal") << L{1e9 + 0.01, -1e9} << u"0.01"_s << u"200.01"_s;
+}
+
+// The balances and sums are exact over any number of stored amounts, a stored fourth decimal
+// included: the boxes show the sums' own digits, rounded only when shown to the centime.
+void TstSituation::sumsInDinarsAndCentimes()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, sum);
+    QFETCH(QString, cash);
+    books::Books b;
+    b.opening(1000, 200);
+    TDataModule1& dm = b.dm();
+    QList<Operation> receipts;
+    for (double amount : amounts)
+        receipts.append({amount, kSituation, books::cash(), u"الباب 02"_s});
+    b.revenues(receipts);
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    QCOMPARE(accounting::balanceText(accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12).cash),
+             cash);
+    QCOMPARE(t(accounting::computeSituationSums(*dm.Recette, *dm.Depense).budgetRevenue), sum);
 }
 
 void TstSituation::balancesAndSums_data()
@@ -67,14 +81,14 @@ void TstSituation::balancesAndSums_data()
     QTest::newRow("internal operation") << BooksSetup([](Books& b) {
         b.revenue({300, kSituation, books::internal(), u"الباب 01-01"_s});
         b.expense({120.4, kSituation, books::internal(), u"ف1-ب7"_s});
-    }) << u"1000.00"_s << u"200.00"_s << QStringList{t(300), t(120.4), u"0"_s, u"0"_s};
+    }) << u"1000.00"_s << u"200.00"_s << QStringList{u"300"_s, u"120.4"_s, u"0"_s, u"0"_s};
     QTest::newRow("transfer from cash to treasury") << BooksSetup([](Books& b) {
         b.revenue({150, kSituation, books::treasury(), books::transfer()});
         b.expense({150, kSituation, books::cash(), books::transfer()});
     }) << u"1150.00"_s << u"50.00"_s << none;
     QTest::newRow("receipt of account 512") << BooksSetup([](Books& b) {
         b.revenue({80, kSituation.addDays(-5), books::cash(), u"الباب 512"_s});
-    }) << u"1000.00"_s << u"280.00"_s << QStringList{u"0"_s, u"0"_s, t(80), u"0"_s};
+    }) << u"1000.00"_s << u"280.00"_s << QStringList{u"0"_s, u"0"_s, u"80"_s, u"0"_s};
     QTest::newRow("a month of operations") << BooksSetup([](Books& b) {
         b.revenue({1234.56, QDate(2025, 1, 10), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
         b.revenue({0.1, QDate(2025, 1, 11), books::cash(), u"الباب 09"_s});
@@ -82,7 +96,7 @@ void TstSituation::balancesAndSums_data()
         b.expense({34.5, QDate(2025, 2, 1), books::cash(), u"ف1-ب3"_s});
         b.expense({100, QDate(2025, 2, 3), books::treasury(), u"الباب 511"_s, u"C-9"_s});
         b.expense({2000, QDate(2025, 3, 31), books::treasury(), u"ف3-ب1"_s, u"C-10"_s});
-    }) << u"134.56"_s << u"165.80"_s << QStringList{t(1234.86), t(2034.5), u"0"_s, t(100)};
+    }) << u"134.56"_s << u"165.80"_s << QStringList{u"1234.86"_s, u"2034.5"_s, u"0"_s, u"100"_s};
 }
 
 void TstSituation::balancesAndSums()
@@ -109,8 +123,8 @@ void TstSituation::balancesAndSums()
 
     // The data layer's account totals agree under the same filter.
     const coredata::AccountTotals totals = dm.accountTotals();
-    QCOMPARE(accounting::balanceText(totals.CCT), treasury);
-    QCOMPARE(accounting::balanceText(totals.ESP), cash);
+    QCOMPARE(accounting::balanceText(text::Currency::fromDouble(totals.CCT)), treasury);
+    QCOMPARE(accounting::balanceText(text::Currency::fromDouble(totals.ESP)), cash);
 }
 
 void TstSituation::filterComparesTheDatePart()
@@ -159,10 +173,21 @@ void TstSituation::appendingOperations()
     QCOMPARE(b.dump(u"Recette"_s),
              QStringList{u"1|1500.75|2025-03-31 00:00:00|حساب خزينة|اعانة التسيير|الباب 01-01|0|Q-12|0"_s});
 
-    // A number that cannot be read: nothing is begun.
+    // A number that cannot be read, or an amount with a third decimal: nothing is begun.
     accounting::RevenueEntry bad = r;
     bad.amount = u"15OO"_s;
     QVERIFY_THROWS_EXCEPTION(text::ConversionError, accounting::appendRevenue(*dm.Recette, bad));
+    for (const QString& typed : {u"0.005000"_s, u"26096.075"_s}) {
+        bad.amount = typed;
+        try {
+            accounting::appendRevenue(*dm.Recette, bad);
+            QFAIL("a third decimal accepted");
+        } catch (const text::ConversionError&) {
+            QFAIL("read as no number");
+        } catch (const text::Error& e) {
+            QCOMPARE(e.message(), u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : "_s + typed);
+        }
+    }
     QCOMPARE(dm.Recette->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(dm.Recette->RecordCount(), 1);
 

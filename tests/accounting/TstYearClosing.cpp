@@ -137,6 +137,14 @@ void TstYearClosing::closing_data()
         b.expense({400, QDate(2024, 4, 1), books::treasury(), u"ف1-ب1"_s});
         b.expense({120.25, QDate(2024, 5, 1), books::cash(), u"ف1-ب2"_s});
     }) << QList<double>{179.75, -119.75, 779.75, 10, 20, 30};
+    // A transfer of half a centime stored before the money boxes refused a third decimal: the
+    // closing carries the cash to the ten-thousandth, whatever the number of centimes before it.
+    QTest::newRow("a cash of 26,096.075 carried") << BooksSetup([](Books& b) {
+        b.revenue({26093.4, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
+        b.revenues(QList<books::Operation>(268, {0.01, QDate(2024, 2, 2), books::cash(), u"الباب 09"_s}));
+        b.revenue({0.005, QDate(2024, 3, 1), books::treasury(), books::transfer()});
+        b.expense({0.005, QDate(2024, 3, 1), books::cash(), books::transfer()});
+    }) << QList<double>{26096.075, -26036.075, 26096.08, 10, 20, 30};
     QTest::newRow("no balance row yet") << BooksSetup([](Books& b) {
         b.noOpeningRow();
         b.revenue({10, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});

@@ -196,6 +196,51 @@ void TstForm18::amountThatIsNotANumber()
     QCOMPARE(rows(u"Dépense"_s), QStringList());
 }
 
+// Every amount of the window is dinars and centimes: a third decimal, typed into a revenue, an
+// expense or an opening balance, is refused with its message and nothing is stored.
+void TstForm18::amountsWithAThirdDecimal()
+{
+    open18();
+    const QString refusal = u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : "_s;
+    enterRevenue(u"0.005000"_s, books::cash(), u"الباب 02"_s);
+    Form18->BitBtn3->click();
+    QCOMPARE(d->boxes.texts(), QStringList{refusal + u"0.005000"_s});
+    QCOMPARE(Form18->Edit1->text(), u"0.005000"_s); // kept, to be mended
+    QCOMPARE(d->dm().Recette->State(), db::TableObject::DataSetState::Browse);
+
+    d->boxes.clear();
+    enterExpense(u"26096.075"_s, books::cash(), u"ف1-ب1"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList{refusal + u"26096.075"_s});
+    QCOMPARE(rows(u"Recette"_s), QStringList());
+    QCOMPARE(rows(u"Dépense"_s), QStringList());
+
+    // The opening balances' boxes are bound to the balance row.
+    const qint64 treasury = d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong();
+    d->boxes.clear();
+    Form18->BitBtn7->click();
+    Form18->DBEdit3->setFocus();
+    Form18->DBEdit3->selectAll();
+    desk::type(Form18->DBEdit3, u"1500.255"_s);
+    Form18->BitBtn6->click();
+    QCOMPARE(d->boxes.texts(), QStringList{refusal + u"1500.255"_s});
+    QVERIFY(Form18->DBEdit3->isEnabled()); // still open, to be mended
+    QCOMPARE(d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), treasury);
+
+    // Mended, each is stored to the centime.
+    d->boxes.clear();
+    Form18->DBEdit3->selectAll();
+    desk::type(Form18->DBEdit3, u"1500.25"_s);
+    Form18->BitBtn6->click();
+    QCOMPARE(d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 15002500LL);
+    Form18->Edit1->selectAll();
+    desk::type(Form18->Edit1, u"0.50"_s);
+    Form18->BitBtn3->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(rows(u"Recette"_s),
+             QStringList{u"1|0.5|2025-03-31 00:00:00|نـــــقــــــــدا|اعانة التسيير|الباب 02|0||0"_s});
+}
+
 void TstForm18::expenseSaveAndPaymentOrder()
 {
     open18();

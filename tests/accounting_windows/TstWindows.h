@@ -13,6 +13,7 @@ private Q_SLOTS:
     void revenueSave();
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();
+    void amountsWithAThirdDecimal();
     void expenseSaveAndPaymentOrder();
     void situationDateMovesTheBalances();
     void selectorsAndCompanions();

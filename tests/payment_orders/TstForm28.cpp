@@ -215,6 +215,38 @@ void TstForm28::creditOnLeavingTheAmount()
     QCOMPARE(texts(), QStringList());
 }
 
+// An order's amounts are dinars and centimes: a third decimal in the gross or the withheld
+// amount is refused with its message, on leaving the amount and at the save; the order waits,
+// as typed, to be mended.
+void TstForm28::amountsWithAThirdDecimal()
+{
+    const QString refusal = u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : "_s;
+    open28();
+    addOrder(kCh1, u"1"_s, u"10.005"_s);
+    Form28->Edit7->setFocus(); // leaving the amount
+    QCOMPARE(texts(), QStringList{refusal + u"10.005"_s});
+    QCOMPARE(Form28->Edit6->text(), u"10.005"_s);
+    b->desk.boxes.clear();
+    Form28->ToolButton14->click();
+    QCOMPARE(texts(), QStringList{refusal + u"10.005"_s});
+    QVERIFY(Form28->OrderAddMode);
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
+
+    b->desk.boxes.clear();
+    orders_fixture::clearAndType(Form28->Edit6, u"10.01"_s);
+    orders_fixture::clearAndType(Form28->Edit7, u"0.125"_s);
+    Form28->ToolButton14->click();
+    QCOMPARE(texts(), QStringList{refusal + u"0.125"_s});
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
+
+    b->desk.boxes.clear();
+    orders_fixture::clearAndType(Form28->Edit7, u"0.13"_s);
+    Form28->ToolButton14->click();
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList{u"1|ف1-ب1|1|10.01|0.13|9.88|0"_s});
+    QCOMPARE(b->desk.books.scalar(u"SELECT \"Montant_F\" FROM \"Mondat\""_s).toDouble(), 9.88);
+}
+
 void TstForm28::addedOrderIsStoredAndShown()
 {
     b->supplier({u"SARL A"_s});

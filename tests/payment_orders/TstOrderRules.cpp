@@ -53,8 +53,13 @@ void TstOrderRules::creditJudgement_data()
     QTest::newRow("change, own amount again") << 1000.0 << 1000.0 << 400.0 << 400.0 << true << 400.0;
     QTest::newRow("change, a centime above") << 1000.0 << 1000.0 << 400.0 << 400.01 << false << 400.0;
     QTest::newRow("no credit at all") << 0.0 << 250.0 << 0.0 << 1.0 << false << -250.0;
-    // Decimal sums do not refuse by a binary rounding hair.
+    // Decimal sums do not refuse by a binary rounding hair; a credit is compared to its fourth
+    // decimal.
     QTest::newRow("0.1 + 0.2 against 0.3") << 0.3 << 0.1 << 0.0 << 0.2 << true << 0.2;
+    QTest::newRow("a credit a ten-thousandth short") << 999.9999 << 0.0 << 0.0 << 1000.0 << false << 999.9999;
+    QTest::newRow("a credit a ten-thousandth over") << 1000.0001 << 0.0 << 0.0 << 1000.0 << true << 1000.0001;
+    QTest::newRow("large amounts, a centime above")
+        << 98765432.1 << 98765432.09 << 0.0 << 0.02 << false << 0.01;
 }
 
 void TstOrderRules::creditJudgement()
@@ -65,13 +70,15 @@ void TstOrderRules::creditJudgement()
     QFETCH(double, amount);
     QFETCH(bool, accepted);
     QFETCH(double, remaining);
-    const orders::CreditCheck c = orders::judgeCredit(credit, committed, own, amount);
+    const auto C = [](double x) { return text::Currency::fromDouble(x); };
+    const orders::CreditCheck c = orders::judgeCredit(C(credit), C(committed), C(own), C(amount));
     QCOMPARE(c.accepted, accepted);
-    QCOMPARE(c.remaining, remaining);
+    QCOMPARE(c.remaining, C(remaining));
 }
 
 void TstOrderRules::creditFromTheTables()
 {
+    const auto C = [](double x) { return text::Currency::fromDouble(x); };
     TDataModule1& dm = b->dm();
     db::Connection& conn = *dm.ADOconnection1;
     b->credit(kCh1, u"1"_s, 1000);
@@ -83,7 +90,7 @@ void TstOrderRules::creditFromTheTables()
     // Committed over the whole table, whatever the orders' table object shows.
     dm.Mondat->setFilter(u"[N°] = 3"_s);
     dm.Mondat->setFiltered(true);
-    QCOMPARE(orders::committedAmount(conn, kCh1, u"1"_s), 1000.0);
+    QCOMPARE(orders::committedAmount(conn, kCh1, u"1"_s), C(1000));
 
     // The article table keeps its filter, link and order.
     db::TableObject& art = *dm.article;
@@ -91,45 +98,45 @@ void TstOrderRules::creditFromTheTables()
     art.setFiltered(true);
     const QString index = art.IndexFieldNames();
     db::DataSource* master = art.MasterSource();
-    QCOMPARE(orders::articleCredit(art, kCh1, u"1"_s), 1000.0);
-    QCOMPARE(orders::articleCredit(art, kCh1, u"99"_s), 0.0);
+    QCOMPARE(orders::articleCredit(art, kCh1, u"1"_s), C(1000));
+    QCOMPARE(orders::articleCredit(art, kCh1, u"99"_s), C(0));
     // A quote in the typed chapter is an ordinary character.
-    QCOMPARE(orders::articleCredit(art, u"ف1-ب1' or '1'='1"_s, u"1"_s), 0.0);
+    QCOMPARE(orders::articleCredit(art, u"ف1-ب1' or '1'='1"_s, u"1"_s), C(0));
     QCOMPARE(art.Filter(), u"[Branche] = '1'"_s);
     QVERIFY(art.Filtered());
     QCOMPARE(art.IndexFieldNames(), index);
     QCOMPARE(art.MasterSource(), master);
 
     // Adding: 1000 committed of 1000.
-    orders::CreditCheck c = orders::checkCredit(conn, art, kCh1, u"1"_s, 0.01, std::nullopt);
+    orders::CreditCheck c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(0.01), std::nullopt);
     QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, 0.0);
+    QCOMPARE(c.remaining, C(0));
     // Changing order 1 on its own article: its 400 counts once.
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, 400, changed);
+    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(400), changed);
     QVERIFY(c.accepted);
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, 400.01, changed);
+    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(400.01), changed);
     QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, 400.0);
+    QCOMPARE(c.remaining, C(400));
     // Order 3 moved onto that article: its stored 250 is elsewhere and is not subtracted.
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, 1, other);
+    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(1), other);
     QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, 0.0);
+    QCOMPARE(c.remaining, C(0));
     // An article with no row: credit 0, remaining 0 minus what it already carries.
-    c = orders::checkCredit(conn, art, kCh1, u"9"_s, 1, std::nullopt);
+    c = orders::checkCredit(conn, art, kCh1, u"9"_s, C(1), std::nullopt);
     QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, 0.0);
-    c = orders::checkCredit(conn, art, kCh1, u"2"_s, 1, std::nullopt);
-    QCOMPARE(c.remaining, -999.0);
+    QCOMPARE(c.remaining, C(0));
+    c = orders::checkCredit(conn, art, kCh1, u"2"_s, C(1), std::nullopt);
+    QCOMPARE(c.remaining, C(-999));
     // The off-budget chapters draw on nothing.
     for (int i = 0; i < 3; ++i)
-        QVERIFY(orders::checkCredit(conn, art, accounting::names::offBudget(i), u"/"_s, 1e9, std::nullopt)
+        QVERIFY(orders::checkCredit(conn, art, accounting::names::offBudget(i), u"/"_s, C(1e9), std::nullopt)
                     .accepted);
 
     // The charges every article carries, for the spent amounts.
     const std::vector<orders::ArticleCharge> charges = orders::articleCharges(conn);
     QCOMPARE(int(charges.size()), 4);
     QCOMPARE(charges[2].chapter, kCh7);
-    QCOMPARE(charges[2].amount, 250.0);
+    QCOMPARE(charges[2].amount, C(250));
 }
 
 void TstOrderRules::numbering()
@@ -199,7 +206,8 @@ void TstOrderRules::amountsByMode()
     QFETCH(QString, mode);
     QFETCH(double, withheld);
     QFETCH(QStringList, boxes);
-    const orders::ModeAmounts m = orders::amountsByMode(mode, 12500, withheld);
+    const orders::ModeAmounts m =
+        orders::amountsByMode(mode, text::Currency::fromUnits(12500), text::Currency::fromDouble(withheld));
     QCOMPARE((QStringList{m.treasury, m.internal, m.cash, m.secondCreditor, m.withheld}), boxes);
 }
 
@@ -281,7 +289,8 @@ void TstOrderRules::sentValuesAndNumbers()
     t.count = u"2"_s;
     const orders::OrderValues v = orders::parseOrder(t);
     QCOMPARE(v.number, 15);
-    QCOMPARE(v.amount, 1000.10);
+    QCOMPARE(v.amount, text::Currency::fromRaw(10001000));
+    QCOMPARE(v.withheld, text::Currency::fromRaw(1000500));
     QCOMPARE(v.count, 2);
     for (const auto& [field, bad] :
          {std::pair{&orders::OrderTexts::number, u"1a"_s}, std::pair{&orders::OrderTexts::amount, u"12,5x"_s},
@@ -290,5 +299,18 @@ void TstOrderRules::sentValuesAndNumbers()
         orders::OrderTexts wrong = t;
         wrong.*field = bad;
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, orders::parseOrder(wrong));
+    }
+    // An amount with a third decimal is refused with the money boxes' message.
+    for (const auto field : {&orders::OrderTexts::amount, &orders::OrderTexts::withheld}) {
+        orders::OrderTexts wrong = t;
+        wrong.*field = u"100.055"_s;
+        try {
+            orders::parseOrder(wrong);
+            QFAIL("a third decimal accepted");
+        } catch (const text::ConversionError&) {
+            QFAIL("read as no number");
+        } catch (const text::Error& e) {
+            QCOMPARE(e.message(), u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : 100.055"_s);
+        }
     }
 }

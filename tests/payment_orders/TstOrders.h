@@ -30,6 +30,7 @@ private Q_SLOTS:
     void creditAtSave_data();
     void creditAtSave();
     void creditOnLeavingTheAmount();
+    void amountsWithAThirdDecimal();
     void addedOrderIsStoredAndShown();
     void changeWritesTheRememberedOrder();
     void notANumberKeepsTheMode();
