@@ -66,19 +66,19 @@ void TForm20::wireControls()
     // Change rules between the hidden figures and their shown forms.
     ui::onEditChange(Edit14, this, [this] {
         Edit1->setText(accounting::treasuryAccountBalance(Edit2->text(), Edit14->text()));
-        Edit7->setText(text::formatFloat(u"#,##0.00"_s, text::strToFloat(Edit14->text())));
+        Edit7->setText(text::formatCurrency(u"#,##0.00"_s, text::strToCurr(Edit14->text())));
         ui::uncheckRadio(Form18->RadioButton2);
     });
     ui::onEditChange(Edit1, this, [this] {
         Edit3->setText(accounting::reconciliationDifference(Edit1->text(), Edit2->text()));
         if (!Edit1->text().isEmpty())
-            Edit4->setText(text::formatFloat(u"#,##0.00"_s, text::strToFloat(Edit1->text())));
+            Edit4->setText(text::formatCurrency(u"#,##0.00"_s, text::strToCurr(Edit1->text())));
     });
     ui::onEditChange(Edit2, this, [this] {
-        Edit5->setText(text::formatFloat(u"#,##0.00"_s, text::strToFloat(Edit2->text())));
+        Edit5->setText(text::formatCurrency(u"#,##0.00"_s, text::strToCurr(Edit2->text())));
     });
     ui::onEditChange(Edit3, this, [this] {
-        Edit6->setText(text::formatFloat(u"#,##0.00"_s, text::strToFloat(Edit3->text())));
+        Edit6->setText(text::formatCurrency(u"#,##0.00"_s, text::strToCurr(Edit3->text())));
     });
 }
 
@@ -139,7 +139,7 @@ void TForm20::BitBtn5Click()
     const QDate date = Form18->situationDate();
     const QString day = text::formatDate(u"yyyy-mm-dd"_s, date);
     const auto amount = [](const QString& x) {
-        return text::formatFloat(u"#,##0.00"_s, text::strToFloat(x));
+        return text::formatCurrency(u"#,##0.00"_s, text::strToCurr(x));
     };
     frxReport1.resetCodeFilled();
     frxReport1.setText(u"memo8"_s, u" حرر بـ "_s + dm.ADOTable5->FieldByName(u"Commune"_s)->AsString() +
