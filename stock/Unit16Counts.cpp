@@ -126,7 +126,7 @@ void TForm16::tariffChangeClick(int k)
 void TForm16::tariffStoreClick(int k)
 {
     QLineEdit* field = edit(tariffField(k));
-    const text::Currency tariff = ui::moneyOf(field); // dinars and centimes
+    const text::Currency tariff = tariffToStore(field->text());
     db::TableObject& prices = *DataModule1->Prix_table_com;
     if (prices.RecordCount() < k)
         throw text::Error(incompleteTariffsNotice());
