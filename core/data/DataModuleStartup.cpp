@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace coredata {
@@ -63,7 +64,9 @@ bool TDataModule1::startBeforeTables()
     } catch (const text::Error& e) {
         ADOconnection1->close();
         ADOconnection2->close();
-        error(e);
+        // A file left on the former key by a key change that could not be made: its cause is
+        // what the user can act on, not the key.
+        error(keyChangeFailure ? *keyChangeFailure : e);
         return false;
     }
     CreateHSPTableIfNotExists();
@@ -94,9 +97,11 @@ std::vector<std::function<void()>> TDataModule1::tableOpeningSteps()
 
 // Brings both files from the former key to the current one, once. A file that already opens
 // with the current key counts as changed, so a change that stopped half-way completes at a later
-// start instead of failing for ever. Any failure is silent and retried at the next start.
+// start instead of failing for ever. A failure is retried at the next start; it is told only
+// when the file then does not open (its cause, a full disk for one, is what the user can mend).
 void TDataModule1::MigrateDatabasePassword()
 {
+    keyChangeFailure.reset();
     ProgramSettings s = settings();
     if (s.passwordChanged())
         return;
@@ -117,9 +122,10 @@ void TDataModule1::MigrateDatabasePassword()
             ChangeDatabasePassword(*c, path, keys.former, keys.current);
         }
         s.setPasswordChanged();
-    } catch (const text::Error&) {
+    } catch (const text::Error& e) {
         ADOconnection1->close();
         ADOconnection2->close();
+        keyChangeFailure = e;
     }
 }
 
@@ -127,9 +133,29 @@ void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QStr
                                           const QString& former, const QString& current)
 {
     connection.close();
-    connection.open(path, former);
-    connection.rekey(current);
-    connection.close();
+    const QString copy = sys::partFileFor(path);
+    try {
+        connection.open(path, former);
+        connection.backupTo(copy, former);
+        connection.close();
+        connection.open(copy, former);
+        // The copy is thrown away on any failure: it needs no journal, so the change rewrites
+        // its pages in place and takes no more room than the copy itself.
+        connection.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        connection.rekey(current);
+        connection.close();
+        // The engine may report a key change that the disk could not hold.
+        connection.open(copy, current);
+        const QString check = connection.integrityCheck();
+        connection.close();
+        if (check != QStringLiteral("ok"))
+            throw db::Error(check);
+    } catch (...) {
+        connection.close();
+        QFile::remove(copy);
+        throw;
+    }
+    sys::replaceFile(copy, path);
 }
 
 bool TDataModule1::TableExists(db::Connection& connection, const QString& tableName)

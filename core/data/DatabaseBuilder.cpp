@@ -8,6 +8,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Settings.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
@@ -78,8 +80,7 @@ void writeSettings(const QString& templatePath, const QString& target, const Bui
             fail(QStringLiteral("Impossible d'écrire ") + part);
     }
     restrictToOwner(part);
-    if (!QFile::rename(part, target))
-        fail(QStringLiteral("Impossible de créer ") + target);
+    sys::replaceFile(part, target);
 }
 
 void insertRow(db::Connection& c, const QString& table, const QStringList& columns,
@@ -115,10 +116,7 @@ template <typename Fill> void buildDatabase(const QString& target, const QString
         throw;
     }
     restrictToOwner(part);
-    if (!QFile::rename(part, target)) {
-        QFile::remove(part);
-        fail(QStringLiteral("Impossible de créer ") + target);
-    }
+    sys::replaceFile(part, target);
 }
 
 void createTables(db::Connection& c, const std::vector<db::TableDef>& tables)
@@ -188,12 +186,8 @@ BuildReport buildProgramFiles(const BuildOptions& o)
         writeSettings(data.filePath(QStringLiteral("settings/settings.ini.in")), settings.path(), o, fresh);
         report.settingsCreated = true;
     } else if (!o.accessCode.isEmpty()) {
-        QSettings ini(settings.path(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("Institution/AccessCodeHash"), passwords::hash(o.accessCode, o.iterations));
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            fail(QStringLiteral("Impossible d'écrire ") + settings.path());
-        restrictToOwner(settings.path());
+        sys::writeIniValues(settings.path(), {{QStringLiteral("Institution/AccessCodeHash"),
+                                               passwords::hash(o.accessCode, o.iterations)}});
         report.accessCodeChanged = true;
     }
     const QString key = settings.databaseKeys().current;

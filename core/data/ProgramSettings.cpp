@@ -1,5 +1,6 @@
 #include "core/data/ProgramSettings.h"
 
+#include "platform/sys/Settings.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
@@ -32,11 +33,7 @@ bool ProgramSettings::passwordChanged() const
 
 void ProgramSettings::setPasswordChanged()
 {
-    QSettings s(filePath, QSettings::IniFormat);
-    s.setValue(QStringLiteral("PasswordUpdate/Changed"), 1);
-    s.sync();
-    if (s.status() != QSettings::NoError)
-        throw text::Error(QStringLiteral("Impossible d'écrire ") + filePath, text::Error::Kind::File);
+    sys::writeIniValues(filePath, {{QStringLiteral("PasswordUpdate/Changed"), 1}});
 }
 
 QString ProgramSettings::accessCodeHash() const

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace coredata {
@@ -82,7 +83,10 @@ public:
 
     // --- start-up steps ---------------------------------------------------------------------------
     void MigrateDatabasePassword();
-    // Opens the file with the former key and changes it to the current one, then closes.
+    // Changes the file from the former key to the current one: the change is made on a copy
+    // beside it, believed only once the copy opens with the current key and passes the
+    // integrity check, and then put in place of the file (synced, renamed). On any failure
+    // (throws) the file is as it was, on the former key.
     void ChangeDatabasePassword(db::Connection& connection, const QString& path, const QString& former,
                                 const QString& current);
     void CreateHSPTableIfNotExists();
@@ -214,6 +218,9 @@ private:
     void error(const text::Error& e) const;
 
     QString folder;
+    // Why this start's key change failed: told instead of the key that then fails to open the
+    // file, since the cause (a full disk, a read-only folder) is what the user can act on.
+    std::optional<text::Error> keyChangeFailure;
     bool completed = false;
     bool readyForTables = false; // startBeforeTables ended well; the table objects wait
     std::vector<db::TableObject*> components;

@@ -6,10 +6,17 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/WriteHook.h"
 
+#include "platform/text/Failure.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QUrl>
 #include <sqlcipher/sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,7 +42,7 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
 {
     close();
     if (mode != Mode::Create && !QFile::exists(path))
-        throw Error(u"Fichier introuvable : "_s + path);
+        throw engineError(nullptr, SQLITE_CANTOPEN, u"Fichier introuvable : "_s + path);
     // A URI lets archives open read-only; the path is percent-encoded, never spliced raw.
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded()
                            + (mode == Mode::ReadOnly ? QByteArrayLiteral("?mode=ro") : QByteArray());
@@ -44,34 +51,32 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
                                     : SQLITE_OPEN_READWRITE
                                           | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(uri.constData(), &h, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = engineMessage(h);
+    auto fail = [&h](int rc) {
+        const Error e = engineError(h, rc);
         sqlite3_close(h);
-        throw Error(msg);
-    }
+        return e;
+    };
+    int rc = sqlite3_open_v2(uri.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK)
+        throw fail(rc);
+    // Another program inside a write holds the file for a moment: wait for it, from the first
+    // read on, rather than take its lock for a wrong key.
+    sqlite3_busy_timeout(h, 5000);
     if (!key.isEmpty()) {
         const QByteArray k = key.toUtf8();
         rc = sqlite3_key(h, k.constData(), int(k.size()));
-        if (rc != SQLITE_OK) {
-            const QString msg = engineMessage(h);
-            sqlite3_close(h);
-            throw Error(msg);
-        }
+        if (rc != SQLITE_OK)
+            throw fail(rc);
     }
     // A wrong key shows only when the first page is read.
     rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = engineMessage(h);
-        sqlite3_close(h);
-        throw Error(msg);
-    }
+    if (rc != SQLITE_OK)
+        throw fail(rc);
     if (mode != Mode::ReadOnly)
         sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     // Pages are decrypted when they enter the cache: a cache that holds a year's operations
     // lets table objects read them again without decrypting (32 MiB at most).
     sqlite3_exec(h, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
-    sqlite3_busy_timeout(h, 5000);
     handle = h;
     ++opens;
     filePath = path;
@@ -93,8 +98,8 @@ void Connection::rekey(const QString& newKey)
     if (!handle)
         throw Error(engineMessage(nullptr));
     const QByteArray k = newKey.toUtf8();
-    if (sqlite3_rekey(handle, k.constData(), int(k.size())) != SQLITE_OK)
-        throw Error(engineMessage(handle));
+    if (const int rc = sqlite3_rekey(handle, k.constData(), int(k.size())); rc != SQLITE_OK)
+        throw engineError(handle, rc);
 }
 
 void Connection::backupTo(const QString& path, const QString& key) const
@@ -104,20 +109,21 @@ void Connection::backupTo(const QString& path, const QString& key) const
     QFile::remove(path);
     {
         // Owner-only from the first byte.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) ||
-            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw Error(path + u": "_s + f.errorString());
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              S_IRUSR | S_IWUSR);
+        if (fd < 0)
+            throw text::systemFailure(u"Impossible d'écrire"_s, path, errno);
+        ::close(fd);
     }
     Connection target;
     target.open(path, key, Mode::ReadWrite);
     sqlite3_backup* b = sqlite3_backup_init(target.handle, "main", handle, "main");
     if (!b)
-        throw Error(engineMessage(target.handle));
+        throw engineError(target.handle, sqlite3_errcode(target.handle));
     const int rc = sqlite3_backup_step(b, -1);
-    sqlite3_backup_finish(b);
+    const int finished = sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
-        throw Error(engineMessage(target.handle));
+        throw engineError(target.handle, finished != SQLITE_OK ? finished : rc);
     const QString check = target.integrityCheck();
     if (check != u"ok"_s)
         throw Error(check);
@@ -154,12 +160,8 @@ void Connection::run(const QByteArray& sql)
 {
     if (!handle)
         throw Error(engineMessage(nullptr));
-    char* err = nullptr;
-    if (sqlite3_exec(handle, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : engineMessage(handle);
-        sqlite3_free(err);
-        throw Error(msg);
-    }
+    if (const int rc = sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw engineError(handle, rc);
 }
 
 bool Connection::tableExists(const QString& table) const

@@ -51,7 +51,8 @@ public:
 
     // Writes a consistent copy of the whole open database (its last committed state) into a
     // new file at `path`, keyed with `key`, which must be this database's own key. The file is
-    // created readable by its owner only; an existing file there is replaced. Throws db::Error.
+    // created readable by its owner only; an existing file there is replaced. Throws db::Error,
+    // or text::Error (kind File) when the file cannot be made.
     void backupTo(const QString& path, const QString& key) const;
     // "ok", or the first problem that PRAGMA integrity_check reports.
     QString integrityCheck() const;

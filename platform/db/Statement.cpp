@@ -16,12 +16,12 @@ Statement::Statement(const Connection& connection, const QString& sql) : conn(&c
     if (!connection.raw())
         throw Error(u"Connexion fermée"_s);
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection.raw(), text.constData(), int(text.size()), &stmt, nullptr)
-        != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(connection.raw()));
+    if (const int rc = sqlite3_prepare_v2(connection.raw(), text.constData(), int(text.size()), &stmt, nullptr);
+        rc != SQLITE_OK) {
+        const Error e = engineError(connection.raw(), rc);
         sqlite3_finalize(stmt);
         stmt = nullptr;
-        throw Error(msg);
+        throw e;
     }
 }
 
@@ -81,7 +81,7 @@ Statement& Statement::bind(int index, const Value& value)
         }
     }
     if (rc != SQLITE_OK)
-        throw Error(QString::fromUtf8(sqlite3_errmsg(conn->raw())));
+        throw engineError(conn->raw(), rc);
     return *this;
 }
 
@@ -109,9 +109,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString msg = QString::fromUtf8(sqlite3_errmsg(conn->raw()));
+    const Error e = engineError(conn->raw(), rc);
     sqlite3_reset(stmt);
-    throw Error(msg);
+    throw e;
 }
 
 int Statement::exec()

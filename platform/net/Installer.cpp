@@ -1,11 +1,12 @@
 #include "platform/net/Installer.h"
 
+#include "platform/sys/Files.h"
 #include "platform/sys/Process.h"
+#include "platform/text/Error.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -47,10 +48,11 @@ bool makeExecutable(const QString& path)
 
 QString writeLauncher(const QString& programDir)
 {
-    QSaveFile f(launcherPath(programDir));
-    if (!f.open(QIODevice::WriteOnly) || f.write(kLauncherScript) != qint64(sizeof kLauncherScript - 1) ||
-        !f.commit())
-        return u"Cannot write "_s + f.fileName() + u": "_s + f.errorString();
+    try {
+        sys::writeFile(launcherPath(programDir), QByteArray(kLauncherScript, qsizetype(sizeof kLauncherScript - 1)));
+    } catch (const text::Error& e) {
+        return e.message();
+    }
     return {};
 }
 

@@ -1,8 +1,10 @@
 #include "platform/report/Render.h"
 
 #include "platform/report/TextShaper.h"
+#include "platform/sys/Files.h"
 #include "platform/text/Error.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPageLayout>
@@ -262,17 +264,25 @@ void paintSheet(QPainter& p, const Sheet& s, double)
 
 void writePdf(const Document& doc, const QString& path)
 {
-    QPdfWriter w(path);
-    w.setResolution(600);
-    w.setCreator(u"Qasrel"_s);
-    w.setTitle(doc.name);
-    if (doc.sheets.empty()) {
-        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter p(&w);
-        return;
+    // Drawn whole in memory, then written beside the target and put in its place: a full disk
+    // or a failed write is reported and leaves no empty or partial file under its name.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buffer);
+        w.setResolution(600);
+        w.setCreator(u"Qasrel"_s);
+        w.setTitle(doc.name);
+        if (doc.sheets.empty()) {
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+            QPainter p(&w);
+        } else {
+            w.setPageLayout(layoutOf(doc.sheets.front()));
+            drawAll(doc, w, true);
+        }
     }
-    w.setPageLayout(layoutOf(doc.sheets.front()));
-    drawAll(doc, w, true);
+    sys::writeFile(path, bytes);
 }
 
 void printDocument(const Document& doc, QPagedPaintDevice& device)

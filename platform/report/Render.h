@@ -21,7 +21,8 @@ QFont makeFont(const Font& f, double deviceDpi = 96);
 void paintSheet(QPainter& p, const Sheet& s, double deviceDpi);
 
 // Writes every sheet to a PDF file, each with its own size and orientation, fonts embedded.
-// Throws text::Error when the file cannot be written.
+// Throws text::Error when the file cannot be written (a full disk named as such); the file is
+// then as it was before, or absent.
 void writePdf(const Document& doc, const QString& path);
 
 // Draws the document on an already set-up paged device (a printer): one sheet per page.

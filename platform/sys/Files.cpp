@@ -1,13 +1,15 @@
 #include "platform/sys/Files.h"
 
 #include "platform/text/Error.h"
+#include "platform/text/Failure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -15,11 +17,99 @@
 namespace sys {
 
 namespace {
-[[noreturn]] void fail(const QString& what, const QString& path, const QString& why)
+
+[[noreturn]] void fail(const QString& what, const QString& path, int error)
 {
-    throw text::Error(QStringLiteral("%1 %2 : %3").arg(what, path, why), text::Error::Kind::File);
+    throw fileFailure(what, path, error);
 }
+
+QString cantWrite()
+{
+    return QStringLiteral("Impossible d'écrire");
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Writes all of `bytes` to `fd`, going on after partial writes and interruptions; false with
+// errno set on failure.
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool syncPath(const QByteArray& path, int flags)
+{
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int rc;
+    do
+        rc = ::fsync(fd);
+    while (rc != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return rc == 0;
+}
+
+mode_t modeFor(const QString& target, Access access)
+{
+    if (access == Access::OwnerOnly)
+        return S_IRUSR | S_IWUSR;
+    struct stat st;
+    if (::stat(nativePath(target).constData(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0666; // the user's umask applies
+}
+
+// A new temporary file for `target`, written by `fill` (which returns false with errno set);
+// then put in place.
+template <class Fill> void writeReplacing(const QString& target, Access access, Fill fill)
+{
+    const QString part = partFileFor(target);
+    const QByteArray partPath = nativePath(part);
+    ::unlink(partPath.constData());
+    const mode_t mode = modeFor(target, access);
+    const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        fail(cantWrite(), target, errno);
+    if (access == Access::OwnerOnly || mode != 0666)
+        ::fchmod(fd, mode); // the umask does not narrow what the replaced file allowed
+    int error = 0;
+    if (!fill(fd))
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(partPath.constData());
+        fail(cantWrite(), target, error);
+    }
+    replaceFile(part, target);
+}
+
 } // namespace
+
+text::Error fileFailure(const QString& what, const QString& path, int error)
+{
+    return text::systemFailure(what, path, error);
+}
 
 bool fileExists(const QString& path)
 {
@@ -31,33 +121,60 @@ bool makePath(const QString& path)
     return QDir().mkpath(path);
 }
 
-void copyReplace(const QString& source, const QString& target)
+void replaceFile(const QString& temporary, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Impossible de lire"), source, in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("Impossible d'écrire"), target, out.errorString());
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            fail(QStringLiteral("Impossible de lire"), source, in.errorString());
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            fail(QStringLiteral("Impossible d'écrire"), target, out.errorString());
-    }
-    if (!out.commit())
-        fail(QStringLiteral("Impossible d'écrire"), target, out.errorString());
+    const QByteArray from = nativePath(temporary);
+    const QByteArray to = nativePath(target);
+    auto failed = [&](int error) {
+        ::unlink(from.constData());
+        fail(cantWrite(), target, error);
+    };
+    if (!syncPath(from, O_RDONLY))
+        failed(errno);
+    if (::rename(from.constData(), to.constData()) != 0)
+        failed(errno);
+    // The new name itself is written in the folder: synced too, or a power cut may bring the
+    // former file back. A folder that cannot be synced (some network shares) has it already.
+    const QByteArray folder = nativePath(QFileInfo(target).absolutePath());
+    if (!syncPath(folder, O_RDONLY | O_DIRECTORY) && errno != EINVAL && errno != EROFS)
+        fail(cantWrite(), target, errno);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void copyReplace(const QString& source, const QString& target, Access access)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        fail(QStringLiteral("Impossible d'écrire"), path, out.errorString());
+    const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        fail(QStringLiteral("Impossible de lire"), source, errno);
+    int readError = 0;
+    try {
+        writeReplacing(target, access, [&](int out) {
+            char buffer[1 << 16];
+            for (;;) {
+                const ssize_t n = ::read(in, buffer, sizeof buffer);
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    readError = errno;
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (!writeAll(out, buffer, n))
+                    return false;
+            }
+        });
+    } catch (const text::Error&) {
+        ::close(in);
+        if (readError != 0)
+            fail(QStringLiteral("Impossible de lire"), source, readError);
+        throw;
+    }
+    ::close(in);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, Access access)
+{
+    writeReplacing(path, access, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
 }
 
 void writeTextFile(const QString& path, const QString& text)
@@ -109,7 +226,7 @@ QString partFileFor(const QString& target)
 
 bool isPartFileName(const QString& fileName)
 {
-    for (const QString end : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& end : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         const QString suffix = kPartSuffix + end;
         // "." + at least one character + suffix
         if (fileName.size() > suffix.size() + 1 && fileName.startsWith(u'.') && fileName.endsWith(suffix))

@@ -1,5 +1,7 @@
 #pragma once
 // File helpers of the program. Failures throw text::Error (kind File) with a readable text.
+#include "platform/text/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,13 +11,30 @@ namespace sys {
 bool fileExists(const QString& path);
 // Creates a folder with its parents; true when it exists afterwards.
 bool makePath(const QString& path);
-// Copies `source` over `target` through a temporary file beside the target, so the target
-// is either the old file or the whole new one.
-void copyReplace(const QString& source, const QString& target);
-// Creates or overwrites a file with the given bytes, atomically.
-void writeFile(const QString& path, const QByteArray& bytes);
+
+// Every file that takes the place of another (copies, settings.ini, exported documents) is
+// written whole into a temporary file beside it, then put in place by replaceFile(): the
+// temporary file's bytes are synced to the disk, it is renamed over the target in one step and
+// the folder is synced, so that neither a full disk nor a power cut leaves an empty or half
+// file under the target's name. On any failure the temporary file is removed and the target
+// is as it was. Failures throw text::Error (kind File): a full disk and a read-only folder
+// are named with what to do (text/Failure.h), any other failure says what could not be done.
+void replaceFile(const QString& temporary, const QString& target);
+
+// Who may read a file written here: as the file it replaces (the user's default for a new
+// one), or its owner alone (databases, settings.ini).
+enum class Access { AsBefore, OwnerOnly };
+
+// Copies `source` over `target`: the target is either the old file or the whole new one.
+void copyReplace(const QString& source, const QString& target, Access access = Access::AsBefore);
+// Creates or overwrites a file with the given bytes, the same way.
+void writeFile(const QString& path, const QByteArray& bytes, Access access = Access::AsBefore);
 // Text in UTF-8, line breaks as given.
 void writeTextFile(const QString& path, const QString& text);
+
+// The error for a failed system call on `path` (`error` is its errno): a full disk and a
+// read-only folder are named with what to do, anything else is "<what> <path> : <reason>".
+text::Error fileFailure(const QString& what, const QString& path, int error);
 
 // Copies of the database files (archives, the safety copy, a restored database) are written
 // into a hidden file beside their target, "." + name + ".part", and renamed into place when

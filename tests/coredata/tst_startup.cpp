@@ -2,6 +2,8 @@
 // the per-table open failure.
 #include "Fixture.h"
 
+#include "tests/common/SmallDisk.h"
+
 #include "core/data/Passwords.h"
 #include "core/data/ProgramSettings.h"
 
@@ -238,6 +240,75 @@ private Q_SLOTS:
         db::Connection former;
         former.open(mainPath, keys.former);
         QVERIFY(former.isOpen());
+    }
+
+    // The key change on a disk too full for it, wherever the write fails: the start says the disk is full, the files stay whole on the former
+    // key that settings.ini then names (no flag), and once space is freed the next start makes
+    // the change.
+    void keyChangeOnAFullDisk_data()
+    {
+        QTest::addColumn<double>("freeTimesMain"); // free space, in sizes of the main file
+        QTest::newRow("a few kilobytes") << 0.0;
+        QTest::newRow("half the main file") << 0.5;
+        QTest::newRow("nearly room for the copy") << 0.95;
+    }
+
+    void keyChangeOnAFullDisk()
+    {
+        QFETCH(double, freeTimesMain);
+        fixture::Program built;
+        built.build();
+        const DatabaseKeys keys = ProgramSettings(built.folder()).databaseKeys();
+        smalldisk::SmallDisk disk(8 * 1024 * 1024);
+        if (!disk.ready())
+            QSKIP("a small disk needs root here");
+        const QString folder = disk.filePath(u"program"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        const QString mainPath = folder + u"/Ledgora.mdb"_qs;
+        for (const QString& name : {u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs})
+            QVERIFY(QFile::copy(built.folder() + u'/' + name, folder + u'/' + name));
+        QFile::copy(fixture::sourceDir() + u"/data/settings/settings.ini.in"_qs, folder + u"/settings.ini"_qs);
+        QFile::setPermissions(folder + u"/settings.ini"_qs, QFile::ReadOwner | QFile::WriteOwner);
+        rekey(mainPath, keys.current, keys.former);
+        rekey(folder + u"/Ledgora_Maj.mdb"_qs, keys.current, keys.former);
+        QFile ini(folder + u"/settings.ini"_qs);
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray settingsBefore = ini.readAll();
+        ini.close();
+        disk.leaveFree(4096 + qint64(freeTimesMain * double(QFileInfo(mainPath).size())));
+
+        QStringList errors;
+        auto start = [&] {
+            TDataModule1 m(folder);
+            m.notify = [](const QString&) {};
+            m.showError = [&](const text::Error& e) { errors << e.message(); };
+            m.DataModuleCreate();
+            return m.startCompleted();
+        };
+        QVERIFY(!start());
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.first().section(u'\n', 0, 0),
+                 QString::fromUtf8("القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة."));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), settingsBefore);
+        ini.close();
+        QVERIFY(!ProgramSettings(folder).passwordChanged());
+        {
+            db::Connection former;
+            former.open(mainPath, keys.former);
+            QCOMPARE(former.integrityCheck(), u"ok"_qs);
+            db::Statement st(former, u"SELECT count(*) FROM \"mot_passe\""_qs);
+            QVERIFY(st.step());
+            QCOMPARE(st.int64(0), 1);
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+
+        disk.release();
+        errors.clear();
+        QVERIFY2(start(), qPrintable(errors.join(u'\n')));
+        QVERIFY(ProgramSettings(folder).passwordChanged());
+        QCOMPARE(ProgramSettings(folder).databaseKeys().current, keys.current);
     }
 
     // The main file changed and the update file not: the next start completes the change.

@@ -3,6 +3,8 @@
 // QASREL_UPDATE_GOLDEN=1 rewrites the golden files (review the diff before committing).
 #include "tst_report.h"
 
+#include "tests/common/SmallDisk.h"
+
 #include "platform/report/Capture.h"
 #include "platform/report/DataFile.h"
 #include "platform/report/Registry.h"
@@ -691,6 +693,38 @@ void TstReport::pdfMixedArabicFrench()
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_s);
     if (!pdftoppm.isEmpty() && qEnvironmentVariableIsSet("QASREL_REPORT_PNG"))
         QProcess::execute(pdftoppm, { u"-png"_s, u"-r"_s, u"100"_s, u"-singlefile"_s, pdf, qEnvironmentVariable("QASREL_REPORT_PNG") });
+}
+
+// An export that the disk cannot hold says so and leaves no empty or partial file: a new file
+// is not made, an earlier export under that name stays whole.
+void TstReport::pdfOnAFullDisk()
+{
+    smalldisk::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.ready())
+        QSKIP("a small disk needs root here");
+    const Document d = runCase(u"mixed"_s);
+    const QString earlier = disk.filePath(u"earlier.pdf"_s);
+    writePdf(d, earlier);
+    QFile f(earlier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray earlierBytes = f.readAll();
+    f.close();
+    QVERIFY(earlierBytes.startsWith("%PDF"));
+    disk.leaveFree(4 * 1024);
+
+    for (const QString& name : {u"earlier.pdf"_s, u"new.pdf"_s}) {
+        QString message;
+        try {
+            writePdf(d, disk.filePath(name));
+        } catch (const text::Error& e) {
+            message = e.message();
+        }
+        QCOMPARE(message.section(u'\n', 0, 0), u"القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة."_s);
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), earlierBytes);
+    disk.release();
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"earlier.pdf"_s});
 }
 
 QTEST_MAIN(TstReport)

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void commandLineRenderer();
     void templateFromResource();
     void pdfMixedArabicFrench();
+    void pdfOnAFullDisk();
 
     // drawing (tst_report_render.cpp)
     void shapedTextsDrawLikeDrawText_data();

@@ -1,0 +1,77 @@
+#include "platform/db/Error.h"
+
+#include "platform/text/Failure.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace db {
+
+namespace {
+
+std::optional<text::FailureCause> causeOf(sqlite3* handle, int primary)
+{
+    using text::FailureCause;
+    switch (primary) {
+    case SQLITE_FULL:
+        return FailureCause::DiskFull;
+    case SQLITE_READONLY:
+        return FailureCause::ReadOnly;
+    case SQLITE_CANTOPEN:
+        // An open database whose journal cannot be made beside it: the folder is read-only.
+        if (const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr; file && *file) {
+            const QFileInfo database(QString::fromUtf8(file));
+            if (database.isFile() && !QFileInfo(database.absolutePath()).isWritable())
+                return FailureCause::ReadOnly;
+        }
+        return FailureCause::CannotOpen;
+    case SQLITE_NOTADB:
+        return FailureCause::WrongKey;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FailureCause::Busy;
+    case SQLITE_IOERR:
+        // The engine reports a write the disk refused as an input/output error; the system's
+        // own error tells why.
+        switch (handle ? sqlite3_system_errno(handle) : 0) {
+        case ENOSPC:
+        case EDQUOT:
+            return FailureCause::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return FailureCause::ReadOnly;
+        default:
+            return std::nullopt;
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Error::isBusy() const
+{
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+Error engineError(sqlite3* handle, int result, const QString& detail)
+{
+    const int primary = result & 0xff;
+    const QString engineText = !detail.isEmpty() ? detail
+                               : handle          ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                                 : QString::fromUtf8(sqlite3_errstr(result));
+    const std::optional<text::FailureCause> cause = causeOf(handle, primary);
+    Error e(cause ? text::failureMessage(*cause, engineText) : engineText);
+    e.code = primary;
+    return e;
+}
+
+} // namespace db

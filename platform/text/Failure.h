@@ -1,0 +1,30 @@
+#pragma once
+// Failures of the disk and of the database engine that the user can act on, told in the
+// program's own words: what stopped the work and what to do. The system's or the engine's own
+// text follows on a detail line, for whoever helps the office.
+#include "platform/text/Error.h"
+
+#include <QString>
+
+namespace text {
+
+enum class FailureCause {
+    DiskFull,   // no space left on the disk (or over the quota)
+    ReadOnly,   // the folder or the file cannot be written
+    CannotOpen, // the database file cannot be opened (missing, no access)
+    WrongKey,   // the key that settings.ini names does not open the file
+    Busy        // another program is inside a write: not damage, it passes
+};
+
+// The cause and what to do, then the detail on its own line (none when `detail` is empty).
+QString failureMessage(FailureCause cause, const QString& detail);
+
+// The same in an Error of the given kind.
+Error failure(FailureCause cause, const QString& detail, Error::Kind kind);
+
+// The error for a failed system call on `path` (`error` is its errno), of kind File: a full
+// disk and a read-only folder are named with what to do, the path and the system's reason on
+// the detail line; anything else is "<what> <path> : <reason>".
+Error systemFailure(const QString& what, const QString& path, int error);
+
+} // namespace text
