@@ -2,7 +2,9 @@
 
 #include "archive/DatabaseCheck.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/text/Error.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 using namespace Qt::StringLiterals;
@@ -17,8 +20,6 @@ using namespace Qt::StringLiterals;
 namespace arshivo {
 
 namespace {
-
-constexpr qint64 kChunk = 1 << 20;
 
 text::Error fileError(const QString& path, const QString& reason)
 {
@@ -36,15 +37,10 @@ bool sameFile(const QString& a, const QString& b)
     return std::filesystem::equivalent(fsPath(a), fsPath(b), ec) && !ec;
 }
 
-// Puts a finished temporary file in place of `to` in one step (the file system's rename).
+// Puts a finished temporary file in place of `to` in one step, synced first.
 void replaceWith(const QString& temporary, const QString& to)
 {
-    std::error_code ec;
-    std::filesystem::rename(fsPath(temporary), fsPath(to), ec);
-    if (ec) {
-        QFile::remove(temporary);
-        throw fileError(to, QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    sys::replaceFile(temporary, to);
 }
 
 // The temporary file a copy is written into, beside its target.
@@ -58,7 +54,7 @@ QString temporaryFor(const QString& target)
 // Returns the key used; throws db's error when no key opens it.
 QString openSettled(db::Connection& connection, const QString& path, const DatabaseKeys& keys)
 {
-    QString lastError = u"Aucune clé"_s;
+    std::optional<text::Error> last;
     for (const QString& key : {keys.current, keys.former}) {
         if (key.isEmpty())
             continue;
@@ -67,12 +63,20 @@ QString openSettled(db::Connection& connection, const QString& path, const Datab
             if (hasJournal(path))
                 connection.settleJournal();
             return key;
+        } catch (const db::Error& e) {
+            connection.close();
+            // Another program inside a write, still there after the wait: busy, not a wrong key.
+            if (e.isBusy())
+                throw;
+            last = e;
         } catch (const text::Error& e) {
             connection.close();
-            lastError = e.message();
+            last = e;
         }
     }
-    throw fileError(path, lastError);
+    if (last)
+        throw *last; // its cause first (the key that opens nothing, a full disk), then the detail
+    throw fileError(path, u"Aucune clé"_s);
 }
 
 // A consistent copy of the database at `from` written at `to` (replaced when it exists).
@@ -83,44 +87,18 @@ void copyDatabase(const QString& from, const QString& to, const DatabaseKeys& ke
         db::Connection source;
         const QString key = openSettled(source, from, keys);
         source.backupTo(part, key);
-    } catch (const text::Error& e) {
+    } catch (const text::Error&) {
         QFile::remove(part);
-        throw fileError(to, e.message());
+        throw; // names its cause (a full disk, a read-only folder) and the file
     }
     replaceWith(part, to);
 }
 
 // A byte copy, for a working database that no key opens (then nothing else can be done for
-// the safety copy): written beside `to`, owner-only, renamed into place when whole.
+// the safety copy): written beside `to`, owner-only, synced and renamed into place when whole.
 void copyBytes(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        throw fileError(from, source.errorString());
-    const QString part = temporaryFor(to);
-    QFile::remove(part);
-    QFile target(part);
-    auto fail = [&](const QString& path, const QString& reason) {
-        target.close();
-        QFile::remove(part);
-        return fileError(path, reason);
-    };
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw fail(to, target.errorString());
-    target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (;;) {
-        const QByteArray chunk = source.read(kChunk);
-        if (source.error() != QFileDevice::NoError)
-            throw fail(from, source.errorString());
-        if (chunk.isEmpty())
-            break;
-        if (target.write(chunk) != chunk.size())
-            throw fail(to, target.errorString());
-    }
-    if (!target.flush())
-        throw fail(to, target.errorString());
-    target.close();
-    replaceWith(part, to);
+    sys::copyReplace(from, to, sys::Access::OwnerOnly);
 }
 
 // Prepares the chosen archive in a temporary file of the program folder, on the current key;
@@ -143,9 +121,21 @@ bool prepareArchive(const QString& chosen, const QString& part, const DatabaseKe
             QFile::remove(part);
             return false;
         }
-        // Qasrel opens its database with the current key only.
-        if (key != keys.current)
+        // Qasrel opens its database with the current key only. The copy is thrown away on any
+        // failure, so the change needs no journal and no more room than the copy.
+        if (key != keys.current) {
+            copy.exec(u"PRAGMA journal_mode=OFF"_s);
             copy.rekey(keys.current);
+            copy.close();
+            // The engine may report a change that the disk could not hold: the copy counts only
+            // once it opens whole with the current key.
+            copy.open(part, keys.current, db::Connection::Mode::ReadWrite);
+            if (copy.integrityCheck() != u"ok"_s || !holdsProgramTables(copy)) {
+                copy.close();
+                QFile::remove(part);
+                return false;
+            }
+        }
     } catch (const text::Error&) {
         QFile::remove(part);
         return false;
@@ -223,7 +213,8 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     copyDatabase(workingDatabasePath(programDir), QDir(folder).filePath(fileName), keys);
 }
 
-RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys)
+RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
+                              QString* why)
 {
     if (!QFileInfo::exists(chosenFile))
         return RestoreResult::Missing;
@@ -236,6 +227,12 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     if (!QFileInfo(chosenFile).isFile() || hasJournal(chosenFile))
         return RestoreResult::Failed;
 
+    // Never under a running Qasrel: it would go on with the database it has open.
+    const auto folderLock =
+        sys::FolderLock::take(QFileInfo(working).absolutePath(), u"Arshivo"_s, kWaitForQasrelMs);
+    if (!folderLock)
+        return RestoreResult::FolderInUse;
+
     // Checked (and moved to the current key) on a copy, before anything of the working
     // database is touched; what earlier copies left in the two folders goes first.
     const sys::CopyFolderLock copyingHere(QFileInfo(working).absolutePath());
@@ -244,22 +241,26 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
         return RestoreResult::Failed;
 
     // The safety copy keeps the database as it was before the first restore; never replaced.
+    // Without it the database as it was would exist nowhere: no safety copy, no restore.
     const QString safety = safetyCopyPath(programDir);
     if (workingExists && !QFileInfo::exists(safety)) {
         try {
-            if (QDir().mkpath(archiveFolderPath(programDir))) {
-                const sys::CopyFolderLock copyingThere(archiveFolderPath(programDir));
-                try {
-                    copyDatabase(working, safety, keys);
-                } catch (const text::Error&) {
-                    if (openingKey(working, keys).isEmpty())
-                        copyBytes(working, safety); // a file no key opens is kept as it is
-                    else
-                        throw;
-                }
+            if (!QDir().mkpath(archiveFolderPath(programDir)))
+                throw fileError(archiveFolderPath(programDir), u"تعذر إنشاء المجلد"_s);
+            const sys::CopyFolderLock copyingThere(archiveFolderPath(programDir));
+            try {
+                copyDatabase(working, safety, keys);
+            } catch (const text::Error&) {
+                if (openingKey(working, keys).isEmpty())
+                    copyBytes(working, safety); // a file no key opens is kept as it is
+                else
+                    throw;
             }
-        } catch (const text::Error&) {
-            // A missing safety copy does not stop the restore.
+        } catch (const text::Error& e) {
+            QFile::remove(part);
+            if (why)
+                *why = e.message();
+            return RestoreResult::NoSafetyCopy;
         }
     }
 

@@ -59,16 +59,27 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
 
 enum class RestoreResult {
     Restored,
-    Missing, // the chosen file does not exist
-    Failed   // refused or not copied; the working database is as it was
+    Missing,      // the chosen file does not exist
+    Failed,       // refused or not copied; the working database is as it was
+    NoSafetyCopy, // the safety copy could not be made: refused, the working database untouched
+    FolderInUse   // Qasrel holds the program folder: refused, nothing touched
 };
 
-// Puts the chosen archive copy in place of the working database. The archive is first copied
+// How long a restore waits for a Qasrel that is ending (its archive button starts Arshivo,
+// then ends) to let the program folder go.
+inline constexpr int kWaitForQasrelMs = 3000;
+
+// Puts the chosen archive copy in place of the working database, holding the program folder
+// (sys::FolderLock) from start to end: refused while Qasrel holds it. The archive is first copied
 // into a temporary file, and accepted only when that copy opens with the former or the current
 // key, passes the integrity check and holds every table of this program; a copy on the former
-// key is moved to the current key. Refuses the working file itself. Makes the safety copy
-// Archive/Ledgora_Actuelle.mdb first (settled and copied as an archive is) when it does not
-// exist yet. Every file made is readable by its owner only; no journal is deleted.
-RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys);
+// key is moved to the current key and counts only once it opens whole with that key. Refuses
+// the working file itself. Makes the safety copy Archive/Ledgora_Actuelle.mdb first (settled
+// and copied as an archive is) when it does not exist yet, and refuses the restore when that
+// copy cannot be made (`why` then tells the cause: a full disk, a read-only folder). The
+// working file is replaced in one step, synced. Every file made is readable by its owner only;
+// no journal is deleted.
+RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
+                              QString* why = nullptr);
 
 } // namespace arshivo

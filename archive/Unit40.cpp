@@ -152,12 +152,22 @@ void TForm1::Button2Click()
         ui::openFileDialog(QString(), archiveFolderPath(programDir), u"ملفات MDB (*.mdb)"_s);
     if (chosen.isEmpty())
         return;
-    switch (restoreDatabase(programDir, chosen, readDatabaseKeys(programDir))) {
+    QString why;
+    switch (restoreDatabase(programDir, chosen, readDatabaseKeys(programDir), &why)) {
     case RestoreResult::Missing:
         ui::showMessage(u"الملف المؤرشف غير موجود."_s);
         return;
     case RestoreResult::Failed:
         ui::showMessage(u"فشل في استرجاع الملف من الأرشيف."_s);
+        return;
+    case RestoreResult::FolderInUse:
+        ui::showMessage(u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
+                        u"قاعدة البيانات الحالية لم تتغير."_s);
+        return;
+    case RestoreResult::NoSafetyCopy:
+        ui::showMessage(u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم Ledgora_Actuelle.mdb "
+                        u"في مجلد Archive، وقاعدة البيانات الحالية لم تتغير.\n"_s
+                        + why);
         return;
     case RestoreResult::Restored:
         break;

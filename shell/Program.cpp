@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "shell/CreationOrder.h"
+#include "shell/FolderHold.h"
 #include "shell/Unit23.h"
 #include "shell/UnitDownloadProgress.h"
 
@@ -76,6 +77,12 @@ int runQasrel()
             });
         });
     }
+
+    // One program writes a program folder at a time: a second start on this folder, or a
+    // start while Arshivo restores its database, stops here.
+    const std::unique_ptr<FolderHold> folder = FolderHold::take(sys::programFolder());
+    if (!folder)
+        return 0;
 
     installUpdateRoad(); // the sign-in window's update button and start-up check
     createWindows([] { createDataModule(sys::programFolder()); });

@@ -4,8 +4,10 @@
 #include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/sys/Paths.h"
 #include "platform/text/Error.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,10 +20,21 @@ using namespace Qt::StringLiterals;
 using namespace arshivo;
 using fixture::kKeys;
 
+Q_DECLARE_METATYPE(arshivo::RestoreResult)
+
 // Every entry of a folder, hidden ones included, by name.
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The files of a folder, hidden ones included, but for the lock that a restore holds the
+// program folder with (it stays there, empty when nobody holds it).
+QStringList filesIn(const QString& folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.removeOne(sys::FolderLock::fileName());
+    return files;
 }
 
 // The temporary files of copies in a folder.
@@ -75,6 +88,8 @@ private Q_SLOTS:
     void restoresAFileOfAnEarlierVersion();
     void restoreWithoutWorkingDatabase();
     void restoreWhenSafetyCopyCannotBeMade();
+    void restoreOnAFullDisk_data();
+    void restoreOnAFullDisk();
     void restoreFailureLeavesWorkingDatabase();
     void createdFilesAreOwnerOnly();
     void survivesKills_data();
@@ -201,7 +216,7 @@ void TstArchive::restoreKeepsFirstSafetyCopy()
     for (const QString& f : {working(), safetyCopyPath(program())})
         QCOMPARE(fixture::integrityOf(f, kKeys.current), u"ok"_s);
     // No temporary file is left behind in the program folder.
-    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
+    QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
 }
 
 void TstArchive::restoreAcceptsFormerKey()
@@ -280,7 +295,7 @@ void TstArchive::restoreRefusals()
     QCOMPARE(fixture::bytesOf(working()), before);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
-    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
+    QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
 }
 
 // A file of an earlier version lacks the tables that the program makes at start when they are
@@ -322,7 +337,7 @@ void TstArchive::restoreRemovesLeftoverJournal()
     QProcess::execute(u"chattr"_s, {u"-i"_s, journal});
     QCOMPARE(result, RestoreResult::Failed);
     QCOMPARE(fixture::bytesOf(working()), before);
-    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(filesIn(program()),
              (QStringList{workingDatabaseName(), workingDatabaseName() + u"-journal"_s}));
 }
 
@@ -340,17 +355,68 @@ void TstArchive::restoreWhenSafetyCopyCannotBeMade()
     const QString chosen = QDir(program()).filePath(u"elsewhere.mdb"_s);
     fixture::makeDatabase(chosen, kKeys.current, u"elsewhere"_s);
     QVERIFY(QDir().mkpath(archiveFolderPath(program())));
+    const QByteArray before = fixture::bytesOf(working());
     RestoreResult result;
+    QString why;
     {
         fixture::ReadOnlyFolder readOnly(archiveFolderPath(program()));
         if (!readOnly.effective())
             QSKIP("this machine cannot make a folder read-only");
-        result = restoreDatabase(program(), chosen, kKeys);
+        result = restoreDatabase(program(), chosen, kKeys, &why);
     }
-    // The safety copy is only a precaution: the restore goes on without it.
-    QCOMPARE(result, RestoreResult::Restored);
-    QCOMPARE(fixture::markOf(working(), kKeys.current), u"elsewhere"_s);
+    // Without the safety copy the database as it was would exist nowhere: no restore.
+    QCOMPARE(result, RestoreResult::NoSafetyCopy);
+    QCOMPARE(why.section(u'\n', 0, 0),
+             u"مجلد البرنامج أو الملف للقراءة فقط: لم يتم الحفظ. اجعل المجلد قابلا للكتابة ثم أعد تشغيل البرنامج."_s);
+    QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
+    QCOMPARE(partsIn(program()), QStringList());
+}
+
+// A restore of an archive on the former key with little room on the disk: wherever the room
+// runs out (the prepared copy, the safety copy) the restore is refused and the working
+// database is as it was, opening with the current key; with room enough it is restored whole
+// on the current key, beside its safety copy.
+void TstArchive::restoreOnAFullDisk_data()
+{
+    QTest::addColumn<double>("freeTimesDatabase");
+    QTest::addColumn<RestoreResult>("result");
+    QTest::newRow("less than one database") << 0.6 << RestoreResult::Failed;
+    QTest::newRow("between one and two") << 1.5 << RestoreResult::NoSafetyCopy;
+    QTest::newRow("more than two") << 2.6 << RestoreResult::Restored;
+}
+
+void TstArchive::restoreOnAFullDisk()
+{
+    QFETCH(double, freeTimesDatabase);
+    QFETCH(RestoreResult, result);
+    smalldisk::SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.ready())
+        QSKIP("a small disk needs root here");
+    const QString folder = disk.path();
+    fixture::makeDatabase(workingDatabasePath(folder), kKeys.current, u"working"_s, true, 600);
+    QVERIFY(QDir().mkpath(archiveFolderPath(folder)));
+    const QString chosen = QDir(archiveFolderPath(folder)).filePath(u"old.mdb"_s);
+    fixture::makeDatabase(chosen, kKeys.former, u"old"_s, true, 600);
+    const QByteArray before = fixture::bytesOf(workingDatabasePath(folder));
+    disk.leaveFree(qint64(freeTimesDatabase * double(before.size())));
+
+    QString why;
+    QCOMPARE(restoreDatabase(folder, chosen, kKeys, &why), result);
+    disk.release();
+    if (result == RestoreResult::NoSafetyCopy)
+        QCOMPARE(why.section(u'\n', 0, 0), u"القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة."_s);
+    if (result == RestoreResult::Restored) {
+        QCOMPARE(fixture::integrityOf(workingDatabasePath(folder), kKeys.current), u"ok"_s);
+        QCOMPARE(fixture::markOf(workingDatabasePath(folder), kKeys.current), u"old"_s);
+        QCOMPARE(fixture::markOf(safetyCopyPath(folder), kKeys.current), u"working"_s);
+    } else {
+        QCOMPARE(fixture::bytesOf(workingDatabasePath(folder)), before);
+        QCOMPARE(fixture::markOf(workingDatabasePath(folder), kKeys.current), u"working"_s);
+        QVERIFY(!QFileInfo::exists(safetyCopyPath(folder)));
+    }
+    QCOMPARE(partsIn(folder), QStringList());
+    QCOMPARE(partsIn(archiveFolderPath(folder)), QStringList());
 }
 
 void TstArchive::restoreFailureLeavesWorkingDatabase()
@@ -366,7 +432,7 @@ void TstArchive::restoreFailureLeavesWorkingDatabase()
     }
     QCOMPARE(result, RestoreResult::Failed);
     QCOMPARE(fixture::bytesOf(working()), before);
-    QCOMPARE(QDir(program()).entryList(QDir::Files | QDir::Hidden), QStringList{workingDatabaseName()});
+    QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
 }
 
 void TstArchive::createdFilesAreOwnerOnly()

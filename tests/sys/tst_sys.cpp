@@ -1,17 +1,57 @@
 // System services: program folder, settings.ini, starting programs without a shell,
 // connection state override, file helpers.
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/sys/Network.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/Settings.h"
 #include "platform/text/Error.h"
 
+#include "tests/common/SmallDisk.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
+
+// What the file helpers ask of the system, in order: "sync <path>" and "rename <from> <to>".
+// The test program stands between them and the C library.
+namespace {
+QStringList fileCalls;
+bool recordCalls = false;
+
+QString pathOfDescriptor(int fd)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + QString::number(fd));
+}
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    if (recordCalls)
+        fileCalls << QStringLiteral("sync ") + pathOfDescriptor(fd);
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, const char*)>(::dlsym(RTLD_NEXT, "rename"));
+    if (recordCalls)
+        fileCalls << QStringLiteral("rename ") + QFile::decodeName(from) + u' ' + QFile::decodeName(to);
+    return real(from, to);
+}
+
+using Replace = std::function<void(const QString& target)>;
+Q_DECLARE_METATYPE(Replace)
 
 class TstSys : public QObject
 {
@@ -25,6 +65,10 @@ private Q_SLOTS:
     void startPassesArgumentsLiterally();
     void internetOverride();
     void files();
+    void folderLockHeldByOneProgram();
+    void replacedFilesAreSyncedBeforeTheRename();
+    void failedReplaceLeavesTheFormerFile_data();
+    void failedReplaceLeavesTheFormerFile();
 
 private:
     QTemporaryDir dir;
@@ -147,6 +191,104 @@ void TstSys::files()
     QCOMPARE(copied.readAll(), QByteArray("new content"));
     QVERIFY_THROWS_EXCEPTION(text::Error, sys::copyReplace(dir.filePath(QStringLiteral("absent")), b));
     QVERIFY_THROWS_EXCEPTION(text::Error, sys::writeFile(dir.filePath(QStringLiteral("no/such/folder/x")), "x"));
+}
+
+// One holder at a time, who says its name; the folder is free again when it lets go.
+void TstSys::folderLockHeldByOneProgram()
+{
+    QTemporaryDir folder;
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), QString());
+    auto qasrel = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"));
+    QVERIFY(qasrel);
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), QStringLiteral("Qasrel"));
+    QString holder;
+    QVERIFY(!sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder));
+    QCOMPARE(holder, QStringLiteral("Qasrel"));
+    qasrel.reset();
+    auto arshivo = sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder);
+    QVERIFY(arshivo);
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), QStringLiteral("Arshivo"));
+}
+
+// A file that replaces another is on the disk before its name is: its bytes are synced, then it
+// is renamed over the target, then the folder (which holds the name) is synced.
+void TstSys::replacedFilesAreSyncedBeforeTheRename()
+{
+    QTemporaryDir folder;
+    const QString target = QDir(folder.path()).canonicalPath() + QStringLiteral("/settings.ini");
+    const QString part = QDir(folder.path()).canonicalPath() + QStringLiteral("/.settings.ini.part");
+    sys::writeFile(target, "[Database]\nPassword=a\n");
+    const QStringList expected{QStringLiteral("sync ") + part, QStringLiteral("rename ") + part + u' ' + target,
+                               QStringLiteral("sync ") + QDir(folder.path()).canonicalPath()};
+    for (const auto& [name, replace] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"write", [&] { sys::writeFile(target, "[Database]\nPassword=b\n"); }},
+             {"copy", [&] { sys::copyReplace(folder.filePath(QStringLiteral("settings.ini")), target); }}}) {
+        fileCalls.clear();
+        recordCalls = true;
+        replace();
+        recordCalls = false;
+        QVERIFY2(fileCalls.size() >= 3, name);
+        QCOMPARE(fileCalls.mid(fileCalls.size() - 3), expected);
+    }
+}
+
+// A full disk or a read-only folder in the middle of a replace: the error names the cause with
+// what to do, the former file is whole and no temporary file is left.
+void TstSys::failedReplaceLeavesTheFormerFile_data()
+{
+    QTest::addColumn<Replace>("replace");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("cause");
+    const QString diskFull = QStringLiteral("القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة.");
+    const QString readOnly = QStringLiteral(
+        "مجلد البرنامج أو الملف للقراءة فقط: لم يتم الحفظ. اجعل المجلد قابلا للكتابة ثم أعد تشغيل البرنامج.");
+    const Replace write = [](const QString& target) { sys::writeFile(target, QByteArray(64 * 1024, 'n')); };
+    const Replace copy = [](const QString& target) {
+        sys::copyReplace(QCoreApplication::applicationFilePath(), target);
+    };
+    const Replace settings = [](const QString& target) {
+        sys::writeIniValues(target, {{QStringLiteral("PasswordUpdate/Changed"), 1},
+                                     {QStringLiteral("Support/Note"), QString(64 * 1024, u'n')}});
+    };
+    QTest::newRow("write, disk full") << write << false << diskFull;
+    QTest::newRow("copy, disk full") << copy << false << diskFull;
+    QTest::newRow("settings, disk full") << settings << false << diskFull;
+    QTest::newRow("write, read-only") << write << true << readOnly;
+    QTest::newRow("copy, read-only") << copy << true << readOnly;
+    QTest::newRow("settings, read-only") << settings << true << readOnly;
+}
+
+void TstSys::failedReplaceLeavesTheFormerFile()
+{
+    QFETCH(Replace, replace);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, cause);
+    smalldisk::SmallDisk disk(256 * 1024);
+    if (!disk.ready())
+        QSKIP("a small disk needs root here");
+    const QString target = disk.filePath(QStringLiteral("settings.ini"));
+    const QByteArray former = "[Database]\nPassword=current\nFormerPassword=former\n";
+    sys::writeFile(target, former);
+    if (readOnly)
+        QVERIFY(disk.setReadOnly(true));
+    else
+        disk.leaveFree(8 * 1024);
+
+    QString message;
+    try {
+        replace(target);
+    } catch (const text::Error& e) {
+        message = e.message();
+    }
+    QCOMPARE(message.section(u'\n', 0, 0), cause);
+    QVERIFY2(message.section(u'\n', 1).contains(target), qPrintable(message)); // the detail line
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), former);
+    disk.release();
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+    if (readOnly)
+        disk.setReadOnly(false);
 }
 
 QTEST_GUILESS_MAIN(TstSys)

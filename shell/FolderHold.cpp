@@ -1,0 +1,105 @@
+#include "shell/FolderHold.h"
+
+#include "platform/sys/FolderLock.h"
+#include "platform/ui/Boxes.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalSocket>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace shell {
+
+namespace {
+
+constexpr int kWaitForEndingProgramMs = 3000;
+
+const QString kQasrel = u"Qasrel"_s;
+
+// Asks the run that holds the folder to show its window; false when it does not answer.
+bool askForTheFront(const QString& folder)
+{
+    QLocalSocket socket;
+    socket.connectToServer(FolderHold::serverName(folder));
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write("front\n");
+    const bool sent = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return sent;
+}
+
+} // namespace
+
+FolderHold::FolderHold(std::unique_ptr<sys::FolderLock> folderLock, const QString& folder)
+    : lock(std::move(folderLock))
+{
+    const QString name = serverName(folder);
+    // A name left by a run that was killed: this run holds the folder, so it is nobody's.
+    QLocalServer::removeServer(name);
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    server.listen(name);
+    connect(&server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = server.nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            bringToFront();
+        }
+    });
+}
+
+FolderHold::~FolderHold() = default;
+
+QString FolderHold::serverName(const QString& folder)
+{
+    const QString canonical = QDir(folder).canonicalPath();
+    const QByteArray digest =
+        QCryptographicHash::hash((canonical.isEmpty() ? QDir(folder).absolutePath() : canonical).toUtf8(),
+                                 QCryptographicHash::Sha256);
+    return u"Qasrel-"_s + QString::fromLatin1(digest.toHex().left(24));
+}
+
+std::unique_ptr<FolderHold> FolderHold::take(const QString& folder)
+{
+    QString holder;
+    auto lock = sys::FolderLock::take(folder, kQasrel, 0, &holder);
+    // Another program ending (Arshivo after a restore) lets the folder go in a moment.
+    if (!lock && holder != kQasrel)
+        lock = sys::FolderLock::take(folder, kQasrel, kWaitForEndingProgramMs, &holder);
+    if (lock)
+        return std::unique_ptr<FolderHold>(new FolderHold(std::move(lock), folder));
+
+    if (holder == kQasrel || holder.isEmpty()) {
+        askForTheFront(folder);
+        ui::showMessage(u"البرنامج Qasrel مفتوح من قبل على هذا المجلد: استعمل نافذته المفتوحة. "
+                        u"لا يفتح البرنامج مرتين على قاعدة البيانات نفسها."_s);
+    } else {
+        ui::showMessage(u"البرنامج Arshivo يسترجع قاعدة البيانات في هذا المجلد الآن: "
+                        u"انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s);
+    }
+    return nullptr;
+}
+
+void FolderHold::bringToFront()
+{
+    // The window the user works in: a modal window over the others, else the first one shown.
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) && !(w->windowFlags() & Qt::ToolTip)) {
+                window = w;
+                break;
+            }
+    }
+    if (window) {
+        if (window->isMinimized())
+            window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+    Q_EMIT broughtToFront();
+}
+
+} // namespace shell

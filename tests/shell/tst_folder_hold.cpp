@@ -1,0 +1,159 @@
+// One program writes a program folder at a time, tried with real processes: a second Qasrel
+// on the folder is held off and brings the first to the front, a start during a restore waits
+// for it, Arshivo's restore is refused under a running Qasrel, and a kill -9 of the holder
+// lets the folder go at once.
+#include "archive/ArchiveJobs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statement.h"
+#include "platform/sys/FolderLock.h"
+#include "tests/common/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAlreadyOpen = u"البرنامج Qasrel مفتوح من قبل على هذا المجلد: استعمل نافذته المفتوحة. "
+                             u"لا يفتح البرنامج مرتين على قاعدة البيانات نفسها."_s;
+const QString kRestoring =
+    u"البرنامج Arshivo يسترجع قاعدة البيانات في هذا المجلد الآن: انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s;
+
+// A start of Qasrel's folder hold in its own process.
+struct Start
+{
+    QProcess process;
+    QStringList lines;
+
+    explicit Start(const QString& folder)
+    {
+        process.setProgram(QStringLiteral(FOLDER_CHILD));
+        process.setArguments({folder});
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
+            while (process.canReadLine())
+                lines << QString::fromUtf8(process.readLine()).trimmed();
+        });
+        process.start();
+    }
+    ~Start()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    void killHard() // kill -9: nothing of the program runs on the way out
+    {
+        ::kill(pid_t(process.processId()), SIGKILL);
+        process.waitForFinished();
+    }
+};
+
+QString stockMark(const QString& path, const QString& key)
+{
+    db::Connection c;
+    c.open(path, key);
+    db::Statement st(c, u"SELECT count(*) FROM \"Stock\""_s);
+    st.step();
+    return QString::number(st.int64(0));
+}
+
+} // namespace
+
+class TstFolderHold : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondStartIsHeldOff();
+    void startDuringARestoreWaitsForIt();
+    void restoreRefusedUnderTheRealProgram();
+};
+
+void TstFolderHold::secondStartIsHeldOff()
+{
+    QTemporaryDir folder;
+    Start first(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"holding"_s), 20000);
+
+    Start second(folder.path());
+    QVERIFY(second.process.waitForFinished(20000));
+    QCOMPARE(second.process.exitCode(), 3);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
+    QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"front"_s), 20000); // brought to the front
+
+    // A killed program leaves no lock behind: the next start takes the folder at once.
+    first.killHard();
+    Start third(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(third.lines.contains(u"holding"_s), 20000);
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s);
+}
+
+void TstFolderHold::startDuringARestoreWaitsForIt()
+{
+    QTemporaryDir folder;
+    {
+        const auto restoring = sys::FolderLock::take(folder.path(), u"Arshivo"_s);
+        QVERIFY(restoring);
+        Start during(folder.path());
+        QVERIFY(during.process.waitForFinished(20000));
+        QCOMPARE(during.process.exitCode(), 3);
+        QCOMPARE(during.lines, QStringList{u"box: "_s + kRestoring});
+    }
+    Start after(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(after.lines.contains(u"holding"_s), 20000);
+}
+
+// The real program holds its folder from its start: Arshivo's restore is refused with the
+// database untouched, and goes through once the program has been killed.
+void TstFolderHold::restoreRefusedUnderTheRealProgram()
+{
+    QTemporaryDir folder;
+    testdata::copyProgramFiles(folder.path());
+    const QString built = qEnvironmentVariable("QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
+    const QString program = folder.filePath(u"Qasrel"_s);
+    if (::link(QFile::encodeName(QDir(built).filePath(u"Qasrel"_s)).constData(), QFile::encodeName(program).constData()) != 0)
+        QVERIFY(QFile::copy(QDir(built).filePath(u"Qasrel"_s), program));
+    const QString working = arshivo::workingDatabasePath(folder.path());
+    const arshivo::DatabaseKeys keys{
+        QSettings(folder.filePath(u"settings.ini"_s), QSettings::IniFormat).value(u"Database/Password"_s).toString(),
+        QSettings(folder.filePath(u"settings.ini"_s), QSettings::IniFormat).value(u"Database/FormerPassword"_s).toString()};
+    QVERIFY(QDir().mkpath(arshivo::archiveFolderPath(folder.path())));
+    const QString archive = QDir(arshivo::archiveFolderPath(folder.path())).filePath(u"copy.mdb"_s);
+    QVERIFY(QFile::copy(working, archive));
+    {
+        db::Connection c;
+        c.open(archive, keys.current);
+        c.exec(u"DELETE FROM \"Stock\""_s);
+        c.exec(u"INSERT INTO \"Stock\" (\"N°\", \"Désignation\") VALUES (1, 'archived')"_s);
+    }
+    const QString before = stockMark(working, keys.current);
+
+    QProcess qasrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    qasrel.setProcessEnvironment(env);
+    qasrel.setWorkingDirectory(folder.path());
+    qasrel.start(program, {});
+    QVERIFY(qasrel.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s, 30000);
+
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), archive, keys), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(stockMark(working, keys.current), before);
+
+    ::kill(pid_t(qasrel.processId()), SIGKILL);
+    QVERIFY(qasrel.waitForFinished());
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), QString());
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), archive, keys), arshivo::RestoreResult::Restored);
+    QCOMPARE(stockMark(working, keys.current), u"1"_s);
+}
+
+QTEST_MAIN(TstFolderHold)
+#include "tst_folder_hold.moc"
