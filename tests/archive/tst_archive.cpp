@@ -3,6 +3,8 @@
 #include "archive/ArchiveJobs.h"
 #include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/sys/Paths.h"
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void archiveAfterACrash();
     void archiveRefusals_data();
     void archiveRefusals();
+    void archiveWhileAnotherProgramWrites();
 
     void restoreKeepsFirstSafetyCopy();
     void restoreAcceptsFormerKey();
@@ -193,6 +196,36 @@ void TstArchive::archiveRefusals()
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"x.mdb"_s)));
     QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir() || QDir(archiveFolderPath(program())).isEmpty());
+}
+
+// Another program inside a write: the archive waits for it, then says the database is busy (not
+// that the key is wrong or the file damaged) and writes nothing; once the write is over it is made.
+void TstArchive::archiveWhileAnotherProgramWrites()
+{
+    db::Connection writer;
+    writer.open(working(), kKeys.current);
+    writer.exec(u"BEGIN EXCLUSIVE"_s);
+    writer.exec(u"INSERT INTO \"Stock\" (\"Désignation\") VALUES ('being written')"_s);
+
+    QString told;
+    bool busy = false;
+    try {
+        archiveDatabase(program(), u"during.mdb"_s, kKeys);
+    } catch (const db::Error& e) {
+        told = e.message();
+        busy = e.isBusy();
+    }
+    QVERIFY(busy);
+    QCOMPARE(told.section(u'\n', 0, 0),
+             u"قاعدة البيانات مشغولة: برنامج آخر يكتب فيها الآن. انتظر لحظة ثم أعد المحاولة."_s);
+    QVERIFY(!QFileInfo::exists(archived(u"during.mdb"_s)));
+    QCOMPARE(partsIn(archiveFolderPath(program())), QStringList());
+
+    writer.exec(u"COMMIT"_s);
+    writer.close();
+    archiveDatabase(program(), u"during.mdb"_s, kKeys);
+    QCOMPARE(fixture::integrityOf(archived(u"during.mdb"_s), kKeys.current), u"ok"_s);
+    QCOMPARE(fixture::markOf(archived(u"during.mdb"_s), kKeys.current), u"working"_s);
 }
 
 void TstArchive::restoreKeepsFirstSafetyCopy()

@@ -4,6 +4,7 @@
 #include "archive/ArchiveJobs.h"
 #include "archive/Unit40.h"
 #include "platform/media/Sounds.h"
+#include "platform/sys/FolderLock.h"
 #include "platform/ui/Boxes.h"
 
 #include <QDir>
@@ -317,28 +318,54 @@ void TstArchiveWindow::restoreWithSafetyCopy()
 void TstArchiveWindow::restoreRefused_data()
 {
     QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("notice"); // empty: nothing said
     const QString failed = u"فشل في استرجاع الملف من الأرشيف."_s;
-    QTest::newRow("cancelled") << QString() << QString();
-    QTest::newRow("missing") << u"Archive/gone.mdb"_s << u"الملف المؤرشف غير موجود."_s;
-    QTest::newRow("not a database") << u"Archive/notes.mdb"_s << failed;
-    QTest::newRow("working file") << u"Ledgora.mdb"_s << failed;
+    QTest::newRow("cancelled") << QString() << QString() << QString();
+    QTest::newRow("missing") << u"Archive/gone.mdb"_s << QString() << u"الملف المؤرشف غير موجود."_s;
+    QTest::newRow("not a database") << u"Archive/notes.mdb"_s << QString() << failed;
+    QTest::newRow("working file") << u"Ledgora.mdb"_s << QString() << failed;
+    QTest::newRow("Qasrel open on the folder")
+        << u"Archive/good.mdb"_s << u"qasrel"_s
+        << u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
+           u"قاعدة البيانات الحالية لم تتغير."_s;
+    QTest::newRow("no safety copy")
+        << u"good.mdb"_s << u"archive read-only"_s
+        << u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم Ledgora_Actuelle.mdb "
+           u"في مجلد Archive، وقاعدة البيانات الحالية لم تتغير.\n"
+           u"مجلد البرنامج أو الملف للقراءة فقط: لم يتم الحفظ. اجعل المجلد قابلا للكتابة ثم أعد تشغيل البرنامج."_s;
 }
 
 void TstArchiveWindow::restoreRefused()
 {
     QFETCH(QString, chosen);
+    QFETCH(QString, setup);
     QFETCH(QString, notice);
     QDir().mkpath(archiveFolderPath(program()));
     fixture::writeBytes(archived(u"notes.mdb"_s), "Liste des fournisseurs\n");
+    fixture::makeDatabase(archived(u"good.mdb"_s), kKeys.current, u"good"_s);
+    fixture::makeDatabase(QDir(program()).filePath(u"good.mdb"_s), kKeys.current, u"good"_s);
     if (chosen.isEmpty())
         boxes->cancel();
     else
         boxes->file(QDir(program()).filePath(chosen));
     const QByteArray before = fixture::bytesOf(working());
 
+    std::unique_ptr<sys::FolderLock> qasrel;
+    std::unique_ptr<fixture::ReadOnlyFolder> readOnly;
+    if (setup == u"qasrel"_s)
+        QVERIFY(qasrel = sys::FolderLock::take(program(), u"Qasrel"_s));
+    if (setup == u"archive read-only"_s) {
+        readOnly = std::make_unique<fixture::ReadOnlyFolder>(archiveFolderPath(program()));
+        if (!readOnly->effective())
+            QSKIP("this machine cannot make a folder read-only");
+    }
     window->Button2->click();
-    QCOMPARE(notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    readOnly.reset();
+    QStringList told = notices();
+    if (!told.isEmpty()) // the system's own words on the last line, for whoever helps the office
+        told.last() = told.last().section(u'\n', 0, notice.count(u'\n'));
+    QCOMPARE(told, notice.isEmpty() ? QStringList() : QStringList{notice});
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
     QVERIFY(!window->Restoring);

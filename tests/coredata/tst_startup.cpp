@@ -235,6 +235,12 @@ private Q_SLOTS:
         p.start();
         QVERIFY(!p.module->startCompleted());
         QCOMPARE(p.errors.size(), 1);
+        // Told as settings.ini not opening this database, the engine's words on the detail line.
+        QCOMPARE(p.errors.first().section(u'\n', 0, 0),
+                 QString::fromUtf8("ملف settings.ini لا يفتح قاعدة البيانات هذه (أو أن الملف ليس قاعدة بيانات البرنامج). "
+                                   "ضع في مجلد البرنامج ملف settings.ini الخاص بهذه القاعدة، أو استرجع نسخة من الأرشيف."));
+        QVERIFY2(p.errors.first().section(u'\n', 1).contains(u"file is encrypted or is not a database"_qs),
+                 qPrintable(p.errors.first()));
         QVERIFY(!p.module->Recette->Active());
         p.stop();
         db::Connection former;

@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <future>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void secondStartIsHeldOff();
     void startDuringARestoreWaitsForIt();
     void restoreRefusedUnderTheRealProgram();
+    void restoreWaitsForAQasrelThatEnds();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -111,30 +114,41 @@ void TstFolderHold::startDuringARestoreWaitsForIt()
     QTRY_VERIFY_WITH_TIMEOUT(after.lines.contains(u"holding"_s), 20000);
 }
 
-// The real program holds its folder from its start: Arshivo's restore is refused with the
-// database untouched, and goes through once the program has been killed.
-void TstFolderHold::restoreRefusedUnderTheRealProgram()
+// A program folder with its files and an archive "copy.mdb" holding one stock article.
+struct RestoreFolder
 {
-    QTemporaryDir folder;
-    testdata::copyProgramFiles(folder.path());
-    const QString built = qEnvironmentVariable("QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
-    const QString program = folder.filePath(u"Qasrel"_s);
-    if (::link(QFile::encodeName(QDir(built).filePath(u"Qasrel"_s)).constData(), QFile::encodeName(program).constData()) != 0)
-        QVERIFY(QFile::copy(QDir(built).filePath(u"Qasrel"_s), program));
-    const QString working = arshivo::workingDatabasePath(folder.path());
-    const arshivo::DatabaseKeys keys{
-        QSettings(folder.filePath(u"settings.ini"_s), QSettings::IniFormat).value(u"Database/Password"_s).toString(),
-        QSettings(folder.filePath(u"settings.ini"_s), QSettings::IniFormat).value(u"Database/FormerPassword"_s).toString()};
-    QVERIFY(QDir().mkpath(arshivo::archiveFolderPath(folder.path())));
-    const QString archive = QDir(arshivo::archiveFolderPath(folder.path())).filePath(u"copy.mdb"_s);
-    QVERIFY(QFile::copy(working, archive));
+    QTemporaryDir dir;
+    QString working;
+    QString archive;
+    arshivo::DatabaseKeys keys;
+
+    RestoreFolder()
     {
+        testdata::copyProgramFiles(dir.path());
+        working = arshivo::workingDatabasePath(dir.path());
+        const QSettings ini(dir.filePath(u"settings.ini"_s), QSettings::IniFormat);
+        keys = {ini.value(u"Database/Password"_s).toString(), ini.value(u"Database/FormerPassword"_s).toString()};
+        QDir().mkpath(arshivo::archiveFolderPath(dir.path()));
+        archive = QDir(arshivo::archiveFolderPath(dir.path())).filePath(u"copy.mdb"_s);
+        QFile::copy(working, archive);
         db::Connection c;
         c.open(archive, keys.current);
         c.exec(u"DELETE FROM \"Stock\""_s);
         c.exec(u"INSERT INTO \"Stock\" (\"N°\", \"Désignation\") VALUES (1, 'archived')"_s);
     }
-    const QString before = stockMark(working, keys.current);
+    QString path() const { return dir.path(); }
+};
+
+// The real program holds its folder from its start: Arshivo's restore is refused with the
+// database untouched, and goes through once the program has been killed.
+void TstFolderHold::restoreRefusedUnderTheRealProgram()
+{
+    RestoreFolder folder;
+    const QString built = qEnvironmentVariable("QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
+    const QString program = folder.dir.filePath(u"Qasrel"_s);
+    if (::link(QFile::encodeName(QDir(built).filePath(u"Qasrel"_s)).constData(), QFile::encodeName(program).constData()) != 0)
+        QVERIFY(QFile::copy(QDir(built).filePath(u"Qasrel"_s), program));
+    const QString before = stockMark(folder.working, folder.keys.current);
 
     QProcess qasrel;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -145,14 +159,31 @@ void TstFolderHold::restoreRefusedUnderTheRealProgram()
     QVERIFY(qasrel.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s, 30000);
 
-    QCOMPARE(arshivo::restoreDatabase(folder.path(), archive, keys), arshivo::RestoreResult::FolderInUse);
-    QCOMPARE(stockMark(working, keys.current), before);
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), before);
 
     ::kill(pid_t(qasrel.processId()), SIGKILL);
     QVERIFY(qasrel.waitForFinished());
     QCOMPARE(sys::FolderLock::holderOf(folder.path()), QString());
-    QCOMPARE(arshivo::restoreDatabase(folder.path(), archive, keys), arshivo::RestoreResult::Restored);
-    QCOMPARE(stockMark(working, keys.current), u"1"_s);
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::Restored);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), u"1"_s);
+}
+
+// Qasrel's archive button starts Arshivo, then ends: a restore asked while that Qasrel is still
+// on its way out waits for it and goes through.
+void TstFolderHold::restoreWaitsForAQasrelThatEnds()
+{
+    RestoreFolder folder;
+    Start ending(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(ending.lines.contains(u"holding"_s), 20000);
+
+    std::future<arshivo::RestoreResult> restore = std::async(std::launch::async, [&folder] {
+        return arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys);
+    });
+    ending.process.terminate();
+    QVERIFY(ending.process.waitForFinished());
+    QCOMPARE(restore.get(), arshivo::RestoreResult::Restored);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), u"1"_s);
 }
 
 QTEST_MAIN(TstFolderHold)
