@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/SmallDisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -124,6 +125,33 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown().first().kind, ::ui::BoxKind::SaveFile);
         QCOMPARE(boxes.shown().first().text, QDir(::ui::documentsFolder()).filePath(u"كشف الراتب.pdf"_s));
+    }
+
+    // An export the disk cannot hold is told with its cause, and leaves no file behind.
+    void exportOnAFullDiskSaysSo()
+    {
+        smalldisk::SmallDisk disk(2 * 1024 * 1024);
+        if (!disk.ready())
+            QSKIP("a small disk needs root here");
+        Document d;
+        d.name = u"Doc"_s;
+        Item line;
+        line.text = u"مجموع الفصل"_s;
+        d.sheets.push_back(Sheet{});
+        d.sheets.front().items.push_back(line);
+        disk.leaveFree(1024);
+        ::ui::BoxHook boxes;
+        boxes.file(disk.filePath(u"كشف.pdf"_s));
+        report::ui::PreviewDialog dlg(d, {});
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+            if (b->text() == u"تصدير PDF"_s)
+                b->click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().at(1).kind, ::ui::BoxKind::Error);
+        QCOMPARE(boxes.shown().at(1).text.section(u'\n', 0, 0),
+                 u"القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة."_s);
+        disk.release();
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The page set-up measures in millimetres, also on a desktop that measures in inches.
