@@ -500,6 +500,19 @@ QDate typedDate(int day, int month, int year, bool dayShown)
 
 } // namespace
 
+// An event filter made of a function.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<bool(QObject*, QEvent*)> f) : f(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return f(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> f;
+};
+
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     // Qt reverses the sections of a date in right-to-left widgets; the date reads
@@ -518,6 +531,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     lineEdit()->installEventFilter(this);
 }
 
+DatePicker::~DatePicker() = default;
+
 void DatePicker::showQuietly(QDate date)
 {
     const QSignalBlocker block(this);
@@ -526,7 +541,7 @@ void DatePicker::showQuietly(QDate date)
 
 void DatePicker::setDate(QDate date)
 {
-    typing.reset();
+    stopTyping();
     if (!date.isValid()) {
         setEmpty();
         return;
@@ -537,7 +552,7 @@ void DatePicker::setDate(QDate date)
 
 void DatePicker::setEmpty()
 {
-    typing.reset();
+    stopTyping();
     empty = true;
     // The lowest date shows as the special text: a blank field.
     setSpecialValueText(QStringLiteral(" "));
@@ -561,8 +576,15 @@ bool DatePicker::type(const QString& key)
         if (handsOn(c))
             return false;
         const QDate shown = date();
-        typing = Typing{shown.day(), shown.month(), shown.year(),
-                        qBound(0, currentSectionIndex(), int(fields.size()) - 1), {}, empty ? QDate() : shown, empty};
+        const int start = qBound(0, currentSectionIndex(), int(fields.size()) - 1);
+        // Typed from its last part, the date is typed towards its first: the part clicked is
+        // where the first key goes, the others follow from there.
+        const int step = start > 0 && start == int(fields.size()) - 1 ? -1 : 1;
+        typing = Typing{shown.day(), shown.month(), shown.year(), start, step, {}, empty ? QDate() : shown, empty};
+        clickWatch = std::make_unique<EventWatch>([this](QObject* watched, QEvent* event) {
+            return event->type() == QEvent::MouseButtonPress && clickedElsewhere(watched);
+        });
+        qApp->installEventFilter(clickWatch.get());
     }
     Typing& t = *typing;
     const DatePart& part = *fields[size_t(t.part)];
@@ -614,20 +636,14 @@ bool DatePicker::type(const QString& key)
     } else {
         return true; // a letter in a part of digits
     }
-    // A typed date that exists is held at once, as each digit is typed.
-    const QDate now = typedDate(t.day, t.month, t.year, showsDay(parts));
-    if (now.isValid() && now >= minimumDate() && now <= maximumDate()) {
-        take(now);
-        if (!typing)
-            return true; // the change handler set the date, or the picker was left
-    }
     if (full) {
-        if (typing->part + 1 >= int(fields.size())) {
+        const int next = t.part + t.step;
+        if (next < 0 || next >= int(fields.size())) {
             finishTyping();
             return true;
         }
-        ++typing->part;
-        typing->keys.clear();
+        t.part = next;
+        t.keys.clear();
     }
     showTyping();
     return true;
@@ -684,27 +700,29 @@ void DatePicker::showTyping()
         edit->setCursorPosition(start + length);
 }
 
-void DatePicker::finishTyping()
+bool DatePicker::finishTyping()
 {
     if (!typing)
-        return;
+        return true;
     const Typing t = *typing;
     showTyping();
     const QString typedText = lineEdit()->text();
-    typing.reset();
+    stopTyping();
     const QDate typed = typedDate(t.day, t.month, t.year, showsDay(dateParts(displayFormat())));
     if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
         take(typed);
         if (date() == typed)
             showQuietly(typed); // the field shows the date as the format writes it
         setCurrentSectionIndex(t.part);
-        return;
+        return true;
     }
     restore(t);
     showErrorBox(text::invalidDateMessage(typedText));
+    return false;
 }
 
-// Holds a typed date: Change when it differs from the date held, or when the picker held none.
+// Takes the whole typed date: Change when it differs from the date held, or when the picker
+// held none.
 void DatePicker::take(QDate d)
 {
     if (d != date()) {
@@ -720,25 +738,37 @@ void DatePicker::cancelTyping()
     if (!typing)
         return;
     const Typing t = *typing;
-    typing.reset();
+    stopTyping();
     restore(t);
 }
 
-// The date held before the typing: shown again, with Change when the typing had changed it.
+// The date held before the typing, shown again; the window heard of no other.
 void DatePicker::restore(const Typing& t)
 {
-    if (t.wasEmpty) {
-        const bool changed = !empty;
+    if (t.wasEmpty)
         empty = true;
-        showQuietly(hasFocus() ? text::today() : minimumDate());
-        if (changed)
-            Q_EMIT Change();
-    } else if (empty || t.before != date()) {
-        QDateEdit::setDate(t.before);
-    } else {
-        showQuietly(t.before); // the field still shows the typed parts
-    }
+    showQuietly(t.wasEmpty ? (hasFocus() ? text::today() : minimumDate()) : t.before);
     setCurrentSectionIndex(qBound(0, t.part, qMax(0, sectionCount() - 1)));
+}
+
+void DatePicker::stopTyping()
+{
+    typing.reset();
+    clickWatch.reset();
+}
+
+// While a date is being typed, a click anywhere else (a tool button, which takes no focus, too)
+// ends the typing first, so that what the click does sees the whole date; a date refused there
+// stops the click (true).
+bool DatePicker::clickedElsewhere(QObject* watched)
+{
+    if (!typing || !watched->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(watched);
+    const QWidget* drop = calendarWidget() ? calendarWidget()->window() : nullptr;
+    if (w == this || isAncestorOf(w) || (drop && (w == drop || drop->isAncestorOf(w))))
+        return false;
+    return !finishTyping();
 }
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
@@ -757,6 +787,14 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     QDateEdit::keyPressEvent(event);
 }
 
+// Tab comes here before the key step; the editor's own move to the next part would read the
+// typed text its own way (31-02 as 28-02).
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    finishTyping();
+    return QDateEdit::focusNextPrevChild(next);
+}
+
 void DatePicker::mousePressEvent(QMouseEvent* event)
 {
     finishTyping(); // the drop-down button, or a step arrow
@@ -773,6 +811,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
         finishTyping(); // a click chooses a part anew
+
     if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
         watched != window())
         Q_EMIT CloseUp();

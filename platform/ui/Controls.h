@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
@@ -118,17 +119,23 @@ void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
 // edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
 // Typing goes part by part from the part the cursor is in: digits replace what the part shows
 // (a month name takes its number, or the first letters of its name), and a part that is full,
-// or cannot take another digit, hands on to the next one ("-", "/" or "." hand on too). While
-// typed parts form a date that exists, the picker holds it; a typed date that does not exist
-// (31-02-2025) is refused once the typing ends (the last part typed, the picker left, another
-// key): the standard error box names it and the date held before the typing comes back.
-// Escape drops the typing and brings that date back too.
+// or cannot take another digit, hands on to the next one ("-", "/" or "." hand on too). The
+// next part is the following one, or the preceding one when the typing began in the last part:
+// clicked in the day of "yyyy-MMM-dd" (drawn on the left, as in "dd-MM-yyyy"), the keys of
+// 15032026 go to the day, the month and the year. The typed date is taken once the typing
+// ends (the last part typed, the picker left, another key, a click elsewhere), with one
+// Change; until then the picker holds the date before. A typed date that does not exist
+// (31-02-2025) is refused there: the standard error box names it, the date before stays and
+// the click that ended the typing does nothing. Escape drops the typing.
+class EventWatch;
+
 class DatePicker : public QDateEdit
 {
     Q_OBJECT
 
 public:
     explicit DatePicker(QWidget* parent = nullptr);
+    ~DatePicker() override;
     // Sets the date from code: no Change. An invalid date empties the picker.
     void setDate(QDate date);
     // No date: the picker shows an empty field; entered, it offers today to type over, and it
@@ -142,6 +149,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -155,6 +163,7 @@ private:
     {
         int day = 0, month = 0, year = 0;
         int part = 0;      // the part being typed, counted among the date's parts in display order
+        int step = 1;      // the part after it: +1, or -1 when typed from the last part
         QString keys;      // what was typed into that part so far
         QDate before;      // the date held when the typing began
         bool wasEmpty = false;
@@ -163,11 +172,14 @@ private:
     bool type(const QString& key);
     void showTyping();
     void take(QDate date);
-    // Ends the typing: keeps the typed date when it exists, refuses it otherwise.
-    void finishTyping();
+    // Ends the typing: takes the typed date when it exists; refuses it otherwise (false).
+    bool finishTyping();
     void cancelTyping();
     void restore(const Typing& t);
+    void stopTyping();
+    bool clickedElsewhere(QObject* watched);
     std::optional<Typing> typing;
+    std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
     bool empty = false;
 };
 

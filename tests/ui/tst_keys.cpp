@@ -54,6 +54,7 @@ private Q_SLOTS:
     void pickerWithoutDate();
     void typingWholeDates_data();
     void typingWholeDates();
+    void typingEndsAtAClickElsewhere();
     void comboPickOnlyWhileTyping();
     void focusRules();
     void scrollingNotice_data();
@@ -372,6 +373,8 @@ void TstKeysAndControls::typingOverDateParts_data()
     QTest::newRow("a day that cannot grow moves on") << 0 << QStringLiteral("711") << QDate(2025, 11, 7);
     QTest::newRow("month") << 4 << QStringLiteral("11") << QDate(2025, 11, 1);
     QTest::newRow("year") << 8 << QStringLiteral("2024") << QDate(2024, 3, 1);
+    QTest::newRow("year, then back to the month and the day")
+        << 8 << QStringLiteral("20241107") << QDate(2024, 11, 7);
     QTest::newRow("whole date after Tab") << -1 << QStringLiteral("15072024") << QDate(2024, 7, 15);
 }
 
@@ -410,8 +413,10 @@ void TstKeysAndControls::typingOverDateParts()
     }
     QVERIFY(picker->hasFocus());
     QTest::keyClicks(picker, typed);
+    // The window hears of the date once, when the typing ends.
+    QTest::keyClick(picker, Qt::Key_Tab);
     QCOMPARE(picker->date(), date);
-    QVERIFY(changes > 0);
+    QCOMPARE(changes, 1);
 }
 
 // A picker may hold no date: it shows an empty field, offers today to type over while the
@@ -467,36 +472,52 @@ void TstKeysAndControls::pickerWithoutDate()
 void TstKeysAndControls::typingWholeDates_data()
 {
     QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("clickIn");    // the part clicked before typing; NoSection: Tab into it
     QTest::addColumn<QDate>("shown");
-    QTest::addColumn<QString>("typed");  // typed from the first part, after Tab; "\t" leaves the picker
+    QTest::addColumn<QString>("typed");  // "\t" leaves the picker
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("refused"); // the date named by the error box, or none
     const QString dmy = QStringLiteral("dd-MM-yyyy"), ymd = QStringLiteral("yyyy-MMM-dd");
-    QTest::newRow("31 February") << dmy << QDate(2025, 3, 15) << QStringLiteral("31022025") << QDate(2025, 3, 15)
+    const int tab = QDateTimeEdit::NoSection, day = QDateTimeEdit::DaySection, year = QDateTimeEdit::YearSection;
+    QTest::newRow("31 February") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31022025") << QDate(2025, 3, 15)
                                  << QStringLiteral("31-02-2025");
-    QTest::newRow("29 February of a common year") << dmy << QDate(2025, 3, 15) << QStringLiteral("29022025")
+    QTest::newRow("29 February of a common year") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("29022025")
                                                   << QDate(2025, 3, 15) << QStringLiteral("29-02-2025");
-    QTest::newRow("31 April") << dmy << QDate(2025, 3, 15) << QStringLiteral("31042025") << QDate(2025, 3, 15)
+    QTest::newRow("31 April") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31042025") << QDate(2025, 3, 15)
                               << QStringLiteral("31-04-2025");
     QTest::newRow("29 February, the leap year typed last")
-        << dmy << QDate(2025, 3, 15) << QStringLiteral("29022024") << QDate(2024, 2, 29) << QString();
+        << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("29022024") << QDate(2024, 2, 29) << QString();
     QTest::newRow("day 31 left before the month is typed")
-        << dmy << QDate(2025, 2, 10) << QStringLiteral("31\t") << QDate(2025, 2, 10) << QStringLiteral("31-02-2025");
-    QTest::newRow("separators hand on") << dmy << QDate(2025, 3, 15) << QStringLiteral("1-7-2024") << QDate(2024, 7, 1)
+        << dmy << tab << QDate(2025, 2, 10) << QStringLiteral("31\t") << QDate(2025, 2, 10) << QStringLiteral("31-02-2025");
+    QTest::newRow("separators hand on") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("1-7-2024") << QDate(2024, 7, 1)
                                         << QString();
-    QTest::newRow("year, month by its number, day") << ymd << QDate(2025, 1, 31) << QStringLiteral("20240215")
+    QTest::newRow("year, month by its number, day") << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("20240215")
                                                     << QDate(2024, 2, 15) << QString();
-    QTest::newRow("month by the letters of its name") << ymd << QDate(2025, 1, 31) << QStringLiteral("2024أك07")
+    QTest::newRow("month by the letters of its name") << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("2024أك07")
                                                       << QDate(2024, 10, 7) << QString();
     QTest::newRow("a name shared by two months takes the first")
-        << ymd << QDate(2025, 1, 31) << QStringLiteral("2024جو-05") << QDate(2024, 6, 5) << QString();
+        << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("2024جو-05") << QDate(2024, 6, 5) << QString();
     QTest::newRow("a month name's day that does not exist")
-        << ymd << QDate(2025, 1, 10) << QStringLiteral("2023فيف29") << QDate(2025, 1, 10)
+        << ymd << tab << QDate(2025, 1, 10) << QStringLiteral("2023فيف29") << QDate(2025, 1, 10)
         << QStringLiteral("2023-فيفري-29");
-    QTest::newRow("month and year") << QStringLiteral("MMMM-yyyy") << QDate(2025, 1, 31) << QStringLiteral("جوي2024")
+    QTest::newRow("month and year") << QStringLiteral("MMMM-yyyy") << tab << QDate(2025, 1, 31) << QStringLiteral("جوي2024")
                                     << QDate(2024, 7, 31) << QString();
     QTest::newRow("a month picker keeps its hidden day in the month")
-        << QStringLiteral("MMMM-yyyy") << QDate(2025, 1, 31) << QStringLiteral("أفريل2024") << QDate(2024, 4, 30)
+        << QStringLiteral("MMMM-yyyy") << tab << QDate(2025, 1, 31) << QStringLiteral("أفريل2024") << QDate(2024, 4, 30)
+        << QString();
+    // "yyyy-MMM-dd" draws the day on the left, as "dd-MM-yyyy" does: clicked there, a date is
+    // typed day first, each part landing where it was typed.
+    QTest::newRow("day first into a year-first picker")
+        << ymd << day << QDate(2026, 12, 20) << QStringLiteral("15032026") << QDate(2026, 3, 15) << QString();
+    QTest::newRow("31 February, day first into a year-first picker")
+        << ymd << day << QDate(2026, 12, 20) << QStringLiteral("31022026") << QDate(2026, 12, 20)
+        << QStringLiteral("2026-فيفري-31");
+    QTest::newRow("day first, the month by its letters")
+        << ymd << day << QDate(2026, 12, 20) << QStringLiteral("07جوي2025") << QDate(2025, 7, 7) << QString();
+    QTest::newRow("year first into a day-first picker")
+        << dmy << year << QDate(2025, 3, 15) << QStringLiteral("20240715") << QDate(2024, 7, 15) << QString();
+    QTest::newRow("year first into a month picker")
+        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("202411") << QDate(2024, 11, 30)
         << QString();
 }
 
@@ -505,6 +526,7 @@ void TstKeysAndControls::typingWholeDates_data()
 void TstKeysAndControls::typingWholeDates()
 {
     QFETCH(QString, format);
+    QFETCH(int, clickIn);
     QFETCH(QDate, shown);
     QFETCH(QString, typed);
     QFETCH(QDate, date);
@@ -521,10 +543,23 @@ void TstKeysAndControls::typingWholeDates()
     picker->setDate(shown);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QDate lastChange;
-    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { lastChange = picker->date(); });
+    // What the window's change handler saw. A handler that sets other pickers and the date
+    // of this one from code (as the situation window's does) cannot disturb the typing.
+    QList<QDate> changes;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] {
+        changes << picker->date();
+        picker->setDate(picker->date());
+    });
     before->setFocus();
-    QTest::keyClick(before, Qt::Key_Tab);
+    if (clickIn == QDateTimeEdit::NoSection) {
+        QTest::keyClick(before, Qt::Key_Tab);
+    } else {
+        // A click where the part is drawn.
+        auto* field = picker->findChild<QLineEdit*>();
+        for (int x = 1; x < field->width() && picker->currentSection() != clickIn; x += 2)
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+        QCOMPARE(int(picker->currentSection()), clickIn);
+    }
     QVERIFY(picker->hasFocus());
     const bool leave = typed.endsWith(u'\t');
     testui::type(picker, leave ? typed.chopped(1) : typed);
@@ -534,13 +569,54 @@ void TstKeysAndControls::typingWholeDates()
     QCOMPARE(picker->text(), QLocale(QLocale::Arabic, QLocale::Algeria).toString(date, format));
     if (refused.isEmpty()) {
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(lastChange, date);
+        QCOMPARE(changes, QList<QDate>{date});
     } else {
         QCOMPARE(boxes.texts(), QStringList{given(u"invalidDate"_s, refused)});
         QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
-        // A handler that followed the typing sees the date kept at the end.
-        QVERIFY(!lastChange.isValid() || lastChange == shown);
+        QCOMPARE(changes, QList<QDate>());
     }
+}
+
+// A tool button takes no focus: its click still ends the typing first, so that its handler
+// reads the whole date typed; a date refused there stops the click.
+void TstKeysAndControls::typingEndsAtAClickElsewhere()
+{
+    BoxHook boxes;
+    Probe form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* save = new QToolButton(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    layout->addWidget(save);
+    save->setFocusPolicy(Qt::NoFocus);
+    picker->setDate(QDate(2025, 3, 15));
+    QList<QDate> saved, changes;
+    QObject::connect(save, &QToolButton::clicked, &form, [&] { saved << picker->date(); });
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+
+    testui::type(picker, u"2004"_s);  // day and month, the year still to come
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(changes, QList<QDate>{QDate(2025, 4, 20)});
+    QCOMPARE(saved, QList<QDate>{QDate(2025, 4, 20)});
+    QCOMPARE(boxes.texts(), QStringList());
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    testui::type(picker, u"3102"_s);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{text::invalidDateMessage(u"31-02-2025"_s)});
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(picker->date(), QDate(2025, 4, 20));
+    // The next click is a click again.
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(saved, (QList<QDate>{QDate(2025, 4, 20), QDate(2025, 4, 20)}));
 }
 
 void TstKeysAndControls::comboPickOnlyWhileTyping()
