@@ -313,6 +313,88 @@ void TstStockDocuments::detailedInvoice()
     QVERIFY(!s.dm().Bon_L->Filtered());
 }
 
+void TstStockDocuments::detailedInvoiceAcrossSheets_data()
+{
+    QTest::addColumn<int>("first");
+    // Lines of the first long voucher: with 21 the next voucher's heading would be the last
+    // thing on the first sheet, its lines on the second; around it the break falls elsewhere.
+    QTest::newRow("20 lines") << 20;
+    QTest::newRow("21 lines") << 21;
+    QTest::newRow("22 lines") << 22;
+}
+
+// The supplier's vouchers of the month, a long one over the first sheet's foot and one of 70
+// lines over two more sheets: every sheet's first line stands under the number and date of its
+// voucher, no voucher heading ends a sheet, every line is printed once, in order.
+void TstStockDocuments::detailedInvoiceAcrossSheets()
+{
+    QFETCH(int, first);
+    text::TodayOverride today(QDate(2026, 3, 31));
+    sx::Search& s = start();
+    // Each voucher's lines are told apart by their unit price (voucher number x 10 + 5).
+    const QList<std::pair<int, int>> vouchers{{4, first}, {5, 70}, {6, 3}};
+    QStringList expected{u"90.00"_s, u"40.00"_s};   // the seeded voucher 2 of Hidab
+    for (const auto& [number, lines] : vouchers) {
+        const QDate day(2026, 3, 20 + number);
+        s.entry(number, day, sx::kHidab);
+        for (int k = 1; k <= lines; ++k) {
+            s.entryLine(number, day, sx::kOil, k, number * 10 + 5);
+            expected << u"%1.00"_s.arg(number * 10 + 5);
+        }
+    }
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    sx::toggle(w.RadioButton3);
+    sx::toggle(w.CheckBox4);
+    sx::pick(w.ComboBox4, sx::kHidab);
+    s.program().boxes.input(u"21"_s);
+    fx::click(w.BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{7});
+
+    const QHash<QString, QString> heading{{u"90.00"_s, u"10-03-2026  رقم الوصل : 2"_s},
+                                          {u"40.00"_s, u"10-03-2026  رقم الوصل : 2"_s},
+                                          {u"45.00"_s, u"24-03-2026  رقم الوصل : 4"_s},
+                                          {u"55.00"_s, u"25-03-2026  رقم الوصل : 5"_s},
+                                          {u"65.00"_s, u"26-03-2026  رقم الوصل : 6"_s}};
+    const auto& sheets = printed().document.sheets;
+    QVERIFY(sheets.size() >= 3);
+    QStringList prices;
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        const QString where = u"sheet %1"_s.arg(k + 1);
+        const report::Item* firstLine = nullptr;
+        const report::Item* last = nullptr;
+        std::vector<const report::Item*> headings;
+        for (const report::Item& it : sheets[k].items) {
+            if (it.name == u"P7Voucher"_s || it.name == u"P7Continued"_s)
+                headings.push_back(&it);
+            if (it.name == u"P7C4"_s) {
+                prices << it.text;
+                if (!firstLine)
+                    firstLine = &it;
+            }
+            if ((it.name.startsWith(u"P7C"_s) || it.name == u"P7Voucher"_s || it.name.startsWith(u"P7T"_s))
+                && (!last || it.rect.bottom() > last->rect.bottom() + 0.01))
+                last = &it;
+        }
+        QVERIFY2(firstLine, qPrintable(where));
+        // Right above the sheet's first line: its voucher's number and date, whole.
+        const auto above = std::find_if(headings.begin(), headings.end(), [&](const report::Item* h) {
+            return qAbs(h->rect.bottom() - firstLine->rect.top()) < 0.01;
+        });
+        QVERIFY2(above != headings.end(), qPrintable(where + u": no heading over the first line"_s));
+        const QString voucher = heading.value(firstLine->text);
+        QVERIFY2((*above)->text == voucher || (*above)->text == voucher + u" (تابع)"_s,
+                 qPrintable(where + u": "_s + (*above)->text));
+        for (const report::Item* h : headings)
+            QVERIFY2(!h->text.isEmpty(), qPrintable(where + u": an empty voucher heading"_s));
+        if (k + 1 < sheets.size())
+            QVERIFY2(last && last->name != u"P7Voucher"_s, qPrintable(where + u": a voucher heading ends the sheet"_s));
+    }
+    QCOMPARE(prices, expected);
+    noClippedText();
+}
+
 void TstStockDocuments::stockCard()
 {
     text::TodayOverride today(QDate(2026, 3, 15));

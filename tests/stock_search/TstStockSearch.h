@@ -49,6 +49,8 @@ private Q_SLOTS:
     void invoiceOverTheSummary();
     void voucherInvoice();
     void detailedInvoice();
+    void detailedInvoiceAcrossSheets_data();
+    void detailedInvoiceAcrossSheets();
     void stockCard();
     void documentsAddUpToTheirLines();
     void missingVoucherStopsTheDocument();
