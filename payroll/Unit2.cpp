@@ -293,6 +293,7 @@ void TForm2::ToolButton9Click()
     payroll::beginNewEmployee(employees, number);
     setSpouseFields(false);
     DBCheckBox1->setChecked(false);
+    entryAtStart = entryTexts();
 }
 
 void TForm2::ToolButton2Click()
@@ -311,6 +312,7 @@ void TForm2::ToolButton2Click()
     editingButtons();
     setSpouseFields(ComboBox1->currentText() != payroll::family::single());
     Edit1->setFocus();
+    entryAtStart = entryTexts();
 }
 
 void TForm2::ToolButton13Click()
@@ -514,10 +516,41 @@ bool TForm2::FormCloseQuery()
     return true;
 }
 
+// The modes are left by the closing, once the user has said what becomes of an entry not saved.
 void TForm2::BitBtn2Click()
 {
-    leaveModes();
     close();
+}
+
+QStringList TForm2::entryTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* e : {Edit1, Edit2, MaskEdit1, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit10})
+        texts << e->text();
+    for (const QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8})
+        texts << c->currentText();
+    texts << (DateTimePicker2->isEmpty() ? QString() : DateTimePicker2->date().toString(Qt::ISODate));
+    texts << DBEdit3->text() << DBEdit4->text() << QString::number(DBCheckBox1->isChecked());
+    return texts;
+}
+
+bool TForm2::EntryUnsaved()
+{
+    // The children grid's cell being typed counts with its row.
+    DBGrid2->commitEditor();
+    const db::TableObject& children = *DataModule1->ADOTable4;
+    if (children.Active() && editing(children) && children.Modified())
+        return true;
+    return (EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled() && entryTexts() != entryAtStart;
+}
+
+bool TForm2::SaveEntry()
+{
+    if (editing(*DataModule1->ADOTable4))
+        DBGrid2Exit();
+    if ((EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled())
+        ToolButton13Click();
+    return !ToolButton13->isEnabled() && !editing(*DataModule1->ADOTable4);
 }
 
 void showEmployeeFile()

@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QComboBox;
@@ -99,6 +100,9 @@ public:
 
 protected:
     void FormActivate() override;
+    // An employee added or changed and not saved, or a child typed in its grid and not stored.
+    bool EntryUnsaved() override;
+    bool SaveEntry() override;
     bool FormCloseQuery() override;
 
 private:
@@ -116,6 +120,8 @@ private:
     void showCounts(int children, int schooled);
     void recount();
     void storeChild(); // posts the child being typed when it has a name, else drops it
+    QStringList entryTexts() const; // what the entry fields show, to tell a typed entry
+    QStringList entryAtStart;       // ... as an addition or change began
 
     std::unique_ptr<Ui::TForm2> form;
 };

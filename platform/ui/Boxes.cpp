@@ -213,6 +213,34 @@ bool askInformation(const QString& text)
     return yesNo(BoxKind::InformationQuestion, text);
 }
 
+UnsavedEntry askUnsavedEntry(const QString& text)
+{
+    const QStringList buttons{kYes, kNo, kCancel};
+    if (hook) {
+        BoxHook::Answer a{BoxHook::Answer::No, {}};
+        if (!hook->take(a))
+            hook->countMissing();
+        const UnsavedEntry answer = a.kind == BoxHook::Answer::Yes || a.kind == BoxHook::Answer::Enter ? UnsavedEntry::Save
+                                    : a.kind == BoxHook::Answer::Cancel                                 ? UnsavedEntry::Stay
+                                                                                                        : UnsavedEntry::Drop;
+        const QString said[] = {QStringLiteral("Oui"), QStringLiteral("Non"), kCancel};
+        ShownBox shown{BoxKind::Question, kConfirm, text, buttons, {}, said[int(answer)]};
+        shown.defaultButton = kYes;
+        hook->record(shown);
+        return answer;
+    }
+    BoxScope scope;
+    const auto box = makeMessageBox(boxParent(), BoxKind::Question, text);
+    QPushButton* stay = box->addButton(kCancel, QMessageBox::RejectRole);
+    box->setEscapeButton(stay);
+    box->exec();
+    QAbstractButton* clicked = box->clickedButton();
+    if (!clicked || clicked == stay)
+        return UnsavedEntry::Stay;
+    return box->buttonRole(clicked) == QMessageBox::YesRole ? UnsavedEntry::Save
+                                                                                          : UnsavedEntry::Drop;
+}
+
 int titleBarWidth(const QString& title)
 {
     // Window managers draw captions bold and somewhat larger than a window's own text.

@@ -31,6 +31,11 @@ bool askYesNo(const QString& text);
 bool askDestructive(const QString& text);
 // Information question: "Informations" / "&Oui" "&Non"; true on Yes.
 bool askInformation(const QString& text);
+// What becomes of an entry not yet saved when its window closes: "Confirmer" / "&Oui" (save,
+// the default button) "&Non" (drop) "Annuler" (stay); closing the box stays. A test's
+// scripted answers: yes() or enter() saves, no() drops, cancel() stays.
+enum class UnsavedEntry { Save, Drop, Stay };
+UnsavedEntry askUnsavedEntry(const QString& text);
 // Input box: caption, prompt, default; "OK" / "Annuler"; Cancel returns the default.
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
 // Open-file dialog; `filter` in Qt's form ("Images (*.png *.jpg)"); empty when cancelled.

@@ -210,7 +210,8 @@ void Form::closeEvent(QCloseEvent* event)
     // stored later by another window's move.
     const std::vector<QPointer<db::TableObject>> shown = shownTables(this);
     bool canClose = false;
-    guarded(this, [&] { canClose = FormCloseQuery(); });
+    if (unsavedEntryDecided())
+        guarded(this, [&] { canClose = FormCloseQuery(); });
     if (!canClose) {
         if (loop)
             result = ModalResult::None;
@@ -230,6 +231,26 @@ void Form::closeEvent(QCloseEvent* event)
     event->accept();
     if (endsProgramOnClose)
         Application::terminate();
+}
+
+// Nothing typed is dropped without the user's word: an entry not saved is saved, dropped or
+// kept open as the user answers.
+bool Form::unsavedEntryDecided()
+{
+    // A plain question to the window: no handler runs, so nothing else is set off by it.
+    if (!EntryUnsaved())
+        return true;
+    switch (askUnsavedEntry(QStringLiteral("البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"))) {
+    case UnsavedEntry::Drop:
+        return true;
+    case UnsavedEntry::Stay:
+        return false;
+    case UnsavedEntry::Save:
+        break;
+    }
+    bool saved = false;
+    guarded(this, [&] { saved = SaveEntry(); });
+    return saved;
 }
 
 void Form::centreOnScreen()

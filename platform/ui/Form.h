@@ -63,6 +63,12 @@ protected:
     virtual void FormCreate() {}
     // Activation step (policy in Activation.h).
     virtual void FormActivate() {}
+    // An entry typed in the window and not yet saved (an employee being added, say). Closing
+    // asks first what becomes of it: saved through SaveEntry (the window stays when its rules
+    // refuse it), dropped, or kept with the window open; then the close query runs.
+    virtual bool EntryUnsaved() { return false; }
+    // Saves that entry through the window's own rules; false when they refused it.
+    virtual bool SaveEntry() { return false; }
     // Close query: false refuses the close.
     virtual bool FormCloseQuery() { return true; }
     // Close step: runs once the close is accepted, before the window hides. The close query
@@ -81,6 +87,7 @@ protected:
 private:
     void applyLook();
     void centreOnScreen();
+    bool unsavedEntryDecided(); // false: the window stays
 
     ModalResult result = ModalResult::None;
     QEventLoop* loop = nullptr;

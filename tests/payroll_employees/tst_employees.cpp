@@ -13,6 +13,8 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ScrollingNotice.h"
 
+#include "tests/common/Typing.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -39,6 +41,16 @@ using fixture::type;
 namespace {
 
 const QString kFillFields = u"يجب عليك ملأ الحقول !"_s;
+const QString kUnsaved = u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+
+QStringList textsOf(const ui::BoxHook& boxes, ui::BoxKind kind)
+{
+    QStringList out;
+    for (const ui::ShownBox& b : boxes.shown())
+        if (b.kind == kind)
+            out << b.text;
+    return out;
+}
 
 } // namespace
 
@@ -62,6 +74,8 @@ private Q_SLOTS:
     void searchByName();
     void leavingAnAddition_data();
     void leavingAnAddition();
+    void closingAsksAboutAnEntry_data();
+    void closingAsksAboutAnEntry();
     void digitsOnlyFields_data();
     void digitsOnlyFields();
     void photoChosenWhileAdding();
@@ -442,6 +456,91 @@ void TstEmployeeFile::leavingAnAddition()
         QCOMPARE(Form2->Edit1->text(), u"بلقاسم"_s);
         QVERIFY(!Form2->Edit1->isEnabled());
         QVERIFY(Form2->ToolButton9->isEnabled());
+    }
+}
+
+void TstEmployeeFile::closingAsksAboutAnEntry_data()
+{
+    QTest::addColumn<QString>("entry");   // new, new untouched, new without a title, changed
+    QTest::addColumn<QString>("closing"); // "exit": the exit button; "window": the window's own close
+    QTest::addColumn<QString>("answer");  // yes, no, cancel; empty: no question expected
+    QTest::addColumn<QString>("nom");     // the stored name of the employee typed; empty: none stored
+    QTest::addColumn<QStringList>("warnings");
+    const QString added = u"حمدي"_s, renamed = u"بلقاسمي"_s, before = u"بلقاسم"_s;
+    QTest::newRow("new, saved") << u"new"_s << u"exit"_s << u"yes"_s << added << QStringList();
+    QTest::newRow("new, dropped") << u"new"_s << u"window"_s << u"no"_s << QString() << QStringList();
+    QTest::newRow("new, stay") << u"new"_s << u"exit"_s << u"cancel"_s << QString() << QStringList();
+    QTest::newRow("new, nothing typed") << u"new untouched"_s << u"exit"_s << QString() << QString()
+                                        << QStringList();
+    QTest::newRow("new, refused save stays") << u"new without a title"_s << u"window"_s << u"yes"_s << QString()
+                                             << QStringList{kFillFields};
+    QTest::newRow("changed, saved") << u"changed"_s << u"window"_s << u"yes"_s << renamed << QStringList();
+    QTest::newRow("changed, dropped") << u"changed"_s << u"exit"_s << u"no"_s << before << QStringList();
+}
+
+// Closing the window with an employee typed and not saved asks first: Yes saves it through the
+// save's own rules (a refusal keeps the window open), No drops it, Cancel stays with all that was
+// typed. A window with nothing typed closes without a question.
+void TstEmployeeFile::closingAsksAboutAnEntry()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, closing);
+    QFETCH(QString, answer);
+    QFETCH(QString, nom);
+    QFETCH(QStringList, warnings);
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    const bool isNew = entry.startsWith(u"new"_s);
+    QTest::mouseClick(isNew ? Form2->ToolButton9 : Form2->ToolButton2, Qt::LeftButton);
+    QVERIFY(Form2->Edit1->hasFocus());
+    testui::Keyboard keyboard;
+    if (entry == u"new"_s) {
+        fillEmployee(QString());
+        Form2->Edit1->setFocus();
+        keyboard.type(u"حمدي"_s);
+    } else if (entry == u"new without a title"_s) {
+        keyboard.type(u"حمدي"_s);
+    } else if (entry == u"changed"_s) {
+        keyboard.press(Qt::Key_End);
+        keyboard.type(u"ي"_s);
+    }
+    const QString typed = Form2->Edit1->text();
+    if (answer == u"yes"_s)
+        f.boxes.yes();
+    else if (answer == u"no"_s)
+        f.boxes.no();
+    else if (answer == u"cancel"_s)
+        f.boxes.cancel();
+    f.boxes.clear();
+    if (closing == u"exit"_s)
+        QTest::mouseClick(Form2->BitBtn2, Qt::LeftButton);
+    else
+        Form2->close();
+
+    QCOMPARE(textsOf(f.boxes, ui::BoxKind::Question), answer.isEmpty() ? QStringList() : QStringList{kUnsaved});
+    QCOMPARE(f.boxes.pending(), 0);
+    QCOMPARE(textsOf(f.boxes, ui::BoxKind::Warning), warnings);
+    const bool stays = answer == u"cancel"_s || !warnings.isEmpty();
+    QCOMPARE(Form2->isVisible(), stays);
+    const int number = isNew ? 2 : 1;
+    QCOMPARE(f.count(u"Employé"_s), isNew && !nom.isEmpty() ? 2 : 1);
+    if (!nom.isEmpty())
+        QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, number)), nom);
+    if (!stays)
+        return;
+    // Still in the window, with what was typed.
+    QVERIFY(Form2->EmployeeAddMode);
+    QCOMPARE(Form2->Edit1->text(), typed);
+    QVERIFY(Form2->ToolButton13->isEnabled());
+    if (warnings.isEmpty()) {
+        f.boxes.clear();
+        QTest::mouseClick(Form2->ToolButton13, Qt::LeftButton);
+        QCOMPARE(f.boxes.texts(), QStringList());
+        QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Nom"_s, u"N°"_s, 2)), typed);
+        // Saved, it closes without a question.
+        QTest::mouseClick(Form2->BitBtn2, Qt::LeftButton);
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(f.boxes.texts(), QStringList());
     }
 }
 
