@@ -10,6 +10,9 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 
+#include "tests/common/Typing.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +60,9 @@ private Q_SLOTS:
     void childrenCounts_data();
     void childrenCounts();
     void childButtonsNeedTheirGrid();
+    void childTypedCellByCell_data();
+    void childTypedCellByCell();
+    void childTypedWhenTheWindowCloses();
     void singleStatusDeletesFamily();
     void groupAndTitleLists();
     void workerBoxAndSpouseJob();
@@ -156,6 +162,80 @@ void TstFamily::childButtonsNeedTheirGrid()
     QCOMPARE(f.boxes.texts(), QStringList{u"قم بتحديد الموظف أولا ، ثم قم بالإضافة"_s});
     QCOMPARE(employees().State(), db::TableObject::DataSetState::Insert);
     QCOMPARE(f.count(u"Employé"_s), 1);
+}
+
+void TstFamily::childTypedCellByCell_data()
+{
+    QTest::addColumn<QStringList>("keys"); // typed in turn from the name cell; "\t", "\b": Tab, Shift+Tab
+    QTest::addColumn<QStringList>("child"); // the stored name, birth and school
+    const QString name = u"سارة بلقاسم"_s, birth = u"12/03/2015 وهران"_s, school = u"ابتدائية الأمل"_s;
+    QTest::newRow("Tab between the cells")
+        << QStringList{name, u"\t"_s, birth, u"\t"_s, school} << QStringList{name, birth, school};
+    QTest::newRow("Tab over a cell left empty")
+        << QStringList{name, u"\t"_s, u"\t"_s, school} << QStringList{name, QString(), school};
+    // A cell reached by Tab shows its text selected: what is typed replaces it.
+    QTest::newRow("Shift+Tab back to the name, typed anew")
+        << QStringList{name, u"\t"_s, birth, u"\b"_s, u"ليلى"_s} << QStringList{u"ليلى"_s, birth, QString()};
+}
+
+// A child typed cell after cell from the keyboard: Tab (or Shift+Tab) leaves the typed cell
+// stored and the next one ready for typing, nothing typed is dropped, and the save stores it.
+void TstFamily::childTypedCellByCell()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, child);
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    ui::DBGrid* grid = Form2->DBGrid2;
+    QTest::mouseClick(Form2->DBGrid1->viewport(), Qt::LeftButton, {},
+                      Form2->DBGrid1->visualRect(Form2->DBGrid1->model()->index(0, 1)).center());
+    QCOMPARE(Form2->focusWidget(), Form2->DBGrid1);
+    QTest::mouseClick(Form2->ToolButton19, Qt::LeftButton);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(grid->selectedField(), u"Nom_prénom_Enf"_s);
+    testui::Keyboard keyboard;
+    for (const QString& k : keys) {
+        QWidget* at = QApplication::focusWidget();
+        QVERIFY(at == grid || grid->isAncestorOf(at));
+        if (k == u"\t"_s)
+            keyboard.press(Qt::Key_Tab);
+        else if (k == u"\b"_s)
+            keyboard.press(Qt::Key_Backtab);
+        else
+            keyboard.type(k);
+    }
+    QTest::mouseClick(Form2->ToolButton21, Qt::LeftButton);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 1);
+    QCOMPARE((QStringList{db::toText(f.stored(u"S_famil"_s, u"Nom_prénom_Enf"_s, u"N°"_s, 1)),
+                          db::toText(f.stored(u"S_famil"_s, u"Date_Lieu_Nais"_s, u"N°"_s, 1)),
+                          db::toText(f.stored(u"S_famil"_s, u"Ecole"_s, u"N°"_s, 1))}),
+             child);
+    QCOMPARE(Form2->Edit9->text(), u"1"_s);
+    QCOMPARE(Form2->Edit11->text(), child.at(2).isEmpty() ? u"0"_s : u"1"_s);
+}
+
+// A child typed in its grid and not yet stored is not dropped by the window's closing
+// without a word: Yes stores it, No drops it.
+void TstFamily::childTypedWhenTheWindowCloses()
+{
+    for (const bool store : {true, false}) {
+        EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->DBGrid1->viewport(), Qt::LeftButton, {},
+                          Form2->DBGrid1->visualRect(Form2->DBGrid1->model()->index(0, 1)).center());
+        QTest::mouseClick(Form2->ToolButton19, Qt::LeftButton);
+        testui::Keyboard().type(u"سارة"_s);
+        if (store)
+            f.boxes.yes();
+        else
+            f.boxes.no();
+        Form2->close();
+        QCOMPARE(f.boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), store ? 1 : 0);
+        QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr_Enf"_s, u"N°"_s, 1)), store ? 1 : 0);
+    }
 }
 
 void TstFamily::singleStatusDeletesFamily()
