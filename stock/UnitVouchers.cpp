@@ -651,9 +651,17 @@ TVoucherForm::OneVoucherShown::OneVoucherShown(TVoucherForm& form, qint64 number
     : form(form), number(number), released(released)
 {
     db::TableObject& vouchers = form.headers();
-    vouchers.setFiltered(false);
-    vouchers.setFilter(stock::voucherFilter(form.kind.numberField, number));
-    vouchers.setFiltered(true);
+    // Walked while the document is prepared and shown: the voucher and its lines stand again
+    // where they stood, the line grid on the line the user had chosen.
+    vouchers.beginWalk();
+    try {
+        vouchers.setFiltered(false);
+        vouchers.setFilter(stock::voucherFilter(form.kind.numberField, number));
+        vouchers.setFiltered(true);
+    } catch (...) {
+        vouchers.endWalk();
+        throw;
+    }
 }
 
 TVoucherForm::OneVoucherShown::~OneVoucherShown()
@@ -664,6 +672,10 @@ TVoucherForm::OneVoucherShown::~OneVoucherShown()
         db::TableObject& vouchers = form.headers();
         vouchers.setFiltered(false);
         vouchers.Locate(form.kind.numberField, number);
+    } catch (...) {
+    }
+    try {
+        form.headers().endWalk();
     } catch (...) {
     }
 }

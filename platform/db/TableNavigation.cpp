@@ -8,6 +8,7 @@
 #include "platform/db/TableNames.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -240,6 +241,30 @@ void TableObject::endWalk()
 {
     if (walkDepth == 0 || --walkDepth > 0)
         return;
+    standAgain();
+    // The details walked with this object, once it stands on its row again.
+    const std::vector<QPointer<TableObject>> following = std::exchange(walkFollowers, {});
+    for (const QPointer<TableObject>& detail : following) {
+        if (!detail || !detail->followsWalk)
+            continue;
+        detail->followsWalk = false;
+        detail->endWalk();
+    }
+}
+
+// A detail whose master is walked joins the walk before it follows the master's first move.
+void TableObject::followMasterWalk()
+{
+    TableObject* master = masterSource ? masterSource->DataSet() : nullptr;
+    if (followsWalk || !master || master->walkDepth == 0)
+        return;
+    followsWalk = true;
+    master->walkFollowers.emplace_back(this);
+    beginWalk();
+}
+
+void TableObject::standAgain()
+{
     if (!Active() || State() != DataSetState::Browse)
         return;
     // Back on the row the walk started from; the grids, told nothing during the walk, are

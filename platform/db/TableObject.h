@@ -178,6 +178,9 @@ public:
     // Every row the walk reaches becomes current as usual (calculated fields run, detail objects
     // follow), but grids are not told to follow it; when the walk ends the object stands again
     // on the row it stood on, so every grid keeps its current row and its place. Walks nest.
+    // A detail object that follows the walked object (a move, a filter set and lifted while the
+    // walk lasts) is walked with it: once its master stands again, it stands again on its own
+    // row, and so on down the links.
     void beginWalk();
     void endWalk();
 
@@ -315,6 +318,10 @@ private:
     bool pendingNotify = false;
     int walkDepth = 0;
     qint64 walkKey = 0; // the row the walk started from; 0: none
+    std::vector<QPointer<TableObject>> walkFollowers; // detail objects walked with this one
+    bool followsWalk = false;                          // walked with its master
+    void standAgain();  // back on the row the walk started from
+    void followMasterWalk();
     std::vector<DataSource*> sources;
     // Prepared writes by kind and changed columns: a walk-and-edit posts the same UPDATE often.
     // Cleared when the table name or connection changes.

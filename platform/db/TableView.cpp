@@ -275,6 +275,7 @@ void TableObject::masterChanged()
     }
     // The master moving is a move of the detail too: a pending detail row is posted (the
     // program stores a detail row typed with its master this way), as every move does.
+    followMasterWalk();
     requireBrowse();
     rebuildView(false);
 }

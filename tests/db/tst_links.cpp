@@ -149,6 +149,55 @@ private Q_SLOTS:
         QCOMPARE(article->MasterSource(), ds37.get());
     }
 
+    // A document walks the master (every row, or a filter holding it on one row that is lifted
+    // afterwards): the detail stands again on the row it stood on, not on its first one, and the
+    // last move its grids hear of is that one. Nested walks put it back at the end of the outer one.
+    void walkPutsDetailsBack_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("every master row") << u"rows"_s;
+        QTest::newRow("a filter set and lifted") << u"filter"_s;
+        QTest::newRow("a walk inside another") << u"nested"_s;
+    }
+    void walkPutsDetailsBack()
+    {
+        QFETCH(QString, walk);
+        spouse->Next();
+        QCOMPARE(spouse->FieldByName(u"Nom_conj"_s)->AsString(), u"Salma"_s);
+        const auto name = [this] { return spouse->FieldByName(u"Nom_conj"_s)->AsString(); };
+        QStringList heard; // the detail's row at each move its grids hear of
+        connect(spouse.get(), &db::TableObject::rowMoved, this, [&] { heard << (spouse->IsEmpty() ? QString() : name()); });
+        staff->beginWalk();
+        if (walk == u"filter"_s) {
+            staff->setFilter(u"Nom = 'Chaker'"_s);
+            staff->setFiltered(true);
+            QCOMPARE(name(), u"Lina"_s);
+            staff->setFiltered(false);
+            QVERIFY(staff->Locate(u"Nom"_s, u"Ali"_s));
+        } else {
+            if (walk == u"nested"_s)
+                staff->beginWalk();
+            for (staff->First(); !staff->Eof(); staff->Next()) {
+            }
+            QVERIFY(spouse->IsEmpty()); // the last employee has no spouse
+            if (walk == u"nested"_s) {
+                staff->endWalk();
+                QCOMPARE(staff->FieldByName(u"Nom"_s)->AsString(), u"Dib"_s);
+            }
+        }
+        heard.clear();
+        staff->endWalk();
+        QCOMPARE(staff->FieldByName(u"Nom"_s)->AsString(), u"Ali"_s);
+        QCOMPARE(name(), u"Salma"_s);
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.last(), u"Salma"_s);
+        disconnect(spouse.get(), &db::TableObject::rowMoved, this, nullptr);
+        // The walk over, the detail follows its master as before.
+        staff->Next();
+        staff->Next();
+        QCOMPARE(name(), u"Lina"_s);
+    }
+
     // What data-aware controls hear: the field that changed, or nullptr for a row move; a
     // disabled source passes nothing on.
     void dataChangeSignals()

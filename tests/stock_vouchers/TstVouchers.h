@@ -81,3 +81,12 @@ private Q_SLOTS:
     void invoiceAddsUpItsRows();
     void voucherWithoutLinesIsNotInvoiced();
 };
+
+// A voucher printed from either window: the line grid stays on the line the bursar chose.
+class TstVoucherPrintRow : public VoucherTests
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gridKeepsItsLine_data();
+    void gridKeepsItsLine();
+};

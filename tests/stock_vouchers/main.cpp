@@ -17,5 +17,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstVoucherWindows); },
         [] { return std::unique_ptr<QObject>(new TstVoucherSeries); },
         [] { return std::unique_ptr<QObject>(new TstVoucherDocuments); },
+        [] { return std::unique_ptr<QObject>(new TstVoucherPrintRow); },
     });
 }
