@@ -10,6 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace core {
 
+QString passwordLengthNotice()
+{
+    return QStringLiteral("كلمة المرور لا تتعدى 8 أحرف");
+}
+
 PasswordChange changeSignInPassword(coredata::TDataModule1& data, const QString& current,
                                     const QString& newPassword)
 {

@@ -11,8 +11,10 @@ namespace core {
 
 enum class PasswordChange { Changed, WrongCurrent, EmptyNew };
 
-// The longest password the window accepts (the size the stored password always had).
+// The longest password the window accepts (the size the stored password always had), and what
+// the password fields say when a key would go past it.
 constexpr int kPasswordMaxLength = 8;
+QString passwordLengthNotice();
 
 // Finds the row of mot_passe whose hash matches `current` and stores the hash of `newPassword`
 // in it (Encien_m_p and Nouv_m_p). Writes nothing unless the result is Changed.

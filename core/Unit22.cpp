@@ -6,6 +6,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 
 #include "ui_Unit22.h"
 
@@ -32,9 +33,9 @@ TForm22::TForm22(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     Label1 = form->Label1, Edit2 = form->Edit2;
     BitBtn1 = form->BitBtn1, BitBtn3 = form->BitBtn3;
 
-    // The longest password the sign-in accepts, from its one definition.
+    // The longest password the sign-in accepts, from its one definition, said where it is typed.
     for (QLineEdit* e : {Edit1, Edit2})
-        e->setMaxLength(core::kPasswordMaxLength);
+        ui::lengthLimit(e, core::kPasswordMaxLength, core::passwordLengthNotice());
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 
     ui::on(Edit1, &QLineEdit::returnPressed, this, [this] { VerifyOldPassword(); });

@@ -2,6 +2,7 @@
 
 #include "shell/SignIn.h"
 #include "shell/Unit1.h"
+#include "core/SignInPasswordChange.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Error.h"
@@ -10,6 +11,7 @@
 #include "platform/sys/Network.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Look.h"
 #include "ui_Unit23.h"
 
@@ -45,6 +47,8 @@ TForm23::TForm23(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     GroupBox1 = form->GroupBox1;
     Label1 = form->Label1;
     Edit1 = form->Edit1;
+    // The password's limit, the password change's own, said where it is typed.
+    ui::lengthLimit(Edit1, core::kPasswordMaxLength, core::passwordLengthNotice());
     BitBtn1 = form->BitBtn1;
     GroupBox2 = form->GroupBox2;
     BitBtn4 = form->BitBtn4; // disabled until the update road connects it

@@ -2,7 +2,11 @@
 
 #include "platform/ui/Boxes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QWidget>
 
 namespace ui {
@@ -39,6 +43,41 @@ protected:
 private:
     QString extra;
 };
+
+class LengthNotice : public QObject
+{
+public:
+    LengthNotice(QLineEdit* field, QString notice) : QObject(field), field(field), notice(std::move(notice)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Said once the key is released: a tip shown earlier would go with the key's release.
+        if (event->type() == QEvent::KeyRelease && cut) {
+            cut = false;
+            QToolTip::showText(field->mapToGlobal(QPoint(field->width() / 2, field->height())), notice, field);
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString incoming;
+        if (key->matches(QKeySequence::Paste)) {
+            incoming = QGuiApplication::clipboard()->text();
+        } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            incoming = key->text();
+            if (incoming.isEmpty() || incoming.at(0).unicode() < 0x20 || incoming.at(0).unicode() == 0x7f)
+                return false;
+        }
+        const qsizetype kept = field->text().size() - field->selectedText().size();
+        cut = !incoming.isEmpty() && kept + incoming.size() > field->maxLength();
+        return false;
+    }
+
+private:
+    QLineEdit* field;
+    QString notice;
+    bool cut = false; // the key being pressed goes past the limit
+};
 } // namespace
 
 QString digitsOnlyMessage()
@@ -49,6 +88,12 @@ QString digitsOnlyMessage()
 void digitsOnly(QWidget* field, const QString& alsoAllowed)
 {
     field->installEventFilter(new DigitsFilter(field, alsoAllowed));
+}
+
+void lengthLimit(QLineEdit* field, int length, const QString& notice)
+{
+    field->setMaxLength(length);
+    field->installEventFilter(new LengthNotice(field, notice));
 }
 
 } // namespace ui

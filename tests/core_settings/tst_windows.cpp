@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -243,6 +244,13 @@ void TstWindows::passwordFirstStep()
     showPasswordChange();
     QCOMPARE(Form22->Edit1->maxLength(), 8);
     QCOMPARE(Form22->Edit2->maxLength(), 8);
+    // Typed past the limit, the password is cut where it is typed, with a word said there.
+    QTest::keyClicks(Form22->Edit1, u"motdepasse"_s);
+    QCOMPARE(Form22->Edit1->text(), u"motdepas"_s);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"كلمة المرور لا تتعدى 8 أحرف"_s);
+    QToolTip::hideText();
+    Form22->Edit1->clear();
     Form22->Edit1->setText(u"faux"_s);
     QTest::keyClick(Form22->Edit1, Qt::Key_Return);
     QCOMPARE(w.boxes.texts(), QStringList{u"كلمة السر غير صحيحة"_s});

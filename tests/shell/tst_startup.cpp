@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void signInWindowShownBeforeTheRest();
+    void passwordLimitSaid();
     void signInAtOnce();
     void creationOrderKept();
     void everyEntryWorks_data();
@@ -85,6 +87,18 @@ void TstStartup::signInWindowShownBeforeTheRest()
     QCOMPARE(sounds->played, QStringList{u"REMINDER.WAV"_s});
     QVERIFY(DataModule1->ADOconnection1->isOpen() && DataModule1->ADOconnection2->isOpen());
     QCOMPARE(boxesShown(*boxes), QStringList());
+}
+
+// A password typed past its limit is cut where it is typed, with a word said there; the
+// sign-in that follows starts from an empty field.
+void TstStartup::passwordLimitSaid()
+{
+    QTest::keyClicks(Form23->Edit1, u"motdepasse"_s);
+    QCOMPARE(Form23->Edit1->text(), u"motdepas"_s);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"كلمة المرور لا تتعدى 8 أحرف"_s);
+    QToolTip::hideText();
+    Form23->Edit1->clear();
 }
 
 void TstStartup::signInAtOnce()

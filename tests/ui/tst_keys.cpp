@@ -23,6 +23,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void enterWithoutPreviewStaysInField();
     void digitsOnlyField_data();
     void digitsOnlyField();
+    void lengthLimitSaidWhereTyped_data();
+    void lengthLimitSaidWhereTyped();
     void checkBoxAndRadioRules();
     void editComboAndDatePickerRules();
     void datePickerCloseUp();
@@ -172,6 +175,53 @@ void TstKeysAndControls::digitsOnlyField()
     QTest::keyClick(&edit, Qt::Key_Delete);
     QCOMPARE(edit.text().size(), qMax(0, before - 2));
     QCOMPARE(boxes.shown().size(), refusals);
+}
+
+void TstKeysAndControls::lengthLimitSaidWhereTyped_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed"); // "^V": pasted
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("typed past the limit") << QString() << false << u"abcdef"_s << u"abcd"_s << true;
+    QTest::newRow("typed up to the limit") << QString() << false << u"abcd"_s << u"abcd"_s << false;
+    QTest::newRow("typed over a selection") << u"abcd"_s << true << u"xy"_s << u"xy"_s << false;
+    QTest::newRow("pasted past the limit") << u"ab"_s << false << u"^V"_s << u"ab12"_s << true;
+    QTest::newRow("pasted over a selection") << u"abcd"_s << true << u"^V"_s << u"1234"_s << true;
+}
+
+// A field with a length limit cuts what goes past it, and says so at the field.
+void TstKeysAndControls::lengthLimitSaidWhereTyped()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(bool, said);
+    Probe form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    layout->addWidget(edit);
+    ui::lengthLimit(edit, 4, u"أربعة أحرف على الأكثر"_s);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    edit->setFocus();
+    edit->setText(before);
+    if (selectAll)
+        edit->selectAll();
+    if (typed == u"^V"_s) {
+        QGuiApplication::clipboard()->setText(u"123456"_s);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, typed);
+    }
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(QToolTip::isVisible(), said);
+    if (said)
+        QCOMPARE(QToolTip::text(), u"أربعة أحرف على الأكثر"_s);
 }
 
 void TstKeysAndControls::checkBoxAndRadioRules()
