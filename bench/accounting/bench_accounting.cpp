@@ -17,6 +17,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ struct Program
     std::unique_ptr<TDataModule1> module;
     report::DataSetRegistry registry;
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds{false};
 
     Program()
@@ -44,7 +46,6 @@ struct Program
         DataModule1 = module.get();
         writeYear();
         benchsupport::shareTableObjects(registry, *module);
-        boxes.modalWindowsReturnAtOnce = true;
         Form18 = new TForm18;
         Form20 = new TForm20;
         Form43 = new TForm43;

@@ -108,8 +108,6 @@ public:
     int pending() const { return int(answers.size()); }
     int unscripted() const { return missing; }
 
-    // Modal windows show and return at once instead of waiting for their close.
-    bool modalWindowsReturnAtOnce = false;
     // Called as each box is "shown" (after it is recorded, before it returns).
     std::function<void(const ShownBox&)> onShown;
 

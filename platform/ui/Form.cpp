@@ -10,6 +10,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/ModalHook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,8 +103,14 @@ ModalResult Form::showModal()
     QEventLoop modalLoop;
     loop = &modalLoop;
     show();
-    if (isVisible() && !(BoxHook::current() && BoxHook::current()->modalWindowsReturnAtOnce))
-        modalLoop.exec(QEventLoop::DialogExec);
+    if (isVisible()) {
+        if (detail::modalHook) {
+            const ModalHook hook = *detail::modalHook; // a copy: the hook may remove itself
+            hook(*this);
+        } else {
+            modalLoop.exec(QEventLoop::DialogExec);
+        }
+    }
     loop = nullptr;
     if (!isVisible())
         setWindowModality(Qt::NonModal);

@@ -17,7 +17,6 @@ namespace desk {
 
 Desk::Desk()
 {
-    boxes.modalWindowsReturnAtOnce = true;
     books.opening(0, 0);
     testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return books.dm(); });
     report::Capture::enable(captures.path());

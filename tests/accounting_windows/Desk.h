@@ -11,6 +11,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 #include <utility>
@@ -32,6 +33,7 @@ struct Desk
     QTemporaryDir captures;
     report::DataSetRegistry registry;
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds{true};
 };
 

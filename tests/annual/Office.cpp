@@ -18,7 +18,6 @@ namespace office {
 
 Office::Office()
 {
-    boxes.modalWindowsReturnAtOnce = true;
     books.opening(0, 0);
     testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return books.dm(); });
     report::Capture::enable(captures.path());

@@ -10,6 +10,7 @@
 #include "platform/report/Registry.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 
@@ -44,6 +45,7 @@ struct Office
     QTemporaryDir captures;
     report::DataSetRegistry registry;
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds{true};
 };
 

@@ -23,7 +23,6 @@ namespace budgetfx {
 
 Windows::Windows(Program& program) : p(program)
 {
-    boxes.modalWindowsReturnAtOnce = true;
     report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
         db::TableObject* t = p.dm().tableObject(name);
         return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;

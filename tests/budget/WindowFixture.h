@@ -8,6 +8,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Registry.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 
@@ -34,6 +35,7 @@ struct Windows
 
     Program& p;
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds{true};
     report::DataSetRegistry registry;
     QTemporaryDir captures;

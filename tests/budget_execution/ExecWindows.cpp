@@ -21,7 +21,6 @@ Windows::Windows(budgetfx::Program& program) : p(program)
         captures.setAutoRemove(false);
         qInfo("captures in %s", qPrintable(captures.path()));
     }
-    boxes.modalWindowsReturnAtOnce = true;
     report::buildStandardWrappers(registry, [this](const QString& name) -> std::unique_ptr<report::DataSet> {
         db::TableObject* t = p.dm().tableObject(name);
         return t ? std::make_unique<report::TableObjectDataSet>(*t) : nullptr;

@@ -8,6 +8,7 @@
 #include "platform/report/Registry.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 #include <optional>
@@ -27,6 +28,7 @@ struct Windows
     budgetfx::Program& p;
     text::TodayOverride today{QDate(2026, 5, 20)};
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds{true};
     report::DataSetRegistry registry;
     QTemporaryDir captures;

@@ -23,7 +23,6 @@ void destroy(T*& window)
 
 Windows::Windows()
 {
-    boxes.modalWindowsReturnAtOnce = true;
     // In the program's creation order.
     Form5 = new TForm5;
     Form30 = new TForm30;

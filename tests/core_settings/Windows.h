@@ -5,6 +5,7 @@
 
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ struct Windows
     Program program;
     media::SoundHook sounds{true};
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
 };
 
 } // namespace fixture

@@ -117,7 +117,6 @@ EmployeeFile::EmployeeFile(const std::function<void(db::Connection&)>& seed)
     }
     module = std::make_unique<TDataModule1>(dir.path());
     module->DataModuleCreate();
-    boxes.modalWindowsReturnAtOnce = true;
     Form2 = new TForm2;
     showEmployeeFile();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Value.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,6 +61,7 @@ struct EmployeeFile
     QTemporaryDir scratch;
     media::SoundHook sounds{true};
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     std::unique_ptr<TDataModule1> module;
 };
 

@@ -94,7 +94,6 @@ Program::Program(bool payrollTables)
     Form9 = form9;
     form10 = new TForm10;
     Form10 = form10;
-    boxes.modalWindowsReturnAtOnce = true;
     reopen();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/report/Registry.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
@@ -89,6 +90,7 @@ struct Program
     report::DataSetRegistry registry;
     media::SoundHook sounds{true};
     ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     TForm8* form = nullptr;
     TForm9* form9 = nullptr;
     TForm10* form10 = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/ui/Form.h"
 
 #include "tests/common/GridFit.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -102,7 +103,7 @@ void TstGridColumns::everyGridShowsItsValuesWhole()
     QWidget* window = fixture::programWindow(name);
     QVERIFY(window);
     ui::BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
     if (const auto opener = openers().find(name); opener != openers().end())
         opener->second();

@@ -13,6 +13,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -165,7 +166,7 @@ void TstStartup::everyEntryWorks()
     QFETCH(QString, entry);
     QFETCH(QString, window);
     boxes->clear();
-    boxes->modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     if (window.isEmpty())
         boxes->no(); // the stock transfer and the year closing ask first; No does nothing
     QToolButton* button = Form1->toolButton(entry);

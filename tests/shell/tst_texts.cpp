@@ -18,6 +18,7 @@
 
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ProgramData.h"
+#include "tests/common/ModalWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -339,7 +340,7 @@ void TstTexts::asGiven()
         QWidget* window = fixture::programWindow(t.where.first());
         QVERIFY(window);
         ui::BoxHook boxes;
-        boxes.modalWindowsReturnAtOnce = true;
+        testui::ModalWindowsReturnAtOnce modalWindows;
         media::SoundHook sounds(false);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

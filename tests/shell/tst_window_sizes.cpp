@@ -13,6 +13,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ScrollingNotice.h"
 
+#include "tests/common/ModalWindows.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
@@ -106,7 +108,7 @@ void TstWindowSizes::everyWindowFits()
     QWidget* window = fixture::programWindow(name);
     QVERIFY(window);
     ui::BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));

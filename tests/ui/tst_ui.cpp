@@ -11,6 +11,7 @@
 #include "platform/ui/Guarded.h"
 #include "Probe.h"
 #include "tests/common/Ink.h"
+#include "tests/common/ModalWindows.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
@@ -531,7 +532,7 @@ void TstUi::creationOrderFinishedBeforeUse()
     ui::Application::createLater([&last] { ui::Application::create(last); });
     Probe other(QStringLiteral("other"));
     BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     QVERIFY(ui::Application::creationPending());
     if (use == QStringLiteral("window")) {
         ui::Form* found = ui::Application::window(QStringLiteral("Form4"));
