@@ -3,12 +3,15 @@
 // module created, the event loop showing the sign-in window only, and the rest of the windows
 // created behind it in their order.
 //
-// QASREL_STARTUP_CHECK=1 (start-up checks and benchmarks): boxes are written to standard output
-// instead of being shown; the program prints "sign-in window: " and that window's caption as
-// soon as it is shown, then "created: " and the names of every instance in their order of
-// creation once the order is complete, and ends.
+// Nothing in the environment changes what it shows or answers. Start-up checks and
+// bench_startup run it through the harness's own probe (tests/common/StartupProbe.cpp).
+#include <QString>
+
 namespace shell {
 
+// On the program folder (the executable's folder).
 int runQasrel();
+// The same with the data module on the databases of `programFolder` (tests).
+int runQasrel(const QString& programFolder);
 
 } // namespace shell

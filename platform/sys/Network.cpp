@@ -2,7 +2,6 @@
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>
-#include <QtGlobal>
 
 namespace sys {
 
@@ -39,11 +38,6 @@ bool isInternetConnected()
 {
     if (forced)
         return *forced;
-    const QByteArray env = qgetenv("QASREL_INTERNET");
-    if (env == "1")
-        return true;
-    if (env == "0")
-        return false;
     QNetworkInformation* info = QNetworkInformation::instance();
     if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         info = QNetworkInformation::instance();

@@ -5,8 +5,8 @@
 namespace sys {
 
 // The system's answer (QNetworkInformation's reachability); false when the platform offers
-// no such information. The environment variable QASREL_INTERNET ("1"/"0") or
-// setInternetOverride() forces the answer (tests).
+// no such information. setInternetOverride() forces the answer: a seam for tests, which the
+// program never sets; nothing in the environment changes the answer.
 bool isInternetConnected();
 void setInternetOverride(std::optional<bool> connected);
 

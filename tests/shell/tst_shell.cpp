@@ -38,6 +38,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/ScrollingNotice.h"
 
+#include "tests/common/ModalWindows.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -458,7 +460,7 @@ void TstCore::paySlipEntries()
         ui::Application::create(Form7);
     });
     BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
     Form1->showBeside(Form23);
     coredata::Modes.BonusStatementMode = false;
@@ -484,7 +486,7 @@ void TstCore::entriesOpenTheirWindows()
     QFETCH(QString, window);
     startProgram();
     BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(true);
     Form1->showBeside(Form23);
     if (QToolButton* b = Form1->toolButton(entry))
@@ -779,7 +781,7 @@ void TstCore::destructiveQuestionsAnsweredByEnter()
     }
 
     BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
     Form1->showBeside(Form23);
     // Every wipe, the deletion of an employee and of a grid row, the year closing, each answered by
@@ -816,14 +818,14 @@ void TstCore::destructiveQuestionsAnsweredByEnter()
 void TstCore::startsToSignInWindow()
 {
     const QString folder = qEnvironmentVariable("QASREL_PROGRAM_DIR");
-    const QString binary = QDir(folder).filePath(QStringLiteral("Qasrel"));
+    // The program's own start, with the probe's boxes printed instead of shown.
+    const QString binary = QDir(folder).filePath(QStringLiteral("qasrel-startup-probe"));
     if (folder.isEmpty() || !QFile::exists(binary))
-        QSKIP("the Qasrel program is not built");
+        QSKIP("the start-up probe is not built");
     QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("Ledgora.mdb"))));
     QProcess qasrel;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QASREL_STARTUP_CHECK"), QStringLiteral("1"));
     qasrel.setProcessEnvironment(env);
     qasrel.start(binary, {});
     QVERIFY(qasrel.waitForFinished(60000));

@@ -167,10 +167,13 @@ void TstSys::internetOverride()
     sys::setInternetOverride(false);
     QVERIFY(!sys::isInternetConnected());
     sys::setInternetOverride(std::nullopt);
-    qputenv("QASREL_INTERNET", "0");
-    QVERIFY(!sys::isInternetConnected());
-    qputenv("QASREL_INTERNET", "1");
-    QVERIFY(sys::isInternetConnected());
+    // What a user's environment holds does not change the system's answer (the variable forced
+    // it once).
+    const bool system = sys::isInternetConnected();
+    for (const char* forced : {"0", "1"}) {
+        qputenv("QASREL_INTERNET", forced);
+        QCOMPARE(sys::isInternetConnected(), system);
+    }
     qunsetenv("QASREL_INTERNET");
 }
 
