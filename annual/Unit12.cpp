@@ -37,11 +37,6 @@ namespace {
 
 using State = db::TableObject::DataSetState;
 
-bool editing(const db::TableObject& t)
-{
-    return t.State() == State::Edit || t.State() == State::Insert;
-}
-
 } // namespace
 
 TForm12::TForm12(QWidget* parent)
@@ -114,13 +109,13 @@ void TForm12::wireControls()
         const QString field = DBGrid8->selectedField();
         const bool amount = field.compare(u"Montant"_s, Qt::CaseInsensitive) == 0 ||
                             field.compare(u"Anul"_s, Qt::CaseInsensitive) == 0;
-        if (amount && editing(t) && t.Modified())
+        if (amount && t.Editing() && t.Modified())
             recomputeTotals();
     });
     // Leaving a column saves the row being edited when it holds changes, drops it when not.
     ui::on(DBGrid8, &ui::DBGrid::ColExit, this, [] {
         db::TableObject& t = *DataModule1->Rest_recouv;
-        if (!editing(t))
+        if (!t.Editing())
             return;
         if (t.Modified())
             t.Post();
@@ -129,7 +124,7 @@ void TForm12::wireControls()
     });
     ui::onExit(DBGrid8, this, [this] {
         db::TableObject& t = *DataModule1->Rest_recouv;
-        if (editing(t) && t.Modified())
+        if (t.Editing() && t.Modified())
             t.Post();
         setBrowsing(true);
         recomputeTotals();
@@ -210,7 +205,7 @@ void TForm12::recomputeTotals()
 {
     TDataModule1& dm = *DataModule1;
     db::TableObject& t = *dm.Rest_recouv;
-    if (editing(t)) {
+    if (t.Editing()) {
         if (t.Modified())
             t.Post();
         else
@@ -247,9 +242,7 @@ void TForm12::ToolButton19Click()
 
 void TForm12::ToolButton22Click()
 {
-    db::TableObject& t = *DataModule1->Rest_recouv;
-    if (editing(t))
-        t.Cancel();
+    DataModule1->Rest_recouv->Cancel();
     setBrowsing(true);
 }
 

@@ -54,8 +54,6 @@ void TForm41::FormClose()
     // A date typed and not yet taken by a move to another row is kept.
     DBGrid8->commitEditor();
     db::TableObject& t = *DataModule1->Depense_T;
-    if ((t.State() == db::TableObject::DataSetState::Edit ||
-         t.State() == db::TableObject::DataSetState::Insert) &&
-        t.Modified())
+    if (t.Editing() && t.Modified())
         t.Post();
 }

@@ -89,9 +89,7 @@ void TForm42::fillMemberLists()
 void TForm42::saveAgenda()
 {
     db::TableObject& t = *DataModule1->ADOTable5;
-    if ((t.State() == db::TableObject::DataSetState::Edit ||
-         t.State() == db::TableObject::DataSetState::Insert) &&
-        t.Modified())
+    if (t.Editing() && t.Modified())
         t.Post();
 }
 

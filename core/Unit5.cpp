@@ -166,12 +166,8 @@ bool TForm5::FormCloseQuery()
 
 void TForm5::FormClose()
 {
-    // Closing saves nothing: changes typed since the last save are dropped, and the access
-    // given by the code ends with the window.
-    db::TableObject& etablissement = *DataModule1->ADOTable5;
-    if (etablissement.State() == db::TableObject::DataSetState::Edit
-        || etablissement.State() == db::TableObject::DataSetState::Insert)
-        etablissement.Cancel();
+    // Closing saves nothing: changes typed since the last save are dropped by the closing
+    // itself (ui::Form), and the access given by the code ends with the window.
     lockIdentity();
 }
 

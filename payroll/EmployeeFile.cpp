@@ -36,12 +36,6 @@ constexpr int kCountCap = 5;
 
 const QString kNumber = u"N°"_s;
 
-bool editing(const db::TableObject& t)
-{
-    return t.State() == db::TableObject::DataSetState::Edit ||
-           t.State() == db::TableObject::DataSetState::Insert;
-}
-
 // Reopens the family tables after rows were deleted or written behind them; runs on every
 // exit, so that after a rollback they show what the file holds.
 struct ReopenFamily
@@ -169,7 +163,7 @@ Refusal saveNewEmployee(const EmployeeTables& t, const EmployeeEntry& entry, int
     ReopenFamily reopen{t}; // after the transaction has ended
     db::Transaction tx(*t.employees.connection());
     // A spouse row typed while adding takes the new number when it is posted.
-    if (editing(t.spouse))
+    if (t.spouse.Editing())
         t.spouse.FieldByName(kNumber)->setAsInteger(number);
     if (t.employees.State() != db::TableObject::DataSetState::Insert)
         beginNewEmployee(t.employees, number);
@@ -209,8 +203,7 @@ Refusal saveChangedEmployee(const EmployeeTables& t, EmployeeEntry entry, const 
         throw;
     }
     if (single) {
-        if (editing(t.spouse))
-            t.spouse.Cancel();
+        t.spouse.Cancel();
         db::deleteRows(*t.employees.connection(), u"conjoin"_s, {{kNumber, number}});
         db::deleteRows(*t.employees.connection(), u"S_famil"_s, {{kNumber, number}});
         t.spouse.Close();
@@ -259,10 +252,8 @@ void deleteEmployee(const EmployeeTables& t)
     const int number = t.employees.FieldByName(kNumber)->AsInteger();
     ReopenFamily reopen{t}; // after the transaction has ended
     db::Transaction tx(*t.employees.connection());
-    if (editing(t.spouse))
-        t.spouse.Cancel();
-    if (editing(t.children))
-        t.children.Cancel();
+    t.spouse.Cancel();
+    t.children.Cancel();
     db::deleteRows(*t.employees.connection(), u"conjoin"_s, {{kNumber, number}});
     db::deleteRows(*t.employees.connection(), u"S_famil"_s, {{kNumber, number}});
     t.employees.Delete();

@@ -259,8 +259,7 @@ int fillInOneTransaction(db::TableObject& employe, const QString& trimester, Mar
 
 int fillMarks(db::TableObject& employe, const QString& trimester, MarkFill fill)
 {
-    if (employe.State() == db::TableObject::DataSetState::Edit ||
-        employe.State() == db::TableObject::DataSetState::Insert)
+    if (employe.Editing())
         employe.Post();
     const qint64 current = employe.currentKey();
     auto backToCurrent = [&] {

@@ -340,9 +340,7 @@ void TForm11::ToolButton15Click()
     db::TableObject& employe = *DataModule1->ADOTable1;
     Edit1->clear();
     employe.setFiltered(false);
-    if (employe.State() == db::TableObject::DataSetState::Edit ||
-        employe.State() == db::TableObject::DataSetState::Insert)
-        employe.Cancel();
+    employe.Cancel();
     employe.First();
     clearDayAndReason(clearedReasonText());
 }
@@ -408,9 +406,7 @@ bool TForm11::FormCloseQuery()
     db::TableObject& employe = *DataModule1->ADOTable1;
     if (employe.Active()) {
         employe.setFiltered(false);
-        if (employe.State() == db::TableObject::DataSetState::Edit ||
-            employe.State() == db::TableObject::DataSetState::Insert)
-            employe.Cancel();
+        employe.Cancel();
         employe.First();
     }
     clearDayAndReason(clearedReasonText());

@@ -19,14 +19,6 @@ using namespace Qt::StringLiterals;
 using coredata::Modes;
 namespace rules = payroll::certificates;
 
-namespace {
-bool editing(const db::TableObject& t)
-{
-    return t.State() == db::TableObject::DataSetState::Edit ||
-           t.State() == db::TableObject::DataSetState::Insert;
-}
-} // namespace
-
 void TForm11::SpeedButton1Click()
 {
     media::PlayDeleteSound();
@@ -51,7 +43,7 @@ void TForm11::endCorrection()
     db::TableObject* ats = DataModule1 ? DataModule1->ATS : nullptr;
     if (DBGrid2->isVisible() || Modes.AtsCorrectionMode) {
         DBGrid2->commitEditor();
-        if (ats && ats->Active() && editing(*ats))
+        if (ats && ats->Active() && ats->Editing())
             ats->Post();
     }
     SpeedButton1->setChecked(false);
@@ -73,7 +65,7 @@ void TForm11::watchTypedTotals()
         disconnect(typedTotals);
     // A wage typed in the correction grid carries its contribution with it.
     typedTotals = connect(ats, &db::TableObject::dataChanged, this, [ats](db::Field* field) {
-        if (!Modes.AtsCorrectionMode || !field || !editing(*ats) ||
+        if (!Modes.AtsCorrectionMode || !field || !ats->Editing() ||
             field->FieldName().compare(u"Total"_s, Qt::CaseInsensitive) != 0)
             return;
         db::Field* rSs = ats->FieldByName(u"R_ss"_s);
@@ -89,7 +81,7 @@ void TForm11::DBGrid2KeyDown(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     db::TableObject& ats = *DataModule1->ATS;
-    if (!editing(ats) || !ats.Modified() ||
+    if (!ats.Editing() || !ats.Modified() ||
         DBGrid2->selectedField().compare(u"Total"_s, Qt::CaseInsensitive) != 0)
         return;
     rules::carryTotal(ats);
@@ -114,7 +106,7 @@ void TForm11::DBGrid2DblClick()
         rules::correctDays(ats.FieldByName(u"Total"_s)->AsFloat(), *old, days);
     if (!c)
         return;
-    if (!editing(ats))
+    if (!ats.Editing())
         ats.Edit();
     ats.FieldByName(u"Jours"_s)->setAsString(c->jours);
     ats.FieldByName(u"Total"_s)->setAsFloat(c->total);

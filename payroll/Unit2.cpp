@@ -29,26 +29,13 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-using State = db::TableObject::DataSetState;
-
-bool editing(const db::TableObject& t)
-{
-    return t.State() == State::Edit || t.State() == State::Insert;
-}
-
-void cancelPending(db::TableObject& t)
-{
-    if (t.Active() && editing(t))
-        t.Cancel();
-}
-
 // Drops what is being typed in the employee and its family: the details first, or the
 // employee's move would post them.
 void dropPending(TDataModule1& dm)
 {
-    cancelPending(*dm.ADOTable3);
-    cancelPending(*dm.ADOTable4);
-    cancelPending(*dm.ADOTable1);
+    dm.ADOTable3->Cancel();
+    dm.ADOTable4->Cancel();
+    dm.ADOTable1->Cancel();
 }
 
 } // namespace
@@ -351,7 +338,7 @@ void TForm2::ToolButton11Click()
 {
     db::TableObject& employees = *DataModule1->ADOTable1;
     if (!ui::askDestructive(u"أتريد حذف الموظف؟"_s)) {
-        cancelPending(employees);
+        employees.Cancel();
         return;
     }
     payroll::deleteEmployee(tables());
@@ -361,13 +348,13 @@ void TForm2::ToolButton11Click()
 void TForm2::ToolButton15Click()
 {
     TDataModule1& dm = *DataModule1;
-    cancelPending(*dm.ADOTable3);
+    dm.ADOTable3->Cancel();
     DBGrid1->setEnabled(true);
     DBGrid2->setEnabled(true);
     leaveModes();
     browsingButtons();
     setSpouseFields(false);
-    cancelPending(*dm.ADOTable1);
+    dm.ADOTable1->Cancel();
     dm.ADOTable1->setFiltered(false);
     enableEntry(false);
     loadControls();

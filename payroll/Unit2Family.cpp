@@ -30,12 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool editing(const db::TableObject& t)
-{
-    return t.State() == db::TableObject::DataSetState::Edit ||
-           t.State() == db::TableObject::DataSetState::Insert;
-}
-
 bool isEnter(const QKeyEvent* k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -239,7 +233,7 @@ void TForm2::DBCheckBox1Click()
     DBEdit4->setEnabled(false);
     // A spouse who does not work has no job.
     db::TableObject& spouse = *DataModule1->ADOTable3;
-    if (editing(spouse))
+    if (spouse.Editing())
         spouse.FieldByName(u"Fonction"_s)->setAsString(QString());
 }
 
@@ -320,15 +314,14 @@ void TForm2::ToolButton22Click()
 {
     ChildAddMode = false;
     childButtons(false);
-    if (editing(*DataModule1->ADOTable4))
-        DataModule1->ADOTable4->Cancel();
+    DataModule1->ADOTable4->Cancel();
     DBGrid2->setEditing(false);
 }
 
 void TForm2::storeChild()
 {
     db::TableObject& children = *DataModule1->ADOTable4;
-    if (!editing(children))
+    if (!children.Editing())
         return;
     // A child is stored with a name only: a row left without one would be counted for the
     // family allowance.

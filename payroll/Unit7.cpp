@@ -325,9 +325,7 @@ void TForm7::ComboBox3CloseUp(int index)
 void TForm7::ToolButton15Click()
 {
     db::TableObject& employe = *DataModule1->ADOTable1;
-    if (employe.State() == db::TableObject::DataSetState::Edit ||
-        employe.State() == db::TableObject::DataSetState::Insert)
-        employe.Cancel();
+    employe.Cancel();
     employe.setFiltered(false);
     payroll::slips::setTicks(employe, false);
     Edit1->setEnabled(false);

@@ -217,9 +217,7 @@ void TForm8::ToolButton15Click()
 {
     db::TableObject& employe = employees();
     employe.setFiltered(false);
-    if (employe.State() == db::TableObject::DataSetState::Edit ||
-        employe.State() == db::TableObject::DataSetState::Insert)
-        employe.Cancel();
+    employe.Cancel();
     employe.First();
     Edit1->clear();
     Edit1->setEnabled(false);

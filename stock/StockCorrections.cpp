@@ -2,7 +2,6 @@
 
 #include "stock/StockMovements.h"
 #include "stock/StockRules.h"
-#include "stock/TableSteps.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -49,12 +48,6 @@ void writeQuantity(db::TableObject& stock, double quantity)
     stockWritten();
 }
 
-void cancelPending(std::initializer_list<db::TableObject*> tables)
-{
-    for (db::TableObject* t : tables)
-        stock::cancelPending(*t);
-}
-
 } // namespace
 
 ArticleUse articleUse(db::Connection& connection, const QString& designation)
@@ -81,14 +74,15 @@ void deleteArticle(db::Connection& connection, db::TableObject& stock, db::Table
         stockWritten();
         tx.commit();
     } catch (...) {
-        cancelPending({&stock, &carriedOver});
+        stock.Cancel();
+        carriedOver.Cancel();
         throw;
     }
 }
 
 void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver)
 {
-    cancelPending({&carriedOver});
+    carriedOver.Cancel();
     const QString designation = designationOf(carriedOver);
     const double carried = quantityOf(carriedOver);
     db::Transaction tx(connection);
@@ -98,7 +92,8 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
         carriedOver.Delete();
         tx.commit();
     } catch (...) {
-        cancelPending({&stock, &carriedOver});
+        stock.Cancel();
+        carriedOver.Cancel();
         throw;
     }
 }
@@ -154,7 +149,7 @@ void CarriedOverCorrections::afterPost(db::TableObject&)
         // The quantity before the change is taken out as it was stored, unrounded.
         writeQuantity(stock, roundQuantity(quantityOf(stock)) - oldQuantity + roundQuantity(newQuantity));
     } catch (...) {
-        cancelPending({&stock});
+        stock.Cancel();
         throw;
     }
 }

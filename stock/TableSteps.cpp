@@ -10,11 +10,4 @@ void reopen(db::TableObject& table)
     table.Open();
 }
 
-void cancelPending(db::TableObject& table)
-{
-    if (table.State() == db::TableObject::DataSetState::Edit ||
-        table.State() == db::TableObject::DataSetState::Insert)
-        table.Cancel();
-}
-
 } // namespace stock

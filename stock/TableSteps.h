@@ -8,7 +8,5 @@ namespace stock {
 
 // Closed and opened again: the table reads its rows anew.
 void reopen(db::TableObject& table);
-// The row being edited or inserted, if any, cancelled.
-void cancelPending(db::TableObject& table);
 
 } // namespace stock

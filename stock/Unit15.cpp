@@ -33,7 +33,6 @@
 
 using namespace Qt::StringLiterals;
 using stock::reopen;
-using stock::cancelPending;
 using stock::search::View;
 
 TForm15* Form15 = nullptr;
@@ -433,7 +432,7 @@ void TForm15::ToolButton15Click()
     ToolButton6->setChecked(false);
     for (db::TableObject* t :
          {d.Bon_sort_ligne2, d.Bon_sort_ligne, d.Bon_sort, d.Bon_L, d.Bon_ligne, d.Stock, d.Stock31_12}) {
-        cancelPending(*t);
+        t->Cancel();
         t->setFiltered(false);
     }
     untickOptions();
@@ -446,7 +445,7 @@ void TForm15::ToolButton15Click()
         ToolButton6->setEnabled(true);
     }
     if (db::TableObject* shown = DBGrid1->table())
-        cancelPending(*shown);
+        shown->Cancel();
     releaseCorrection(true);
 }
 

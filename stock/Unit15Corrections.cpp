@@ -32,12 +32,6 @@ bool correctable(const QString& fieldName)
            fieldName.compare(u"Prix"_s, Qt::CaseInsensitive) == 0;
 }
 
-bool pending(const db::TableObject& t)
-{
-    return t.State() == db::TableObject::DataSetState::Edit ||
-           t.State() == db::TableObject::DataSetState::Insert;
-}
-
 } // namespace
 
 QString TForm15::selectArticleToChangeNotice()
@@ -125,7 +119,7 @@ void TForm15::DBGrid1ColEnter()
         return;
     // A changed carried-over quantity is posted as the user moves to another column, so that
     // the current stock follows it there too.
-    if (view() == View::Stock3112 && t == dm().Stock31_12 && pending(*t))
+    if (view() == View::Stock3112 && t == dm().Stock31_12 && t->Editing())
         t->Post();
     Edit2->setText(text::floatToStr(t->FieldByName(u"Quantite"_s)->AsFloat()));
 }
@@ -144,7 +138,7 @@ void TForm15::DBGrid1KeyPress()
         return; // the stock row is posted when the user leaves it
     db::TableObject& carried = *dm().Stock31_12;
     // Posting the row moves the current stock by the change (StockCorrections.h).
-    if (pending(carried))
+    if (carried.Editing())
         carried.Post();
     if (!carried.IsEmpty())
         Edit2->setText(text::floatToStr(carried.FieldByName(u"Quantite"_s)->AsFloat()));

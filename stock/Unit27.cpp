@@ -22,12 +22,6 @@ TForm27* Form27 = nullptr;
 
 namespace {
 
-bool pending(const db::TableObject& t)
-{
-    return t.State() == db::TableObject::DataSetState::Edit ||
-           t.State() == db::TableObject::DataSetState::Insert;
-}
-
 } // namespace
 
 TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm27>())
@@ -147,7 +141,7 @@ void TForm27::FormActivate()
     DBGrid2->setDataSource(dm.DataSource16);
     dm.DataSource16->setEnabled(true);
     // Another window may have left the suppliers filtered on one name.
-    if (dm.Fourn->Filtered() && !pending(*dm.Fourn))
+    if (dm.Fourn->Filtered() && !dm.Fourn->Editing())
         dm.Fourn->setFiltered(false);
     media::PlayOpenSound();
 }
@@ -177,7 +171,7 @@ void TForm27::ToolButton9Click()
     media::PlayDeleteSound();
     db::TableObject& fourn = *DataModule1->Fourn;
     // A pending addition is stored first, with its display name.
-    if (pending(fourn))
+    if (fourn.Editing())
         fourn.Post();
     setFieldsEnabled(true);
     DBEdit2->setFocus();
@@ -200,7 +194,7 @@ void TForm27::ToolButton2Click()
 void TForm27::ToolButton13Click()
 {
     db::TableObject& fourn = *DataModule1->Fourn;
-    if (pending(fourn))
+    if (fourn.Editing())
         fourn.Post();
     browse();
 }
@@ -211,9 +205,7 @@ void TForm27::ToolButton15Click()
     ToolButton9->setEnabled(true);
     ToolButton2->setEnabled(true);
     ToolButton11->setEnabled(true);
-    db::TableObject& fourn = *DataModule1->Fourn;
-    if (pending(fourn))
-        fourn.Cancel();
+    DataModule1->Fourn->Cancel();
     setFieldsEnabled(false);
 }
 
@@ -252,9 +244,7 @@ bool TForm27::FormCloseQuery()
 
 void TForm27::FormClose()
 {
-    // Nothing half-made is left for the voucher windows to post.
-    db::TableObject& fourn = *DataModule1->Fourn;
-    if (pending(fourn))
-        fourn.Cancel();
+    // What is left pending in the suppliers is cancelled by the closing itself (ui::Form), so
+    // nothing half-made is left for the voucher windows to post.
     browse();
 }

@@ -429,7 +429,7 @@ void TVoucherForm::BitBtn1Click()
         vouchers.FieldByName(kind.dateField)->setAsDateTime(QDateTime(DateTimePicker1->date(), QTime(0, 0)));
         vouchers.Post();
     } catch (...) {
-        stock::cancelPending(vouchers);
+        vouchers.Cancel();
         throw;
     }
     headerSaved = true;
@@ -553,7 +553,7 @@ void TVoucherForm::ToolButton15Click()
     showLines(true);
     DBGrid1->setEnabled(true);
     for (db::TableObject* t : {d.Fourn, &headers(), &lines(), d.Stock})
-        stock::cancelPending(*t);
+        t->Cancel();
     db::TableObject& vouchers = headers();
     const qint64 shown = vouchers.currentKey();
     vouchers.setFiltered(false);
@@ -615,7 +615,7 @@ bool TVoucherForm::FormCloseQuery()
 {
     TDataModule1& d = dm();
     for (db::TableObject* t : {d.Fourn, &headers(), &lines(), d.Stock})
-        stock::cancelPending(*t);
+        t->Cancel();
     reopen(*d.Stock);
     reopen(headers());
     reopen(lines());

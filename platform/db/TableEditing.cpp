@@ -64,7 +64,7 @@ void TableObject::setFieldValue(int field, const Value& v)
             notifyData(f);
         return;
     }
-    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+    if (!Editing())
         throw dataError(notEditing());
     if (f->DataType() == FieldType::AutoInc)
         throw dataError(u"Le champ '"_s + f->FieldName() + u"' ne peut pas être modifié"_s);
@@ -83,7 +83,7 @@ void TableObject::setFieldValue(int field, const Value& v)
 // is dropped.
 void TableObject::requireBrowse()
 {
-    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert) {
+    if (Editing()) {
         Q_EMIT updateRecord();
         if (modified)
             Post();
@@ -92,16 +92,10 @@ void TableObject::requireBrowse()
     }
 }
 
-void TableObject::dropPending()
-{
-    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
-        Cancel();
-}
-
 void TableObject::Edit()
 {
     requireActive();
-    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
+    if (Editing())
         return;
     if (view.empty()) {
         Append();
@@ -242,10 +236,10 @@ Statement& TableObject::cachedStatement(const std::string& key,
 
 void TableObject::Post()
 {
-    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+    if (!Editing())
         throw dataError(notEditing());
     Q_EMIT updateRecord();
-    if (dsState != DataSetState::Edit && dsState != DataSetState::Insert)
+    if (!Editing())
         throw dataError(notEditing());   // a control's write-back cancelled the row
     if (beforePost)
         beforePost(*this);
@@ -340,7 +334,7 @@ void TableObject::Delete()
 int TableObject::DeleteAll()
 {
     requireActive();
-    if (dsState == DataSetState::Edit || dsState == DataSetState::Insert)
+    if (Editing())
         Cancel();
     Statement st(*conn, u"DELETE FROM "_s + quoteIdentifier(tableName));
     const int n = st.exec();

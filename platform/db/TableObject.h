@@ -152,11 +152,15 @@ public:
 
     // --- editing ------------------------------------------------------------------------------
     DataSetState State() const { return dsState; }
+    // A row is being edited or inserted (Edit or Insert).
+    bool Editing() const { return dsState == DataSetState::Edit || dsState == DataSetState::Insert; }
     bool Modified() const { return modified; }
     void Edit();
     void Insert();
     void Append();
     void Post();
+    // Drops what is pending: the edited row takes back its stored values, a new row goes. With
+    // nothing pending (or the table closed) it does nothing, so it needs no test of the state.
     void Cancel();
     void Delete();
     // Deletes every row of the table, whatever the filter or link shows, then re-reads.
@@ -237,7 +241,6 @@ private:
 
     void requireActive() const;
     void requireBrowse();          // posts or drops a pending change (every move)
-    void dropPending();            // cancels a pending change (every view change)
     void buildFields();
     void loadRows();
     void forgetKeptRows();

@@ -27,7 +27,7 @@ void TableObject::setFilter(const QString& text)
         throw;
     }
     if (Active() && filtered) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -38,7 +38,7 @@ void TableObject::setFiltered(bool on)
         return;
     filtered = on;
     if (Active()) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -47,7 +47,7 @@ void TableObject::setOnFilterRecord(FilterRecordHandler handler)
 {
     filterRecord = std::move(handler);
     if (Active() && filtered) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -65,7 +65,7 @@ void TableObject::setIndexFieldNames(const QString& names)
     }
     updateLinkNames();
     if (Active()) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -79,7 +79,7 @@ void TableObject::setMasterSource(DataSource* source)
     masterSource = source;
     connectMaster();
     if (Active()) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -112,7 +112,7 @@ void TableObject::setMasterFields(const QString& names)
     masterFields = names;
     updateLinkNames();
     if (Active()) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }
@@ -121,7 +121,7 @@ void TableObject::setMaxRecords(int n)
 {
     maxRecords = std::max(0, n);
     if (Active()) {
-        dropPending();
+        Cancel();
         rebuildView(false);
     }
 }

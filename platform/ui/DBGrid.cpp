@@ -411,8 +411,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape && t
-        && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert)) {
+    if (event->key() == Qt::Key_Escape && t && t->Editing()) {
         guarded(this, [t] { t->Cancel(); });  // Escape abandons the row's changes
         event->accept();
         return;
@@ -446,7 +445,7 @@ void DBGrid::left(Qt::FocusReason reason)
     // (a new row left untouched leaves no row). Where typed values need Enter, what Enter did
     // not store is no change of the user's: it is cancelled.
     db::TableObject* t = table();
-    if (t && (t->State() == db::TableObject::DataSetState::Edit || t->State() == db::TableObject::DataSetState::Insert))
+    if (t && t->Editing())
         guarded(this, [this, t] {
             if (t->Modified() && !confirmWithEnter)
                 t->Post();

@@ -23,8 +23,7 @@ constexpr qint64 kPicturePixelLimit = 40'000'000;
 
 bool inEdit(const db::TableObject* t)
 {
-    return t && (t->State() == db::TableObject::DataSetState::Edit
-                 || t->State() == db::TableObject::DataSetState::Insert);
+    return t && t->Editing();
 }
 } // namespace
 

@@ -232,8 +232,7 @@ void Form::closeEvent(QCloseEvent* event)
         if (g->window() == this)
             g->discardEditor();
     for (const auto& t : shown)
-        if (t && (t->State() == db::TableObject::DataSetState::Edit
-                  || t->State() == db::TableObject::DataSetState::Insert))
+        if (t)
             guarded(this, [&] { t->Cancel(); });
     event->accept();
     if (endsProgramOnClose)

@@ -124,13 +124,17 @@ void TstWindows::institutionSaveAndLock()
     QVERIFY(Form5->identityLocked());
     QCOMPARE(w.boxes.texts().size(), 1);   // no error box
 
-    // Unlocked and closed without saving: locked at the next opening.
+    // Unlocked, typed in and closed without saving: nothing stored, locked at the next opening.
     Form5->BitBtn1->click();
     Form6->Edit1->setText(u"Tov8425"_s);
     Form6->BitBtn1->click();
     QVERIFY(!Form5->identityLocked());
+    type(Form5->DBEdit2, u" القديمة"_s);
+    QVERIFY(DataModule1->ADOTable5->Editing());
     Form5->BitBtn3->click();
     QVERIFY(!Form5->isVisible());
+    QVERIFY(!DataModule1->ADOTable5->Editing());
+    QCOMPARE(db::toText(stored(c, u"Etablissement"_s, u"Nom"_s)), u"ثانوية الأمل"_s);
     showInstitutionRecord();
     QVERIFY(Form5->identityLocked());
     QCOMPARE(Form5->ComboBox1->currentText(), u"31.5"_s);

@@ -229,10 +229,13 @@ private Q_SLOTS:
         }
         QVERIFY_THROWS_EXCEPTION(db::Error, staff->FieldByName(u"Nom"_s)->setAsString(u"X"_s));
         staff->Cancel();   // nothing to cancel
+        QVERIFY(!staff->Editing());
         staff->Edit();
+        QVERIFY(staff->Editing());
         staff->FieldByName(u"Nom"_s)->setAsString(u"Zorro"_s);
         QVERIFY(staff->Modified());
         staff->Cancel();
+        QVERIFY(!staff->Editing());
         QCOMPARE(field(u"Nom"_s), u"Ali"_s);
         QVERIFY(!staff->Modified());
         staff->Edit();
@@ -248,9 +251,13 @@ private Q_SLOTS:
         staff->Cancel();
         QCOMPARE(staff->RecordCount(), 4);
         staff->Append();
+        QVERIFY(staff->Editing());
         staff->FieldByName(u"Nom"_s)->setAsString(u"Closed"_s);
         staff->Close();    // Close discards a pending new row
         QCOMPARE(base->count(u"Employé"_s), 4);
+        QVERIFY(!staff->Editing());
+        staff->Cancel();   // a closed table: nothing to cancel, and it stays closed
+        QCOMPARE(staff->State(), State::Inactive);
     }
 
     void viewChangeCancels_data()
