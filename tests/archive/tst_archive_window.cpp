@@ -390,6 +390,7 @@ void TstArchiveWindow::restoreCopyFailure()
 
 void TstArchiveWindow::exitWithoutQasrelCountsDown()
 {
+    window->Timer3->setInterval(1);
     window->BitBtn3->click();
     QCOMPARE(notices(), (QStringList{kRestartText, u"الملف Qasrel غير موجود في مجلد البرنامج."_s}));
     QVERIFY(window->isVisible());
@@ -397,9 +398,13 @@ void TstArchiveWindow::exitWithoutQasrelCountsDown()
     QCOMPARE(window->Label1->text(), u"3"_s);
     // The activation after the second box leaves the countdown running.
     QVERIFY(window->Timer3->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"2"_s, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->Label1->text(), u"0"_s, 5000);
-    QTest::qWait(600);
+    // The label after each step of the countdown, read once the window has taken the step:
+    // three steps down to 0, where it stays however many steps follow.
+    QStringList steps;
+    QObject reader; // the reading ends with the test
+    connect(window->Timer3, &QTimer::timeout, &reader, [this, &steps] { steps << window->Label1->text(); });
+    QTRY_VERIFY(steps.size() >= 6);
+    QCOMPARE(steps.mid(0, 6), (QStringList{u"2"_s, u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
     QCOMPARE(window->Label1->text(), u"0"_s);
 
     // An archive afterwards puts its name in the label; the countdown no longer runs.
@@ -446,12 +451,20 @@ void TstArchiveWindow::exitStartsQasrel()
 
 void TstArchiveWindow::programStarts()
 {
-    // The real program comes up with its window and waits for the user.
+    // The real program comes up with its window and waits for the user. It runs from a copy in
+    // the test's program folder: the first activation of its window there removes what a copy
+    // cut off at an earlier run left, which shows that the window is up.
     // The program folder sits beside the test folder of the build when CTest does not say.
     const QString folder =
         qEnvironmentVariable("QASREL_PROGRAM_DIR", QCoreApplication::applicationDirPath() + u"/../bin"_s);
-    const QString binary = QDir(folder).filePath(u"Arshivo"_s);
-    QVERIFY2(QFileInfo(binary).isExecutable(), qPrintable(binary));
+    const QString built = QDir(folder).filePath(u"Arshivo"_s);
+    QVERIFY2(QFileInfo(built).isExecutable(), qPrintable(built));
+    const QString binary = QDir(program()).filePath(u"Arshivo"_s);
+    QVERIFY(QFile::copy(built, binary));
+    QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString leftOver = QDir(program()).filePath(u".Ledgora.mdb.part"_s);
+    fixture::writeBytes(leftOver, QByteArray(8192, 's'));
+
     QProcess arshivo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -459,7 +472,9 @@ void TstArchiveWindow::programStarts()
     arshivo.setWorkingDirectory(program());
     arshivo.start(binary, {});
     QVERIFY(arshivo.waitForStarted());
-    QVERIFY2(!arshivo.waitForFinished(1500), arshivo.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(leftOver) || arshivo.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(arshivo.state() == QProcess::Running, arshivo.readAllStandardError().constData());
+    QVERIFY(!QFileInfo::exists(leftOver));
     arshivo.kill();
     arshivo.waitForFinished();
 }

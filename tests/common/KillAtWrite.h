@@ -11,11 +11,14 @@
 // old ones: read the file through SQL, or reopen what is read.
 #include "platform/db/WriteHook.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -41,7 +44,8 @@ struct Outcome
 // were drawn, documents rendered) would be missing there, and work given to them never done;
 // and a thread still ending at the fork may hold a lock (the memory allocator's under the
 // address sanitizer) that the child would wait for forever. So the pool is emptied and its
-// threads are let end first.
+// threads are let end first: they have left their work when waitForDone() returns, and are gone
+// from the process a moment later (given up after a long while, as a QTRY would).
 inline void endPooledThreads()
 {
     QThreadPool::globalInstance()->waitForDone();
@@ -54,8 +58,9 @@ inline void endPooledThreads()
         }
         return false;
     };
-    for (int i = 0; i < 500 && pooledLeft(); ++i)
-        ::usleep(10000);
+    const QDeadlineTimer giveUp(30000);
+    while (pooledLeft() && !giveUp.hasExpired())
+        QThread::yieldCurrentThread();
 }
 
 inline Outcome run(int n, const std::function<void()>& job)
@@ -92,6 +97,10 @@ inline Outcome run(int n, const std::function<void()>& job)
     ::close(channel[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) { // no such child (any more): nothing to tell of its end
+            ::close(channel[0]);
+            return {};
+        }
     }
     Outcome out;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {

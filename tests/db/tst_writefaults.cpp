@@ -157,6 +157,15 @@ private Q_SLOTS:
     {
         const auto out = killatwrite::run(5, [] { throw db::Error(u"refusé"_s); });
         QCOMPARE(out.end, killatwrite::End::Failed);
+
+        // A child whose end cannot be waited for (the system reaps it itself when the test
+        // ignores SIGCHLD, and waitpid says ECHILD) is told as failed, not waited for forever.
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        QCOMPARE(::sigaction(SIGCHLD, &ignore, &before), 0);
+        const auto unwaited = killatwrite::run(5, [] {});
+        ::sigaction(SIGCHLD, &before, nullptr);
+        QCOMPARE(unwaited.end, killatwrite::End::Failed);
     }
 };
 

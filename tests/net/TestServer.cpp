@@ -111,9 +111,66 @@ int TestServer::totalHits() const
     return n;
 }
 
+void TestServer::releaseHeld()
+{
+    for (const HeldAnswer& h : std::exchange(held, {}))
+        if (h.socket && h.socket->state() == QAbstractSocket::ConnectedState)
+            respond(h.socket, h.method, h.answer);
+}
+
+void TestServer::respond(QSslSocket* socket, const QByteArray& method, const Answer& a)
+{
+    const bool head = method == "HEAD";
+    const int status = head && a.headStatus ? a.headStatus : a.status;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + a.reason + "\r\n";
+    const qint64 length = a.announcedLength == -1 ? a.body.size() : a.announcedLength;
+    if (length >= 0)
+        out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    out += "Connection: close\r\n";
+    for (const auto& [name, value] : a.headers)
+        out += name + ": " + value + "\r\n";
+    out += "\r\n";
+    if (head || a.kind == Answer::Kind::Respond || a.kind == Answer::Kind::Held) {
+        if (!head) {
+            out += a.body;
+            sent += a.body.size();
+        }
+        socket->write(out);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(out);
+    if (a.kind == Answer::Kind::Endless) {
+        // Keeps a little ahead of the client: a new piece each time the last was written.
+        const QByteArray piece = a.body.isEmpty() ? QByteArray(16 * 1024, 'x') : a.body;
+        auto more = [this, socket, piece] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece.size()) {
+                socket->write(piece);
+                sent += piece.size();
+            }
+        };
+        connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+        more();
+        return;
+    }
+    auto* drip = new QTimer(socket);
+    auto at = std::make_shared<qsizetype>(0);
+    const QByteArray body = a.body.isEmpty() ? QByteArray(1 << 20, 'x') : a.body;
+    connect(drip, &QTimer::timeout, socket, [this, socket, body, at] {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        socket->write(body.mid(*at % body.size(), 1));
+        ++*at;
+        ++sent;
+    });
+    drip->start(a.dripMs);
+}
+
 void TestServer::serve(QSslSocket* socket)
 {
     socket->setParent(this);
+    ++open;
+    connect(socket, &QSslSocket::disconnected, this, [this] { --open; });
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
         *buffer += socket->readAll();
@@ -133,50 +190,11 @@ void TestServer::serve(QSslSocket* socket)
             answers.value(path, Answer{Answer::Kind::Respond, 404, "Not Found", "missing", {}, 0});
         if (a.kind == Answer::Kind::Silent)
             return; // keeps the connection open and never answers
-        const bool head = method == "HEAD";
-        const int status = head && a.headStatus ? a.headStatus : a.status;
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + a.reason + "\r\n";
-        const qint64 length = a.announcedLength == -1 ? a.body.size() : a.announcedLength;
-        if (length >= 0)
-            out += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        out += "Connection: close\r\n";
-        for (const auto& [name, value] : a.headers)
-            out += name + ": " + value + "\r\n";
-        out += "\r\n";
-        if (head || a.kind == Answer::Kind::Respond) {
-            if (!head) {
-                out += a.body;
-                sent += a.body.size();
-            }
-            socket->write(out);
-            socket->disconnectFromHost();
+        if (a.kind == Answer::Kind::Held) {
+            held.append({socket, method, a});
             return;
         }
-        socket->write(out);
-        if (a.kind == Answer::Kind::Endless) {
-            // Keeps a little ahead of the client: a new piece each time the last was written.
-            const QByteArray piece = a.body.isEmpty() ? QByteArray(16 * 1024, 'x') : a.body;
-            auto more = [this, socket, piece] {
-                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece.size()) {
-                    socket->write(piece);
-                    sent += piece.size();
-                }
-            };
-            connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
-            more();
-            return;
-        }
-        auto* drip = new QTimer(socket);
-        auto at = std::make_shared<qsizetype>(0);
-        const QByteArray body = a.body.isEmpty() ? QByteArray(1 << 20, 'x') : a.body;
-        connect(drip, &QTimer::timeout, socket, [this, socket, body, at] {
-            if (socket->state() != QAbstractSocket::ConnectedState)
-                return;
-            socket->write(body.mid(*at % body.size(), 1));
-            ++*at;
-            ++sent;
-        });
-        drip->start(a.dripMs);
+        respond(socket, method, a);
     });
 }
 

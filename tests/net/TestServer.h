@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
@@ -42,8 +43,8 @@ struct Answer
 {
     // Respond: the body, then the connection closes. Silent: never answers. Endless: after
     // the head, `body` again and again for as long as the client reads. Drip: after the head,
-    // one byte of `body` every `dripMs`.
-    enum class Kind { Respond, Silent, Endless, Drip };
+    // one byte of `body` every `dripMs`. Held: answers as Respond once the test releases it.
+    enum class Kind { Respond, Silent, Endless, Drip, Held };
     Kind kind = Kind::Respond;
     int status = 200;
     QByteArray reason = "OK";
@@ -71,15 +72,28 @@ public:
     QByteArray userAgent(const QByteArray& method) const { return agents.value(method); }
     // Bytes of body written so far to clients, all requests together.
     qint64 bodyBytesSent() const { return sent; }
+    // Connections that neither side has closed yet.
+    int openConnections() const { return open; }
+    // Sends the held answers (Answer::Kind::Held) to the clients still connected.
+    void releaseHeld();
 
 private:
     void serve(QSslSocket* socket);
+    void respond(QSslSocket* socket, const QByteArray& method, const Answer& a);
 
     QSslServer server;
     QHash<QByteArray, Answer> answers;
     QHash<QByteArray, int> counts;
     QHash<QByteArray, QByteArray> agents;
     qint64 sent = 0;
+    int open = 0;
+    struct HeldAnswer
+    {
+        QPointer<QSslSocket> socket;
+        QByteArray method;
+        Answer answer;
+    };
+    QList<HeldAnswer> held;
 };
 
 // A TCP server that accepts connections and never speaks: a TLS handshake that never ends.

@@ -456,7 +456,7 @@ private Q_SLOTS:
         QCOMPARE(programEnds, install ? 1 : 0);
         const QString marker = QDir(programDir).filePath(u"installer-ran"_s);
         if (!install) {
-            QTest::qWait(200);
+            // Nothing can start it: no launcher was written and the file is not executable.
             QVERIFY(!QFile::exists(marker));
             return;
         }
@@ -631,7 +631,9 @@ private Q_SLOTS:
         client.cancel();
         QVERIFY(!QFile::exists(installer));
         QCOMPARE(progress.open, 0);
-        QTest::qWait(200); // nothing comes back after the cancel
+        // Nothing comes back after the cancel, until the server has seen the client go.
+        QTRY_COMPARE_WITH_TIMEOUT(server->openConnections(), 0, 15000);
+        QVERIFY(!client.isBusy());
         QVERIFY(!QFile::exists(installer));
         QCOMPARE(boxes.shown, QStringList{u"info: "_s + given(u"updateOffer"_s, u"3.6.0"_s, u"3.7.0"_s)});
     }
@@ -742,8 +744,7 @@ private Q_SLOTS:
                      QStringList{notice(installer == u"missing"_s ? given(u"updateInstallerMissing"_s, shown)
                                                                   : given(u"updateDigestMismatch"_s, shown))});
             QVERIFY(!QFile::exists(path)); // a tampered file is deleted
-            QVERIFY(!QFile::exists(net::launcherPath(programDir)));
-            QTest::qWait(300);
+            QVERIFY(!QFile::exists(net::launcherPath(programDir))); // so nothing was started
         }
         QVERIFY(!QFile::exists(QDir(programDir).filePath(u"injected"_s)));
         QVERIFY(!QFile::exists(tmp->filePath(u"injected"_s)));

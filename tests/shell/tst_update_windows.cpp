@@ -106,9 +106,10 @@ private Q_SLOTS:
         QVERIFY2(certs.error().isEmpty(), qPrintable(certs.error()));
         TestServer server(certs.trusted);
         QVERIFY(server.listen());
+        // The answer waits at the server until the test has signed in, or not.
         server.setAnswer(
             "/Version.ini",
-            {Answer::Kind::Respond, 200, "OK", "Version=3.7.0\nURL=https://h/s\nSHA256=00\n", {}, 0});
+            {Answer::Kind::Held, 200, "OK", "Version=3.7.0\nURL=https://h/s\nSHA256=00\n", {}, 0});
         QTemporaryDir dir;
         net::UpdateEnvironment env;
         env.versionFileUrl = server.url(u"/Version.ini"_s).toString();
@@ -122,10 +123,15 @@ private Q_SLOTS:
         auto* check = new shell::UpdateCheck(env, boxes, nullptr, &signInWindow);
         QSignalSpy done(&check->client(), &net::UpdateClient::finished);
         check->CheckVersionAtStart();
+        QTRY_COMPARE_WITH_TIMEOUT(server.hits("GET", "/Version.ini"), 1, 10000);
         if (signIn)
             signInWindow.hide();
-        QTRY_VERIFY_WITH_TIMEOUT(!check->client().isBusy(), 10000);
-        QTest::qWait(100);
+        server.releaseHeld();
+        if (signIn) // nothing comes back once the server has seen the client go
+            QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, 10000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QVERIFY(!check->client().isBusy());
         QCOMPARE(boxes.shown, signIn ? QStringList() : QStringList{u"notice: نسخة جديدة متوفرة"_s});
         QCOMPARE(done.count(), signIn ? 0 : 1);
     }
@@ -146,7 +152,10 @@ private Q_SLOTS:
         QVERIFY(!form.BitBtn4->isEnabled());
         TForm23::updateRoad(form);
         QVERIFY(form.BitBtn4->isEnabled());
-        QTest::qWait(200);
+        auto* check = form.findChild<shell::UpdateCheck*>();
+        QVERIFY(check);
+        QVERIFY(check->client().isBusy()); // the start-up check ends from the event loop
+        QTRY_VERIFY_WITH_TIMEOUT(!check->client().isBusy(), 10000);
         QCOMPARE(hook.texts(), QStringList());
         form.BitBtn4->click();
         QTRY_COMPARE_WITH_TIMEOUT(hook.texts(), QStringList{giventexts::given(u"updateNoServer"_s)}, 10000);

@@ -573,7 +573,11 @@ void TstUi::creationStepReachesOnlyEarlierInstances()
     queueOrder();
     ui::Application::destroyAll();
     QVERIFY(!ui::Application::creationPending());
-    QTest::qWait(20);
+    // A step queued now runs after any that were still waiting: once it has run, a dropped
+    // step would have run too.
+    bool after = false;
+    ui::Application::createLater([&after] { after = true; });
+    QTRY_VERIFY(after);
     QCOMPARE(made, QStringList{QStringLiteral("Form1")});
     QVERIFY(!Place2 && !Place3 && !Place4);
 }
