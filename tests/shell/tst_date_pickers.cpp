@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+#include "tests/common/ModalWindows.h"
 #include "tests/common/Typing.h"
 
 #include <QApplication>
@@ -147,7 +148,7 @@ void TstDatePickers::typedDates()
     QWidget* w = fixture::programWindow(window);
     QVERIFY(w);
     ui::BoxHook boxes;
-    boxes.modalWindowsReturnAtOnce = true;
+    testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
