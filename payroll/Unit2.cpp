@@ -526,18 +526,18 @@ bool TForm2::EntryUnsaved()
     // The children grid's cell being typed counts with its row.
     DBGrid2->commitEditor();
     const db::TableObject& children = *DataModule1->ADOTable4;
-    if (children.Active() && editing(children) && children.Modified())
+    if (children.Active() && children.Editing() && children.Modified())
         return true;
     return (EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled() && entryTexts() != entryAtStart;
 }
 
 bool TForm2::SaveEntry()
 {
-    if (editing(*DataModule1->ADOTable4))
+    if (DataModule1->ADOTable4->Editing())
         DBGrid2Exit();
     if ((EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled())
         ToolButton13Click();
-    return !ToolButton13->isEnabled() && !editing(*DataModule1->ADOTable4);
+    return !ToolButton13->isEnabled() && !DataModule1->ADOTable4->Editing();
 }
 
 void showEmployeeFile()
