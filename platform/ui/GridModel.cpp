@@ -75,7 +75,7 @@ QDateTime dateCellValue(const QString& format, const QString& typed)
         return text::zeroDateTime();
     const QDate d = QDate::fromString(typed.trimmed(), format);
     if (!d.isValid())
-        throw text::ConversionError(QStringLiteral("'%1' n'est pas une date correcte").arg(typed.trimmed()));
+        throw text::ConversionError(text::invalidDateMessage(typed.trimmed()));
     return QDateTime(d, QTime(0, 0));
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/ModalWindows.h"
 #include "tests/common/Typing.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -187,7 +189,7 @@ void TstDatePickers::typedDates()
         heard.clear();
         QVERIFY2(clickInto(p, firstPart), name);
         keys.type(day ? u"31022026"_s : u"132026"_s);
-        QCOMPARE(errors(), QStringList{text::invalidDateMessage(shownWith(p, day ? u"31"_s : u"13"_s))});
+        QCOMPARE(errors(), QStringList{given(u"invalidDate"_s, shownWith(p, day ? u"31"_s : u"13"_s))});
         QVERIFY2(p->date() == typed, name);
         QCOMPARE(p->text(), arabic.toString(typed, p->displayFormat()));
         QVERIFY2(heard.isEmpty(), name);

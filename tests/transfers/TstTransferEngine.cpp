@@ -683,9 +683,13 @@ void TstTransferEngine::unbalancedCreditFound()
     QCOMPARE(u->canGoOn, canGoOn);
     QCOMPARE(text::formatCurrency(u"#0.00"_s, u->unplaced), unplaced);
     QCOMPARE(sumTotalG(c) + u->unplaced, voted);
-    const QString question = budget::unbalancedQuestion(*u);
-    QVERIFY2(question.contains(u"ف1-ب2"_s) && question.contains(text::formatCurrency(u"#,##0.00"_s, u->unplaced)),
-             qPrintable(question));
+    const QString where = u"المادة 1 من الباب ف1-ب2 ("_s + u->name + u')';
+    const QString left = text::formatCurrency(u"#,##0.00"_s, u->unplaced);
+    const QString question =
+        !stopped ? given(u"transferUnplacedCredit"_s, left, where)
+                 : given(canGoOn ? u"transferStoppedGoOn"_s : u"transferStoppedGiveBack"_s,
+                         text::formatCurrency(u"#,##0.00"_s, u->reduction), where, left);
+    QCOMPARE(budget::unbalancedQuestion(*u), question);
 
     if (canGoOn) {
         // It goes on where it stopped: the source ticked, the increases placed on their ticked

@@ -660,7 +660,7 @@ void TstKeysAndControls::typingEndsAtAClickElsewhere()
     QTest::keyClick(before, Qt::Key_Tab);
     testui::type(picker, u"3102"_s);
     QTest::mouseClick(save, Qt::LeftButton);
-    QCOMPARE(boxes.texts(), QStringList{text::invalidDateMessage(u"31-02-2025"_s)});
+    QCOMPARE(boxes.texts(), QStringList{given(u"invalidDate"_s, u"31-02-2025"_s)});
     QCOMPARE(saved.size(), 1);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(picker->date(), QDate(2025, 4, 20));
