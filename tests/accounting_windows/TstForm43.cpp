@@ -13,6 +13,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,7 +180,7 @@ void TstForm43::saveWhileBrowsing()
     const QStringList before = items();
     Form43->ToolButton2->click();
     QCOMPARE(d->boxes.texts(),
-             QStringList{u"L'ensemble de données n'est pas en mode Edition ou Insertion"_s});
+             QStringList{giventexts::given(u"notEditing"_s)});
     QVERIFY(!Form43->DBEdit2->isEnabled());
     QCOMPARE(items(), before);
 }

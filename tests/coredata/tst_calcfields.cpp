@@ -7,6 +7,8 @@
 #include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include <QTest>
 
 using namespace coredata;
@@ -255,7 +257,7 @@ private Q_SLOTS:
             TDataModule1::CommonAfterInsert(*m.ADOTable1);
             QFAIL("expected the type assertion");
         } catch (const text::Error& e) {
-            QVERIFY2(e.message().startsWith(u"Photo type ?"_qs), qPrintable(e.message()));
+            QCOMPARE(e.message(), giventexts::given(u"fieldTypeUnknown"_qs, u"Photo"_qs));
         }
         m.ADOTable1->Cancel();
     }

@@ -2,6 +2,7 @@
 // the per-table open failure.
 #include "Fixture.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/SmallDisk.h"
 
 #include "core/data/Passwords.h"
@@ -516,7 +517,7 @@ private Q_SLOTS:
         before.close();
 
         TDataModule1& m = p.start();
-        QCOMPARE(p.errors, QStringList{u"La table \"Etablissement\" n'existe pas"_qs});
+        QCOMPARE(p.errors, QStringList{giventexts::given(u"tableMissing"_qs, u"Etablissement"_qs)});
         QVERIFY(!m.startCompleted());
         QVERIFY(!m.ADOconnection1->isOpen());
         p.stop();

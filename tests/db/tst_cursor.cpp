@@ -7,6 +7,8 @@
 #include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include <QTest>
 #include <functional>
 
@@ -220,7 +222,7 @@ private Q_SLOTS:
 
     void editingStates()
     {
-        const QString notEditing = u"L'ensemble de données n'est pas en mode Edition ou Insertion"_s;
+        const QString notEditing = giventexts::given(u"notEditing"_s);
         try {
             staff->Post();
             QFAIL("Post accepted while browsing");

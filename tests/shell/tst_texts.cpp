@@ -5,9 +5,9 @@
 // a window shows (every caption of a template that holds an elongation mark) is a given one, so
 // a caption that lost an elongation mark or a blank is found here.
 // Every message of the boxes, given or the program's own, is written in the program as it
-// stands in tests/common/GivenTexts.json, and every text the program hands a box itself is one
-// of them: a message that lost or gained a character anywhere is found here. The tests of the
-// windows check the boxes they meet against the same texts.
+// stands in tests/common/GivenTexts.json, and every text the program hands a box itself, or
+// throws for the error box, is one of them: a message that lost or gained a character anywhere
+// is found here. The tests of the windows check the boxes they meet against the same texts.
 #include "Fixture.h"
 
 #include "platform/media/Sounds.h"
@@ -99,8 +99,8 @@ QStringList templateTexts(const QString& file)
     return out;
 }
 
-// The program's sources, read as C++ tokens: string literals (adjacent ones joined, escapes
-// read), names and punctuation; comments and character literals dropped.
+// The program's sources, read as C++ tokens: string and character literals (adjacent string
+// literals joined, escapes read), names and punctuation; comments dropped.
 struct Token
 {
     enum Kind { Literal, Name, Punct } kind;
@@ -174,8 +174,10 @@ std::vector<Token> sourceTokens(const QString& src)
                 ++i;
             joinable = true;
             continue;
-        } else if (c == u'\'') {
-            i = skipQuoted(i, u'\'');
+        } else if (c == u'\'') {  // a character: a literal of its own (u'"' closes a message)
+            const qsizetype end = skipQuoted(i, u'\'');
+            out.push_back({Token::Literal, unescape(src.mid(i + 1, end - i - 2))});
+            i = end;
         } else if (c.isLetter() || c == u'_') {
             qsizetype end = i;
             while (end < n && (src[end].isLetterOrNumber() || src[end] == u'_'))
@@ -222,6 +224,11 @@ bool hasLetter(const QString& s)
 // The texts that the program hands a box itself: the literals given to a box call (inside
 // QStringLiteral or QString::fromUtf8 at most), and those of a function that makes a message
 // (a name ending in Message, Notice, Question, Warning or Refusal; help texts are captions).
+// The texts it throws are shown in the error box too (ui::guarded shows any error's text): the
+// literals of a throw's argument, of a call to a function of the same file that never returns
+// (it throws what it is given), of the function or lambda of the same file that makes the
+// error thrown, and of a function of the same file called for the text. Values put in with
+// .arg() are not part of a text.
 struct BoxLiteral
 {
     QString file;
@@ -229,49 +236,159 @@ struct BoxLiteral
     QString text;
 };
 
+bool is(const std::vector<Token>& t, size_t i, Token::Kind kind, const QString& text)
+{
+    return i < t.size() && t[i].kind == kind && t[i].text == text;
+}
+
+// The index of the bracket that closes the one at `open` (t.size() when none does).
+size_t closing(const std::vector<Token>& t, size_t open)
+{
+    static const QString opens = u"([{"_s, closes = u")]}"_s;
+    int depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].kind != Token::Punct)
+            continue;
+        depth += opens.contains(t[i].text) - closes.contains(t[i].text);
+        if (depth == 0)
+            return i;
+    }
+    return t.size();
+}
+
+// Past a name, qualified or not (a::b::c), from its first part at `i`.
+size_t pastName(const std::vector<Token>& t, size_t i)
+{
+    while (is(t, i + 1, Token::Punct, u":"_s) && is(t, i + 2, Token::Punct, u":"_s) && i + 3 < t.size() &&
+           t[i + 3].kind == Token::Name)
+        i += 3;
+    return i + 1;
+}
+
+// The literals of the arguments from the bracket at `open` to its closing one, that reach the
+// call as text: every call around them up to this one is QStringLiteral or fromUtf8 (grouping
+// parentheses and braces are no call). `called` gets the functions called at that level.
+void argumentLiterals(const std::vector<Token>& t, size_t open, QStringList& literals, QStringList* called = nullptr)
+{
+    std::vector<bool> plain;
+    for (size_t j = open; j < t.size(); ++j) {
+        if (is(t, j, Token::Punct, u"("_s) || is(t, j, Token::Punct, u"{"_s)) {
+            const bool call = j > open && t[j - 1].kind == Token::Name && is(t, j, Token::Punct, u"("_s);
+            const bool text = !call || is(t, j - 1, Token::Name, u"QStringLiteral"_s) ||
+                              is(t, j - 1, Token::Name, u"fromUtf8"_s);
+            if (call && !text && plain.back() && called)
+                *called << t[j - 1].text;
+            plain.push_back(plain.empty() || (plain.back() && text));
+        } else if (is(t, j, Token::Punct, u")"_s) || is(t, j, Token::Punct, u"}"_s)) {
+            plain.pop_back();
+            if (plain.empty())
+                return;
+        } else if (t[j].kind == Token::Literal && plain.back()) {
+            literals << t[j].text;
+        }
+    }
+}
+
+// The functions and lambdas of a file that make a text or an error (returning QString, or
+// Error or ConversionError of any namespace), by name, with the literals of their bodies; and
+// the names of the functions that never return.
+struct FileFunctions
+{
+    QHash<QString, QStringList> texts;
+    QSet<QString> throwers;
+};
+
+FileFunctions fileFunctions(const std::vector<Token>& t)
+{
+    FileFunctions out;
+    static const QStringList returned = {u"QString"_s, u"Error"_s, u"ConversionError"_s};
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].kind != Token::Name || t[i + 1].kind != Token::Name)
+            continue;
+        size_t body = t.size();
+        size_t end = pastName(t, i + 1);
+        const QString name = t[end - 1].text;
+        if (is(t, i, Token::Name, u"void"_s) && i >= 3 && is(t, i - 1, Token::Punct, u"]"_s) &&
+            is(t, i - 3, Token::Name, u"noreturn"_s)) {
+            out.throwers << name;
+        } else if (returned.contains(t[i].text) && is(t, end, Token::Punct, u"("_s)) {
+            // Type [Class::]name(...) [const] [noexcept] { body }
+            end = closing(t, end) + 1;
+            while (is(t, end, Token::Name, u"const"_s) || is(t, end, Token::Name, u"noexcept"_s))
+                ++end;
+            body = end;
+        } else if (t[i].text == u"auto" && is(t, i + 2, Token::Punct, u"="_s) && is(t, i + 3, Token::Punct, u"["_s)) {
+            // auto name = [captures] [(...)] { body }
+            end = closing(t, i + 3) + 1;
+            if (is(t, end, Token::Punct, u"("_s))
+                end = closing(t, end) + 1;
+            body = end;
+        }
+        if (!is(t, body, Token::Punct, u"{"_s))
+            continue;
+        QStringList& texts = out.texts[name];
+        for (size_t m = body, last = closing(t, body); m < last; ++m)
+            if (t[m].kind == Token::Literal)
+                texts << t[m].text;
+    }
+    return out;
+}
+
 void boxLiterals(const QString& file, const std::vector<Token>& t, QList<BoxLiteral>& out)
 {
-    static const QStringList calls = {u"showMessage"_s, u"showWarning"_s,    u"askYesNo"_s,
-                                      u"askDestructive"_s, u"askInformation"_s, u"inputBox"_s};
+    static const QStringList calls = {u"showMessage"_s,    u"showWarning"_s,    u"askYesNo"_s,    u"askDestructive"_s,
+                                      u"askInformation"_s, u"inputBox"_s,       u"showErrorBox"_s};
     static const QRegularExpression maker(u"^(?!help).*(Message|Notice|Question|Warning|Refusal)$"_s);
-    const auto is = [&](size_t i, Token::Kind kind, const QString& text) {
-        return i < t.size() && t[i].kind == kind && t[i].text == text;
+    const FileFunctions functions = fileFunctions(t);
+    const auto add = [&](const QString& where, const QStringList& texts) {
+        for (const QString& text : texts)
+            out.push_back({file, where, text});
+    };
+    // A thrown text: the argument from `open`, the function making the error (`maker`, when it is
+    // one of this file), and the functions of this file it calls for the text.
+    const auto thrown = [&](const QString& where, size_t open, const QString& makerName) {
+        QStringList literals, called;
+        argumentLiterals(t, open, literals, &called);
+        add(where, literals);
+        add(where, functions.texts.value(makerName));
+        for (const QString& name : std::as_const(called))
+            add(where + u" "_s + name, functions.texts.value(name));
     };
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i].kind != Token::Name)
             continue;
-        if (calls.contains(t[i].text) && is(i + 1, Token::Punct, u"("_s) && i >= 3 && is(i - 3, Token::Name, u"ui"_s)) {
-            // Literals whose every parenthesis up to the call's is QStringLiteral's or fromUtf8's.
-            std::vector<bool> plain{true};
-            for (size_t j = i + 2; j < t.size() && !plain.empty(); ++j) {
-                if (is(j, Token::Punct, u"("_s))
-                    plain.push_back(plain.back() && (is(j - 1, Token::Name, u"QStringLiteral"_s) ||
-                                                     is(j - 1, Token::Name, u"fromUtf8"_s)));
-                else if (is(j, Token::Punct, u")"_s))
-                    plain.pop_back();
-                else if (t[j].kind == Token::Literal && plain.back())
-                    out.push_back({file, t[i].text, t[j].text});
-            }
+        if (calls.contains(t[i].text) && is(t, i + 1, Token::Punct, u"("_s) && i >= 3 && is(t, i - 3, Token::Name, u"ui"_s)) {
+            QStringList literals;
+            argumentLiterals(t, i + 1, literals);
+            add(t[i].text, literals);
+        } else if (t[i].text == u"throw" && t[i + 1].kind == Token::Name) {
+            // throw [ns::]Type(...) or Type{...} or maker(...)
+            const size_t open = pastName(t, i + 1);
+            if (is(t, open, Token::Punct, u"("_s) || is(t, open, Token::Punct, u"{"_s))
+                thrown(u"throw "_s + t[open - 1].text, open, t[open - 1].text);
+        } else if (functions.throwers.contains(t[i].text) && is(t, i + 1, Token::Punct, u"("_s) &&
+                   !(i >= 1 && is(t, i - 1, Token::Name, u"void"_s))) {
+            thrown(t[i].text, i + 1, QString());
         } else if (t[i].text == u"QString" && t[i + 1].kind == Token::Name) {
             // QString [Class::]name(...) [const] { body }
             size_t j = i + 1;
-            while (is(j + 1, Token::Punct, u":"_s) && is(j + 2, Token::Punct, u":"_s) && j + 3 < t.size())
+            while (is(t, j + 1, Token::Punct, u":"_s) && is(t, j + 2, Token::Punct, u":"_s) && j + 3 < t.size())
                 j += 3;
-            if (t[j].kind != Token::Name || !maker.match(t[j].text).hasMatch() || !is(j + 1, Token::Punct, u"("_s))
+            if (t[j].kind != Token::Name || !maker.match(t[j].text).hasMatch() || !is(t, j + 1, Token::Punct, u"("_s))
                 continue;
             const QString name = t[j].text;
             size_t k = j + 1;
             for (int depth = 0; k < t.size(); ++k) {
-                depth += is(k, Token::Punct, u"("_s) - is(k, Token::Punct, u")"_s);
+                depth += is(t, k, Token::Punct, u"("_s) - is(t, k, Token::Punct, u")"_s);
                 if (depth == 0)
                     break;
             }
-            if (is(k + 1, Token::Name, u"const"_s))
+            if (is(t, k + 1, Token::Name, u"const"_s))
                 ++k;
-            if (!is(k + 1, Token::Punct, u"{"_s))
+            if (!is(t, k + 1, Token::Punct, u"{"_s))
                 continue;  // a declaration
             for (int depth = 0, m = int(k + 1); size_t(m) < t.size(); ++m) {
-                depth += is(m, Token::Punct, u"{"_s) - is(m, Token::Punct, u"}"_s);
+                depth += is(t, m, Token::Punct, u"{"_s) - is(t, m, Token::Punct, u"}"_s);
                 if (depth == 0)
                     break;
                 if (t[m].kind == Token::Literal)
@@ -316,6 +433,8 @@ void TstTexts::initTestCase()
     }
     QVERIFY(literals.size() > 1000);
     QVERIFY(boxTexts.size() > 100);
+    QVERIFY(std::count_if(boxTexts.cbegin(), boxTexts.cend(),
+                          [](const BoxLiteral& b) { return b.where.startsWith(u"throw "_s); }) > 100);
 }
 
 void TstTexts::cleanupTestCase()
