@@ -233,8 +233,7 @@ void TForm21::save(Side& s)
 void TForm21::cancel(Side& s)
 {
     db::TableObject& t = tableOf(s);
-    if (t.State() == db::TableObject::DataSetState::Edit || t.State() == db::TableObject::DataSetState::Insert)
-        t.Cancel();
+    t.Cancel();
     load(s);
     setEditorsEnabled(s, false);
 }
@@ -259,8 +258,7 @@ void TForm21::remove(Side& s)
         refreshOtherSide(s);
         if (expense)
             media::PlayDeleteSound();
-    } else if (t.State() == db::TableObject::DataSetState::Edit ||
-               t.State() == db::TableObject::DataSetState::Insert) {
+    } else {
         t.Cancel();
     }
     t.First();

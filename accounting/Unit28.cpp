@@ -463,8 +463,7 @@ void TForm28::ToolButton14Click()
 void TForm28::ToolButton16Click()
 {
     db::TableObject& t = mondat();
-    if (t.State() != db::TableObject::DataSetState::Browse)
-        t.Cancel();
+    t.Cancel();
     t.setFiltered(false);
     leaveModes();
     ClearOrderMarks();

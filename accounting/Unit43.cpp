@@ -192,9 +192,7 @@ void TForm43::ToolButton22Click()
 {
     leaveEditing();
     db::TableObject& hsp = *DataModule1->ADOTableHSP;
-    if (hsp.State() == db::TableObject::DataSetState::Edit ||
-        hsp.State() == db::TableObject::DataSetState::Insert)
-        hsp.Cancel();
+    hsp.Cancel();
     showCurrentRow();
 }
 

@@ -303,9 +303,7 @@ void TForm29::ToolButton15Click()
     rowSelection(DBGrid1, true);
     MealsSubArticlesMode = false;
     for (db::TableObject* t : {dm.chapitre, dm.article, dm.Chap_recette, dm.art_recette})
-        if (t->State() == db::TableObject::DataSetState::Edit ||
-            t->State() == db::TableObject::DataSetState::Insert)
-            t->Cancel();
+        t->Cancel();
     db::TableObject& articles = revenueView() ? *dm.art_recette : *dm.article;
     Edit3->setText(articles.IsEmpty() ? QString() : field(articles, u"Total"_s));
     Edit33->setText(Edit3->text());

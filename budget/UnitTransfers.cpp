@@ -239,8 +239,7 @@ bool TTransferForm::FormCloseQuery()
     TDataModule1& dm = *DataModule1;
     // An amount typed and not confirmed with Enter is dropped.
     for (db::TableObject* t : {dm.article, dm.article_sup})
-        if (t->Active() && t->State() != db::TableObject::DataSetState::Browse)
-            t->Cancel();
+        t->Cancel();
     const budget::TransferResult r = engine().close();
     if (!r.message.isEmpty()) {
         ui::showMessage(r.message);
@@ -297,8 +296,7 @@ void TTransferForm::refresh()
 {
     TDataModule1& dm = *DataModule1;
     for (db::TableObject* t : {dm.article, dm.article_sup, dm.chapitre_sup}) {
-        if (t->State() != db::TableObject::DataSetState::Browse)
-            t->Cancel();
+        t->Cancel();
         t->Requery();
     }
     showPending();
@@ -548,8 +546,7 @@ void TTransferForm::print()
 {
     TDataModule1& dm = *DataModule1;
     for (db::TableObject* t : {dm.article, dm.article_sup})
-        if (t->State() != db::TableObject::DataSetState::Browse)
-            t->Cancel();
+        t->Cancel();
     const QString refusal = engine().printRefusal();
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);

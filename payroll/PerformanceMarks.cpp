@@ -204,8 +204,7 @@ void saveEvaluation(db::TableObject& employe, const Evaluation& evaluation)
         employe.FieldByName(u"Observ"_s)->setAsString(evaluation.reason);
         employe.Post();
     } catch (...) {
-        if (employe.State() != db::TableObject::DataSetState::Browse)
-            employe.Cancel();
+        employe.Cancel();
         throw;
     }
 }

@@ -66,8 +66,7 @@ template <class F> auto atomically(VoucherTables& t, F f)
         return result;
     } catch (...) {
         for (db::TableObject* o : {&t.stock, &t.lines, &t.headers})
-            if (o->State() == State::Edit || o->State() == State::Insert)
-                o->Cancel();
+            o->Cancel();
         throw;
     }
 }
