@@ -12,6 +12,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/FailAfterWrite.h"
 
 #include <QTest>
 #include <cmath>
@@ -363,8 +364,9 @@ void TstMovements::failureLeavesEverything()
         const int entryLines = store.dm().Bon_ligne->RecordCount();
         {
             // A voucher deletion fails at its second line, after the first is gone.
-            stock::FailAfterStockWrite failing(writesFirst);
+            FailAfterTableWrite failing(u"Stock"_s, writesFirst);
             QVERIFY_THROWS_EXCEPTION(text::Error, move(store));
+            QVERIFY2(failing.failed(), name);
         }
         QVERIFY2(snapshot(store) == before, name);
         QCOMPARE(store.dm().Bon_ligne->RecordCount(), entryLines);

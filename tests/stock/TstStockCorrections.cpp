@@ -5,7 +5,6 @@
 #include "TstStock.h"
 
 #include "stock/StockCorrections.h"
-#include "stock/StockMovements.h"
 #include "stock/StockRules.h"
 
 #include "platform/db/Field.h"
@@ -13,6 +12,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/FailAfterWrite.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QTest>
@@ -155,24 +155,27 @@ void TstStockCorrections::failureLeavesBothTables()
     const QStringList before = snapshot(store);
     {
         stock::CarriedOverCorrections corrections(store.conn(), *dm.Stock, *dm.Stock31_12);
-        stock::FailAfterStockWrite fail;
+        FailAfterTableWrite fail(u"Stock"_s);
         setQuantity(*dm.Stock31_12, kOil, 12);
         QVERIFY_THROWS_EXCEPTION(text::Error, dm.Stock31_12->Post());
+        QVERIFY(fail.failed());
         QCOMPARE(snapshot(store), before);
         QVERIFY(!store.conn().inTransaction());
         QCOMPARE(dm.Stock->State(), State::Browse);
     }
     {
-        stock::FailAfterStockWrite fail;
+        FailAfterTableWrite fail(u"Stock"_s);
         QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
         QVERIFY_THROWS_EXCEPTION(text::Error,
                                  stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12));
+        QVERIFY(fail.failed());
         QCOMPARE(snapshot(store), before);
     }
     {
-        stock::FailAfterStockWrite fail;
+        FailAfterTableWrite fail(u"Stock"_s);
         QVERIFY(dm.Stock->Locate(u"Désignation"_s, kOil));
         QVERIFY_THROWS_EXCEPTION(text::Error, stock::deleteArticle(store.conn(), *dm.Stock, *dm.Stock31_12));
+        QVERIFY(fail.failed());
         QCOMPARE(snapshot(store), before);
     }
     QCOMPARE(dm.Stock31_12->RecordCount(), 1);
