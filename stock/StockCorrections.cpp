@@ -1,6 +1,5 @@
 #include "stock/StockCorrections.h"
 
-#include "stock/StockMovements.h"
 #include "stock/StockRules.h"
 
 #include "platform/db/Field.h"
@@ -45,7 +44,6 @@ void writeQuantity(db::TableObject& stock, double quantity)
     stock.Edit();
     stock.FieldByName(kQuantite)->setAsFloat(quantity);
     stock.Post();
-    stockWritten();
 }
 
 } // namespace
@@ -71,7 +69,6 @@ void deleteArticle(db::Connection& connection, db::TableObject& stock, db::Table
         if (stock.currentKey() != article && !stock.gotoKey(article))
             throw text::Error(notInStockWarning());
         stock.Delete();
-        stockWritten();
         tx.commit();
     } catch (...) {
         stock.Cancel();

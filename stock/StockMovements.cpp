@@ -5,7 +5,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/Error.h"
 
 #include <QTime>
 #include <optional>
@@ -17,9 +16,6 @@ namespace stock {
 namespace {
 
 using State = db::TableObject::DataSetState;
-
-bool failureArmed = false;
-int writesBeforeFailure = 0;
 
 const QString kDesignation = u"Désignation"_s;
 const QString kQuantite = u"Quantite"_s;
@@ -52,7 +48,6 @@ void writeArticle(db::TableObject& stock, double quantity, std::optional<double>
     if (price)
         field(stock, u"Prix"_s).setAsFloat(*price);
     stock.Post();
-    stockWritten();
 }
 
 // Runs one movement in one transaction; on any error the pending rows are dropped and the
@@ -104,27 +99,6 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
 
 } // namespace
 
-void stockWritten()
-{
-    if (!failureArmed)
-        return;
-    if (writesBeforeFailure-- == 0)
-        throw text::Error(u"Échec forcé après l'écriture du stock"_s);
-}
-
-FailAfterStockWrite::FailAfterStockWrite(int writesFirst)
-    : previousActive(failureArmed), previousLeft(writesBeforeFailure)
-{
-    failureArmed = true;
-    writesBeforeFailure = writesFirst;
-}
-
-FailAfterStockWrite::~FailAfterStockWrite()
-{
-    failureArmed = previousActive;
-    writesBeforeFailure = previousLeft;
-}
-
 void addEntryLine(VoucherTables& t, const EntryLine& line)
 {
     atomically(t, [&] {
@@ -140,7 +114,6 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
             field(stock, u"Prix"_s).setAsFloat(line.price);
             field(stock, kQuantite).setAsFloat(line.quantity);
             stock.Post();
-            stockWritten();
         }
         db::TableObject& lines = t.lines;
         lines.Append();

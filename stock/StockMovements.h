@@ -76,23 +76,4 @@ void deleteExitLine(VoucherTables& t);
 // The current voucher deleted with every line of its number, each line above 0 given back.
 void deleteExitVoucher(VoucherTables& t);
 
-// Test seam: while one exists, movements and corrections fail right after a Stock write, once
-// `writesFirst` writes have gone through (a voucher deletion writes Stock once per line).
-class FailAfterStockWrite
-{
-public:
-    explicit FailAfterStockWrite(int writesFirst = 0);
-    ~FailAfterStockWrite();
-    FailAfterStockWrite(const FailAfterStockWrite&) = delete;
-    FailAfterStockWrite& operator=(const FailAfterStockWrite&) = delete;
-
-private:
-    bool previousActive;
-    int previousLeft;
-};
-
-// Called by every code that writes Stock inside a transaction, right after the write: throws
-// there while a FailAfterStockWrite is armed.
-void stockWritten();
-
 } // namespace stock
