@@ -126,6 +126,15 @@ std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection)
     return out;
 }
 
+std::vector<Currency> spentOnArticles(db::Connection& connection, const std::vector<ExecutionArticle>& articles)
+{
+    std::vector<Currency> out;
+    out.reserve(articles.size());
+    for (const ArticleSpending& s : chargeOrders(articles, storedPaymentOrders(connection)))
+        out.push_back(s.depence);
+    return out;
+}
+
 QString executionRate(Currency depence, Currency totalG)
 {
     if (totalG <= Currency())

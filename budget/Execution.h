@@ -60,6 +60,11 @@ std::vector<ArticleSpending> chargeOrders(const std::vector<ExecutionArticle>& a
                                           const std::vector<PaymentOrder>& orders);
 // Every payment order stored, in stored order, whatever the orders' table object shows.
 std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection);
+// What the stored payment orders charged to each article (chargeOrders over
+// storedPaymentOrders), in the articles' order: the one measure of credit spent that the
+// transfers and the estimates check against.
+std::vector<Currency> spentOnArticles(db::Connection& connection,
+                                      const std::vector<ExecutionArticle>& articles);
 // "#0.00%" of depence × 100 / totalG; "0.00%" when totalG <= 0.
 QString executionRate(Currency depence, Currency totalG);
 

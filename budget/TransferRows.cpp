@@ -343,11 +343,7 @@ std::vector<Currency> TransferEngine::spent(const Rows& rows) const
     articles.reserve(rows.articles.size());
     for (const ArticleRow& a : rows.articles)
         articles.push_back({a.code, a.article, a.totalG});
-    std::vector<Currency> out;
-    out.reserve(rows.articles.size());
-    for (const ArticleSpending& s : chargeOrders(articles, storedPaymentOrders(conn)))
-        out.push_back(s.depence);
-    return out;
+    return spentOnArticles(conn, articles);
 }
 
 void TransferEngine::checkSpent(const Rows& before, const Rows& after) const
