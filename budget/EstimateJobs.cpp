@@ -1,10 +1,12 @@
 #include "budget/EstimateJobs.h"
 
+#include "budget/Execution.h"
 #include "budget/Nomenclature.h"
 
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +33,60 @@ db::Value cur(Currency v)
     return db::currencyValue(v);
 }
 
+// An expenditure article as the credit check reads it.
+struct StoredCredit
+{
+    qint64 key = 0;
+    ExecutionArticle article;
+};
+
+std::vector<StoredCredit> storedCredits(db::Connection& c)
+{
+    std::vector<StoredCredit> out;
+    for (db::TableReader r(c, u"Article"_s); r.next();)
+        out.push_back({db::toInteger(r.value(u"N°"_s)),
+                       {db::toText(r.value(u"Code"_s)), db::toText(r.value(u"N°_art"_s)),
+                        db::toCurrency(r.value(u"Total_G"_s))}});
+    return out;
+}
+
 } // namespace
+
+EstimateStep::EstimateStep(db::Connection& connection) : conn(connection), tx(connection)
+{
+    for (const StoredCredit& a : storedCredits(conn))
+        credit.insert(a.key, a.article.totalG);
+}
+
+QString EstimateStep::commit()
+{
+    const std::vector<StoredCredit> now = storedCredits(conn);
+    std::vector<ExecutionArticle> articles;
+    articles.reserve(now.size());
+    for (const StoredCredit& a : now)
+        articles.push_back(a.article);
+    std::vector<Currency> spent;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const StoredCredit& a = now[i];
+        const auto was = credit.constFind(a.key);
+        if (was != credit.cend() && a.article.totalG >= *was)
+            continue; // not lowered: the step leaves it no worse
+        if (spent.empty())
+            spent = spentOnArticles(conn, articles);
+        if (a.article.totalG < spent[i]) {
+            tx.rollback();
+            return estimateSpentCreditMessage(a.article.number, a.article.code, spent[i]);
+        }
+    }
+    tx.commit();
+    return {};
+}
+
+QString estimateSpentCreditMessage(const QString& article, const QString& code, Currency spent)
+{
+    return u"لا يمكن تخفيض اعتماد المادة "_s + article + u" من الباب "_s + code +
+           u" إلى أقل من المبلغ المستهلك : "_s + text::formatCurrency(u"#,##0.00"_s, spent);
+}
 
 void deleteRevenueEstimates(db::Connection& c)
 {

@@ -4,11 +4,38 @@
 // editors write when they close. The callers re-read the table objects they show.
 #include "budget/BudgetRules.h"
 
+#include "platform/db/Transaction.h"
+
+#include <QHash>
+
 namespace db {
 class Connection;
 }
 
 namespace budget {
+
+// A step of the estimates window or of the meals editor that writes expenditure credits, in one
+// transaction: the credits after transfers are read when it starts, and commit() keeps the step
+// only while every article whose credit it lowered still covers what the payment orders charged
+// to it (as the transfers measure it). Otherwise the step is rolled back whole and commit()
+// returns the refusal naming the first such article and the lowest credit it may keep. A step
+// left without commit() leaves the file as it was.
+class EstimateStep
+{
+public:
+    explicit EstimateStep(db::Connection& connection);
+    // Empty when stored.
+    QString commit();
+
+private:
+    db::Connection& conn;
+    db::Transaction tx;
+    QHash<qint64, Currency> credit; // Total_G by article N°, at the start
+};
+
+// The refusal of a step that would leave the article (its N°_art and chapter code) less credit
+// than the payment orders spent on it.
+QString estimateSpentCreditMessage(const QString& article, const QString& code, Currency spent);
 
 // Every revenue chapter's Montant, and every revenue article's and sub-line's Montant,
 // Montant+, Montant-, Total, Droit_Const, Recett_Real, Plus_Moin_Value and Reste_Recouv, to 0.

@@ -1,6 +1,7 @@
 // The estimates window's grids: the displays that follow the current rows, the entry mode,
 // the confirmation of a typed amount, the cancel and the first and last buttons.
 #include "budget/BudgetRules.h"
+#include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 #include "budget/TransferEngine.h"
 #include "budget/Unit29.h"
@@ -10,7 +11,6 @@
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
-#include "platform/db/Transaction.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
@@ -256,10 +256,11 @@ void TForm29::confirmAmount()
 
     // The article and its chapter are stored together, with the clearing of its transfers: the
     // decisions it took part in removed whole, on every article they touch, or the transfers
-    // kept with the reason.
-    QString refusal;
+    // kept with the reason. The whole step is refused when it leaves an article less credit than
+    // its payment orders spent.
+    QString refusal, lowered;
     {
-        db::Transaction tx(*dm.ADOconnection1);
+        budget::EstimateStep step(*dm.ADOconnection1);
         if (clearing) {
             refusal = budget::clearArticleTransfers(*dm.ADOconnection1, articles.FieldByName(u"N°"_s)->AsInteger(),
                                                     a.total)
@@ -279,7 +280,18 @@ void TForm29::confirmAmount()
                 ->setAsCurrency(amount(chapters, u"Total_G"_s) - before + a.total);
             chapters.Post();
         }
-        tx.commit();
+        lowered = step.commit();
+    }
+    if (!lowered.isEmpty()) {
+        // Rolled back: the article and its chapter were reopened as stored; the window's totals
+        // did not move.
+        setPair(Edit3, Edit33, amount(articles, u"Total"_s));
+        setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
+        recolourDifference();
+        if (!refusal.isEmpty())
+            ui::showMessage(refusal);
+        ui::showMessage(lowered);
+        return;
     }
     if (clearing && refusal.isEmpty())
         articles.Requery(); // the other articles of its decisions

@@ -14,6 +14,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guarded.h"
 
@@ -107,10 +108,24 @@ void TForm37::DBGrid5KeyPress(QKeyEvent* key)
     budget::ArticleAmounts a = budget::readArticle(meals);
     const Currency before = a.total;
     budget::applyMealRule(a);
-    if (meals.State() == db::TableObject::DataSetState::Browse)
-        meals.Edit();
-    budget::writeArticle(meals, a);
-    meals.Post();
+    // The meals article follows its sub-article in the same step, which is refused when the
+    // article would keep less credit than its payment orders spent.
+    TDataModule1& dm = *DataModule1;
+    QString refusal;
+    {
+        budget::EstimateStep step(*dm.ADOconnection1);
+        if (meals.State() == db::TableObject::DataSetState::Browse)
+            meals.Edit();
+        budget::writeArticle(meals, a);
+        meals.Post();
+        budget::rewriteMealsArticle(*dm.ADOconnection1);
+        refusal = step.commit();
+    }
+    if (!refusal.isEmpty()) {
+        DBGrid5->setEditing(false);
+        ui::showMessage(refusal);
+        return;
+    }
     Edit2->setText(text::formatCurrency(u"#0.00"_s, TForm29::valueOf(Edit2) - before + a.total));
     DBGrid5->setEditing(false);
 }

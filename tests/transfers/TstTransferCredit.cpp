@@ -5,11 +5,14 @@
 #include "TransferWindows.h"
 #include "WindowFixture.h"
 
+#include "budget/Nomenclature.h"
 #include "budget/Unit29.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
+#include "budget/Unit37.h"
 
 #include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Value.h"
@@ -20,6 +23,7 @@
 #include "tests/common/GivenTexts.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -638,6 +642,165 @@ void TstTransferCredit::clearingTransfersOfAnEarlierVersion()
     closesLeavingNothing(w, s, *Form32);
 }
 
+// What the estimates window can change and a refused step must leave: every article's credit
+// columns, the decisions' ties and the chapters' amounts, as stored.
+QStringList budgetAsStored(TransferWindows& w)
+{
+    db::Connection& c = w.p.main();
+    auto amount = [](Currency v) { return text::formatCurrency(u"#0.00"_s, v); };
+    QStringList out;
+    for (const Article& a : articles(c))
+        out << u"article %1: %2 %3 %4 %5 %6 %7"_s.arg(a.key).arg(
+            amount(stored(w, int(a.key), "Montant")), amount(stored(w, int(a.key), "Montant-")), amount(a.total),
+            amount(a.sup), amount(a.supr), amount(a.totalG));
+    for (const Tie& t : ties(c))
+        out << u"tie %1 %2: %3 %4"_s.arg(t.decision).arg(t.article).arg(amount(t.sup), amount(t.supr));
+    for (int chapter = 1; chapter <= 20; ++chapter)
+        out << u"chapter %1: %2 %3"_s.arg(chapter).arg(
+            amount(w.p.amount(u"Chapitre"_s, u"N°"_s, chapter, u"Montant"_s)),
+            amount(w.p.amount(u"Chapitre"_s, u"N°"_s, chapter, u"Total_G"_s)));
+    return out;
+}
+
+// The estimates window's totals as it shows them.
+QStringList shownTotals()
+{
+    TForm29& f = *Form29;
+    QStringList out;
+    for (const QLineEdit* e : {f.Edit1, f.Edit11, f.Edit2, f.Edit22, f.Edit3, f.Edit33, f.Memo6, f.Memo66, f.Memo7,
+                               f.Memo77})
+        out << e->text();
+    return out;
+}
+
+// Article 3 (3002.73, chapter 2) has spent 2000 in the estimates window: an amount that would
+// leave its credit after transfers below that is refused whole with the lowest credit it may
+// keep, the transfers' clearing answered Yes rolled back with it, the file and the window's
+// rows and totals as before the typing. An amount that still covers the spending, or exactly
+// meets it, is stored. After every step no article whose credit went down is below what it spent.
+void TstTransferCredit::estimatesKeepTheCreditSpent_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("transferred"); // 500 given from article 3 to article 9 first
+    QTest::addColumn<bool>("clear");       // the answer to "delete the internal transfers"
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("lowered below the spending, no transfers") << u"Montant"_s << u"1500"_s << false << false << true;
+    QTest::newRow("lowered below the spending, transfers kept") << u"Montant"_s << u"2300"_s << true << false << true;
+    QTest::newRow("lowered below the spending, transfers cleared") << u"Montant"_s << u"1500"_s << true << true << true;
+    QTest::newRow("Montant- raised above what is free") << u"Montant-"_s << u"1500"_s << false << false << true;
+    QTest::newRow("lowered, still covering the spending") << u"Montant"_s << u"2500"_s << false << false << false;
+    QTest::newRow("lowered to exactly the spending") << u"Montant"_s << u"1997.30"_s << false << false << false;
+    QTest::newRow("lowered, covering once the transfers are cleared") << u"Montant"_s << u"2300"_s << true << true
+                                                                      << false;
+}
+
+void TstTransferCredit::estimatesKeepTheCreditSpent()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(bool, transferred);
+    QFETCH(bool, clear);
+    QFETCH(bool, refused);
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
+    if (transferred) {
+        Steps s{w, *Form32};
+        open(*Form32);
+        s.transfer(2, 3, u"500"_s, u"3"_s, {{u"1"_s, u"500"_s}});
+        s.exit();
+        QVERIFY(!Form32->isVisible());
+    }
+    chargeOrder(c, 3, "2000");
+
+    Form29->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form29));
+    budgetfx::showArticle(1, 2, 3, column);
+    const QStringList storedBefore = budgetAsStored(w);
+    const QStringList shownBefore = shownTotals();
+    QHash<qint64, Currency> credit;
+    for (const Article& a : articles(c))
+        credit[a.key] = a.totalG;
+    w.boxes.clear();
+    if (transferred)
+        clear ? w.boxes.yes() : w.boxes.no();
+    budgetfx::typeIntoCell(Form29->DBGrid1, typed);
+    QCOMPARE(w.boxes.pending(), 0);
+
+    QStringList boxes;
+    if (transferred)
+        boxes << u"هل تريد حذف التحويلات الداخلية؟"_s;
+    if (refused) {
+        const QString code = db::toText(w.p.stored(u"Article"_s, u"N°"_s, 3, u"Code"_s));
+        boxes << given(u"estimateSpentCredit"_s, db::toText(w.p.stored(u"Article"_s, u"N°"_s, 3, u"N°_art"_s)), code,
+                       u"2,000.00"_s);
+        QVERIFY(boxes.last().contains(u"2,000.00"_s));
+    }
+    QCOMPARE(w.boxes.texts(), boxes);
+    if (refused) {
+        QCOMPARE(budgetAsStored(w), storedBefore);
+        QCOMPARE(shownTotals(), shownBefore);
+        db::TableObject& shown = *w.p.dm().article;
+        QCOMPARE(shown.State(), db::TableObject::DataSetState::Browse);
+        QCOMPARE(shown.FieldByName(u"N°"_s)->AsInteger(), 3);
+        QCOMPARE(shown.FieldByName(column)->AsCurrency(), stored(w, 3, column.toUtf8().constData()));
+        if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
+            Form29->grab().toImage().save(dir + u"/Form29-refused.png"_s);
+    } else {
+        QCOMPARE(stored(w, 3, column.toUtf8().constData()), money(typed.toLatin1().constData()));
+        QVERIFY(stored(w, 3, "Total_G") >= money("2000"));
+        QCOMPARE(Form29->Edit3->text(), text::formatCurrency(u"#0.00"_s, stored(w, 3, "Total")));
+    }
+    const QHash<qint64, Currency> used = spentByArticle(c);
+    for (const Article& a : articles(c))
+        QVERIFY2(a.totalG >= credit.value(a.key) || a.totalG >= used.value(a.key),
+                 qPrintable(u"article %1 below what it spent"_s.arg(a.key)));
+    Form29->BitBtn4->click();
+    QVERIFY(!Form29->isVisible());
+}
+
+// The meals article (N° 23) follows its sub-articles: a sub-article lowered so far that the
+// article would keep less than its orders spent is refused in the meals editor, the row and the
+// article as they were; a lowering that still covers the spending is stored.
+void TstTransferCredit::mealsEditorKeepsTheCreditSpent()
+{
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
+    const Currency credit = stored(w, budget::kMealsArticle, "Total_G");
+    const Currency first = w.p.amount(u"Restoration"_s, u"N°"_s, 1, u"Montant"_s);
+    // The orders spend all but 100 of the credit.
+    chargeOrder(c, budget::kMealsArticle,
+                text::formatCurrency(u"#0.00"_s, credit - money("100")).toLatin1().constData());
+    Form29->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form29));
+    budgetfx::showArticle(1, 6, budget::kMealsArticle);
+    Form29->ToolButton9->click();
+    QVERIFY(QTest::qWaitForWindowActive(Form37));
+    const QString running = Form37->Edit2->text();
+
+    w.boxes.clear();
+    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form37->DBGrid5, text::formatCurrency(u"#0.00"_s, first - money("100.01")));
+    QCOMPARE(w.boxes.texts(),
+             QStringList{given(u"estimateSpentCredit"_s,
+                               db::toText(w.p.stored(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"N°_art"_s)),
+                               db::toText(w.p.stored(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Code"_s)),
+                               text::formatCurrency(u"#,##0.00"_s, credit - money("100")))});
+    QCOMPARE(w.p.amount(u"Restoration"_s, u"N°"_s, 1, u"Montant"_s), first);
+    QCOMPARE(stored(w, budget::kMealsArticle, "Total_G"), credit);
+    QCOMPARE(Form37->Edit2->text(), running);
+    QCOMPARE(w.p.dm().Resto->FieldByName(u"Montant"_s)->AsCurrency(), first);
+
+    w.boxes.clear();
+    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form37->DBGrid5, text::formatCurrency(u"#0.00"_s, first - money("100")));
+    QCOMPARE(w.boxes.texts(), QStringList());
+    Form37->close();
+    QCOMPARE(stored(w, budget::kMealsArticle, "Total_G"), credit - money("100"));
+    Form29->BitBtn4->click();
+    QVERIFY(!Form29->isVisible());
+}
+
 // A series of every transfer step through both windows and the estimates window: ticks,
 // entries confirmed and left, refusals, cancels of recorded transfers, destination cancels,
 // closes in the middle of an entry, prints, payment orders, a kill in the middle of a decision
@@ -812,6 +975,15 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
         {"estimates: article 4's new credit, refused: article 20 spent its increase", [&] {
              newCredit(2, 4, u"9000"_s);
              QCOMPARE(lastBox(), spentRefusal + u"500.00"_s);
+         }},
+        {"estimates: article 6 spends its credit, then lowered: refused", [&] {
+             order(6, "0");
+             budgetfx::showArticle(1, 2, 6, u"Montant"_s);
+             budgetfx::typeIntoCell(Form29->DBGrid1, u"6000"_s);
+             QCOMPARE(lastBox(), given(u"estimateSpentCredit"_s,
+                                       db::toText(w.p.stored(u"Article"_s, u"N°"_s, 6, u"N°_art"_s)),
+                                       db::toText(w.p.stored(u"Article"_s, u"N°"_s, 6, u"Code"_s)),
+                                       text::formatCurrency(u"#,##0.00"_s, stored(w, 6, "Total"))));
          }},
         {"estimates: closed", [&] { Form29->BitBtn4->click(); }},
         {"chapters: reopened, nothing to give back", [&] {

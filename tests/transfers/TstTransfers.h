@@ -73,6 +73,9 @@ private Q_SLOTS:
     void cancelledIncreaseGoesBackToItsDecision();
     void clearingFromTheEstimatesWindow();
     void clearingTransfersOfAnEarlierVersion();
+    void estimatesKeepTheCreditSpent_data();
+    void estimatesKeepTheCreditSpent();
+    void mealsEditorKeepsTheCreditSpent();
     void creditNeverMadeOverAScriptedSeries();
 };
 
