@@ -15,8 +15,6 @@ namespace stock {
 
 namespace {
 
-using State = db::TableObject::DataSetState;
-
 const QString kDesignation = u"Désignation"_s;
 const QString kQuantite = u"Quantite"_s;
 
