@@ -47,7 +47,7 @@ bool TDataModule1::startBeforeTables()
     sys::removeStaleCopies(folder);
     // A main file that is no database of this program (an empty file opens as an empty
     // database) is reported and never written: no key change, no HSP, no upgrade.
-    const db::Error notOurs(QStringLiteral("La table \"Etablissement\" n'existe pas"));
+    const db::Error notOurs(db::missingTableMessage(QStringLiteral("Etablissement")));
     if (QFileInfo(mainDatabasePath()).exists() && QFileInfo(mainDatabasePath()).size() == 0) {
         error(notOurs);
         return false;

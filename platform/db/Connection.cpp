@@ -174,7 +174,7 @@ bool Connection::tableExists(const QString& table) const
 std::vector<ColumnInfo> Connection::columns(const QString& table) const
 {
     if (!tableExists(table))
-        throw Error(u"La table \""_s + table + u"\" n'existe pas"_s);
+        throw Error(missingTableMessage(table));
     // PRAGMA takes no bound parameters; the name is quoted as an identifier.
     Statement st(*this, u"PRAGMA table_info("_s + quoteIdentifier(table) + u')');
     std::vector<ColumnInfo> out;

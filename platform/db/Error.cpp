@@ -62,6 +62,11 @@ bool Error::isBusy() const
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+QString missingTableMessage(const QString& table)
+{
+    return QStringLiteral("La table \"%1\" n'existe pas").arg(table);
+}
+
 Error engineError(sqlite3* handle, int result, const QString& detail)
 {
     const int primary = result & 0xff;

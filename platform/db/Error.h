@@ -32,4 +32,7 @@ inline Error dataError(const QString& message) { return Error(message, text::Err
 // `detail` replaces the engine's text on the detail line.
 Error engineError(sqlite3* handle, int result, const QString& detail = {});
 
+// The refusal of a table the file lacks: "La table "Etablissement" n'existe pas".
+QString missingTableMessage(const QString& table);
+
 } // namespace db
