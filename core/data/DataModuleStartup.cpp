@@ -29,6 +29,12 @@ QString q(const QString& identifier)
     return db::quoteIdentifier(identifier);
 }
 
+// A table object that could not be opened, with the cause.
+QString tableNotOpenedMessage(const QString& object, const QString& cause)
+{
+    return QStringLiteral("Erreur lors de l'ouverture de \"%1\": %2").arg(object, cause);
+}
+
 } // namespace
 
 void TDataModule1::DataModuleCreate()
@@ -340,15 +346,16 @@ void TDataModule1::openTableObject(db::TableObject& t)
 {
     if (t.Active())
         return; // an earlier object's handler may already have opened it
+    QString cause;
     try {
         t.Open();
+        return;
     } catch (const text::Error& e) {
-        message(QStringLiteral("Erreur lors de l'ouverture de \"") + t.objectName() + QStringLiteral("\": ") +
-                e.message());
+        cause = e.message();
     } catch (const std::exception& e) {
-        message(QStringLiteral("Erreur lors de l'ouverture de \"") + t.objectName() + QStringLiteral("\": ") +
-                QString::fromUtf8(e.what()));
+        cause = QString::fromUtf8(e.what());
     }
+    message(tableNotOpenedMessage(t.objectName(), cause));
 }
 
 void TDataModule1::OpenTablesLedgora()

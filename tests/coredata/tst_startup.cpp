@@ -342,9 +342,8 @@ private Q_SLOTS:
         p.connect()->exec(u"DROP TABLE \"IRG\""_qs);
         TDataModule1& m = p.start();
         QCOMPARE(p.messages.size(), 1);
-        QVERIFY2(p.messages.front().startsWith(u"Erreur lors de l'ouverture de \"Irg\": "_qs),
-                 qPrintable(p.messages.front()));
-        QVERIFY(p.messages.front().size() > u"Erreur lors de l'ouverture de \"Irg\": "_qs.size());
+        QCOMPARE(p.messages.front(),
+                 giventexts::given(u"tableNotOpened"_qs, u"Irg"_qs, giventexts::given(u"tableMissing"_qs, u"IRG"_qs)));
         QCOMPARE(closedObjects(m), QStringList{u"Irg"_qs});
         QVERIFY(m.startCompleted());
     }
