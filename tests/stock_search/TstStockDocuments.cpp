@@ -77,6 +77,18 @@ void typeRange(TForm15& w, const QDate& from, const QDate& to, bool detailed)
         sx::toggle(w.CheckBox7);
 }
 
+// Hidab's detailed invoice for March, numbered as `invoice` is answered, asked through the
+// supplier's invoice in the detailed supply view.
+void printHidabMarchInvoice(sx::Search& s, TForm15& w, const QString& invoice)
+{
+    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    sx::toggle(w.RadioButton3);
+    sx::toggle(w.CheckBox4);
+    sx::pick(w.ComboBox4, sx::kHidab);
+    s.program().boxes.input(invoice);
+    fx::click(w.BitBtn5);
+}
+
 void scrollTo(TForm15& w, int position)
 {
     w.ScrollBar1->setFocus();
@@ -291,12 +303,7 @@ void TstStockDocuments::detailedInvoice()
     s.entryLine(5, QDate(2026, 4, 2), sx::kOil, 1, 250);
     s.program().reopenAll();
     TForm15& w = s.open();
-    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
-    sx::toggle(w.RadioButton3);
-    sx::toggle(w.CheckBox4);
-    sx::pick(w.ComboBox4, sx::kHidab);
-    s.program().boxes.input(u"21"_s);
-    fx::click(w.BitBtn5);
+    printHidabMarchInvoice(s, w, u"21"_s);
     QCOMPARE(pagesPrinted(), QList<int>{7});
     QCOMPARE(printed().texts(u"P7Voucher"_s),
              (QStringList{u"10-03-2026  رقم الوصل : 2"_s, u"20-03-2026  رقم الوصل : 4"_s}));
@@ -344,12 +351,7 @@ void TstStockDocuments::detailedInvoiceAcrossSheets()
     }
     s.program().reopenAll();
     TForm15& w = s.open();
-    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
-    sx::toggle(w.RadioButton3);
-    sx::toggle(w.CheckBox4);
-    sx::pick(w.ComboBox4, sx::kHidab);
-    s.program().boxes.input(u"21"_s);
-    fx::click(w.BitBtn5);
+    printHidabMarchInvoice(s, w, u"21"_s);
     QCOMPARE(pagesPrinted(), QList<int>{7});
 
     const QHash<QString, QString> heading{{u"90.00"_s, u"10-03-2026  رقم الوصل : 2"_s},
@@ -530,12 +532,7 @@ void TstStockDocuments::documentsAddUpToTheirLines()
 
     // The detailed invoice of the month for the taxed supplier.
     sx::toggle(w.CheckBox5);
-    typeRange(w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
-    sx::toggle(w.RadioButton3);
-    sx::toggle(w.CheckBox4);
-    sx::pick(w.ComboBox4, sx::kHidab);
-    s.program().boxes.input(u"3"_s);
-    fx::click(w.BitBtn5);
+    printHidabMarchInvoice(s, w, u"3"_s);
     QCOMPARE(pagesPrinted(), QList<int>{7});
     QCOMPARE(sumOf(printed().texts(u"P7C5"_s)), cents(textOf(u"P7V1"_s)));
     QCOMPARE(cents(textOf(u"P7V1"_s)), delivered(s, {2, 4, 6}));

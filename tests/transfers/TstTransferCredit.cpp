@@ -136,6 +136,16 @@ void closesLeavingNothing(TransferWindows& w, Steps& s, TTransferForm& f)
     s.exit();
 }
 
+// A new initial credit typed on an article in the estimates window, Yes answered to deleting
+// its internal transfers; the boxes shown before are forgotten.
+void newCreditClearingTransfers(TransferWindows& w, int chapter, int article, const QString& amount)
+{
+    budgetfx::showArticle(1, chapter, article, u"Montant"_s);
+    w.boxes.clear();
+    w.boxes.yes();
+    budgetfx::typeIntoCell(Form29->DBGrid1, amount);
+}
+
 } // namespace
 
 // Between chapters: 1500 from article 3 placed as 1000 and 500 and printed. Ticking article 3
@@ -552,10 +562,7 @@ void TstTransferCredit::clearingFromTheEstimatesWindow()
 
     Form29->show();
     QVERIFY(QTest::qWaitForWindowActive(Form29));
-    budgetfx::showArticle(1, 2, 3, u"Montant"_s);
-    w.boxes.clear();
-    w.boxes.yes();
-    budgetfx::typeIntoCell(Form29->DBGrid1, u"900000"_s);
+    newCreditClearingTransfers(w, 2, 3, u"900000"_s);
     QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
     QCOMPARE(stored(w, 3, "Montant"), money("900000"));
     QCOMPARE(stored(w, 3, "Montant_supr"), Currency());
@@ -565,10 +572,7 @@ void TstTransferCredit::clearingFromTheEstimatesWindow()
     QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
     QCOMPARE(sumTotalG(c), sumTotal(c));
 
-    budgetfx::showArticle(1, 4, 15, u"Montant"_s);
-    w.boxes.clear();
-    w.boxes.yes();
-    budgetfx::typeIntoCell(Form29->DBGrid1, u"20000"_s);
+    newCreditClearingTransfers(w, 4, 15, u"20000"_s);
     QCOMPARE(w.boxes.texts(),
              (QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s,
                           u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 600.00"_s}));
@@ -607,20 +611,14 @@ void TstTransferCredit::clearingTransfersOfAnEarlierVersion()
 
     Form29->show();
     QVERIFY(QTest::qWaitForWindowActive(Form29));
-    budgetfx::showArticle(1, 4, 15, u"Montant"_s);
-    w.boxes.clear();
-    w.boxes.yes();
-    budgetfx::typeIntoCell(Form29->DBGrid1, u"20000"_s);
+    newCreditClearingTransfers(w, 4, 15, u"20000"_s);
     QCOMPARE(w.boxes.texts(),
              (QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s, u"قم بإلغاء التحويلات بالزيادة أولا"_s}));
     QCOMPARE(stored(w, 15, "Montant_supr"), money("700"));
     QCOMPARE(stored(w, 22, "Montant_sup"), money("700"));
     QCOMPARE(sumTotalG(c), sumTotal(c));
 
-    budgetfx::showArticle(1, 5, 22, u"Montant"_s);
-    w.boxes.clear();
-    w.boxes.yes();
-    budgetfx::typeIntoCell(Form29->DBGrid1, u"30000"_s);
+    newCreditClearingTransfers(w, 5, 22, u"30000"_s);
     QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
     QCOMPARE(stored(w, 22, "Montant"), money("30000"));
     QCOMPARE(stored(w, 22, "Montant_sup"), Currency());
