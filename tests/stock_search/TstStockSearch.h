@@ -28,7 +28,10 @@ private Q_SLOTS:
     void cleanup();
     void carriedOverChange_data();
     void carriedOverChange();
-    void carriedOverOldQuantityAsStored();
+    void carriedOverOfFiguresStoredEarlier();
+    void refusedCorrections_data();
+    void refusedCorrections();
+    void carriedOverRowLeavingTooLittle();
     void printKeepsTheGridInPlace();
     void correctionOfAnArticleGoneFromStock();
     void stockViewEditsStockAlone();
@@ -56,3 +59,4 @@ private Q_SLOTS:
     void missingVoucherStopsTheDocument();
     void stockCardOnTwoSheets();
 };
+
