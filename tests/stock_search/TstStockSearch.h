@@ -60,3 +60,12 @@ private Q_SLOTS:
     void stockCardOnTwoSheets();
 };
 
+// The voucher series taken on through the stock search and the suppliers' file.
+class TstStockSeries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void stockHolds_data();
+    void stockHolds();
+};
