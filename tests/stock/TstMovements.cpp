@@ -9,11 +9,11 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
-#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "tests/common/FailAfterWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QTest>
 #include <cmath>
@@ -52,18 +52,48 @@ LineState linesOf(fx::Store& store, const QString& table)
 // Every row of the stock and voucher tables, as stored.
 QStringList snapshot(fx::Store& store)
 {
-    QStringList out;
-    for (const QString& table :
-         {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s}) {
-        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
-        while (st.step()) {
-            QStringList cells{table};
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << db::toText(st.value(c));
-            out << cells.join(u'|');
-        }
+    return testdata::storedRows(store.conn(),
+                                {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s});
+}
+
+// The article in Stock (when `stockBefore` is a number) and a voucher 3 of the movement's side
+// with, when `old` is a number, its line of the article, left current. The tables of that side.
+stock::VoucherTables lineOnVoucher(fx::Store& store, const QString& movement, const QString& article,
+                                   double stockBefore, double old)
+{
+    if (!std::isnan(stockBefore))
+        store.addArticle(article, food(), stockBefore, 30, 4);
+    const bool entry = movement.startsWith(u"entry"_s);
+    if (entry)
+        store.addEntryVoucher(3);
+    else
+        store.addExitVoucher(3);
+    if (!std::isnan(old)) {
+        if (entry)
+            store.addEntryLine(article, old, 30);
+        else
+            store.addExitLine(article, old);
     }
-    return out;
+    return entry ? store.entryTables() : store.exitTables();
+}
+
+// The movement run on the current voucher and line; false when it refused without a word.
+bool move(stock::VoucherTables& t, const QString& movement, const QString& article, double quantity, double price)
+{
+    if (movement == u"entry add"_s)
+        stock::addEntryLine(t, {u"G4"_s, 4, food(), article, QDate(2025, 10, 1), quantity, price});
+    else if (movement == u"entry change"_s)
+        return stock::changeEntryLine(t, price, quantity);
+    else if (movement == u"entry delete"_s)
+        stock::deleteEntryLine(t);
+    else if (movement == u"exit add"_s)
+        return stock::addExitLine(t, {article, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
+               stock::ExitResult::Recorded;
+    else if (movement == u"exit change"_s)
+        return stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
+    else if (movement == u"exit delete"_s)
+        stock::deleteExitLine(t);
+    return true;
 }
 
 } // namespace
@@ -129,36 +159,10 @@ void TstMovements::lineMovements()
     QFETCH(double, lineAfter);
 
     fx::Store& store = fx::Store::fresh();
-    if (!std::isnan(stockBefore))
-        store.addArticle(kOil, food(), stockBefore, 30, 4);
     const bool entry = movement.startsWith(u"entry"_s);
     const QString linesTable = entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s;
-    stock::VoucherTables t = entry ? store.entryTables() : store.exitTables();
-    if (entry)
-        store.addEntryVoucher(3);
-    else
-        store.addExitVoucher(3);
-    if (!std::isnan(old)) {
-        if (entry)
-            store.addEntryLine(kOil, old, 30);
-        else
-            store.addExitLine(kOil, old);
-    }
-
-    bool done = true;
-    if (movement == u"entry add"_s)
-        stock::addEntryLine(t, {u"G4"_s, 4, food(), kOil, QDate(2025, 10, 1), quantity, price});
-    else if (movement == u"entry change"_s)
-        done = stock::changeEntryLine(t, price, quantity);
-    else if (movement == u"entry delete"_s)
-        stock::deleteEntryLine(t);
-    else if (movement == u"exit add"_s)
-        done = stock::addExitLine(t, {kOil, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
-               stock::ExitResult::Recorded;
-    else if (movement == u"exit change"_s)
-        done = stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
-    else if (movement == u"exit delete"_s)
-        stock::deleteExitLine(t);
+    stock::VoucherTables t = lineOnVoucher(store, movement, kOil, stockBefore, old);
+    const bool done = move(t, movement, kOil, quantity, price);
     QCOMPARE(done, recorded);
 
     const std::optional<double> s = store.stockOf(kOil);
@@ -301,34 +305,10 @@ void TstMovements::figuresRefused()
     QFETCH(QString, refusal);
     const QString beef = u"لحم بقري (كغ)"_s;
     fx::Store& store = fx::Store::fresh();
-    if (!std::isnan(stockBefore))
-        store.addArticle(beef, food(), stockBefore, 30, 4);
-    const bool entry = movement.startsWith(u"entry"_s);
-    stock::VoucherTables t = entry ? store.entryTables() : store.exitTables();
-    if (entry)
-        store.addEntryVoucher(3);
-    else
-        store.addExitVoucher(3);
-    if (!std::isnan(old)) {
-        if (entry)
-            store.addEntryLine(beef, old, 30);
-        else
-            store.addExitLine(beef, old);
-    }
+    stock::VoucherTables t = lineOnVoucher(store, movement, beef, stockBefore, old);
     const QStringList before = snapshot(store);
     try {
-        if (movement == u"entry add"_s)
-            stock::addEntryLine(t, {u"G4"_s, 4, food(), beef, QDate(2025, 10, 1), quantity, price});
-        else if (movement == u"entry change"_s)
-            stock::changeEntryLine(t, price, quantity);
-        else if (movement == u"entry delete"_s)
-            stock::deleteEntryLine(t);
-        else if (movement == u"exit add"_s)
-            stock::addExitLine(t, {beef, QDate(2025, 10, 2), quantity, u"المطعم"_s});
-        else if (movement == u"exit change"_s)
-            stock::changeExitLine(t, quantity, u"المطبخ"_s);
-        else if (movement == u"exit delete"_s)
-            stock::deleteExitLine(t);
+        move(t, movement, beef, quantity, price);
         QFAIL("written");
     } catch (const text::Error& e) {
         QCOMPARE(e.message(), refusal);

@@ -9,11 +9,11 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
-#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "tests/common/FailAfterWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QTest>
 
@@ -54,17 +54,7 @@ std::optional<double> carriedOf(fx::Store& store, const QString& designation)
 // Every row of the two stock tables, as stored.
 QStringList snapshot(fx::Store& store)
 {
-    QStringList out;
-    for (const QString& table : {u"Stock"_s, u"Stock 31-12"_s}) {
-        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
-        while (st.step()) {
-            QStringList cells{table};
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << db::toText(st.value(c));
-            out << cells.join(u'|');
-        }
-    }
-    return out;
+    return testdata::storedRows(store.conn(), {u"Stock"_s, u"Stock 31-12"_s});
 }
 
 void setQuantity(db::TableObject& t, const QString& designation, double quantity)

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "stock/StockSearchRules.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -177,14 +178,7 @@ void TstForm15Corrections::refusedCorrections()
     s.program().addArticle(u"أرز"_s, fx::food(), 3, 120, 7);
     s.carriedOver(u"أرز"_s, 5, 110);
     s.program().reopenAll();
-    const auto stored = [&] {
-        QStringList rows;
-        for (const QString& table : {u"Stock"_s, u"Stock 31-12"_s})
-            for (db::TableReader r(s.program().conn(), table); r.next();)
-                rows << db::toText(r.value(u"Désignation"_s)) + u' ' + db::toText(r.value(u"Quantite"_s)) +
-                            u' ' + db::toText(r.value(u"Prix"_s));
-        return rows;
-    };
+    const auto stored = [&] { return testdata::storedRows(s.program().conn(), {u"Stock"_s, u"Stock 31-12"_s}); };
     const QStringList before = stored();
     TForm15& w = correcting(s, carriedOver, article);
     if (column == u"Prix"_s)

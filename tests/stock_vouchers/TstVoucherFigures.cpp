@@ -10,10 +10,10 @@
 #include "stock/Unit14.h"
 
 #include "platform/db/Readers.h"
-#include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,17 +35,8 @@ const QString kRice = u"أرز"_s;
 // Every row of the stock and voucher tables, as stored.
 QStringList snapshot(fx::Program& p)
 {
-    QStringList out;
-    for (const QString& table : {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s}) {
-        db::Statement st(p.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
-        while (st.step()) {
-            QStringList cells{table};
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << db::toText(st.value(c));
-            out << cells.join(u'|');
-        }
-    }
-    return out;
+    return testdata::storedRows(p.conn(),
+                                {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s});
 }
 
 // Text put into the focused box as the bursar does: typed key by key, or pasted with Ctrl+V.
