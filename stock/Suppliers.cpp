@@ -21,13 +21,10 @@ namespace {
 
 const QString kName = u"Fourn"_s;
 
-// The tables that name a supplier by its Fourn text.
-struct Naming
-{
-    QString table;
-    QString column;
-};
-const Naming kNamedBy[] = {{u"Bon_L"_s, u"Fourn"_s}, {u"Mondat"_s, u"Fourn"_s}};
+// The tables that name a supplier by its text in their own column Fourn: the entry vouchers and
+// the payment orders.
+const QString kVouchers = u"Bon_L"_s;
+const QString kOrders = u"Mondat"_s;
 
 // How many other suppliers than the row of `key` bear `name` (outer blanks ignored when
 // `trimmed`).
@@ -84,10 +81,9 @@ void installSupplierRules(db::TableObject& suppliers)
         const QString before = **renamed;
         renamed->reset();
         const QString name = row.FieldByName(kName)->AsString();
-        for (const Naming& n : kNamedBy)
-            db::Statement(*row.connection(), u"UPDATE "_s + db::quoteIdentifier(n.table) + u" SET "_s +
-                                                 db::quoteIdentifier(n.column) + u" = ? WHERE "_s +
-                                                 db::quoteIdentifier(n.column) + u" = ?"_s)
+        for (const QString& table : {kVouchers, kOrders})
+            db::Statement(*row.connection(), u"UPDATE "_s + db::quoteIdentifier(table) +
+                                                 u" SET \"Fourn\" = ? WHERE \"Fourn\" = ?"_s)
                 .bind(1, name)
                 .bind(2, before)
                 .exec();
@@ -101,8 +97,8 @@ void deleteSupplier(db::Connection& connection, db::TableObject& suppliers)
     const QString name = suppliers.FieldByName(kName)->AsString();
     db::Transaction tx(connection);
     if (othersNamed(connection, name, suppliers.currentKey(), false) == 0) {
-        const qint64 vouchers = db::countRows(connection, kNamedBy[0].table, {{kNamedBy[0].column, name}});
-        const qint64 orders = db::countRows(connection, kNamedBy[1].table, {{kNamedBy[1].column, name}});
+        const qint64 vouchers = db::countRows(connection, kVouchers, {{kName, name}});
+        const qint64 orders = db::countRows(connection, kOrders, {{kName, name}});
         if (vouchers + orders > 0)
             throw text::Error(supplierInUse(name, vouchers, orders));
     }

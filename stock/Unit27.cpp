@@ -166,7 +166,8 @@ void TForm27::ToolButton9Click()
 {
     media::PlayDeleteSound();
     db::TableObject& fourn = *DataModule1->Fourn;
-    // A pending addition is stored first, with its display name.
+    // A pending addition is stored first, with its display name (refused, and kept open, when
+    // it has none).
     if (fourn.Editing())
         fourn.Post();
     setFieldsEnabled(true);
