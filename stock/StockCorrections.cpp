@@ -10,6 +10,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace stock {
@@ -85,7 +87,8 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
     db::Transaction tx(connection);
     try {
         locateArticle(stock, designation);
-        writeQuantity(stock, roundQuantity(quantityOf(stock)) - roundQuantity(carried));
+        const double held = quantityOf(stock);
+        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - roundQuantity(carried)));
         carriedOver.Delete();
         tx.commit();
     } catch (...) {
@@ -95,48 +98,102 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
     }
 }
 
-CarriedOverCorrections::CarriedOverCorrections(db::Connection& connection, db::TableObject& stock,
-                                               db::TableObject& carriedOver)
-    : connection(connection), stock(stock), carriedOver(carriedOver), installedOn(&carriedOver)
+CorrectionRules::CorrectionRules(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver)
+    : connection(connection), stock(stock), stockInstalled(&stock), carriedInstalled(&carriedOver)
 {
-    carriedOver.setBeforePost([this](db::TableObject& row) { beforePost(row); });
-    carriedOver.setAfterPost([this](db::TableObject& row) { afterPost(row); });
+    stock.setBeforePost([this](db::TableObject& row) { stockBeforePost(row); });
+    carriedOver.setBeforePost([this](db::TableObject& row) { carriedBeforePost(row); });
+    carriedOver.setAfterPost([this](db::TableObject& row) { carriedAfterPost(row); });
 }
 
-CarriedOverCorrections::~CarriedOverCorrections()
+CorrectionRules::~CorrectionRules()
 {
-    if (!installedOn)
-        return;
-    installedOn->setBeforePost({});
-    installedOn->setAfterPost({});
+    if (stockInstalled)
+        stockInstalled->setBeforePost({});
+    if (carriedInstalled) {
+        carriedInstalled->setBeforePost({});
+        carriedInstalled->setAfterPost({});
+    }
 }
 
-void CarriedOverCorrections::beforePost(db::TableObject& row)
+namespace {
+
+// The quantity and price of the row as stored before this post (nothing for a new row).
+struct Stored
 {
-    pending = false;
+    db::Value quantity, price;
+};
+std::optional<Stored> storedRow(db::Connection& connection, db::TableObject& row)
+{
     if (row.State() != State::Edit)
-        return;
-    // The quantity as stored before this change.
-    db::Statement st(connection, u"SELECT \"Quantite\" FROM "_s + db::quoteIdentifier(row.TableName()) +
-                                     u" WHERE rowid = ?"_s);
+        return std::nullopt;
+    db::Statement st(connection, u"SELECT \"Quantite\", \"Prix\" FROM "_s +
+                                     db::quoteIdentifier(row.TableName()) + u" WHERE rowid = ?"_s);
     st.bind(1, row.currentKey());
     if (!st.step())
-        return;
-    const db::Value stored = st.value(0);
+        return std::nullopt;
+    Stored out{st.value(0), st.value(1)};
     st.reset();
-    const double old = db::toDouble(stored);
-    const double typed = quantityOf(row);
-    if (!db::isNull(stored) && old == typed)
+    return out;
+}
+
+// Whether the post writes the column anew: a new row, or a value other than the stored one.
+bool changed(const std::optional<Stored>& before, db::Value Stored::*column, db::Field& field)
+{
+    if (!before)
+        return true;
+    const db::Value& stored = (*before).*column;
+    if (db::isNull(stored) || field.IsNull())
+        return db::isNull(stored) != field.IsNull();
+    return column == &Stored::price ? db::toCurrency(stored) != field.AsCurrency()
+                                    : db::toDouble(stored) != field.AsFloat();
+}
+
+void checkPrice(const std::optional<Stored>& before, db::TableObject& row)
+{
+    db::Field& price = *row.FieldByName(u"Prix"_s);
+    if (changed(before, &Stored::price, price))
+        unitPrice(price.AsCurrency());
+}
+
+} // namespace
+
+void CorrectionRules::stockBeforePost(db::TableObject& row)
+{
+    const std::optional<Stored> before = storedRow(connection, row);
+    db::Field& quantity = *row.FieldByName(kQuantite);
+    if (changed(before, &Stored::quantity, quantity))
+        quantity.setAsFloat(stockAfter(designationOf(row), before ? db::toDouble(before->quantity) : 0,
+                                       typedQuantity(quantity.AsFloat())));
+    checkPrice(before, row);
+}
+
+void CorrectionRules::carriedBeforePost(db::TableObject& row)
+{
+    pending = false;
+    const std::optional<Stored> before = storedRow(connection, row);
+    checkPrice(before, row);
+    db::Field& quantity = *row.FieldByName(kQuantite);
+    if (!changed(before, &Stored::quantity, quantity))
         return;
+    const double typed = carriedQuantity(quantity.AsFloat());
+    if (!before) {
+        quantity.setAsFloat(typed); // a new row: nothing to move yet
+        return;
+    }
     designation = designationOf(row);
-    if (!findArticle(connection, designation))
+    const std::optional<Article> article = findArticle(connection, designation);
+    if (!article)
         throw text::Error(notInStockWarning());
-    oldQuantity = old;
+    oldQuantity = db::toDouble(before->quantity);
     newQuantity = typed;
+    // Judged now, while the row can still be put right; written once the row is.
+    stockAfter(designation, article->quantity, roundQuantity(article->quantity) - oldQuantity + newQuantity);
+    quantity.setAsFloat(typed);
     pending = true;
 }
 
-void CarriedOverCorrections::afterPost(db::TableObject&)
+void CorrectionRules::carriedAfterPost(db::TableObject&)
 {
     if (!pending)
         return;
@@ -144,7 +201,8 @@ void CarriedOverCorrections::afterPost(db::TableObject&)
     try {
         locateArticle(stock, designation);
         // The quantity before the change is taken out as it was stored, unrounded.
-        writeQuantity(stock, roundQuantity(quantityOf(stock)) - oldQuantity + roundQuantity(newQuantity));
+        const double held = quantityOf(stock);
+        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - oldQuantity + newQuantity));
     } catch (...) {
         stock.Cancel();
         throw;

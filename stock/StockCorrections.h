@@ -22,31 +22,38 @@ ArticleUse articleUse(db::Connection& connection, const QString& designation);
 void deleteArticle(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
 
 // The current Stock 31-12 row deleted after its quantity is taken out of the current stock:
-// Quantite := r(S) - r(carried over). An article that Stock no longer holds: text::Error
-// (notInStockWarning()), nothing written. The vouchers are not consulted.
+// Quantite := r(S) - r(carried over), refused when that is below 0 (stockShortMessage). An
+// article that Stock no longer holds: text::Error (notInStockWarning()), nothing written. The
+// vouchers are not consulted.
 void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
 
-// While it lives, every change of a Stock 31-12 quantity that is posted moves the article's
-// current stock by as much, in the transaction of that post: Quantite := r(S) - old + r(new),
-// where old is the quantity stored before the change, taken as stored (not rounded). An unchanged quantity,
-// or a change of the price alone, moves nothing. When Stock no longer holds the article the post is refused
-// before anything is written (text::Error, notInStockWarning()), the row staying in edit.
-class CarriedOverCorrections
+// While it lives, the rules of what a stock may hold (StockRules.h) apply to every post of a
+// Stock or Stock 31-12 row, such as the corrections typed in the stock search's grid; a column
+// the post leaves as stored is not judged again.
+// - Stock: a changed quantity has two decimals at most and is never below 0 (stockAfter,
+//   naming the article and what it held); a changed price is above 0.
+// - Stock 31-12: a changed quantity is 0 or more with two decimals at most, a changed price
+//   above 0; the article's current stock moves by as much, in the transaction of that post:
+//   Quantite := r(S) - old + new, where old is the quantity stored before the change, taken as
+//   stored (not rounded), and the change is refused when that stock would go below 0 or when
+//   Stock no longer holds the article (notInStockWarning()).
+// A refusal throws text::Error before anything is written, the row staying in edit.
+class CorrectionRules
 {
 public:
-    CarriedOverCorrections(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
-    ~CarriedOverCorrections();
-    CarriedOverCorrections(const CarriedOverCorrections&) = delete;
-    CarriedOverCorrections& operator=(const CarriedOverCorrections&) = delete;
+    CorrectionRules(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
+    ~CorrectionRules();
+    CorrectionRules(const CorrectionRules&) = delete;
+    CorrectionRules& operator=(const CorrectionRules&) = delete;
 
 private:
-    void beforePost(db::TableObject& row);
-    void afterPost(db::TableObject& row);
+    void stockBeforePost(db::TableObject& row);
+    void carriedBeforePost(db::TableObject& row);
+    void carriedAfterPost(db::TableObject& row);
 
     db::Connection& connection;
     db::TableObject& stock;
-    db::TableObject& carriedOver;
-    QPointer<db::TableObject> installedOn; // gone with its data module
+    QPointer<db::TableObject> stockInstalled, carriedInstalled; // gone with their data module
     bool pending = false;
     QString designation;
     double oldQuantity = 0;

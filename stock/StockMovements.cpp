@@ -38,13 +38,24 @@ bool locateArticle(db::TableObject& stock, const QString& designation)
     return stock.Locate(kDesignation, designation);
 }
 
-// Writes the article's new quantity (and price) and posts it.
-void writeArticle(db::TableObject& stock, double quantity, std::optional<double> price = {})
+// The quantity of the article Stock stands on, as stored.
+double storedQuantity(db::TableObject& stock)
 {
+    return field(stock, kQuantite).AsFloat();
+}
+
+// Gives the article Stock stands on what `change` makes of its stock r(S), through the rule of
+// what a stock may become, and posts it (with the price of an entry).
+template <class Change>
+void moveArticle(db::TableObject& stock, Change change, std::optional<text::Currency> price = {})
+{
+    const double held = storedQuantity(stock);
+    const double quantity =
+        stockAfter(field(stock, kDesignation).AsString(), held, change(roundQuantity(held)));
     stock.Edit();
     field(stock, kQuantite).setAsFloat(quantity);
     if (price)
-        field(stock, u"Prix"_s).setAsFloat(*price);
+        field(stock, u"Prix"_s).setAsCurrency(*price);
     stock.Post();
 }
 
@@ -69,8 +80,8 @@ double currentLineQuantity(db::TableObject& lines)
     return field(lines, kQuantite).AsFloat();
 }
 
-// Deletes every line of the current voucher (view rows bearing its number), each line above 0
-// first moving its article by `give(S, old)`, then the voucher itself.
+// Deletes every line of the current voucher (view rows bearing its number), each line first
+// moving its article by `give(r(S), r(old))`, whatever its quantity, then the voucher itself.
 template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, Give give)
 {
     atomically(t, [&] {
@@ -84,10 +95,9 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
                 lines.Next();
                 continue;
             }
-            const double old = currentLineQuantity(lines);
-            if (old > 0 && locateArticle(t.stock, field(lines, kDesignation).AsString()))
-                writeArticle(t.stock,
-                             give(roundQuantity(field(t.stock, kQuantite).AsFloat()), roundQuantity(old)));
+            const double old = roundQuantity(currentLineQuantity(lines));
+            if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
+                moveArticle(t.stock, [&](double s) { return give(s, old); });
             lines.Delete();
         }
         t.headers.Delete();
@@ -100,17 +110,19 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
 void addEntryLine(VoucherTables& t, const EntryLine& line)
 {
     atomically(t, [&] {
+        const double quantity = lineQuantity(line.quantity);
+        const text::Currency price = unitPrice(text::Currency::fromDouble(line.price));
         db::TableObject& stock = t.stock;
         if (locateArticle(stock, line.designation)) {
-            writeArticle(stock, roundQuantity(field(stock, kQuantite).AsFloat()) + line.quantity, line.price);
+            moveArticle(stock, [&](double s) { return s + quantity; }, price);
         } else {
             stock.Append();
             field(stock, u"Ref"_s).setAsString(line.ref);
             field(stock, u"N°"_s).setAsInteger(line.number);
             field(stock, u"Categ"_s).setAsString(line.categ);
             field(stock, kDesignation).setAsString(line.designation);
-            field(stock, u"Prix"_s).setAsFloat(line.price);
-            field(stock, kQuantite).setAsFloat(line.quantity);
+            field(stock, u"Prix"_s).setAsCurrency(price);
+            field(stock, kQuantite).setAsFloat(stockAfter(line.designation, 0, quantity));
             stock.Post();
         }
         db::TableObject& lines = t.lines;
@@ -119,8 +131,8 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
         field(lines, u"N°"_s).setAsInteger(line.number);
         field(lines, u"Categ"_s).setAsString(line.categ);
         field(lines, kDesignation).setAsString(line.designation);
-        field(lines, u"Prix_U"_s).setAsFloat(line.price);
-        field(lines, kQuantite).setAsFloat(line.quantity);
+        field(lines, u"Prix_U"_s).setAsCurrency(price);
+        field(lines, kQuantite).setAsFloat(quantity);
         field(lines, u"Date_BL"_s).setAsDateTime(wholeDate(line.date));
         lines.Post();
         return 0;
@@ -130,14 +142,16 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
 bool changeEntryLine(VoucherTables& t, double price, double quantity)
 {
     return atomically(t, [&] {
+        const double q = lineQuantity(quantity);
+        const text::Currency p = unitPrice(text::Currency::fromDouble(price));
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return false;
-        const double stored = roundQuantity(field(t.stock, kQuantite).AsFloat());
-        writeArticle(t.stock, stored - roundQuantity(currentLineQuantity(lines)) + quantity, price);
+        const double old = roundQuantity(currentLineQuantity(lines));
+        moveArticle(t.stock, [&](double s) { return s - old + q; }, p);
         lines.Edit();
-        field(lines, u"Prix_U"_s).setAsFloat(price);
-        field(lines, kQuantite).setAsFloat(quantity);
+        field(lines, u"Prix_U"_s).setAsCurrency(p);
+        field(lines, kQuantite).setAsFloat(q);
         lines.Post();
         return true;
     });
@@ -149,9 +163,9 @@ void deleteEntryLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
+        const double old = roundQuantity(currentLineQuantity(lines));
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
-            writeArticle(t.stock, roundQuantity(field(t.stock, kQuantite).AsFloat()) -
-                                      roundQuantity(currentLineQuantity(lines)));
+            moveArticle(t.stock, [&](double s) { return s - old; });
         lines.Delete();
         return 0;
     });
@@ -165,21 +179,21 @@ void deleteEntryVoucher(VoucherTables& t)
 ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
 {
     return atomically(t, [&] {
+        const double quantity = lineQuantity(line.quantity);
         db::TableObject& stock = t.stock;
         if (!locateArticle(stock, line.designation))
             return ExitResult::NoArticle;
-        const double stored = field(stock, kQuantite).AsFloat();
-        if (!exitAvailable(stored, line.quantity))
+        if (!exitAvailable(storedQuantity(stock), quantity))
             return ExitResult::NotAvailable;
         const QString ref = field(stock, u"Ref"_s).AsString();
         const QString categ = field(stock, u"Categ"_s).AsString();
-        writeArticle(stock, roundQuantity(stored) - line.quantity);
+        moveArticle(stock, [&](double s) { return s - quantity; });
         db::TableObject& lines = t.lines;
         lines.Append();
         field(lines, u"Ref"_s).setAsString(ref);
         field(lines, u"Categ"_s).setAsString(categ);
         field(lines, kDesignation).setAsString(line.designation);
-        field(lines, kQuantite).setAsFloat(line.quantity);
+        field(lines, kQuantite).setAsFloat(quantity);
         field(lines, u"Date_BS"_s).setAsDateTime(wholeDate(line.date));
         field(lines, u"Dist"_s).setAsString(line.direction);
         lines.Post();
@@ -190,16 +204,16 @@ ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
 ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction)
 {
     return atomically(t, [&] {
+        const double q = lineQuantity(quantity);
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return ExitResult::NoArticle;
-        const double stored = field(t.stock, kQuantite).AsFloat();
         const double old = currentLineQuantity(lines);
-        if (!exitAvailable(stored, quantity, old))
+        if (!exitAvailable(storedQuantity(t.stock), q, old))
             return ExitResult::NotAvailable;
-        writeArticle(t.stock, roundQuantity(stored) + roundQuantity(old) - quantity);
+        moveArticle(t.stock, [&](double s) { return s + roundQuantity(old) - q; });
         lines.Edit();
-        field(lines, kQuantite).setAsFloat(quantity);
+        field(lines, kQuantite).setAsFloat(q);
         field(lines, u"Dist"_s).setAsString(direction);
         lines.Post();
         return ExitResult::Recorded;
@@ -212,9 +226,9 @@ void deleteExitLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
+        const double old = roundQuantity(currentLineQuantity(lines));
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
-            writeArticle(t.stock, roundQuantity(currentLineQuantity(lines)) +
-                                      roundQuantity(field(t.stock, kQuantite).AsFloat()));
+            moveArticle(t.stock, [&](double s) { return old + s; });
         lines.Delete();
         return 0;
     });

@@ -5,8 +5,11 @@
 // header) are written together or not at all; a failure leaves every table as it was.
 //
 // Quantities: S is the article's stored quantity, old the line's stored quantity, q the new
-// quantity as typed; S and old are brought to two decimals first (r(x), roundQuantity), q is
-// not, and results are stored as computed.
+// quantity as typed; S and old are brought to two decimals first (r(x), roundQuantity). What is
+// written goes through the rules of StockRules.h, in the movement's transaction: a line's
+// quantity above 0 with two decimals at most (lineQuantity), its unit price above 0
+// (unitPrice), and the article's new stock brought to two decimals and never below 0
+// (stockAfter). A refusal throws text::Error and writes nothing.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -58,10 +61,10 @@ void addEntryLine(VoucherTables& t, const EntryLine& line);
 // then the line. False when no article bears the line's designation: nothing changes.
 bool changeEntryLine(VoucherTables& t, double price, double quantity);
 // The current line deleted after quantity := r(S) - r(old) (the line alone when the article
-// is gone).
+// is gone). Refused when the goods were issued since: the stock would go below 0.
 void deleteEntryLine(VoucherTables& t);
-// The current voucher deleted with every line of its number; each line above 0 first takes
-// r(old) off its article (which may go below 0: entries are taken back without a check).
+// The current voucher deleted with every line of its number; each line, whatever its
+// quantity, first takes r(old) off its article. Refused whole when an article would go below 0.
 void deleteEntryVoucher(VoucherTables& t);
 
 // Exit line added: quantity := r(S) - q, then the line with the article's ref and category.
@@ -73,7 +76,8 @@ ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& dire
 // The current line deleted after quantity := r(old) + r(S) (the line alone when the article is
 // gone).
 void deleteExitLine(VoucherTables& t);
-// The current voucher deleted with every line of its number, each line above 0 given back.
+// The current voucher deleted with every line of its number, each line giving back r(old),
+// whatever its quantity.
 void deleteExitVoucher(VoucherTables& t);
 
 } // namespace stock

@@ -8,6 +8,8 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +143,47 @@ bool exitAvailable(double stock, double quantity, std::optional<double> old)
     return quantity <= exitLimit(stock, old);
 }
 
+double typedQuantity(double typed)
+{
+    const double two = text::roundHalfAwayFromZero(typed, 2);
+    if (!std::isfinite(typed) || std::fabs(typed - two) > 1e-9 * std::max(1.0, std::fabs(typed)))
+        throw text::Error(quantityDecimalsMessage(typed));
+    return two;
+}
+
+double lineQuantity(double typed)
+{
+    const double q = typedQuantity(typed);
+    if (q <= 0)
+        throw text::Error(quantityAboveZeroMessage(typed));
+    return q;
+}
+
+double carriedQuantity(double typed)
+{
+    const double q = typedQuantity(typed);
+    if (q < 0)
+        throw text::Error(quantityBelowZeroMessage(typed));
+    return q;
+}
+
+double stockAfter(const QString& designation, double inStock, double quantity)
+{
+    const double q = roundQuantity(quantity);
+    if (q < 0)
+        throw text::Error(stockShortMessage(designation, inStock));
+    return q + 0.0; // no "-0"
+}
+
+text::Currency unitPrice(text::Currency price)
+{
+    if (price.raw() % 100 != 0)
+        throw text::Error(text::moneyDecimalsMessage(text::currToStr(price)));
+    if (price <= text::Currency())
+        throw text::Error(priceAboveZeroMessage(price));
+    return price;
+}
+
 int readVoucherNumber(const QString& typed)
 {
     const qint64 n = text::strToInt(typed);
@@ -201,6 +244,32 @@ QString finishQuestion()
 QString voucherNotFoundWarning()
 {
     return u"هذا الوصل غير موجود"_s;
+}
+
+QString quantityDecimalsMessage(double typed)
+{
+    return u"لا تقبل الكمية أكثر من رقمين بعد الفاصلة : %1"_s.arg(text::floatToStr(typed));
+}
+
+QString quantityAboveZeroMessage(double typed)
+{
+    return u"يجب أن تكون الكمية أكبر من الصفر : %1"_s.arg(text::floatToStr(typed));
+}
+
+QString quantityBelowZeroMessage(double typed)
+{
+    return u"لا تقبل الكمية أقل من الصفر : %1"_s.arg(text::floatToStr(typed));
+}
+
+QString stockShortMessage(const QString& designation, double inStock)
+{
+    return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation,
+                                                          text::floatToStr(roundQuantity(inStock)));
+}
+
+QString priceAboveZeroMessage(text::Currency price)
+{
+    return u"يجب أن يكون السعر أكبر من الصفر : %1"_s.arg(text::formatCurrency(u"#,##0.00"_s, price));
 }
 
 QString missingVoucherMessage(VoucherKind kind, qint64 number)

@@ -79,6 +79,22 @@ QString otherCategoryNotice(const QString& category);
 double exitLimit(double stock, std::optional<double> old = {});
 bool exitAvailable(double stock, double quantity, std::optional<double> old = {});
 
+// What may be stored. Every writer of a voucher line's quantity, an article's quantity or
+// price, a line's unit price or a carried-over quantity sends its figure through these, inside
+// the transaction of its write; each refuses with text::Error and the message below.
+// A quantity typed: the stock's own two decimals at most ("10.455" refused, a binary hair of a
+// sum ignored); returned at exactly two decimals.
+double typedQuantity(double typed);
+// A voucher line's quantity: a typed quantity above 0.
+double lineQuantity(double typed);
+// A quantity carried over at the last 31 December: a typed quantity of 0 or more.
+double carriedQuantity(double typed);
+// What an article's stock becomes: `quantity` brought to two decimals (r), refused below 0 with
+// the article and r(inStock), what it holds before the change.
+double stockAfter(const QString& designation, double inStock, double quantity);
+// A unit price: above 0, in dinars and centimes.
+text::Currency unitPrice(text::Currency price);
+
 // A voucher number typed for a new header: a whole number that fits the N° column. Throws
 // text::ConversionError otherwise (the standard conversion error box).
 int readVoucherNumber(const QString& typed);
@@ -96,6 +112,12 @@ QString selectLineToDeleteWarning();   // "قم بتحديد الحقل الذي
 QString deleteLineQuestion();          // "?هل تريد حذف السلعة"
 QString finishQuestion();              // "هل تريد الإنهاء"
 QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
+// Refusals of the figures above, naming the figure (and the article with its stock).
+QString quantityDecimalsMessage(double typed);
+QString quantityAboveZeroMessage(double typed);
+QString quantityBelowZeroMessage(double typed);
+QString stockShortMessage(const QString& designation, double inStock);
+QString priceAboveZeroMessage(text::Currency price);
 
 // Errors of the stock documents, naming the voucher, for the standard error box: a line whose
 // voucher is gone ("وصل الدخول رقم 12 غير موجود", "وصل الخروج رقم 12 غير موجود") and an entry

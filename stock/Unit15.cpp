@@ -356,9 +356,10 @@ void TForm15::FormActivate()
     showOn(nullptr);
     fillLists();
 
-    // Every change of a carried-over quantity moves the current stock while the window is open.
+    // While the window is open, what is typed into the stock and the carried-over stock keeps to
+    // the rules of what a stock may hold, and a changed carried-over quantity moves the stock.
     corrections.reset();
-    corrections = std::make_unique<stock::CarriedOverCorrections>(*d.ADOconnection1, *d.Stock, *d.Stock31_12);
+    corrections = std::make_unique<stock::CorrectionRules>(*d.ADOconnection1, *d.Stock, *d.Stock31_12);
 }
 
 // ---- views ----

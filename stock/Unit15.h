@@ -36,7 +36,7 @@ class TableObject;
 } // namespace db
 
 namespace stock {
-class CarriedOverCorrections;
+class CorrectionRules;
 }
 
 namespace ui {
@@ -169,7 +169,7 @@ private:
     void deleteFromCarriedOver();
 
     std::unique_ptr<Ui::TForm15> form;
-    std::unique_ptr<stock::CarriedOverCorrections> corrections;
+    std::unique_ptr<stock::CorrectionRules> corrections;
     // Why the supply summary shown could not be built: its documents are refused with it.
     QString summaryStopped;
 };

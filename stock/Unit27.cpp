@@ -20,10 +20,6 @@ using namespace Qt::StringLiterals;
 
 TForm27* Form27 = nullptr;
 
-namespace {
-
-} // namespace
-
 TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TForm27>())
 {
     form->setupUi(this);
@@ -68,7 +64,7 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
 
     if (DataModule1) {
         db::TableObject& fourn = *DataModule1->Fourn;
-        fourn.setBeforePost(stock::supplierBeforePost);
+        stock::installSupplierRules(fourn);
         for (ui::DBEdit* e : findChildren<ui::DBEdit*>()) {
             e->setDataSource(DataModule1->DataSource16);
             const QString column = e->property("column").toString();
@@ -170,7 +166,8 @@ void TForm27::ToolButton9Click()
 {
     media::PlayDeleteSound();
     db::TableObject& fourn = *DataModule1->Fourn;
-    // A pending addition is stored first, with its display name.
+    // A pending addition is stored first, with its display name (refused, and kept open, when
+    // it has none).
     if (fourn.Editing())
         fourn.Post();
     setFieldsEnabled(true);
@@ -227,7 +224,7 @@ void TForm27::ToolButton11Click()
     }
     if (!ui::askDestructive(deleteQuestion()))
         return;
-    fourn.Delete();
+    stock::deleteSupplier(*DataModule1->ADOconnection1, fourn);
     media::PlayDeleteSound();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The suppliers' file: the bursar browses, adds, changes and deletes the suppliers of Fourn
-// through data-aware fields; the display name Fourn is formed on every post of a row (the rule
-// of Suppliers). While a row is being added or changed the grid and the moves are locked, and
-// closing the window drops it.
+// through data-aware fields; the display name Fourn is formed on every post of a row, kept whole
+// and unique, and carried to the vouchers of a renamed supplier (the rules of Suppliers); a
+// supplier that vouchers name is not deleted. While a row is being added or changed the grid and
+// the moves are locked, and closing the window drops it.
 #include "platform/ui/Form.h"
 
 #include <memory>

@@ -48,6 +48,11 @@ private Q_SLOTS:
     void pendingRowDroppedOnClose();
     void deletion_data();
     void deletion();
+    void namesKeptWhole_data();
+    void namesKeptWhole();
+    void renameCarriedToVouchers();
+    void usedSupplierKept_data();
+    void usedSupplierKept();
     void enterWalksToTheCategory();
     void activationLiftsFilter();
     void windowFitsTheScreen();

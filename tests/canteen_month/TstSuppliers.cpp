@@ -14,6 +14,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,10 +74,12 @@ void TstSuppliers::displayName_data()
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("company name") << u"مؤسسة النور"_s << u"بن علي"_s << u"كريم"_s << u"مؤسسة النور"_s;
-    QTest::newRow("blanks only count as filled") << u"  "_s << u"بن علي"_s << u"كريم"_s << u"  "_s;
-    QTest::newRow("names only") << QString() << u"بن علي"_s << u"كريم"_s << u"بن علي كريم"_s;
-    QTest::newRow("nothing at all") << QString() << QString() << QString() << u" "_s;
+    QTest::addColumn<bool>("stored"); // a blank name is refused
+    QTest::newRow("company name") << u"مؤسسة النور"_s << u"بن علي"_s << u"كريم"_s << u"مؤسسة النور"_s << true;
+    QTest::newRow("names only") << QString() << u"بن علي"_s << u"كريم"_s << u"بن علي كريم"_s << true;
+    QTest::newRow("surname only") << QString() << u"بن علي"_s << QString() << u"بن علي "_s << true;
+    QTest::newRow("blanks only count as filled") << u"  "_s << u"بن علي"_s << u"كريم"_s << u"  "_s << false;
+    QTest::newRow("nothing at all") << QString() << QString() << QString() << u" "_s << false;
 }
 
 void TstSuppliers::displayName()
@@ -85,6 +88,7 @@ void TstSuppliers::displayName()
     QFETCH(QString, surname);
     QFETCH(QString, name);
     QFETCH(QString, expected);
+    QFETCH(bool, stored);
     QCOMPARE(stock::supplierDisplayName(company, surname, name), expected);
 
     // Through the window: typed, then saved.
@@ -100,6 +104,19 @@ void TstSuppliers::displayName()
     if (!company.isEmpty())
         type(w.form->DBEdit8, company);
     QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
+    if (!stored) {
+        // Refused: nothing stored, the new supplier still open to be named.
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"supplierNameMissing"_s)});
+        QCOMPARE(suppliers(p), QStringList());
+        QVERIFY(w.form->ToolButton13->isEnabled());
+        QVERIFY(w.form->DBEdit2->isEnabled());
+        w.form->DBEdit8->setFocus();
+        w.form->DBEdit8->selectAll();
+        QTest::keyClick(w.form->DBEdit8, Qt::Key_Delete);
+        type(w.form->DBEdit1, u"كريم"_s);
+        QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
+        expected = surname + u" كريم"_s;
+    }
     QCOMPARE(suppliers(p), QStringList{u'[' + expected + u"] "_s});
     QVERIFY(!w.form->ToolButton13->isEnabled());
     QVERIFY(!w.form->DBEdit2->isEnabled());
@@ -200,6 +217,142 @@ void TstSuppliers::deletion()
     QVERIFY(!w.form->ToolButton13->isEnabled());
 }
 
+void TstSuppliers::namesKeptWhole_data()
+{
+    QTest::addColumn<QString>("change"); // "" adds a supplier, else the supplier changed
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("added under a name in use")
+        << QString() << u"مؤسسة النور"_s << given(u"supplierNameTaken"_s, u"مؤسسة النور"_s);
+    QTest::newRow("added under a name in use, blanks around")
+        << QString() << u" مؤسسة النور "_s << given(u"supplierNameTaken"_s, u" مؤسسة النور "_s);
+    QTest::newRow("added under a name of its own") << QString() << u"مؤسسة النور 2"_s << QString();
+    QTest::newRow("renamed as another")
+        << u"شركة الهضاب"_s << u"مؤسسة النور"_s << given(u"supplierNameTaken"_s, u"مؤسسة النور"_s);
+    QTest::newRow("saved again under its own name") << u"شركة الهضاب"_s << u"شركة الهضاب"_s << QString();
+}
+
+void TstSuppliers::namesKeptWhole()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, company);
+    QFETCH(QString, refusal);
+    cx::Program p;
+    addSupplier(p, u"شركة الهضاب"_s);
+    addSupplier(p, u"مؤسسة النور"_s);
+    const QStringList before = suppliers(p);
+    SupplierWindow w;
+    TForm27* f = w.form;
+    if (change.isEmpty()) {
+        QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    } else {
+        mx::clickCell(f->DBGrid2, int(mx::gridNames(f->DBGrid2, u"Fourn"_s).indexOf(change)), u"Fourn"_s);
+        QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+    }
+    type(f->DBEdit8, company);
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    if (refusal.isEmpty()) {
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QVERIFY(suppliers(p).contains(u'[' + company + u"] "_s));
+        QVERIFY(!f->ToolButton13->isEnabled());
+        return;
+    }
+    QCOMPARE(p.boxes.texts(), QStringList{refusal});
+    QCOMPARE(suppliers(p), before);
+    QVERIFY(f->ToolButton13->isEnabled()); // still open to be put right
+    QTest::mouseClick(f->ToolButton15, Qt::LeftButton);
+    QCOMPARE(suppliers(p), before);
+}
+
+void TstSuppliers::renameCarriedToVouchers()
+{
+    // Two entry vouchers and a payment order name the supplier; the other supplier's voucher
+    // stays as it is. Cut off at any write, the rename is all there or not at all.
+    cx::Program p;
+    addSupplier(p, u"ديب لخضر"_s);
+    addSupplier(p, u"مؤسسة النور"_s);
+    const auto voucher = [&](int number, const QString& supplier) {
+        p.insert(u"Bon_L"_s, {{u"N°_BL"_s, number}, {u"Fourn"_s, supplier}});
+    };
+    voucher(1, u"ديب لخضر"_s);
+    voucher(2, u"مؤسسة النور"_s);
+    voucher(3, u"ديب لخضر"_s);
+    p.insert(u"Mondat"_s, {{u"N°"_s, 1}, {u"Fourn"_s, u"ديب لخضر"_s}, {u"Montant"_s, 1500.0}});
+    const auto named = [&] {
+        QStringList out;
+        for (const QString& table : {u"Bon_L"_s, u"Mondat"_s})
+            for (db::TableReader r(p.conn(), table); r.next();)
+                out << db::toText(r.value(u"Fourn"_s));
+        return out;
+    };
+    SupplierWindow w;
+    TForm27* f = w.form;
+    mx::clickCell(f->DBGrid2, 0, u"Fourn"_s);
+    QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+    type(f->DBEdit8, u"ديب X"_s);
+    const QStringList oldNames{u"ديب لخضر"_s, u"مؤسسة النور"_s, u"ديب لخضر"_s, u"ديب لخضر"_s};
+    const QStringList newNames{u"ديب X"_s, u"مؤسسة النور"_s, u"ديب X"_s, u"ديب X"_s};
+    const int runs = killatwrite::atEveryWrite(
+        [] {}, [f] { f->ToolButton13->click(); },
+        [&](int, const killatwrite::Outcome& out) {
+            const bool done = out.end == killatwrite::End::Finished;
+            QCOMPARE(suppliers(p), (QStringList{done ? u"[ديب X] "_s : u"[ديب لخضر] "_s, u"[مؤسسة النور] "_s}));
+            QCOMPARE(named(), done ? newNames : oldNames);
+        });
+    QVERIFY(runs >= 3); // the row, the vouchers, the orders, then the commit
+    f->ToolButton13->click();
+    QCOMPARE(named(), newNames);
+    QCOMPARE(p.boxes.texts(), QStringList());
+}
+
+void TstSuppliers::usedSupplierKept_data()
+{
+    QTest::addColumn<int>("vouchers");
+    QTest::addColumn<int>("orders");
+    QTest::newRow("named by entry vouchers") << 2 << 0;
+    QTest::newRow("named by a payment order") << 0 << 1;
+    QTest::newRow("named by none") << 0 << 0;
+}
+
+void TstSuppliers::usedSupplierKept()
+{
+    QFETCH(int, vouchers);
+    QFETCH(int, orders);
+    cx::Program p;
+    addSupplier(p, u"ديب لخضر"_s);
+    addSupplier(p, u"مؤسسة النور"_s);
+    for (int n = 1; n <= vouchers; ++n)
+        p.insert(u"Bon_L"_s, {{u"N°_BL"_s, n}, {u"Fourn"_s, u"ديب لخضر"_s}});
+    for (int n = 1; n <= orders; ++n)
+        p.insert(u"Mondat"_s, {{u"N°"_s, n}, {u"Fourn"_s, u"ديب لخضر"_s}, {u"Montant"_s, 100.0}});
+    p.insert(u"Bon_L"_s, {{u"N°_BL"_s, 9}, {u"Fourn"_s, u"مؤسسة النور"_s}});
+    SupplierWindow w;
+    TForm27* f = w.form;
+    mx::clickCell(f->DBGrid2, 0, u"Fourn"_s);
+    const bool used = vouchers + orders > 0;
+    int runs = 0;
+    if (used) {
+        p.boxes.yes();
+        QTest::mouseClick(f->ToolButton11, Qt::LeftButton);
+        QCOMPARE(p.boxes.texts(), (QStringList{given(u"deleteCustomerQuestion"_s),
+                                               given(u"supplierInUse"_s, u"ديب لخضر"_s,
+                                                     QString::number(vouchers), QString::number(orders))}));
+    } else {
+        // Cut off at any write, the supplier is there or gone whole.
+        p.boxes.yes(); // answered in each run, which the test's own boxes never see
+        runs = killatwrite::atEveryWrite(
+            [] {}, [f] { f->ToolButton11->click(); },
+            [&](int, const killatwrite::Outcome& out) {
+                QCOMPARE(suppliers(p).size(), out.end == killatwrite::End::Finished ? 1 : 2);
+            });
+        QVERIFY(runs >= 2);
+        QTest::mouseClick(f->ToolButton11, Qt::LeftButton);
+    }
+    QCOMPARE(suppliers(p), used ? (QStringList{u"[ديب لخضر] "_s, u"[مؤسسة النور] "_s})
+                                : QStringList{u"[مؤسسة النور] "_s});
+    QVERIFY(f->ToolButton9->isEnabled() && f->ToolButton2->isEnabled() && f->ToolButton11->isEnabled());
+}
+
 void TstSuppliers::enterWalksToTheCategory()
 {
     cx::Program p;
@@ -218,7 +371,9 @@ void TstSuppliers::enterWalksToTheCategory()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBEdit4));
     type(f->DBEdit4, u"123456789012345678901234"_s); // NIF: 20 characters at most
     QCOMPARE(f->DBEdit4->text().size(), 20);
+    type(f->DBEdit8, u"مخبر الجامعة"_s); // a supplier is stored under a name
     QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList());
     QCOMPARE(p.scalar(u"SELECT Produit FROM Fourn"_s).toString(), fourteenth);
     QCOMPARE(p.scalar(u"SELECT NIF FROM Fourn"_s).toString(), u"12345678901234567890"_s);
     QCOMPARE(stock::tradeCategories().size(), 16);

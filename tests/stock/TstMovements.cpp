@@ -9,16 +9,18 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
-#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "tests/common/FailAfterWrite.h"
+#include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QTest>
 #include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -50,18 +52,48 @@ LineState linesOf(fx::Store& store, const QString& table)
 // Every row of the stock and voucher tables, as stored.
 QStringList snapshot(fx::Store& store)
 {
-    QStringList out;
-    for (const QString& table :
-         {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s}) {
-        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
-        while (st.step()) {
-            QStringList cells{table};
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << db::toText(st.value(c));
-            out << cells.join(u'|');
-        }
+    return testdata::storedRows(store.conn(),
+                                {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s});
+}
+
+// The article in Stock (when `stockBefore` is a number) and a voucher 3 of the movement's side
+// with, when `old` is a number, its line of the article, left current. The tables of that side.
+stock::VoucherTables lineOnVoucher(fx::Store& store, const QString& movement, const QString& article,
+                                   double stockBefore, double old)
+{
+    if (!std::isnan(stockBefore))
+        store.addArticle(article, food(), stockBefore, 30, 4);
+    const bool entry = movement.startsWith(u"entry"_s);
+    if (entry)
+        store.addEntryVoucher(3);
+    else
+        store.addExitVoucher(3);
+    if (!std::isnan(old)) {
+        if (entry)
+            store.addEntryLine(article, old, 30);
+        else
+            store.addExitLine(article, old);
     }
-    return out;
+    return entry ? store.entryTables() : store.exitTables();
+}
+
+// The movement run on the current voucher and line; false when it refused without a word.
+bool move(stock::VoucherTables& t, const QString& movement, const QString& article, double quantity, double price)
+{
+    if (movement == u"entry add"_s)
+        stock::addEntryLine(t, {u"G4"_s, 4, food(), article, QDate(2025, 10, 1), quantity, price});
+    else if (movement == u"entry change"_s)
+        return stock::changeEntryLine(t, price, quantity);
+    else if (movement == u"entry delete"_s)
+        stock::deleteEntryLine(t);
+    else if (movement == u"exit add"_s)
+        return stock::addExitLine(t, {article, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
+               stock::ExitResult::Recorded;
+    else if (movement == u"exit change"_s)
+        return stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
+    else if (movement == u"exit delete"_s)
+        stock::deleteExitLine(t);
+    return true;
 }
 
 } // namespace
@@ -127,36 +159,10 @@ void TstMovements::lineMovements()
     QFETCH(double, lineAfter);
 
     fx::Store& store = fx::Store::fresh();
-    if (!std::isnan(stockBefore))
-        store.addArticle(kOil, food(), stockBefore, 30, 4);
     const bool entry = movement.startsWith(u"entry"_s);
     const QString linesTable = entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s;
-    stock::VoucherTables t = entry ? store.entryTables() : store.exitTables();
-    if (entry)
-        store.addEntryVoucher(3);
-    else
-        store.addExitVoucher(3);
-    if (!std::isnan(old)) {
-        if (entry)
-            store.addEntryLine(kOil, old, 30);
-        else
-            store.addExitLine(kOil, old);
-    }
-
-    bool done = true;
-    if (movement == u"entry add"_s)
-        stock::addEntryLine(t, {u"G4"_s, 4, food(), kOil, QDate(2025, 10, 1), quantity, price});
-    else if (movement == u"entry change"_s)
-        done = stock::changeEntryLine(t, price, quantity);
-    else if (movement == u"entry delete"_s)
-        stock::deleteEntryLine(t);
-    else if (movement == u"exit add"_s)
-        done = stock::addExitLine(t, {kOil, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
-               stock::ExitResult::Recorded;
-    else if (movement == u"exit change"_s)
-        done = stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
-    else if (movement == u"exit delete"_s)
-        stock::deleteExitLine(t);
+    stock::VoucherTables t = lineOnVoucher(store, movement, kOil, stockBefore, old);
+    const bool done = move(t, movement, kOil, quantity, price);
     QCOMPARE(done, recorded);
 
     const std::optional<double> s = store.stockOf(kOil);
@@ -245,36 +251,119 @@ void TstMovements::exitRefusals()
         QCOMPARE(o->State(), db::TableObject::DataSetState::Browse);
 }
 
+void TstMovements::figuresRefused_data()
+{
+    // Whatever a box let through, nothing is written of a line of 0 or less, a third decimal, a
+    // price of 0 or less, or a change that would take an article below 0.
+    QTest::addColumn<QString>("movement");
+    QTest::addColumn<double>("stockBefore"); // kNone: no article of that designation
+    QTest::addColumn<double>("old");         // the stored line (change, delete)
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("refusal");
+    const QString beef = u"لحم بقري (كغ)"_s;
+    QTest::newRow("entry added -3") << u"entry add"_s << 3.0 << kNone << -3.0 << 40.0
+                                    << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("entry added 0") << u"entry add"_s << 3.0 << kNone << 0.0 << 40.0
+                                   << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("entry added 10.455") << u"entry add"_s << 3.0 << kNone << 10.455 << 40.0
+                                        << given(u"quantityDecimals"_s, u"10.455"_s);
+    QTest::newRow("entry added at -5") << u"entry add"_s << 3.0 << kNone << 2.0 << -5.0
+                                       << given(u"priceAboveZero"_s, u"-5.00"_s);
+    QTest::newRow("entry added at 0") << u"entry add"_s << 3.0 << kNone << 2.0 << 0.0
+                                      << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("entry added -3, new article") << u"entry add"_s << kNone << kNone << -3.0 << 40.0
+                                                 << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("entry changed to -5") << u"entry change"_s << 48.0 << 7.0 << -5.0 << 40.0
+                                         << given(u"quantityAboveZero"_s, u"-5"_s);
+    QTest::newRow("entry changed at 0") << u"entry change"_s << 48.0 << 7.0 << 5.0 << 0.0
+                                        << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("entry lowered below what is left") << u"entry change"_s << 1.0 << 5.0 << 2.0 << 40.0
+                                                      << given(u"stockShort"_s, beef, u"1"_s);
+    QTest::newRow("entry deleted after its goods were issued")
+        << u"entry delete"_s << 1.0 << 5.0 << kNone << kNone << given(u"stockShort"_s, beef, u"1"_s);
+    QTest::newRow("exit added -3") << u"exit add"_s << 3.0 << kNone << -3.0 << kNone
+                                   << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("exit added 0") << u"exit add"_s << 3.0 << kNone << 0.0 << kNone
+                                  << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("exit added 0.005") << u"exit add"_s << 3.0 << kNone << 0.005 << kNone
+                                      << given(u"quantityDecimals"_s, u"0.005"_s);
+    QTest::newRow("exit changed to -5") << u"exit change"_s << 41.0 << 7.0 << -5.0 << kNone
+                                        << given(u"quantityAboveZero"_s, u"-5"_s);
+    // A line of -3 stored by an earlier version gave 3; deleting it takes them back.
+    QTest::newRow("exit of -3 deleted, 2 in stock")
+        << u"exit delete"_s << 2.0 << -3.0 << kNone << kNone << given(u"stockShort"_s, beef, u"2"_s);
+}
+
+void TstMovements::figuresRefused()
+{
+    QFETCH(QString, movement);
+    QFETCH(double, stockBefore);
+    QFETCH(double, old);
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(QString, refusal);
+    const QString beef = u"لحم بقري (كغ)"_s;
+    fx::Store& store = fx::Store::fresh();
+    stock::VoucherTables t = lineOnVoucher(store, movement, beef, stockBefore, old);
+    const QStringList before = snapshot(store);
+    try {
+        move(t, movement, beef, quantity, price);
+        QFAIL("written");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(snapshot(store), before);
+    for (db::TableObject* o : {&t.stock, &t.lines, &t.headers})
+        QCOMPARE(o->State(), db::TableObject::DataSetState::Browse);
+    QVERIFY(!store.conn().inTransaction());
+}
+
 void TstMovements::voucherDeletions()
 {
     fx::Store& store = fx::Store::fresh();
     const QString office = stock::categoryText(u'C');
     store.addArticle(kOil, food(), 10.455, 30, 1);
     store.addArticle(u"سكر"_s, food(), 4, 90, 2);
-    store.addArticle(u"قلم"_s, office, 0.5, 20, 1);
+    store.addArticle(u"قلم"_s, office, 2.5, 20, 1);
     store.addArticle(u"ملح"_s, food(), 6, 25, 3);
 
     // Entry voucher 1: four lines, one of an article since removed; voucher 2 keeps its line.
     store.addEntryVoucher(1);
     store.addEntryLine(kOil, 1.005);
     store.addEntryLine(u"سكر"_s, 0);
-    store.addEntryLine(u"قلم"_s, 2); // issued since: the stock goes below 0
+    store.addEntryLine(u"قلم"_s, 2); // half a pen issued since: 0.5 left after the deletion
     store.addEntryLine(u"عدس"_s, 7);
     store.addEntryVoucher(2);
     store.addEntryLine(u"ملح"_s, 3);
+    // Voucher 3: its salt was issued since; the voucher goes whole or not at all.
+    store.addEntryVoucher(3);
+    store.addEntryLine(kOil, 9);
+    store.addEntryLine(u"ملح"_s, 7);
     db::TableObject& entries = *store.dm().Bon_L;
     QVERIFY(entries.Locate(u"N°_BL"_s, 1));
     stock::VoucherTables in = store.entryTables();
     stock::deleteEntryVoucher(in);
     QVERIFY(fx::near(*store.stockOf(kOil), 9.45));
     QCOMPARE(*store.stockOf(u"سكر"_s), 4.0);
-    QCOMPARE(*store.stockOf(u"قلم"_s), -1.5);
+    QCOMPARE(*store.stockOf(u"قلم"_s), 0.5);
     QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
-    QCOMPARE(store.rows(u"Bon_L"_s), qint64(1));
-    QCOMPARE(store.rows(u"Bon_Ligne"_s), qint64(1));
+    QCOMPARE(store.rows(u"Bon_L"_s), qint64(2));
+    QCOMPARE(store.rows(u"Bon_Ligne"_s), qint64(3));
     QCOMPARE(db::countRows(store.conn(), u"Bon_Ligne"_s, {{u"N°_BL"_s, 2}}), qint64(1));
 
-    // Exit voucher 4: the issued quantities come back; a line of 0 or less gives nothing back.
+    QVERIFY(entries.Locate(u"N°_BL"_s, 3));
+    const QStringList beforeRefusal = snapshot(store);
+    try {
+        stock::deleteEntryVoucher(in);
+        QFAIL("deleted");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), given(u"stockShort"_s, u"ملح"_s, u"6"_s));
+    }
+    QCOMPARE(snapshot(store), beforeRefusal);
+
+    // Exit voucher 4: each line gives back what it took, a line of -1 stored by an earlier
+    // version taking its 1 back.
     store.addExitVoucher(4);
     store.addExitLine(kOil, 1.005);
     store.addExitLine(u"سكر"_s, -1);
@@ -286,7 +375,7 @@ void TstMovements::voucherDeletions()
     stock::VoucherTables out = store.exitTables();
     stock::deleteExitVoucher(out);
     QVERIFY(fx::near(*store.stockOf(kOil), 10.46));
-    QCOMPARE(*store.stockOf(u"سكر"_s), 4.0);
+    QCOMPARE(*store.stockOf(u"سكر"_s), 3.0);
     QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
     QCOMPARE(store.rows(u"Bon_Sort"_s), qint64(1));
     QCOMPARE(store.rows(u"Bon_Sort_Ligne"_s), qint64(1));

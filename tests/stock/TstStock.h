@@ -13,6 +13,8 @@ private Q_SLOTS:
     void entryArticle();
     void availability_data();
     void availability();
+    void storedFigures_data();
+    void storedFigures();
     void voucherNumbers();
 };
 
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void lineMovements();
     void newArticle();
     void exitRefusals();
+    void figuresRefused_data();
+    void figuresRefused();
     void voucherDeletions();
     void failureLeavesEverything();
 };
@@ -72,7 +76,10 @@ class TstStockCorrections : public QObject
 private Q_SLOTS:
     void carriedOverChange_data();
     void carriedOverChange();
+    void carriedOverChangeRefused_data();
     void carriedOverChangeRefused();
+    void stockRowCorrections_data();
+    void stockRowCorrections();
     void failureLeavesBothTables();
     void deleteCarriedOver();
     void articleUseAndDeletion();

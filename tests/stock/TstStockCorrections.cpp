@@ -9,11 +9,11 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
-#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
 #include "tests/common/FailAfterWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QTest>
 
@@ -54,17 +54,7 @@ std::optional<double> carriedOf(fx::Store& store, const QString& designation)
 // Every row of the two stock tables, as stored.
 QStringList snapshot(fx::Store& store)
 {
-    QStringList out;
-    for (const QString& table : {u"Stock"_s, u"Stock 31-12"_s}) {
-        db::Statement st(store.conn(), u"SELECT * FROM \""_s + table + u"\" ORDER BY rowid"_s);
-        while (st.step()) {
-            QStringList cells{table};
-            for (int c = 0; c < st.columnCount(); ++c)
-                cells << db::toText(st.value(c));
-            out << cells.join(u'|');
-        }
-    }
-    return out;
+    return testdata::storedRows(store.conn(), {u"Stock"_s, u"Stock 31-12"_s});
 }
 
 void setQuantity(db::TableObject& t, const QString& designation, double quantity)
@@ -85,10 +75,10 @@ void TstStockCorrections::carriedOverChange_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("10 to 12 raises the stock by 2") << 7.0 << 10.0 << 12.0 << -1.0 << 9.0;
     QTest::newRow("12 to 10 lowers it by 2") << 7.0 << 12.0 << 10.0 << -1.0 << 5.0;
-    // The stock and the new quantity are brought to two decimals, the old quantity is taken out
-    // as it was stored.
-    QTest::newRow("old quantity as stored") << 9.996 << 10.004 << 12.006 << -1.0 << 12.006;
-    QTest::newRow("negative stock, 10.456 to 11") << -10.54 << 10.456 << 11.0 << -1.0 << -9.996;
+    // Figures of three decimals stored by an earlier version: the stock is brought to two
+    // decimals, the old quantity taken out as it was stored, and the result stored with two.
+    QTest::newRow("old quantity as stored") << 9.996 << 10.004 << 12.0 << -1.0 << 12.0;
+    QTest::newRow("stock below 0 brought back, 10.456 to 21") << -10.54 << 10.456 << 21.0 << -1.0 << 0.0;
     QTest::newRow("unchanged quantity, new price") << 7.0 << 10.0 << 10.0 << 52.0 << 7.0;
 }
 
@@ -106,7 +96,7 @@ void TstStockCorrections::carriedOverChange()
     carriedOver(store, kOil, before);
     db::TableObject& carried = *store.dm().Stock31_12;
     {
-        stock::CarriedOverCorrections corrections(store.conn(), *store.dm().Stock, carried);
+        stock::CorrectionRules corrections(store.conn(), *store.dm().Stock, carried);
         setQuantity(carried, kOil, after);
         if (price >= 0)
             carried.FieldByName(u"Prix"_s)->setAsFloat(price);
@@ -125,25 +115,95 @@ void TstStockCorrections::carriedOverChange()
     QVERIFY(fx::near(*store.stockOf(kOil), expected));
 }
 
+void TstStockCorrections::carriedOverChangeRefused_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("price"); // < 0: the price stays
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("article gone from the stock") << u"خل"_s << 12.0 << -1.0 << given(u"notInStock"_s);
+    QTest::newRow("-100") << kOil << -100.0 << -1.0 << given(u"quantityBelowZero"_s, u"-100"_s);
+    QTest::newRow("three decimals") << kOil << 3.125 << -1.0 << given(u"quantityDecimals"_s, u"3.125"_s);
+    QTest::newRow("price 0") << kOil << 10.0 << 0.0 << given(u"priceAboveZero"_s, u"0.00"_s);
+    // 10 carried over, 5 in stock: down to 4 would leave -1.
+    QTest::newRow("stock would go below 0") << kOil << 4.0 << -1.0 << given(u"stockShort"_s, kOil, u"5"_s);
+}
+
 void TstStockCorrections::carriedOverChangeRefused()
 {
+    QFETCH(QString, article);
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(QString, refusal);
     fx::Store& store = fx::Store::fresh();
-    store.addArticle(kSugar, food(), 3, 20);
-    carriedOver(store, kOil, 10); // no longer in Stock
+    store.addArticle(kOil, food(), 5, 45);
+    carriedOver(store, kOil, 10);
+    carriedOver(store, u"خل"_s, 10); // no longer in Stock
     db::TableObject& carried = *store.dm().Stock31_12;
-    stock::CarriedOverCorrections corrections(store.conn(), *store.dm().Stock, carried);
+    stock::CorrectionRules corrections(store.conn(), *store.dm().Stock, carried);
     const QStringList before = snapshot(store);
-    setQuantity(carried, kOil, 12);
+    setQuantity(carried, article, quantity);
+    if (price >= 0)
+        carried.FieldByName(u"Prix"_s)->setAsFloat(price);
     try {
         carried.Post();
         QFAIL("posted");
     } catch (const text::Error& e) {
-        QCOMPARE(e.message(), given(u"notInStock"_s));
+        QCOMPARE(e.message(), refusal);
     }
     QCOMPARE(carried.State(), State::Edit);
-    QCOMPARE(carried.FieldByName(u"Quantite"_s)->AsFloat(), 12.0);
+    QCOMPARE(carried.FieldByName(u"Quantite"_s)->AsFloat(), quantity);
     QCOMPARE(snapshot(store), before);
     carried.Cancel();
+}
+
+void TstStockCorrections::stockRowCorrections_data()
+{
+    // A correction typed into the stock itself: what is stored, or its refusal.
+    QTest::addColumn<double>("quantity"); // < -1000: the quantity stays
+    QTest::addColumn<double>("price");    // < -1000: the price stays
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("refusal");
+    const double stays = -9999;
+    QTest::newRow("25") << 25.0 << stays << 25.0 << QString();
+    QTest::newRow("0") << 0.0 << stays << 0.0 << QString();
+    QTest::newRow("price 52") << stays << 52.0 << 7.0 << QString();
+    QTest::newRow("-3") << -3.0 << stays << 7.0 << given(u"stockShort"_s, kOil, u"7"_s);
+    QTest::newRow("10.455") << 10.455 << stays << 7.0 << given(u"quantityDecimals"_s, u"10.455"_s);
+    QTest::newRow("price 0") << stays << 0.0 << 7.0 << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("price -5") << 8.0 << -5.0 << 7.0 << given(u"priceAboveZero"_s, u"-5.00"_s);
+}
+
+void TstStockCorrections::stockRowCorrections()
+{
+    QFETCH(double, quantity);
+    QFETCH(double, price);
+    QFETCH(double, stored);
+    QFETCH(QString, refusal);
+    fx::Store& store = fx::Store::fresh();
+    store.addArticle(kOil, food(), 7, 45);
+    store.addArticle(kSugar, food(), 3, 0); // a price of 0 stored earlier stays while unchanged
+    db::TableObject& articles = *store.dm().Stock;
+    stock::CorrectionRules corrections(store.conn(), articles, *store.dm().Stock31_12);
+    QVERIFY(articles.Locate(u"Désignation"_s, kOil));
+    articles.Edit();
+    if (quantity > -1000)
+        articles.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
+    if (price > -1000)
+        articles.FieldByName(u"Prix"_s)->setAsFloat(price);
+    try {
+        articles.Post();
+        QVERIFY2(refusal.isEmpty(), "posted");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+        QCOMPARE(articles.State(), State::Edit);
+        articles.Cancel();
+    }
+    QCOMPARE(*store.stockOf(kOil), stored);
+    QCOMPARE(*store.priceOf(kOil), refusal.isEmpty() && price > -1000 ? price : 45.0);
+    setQuantity(articles, kSugar, 4);
+    articles.Post();
+    QCOMPARE(*store.stockOf(kSugar), 4.0);
 }
 
 void TstStockCorrections::failureLeavesBothTables()
@@ -154,7 +214,7 @@ void TstStockCorrections::failureLeavesBothTables()
     TDataModule1& dm = store.dm();
     const QStringList before = snapshot(store);
     {
-        stock::CarriedOverCorrections corrections(store.conn(), *dm.Stock, *dm.Stock31_12);
+        stock::CorrectionRules corrections(store.conn(), *dm.Stock, *dm.Stock31_12);
         FailAfterTableWrite fail(u"Stock"_s);
         setQuantity(*dm.Stock31_12, kOil, 12);
         QVERIFY_THROWS_EXCEPTION(text::Error, dm.Stock31_12->Post());
@@ -197,6 +257,19 @@ void TstStockCorrections::deleteCarriedOver()
     QVERIFY(fx::near(*store.stockOf(kOil), 6));
     QVERIFY(!carriedOf(store, kOil));
     QVERIFY(fx::near(*carriedOf(store, kSugar), 1));
+
+    // More carried over than the stock holds now: refused, nothing deleted.
+    carriedOver(store, u"خل"_s, 4);
+    store.addArticle(u"خل"_s, food(), 3, 20);
+    QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, u"خل"_s));
+    const QStringList held = snapshot(store);
+    try {
+        stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12);
+        QFAIL("deleted");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), given(u"stockShort"_s, u"خل"_s, u"3"_s));
+    }
+    QCOMPARE(snapshot(store), held);
 
     // An article Stock no longer holds: refused, nothing deleted.
     carriedOver(store, u"ملح"_s, 2);

@@ -7,10 +7,15 @@
 
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QTest>
+#include <cmath>
+#include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 void TstStockRules::categoryLetters_data()
 {
@@ -149,6 +154,63 @@ void TstStockRules::availability()
     QFETCH(bool, available);
     const std::optional<double> line = old < 0 ? std::nullopt : std::optional<double>(old);
     QCOMPARE(stock::exitAvailable(stockQuantity, quantity, line), available);
+}
+
+void TstStockRules::storedFigures_data()
+{
+    // What each rule makes of a figure: the figure stored, or its refusal (the given text).
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<double>("figure");
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("refusal");
+    const QString none;
+    QTest::newRow("line 2.5") << u"line"_s << 2.5 << 2.5 << none;
+    QTest::newRow("line of two hundredths added in binary") << u"line"_s << 0.1 + 0.2 << 0.3 << none;
+    QTest::newRow("line -3") << u"line"_s << -3.0 << 0.0 << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("line 0") << u"line"_s << 0.0 << 0.0 << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("line 10.455") << u"line"_s << 10.455 << 0.0 << given(u"quantityDecimals"_s, u"10.455"_s);
+    QTest::newRow("line 0.001") << u"line"_s << 0.001 << 0.0 << given(u"quantityDecimals"_s, u"0.001"_s);
+    QTest::newRow("carried over 0") << u"carried"_s << 0.0 << 0.0 << none;
+    QTest::newRow("carried over 43.5") << u"carried"_s << 43.5 << 43.5 << none;
+    QTest::newRow("carried over -100")
+        << u"carried"_s << -100.0 << 0.0 << given(u"quantityBelowZero"_s, u"-100"_s);
+    QTest::newRow("carried over 3.125")
+        << u"carried"_s << 3.125 << 0.0 << given(u"quantityDecimals"_s, u"3.125"_s);
+    // An article's stock after a change (it held 43): brought to two decimals, never below 0.
+    QTest::newRow("stock down to 0") << u"stock"_s << 0.0 << 0.0 << none;
+    QTest::newRow("stock of three stored decimals") << u"stock"_s << 11.996 << 12.0 << none;
+    QTest::newRow("stock a hair below 0") << u"stock"_s << -0.004 << 0.0 << none;
+    QTest::newRow("stock -20") << u"stock"_s << -20.0 << 0.0
+                               << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
+    QTest::newRow("stock -0.01") << u"stock"_s << -0.01 << 0.0
+                                 << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
+    QTest::newRow("price 12.5") << u"price"_s << 12.5 << 12.5 << none;
+    QTest::newRow("price 0.01") << u"price"_s << 0.01 << 0.01 << none;
+    QTest::newRow("price 0") << u"price"_s << 0.0 << 0.0 << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("price -5") << u"price"_s << -5.0 << 0.0 << given(u"priceAboveZero"_s, u"-5.00"_s);
+    QTest::newRow("price 0.005") << u"price"_s << 0.005 << 0.0 << given(u"moneyDecimals"_s, u"0.005"_s);
+}
+
+void TstStockRules::storedFigures()
+{
+    QFETCH(QString, rule);
+    QFETCH(double, figure);
+    QFETCH(double, stored);
+    QFETCH(QString, refusal);
+    const std::map<QString, std::function<double()>> rules{
+        {u"line"_s, [&] { return stock::lineQuantity(figure); }},
+        {u"carried"_s, [&] { return stock::carriedQuantity(figure); }},
+        {u"stock"_s, [&] { return stock::stockAfter(u"أرز"_s, 43, figure); }},
+        {u"price"_s, [&] { return stock::unitPrice(text::Currency::fromDouble(figure)).toDouble(); }},
+    };
+    try {
+        const double got = rules.at(rule)();
+        QVERIFY2(refusal.isEmpty(), "accepted");
+        QCOMPARE(got, stored); // exactly: two decimals, no binary hair
+        QVERIFY(!std::signbit(got));
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
 }
 
 void TstStockRules::voucherNumbers()

@@ -16,6 +16,7 @@
 #include "platform/ui/DBGrid.h"
 #include "stock/StockSearchRules.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,9 +118,11 @@ void TstForm15Corrections::carriedOverChange()
     QCOMPARE(*s.program().stockOf(sx::kOil), 20.0);
 }
 
-void TstForm15Corrections::carriedOverOldQuantityAsStored()
+void TstForm15Corrections::carriedOverOfFiguresStoredEarlier()
 {
-    // The quantity before the change leaves the stock as it was stored: r(-10.54) - 10.456 + r(11).
+    // Figures an earlier version stored: a stock below 0 and a carried-over quantity of three
+    // decimals. The quantity before the change leaves the stock as it was stored:
+    // r(-10.54) - 10.456 + r(11) would be -9.996, refused; with 21 the stock comes back to 0.
     text::TodayOverride today(kToday);
     sx::Search& s = start();
     s.program().addArticle(kLentils, fx::food(), -10.54, 110, 9);
@@ -128,9 +131,87 @@ void TstForm15Corrections::carriedOverOldQuantityAsStored()
     correcting(s, true, kLentils);
     sx::typeKeys(u"11"_s);
     fx::key(Qt::Key_Return);
+    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"stockShort"_s, kLentils, u"-10.54"_s)});
+    QCOMPARE(carriedOverOf(s, kLentils), 10.456);
+    QCOMPARE(*s.program().stockOf(kLentils), -10.54);
+    s.program().boxes.clear();
+    sx::typeKeys(u"21"_s);
+    fx::key(Qt::Key_Return);
     QVERIFY(s.program().boxes.shown().isEmpty());
-    QCOMPARE(carriedOverOf(s, kLentils), 11.0);
-    QVERIFY(fx::near(*s.program().stockOf(kLentils), -9.996));
+    QCOMPARE(carriedOverOf(s, kLentils), 21.0);
+    QCOMPARE(*s.program().stockOf(kLentils), 0.0);
+}
+
+void TstForm15Corrections::refusedCorrections_data()
+{
+    QTest::addColumn<bool>("carriedOver"); // the 31-12 view, else the stock view
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString rice = u"أرز"_s; // 3 in stock, 5 carried over
+    const QString q = u"Quantite"_s, price = u"Prix"_s;
+    QTest::newRow("stock -3") << false << sx::kOil << q << u"-3"_s << given(u"stockShort"_s, sx::kOil, u"20"_s);
+    QTest::newRow("stock 10.455") << false << sx::kOil << q << u"10.455"_s
+                                  << given(u"quantityDecimals"_s, u"10.455"_s);
+    QTest::newRow("stock price 0") << false << sx::kOil << price << u"0"_s
+                                   << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("stock price -5") << false << sx::kOil << price << u"-5"_s
+                                    << given(u"priceAboveZero"_s, u"-5.00"_s);
+    QTest::newRow("31-12 -100") << true << rice << q << u"-100"_s << given(u"quantityBelowZero"_s, u"-100"_s);
+    QTest::newRow("31-12 3.125") << true << rice << q << u"3.125"_s << given(u"quantityDecimals"_s, u"3.125"_s);
+    QTest::newRow("31-12 price -5") << true << rice << price << u"-5"_s
+                                    << given(u"priceAboveZero"_s, u"-5.00"_s);
+    QTest::newRow("31-12 down to 1, the stock to -1") << true << rice << q << u"1"_s
+                                                      << given(u"stockShort"_s, rice, u"3"_s);
+}
+
+void TstForm15Corrections::refusedCorrections()
+{
+    QFETCH(bool, carriedOver);
+    QFETCH(QString, article);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.program().addArticle(u"أرز"_s, fx::food(), 3, 120, 7);
+    s.carriedOver(u"أرز"_s, 5, 110);
+    s.program().reopenAll();
+    const auto stored = [&] { return testdata::storedRows(s.program().conn(), {u"Stock"_s, u"Stock 31-12"_s}); };
+    const QStringList before = stored();
+    TForm15& w = correcting(s, carriedOver, article);
+    if (column == u"Prix"_s)
+        sx::clickCell(w.DBGrid1, rowOf(w, article), column);
+    sx::typeKeys(typed);
+    fx::key(Qt::Key_Return);
+    QTest::mouseClick(w.DateTimePicker1, Qt::LeftButton); // out of the grid: the row is posted
+    QCOMPARE(s.program().boxes.texts().value(0), refusal);
+    QCOMPARE(stored(), before);
+    // The cancel button gives the row back as it was.
+    fx::click(w.ToolButton15);
+    QVERIFY(!w.DBGrid1->table()->Editing());
+    QCOMPARE(stored(), before);
+}
+
+void TstForm15Corrections::carriedOverRowLeavingTooLittle()
+{
+    // 5 of rice carried over, 3 in stock: deleting the 31-12 row would leave -2.
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    const QString rice = u"أرز"_s;
+    s.program().addArticle(rice, fx::food(), 3, 120, 7);
+    s.carriedOver(rice, 5, 110);
+    s.program().reopenAll();
+    TForm15& w = s.open();
+    sx::toggle(w.RadioButton4);
+    fx::clickRow(w.DBGrid1, rowOf(w, rice));
+    s.program().boxes.yes();
+    fx::click(w.ToolButton2);
+    QCOMPARE(s.program().boxes.texts(),
+             (QStringList{given(u"deleteCarriedOverQuestion"_s), given(u"stockShort"_s, rice, u"3"_s)}));
+    QCOMPARE(*s.program().stockOf(rice), 3.0);
+    QCOMPARE(carriedOverOf(s, rice), 5.0);
 }
 
 void TstForm15Corrections::printKeepsTheGridInPlace()

@@ -28,7 +28,10 @@ private Q_SLOTS:
     void cleanup();
     void carriedOverChange_data();
     void carriedOverChange();
-    void carriedOverOldQuantityAsStored();
+    void carriedOverOfFiguresStoredEarlier();
+    void refusedCorrections_data();
+    void refusedCorrections();
+    void carriedOverRowLeavingTooLittle();
     void printKeepsTheGridInPlace();
     void correctionOfAnArticleGoneFromStock();
     void stockViewEditsStockAlone();
@@ -55,4 +58,14 @@ private Q_SLOTS:
     void documentsAddUpToTheirLines();
     void missingVoucherStopsTheDocument();
     void stockCardOnTwoSheets();
+};
+
+// The voucher series taken on through the stock search and the suppliers' file.
+class TstStockSeries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void stockHolds_data();
+    void stockHolds();
 };

@@ -15,5 +15,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstForm15); },
         [] { return std::unique_ptr<QObject>(new TstForm15Corrections); },
         [] { return std::unique_ptr<QObject>(new TstStockDocuments); },
+        [] { return std::unique_ptr<QObject>(new TstStockSeries); },
     });
 }

@@ -56,6 +56,17 @@ private Q_SLOTS:
     void takenDownMidLine();
 };
 
+// Figures refused whatever box they came through, and stock never taken below 0.
+class TstVoucherFigures : public VoucherTests
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusedWhateverTheBox_data();
+    void refusedWhateverTheBox();
+    void nothingTakenBelowZero();
+    void deletionGivesBackWhatEachLineTook();
+};
+
 // Scripted series of voucher steps through both windows, the stock checked after every step.
 class TstVoucherSeries : public VoucherTests
 {

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstForm13); },
         [] { return std::unique_ptr<QObject>(new TstForm14); },
         [] { return std::unique_ptr<QObject>(new TstVoucherWindows); },
+        [] { return std::unique_ptr<QObject>(new TstVoucherFigures); },
         [] { return std::unique_ptr<QObject>(new TstVoucherSeries); },
         [] { return std::unique_ptr<QObject>(new TstVoucherDocuments); },
         [] { return std::unique_ptr<QObject>(new TstVoucherPrintRow); },

@@ -1,0 +1,250 @@
+// What the voucher windows let through their boxes and what the file keeps: a line of 0 or less,
+// a quantity with a third decimal or a price of 0 or less, typed or pasted, on a new line or a
+// changed one, is refused with its message and writes nothing; a change that would take an
+// article below 0 is refused naming the article and its stock; deleting a voucher gives back
+// what each of its lines took.
+#include "TstVouchers.h"
+#include "VoucherFixture.h"
+
+#include "stock/Unit13.h"
+#include "stock/Unit14.h"
+
+#include "platform/db/Readers.h"
+#include "platform/text/Dates.h"
+#include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using giventexts::given;
+
+namespace {
+
+const QDate kToday(2025, 10, 15);
+const QString kBeef = u"لحم بقري (كغ)"_s;
+const QString kRice = u"أرز"_s;
+
+// Every row of the stock and voucher tables, as stored.
+QStringList snapshot(fx::Program& p)
+{
+    return testdata::storedRows(p.conn(),
+                                {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s});
+}
+
+// Text put into the focused box as the bursar does: typed key by key, or pasted with Ctrl+V.
+void put(const QString& how, const QString& text)
+{
+    fx::selectAll();
+    if (how == u"pasted"_s) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(fx::focused(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        fx::type(text);
+    }
+}
+
+} // namespace
+
+void TstVoucherFigures::refusedWhateverTheBox_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<bool>("changing"); // the shown line changed, else a new line
+    QTest::addColumn<QString>("box");    // "quantity" or "price"
+    QTest::addColumn<QString>("how");    // "typed" or "pasted"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    const QString pasted = u"pasted"_s, typed = u"typed"_s;
+    const QString q = u"quantity"_s, price = u"price"_s;
+    QTest::newRow("exit, new line, -3 pasted") << false << false << q << pasted << u"-3"_s
+                                               << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("exit, changed line, -5 pasted") << false << true << q << pasted << u"-5"_s
+                                                   << given(u"quantityAboveZero"_s, u"-5"_s);
+    QTest::newRow("exit, new line, 0 typed") << false << false << q << typed << u"0"_s
+                                             << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("exit, changed line, 0,00 typed") << false << true << q << typed << u"0,00"_s
+                                                    << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("exit, new line, 1.455 typed") << false << false << q << typed << u"1.455"_s
+                                                 << given(u"quantityDecimals"_s, u"1.455"_s);
+    QTest::newRow("entry, new line, -3 pasted") << true << false << q << pasted << u"-3"_s
+                                                << given(u"quantityAboveZero"_s, u"-3"_s);
+    QTest::newRow("entry, new line, 10.455 pasted") << true << false << q << pasted << u"10.455"_s
+                                                    << given(u"quantityDecimals"_s, u"10.455"_s);
+    QTest::newRow("entry, changed line, 0 typed") << true << true << q << typed << u"0"_s
+                                                  << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("entry, new line, price -5 pasted") << true << false << price << pasted << u"-5"_s
+                                                      << given(u"priceAboveZero"_s, u"-5.00"_s);
+    QTest::newRow("entry, new line, price 0 typed") << true << false << price << typed << u"0"_s
+                                                    << given(u"priceAboveZero"_s, u"0.00"_s);
+    QTest::newRow("entry, changed line, price -5 typed") << true << true << price << typed << u"-5"_s
+                                                         << given(u"priceAboveZero"_s, u"-5.00"_s);
+}
+
+void TstVoucherFigures::refusedWhateverTheBox()
+{
+    QFETCH(bool, entry);
+    QFETCH(bool, changing);
+    QFETCH(QString, box);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    p.addArticle(kBeef, fx::food(), 3, 1400, 1);
+    p.addArticle(kRice, fx::food(), 41, 120, 2);
+    if (entry) {
+        p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+        p.addEntryLine(1, kRice, fx::food(), 7, 120, 2);
+    } else {
+        p.addExitVoucher(1, QDate(2025, 10, 1), u"سعيدي مراد"_s);
+        p.addExitLine(1, kRice, 7, u"المطعم"_s);
+    }
+    TVoucherForm& w = entry ? static_cast<TVoucherForm&>(fx::open(Form13)) : fx::open(Form14);
+    QLineEdit* priceBox = entry ? Form13->Edit2 : nullptr;
+    const QStringList before = snapshot(p);
+
+    if (changing) {
+        fx::clickRow(w.DBGrid1, 0);
+        fx::click(w.ToolButton16);
+        QCOMPARE(fx::focused(), w.Edit3);
+        if (box == u"price"_s)
+            priceBox->setFocus();
+        put(how, text);
+        fx::click(w.BitBtn3);
+    } else if (entry) {
+        fx::click(w.ToolButton17);
+        fx::enter(kBeef);
+        QCOMPARE(fx::focused(), priceBox);
+        if (box == u"price"_s) {
+            put(how, text);
+            fx::key(Qt::Key_Return);
+            fx::enter(u"2"_s);
+        } else {
+            fx::enter(u"1400"_s);
+            put(how, text);
+            fx::key(Qt::Key_Return);
+        }
+        fx::key(Qt::Key_Return); // on the record button
+    } else {
+        // A new voucher, as the bursar makes it: receiver, save, then the line.
+        fx::click(w.ToolButton9);
+        fx::clickInto(w.ComboBox3);
+        fx::type(u"سعيدي مراد"_s);
+        fx::click(w.BitBtn1);
+        QCOMPARE(fx::focused(), w.ComboBox2);
+        fx::enter(kBeef);
+        QCOMPARE(fx::focused(), w.Edit3);
+        put(how, text);
+        fx::key(Qt::Key_Return);
+        fx::enter(u"المطعم"_s);
+        fx::key(Qt::Key_Return); // on the record button
+    }
+
+    if (how == u"pasted"_s && box == u"quantity"_s) {
+        // The quantity box may refuse the pasted text itself, as it refuses a typed sign; the
+        // rule refuses whatever reaches it.
+        // Refused there, the box keeps what it held (nothing for a new line).
+        const QStringList texts = p.boxes.texts();
+        QVERIFY(!texts.isEmpty());
+        if (texts.front() == given(u"digitsOnly"_s))
+            QVERIFY(texts.mid(1).isEmpty() || texts.mid(1) == QStringList{given(u"fillFields"_s)});
+        else
+            QCOMPARE(texts, QStringList{refusal});
+    } else {
+        QCOMPARE(p.boxes.texts(), QStringList{refusal});
+    }
+    if (!changing && !entry) // the new voucher's header
+        QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(2));
+    else
+        QCOMPARE(snapshot(p), before);
+    QCOMPARE(*p.stockOf(kBeef), 3.0);
+    QCOMPARE(*p.stockOf(kRice), 41.0);
+    QCOMPARE(p.rows(entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s), qint64(1));
+    // Still in its mode: the figure can be put right.
+    QVERIFY(entry ? Form13->EntryChangeLineMode || Form13->EntryAddLineMode
+                  : Form14->ExitChangeLineMode || Form14->ExitAddVoucherMode);
+}
+
+void TstVoucherFigures::nothingTakenBelowZero()
+{
+    // 20 of هلالية delivered on voucher 1, 15 of them issued: 5 left.
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    const QString bun = u"هلالية"_s;
+    p.addArticle(bun, fx::food(), 5, 15, 1);
+    p.addArticle(kRice, fx::food(), 41, 120, 2);
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    p.addEntryLine(1, kRice, fx::food(), 10, 120, 2);
+    p.addEntryLine(1, bun, fx::food(), 20, 15, 1);
+    p.addExitVoucher(1, QDate(2025, 10, 2), u"سعيدي مراد"_s);
+    p.addExitLine(1, bun, 15, u"المطعم"_s);
+    TForm13& w = fx::open(Form13);
+    const QStringList before = snapshot(p);
+    const QString short5 = given(u"stockShort"_s, bun, u"5"_s);
+
+    // The line deleted.
+    fx::clickRow(w.DBGrid1, 1);
+    QCOMPARE(w.ComboBox2->currentText(), bun);
+    p.boxes.yes();
+    fx::click(w.ToolButton18);
+    QCOMPARE(p.boxes.texts(), (QStringList{given(u"deleteLineQuestion"_s), short5}));
+    QCOMPARE(snapshot(p), before);
+
+    // The voucher deleted: refused whole, the rice line with it.
+    p.boxes.clear();
+    p.boxes.yes();
+    fx::click(w.ToolButton11);
+    QCOMPARE(p.boxes.texts(), (QStringList{u"هل تريد حذف وصل الإستلام"_s, short5}));
+    QCOMPARE(snapshot(p), before);
+
+    // The line lowered: to 14 refused, to 15 taken (nothing left).
+    p.boxes.clear();
+    fx::clickRow(w.DBGrid1, 1);
+    fx::click(w.ToolButton16);
+    fx::selectAll();
+    fx::type(u"14"_s);
+    fx::click(w.BitBtn3);
+    QCOMPARE(p.boxes.texts(), QStringList{short5});
+    QCOMPARE(snapshot(p), before);
+    p.boxes.clear();
+    w.Edit3->setFocus();
+    fx::selectAll();
+    fx::type(u"15"_s);
+    fx::click(w.BitBtn3);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(*p.stockOf(bun), 0.0);
+    QCOMPARE(db::toDouble(fx::lineValue(fx::Lines::Entry, 1, bun, u"Quantite"_s)), 15.0);
+}
+
+void TstVoucherFigures::deletionGivesBackWhatEachLineTook()
+{
+    // An exit line of -3 stored by an earlier version gave the beef 3; deleting its voucher takes
+    // them back. Then the voucher of an ordinary line: its 2 come back.
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    p.addArticle(kBeef, fx::food(), 6, 1400, 1);
+    p.addExitVoucher(1, QDate(2025, 10, 1), u"سعيدي مراد"_s);
+    p.addExitLine(1, kBeef, -3, u"المطعم"_s);
+    p.addExitVoucher(2, QDate(2025, 10, 2), u"سعيدي مراد"_s);
+    p.addExitLine(2, kBeef, 2, u"المطعم"_s);
+    TForm14& w = fx::open(Form14);
+    QCOMPARE(w.Edit1->text(), u"2"_s);
+    fx::click(w.ToolButton1);
+    QCOMPARE(w.Edit1->text(), u"1"_s);
+    p.boxes.yes();
+    fx::click(w.ToolButton11);
+    QCOMPARE(*p.stockOf(kBeef), 3.0);
+    QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(1));
+    QCOMPARE(w.Edit1->text(), u"2"_s);
+    p.boxes.yes();
+    fx::click(w.ToolButton11);
+    QCOMPARE(*p.stockOf(kBeef), 5.0);
+    QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(0));
+}
