@@ -14,6 +14,8 @@ private Q_SLOTS:
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();
     void amountsWithAThirdDecimal();
+    void operationsTheRuleRefuses_data();
+    void operationsTheRuleRefuses();
     void expenseSaveAndPaymentOrder();
     void situationDateMovesTheBalances();
     void selectorsAndCompanions();
