@@ -77,6 +77,8 @@ private Q_SLOTS:
     void deleteWithYesAndNo();
     void transferSidesChangeTogether_data();
     void transferSidesChangeTogether();
+    void correctionsKeepEveryDayAboveZero_data();
+    void correctionsKeepEveryDayAboveZero();
     void transferCorrectionIsOneStep();
     void searchByNumber();
     void searchByDate();
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void transfers_data();
     void transfers();
     void typedAmountReplacesTheProposedOne();
+    void backDatedTransferRefused();
     void failureAfterTheFirstRow();
     void cashCount();
     void cashCountExitWithAnUnreadableCount();
