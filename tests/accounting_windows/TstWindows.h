@@ -104,3 +104,12 @@ private Q_SLOTS:
     void depositForm();
     void fitTheScreen();
 };
+
+class TstCashSeries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cashAndTreasuryHoldOverAScriptedSeries();
+};
