@@ -49,8 +49,8 @@ void relink(db::TableObject& lines, db::DataSource* header, const QString& link)
     lines.setMasterFields(link);
 }
 
-// The transfer rows of the other operation table: a revenue or expense wipe empties one side
-// of every transfer, and takes the other side along.
+// The other operation table of a revenue or expense wipe: the wipe empties one side of every
+// cash/treasury transfer, and takes the other side's rows along from there.
 db::TableObject* otherSide(coredata::TDataModule1& data, WipeGroup group)
 {
     switch (group) {
