@@ -1,6 +1,7 @@
 #include "accounting/Corrections.h"
 
 #include "accounting/OperationNames.h"
+#include "accounting/OperationRules.h"
 #include "accounting/Situation.h"
 #include "accounting/Transfers.h"
 
@@ -122,34 +123,36 @@ QString writeCorrection(db::Connection& connection, db::TableObject& table, Oper
 {
     if (!c.amount)
         throw text::Error(missingFieldsMessage());
-    if (!isTransferRow(table)) {
-        if (c.chapter == names::transfer())
-            return transferMadeHereRefusal();
-        writeFields(table, side, c, 0);
-        return QString();
-    }
-    if (c.type != table.FieldByName(u"Type_Op"_s)->AsString() || c.chapter != names::transfer())
+    const bool transferRow = isTransferRow(table);
+    if (const QString refusal = operationRefusal(*c.amount, c.chapter, transferRow); !refusal.isEmpty())
+        return refusal;
+    if (transferRow && (c.type != table.FieldByName(u"Type_Op"_s)->AsString() || c.chapter != names::transfer()))
         return transferSideRefusal();
-    const std::optional<TransferRows> found = transferOf(connection, isRevenue(side), table.currentKey());
+    const std::optional<TransferRows> found =
+        transferRow ? transferOf(connection, isRevenue(side), table.currentKey()) : std::nullopt;
     const bool moves = *c.amount != table.FieldByName(u"Montant"_s)->AsCurrency() ||
                        c.date != table.FieldByName(dateColumn(side))->AsDateTime().date();
-    if (!found) {
-        if (moves)
-            return transferPartnerMissing();
-        writeFields(table, side, c, 0); // its number, name or cleared flag: the row's own
-        return QString();
-    }
+    if (transferRow && !found && moves)
+        return transferPartnerMissing();
     db::Transaction tx(connection);
-    const TransferRows rows = tieTransfer(connection, *found);
-    writeFields(table, side, c, rows.number);
-    if (moves) {
-        const OperationSide otherSide = isRevenue(side) ? OperationSide::Expense : OperationSide::Revenue;
-        OtherTable other(connection, side, isRevenue(side) ? rows.expense : rows.revenue);
-        other.object.Edit();
-        other.object.FieldByName(u"Montant"_s)->setAsCurrency(*c.amount);
-        other.object.FieldByName(dateColumn(otherSide))->setAsDateTime(QDateTime(c.date, QTime(0, 0)));
-        other.object.Post();
+    const BalanceGuard guard(connection);
+    if (!found) {
+        // An operation, or its number, name or cleared flag on a lone transfer row: the row's own.
+        writeFields(table, side, c, 0);
+    } else {
+        const TransferRows rows = tieTransfer(connection, *found);
+        writeFields(table, side, c, rows.number);
+        if (moves) {
+            const OperationSide otherSide = isRevenue(side) ? OperationSide::Expense : OperationSide::Revenue;
+            OtherTable other(connection, side, isRevenue(side) ? rows.expense : rows.revenue);
+            other.object.Edit();
+            other.object.FieldByName(u"Montant"_s)->setAsCurrency(*c.amount);
+            other.object.FieldByName(dateColumn(otherSide))->setAsDateTime(QDateTime(c.date, QTime(0, 0)));
+            other.object.Post();
+        }
     }
+    if (const std::optional<Overdraft> overdraft = guard.overdraft())
+        return overdraftRefusal(*overdraft); // rolled back
     tx.commit();
     return QString();
 }
@@ -170,17 +173,21 @@ QString deleteOperation(db::Connection& connection, db::TableObject& table, Oper
 {
     if (table.viewCount() == 0)
         return QString();
-    if (!isTransferRow(table)) {
-        table.Delete();
-        return QString();
+    std::optional<TransferRows> rows;
+    if (isTransferRow(table)) {
+        rows = transferOf(connection, isRevenue(side), table.currentKey());
+        if (!rows)
+            return transferPartnerMissing();
     }
-    const std::optional<TransferRows> rows = transferOf(connection, isRevenue(side), table.currentKey());
-    if (!rows)
-        return transferPartnerMissing();
     db::Transaction tx(connection);
-    OtherTable other(connection, side, isRevenue(side) ? rows->expense : rows->revenue);
-    other.object.Delete();
+    const BalanceGuard guard(connection);
+    if (rows) {
+        OtherTable other(connection, side, isRevenue(side) ? rows->expense : rows->revenue);
+        other.object.Delete();
+    }
     table.Delete();
+    if (const std::optional<Overdraft> overdraft = guard.overdraft())
+        return overdraftRefusal(*overdraft); // rolled back
     tx.commit();
     return QString();
 }

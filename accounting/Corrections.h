@@ -55,17 +55,20 @@ QString transferMadeHereRefusal(); // an operation given the chapter "تحويل
 QString transferDeleteQuestion();
 
 // Writes the correction into the current row of `table` (the side's table object) and posts
-// it. A row of a cash/treasury transfer changes with its other row, in one transaction: a new
+// it, in one transaction. A row of a cash/treasury transfer changes with its other row: a new
 // amount or day goes to both rows, the number, name and cleared flag stay the row's own; its
-// account type and chapter cannot change here. An operation cannot become a transfer here. A
-// refused correction writes nothing and returns its message; a written one returns "".
+// account type and chapter cannot change here. An operation cannot become a transfer here, nor
+// take an amount of zero or below, nor leave the cash box or the treasury account below zero on
+// a day it lowers. A refused correction writes nothing and returns its message; a written one
+// returns "".
 QString writeCorrection(db::Connection& connection, db::TableObject& table, OperationSide side,
                         const Correction& correction);
 // The question to ask before deleting the current row: the side's own, or the transfer's when
 // the row is one side of a transfer; empty with the refusal in `refusal` when the row is a
 // transfer row whose other row cannot be found.
 QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side, QString* refusal);
-// Deletes the current row, and the other row of a transfer with it, in one transaction.
+// Deletes the current row, and the other row of a transfer with it, in one transaction; refused
+// when it would leave the cash box or the treasury account below zero on a day it lowers.
 // Returns the refusal (nothing deleted) or "".
 QString deleteOperation(db::Connection& connection, db::TableObject& table, OperationSide side);
 

@@ -1,5 +1,7 @@
 #include "accounting/OperationNames.h"
 
+#include "core/data/Schema.h"
+
 using namespace Qt::StringLiterals;
 
 namespace accounting::names {
@@ -21,7 +23,7 @@ QString internal()
 
 QString transfer()
 {
-    return u"تحويل"_s;
+    return coredata::schema::transferChapter();
 }
 
 QString offBudget(int index)

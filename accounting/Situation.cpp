@@ -1,12 +1,16 @@
 #include "accounting/Situation.h"
 
 #include "accounting/OperationNames.h"
+#include "accounting/OperationRules.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Numbers.h"
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -92,30 +96,52 @@ bool isComplete(const ExpenseEntry& e)
     return !e.amount.isEmpty() && !e.type.isEmpty() && !e.chapter.isEmpty();
 }
 
-void appendRevenue(db::TableObject& recette, const RevenueEntry& e)
+namespace {
+
+// Appends and posts the row `fill` writes, checked by the rules of every operation row in the
+// transaction of the write. Returns the refusal (nothing written) or "".
+QString appendChecked(db::TableObject& table, text::Currency amount, const QString& chapter,
+                      const std::function<void()>& fill)
+{
+    if (const QString refusal = operationRefusal(amount, chapter, false); !refusal.isEmpty())
+        return refusal;
+    db::Connection& connection = *table.connection();
+    db::Transaction tx(connection);
+    const BalanceGuard guard(connection);
+    table.Append();
+    try {
+        fill();
+        table.Post();
+    } catch (...) {
+        table.Cancel();
+        throw;
+    }
+    if (const std::optional<Overdraft> overdraft = guard.overdraft())
+        return overdraftRefusal(*overdraft); // rolled back
+    tx.commit();
+    return QString();
+}
+
+} // namespace
+
+QString appendRevenue(db::TableObject& recette, const RevenueEntry& e)
 {
     const text::Currency amount = text::strToMoney(e.amount);
-    recette.Append();
-    try {
+    return appendChecked(recette, amount, e.chapter, [&] {
         recette.FieldByName(u"Montant"_s)->setAsCurrency(amount);
         recette.FieldByName(u"N°_Quit"_s)->setAsString(e.receipt);
         recette.FieldByName(u"Date_Quit"_s)->setAsDateTime(QDateTime(e.date, QTime(0, 0)));
         recette.FieldByName(u"Type_Op"_s)->setAsString(e.type);
         recette.FieldByName(u"Nom"_s)->setAsString(e.designation);
         recette.FieldByName(u"Chapit"_s)->setAsString(e.chapter);
-        recette.Post();
-    } catch (...) {
-        recette.Cancel();
-        throw;
-    }
+    });
 }
 
-void appendExpense(db::TableObject& depense, const ExpenseEntry& e)
+QString appendExpense(db::TableObject& depense, const ExpenseEntry& e)
 {
     const text::Currency amount = text::strToMoney(e.amount);
     const qint64 order = text::strToInt(e.order.isEmpty() ? u"0"_s : e.order);
-    depense.Append();
-    try {
+    return appendChecked(depense, amount, e.chapter, [&] {
         depense.FieldByName(u"N°_Mond"_s)->setAsInteger(order);
         depense.FieldByName(u"Montant"_s)->setAsCurrency(amount);
         depense.FieldByName(u"N°_Cheq"_s)->setAsString(e.cheque);
@@ -123,11 +149,7 @@ void appendExpense(db::TableObject& depense, const ExpenseEntry& e)
         depense.FieldByName(u"Type_Op"_s)->setAsString(e.type);
         depense.FieldByName(u"Nom"_s)->setAsString(e.payee);
         depense.FieldByName(u"Chapit"_s)->setAsString(e.chapter);
-        depense.Post();
-    } catch (...) {
-        depense.Cancel();
-        throw;
-    }
+    });
 }
 
 QString missingFieldsMessage()

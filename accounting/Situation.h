@@ -1,7 +1,8 @@
 #pragma once
 // The financial situation at a date: the filter that keeps the operations dated on or before
 // it, the treasury and cash balances, the four situation sums, and the checked appending of a
-// revenue or an expense. Everything reads the rows that the table objects show at the moment.
+// revenue or an expense. The balances and sums read the rows that the table objects show at
+// the moment; the appending's checks read the file.
 #include "platform/text/Currency.h"
 
 #include <QDate>
@@ -68,9 +69,11 @@ bool isComplete(const RevenueEntry& entry);
 bool isComplete(const ExpenseEntry& entry);
 // Reads every typed number first (nothing begun: text::ConversionError for a text that is not a
 // number, the money boxes' refusal for an amount with a third decimal, text::strToMoney), then
-// appends and posts the row; the insertion defaults leave Notif false.
-void appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
-void appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
+// appends and posts the row in one transaction; the insertion defaults leave Notif false.
+// Refused, nothing written, as every operation row is (OperationRules): an amount of zero or
+// below, the chapter "تحويل", an account left below zero on a day. Returns the refusal or "".
+QString appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
+QString appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
 
 // "يجب عليك ملأ الحقول !"
 QString missingFieldsMessage();

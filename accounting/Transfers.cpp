@@ -8,6 +8,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 
 #include <algorithm>
 
@@ -41,11 +42,6 @@ QString transferRefusal(TransferDirection direction)
     return direction == TransferDirection::TreasuryToCash
                ? u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في حساب الخزينة ! رجاءا أعد إدخال المبلغ الصحيح"_s
                : u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s;
-}
-
-bool exceedsBalance(text::Currency amount, text::Currency givingBalance)
-{
-    return amount > givingBalance;
 }
 
 namespace {
@@ -96,7 +92,7 @@ Operation operationOf(const db::TableReader& row, bool revenue)
     o.type = db::toText(row.value(u"Type_Op"_s));
     o.label = db::toText(row.value(u"Nom"_s));
     o.day = db::toDateTime(row.value(dateColumnOf(revenue))).date();
-    o.amount = text::Currency::fromDouble(db::toDouble(row.value(u"Montant"_s)));
+    o.amount = db::toCurrency(row.value(u"Montant"_s));
     return o;
 }
 
@@ -121,21 +117,26 @@ QString crossed(const QString& type)
 
 } // namespace
 
-qint64 recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
-                      const QDate& date)
+RecordedTransfer recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
+                                const QDate& date)
 {
     if (direction == TransferDirection::None)
-        return 0;
+        return {};
+    if (const QString refusal = operationRefusal(amount, names::transfer(), true); !refusal.isEmpty())
+        throw text::Error(refusal);
     const bool toTreasury = direction == TransferDirection::CashToTreasury;
     const QString receiving = toTreasury ? names::treasury() : names::cash();
     const QString giving = toTreasury ? names::cash() : names::treasury();
     const QString label = transferLabel(direction);
     db::Transaction tx(*dm.ADOconnection1);
+    const BalanceGuard guard(*dm.ADOconnection1);
     const qint64 number = nextTransferNumber(*dm.ADOconnection1);
     appendRow(*dm.Recette, u"N°_Quit"_s, u"Date_Quit"_s, amount, date, receiving, label, toTreasury, number);
     appendRow(*dm.Depense, u"N°_Cheq"_s, u"Date_Cheq"_s, amount, date, giving, label, toTreasury, number);
+    if (std::optional<Overdraft> overdraft = guard.overdraft())
+        return {0, overdraft}; // rolled back
     tx.commit();
-    return number;
+    return {number, std::nullopt};
 }
 
 std::optional<TransferRows> transferOf(db::Connection& connection, bool revenue, qint64 key)

@@ -3,6 +3,8 @@
 // that receives it and one expense row for the account that gives it, both of the chapter
 // "تحويل", tied by one transfer number (N°_Trf), written, changed and deleted together or not
 // at all.
+#include "accounting/OperationRules.h"
+
 #include "platform/text/Currency.h"
 
 #include <QDate>
@@ -23,18 +25,25 @@ enum class TransferDirection { None, CashToTreasury, TreasuryToCash };
 
 // The payee label of both rows: "تحويل من ح.ص إلى ح.خ" / "تحويل من ح.خ إلى ح.ص".
 QString transferLabel(TransferDirection direction);
-// The refusal when the amount is above the giving account's balance.
+// The refusal when the amount is above the giving account's balance on the transfer's day.
 QString transferRefusal(TransferDirection direction);
-// Above the balance of the giving account (an amount equal to it is accepted).
-bool exceedsBalance(text::Currency amount, text::Currency givingBalance);
+
+// What a transfer left on file: its number, or the overdraft it would have made (nothing
+// written, number 0).
+struct RecordedTransfer
+{
+    qint64 number = 0;
+    std::optional<Overdraft> overdraft;
+};
 
 // Appends the Recette row and the Dépense row of a transfer at `date` in one transaction:
 // the receiving account's type on the revenue row, the giving account's on the expense row,
 // empty numbers, both cleared when the money goes into the treasury and both uncleared the
-// other way, both with a new transfer number. On a database error neither row stays and the
-// error is thrown. Returns the transfer number.
-qint64 recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
-                      const QDate& date);
+// other way, both with a new transfer number. Refused, nothing written, when the giving account
+// would stand below zero on that day or any later one (an amount of zero or below throws the
+// refusal). On a database error neither row stays and the error is thrown.
+RecordedTransfer recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
+                                const QDate& date);
 
 // The rows of one transfer, by their rowids.
 struct TransferRows

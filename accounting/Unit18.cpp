@@ -318,8 +318,10 @@ void TForm18::BitBtn3Click()
     if (!accounting::isComplete(entry)) {
         ui::showWarning(accounting::missingFieldsMessage());
         Edit1->setFocus();
+    } else if (const QString refusal = accounting::appendRevenue(*DataModule1->Recette, entry); !refusal.isEmpty()) {
+        ui::showWarning(refusal); // the entry stays, to be mended
+        Edit1->setFocus();
     } else {
-        accounting::appendRevenue(*DataModule1->Recette, entry);
         BitBtn9Click(); // the boxes emptied for the next revenue
     }
     ComputeTreasuryAndCashBalances();
@@ -341,8 +343,10 @@ void TForm18::BitBtn1Click()
     if (!accounting::isComplete(entry)) {
         ui::showWarning(accounting::missingFieldsMessage());
         Edit7->setFocus();
+    } else if (const QString refusal = accounting::appendExpense(*DataModule1->Depense, entry); !refusal.isEmpty()) {
+        ui::showWarning(refusal); // the entry stays, to be mended
+        Edit7->setFocus();
     } else {
-        accounting::appendExpense(*DataModule1->Depense, entry);
         Edit7->clear();
         for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
             c->setCurrentIndex(-1);

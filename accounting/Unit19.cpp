@@ -57,23 +57,23 @@ void TForm19::BitBtn4Click()
     const TransferDirection direction = RadioButton1->isChecked()   ? TransferDirection::CashToTreasury
                                         : RadioButton2->isChecked() ? TransferDirection::TreasuryToCash
                                                                     : TransferDirection::None;
-    // The amount and the balance are read before anything is written: a text that is not a
-    // number, or an amount with more than two decimals, stops here with the error box and the
-    // window stays open.
+    // The amount is read before anything is written: a text that is not a number, or an amount
+    // with more than two decimals, stops here with the error box and the window stays open.
     const text::Currency amount = direction == TransferDirection::None || Edit1->text().isEmpty()
                                       ? text::Currency()
                                       : ui::moneyOf(Edit1);
     if (amount > text::Currency()) {
         const bool toTreasury = direction == TransferDirection::CashToTreasury;
-        const text::Currency giving =
-            text::strToCurr(toTreasury ? Form18->cashBalance() : Form18->treasuryBalance());
-        if (accounting::exceedsBalance(amount, giving)) {
-            ui::showWarning(accounting::transferRefusal(direction));
+        const QDate day = Form18->situationDate();
+        const accounting::RecordedTransfer recorded = accounting::recordTransfer(*DataModule1, direction, amount, day);
+        if (recorded.overdraft) {
+            // Above the giving account's balance on the transfer's day, or below zero later on.
+            ui::showWarning(recorded.overdraft->day == day ? accounting::transferRefusal(direction)
+                                                           : accounting::overdraftRefusal(*recorded.overdraft));
             Edit1->clear();
             Edit1->setFocus();
             return;
         }
-        accounting::recordTransfer(*DataModule1, direction, amount, Form18->situationDate());
         if (toTreasury) {
             const QString source = ui::inputBox(u"مصادر النقود "_s, u"مصدر النقود"_s, QString());
             const QString figures = text::formatCurrency(u"#,##0.00"_s, amount);

@@ -23,6 +23,8 @@
 #include "annual/AnnualAccounts.h"
 #include "annual/CellTexts.h"
 
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -87,7 +89,7 @@ struct AccountContext
     RemainingTotals remaining; // the window's Edit2, Edit4, Edit5
     // Step 6 leaves here the rights established (column (2)) of the revenue chapters 1 to 11 and
     // of the Title 1 total, in that order; step 7 reads them.
-    std::vector<double> revenueRights;
+    std::vector<text::Currency> revenueRights;
 };
 
 using AccountStep = std::function<CellTexts(AccountContext&)>;

@@ -26,14 +26,14 @@ std::vector<AnnexOperation> operations(AccountContext& ctx, const QString& table
 {
     std::vector<AnnexOperation> out;
     for (db::TableReader r(*ctx.dm.ADOconnection1, table); r.next();)
-        out.push_back({db::toText(r.value(u"Chapit"_s)), db::toDouble(r.value(u"Montant"_s)),
+        out.push_back({db::toText(r.value(u"Chapit"_s)), db::toCurrency(r.value(u"Montant"_s)),
                        db::toDateTime(r.value(dateColumn))});
     return out;
 }
 
-std::array<double, 12> rightsOf(const AccountContext& ctx)
+std::array<text::Currency, 12> rightsOf(const AccountContext& ctx)
 {
-    std::array<double, 12> rights{};
+    std::array<text::Currency, 12> rights{};
     for (std::size_t i = 0; i < rights.size() && i < ctx.revenueRights.size(); ++i)
         rights[i] = ctx.revenueRights[i];
     return rights;
@@ -85,8 +85,8 @@ CellTexts FillRevenuePages(AccountContext& ctx)
     std::vector<RevenueArticleRow> rows;
     for (db::ViewReader r(*ctx.dm.art_recette); r.next();)
         rows.push_back({db::toInteger(r.value(u"N°"_s)), db::toText(r.value(u"N°_Br"_s)),
-                        db::toDouble(r.value(u"Total"_s)), db::toDouble(r.value(u"Droit_Const"_s)),
-                        db::toDouble(r.value(u"Recett_Real"_s))});
+                        db::toCurrency(r.value(u"Total"_s)), db::toCurrency(r.value(u"Droit_Const"_s)),
+                        db::toCurrency(r.value(u"Recett_Real"_s))});
     RevenuePages pages = revenuePages(revenueNames(ctx.parameters.account), rows, remainingOf(ctx));
     ctx.revenueRights.assign(pages.chapterRights.begin(), pages.chapterRights.end());
 
@@ -107,13 +107,13 @@ CellTexts FillExpenditurePage(AccountContext& ctx)
         a.section = db::toText(r.value(u"Branche"_s));
         a.chapter = db::toText(r.value(u"N°_chap"_s));
         a.code = db::toText(r.value(u"Code"_s));
-        a.total = db::toDouble(r.value(u"Total"_s));
-        a.added = db::toDouble(r.value(u"Montant_sup"_s));
-        a.removed = db::toDouble(r.value(u"Montant_supr"_s));
-        a.finalCredits = db::toDouble(r.value(u"Total_G"_s));
-        a.spent = db::toDouble(r.value(u"Depence"_s));
-        a.left = db::toDouble(r.value(u"Reste"_s));
-        a.authorised = db::toDouble(r.value(u"Total_Autor"_s));
+        a.total = db::toCurrency(r.value(u"Total"_s));
+        a.added = db::toCurrency(r.value(u"Montant_sup"_s));
+        a.removed = db::toCurrency(r.value(u"Montant_supr"_s));
+        a.finalCredits = db::toCurrency(r.value(u"Total_G"_s));
+        a.spent = db::toCurrency(r.value(u"Depence"_s));
+        a.left = db::toCurrency(r.value(u"Reste"_s));
+        a.authorised = db::toCurrency(r.value(u"Total_Autor"_s));
         rows.push_back(a);
     }
     return expenditurePage(expenditureNames(ctx.parameters.account), rows);
@@ -132,7 +132,7 @@ CellTexts annexCreditsStep(AccountContext& ctx)
     std::vector<AnnexChapter> chapters;
     if (h.on)
         for (db::TableReader r(*ctx.dm.ADOconnection1, u"Chapitre"_s); r.next();)
-            chapters.push_back({db::toText(r.value(u"N°"_s)), db::toDouble(r.value(u"Total_G"_s))});
+            chapters.push_back({db::toText(r.value(u"N°"_s)), db::toCurrency(r.value(u"Total_G"_s))});
     return annexCredits(annexNames(ctx.parameters.account), h, chapters);
 }
 
@@ -142,7 +142,7 @@ CellTexts FillMealsTable(AccountContext& ctx)
     // The chapter's total line sums every row in the template.
     std::vector<MealsRow> rows;
     for (db::TableReader r(*ctx.dm.ADOconnection1, u"Restoration"_s); r.next();)
-        rows.push_back({db::toInteger(r.value(u"N°"_s)), db::toDouble(r.value(u"Total"_s))});
+        rows.push_back({db::toInteger(r.value(u"N°"_s)), db::toCurrency(r.value(u"Total"_s))});
     return mealsBudgetCells(rows);
 }
 

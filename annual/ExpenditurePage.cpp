@@ -101,19 +101,19 @@ const QString kSingleChapter = u"باب وحيد"_s;
 const QString kGroupFourChapter01 = u"ف3-ب1"_s;
 const QString kGroupFourChapter02 = u"ف3-ب2"_s;
 
-// The running sums of a row.
+// The running sums of a row, of the amounts as printed.
 struct Sums
 {
-    double total = 0, added = 0, removed = 0, finalCredits = 0, commitments = 0, spent = 0, left = 0;
+    text::Currency total, added, removed, finalCredits, commitments, spent, left;
     void add(const ExpenseArticleRow& a)
     {
-        total += a.total;
-        added += a.added;
-        removed += a.removed;
-        finalCredits += a.finalCredits;
-        commitments += a.spent + a.authorised;
-        spent += a.spent;
-        left += a.left;
+        total += printedAmount(a.total);
+        added += printedAmount(a.added);
+        removed += printedAmount(a.removed);
+        finalCredits += printedAmount(a.finalCredits);
+        commitments += printedAmount(a.spent) + printedAmount(a.authorised);
+        spent += printedAmount(a.spent);
+        left += printedAmount(a.left);
     }
     void add(const Sums& s)
     {
@@ -193,7 +193,7 @@ CellTexts expenditurePage(const ExpenditureNames& names, const std::vector<Expen
         if (names.administrative) {
             out.emplace_back(n[4], amountText(s.commitments));
             out.emplace_back(n[5], amountText(s.spent));
-            out.emplace_back(n[6], rateText(s.finalCredits > 0 ? s.spent * 100 / s.finalCredits : 0.0));
+            out.emplace_back(n[6], rateText(s.finalCredits > text::Currency() ? percentOf(s.spent, s.finalCredits) : 0.0));
             out.emplace_back(n[7], amountText(s.left));
         } else {
             out.emplace_back(n[4], amountText(s.spent));

@@ -17,13 +17,13 @@ struct ExpenseArticleRow
     QString section;      // Branche: "1", "2" or "3", read as a whole number
     QString chapter;      // N°_chap: a number in section 1, "باب وحيد" or a number in section 3
     QString code;         // Code: "ف3-ب1", "ف3-ب2" … in section 3
-    double total = 0;     // Total
-    double added = 0;     // Montant_sup
-    double removed = 0;   // Montant_supr
-    double finalCredits = 0; // Total_G
-    double spent = 0;     // Depence
-    double left = 0;      // Reste
-    double authorised = 0; // Total_Autor
+    text::Currency total;        // Total
+    text::Currency added;        // Montant_sup
+    text::Currency removed;      // Montant_supr
+    text::Currency finalCredits; // Total_G
+    text::Currency spent;        // Depence
+    text::Currency left;         // Reste
+    text::Currency authorised;   // Total_Autor
 };
 
 // The rows of the page, top to bottom.

@@ -2,6 +2,7 @@
 
 #include "annual/ExpenditurePage.h" // the places of the expenditure rows
 
+#include "core/data/Schema.h"
 #include "platform/text/Dates.h"
 
 using namespace Qt::StringLiterals;
@@ -60,7 +61,8 @@ const std::array<QStringList, 11>& revenueLabels()
 // Labels kept out of the Title 1 total: the off-budget chapters and transfers.
 const QStringList& offBudgetLabels()
 {
-    static const QStringList labels = {u"الباب 511"_s, u"الباب 512"_s, u"الباب 513"_s, u"تحويل"_s};
+    static const QStringList labels = {u"الباب 511"_s, u"الباب 512"_s, u"الباب 513"_s,
+                                       coredata::schema::transferChapter()};
     return labels;
 }
 
@@ -99,7 +101,7 @@ CellTexts emptied(const std::array<QString, N>& names)
 }
 
 template<std::size_t N>
-CellTexts written(const std::array<QString, N>& names, const std::array<double, N>& figures)
+CellTexts written(const std::array<QString, N>& names, const std::array<text::Currency, N>& figures)
 {
     CellTexts out;
     for (std::size_t i = 0; i < N; ++i)
@@ -108,9 +110,9 @@ CellTexts written(const std::array<QString, N>& names, const std::array<double, 
 }
 
 // The section and group totals of the expenditure rows from their chapters.
-void addTotals(std::array<double, 25>& f)
+void addTotals(std::array<text::Currency, 25>& f)
 {
-    double sectionOne = 0;
+    text::Currency sectionOne;
     for (int k = 0; k < 16; ++k)
         sectionOne += f[k];
     f[SectionOneTotal] = sectionOne;
@@ -165,21 +167,22 @@ CellTexts annexCollected(const AnnexNames& names, const AnnexHandover& handover,
 {
     if (!handover.on)
         return emptied(names.collected);
-    std::array<double, 12> sums{};
+    std::array<text::Currency, 12> sums{};
     for (const AnnexOperation& op : receipts) {
         if (!onOrBefore(op.date, handover.date))
             continue;
+        const text::Currency amount = printedAmount(op.amount);
         for (int ch = 0; ch < 11; ++ch)
             if (revenueLabels()[ch].contains(op.chapter))
-                sums[ch] += op.amount;
+                sums[ch] += amount;
         if (!offBudgetLabels().contains(op.chapter))
-            sums[11] += op.amount;
+            sums[11] += amount;
     }
     return written(names.collected, sums);
 }
 
 CellTexts annexRights(const AnnexNames& names, const AnnexHandover& handover,
-                      const std::array<double, 12>& chapterRights)
+                      const std::array<text::Currency, 12>& chapterRights)
 {
     if (!handover.on)
         return {};
@@ -191,18 +194,19 @@ CellTexts annexPaid(const AnnexNames& names, const AnnexHandover& handover,
 {
     if (!handover.on)
         return emptied(names.paid);
-    std::array<double, 25> f{};
+    std::array<text::Currency, 25> f{};
     for (const AnnexOperation& op : payments) {
         if (!onOrBefore(op.date, handover.date))
             continue;
         const int row = paidRowOf(op.chapter);
         if (row < 0)
             continue;
-        f[row] += op.amount;
+        const text::Currency amount = printedAmount(op.amount);
+        f[row] += amount;
         if (row == SectionTwoChapter)
-            f[SectionTwoTotal] += op.amount;
+            f[SectionTwoTotal] += amount;
         if (row == GroupTwoChapter)
-            f[GroupTwoTotal] += op.amount;
+            f[GroupTwoTotal] += amount;
     }
     addTotals(f);
     return written(names.paid, f);
@@ -213,13 +217,13 @@ CellTexts annexCredits(const AnnexNames& names, const AnnexHandover& handover,
 {
     if (!handover.on)
         return emptied(names.credits);
-    std::array<double, 21> byNumber{};
+    std::array<text::Currency, 21> byNumber{};
     for (const AnnexChapter& c : chapters) {
         for (int k = 1; k <= 20; ++k)
             if (c.number == QString::number(k))
-                byNumber[k] = c.finalCredits;
+                byNumber[k] = printedAmount(c.finalCredits);
     }
-    std::array<double, 25> f{};
+    std::array<text::Currency, 25> f{};
     for (int k = 1; k <= 16; ++k)
         f[k - 1] = byNumber[k];
     f[SectionTwoChapter] = byNumber[17];

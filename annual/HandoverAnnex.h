@@ -40,15 +40,15 @@ struct AnnexHandover
 struct AnnexOperation
 {
     QString chapter; // Chapit, compared as stored
-    double amount = 0;
+    text::Currency amount;
     QDateTime date;
 };
 
 // A row of Chapitre.
 struct AnnexChapter
 {
-    QString number; // N° as text
-    double finalCredits = 0; // Total_G
+    QString number;              // N° as text
+    text::Currency finalCredits; // Total_G
 };
 
 // Title sentence (with H in handover mode) and " السيد / " with the departing name.
@@ -60,7 +60,7 @@ CellTexts annexCollected(const AnnexNames& names, const AnnexHandover& handover,
                          const std::vector<AnnexOperation>& receipts);
 // Column (2) of the revenue chapter page, again; nothing without handover.
 CellTexts annexRights(const AnnexNames& names, const AnnexHandover& handover,
-                      const std::array<double, 12>& chapterRights);
+                      const std::array<text::Currency, 12>& chapterRights);
 // Payments dated (date part) on or before H, by chapter code; empty cells without handover.
 CellTexts annexPaid(const AnnexNames& names, const AnnexHandover& handover,
                     const std::vector<AnnexOperation>& payments);

@@ -7,15 +7,15 @@ namespace annual {
 CellTexts mealsBudgetCells(const std::vector<MealsRow>& rows)
 {
     QString pupils, staff, guests;
-    double boarders = 0;
+    text::Currency boarders;
     for (const MealsRow& row : rows) {
         switch (row.number) {
         case 1:
-            boarders = row.total;
-            pupils = amountText(row.total);
+            boarders = printedAmount(row.total);
+            pupils = amountText(boarders);
             break;
         case 2:
-            pupils = amountText(boarders + row.total);
+            pupils = amountText(boarders + printedAmount(row.total));
             break;
         case 3:
             staff = amountText(row.total);

@@ -10,7 +10,7 @@ namespace annual {
 struct MealsRow
 {
     qint64 number = 0; // N°: 1 boarders, 2 half-boarders, 3 staff, 4 guests and others
-    double total = 0;  // Total
+    text::Currency total; // Total
 };
 
 // TableCell1766 (pupils: rows 1 and 2), TableCell1775 (staff), TableCell1784 (guests); a line

@@ -1,6 +1,7 @@
 #include "annual/RevenuePages.h"
 
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,11 +59,13 @@ const std::array<std::vector<int>, 11> kChapterArticles = {{
 constexpr int kVariousRevenues = 8; // the article of chapter 05, which carries the earlier years
 constexpr int kChapter05 = 4;
 
+using text::Currency;
+
 struct Figures
 {
-    double e = 0, r = 0, c = 0;
-    double surplus = 0; // C − E, summed as captured
-    double left = 0;    // R − C, summed as captured
+    Currency e, r, c;
+    Currency surplus; // C − E, summed as captured
+    Currency left;    // R − C, summed as captured
     void add(const Figures& f)
     {
         e += f.e;
@@ -74,15 +77,15 @@ struct Figures
 };
 
 // The six texts of a row; the rate only when the estimate is not 0.
-void writeRow(CellTexts& out, const RevenueRowCells& names, double e, double r, double c,
-              double surplus, double left)
+void writeRow(CellTexts& out, const RevenueRowCells& names, Currency e, Currency r, Currency c, Currency surplus,
+              Currency left)
 {
     out.emplace_back(names[0], amountText(e));
     out.emplace_back(names[1], amountText(r));
     out.emplace_back(names[2], amountText(c));
     out.emplace_back(names[3], amountText(surplus));
     out.emplace_back(names[4], amountText(left));
-    out.emplace_back(names[5], e != 0 ? rateText(c / e * 100) : QString());
+    out.emplace_back(names[5], e != Currency() ? rateText(percentOf(c, e)) : QString());
 }
 
 void writeEmpty(CellTexts& out, const RevenueRowCells& names)
@@ -93,9 +96,19 @@ void writeEmpty(CellTexts& out, const RevenueRowCells& names)
 
 } // namespace
 
-QString amountText(double x)
+Currency printedAmount(Currency amount)
 {
-    return text::formatFloat(u"#,##0.00"_s, x);
+    return text::roundHalfAwayFromZero(amount, 2);
+}
+
+QString amountText(Currency amount)
+{
+    return text::formatCurrency(u"#,##0.00"_s, printedAmount(amount));
+}
+
+double percentOf(Currency part, Currency whole)
+{
+    return part.toDouble() * 100 / whole.toDouble();
 }
 
 QString rateText(double percent)
@@ -135,17 +148,27 @@ std::vector<QString> RevenueNames::all() const
     return out;
 }
 
+namespace {
+
+// A total the window keeps, as printed.
+Currency windowTotal(const QString& text)
+{
+    return printedAmount(text::strToCurr(text));
+}
+
+} // namespace
+
 CellTexts reductionsCell(const RevenueNames& names, const RemainingTexts& remaining)
 {
-    return {{names.reductions, amountText(text::strToFloat(remaining.cancelled))}};
+    return {{names.reductions, amountText(windowTotal(remaining.cancelled))}};
 }
 
 RevenuePages revenuePages(const RevenueNames& names, const std::vector<RevenueArticleRow>& rows,
                           const RemainingTexts& remaining)
 {
-    const double all = text::strToFloat(remaining.all);
-    const double cancelled = text::strToFloat(remaining.cancelled);
-    const double fiscalYear = text::strToFloat(remaining.fiscalYear);
+    const Currency all = windowTotal(remaining.all);
+    const Currency cancelled = windowTotal(remaining.cancelled);
+    const Currency fiscalYear = windowTotal(remaining.fiscalYear);
 
     RevenuePages pages;
     CellTexts& out = pages.cells;
@@ -157,9 +180,9 @@ RevenuePages revenuePages(const RevenueNames& names, const std::vector<RevenueAr
     Figures title;
     for (const RevenueArticleRow& row : rows) {
         Figures f;
-        f.e = row.estimate;
-        f.r = row.rights;
-        f.c = row.collected;
+        f.e = printedAmount(row.estimate);
+        f.r = printedAmount(row.rights);
+        f.c = printedAmount(row.collected);
         f.surplus = f.c - f.e;
         f.left = f.r - f.c;
         if (row.number >= 1 && row.number <= 16) {
@@ -177,15 +200,15 @@ RevenuePages revenuePages(const RevenueNames& names, const std::vector<RevenueAr
         }
         const Figures& f = captured[n];
         if (n == kVariousRevenues) {
-            const double rights = (all + f.r) - fiscalYear;
+            const Currency rights = (all + f.r) - fiscalYear;
             writeRow(out, cellNames, f.e, rights, f.c, f.surplus, rights - f.c);
         } else {
             writeRow(out, cellNames, f.e, f.r, f.c, f.surplus, f.left);
         }
     }
 
-    const double titleRights = (all + title.r) - fiscalYear;
-    const double titleLeft = (all + title.left) - fiscalYear;
+    const Currency titleRights = (all + title.r) - fiscalYear;
+    const Currency titleLeft = (all + title.left) - fiscalYear;
     for (const auto& [total, grand] : {std::pair{&names.articleTitleTotal, &names.articleGrandTotal},
                                        std::pair{&names.chapterTitleTotal, &names.chapterGrandTotal}}) {
         writeRow(out, *total, title.e, titleRights, title.c, title.surplus, titleLeft);
@@ -197,8 +220,8 @@ RevenuePages revenuePages(const RevenueNames& names, const std::vector<RevenueAr
         Figures sum;
         for (int n : kChapterArticles[ch])
             sum.add(captured[n]);
-        double rights = sum.r;
-        double left = sum.left;
+        Currency rights = sum.r;
+        Currency left = sum.left;
         if (ch == kChapter05) {
             rights = (all + sum.r) - fiscalYear;
             left = (all + sum.left) - fiscalYear;

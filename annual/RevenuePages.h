@@ -5,6 +5,8 @@
 // remaining-to-collect totals; no table object, no report.
 #include "annual/CellTexts.h"
 
+#include "platform/text/Currency.h"
+
 #include <QString>
 #include <array>
 
@@ -15,9 +17,9 @@ struct RevenueArticleRow
 {
     qint64 number = 0;     // N°: the article's place in the revenue nomenclature, 1 to 16
     QString section;       // N°_Br as stored, read as a whole number (the revenue section is 1)
-    double estimate = 0;   // Total
-    double rights = 0;     // Droit_Const
-    double collected = 0;  // Recett_Real
+    text::Currency estimate;  // Total
+    text::Currency rights;    // Droit_Const
+    text::Currency collected; // Recett_Real
 };
 
 // The window's totals of the amounts remaining to collect, as the texts it keeps.
@@ -53,7 +55,7 @@ struct RevenuePages
     CellTexts cells; // every cell of both pages; a cell left unwritten has the empty text
     // Column (2) of the chapter page as printed: chapters 01 to 11, then the Title 1 total
     // (chapter 05 and Title 1 with the earlier years' remaining added).
-    std::array<double, 12> chapterRights{};
+    std::array<text::Currency, 12> chapterRights{};
 };
 
 // The reductions cell alone: Edit4 as an amount. Throws text::ConversionError on a non-number.
@@ -63,8 +65,14 @@ CellTexts reductionsCell(const RevenueNames& names, const RemainingTexts& remain
 RevenuePages revenuePages(const RevenueNames& names, const std::vector<RevenueArticleRow>& rows,
                           const RemainingTexts& remaining);
 
+// An amount as a cell of the year-end accounts prints it: to the centime, a half away from
+// zero. Every figure of their pages is computed from the amounts so brought, exactly, so that
+// a printed total is the sum of its printed rows.
+text::Currency printedAmount(text::Currency amount);
 // Amounts "#,##0.00" and rates "#,##0.00%" as the year-end accounts print them.
-QString amountText(double x);
+QString amountText(text::Currency amount);
 QString rateText(double percent);
+// The rate of a part to its whole, in percent.
+double percentOf(text::Currency part, text::Currency whole);
 
 } // namespace annual

@@ -64,7 +64,11 @@ void TForm24::FormActivate()
 
 void TForm24::wipeClick(WipeGroup group, const QString& question)
 {
-    if (!ui::askDestructive(question))
+    // A wipe of revenues or expenses says that it takes the other row of each transfer along.
+    const int transferRows = core::transferRowsTakenAlong(*DataModule1, group);
+    if (!ui::askDestructive(transferRows > 0
+                                ? question + u"\n"_s + core::transferRowsQuestionLine(group, transferRows)
+                                : question))
         return;
     const int deleted = core::wipe(*DataModule1, group);
     // Heard only once the wipe is committed.

@@ -1,5 +1,6 @@
 #include "core/WipeJobs.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Readers.h"
@@ -48,7 +49,39 @@ void relink(db::TableObject& lines, db::DataSource* header, const QString& link)
     lines.setMasterFields(link);
 }
 
+// The other operation table of a revenue or expense wipe: the wipe empties one side of every
+// cash/treasury transfer, and takes the other side's rows along from there.
+db::TableObject* otherSide(coredata::TDataModule1& data, WipeGroup group)
+{
+    switch (group) {
+    case WipeGroup::Revenues:
+        return data.Depense;
+    case WipeGroup::Expenses:
+        return data.Recette;
+    default:
+        return nullptr;
+    }
+}
+
+db::Conditions transferRows()
+{
+    return {{u"Chapit"_s, coredata::schema::transferChapter()}};
+}
+
 } // namespace
+
+int transferRowsTakenAlong(coredata::TDataModule1& data, WipeGroup group)
+{
+    const db::TableObject* other = otherSide(data, group);
+    return other ? int(db::countRows(*data.ADOconnection1, other->TableName(), transferRows())) : 0;
+}
+
+QString transferRowsQuestionLine(WipeGroup group, int rows)
+{
+    return u"و معها من %1 %2 عملية هي الطرف الآخر لتحويلات بين الصندوق و حساب الخزينة : يحذف التحويل بطرفيه معا"_s
+        .arg(group == WipeGroup::Revenues ? u"النفقات"_s : u"الإيرادات"_s)
+        .arg(rows);
+}
 
 int wipe(coredata::TDataModule1& data, WipeGroup group)
 {
@@ -92,13 +125,14 @@ int wipe(coredata::TDataModule1& data, WipeGroup group)
         reopened = {data.Bon_sort, data.Bon_sort_ligne};
         break;
     case WipeGroup::Revenues:
-        deleted = db::deleteRows(conn, data.Recette->TableName());
-        reopened = {data.Recette};
+    case WipeGroup::Expenses: {
+        db::TableObject* side = group == WipeGroup::Revenues ? data.Recette : data.Depense;
+        db::TableObject* other = otherSide(data, group);
+        deleted = db::deleteRows(conn, side->TableName());
+        db::deleteRows(conn, other->TableName(), transferRows());
+        reopened = {side, other};
         break;
-    case WipeGroup::Expenses:
-        deleted = db::deleteRows(conn, data.Depense->TableName());
-        reopened = {data.Depense};
-        break;
+    }
     case WipeGroup::PaymentOrders:
         deleted = db::deleteRows(conn, data.Mondat->TableName());
         reopened = {data.Mondat};

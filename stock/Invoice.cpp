@@ -13,32 +13,42 @@ using namespace Qt::StringLiterals;
 
 namespace stock::invoice {
 
-double lineAmount(double quantity, double unitPrice)
+namespace {
+
+// A figure brought to cents as the templates' Round(x, 2) brings it.
+text::Currency toCents(double x)
 {
-    return text::roundHalfAwayFromZero(quantity * unitPrice, 2);
+    return text::Currency::fromDouble(text::roundHalfAwayFromZero(x, 2));
 }
 
-Totals totals(double linesTotal, double tvaPercent)
+} // namespace
+
+text::Currency lineAmount(double quantity, text::Currency unitPrice)
+{
+    return toCents(quantity * unitPrice.toDouble());
+}
+
+Totals totals(text::Currency linesTotal, double tvaPercent)
 {
     Totals t;
     t.withoutTax = linesTotal;
-    t.tax = text::roundHalfAwayFromZero(linesTotal * tvaPercent / 100, 2);
+    t.tax = toCents(linesTotal.toDouble() * tvaPercent / 100);
     t.withTax = t.withoutTax + t.tax;
     return t;
 }
 
-double linesTotal(db::TableObject& lines)
+text::Currency linesTotal(db::TableObject& lines)
 {
     if (!lines.Active())
-        return 0;
+        return {};
     db::ViewReader r(lines);
-    double sum = 0;
+    text::Currency sum;
     while (r.next())
-        sum += lineAmount(db::toDouble(r.value(u"Quantite"_s)), db::toDouble(r.value(u"Prix_U"_s)));
+        sum += lineAmount(db::toDouble(r.value(u"Quantite"_s)), db::toCurrency(r.value(u"Prix_U"_s)));
     return sum;
 }
 
-QString amountLine(double amount)
+QString amountLine(text::Currency amount)
 {
     return u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(amount);
 }

@@ -3,6 +3,8 @@
 // invoices of the stock search): its three totals, the texts the code writes into the template
 // (amount in words, invoice number, place and date) and the header block that moves up when the
 // supplier has no heading.
+#include "platform/text/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -17,28 +19,28 @@ class Report;
 namespace stock::invoice {
 
 // A row's amount as the invoice prints it: Quantite × Prix_U brought to cents (a half away
-// from zero). The templates print and sum the same figure (Round(q * p, 2)), so that a printed
-// total is the sum of the printed rows.
-double lineAmount(double quantity, double unitPrice);
+// from zero on the product's decimal figures). The templates print and sum the same figure
+// (Round(q * p, 2)), so that a printed total is the sum of the printed rows.
+text::Currency lineAmount(double quantity, text::Currency unitPrice);
 
 // T (the sum of the rows' amounts), the tax T × TVA / 100 brought to cents, and T + tax,
 // computed as the template's footer computes them: the total with tax is the sum of the two
 // figures printed above it.
 struct Totals
 {
-    double withoutTax = 0;
-    double tax = 0;
-    double withTax = 0;
+    text::Currency withoutTax;
+    text::Currency tax;
+    text::Currency withTax;
 };
-Totals totals(double linesTotal, double tvaPercent);
+Totals totals(text::Currency linesTotal, double tvaPercent);
 
 // Σ lineAmount(Quantite, Prix_U) over the rows a line table object shows, read without moving
 // its cursor.
-double linesTotal(db::TableObject& lines);
+text::Currency linesTotal(db::TableObject& lines);
 
 // "أوقفت هذه الفاتورة عند مبلغ : " + the amount in Arabic words. The entry voucher's invoice
 // spells its total without tax, the stock search's invoices their total with all taxes.
-QString amountLine(double amount);
+QString amountLine(text::Currency amount);
 
 // The input box that asks for the invoice number: caption, prompt and default (one blank).
 QString numberCaption(); // "رقم الفاتورة"

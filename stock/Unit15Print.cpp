@@ -71,12 +71,12 @@ QString commune()
 
 // The total of the shown entry vouchers of one supplier: the sum of their lines' amounts as the
 // invoice prints them. A voucher of the supplier without lines stops the invoice, naming it.
-double suppliersVouchersTotal(db::TableObject& vouchers, const QString& supplier)
+text::Currency suppliersVouchersTotal(db::TableObject& vouchers, const QString& supplier)
 {
-    QHash<qint64, double> byVoucher;
+    QHash<qint64, text::Currency> byVoucher;
     for (const stock::StoredLine& l : stock::readEntryLines(*vouchers.connection()))
-        byVoucher[l.voucher] += stock::invoice::lineAmount(l.quantity, l.price.toDouble());
-    double total = 0;
+        byVoucher[l.voucher] += stock::invoice::lineAmount(l.quantity, l.price);
+    text::Currency total;
     db::ViewReader r(vouchers);
     while (r.next()) {
         if (db::toText(r.value(u"Fourn"_s)) != supplier)
@@ -155,7 +155,7 @@ void TForm15::printInvoice(Document document)
 {
     TDataModule1& d = dm();
     db::TableObject& suppliers = *d.Fourn;
-    double total = 0;
+    text::Currency total;
     switch (document) {
     case Document::SupplyInvoice:
         total = stock::invoice::linesTotal(*d.Bon_sort_ligne2);

@@ -2,6 +2,7 @@
 // need other tables read them through independent readers over their current views, so no
 // cursor that a window or a report stands on ever moves.
 #include "core/data/ModeFlags.h"
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Field.h"
@@ -196,7 +197,7 @@ AccountTotals TDataModule1::accountTotals()
         out.CCT = Solde_31_12->FieldByName(QStringLiteral("CCT_31_12"))->AsFloat();
         out.ESP = Solde_31_12->FieldByName(QStringLiteral("ESP_31_12"))->AsFloat();
     }
-    const QStringList outsideBudget = {u("تحويل"), offBudgetChapter(0), offBudgetChapter(1),
+    const QStringList outsideBudget = {schema::transferChapter(), offBudgetChapter(0), offBudgetChapter(1),
                                        offBudgetChapter(2)};
     auto walk = [&](db::TableObject* table, int sign, double& budget, double& treasurySum) {
         db::ViewReader rows(*table);

@@ -20,6 +20,10 @@ const db::TableDef* findTable(const QString& name);
 // Same, throwing text::Error for an unknown name.
 const db::TableDef& table(const QString& name);
 
+// "تحويل": the chapter (Chapit) of the two rows, one in Recette and one in Dépense, of a transfer
+// between the cash box and the treasury account, and of no other operation.
+QString transferChapter();
+
 // `Facture` as `Compt_F` shows it: the account totals as calculated fields around the stored ones.
 const db::TableDef& comptF();
 

@@ -190,6 +190,11 @@ TableDef restRecouv()
 
 } // namespace
 
+QString transferChapter()
+{
+    return QString::fromUtf8("تحويل");
+}
+
 std::vector<TableDef> accountingTables()
 {
     return {recette(),  depense(), mondat(), facture(),   solde3112(),

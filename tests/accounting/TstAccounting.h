@@ -92,10 +92,20 @@ private Q_SLOTS:
     void transferRows_data();
     void transferRows();
     void transferFailureLeavesNeitherRow();
-    void refusalRule();
     void correctionWritesTheCurrentRowOnly();
     void searches();
     void sortMemory();
+};
+
+class TstOperationRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void noDayBelowZero_data();
+    void noDayBelowZero();
+    void amountsAndChapter_data();
+    void amountsAndChapter();
+    void overdraftAlreadyOnFile();
 };
 
 // The child side of killedInTheMiddleChangesNothing: closes the year of the program folder

@@ -176,7 +176,8 @@ void TstCashDesk::transferRows()
     b.reopen();
     const QDate day(2025, 3, 31);
     const qint64 tie = accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction),
-                                                    text::Currency::fromRaw(2505000), day);
+                                                    text::Currency::fromRaw(2505000), day)
+                           .number;
     QVERIFY(tie > 0);
     QCOMPARE(b.scalar(u"SELECT count(*) FROM Recette"_s).toInt(), 2);
     QCOMPARE(b.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt(), 1);
@@ -195,7 +196,8 @@ void TstCashDesk::transferRows()
         QCOMPARE(b.scalar(u"SELECT \"N°_Trf\""_s + where, transfer).toLongLong(), qlonglong(tie)); // the tie
     }
     // A second transfer takes the next number.
-    QCOMPARE(accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction), text::Currency::fromUnits(1), day),
+    QCOMPARE(accounting::recordTransfer(b.dm(), accounting::TransferDirection(direction), text::Currency::fromUnits(1), day)
+                 .number,
              qint64(tie + 1));
 }
 
@@ -214,24 +216,10 @@ void TstCashDesk::transferFailureLeavesNeitherRow()
     QCOMPARE(b.dm().Recette->viewCount(), 0);
 }
 
-void TstCashDesk::refusalRule()
-{
-    const auto dinars = [](const char* amount) { return text::strToCurr(QString::fromLatin1(amount)); };
-    QVERIFY(!accounting::exceedsBalance(dinars("1000.00"), dinars("1000.00")));
-    QVERIFY(accounting::exceedsBalance(dinars("1000.01"), dinars("1000.00")));
-    QVERIFY(!accounting::exceedsBalance(dinars("999.99"), dinars("1000.00")));
-    // Sums a double gets wrong: 0.1 + 0.2 is above 0.3 as doubles, equal in dinars.
-    QVERIFY(!accounting::exceedsBalance(dinars("0.1") + dinars("0.2"), dinars("0.3")));
-    QCOMPARE(accounting::transferRefusal(accounting::TransferDirection::CashToTreasury),
-             u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s);
-    QCOMPARE(accounting::transferRefusal(accounting::TransferDirection::TreasuryToCash),
-             u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في حساب الخزينة ! رجاءا أعد إدخال المبلغ الصحيح"_s);
-}
-
 void TstCashDesk::correctionWritesTheCurrentRowOnly()
 {
     books::Books b;
-    b.opening(0, 0);
+    b.opening(500, 500);
     b.expense({100, QDate(2025, 2, 1), books::treasury(), u"ف1-ب1"_s, u"C-1"_s, u"مورد أ"_s, true});
     b.expense({200, QDate(2025, 2, 2), books::cash(), u"ف1-ب2"_s, u"C-2"_s, u"مورد ب"_s});
     b.reopen();

@@ -20,5 +20,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstYearClosing); },
         [] { return std::unique_ptr<QObject>(new TstDocuments); },
         [] { return std::unique_ptr<QObject>(new TstCashDesk); },
+        [] { return std::unique_ptr<QObject>(new TstOperationRules); },
     });
 }

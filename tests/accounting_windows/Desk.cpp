@@ -7,8 +7,13 @@
 #include "accounting/Unit3.h"
 #include "accounting/Unit43.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +67,41 @@ void pick(QComboBox* box, const QString& item)
     Q_ASSERT(i >= 0);
     box->setCurrentIndex(i);
     Q_EMIT box->activated(i);
+}
+
+void pasteWithKeys(QLineEdit* box, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+void pasteThroughContextMenu(QLineEdit* box, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    bool pasted = false;
+    // The choice is made once the menu is up, from the event loop (the menu's own, when it
+    // runs one).
+    QMetaObject::invokeMethod(
+        box,
+        [&pasted] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+
+            // The menu's entry that names the paste key.
+            const QString key = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction* action : menu->actions())
+                if (action->text().endsWith(key) && action->isEnabled()) {
+                    action->trigger();
+                    pasted = true;
+                }
+            menu->close();
+        },
+        Qt::QueuedConnection);
+    const QPoint at = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &event);
+    QTRY_VERIFY2(pasted, "no Paste in the box's context menu");
 }
 
 QStringList textsOf(const SheetTexts& sheet, const QString& name)

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
 
 namespace desk {
@@ -44,6 +45,10 @@ void checkCapturedDocuments();
 using testui::type;
 // Picks the item of that text in a combo box, as a choice in its list does.
 void pick(QComboBox* box, const QString& item);
+// Pastes a text into a box as the bursar does: Ctrl+V, or "Paste" from the box's context menu
+// (the right click).
+void pasteWithKeys(QLineEdit* box, const QString& text);
+void pasteThroughContextMenu(QLineEdit* box, const QString& text);
 
 // A captured sheet read as the (name, text) pairs of its texts, in dump order.
 using testdocs::sheetsOf;

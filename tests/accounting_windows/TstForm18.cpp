@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/Ink.h"
 
 #include <QAbstractItemView>
@@ -29,6 +30,7 @@
 
 using namespace Qt::StringLiterals;
 using books::Operation;
+using giventexts::given;
 
 namespace {
 
@@ -241,8 +243,60 @@ void TstForm18::amountsWithAThirdDecimal()
              QStringList{u"1|0.5|2025-03-31 00:00:00|نـــــقــــــــدا|اعانة التسيير|الباب 02|0||0"_s});
 }
 
+void TstForm18::operationsTheRuleRefuses_data()
+{
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("amountPasted"); // with Ctrl+V, else typed
+    QTest::addColumn<bool>("transferChapter"); // "تحويل" pasted into the chapter box's context menu
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("expense to the transfer chapter") << false << u"777"_s << false << true
+                                                     << u"transferMadeInTransfersOnly"_s;
+    QTest::newRow("expense of zero typed") << false << u"0"_s << false << false << u"amountNotPositive"_s;
+    QTest::newRow("expense below zero pasted") << false << u"-777"_s << true << false << u"amountNotPositive"_s;
+    QTest::newRow("revenue below zero typed") << true << u"-0.01"_s << false << false << u"amountNotPositive"_s;
+    QTest::newRow("revenue of zero pasted") << true << u"0.00"_s << true << false << u"amountNotPositive"_s;
+}
+
+// What the boxes let through, typed or pasted, meets the rule of every operation: nothing is
+// stored, the balances stand, the entry stays to be mended.
+void TstForm18::operationsTheRuleRefuses()
+{
+    QFETCH(bool, revenue);
+    QFETCH(QString, amount);
+    QFETCH(bool, amountPasted);
+    QFETCH(bool, transferChapter);
+    QFETCH(QString, refusal);
+    d->books.opening(5000, 5000);
+    open18();
+    QLineEdit* amountBox = revenue ? Form18->Edit1 : Form18->Edit7;
+    if (revenue)
+        enterRevenue(QString(), books::treasury(), u"الباب 02"_s);
+    else
+        enterExpense(QString(), books::treasury(), u"ف1-ب2"_s);
+    amountBox->setFocus();
+    if (amountPasted)
+        desk::pasteWithKeys(amountBox, amount);
+    else
+        desk::type(amountBox, amount);
+    QCOMPARE(amountBox->text(), amount);
+    if (transferChapter) {
+        Form18->ComboBox3->setEditText(QString());
+        desk::pasteThroughContextMenu(Form18->ComboBox3->lineEdit(), books::transfer());
+        QCOMPARE(Form18->ComboBox3->currentText(), books::transfer());
+    }
+    const QStringList before = d->books.dumpAll();
+    (revenue ? Form18->BitBtn3 : Form18->BitBtn1)->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(refusal)});
+    QCOMPARE(d->books.dumpAll(), before);
+    QCOMPARE(Form18->Edit14->text(), u"5000.00"_s);
+    QCOMPARE(Form18->Edit13->text(), u"5000.00"_s);
+    QCOMPARE(amountBox->text(), amount);
+}
+
 void TstForm18::expenseSaveAndPaymentOrder()
 {
+    d->books.opening(45000.5, 120);
     open18();
     // A payment order sent in pick mode fills the entry; the activation that follows the
     // closing of the orders window leaves it as it is.
@@ -258,7 +312,7 @@ void TstForm18::expenseSaveAndPaymentOrder()
     QCOMPARE(d->boxes.texts(), QStringList());
     QCOMPARE(rows(u"Dépense"_s),
              QStringList{u"1|45000.5|2025-03-20 00:00:00|حساب خزينة|أمين الخزينة|ف1-ب4|0|C-0042|12|0"_s});
-    QCOMPARE(Form18->Edit14->text(), u"-45000.50"_s);
+    QCOMPARE(Form18->Edit14->text(), u"0.00"_s);
     // The cheque number and date stay for the next expense; the order number does not.
     QCOMPARE(Form18->Edit8->text(), u"C-0042"_s);
     QCOMPARE(Form18->Edit10->text(), u"0"_s);
@@ -269,7 +323,17 @@ void TstForm18::expenseSaveAndPaymentOrder()
     Form18->BitBtn1->click();
     QCOMPARE(rows(u"Dépense"_s).last(),
              u"2|120|2025-03-20 00:00:00|نـــــقــــــــدا|مركز سونلغاز|ف1-ب5|0|C-0042|0|0"_s);
-    QCOMPARE(Form18->Edit13->text(), u"-120.00"_s);
+    QCOMPARE(Form18->Edit13->text(), u"0.00"_s);
+
+    // A centime more than the cash box holds is refused, naming the day; the entry stays.
+    enterExpense(u"0.01"_s, books::cash(), u"ف1-ب5"_s);
+    const QStringList before = rows(u"Dépense"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"overdraft"_s, u"الصندوق"_s, u"20-03-2025"_s, u"-0.01"_s)});
+    QCOMPARE(rows(u"Dépense"_s), before);
+    QCOMPARE(Form18->Edit7->text(), u"0.01"_s);
+    QCOMPARE(Form18->Edit13->text(), u"0.00"_s);
+    d->boxes.clear();
 
     // The cancel empties the entry and the order number.
     Form18->fillExpense(order);
@@ -397,6 +461,7 @@ void TstForm18::expenseListsTakeKeysAsPicks()
     QVERIFY(chapter->isEditable());
     QCOMPARE(chapter->currentText(), u"ف3-باب وحيد"_s);
     // The save stores the pick.
+    d->books.opening(0, 10);
     desk::type(Form18->Edit7, u"10"_s);
     desk::pick(Form18->ComboBox2, books::cash());
     Form18->BitBtn1->click();

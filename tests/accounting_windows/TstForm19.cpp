@@ -10,6 +10,7 @@
 #include "accounting/Unit3.h"
 
 #include "platform/db/TableObject.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -195,6 +197,52 @@ void TstForm19::typedAmountReplacesTheProposedOne()
     Form19->BitBtn4->click();
     QCOMPARE(d->books.scalar(u"SELECT Montant FROM \"Dépense\" WHERE Chapit = 'تحويل'"_s).toDouble(), 5000.0);
     QCOMPARE(d->books.scalar(u"SELECT Montant FROM Recette WHERE Chapit = 'تحويل'"_s).toDouble(), 5000.0);
+}
+
+// A transfer is dated on the situation day; it is refused when the giving account would stand
+// below zero on that day or on any later one, whatever the situation window shows for its day,
+// and the message names the first such day with its balance.
+void TstForm19::backDatedTransferRefused()
+{
+    open19();
+    // Paid after the situation day: 900.00 from the cash box on 10 April, 4,800.00 from the
+    // treasury on 15 April.
+    d->books.expense({900, QDate(2025, 4, 10), books::cash(), u"ف1-ب1"_s, u"C-9"_s});
+    d->books.expense({4800, QDate(2025, 4, 15), books::treasury(), u"ف1-ب2"_s, u"C-10"_s});
+    d->books.reopen();
+    Form19->RadioButton1->click();
+    Form3->close();
+    typeAmount(u"200"_s);
+    const QStringList before = d->books.dumpAll();
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"overdraft"_s, u"الصندوق"_s, u"10-04-2025"_s, u"-50.00"_s)});
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(Form19->isVisible());
+    QCOMPARE(Form19->Edit1->text(), QString());
+
+    // What stays free on every later day goes.
+    d->boxes.clear();
+    typeAmount(u"150"_s);
+    d->boxes.input(u"فائض الصندوق"_s);
+    Form19->BitBtn4->click();
+    QVERIFY(!Form19->isVisible());
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette WHERE Chapit = 'تحويل' AND Montant = 150"_s).toInt(), 1);
+
+    // The other way: the treasury holds 5,150.00 on the situation day, 350.00 once the cheque of
+    // 15 April is paid.
+    Form18->BitBtn2->click();
+    Form19->runActivation();
+    Form19->RadioButton2->click();
+    typeAmount(u"350.01"_s);
+    d->boxes.clear();
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"overdraft"_s, u"حساب الخزينة"_s, u"15-04-2025"_s, u"-0.01"_s)});
+    typeAmount(u"350"_s);
+    Form19->BitBtn4->click();
+    QVERIFY(!Form19->isVisible());
+    Form18->runActivation();
+    QCOMPARE(Form18->treasuryBalance(), u"4800.00"_s);
+    QCOMPARE(Form18->cashBalance(), u"1200.00"_s);
 }
 
 void TstForm19::failureAfterTheFirstRow()

@@ -11,6 +11,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 #include "tests/common/KillAtWrite.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -417,6 +419,86 @@ void TstForm21::transferSidesChangeTogether()
     // Both grids show what was written.
     QCOMPARE(d->dm().Recette->viewCount(), d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt());
     QCOMPARE(d->dm().Depense->viewCount(), d->books.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt());
+}
+
+void TstForm21::correctionsKeepEveryDayAboveZero_data()
+{
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("row");    // the number of the row picked; "" the transfer row
+    QTest::addColumn<QString>("action"); // amount, day, delete
+    QTest::addColumn<QString>("value");  // the amount typed, or the day "yyyy-MM-dd"
+    QTest::addColumn<QStringList>("refusal"); // the message's name and values; empty when stored
+    const QString cash = u"الصندوق"_s, treasury = u"حساب الخزينة"_s;
+    const auto overdraft = [](const QString& account, const char* day, const char* balance) {
+        return QStringList{u"overdraft"_s, account, QString::fromLatin1(day), QString::fromLatin1(balance)};
+    };
+    QTest::newRow("transfer raised past the cash")
+        << false << QString() << u"amount"_s << u"800.01"_s << overdraft(cash, "06-02-2025", "-0.01");
+    QTest::newRow("transfer raised to the whole cash") << false << QString() << u"amount"_s << u"800"_s << QStringList();
+    QTest::newRow("transfer corrected below zero")
+        << false << QString() << u"amount"_s << u"-0.01"_s << QStringList{u"amountNotPositive"_s};
+    QTest::newRow("transfer lowered under what the treasury paid")
+        << true << QString() << u"amount"_s << u"74.99"_s << overdraft(treasury, "08-02-2025", "-0.01");
+    QTest::newRow("transfer moved after the treasury paid")
+        << false << QString() << u"day"_s << u"2025-02-20"_s << overdraft(treasury, "08-02-2025", "-75.00");
+    QTest::newRow("transfer moved before") << true << QString() << u"day"_s << u"2025-02-04"_s << QStringList();
+    QTest::newRow("expense raised past the cash")
+        << false << u"C-2"_s << u"amount"_s << u"925.01"_s << overdraft(cash, "06-02-2025", "-0.01");
+    QTest::newRow("revenue moved after the payments")
+        << true << u"Q-1"_s << u"day"_s << u"2025-02-10"_s << overdraft(treasury, "08-02-2025", "-500.00");
+    QTest::newRow("revenue lowered to zero")
+        << true << u"Q-1"_s << u"amount"_s << u"0"_s << QStringList{u"amountNotPositive"_s};
+    QTest::newRow("revenue deleted") << true << u"Q-1"_s << u"delete"_s << QString()
+                                     << overdraft(treasury, "08-02-2025", "-500.00");
+    QTest::newRow("expense deleted") << false << u"C-2"_s << u"delete"_s << QString() << QStringList();
+}
+
+// A correction or a deletion that would leave the cash box or the treasury account below zero
+// on any day is refused and writes nothing; one of zero or below too. Cash: 1,000.00, 800.00
+// from 3 February, 725.00 from 6 February (a transfer of 75.00 to the treasury). Treasury:
+// 5,000.00, then down to 0.00 on 8 February.
+void TstForm21::correctionsKeepEveryDayAboveZero()
+{
+    QFETCH(bool, revenue);
+    QFETCH(QString, row);
+    QFETCH(QString, action);
+    QFETCH(QString, value);
+    QFETCH(QStringList, refusal);
+    books21();
+    d->books.expense({5134.5, QDate(2025, 2, 8), books::treasury(), u"ف1-ب4"_s, u"C-8"_s});
+    d->dm().Recette->Requery();
+    d->dm().Depense->Requery();
+    if (revenue)
+        Form21->RadioButton4->click();
+    TForm21::Side& s = revenue ? Form21->revenues : Form21->expenses;
+    const QStringList before = d->books.dumpAll();
+    pickRow(s, row);
+    QStringList boxes;
+    if (action == u"delete"_s) {
+        d->boxes.yes();
+        s.remove->click();
+        boxes << given(revenue ? u"deleteRevenueQuestion"_s : u"deleteExpenseQuestion"_s);
+    } else {
+        s.modify->click();
+        if (action == u"amount"_s) {
+            s.amount->clear();
+            desk::type(s.amount, value);
+        } else {
+            s.date->setDate(QDate::fromString(value, Qt::ISODate));
+        }
+        s.save->click();
+    }
+    if (!refusal.isEmpty())
+        boxes << giventexts::fill(giventexts::find(refusal.first()).text, refusal.mid(1));
+    QCOMPARE(d->boxes.texts(), boxes);
+    if (refusal.isEmpty())
+        QVERIFY(d->books.dumpAll() != before);
+    else
+        QCOMPARE(d->books.dumpAll(), before);
+    // Both grids show what is stored.
+    QCOMPARE(d->dm().Recette->viewCount(), d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt());
+    QCOMPARE(d->dm().Depense->viewCount(), d->books.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt());
+    QCOMPARE(transferRows().first(), transferRows().last());
 }
 
 // A transfer's new amount goes to both rows in one step: cut off at any write, neither row has

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();
     void amountsWithAThirdDecimal();
+    void operationsTheRuleRefuses_data();
+    void operationsTheRuleRefuses();
     void expenseSaveAndPaymentOrder();
     void situationDateMovesTheBalances();
     void selectorsAndCompanions();
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void deleteWithYesAndNo();
     void transferSidesChangeTogether_data();
     void transferSidesChangeTogether();
+    void correctionsKeepEveryDayAboveZero_data();
+    void correctionsKeepEveryDayAboveZero();
     void transferCorrectionIsOneStep();
     void searchByNumber();
     void searchByDate();
@@ -93,9 +97,19 @@ private Q_SLOTS:
     void transfers_data();
     void transfers();
     void typedAmountReplacesTheProposedOne();
+    void backDatedTransferRefused();
     void failureAfterTheFirstRow();
     void cashCount();
     void cashCountExitWithAnUnreadableCount();
     void depositForm();
     void fitTheScreen();
+};
+
+class TstCashSeries : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cashAndTreasuryHoldOverAScriptedSeries();
 };

@@ -18,5 +18,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstSituationDocuments); },
         [] { return std::unique_ptr<QObject>(new TstForm21); },
         [] { return std::unique_ptr<QObject>(new TstForm19); },
+        [] { return std::unique_ptr<QObject>(new TstCashSeries); },
     });
 }

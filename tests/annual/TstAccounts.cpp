@@ -264,7 +264,7 @@ void TstAccounts::everyStepInItsPlace()
     s.annexCollected = step(u"5"_s);
     s.revenuePages = [&](annual::AccountContext& ctx) {
         seen << u"6 remaining %1 %2 %3"_s.arg(ctx.remaining.edit2, ctx.remaining.edit4, ctx.remaining.edit5);
-        ctx.revenueRights = {1, 2, 3};
+        ctx.revenueRights = {text::Currency::fromUnits(1), text::Currency::fromUnits(2), text::Currency::fromUnits(3)};
         return annual::CellTexts{};
     };
     s.annexRights = [&](annual::AccountContext& ctx) {

@@ -46,16 +46,37 @@ void check(const CellTexts& cells, const std::vector<QString>& names, const Expe
     }
 }
 
+text::Currency money(double x)
+{
+    return text::Currency::fromDouble(x);
+}
+
 RevenueArticleRow rev(qint64 n, double e, double r, double c, const QString& section = u"1"_s)
 {
-    return {n, section, e, r, c};
+    return {n, section, money(e), money(r), money(c)};
 }
 
 ExpenseArticleRow art(const QString& section, const QString& chapter, const QString& code, double total,
                       double finalCredits, double spent, double authorised = 0, double added = 0,
                       double removed = 0)
 {
-    return {section, chapter, code, total, added, removed, finalCredits, spent, finalCredits - spent, authorised};
+    return {section, chapter, code, money(total), money(added), money(removed), money(finalCredits), money(spent),
+            money(finalCredits - spent), money(authorised)};
+}
+
+// An operation of the annex.
+AnnexOperation op(const QString& chapter, double amount, const QDateTime& date)
+{
+    return {chapter, money(amount), date};
+}
+
+template <std::size_t N>
+std::array<text::Currency, N> amounts(const std::array<double, N>& figures)
+{
+    std::array<text::Currency, N> out{};
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = money(figures[i]);
+    return out;
 }
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0)
@@ -82,6 +103,8 @@ private Q_SLOTS:
     void annexWithoutHandover();
     void meals_data();
     void meals();
+    void printedTotalsAddUpTheirRows_data();
+    void printedTotalsAddUpTheirRows();
 };
 
 void TstAnnualPages::nameTables()
@@ -210,7 +233,7 @@ void TstAnnualPages::revenue()
         QCOMPARE(a.cells[i].first, col == mn.end() ? m.cells[i].first : an[col - mn.begin()]);
     }
     QCOMPARE(reductionsCell(RevenueNames::management(), remaining).front().second,
-             amountText(text::strToFloat(edit4)));
+             amountText(text::strToCurr(edit4)));
 }
 
 void TstAnnualPages::revenueHandsOnTheRights()
@@ -219,11 +242,11 @@ void TstAnnualPages::revenueHandsOnTheRights()
                            rev(12, 0, 7, 0), rev(16, 0, 3, 0)};
     const RevenuePages p = revenuePages(RevenueNames::management(), rows, {u"1000"_s, u"0"_s, u"300"_s});
     const std::array<double, 12> want{120, 0, 0, 0, 2700, 0, 12, 0, 0, 0, 3, 2835};
-    QCOMPARE(p.chapterRights, want);
+    QCOMPARE(p.chapterRights, amounts(want));
     // The same figures as printed in column (2) of the chapter page.
     const auto& chapters = RevenueNames::management().chapters;
     for (int ch = 0; ch < 11; ++ch)
-        check(p.cells, RevenueNames::management().all(), {{chapters[ch][1], amountText(want[ch])}});
+        check(p.cells, RevenueNames::management().all(), {{chapters[ch][1], amountText(money(want[ch]))}});
 }
 
 void TstAnnualPages::conversionErrors()
@@ -371,31 +394,31 @@ void TstAnnualPages::annex_data()
     // Handover on 30-06-2024: what is dated that day counts, at any time of day; 01-07 does not.
     QTest::newRow("around the handover date")
         << false
-        << Operations{{u"الباب 02"_s, 100, at(2024, 6, 30, 10, 0)}, {u"الباب 02"_s, 40, at(2024, 7, 1)},
-                      {u"الباب 01-03"_s, 5, at(2024, 1, 2)}}
-        << Operations{{u"ف1-ب3"_s, 70, at(2024, 6, 30, 23, 59)}, {u"ف1-ب3"_s, 9, at(2024, 7, 1)}}
+        << Operations{op(u"الباب 02"_s, 100, at(2024, 6, 30, 10, 0)), op(u"الباب 02"_s, 40, at(2024, 7, 1)),
+                      op(u"الباب 01-03"_s, 5, at(2024, 1, 2))}
+        << Operations{op(u"ف1-ب3"_s, 70, at(2024, 6, 30, 23, 59)), op(u"ف1-ب3"_s, 9, at(2024, 7, 1))}
         << Expected{{u"TableCell3157"_s, u"100.00"_s}, {u"TableCell3156"_s, u"5.00"_s},
                     {u"TableCell3167"_s, u"105.00"_s}, {u"TableCell3158"_s, u"0.00"_s},
                     {u"TableCell84"_s, u"70.00"_s},    {u"TableCell143"_s, u"70.00"_s},
                     {u"TableCell75"_s, u"0.00"_s}};
     QTest::newRow("revenue labels")
         << false
-        << Operations{{u"الباب 07-2"_s, 30, at(2024, 3, 1)}, {u"الباب 512"_s, 1000, at(2024, 3, 1)},
-                      {u"تحويل"_s, 2000, at(2024, 3, 1)}, {u"خارج"_s, 3, at(2024, 3, 1)}}
+        << Operations{op(u"الباب 07-2"_s, 30, at(2024, 3, 1)), op(u"الباب 512"_s, 1000, at(2024, 3, 1)),
+                      op(u"تحويل"_s, 2000, at(2024, 3, 1)), op(u"خارج"_s, 3, at(2024, 3, 1))}
         << Operations{}
         << Expected{{u"TableCell3162"_s, u"30.00"_s}, {u"TableCell3167"_s, u"33.00"_s}};
     QTest::newRow("expenditure codes")
         << false << Operations{}
-        << Operations{{u"ف2-باب وحيد"_s, 100, at(2024, 2, 1)}, {u"ف3-باب وحيد"_s, 50, at(2024, 2, 1)},
-                      {u"ف3-ب2"_s, 20, at(2024, 2, 1)}, {u"ف1-ب16"_s, 8, at(2024, 2, 1)},
-                      {u"ف1-ب1"_s, 2, at(2024, 2, 1)}, {u"الباب 511"_s, 500, at(2024, 2, 1)}}
+        << Operations{op(u"ف2-باب وحيد"_s, 100, at(2024, 2, 1)), op(u"ف3-باب وحيد"_s, 50, at(2024, 2, 1)),
+                      op(u"ف3-ب2"_s, 20, at(2024, 2, 1)), op(u"ف1-ب16"_s, 8, at(2024, 2, 1)),
+                      op(u"ف1-ب1"_s, 2, at(2024, 2, 1)), op(u"الباب 511"_s, 500, at(2024, 2, 1))}
         << Expected{{u"TableCell151"_s, u"100.00"_s}, {u"TableCell155"_s, u"100.00"_s},
                     {u"TableCell164"_s, u"50.00"_s},  {u"TableCell168"_s, u"50.00"_s},
                     {u"TableCell180"_s, u"20.00"_s},  {u"TableCell184"_s, u"20.00"_s},
                     {u"TableCell192"_s, u"70.00"_s},  {u"TableCell2116"_s, u"8.00"_s},
                     {u"TableCell3175"_s, u"2.00"_s},  {u"TableCell143"_s, u"10.00"_s}};
     QTest::newRow("administrative chapter 16")
-        << true << Operations{} << Operations{{u"ف1-ب16"_s, 8, at(2024, 2, 1)}}
+        << true << Operations{} << Operations{op(u"ف1-ب16"_s, 8, at(2024, 2, 1))}
         << Expected{{u"TableCell1961"_s, u"8.00"_s}, {u"TableCell1962"_s, u"16.00"_s},
                     {u"TableCell143"_s, u"8.00"_s}};
 }
@@ -411,8 +434,8 @@ void TstAnnualPages::annex()
     // Chapitre numbered 1 to 21 with Total_G equal to the number; 21 is passed over.
     std::vector<AnnexChapter> chapters;
     for (int k = 1; k <= 21; ++k)
-        chapters.push_back({QString::number(k), double(k)});
-    const std::array<double, 12> rights{1, 2, 3, 4, 2705.5, 6, 7, 8, 9, 10, 11, 3200};
+        chapters.push_back({QString::number(k), text::Currency::fromUnits(k)});
+    const std::array<text::Currency, 12> rights = amounts<12>({1, 2, 3, 4, 2705.5, 6, 7, 8, 9, 10, 11, 3200});
 
     CellTexts cells = annexTitleCells(names, h);
     for (const CellTexts& part : {annexRightsCleared(names), annexCollected(names, h, receipts),
@@ -446,13 +469,13 @@ void TstAnnualPages::annexWithoutHandover()
     // The other account's handover changes nothing here: the inputs are this account's own.
     for (const AnnexNames* names : {&AnnexNames::management(), &AnnexNames::administrativeAccount()}) {
         const AnnexHandover none{false, QDate(2024, 6, 30), u"أحمد"_s};
-        const Operations ops{{u"الباب 02"_s, 100, at(2024, 1, 1)}, {u"ف1-ب1"_s, 100, at(2024, 1, 1)}};
+        const Operations ops{op(u"الباب 02"_s, 100, at(2024, 1, 1)), op(u"ف1-ب1"_s, 100, at(2024, 1, 1))};
         CellTexts cells = annexTitleCells(*names, none);
         QCOMPARE(cells.back().second, u" السيد / "_s);
         QVERIFY(cells.front().second.endsWith(u": "_s));
-        QVERIFY(annexRights(*names, none, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}).empty());
+        QVERIFY(annexRights(*names, none, amounts<12>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})).empty());
         for (const CellTexts& part : {annexRightsCleared(*names), annexCollected(*names, none, ops),
-                                      annexPaid(*names, none, ops), annexCredits(*names, none, {{u"1"_s, 5}})})
+                                      annexPaid(*names, none, ops), annexCredits(*names, none, {{u"1"_s, money(5)}})})
             cells.insert(cells.end(), part.begin(), part.end());
         QCOMPARE(cells.size(), 76u);
         for (std::size_t i = 2; i < cells.size(); ++i)
@@ -480,7 +503,7 @@ void TstAnnualPages::meals()
     QFETCH(QStringList, texts);
     std::vector<MealsRow> meals;
     for (const auto& [n, t] : rows)
-        meals.push_back(MealsRow{n, t});
+        meals.push_back(MealsRow{n, money(t)});
     const CellTexts cells = mealsBudgetCells(meals);
     QCOMPARE(cells.size(), 3u);
     QCOMPARE(cells[0].first, u"TableCell1766"_s);
@@ -488,6 +511,129 @@ void TstAnnualPages::meals()
     QCOMPARE(cells[2].first, u"TableCell1784"_s);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(cells[i].second, texts[i]);
+}
+
+namespace {
+
+// A printed amount read back: "-1,234.57" is -1234.57.
+text::Currency printedValue(const CellTexts& cells, const QString& name)
+{
+    return text::strToCurr(QString(cellText(cells, name)).remove(u','));
+}
+
+// Each total of `totals` prints the sum of its rows' printed amounts, column by column.
+void checkTotals(const CellTexts& cells, const QList<QPair<QStringList, QList<QStringList>>>& totals)
+{
+    for (const auto& [total, rows] : totals)
+        for (qsizetype col = 0; col < total.size(); ++col) {
+            text::Currency sum;
+            QStringList parts;
+            for (const QStringList& row : rows) {
+                sum += printedValue(cells, row[col]);
+                parts << cellText(cells, row[col]);
+            }
+            QVERIFY2(printedValue(cells, total[col]) == sum,
+                     qPrintable(total[col] + u" prints "_s + cellText(cells, total[col]) + u", its rows "_s +
+                                parts.join(u" + "_s)));
+        }
+}
+
+QStringList amountsOf(const RevenueRowCells& row)
+{
+    return {row[0], row[1], row[2], row[3], row[4]}; // the rate is no amount
+}
+
+} // namespace
+
+void TstAnnualPages::printedTotalsAddUpTheirRows_data()
+{
+    QTest::addColumn<QList<double>>("amounts"); // dealt out in turn to every amount read
+    QTest::addColumn<QString>("earlierYears");  // the window's total remaining to collect
+    QTest::newRow("half centimes") << QList<double>{0.005, 1.005, 2.675, 0.125, 100.015} << u"0"_s;
+    QTest::newRow("fourth decimals") << QList<double>{0.0049, 0.0051, 1234.5678, 0.0001, 9.9999} << u"0"_s;
+    QTest::newRow("both, with earlier years")
+        << QList<double>{0.005, 0.0049, 1.005, 1234.5678, 0.0051, 2.675, 0.0001} << u"10.005"_s;
+}
+
+// Amounts stored with half centimes or fourth decimals: every total of the revenue pages, the
+// expenditure page and the handover annex prints the sum of the amounts its rows print.
+void TstAnnualPages::printedTotalsAddUpTheirRows()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(QString, earlierYears);
+    qsizetype next = 0;
+    const auto deal = [&] { return amounts[next++ % amounts.size()]; };
+
+    RevenueRows revenues;
+    for (int n = 1; n <= 16; ++n)
+        revenues.push_back(rev(n, deal(), deal(), deal()));
+    const RevenueNames& rn = RevenueNames::management();
+    const RevenuePages pages = revenuePages(rn, revenues, {earlierYears, u"0"_s, u"0"_s});
+    QList<QStringList> articles, chapters;
+    for (const RevenueRowCells& row : rn.articles)
+        articles << amountsOf(row);
+    for (const RevenueRowCells& row : rn.chapters)
+        chapters << amountsOf(row);
+    checkTotals(pages.cells, {{amountsOf(rn.articleTitleTotal), articles}, {amountsOf(rn.chapterTitleTotal), chapters}});
+    // Each chapter of the chapter page prints the sum of its articles' printed amounts.
+    checkTotals(pages.cells, {{amountsOf(rn.chapters[0]), articles.mid(0, 4)},
+                              {amountsOf(rn.chapters[6]), articles.mid(9, 3)}});
+
+    for (const bool administrative : {false, true}) {
+        ExpenseRows articlesOf;
+        for (int k = 1; k <= 16; ++k)
+            for (int i = 0; i < 2; ++i)
+                articlesOf.push_back(art(u"1"_s, QString::number(k), {}, deal(), deal(), deal(), deal(), deal(), deal()));
+        articlesOf.push_back(art(u"2"_s, u"1"_s, {}, deal(), deal(), deal(), deal(), deal(), deal()));
+        articlesOf.push_back(art(u"3"_s, u"باب وحيد"_s, u"ف3-باب وحيد"_s, deal(), deal(), deal(), deal()));
+        articlesOf.push_back(art(u"3"_s, u"1"_s, u"ف3-ب1"_s, deal(), deal(), deal(), deal()));
+        articlesOf.push_back(art(u"3"_s, u"2"_s, u"ف3-ب2"_s, deal(), deal(), deal(), deal()));
+        const ExpenditureNames& en =
+            administrative ? ExpenditureNames::administrativeAccount() : ExpenditureNames::management();
+        const CellTexts cells = expenditurePage(en, articlesOf);
+        const auto amountColumns = [&en](int row) {
+            QStringList out;
+            for (std::size_t col = 0; col < en.rows[row].size(); ++col)
+                if (!(en.administrative && col == 6)) // the rate
+                    out << en.rows[row][col];
+            return out;
+        };
+        QList<QStringList> sectionOne;
+        for (int row = SectionOneChapter01; row < SectionOneTotal; ++row)
+            sectionOne << amountColumns(row);
+        checkTotals(cells, {{amountColumns(SectionOneTotal), sectionOne},
+                            {amountColumns(GroupFourTotal), {amountColumns(GroupFourChapter01), amountColumns(GroupFourChapter02)}},
+                            {amountColumns(SectionThreeTotal), {amountColumns(GroupTwoTotal), amountColumns(GroupFourTotal)}},
+                            {amountColumns(TitleTwoTotal),
+                             {amountColumns(SectionOneTotal), amountColumns(SectionTwoTotal), amountColumns(SectionThreeTotal)}}});
+    }
+
+    // The handover annex: each receipt and payment, then the chapters' credits.
+    const AnnexNames& an = AnnexNames::management();
+    const AnnexHandover h{true, QDate(2024, 6, 30), u"أحمد"_s};
+    Operations receipts, payments;
+    for (const QString& label : {u"الباب 01-01"_s, u"الباب 01-02"_s, u"الباب 02"_s, u"الباب 07-1"_s, u"الباب 07-3"_s,
+                                 u"الباب 11"_s})
+        for (int i = 0; i < 3; ++i)
+            receipts.push_back(op(label, deal(), at(2024, 3, 1 + i)));
+    for (int k = 1; k <= 16; ++k)
+        payments.push_back(op(u"ف1-ب"_s + QString::number(k), deal(), at(2024, 4, 1)));
+    std::vector<AnnexChapter> credits;
+    for (int k = 1; k <= 20; ++k)
+        credits.push_back({QString::number(k), money(deal())});
+    const CellTexts collected = annexCollected(an, h, receipts);
+    QList<QStringList> collectedRows;
+    for (int ch = 0; ch < 11; ++ch)
+        collectedRows << QStringList{an.collected[ch]};
+    checkTotals(collected, {{QStringList{an.collected[11]}, collectedRows}});
+    const auto sectionOne = [](const std::array<QString, 25>& names) {
+        QList<QStringList> rows;
+        for (int row = SectionOneChapter01; row < SectionOneTotal; ++row)
+            rows << QStringList{names[row]};
+        return QList<QPair<QStringList, QList<QStringList>>>{{QStringList{names[SectionOneTotal]}, rows}};
+    };
+    checkTotals(annexPaid(an, h, payments), sectionOne(an.paid));
+    checkTotals(annexCredits(an, h, credits), sectionOne(an.credits));
 }
 
 QTEST_GUILESS_MAIN(TstAnnualPages)

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void passwordFirstStep();
     void wipeButtons_data();
     void wipeButtons();
+    void wipeOfOneSideTakesItsTransfers_data();
+    void wipeOfOneSideTakesItsTransfers();
     void restoreFromArchive();
     void restoreRefused();
 };
@@ -313,6 +315,64 @@ void TstWindows::wipeButtons()
     QCOMPARE(w.boxes.texts(), (QStringList{question, question}));
     QCOMPARE(fixture::count(c, table), 0);
     QCOMPARE(w.sounds.played, QStringList{media::deleteSoundFile()});
+}
+
+void TstWindows::wipeOfOneSideTakesItsTransfers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("wiped");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("otherName"); // as the question names it
+    QTest::newRow("revenues") << u"BitBtn6"_s << u"حذاري ! سيتم حذف جميع الإيرادات"_s << u"Recette"_s << u"Dépense"_s
+                              << u"النفقات"_s;
+    QTest::newRow("expenses") << u"BitBtn7"_s << u"حذاري ! سيتم حذف جميع النفقات"_s << u"Dépense"_s << u"Recette"_s
+                              << u"الإيرادات"_s;
+}
+
+// Wiping one side of the operations takes the other row of every cash/treasury transfer along,
+// tied by its number or written before the tie, and its question says so: no half transfer
+// stays. The other side's own operations stay.
+void TstWindows::wipeOfOneSideTakesItsTransfers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(QString, wiped);
+    QFETCH(QString, other);
+    QFETCH(QString, otherName);
+    fixture::Windows w;
+    db::Connection& c = w.program.main();
+    const QString transfer = u"تحويل"_s;
+    for (const QString& table : {u"Recette"_s, u"Dépense"_s}) {
+        fixture::insert(c, table, {{u"Montant"_s, 40.0}, {u"Chapit"_s, u"الباب 02"_s}});
+        fixture::insert(c, table, {{u"Montant"_s, 75.0}, {u"Chapit"_s, transfer}, {u"N°_Trf"_s, 1}});
+        fixture::insert(c, table, {{u"Montant"_s, 20.0}, {u"Chapit"_s, transfer}}); // before the tie
+    }
+    hideEveryRow(w.program.data());
+    showDataWipe();
+    auto* b = Form24->findChild<QPushButton*>(button);
+    const QString asked = question + u"\n"_s + given(u"wipeTakesTransferRows"_s, otherName, u"2"_s);
+
+    w.boxes.no();
+    b->click();
+    QCOMPARE(w.boxes.texts(), QStringList{asked});
+    QCOMPARE(fixture::count(c, wiped), 3);
+    QCOMPARE(fixture::count(c, other), 3);
+
+    w.boxes.yes();
+    b->click();
+    QCOMPARE(w.boxes.texts().last(), asked);
+    QCOMPARE(fixture::count(c, wiped), 0);
+    QCOMPARE(fixture::count(c, other), 1);
+    QCOMPARE(db::countRows(c, other, {{u"Chapit"_s, transfer}}), 0);
+    // The other side's table object reads the file again.
+    db::TableObject* shown = other == u"Recette"_s ? w.program.data().Recette : w.program.data().Depense;
+    shown->setOnFilterRecord({});
+    QCOMPARE(shown->RecordCount(), 1);
+
+    // Without transfers on file the question is the wipe's own.
+    b->click();
+    QCOMPARE(w.boxes.texts().last(), question);
 }
 
 void TstWindows::restoreFromArchive()

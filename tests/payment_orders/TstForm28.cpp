@@ -492,6 +492,7 @@ void TstForm28::sendFillsTheExpenseEntry()
 {
     b->order(
         {15, kCh7, u"1"_s, u"A"_s, 1000.1, 100.05, u"C-55"_s, {2025, 2, 3}, accounting::names::treasury()});
+    b->desk.books.opening(900.05, 0); // the treasury pays it
     Form18->setDates(QDate(2025, 3, 31));
     Form18->runActivation();
     // The picture button opens the orders with the send shown, and hides it again on return.

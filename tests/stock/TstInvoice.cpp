@@ -18,31 +18,32 @@ using namespace Qt::StringLiterals;
 
 void TstInvoice::totals_data()
 {
-    QTest::addColumn<double>("lines");
+    QTest::addColumn<QString>("lines");
     QTest::addColumn<double>("tva");
     QTest::addColumn<QString>("withoutTax");
     QTest::addColumn<QString>("tax");
     QTest::addColumn<QString>("withTax");
-    QTest::newRow("no tax") << 400.0 << 0.0 << u"400.00"_s << u"0.00"_s << u"400.00"_s;
-    QTest::newRow("19 percent") << 1000.0 << 19.0 << u"1,000.00"_s << u"190.00"_s << u"1,190.00"_s;
-    QTest::newRow("tax to the half centime") << 12.5 << 9.0 << u"12.50"_s << u"1.13"_s << u"13.63"_s;
+    QTest::newRow("no tax") << u"400"_s << 0.0 << u"400.00"_s << u"0.00"_s << u"400.00"_s;
+    QTest::newRow("19 percent") << u"1000"_s << 19.0 << u"1,000.00"_s << u"190.00"_s << u"1,190.00"_s;
+    QTest::newRow("tax to the half centime") << u"12.5"_s << 9.0 << u"12.50"_s << u"1.13"_s << u"13.63"_s;
     // 0.0049 of tax is printed 0.00: the total with tax does not gain a centime over its parts.
-    QTest::newRow("tax below a half centime") << 0.07 << 7.0 << u"0.07"_s << u"0.00"_s << u"0.07"_s;
+    QTest::newRow("tax below a half centime") << u"0.07"_s << 7.0 << u"0.07"_s << u"0.00"_s << u"0.07"_s;
 }
 
 void TstInvoice::totals()
 {
-    QFETCH(double, lines);
+    QFETCH(QString, lines);
     QFETCH(double, tva);
     QFETCH(QString, withoutTax);
     QFETCH(QString, tax);
     QFETCH(QString, withTax);
-    const stock::invoice::Totals t = stock::invoice::totals(lines, tva);
-    QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withoutTax), withoutTax);
-    QCOMPARE(text::formatNumber(u"%2.2n"_s, t.tax), tax);
-    QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withTax), withTax);
+    const stock::invoice::Totals t = stock::invoice::totals(text::strToCurr(lines), tva);
+    const auto printed = [](text::Currency c) { return text::formatCurrency(u"#,##0.00"_s, c); };
+    QCOMPARE(printed(t.withoutTax), withoutTax);
+    QCOMPARE(printed(t.tax), tax);
+    QCOMPARE(printed(t.withTax), withTax);
     // The total with tax is the sum of the two figures printed above it.
-    QCOMPARE(text::formatNumber(u"%2.2n"_s, t.withoutTax + t.tax), withTax);
+    QCOMPARE(t.withoutTax + t.tax, t.withTax);
     QCOMPARE(stock::invoice::amountLine(t.withTax),
              u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(t.withTax));
 }
@@ -65,15 +66,15 @@ void TstInvoice::texts()
     db::TableObject& lines = *store.dm().Bon_ligne;
     lines.First();
     const qint64 current = lines.currentKey();
-    QCOMPARE(linesTotal(lines), 400.0);
+    QCOMPARE(linesTotal(lines), text::Currency::fromUnits(400));
     QCOMPARE(lines.currentKey(), current);
     // Each line counts as it is printed, brought to cents: 3 × 0.335 prints 1.01 (not 1.00 + 0.005).
     store.addEntryLine(u"مسطرة"_s, 3, 0.335);
-    QCOMPARE(lineAmount(3, 0.335), 1.01);
-    QCOMPARE(linesTotal(lines), 401.01);
+    QCOMPARE(lineAmount(3, text::strToCurr(u"0.335"_s)), text::strToCurr(u"1.01"_s));
+    QCOMPARE(linesTotal(lines), text::strToCurr(u"401.01"_s));
     // Another voucher's lines are not counted.
     store.addEntryVoucher(2);
-    QCOMPARE(linesTotal(lines), 0.0);
+    QCOMPARE(linesTotal(lines), text::Currency());
 }
 
 void TstInvoice::headerLayout()

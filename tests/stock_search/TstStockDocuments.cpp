@@ -458,7 +458,7 @@ qint64 delivered(sx::Search& s, const QList<int>& vouchers = {})
     qint64 sum = 0;
     for (const stock::StoredLine& l : stock::readEntryLines(s.program().conn()))
         if (vouchers.isEmpty() || vouchers.contains(int(l.voucher)))
-            sum += qRound64(stock::invoice::lineAmount(l.quantity, l.price.toDouble()) * 100);
+            sum += stock::invoice::lineAmount(l.quantity, l.price).raw() / 100;
     return sum;
 }
 
@@ -510,7 +510,7 @@ void TstStockDocuments::documentsAddUpToTheirLines()
         QCOMPARE(sumOf(printed().texts(u"P3C5"_s)), cents(textOf(u"P3V1"_s)));
         QCOMPARE(cents(textOf(u"P3V1"_s)), delivered(s, vouchers));
         QCOMPARE(cents(textOf(u"P3V1"_s)) + cents(textOf(u"P3V2"_s)), cents(textOf(u"P3V3"_s)));
-        QCOMPARE(textOf(u"Memo44"_s), stock::invoice::amountLine(double(cents(textOf(u"P3V3"_s))) / 100));
+        QCOMPARE(textOf(u"Memo44"_s), stock::invoice::amountLine(text::Currency::fromRaw(cents(textOf(u"P3V3"_s)) * 100)));
     }
     QCOMPARE(textOf(u"P3V1"_s), u"11,457.50"_s); // Nour: 19.25 × 250, 8 × 600, 3 × 615
 
@@ -537,7 +537,7 @@ void TstStockDocuments::documentsAddUpToTheirLines()
     QCOMPARE(sumOf(printed().texts(u"P7C5"_s)), cents(textOf(u"P7V1"_s)));
     QCOMPARE(cents(textOf(u"P7V1"_s)), delivered(s, {2, 4, 6}));
     QCOMPARE(cents(textOf(u"P7V1"_s)) + cents(textOf(u"P7V2"_s)), cents(textOf(u"P7V3"_s)));
-    QCOMPARE(textOf(u"Memo136"_s), stock::invoice::amountLine(double(cents(textOf(u"P7V3"_s))) / 100));
+    QCOMPARE(textOf(u"Memo136"_s), stock::invoice::amountLine(text::Currency::fromRaw(cents(textOf(u"P7V3"_s)) * 100)));
 
     // The stock lists: each total is the sum of its rows.
     sx::toggle(w.RadioButton1);

@@ -13,6 +13,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/report/Capture.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QComboBox>
@@ -25,6 +26,7 @@
 
 using namespace Qt::StringLiterals;
 using report::Capture;
+using InvoiceLines = QList<QPair<double, double>>; // quantity, unit price
 
 namespace {
 
@@ -302,6 +304,43 @@ void TstVoucherDocuments::invoiceAddsUpItsRows()
     QCOMPARE(textOf(u"Memo171"_s), u"10.39"_s); // 19 % of 54.67 = 10.3873
     QCOMPARE(textOf(u"Memo173"_s), u"65.06"_s);
     QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(54.67));
+}
+
+void TstVoucherDocuments::invoiceTotalsAddUpTheirRows_data()
+{
+    QTest::addColumn<InvoiceLines>("lines");
+    QTest::addColumn<QString>("supplier");
+    const InvoiceLines halves{{3, 0.335}, {1, 2.675}, {5, 0.125}, {1, 1.005}, {2, 0.0025}};
+    const InvoiceLines fourths{{1.333, 40.2525}, {2, 0.0049}, {0.5, 1234.5678}, {7, 0.0051}};
+    QTest::newRow("half centimes, taxed") << halves << u"شركة الهضاب"_s;
+    QTest::newRow("half centimes, untaxed") << halves << u"مؤسسة النور"_s;
+    QTest::newRow("fourth decimals, taxed") << fourths << u"شركة الهضاب"_s;
+    QTest::newRow("fourth decimals, untaxed") << fourths << u"مؤسسة النور"_s;
+}
+
+// Unit prices with half centimes and fourth decimals: the total without tax is the sum of the
+// printed rows, the total with tax the sum of the two figures above it, and the words spell the
+// printed total.
+void TstVoucherDocuments::invoiceTotalsAddUpTheirRows()
+{
+    QFETCH(InvoiceLines, lines);
+    QFETCH(QString, supplier);
+    fx::Program& p = start();
+    p.addEntryVoucher(1, QDate(2025, 10, 1), supplier);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        p.addEntryLine(1, u"مادة %1"_s.arg(i + 1), fx::food(), lines[i].first, lines[i].second, int(i + 1));
+    p.reopenAll();
+    printInvoice();
+    const auto value = [](const QString& printedText) { return text::strToCurr(QString(printedText).remove(u',')); };
+    const QStringList rows = printed().texts(u"frxDBDataset19Prix_U1"_s);
+    QCOMPARE(rows.size(), lines.size());
+    text::Currency sum;
+    for (const QString& row : rows)
+        sum += value(row);
+    const text::Currency total = value(textOf(u"Memo149"_s));
+    QCOMPARE(total, sum);
+    QCOMPARE(value(textOf(u"Memo149"_s)) + value(textOf(u"Memo171"_s)), value(textOf(u"Memo173"_s)));
+    QCOMPARE(textOf(u"Memo18"_s), u"أوقفت هذه الفاتورة عند مبلغ : "_s + text::AmountInArabicWords(total));
 }
 
 void TstVoucherDocuments::voucherWithoutLinesIsNotInvoiced()

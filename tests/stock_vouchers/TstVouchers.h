@@ -90,6 +90,8 @@ private Q_SLOTS:
     void exitVoucherWithoutLines();
     void windowsFitTheScreen();
     void invoiceAddsUpItsRows();
+    void invoiceTotalsAddUpTheirRows_data();
+    void invoiceTotalsAddUpTheirRows();
     void voucherWithoutLinesIsNotInvoiced();
 };
 

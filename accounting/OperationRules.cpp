@@ -1,0 +1,103 @@
+#include "accounting/OperationRules.h"
+
+#include "accounting/Corrections.h"
+#include "accounting/OperationNames.h"
+
+#include "platform/db/Readers.h"
+#include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace accounting {
+
+QString amountNotPositiveRefusal()
+{
+    return u"يجب أن يكون مبلغ العملية أكبر من الصفر"_s;
+}
+
+QString operationRefusal(text::Currency amount, const QString& chapter, bool transferRow)
+{
+    if (amount <= text::Currency())
+        return amountNotPositiveRefusal();
+    if (!transferRow && chapter == names::transfer())
+        return transferMadeHereRefusal();
+    return QString();
+}
+
+QString overdraftRefusal(const Overdraft& o)
+{
+    return u"لا تسجل هذه العملية : يصبح رصيد %1 أقل من الصفر يوم %2 : %3"_s.arg(
+        o.account == Account::Cash ? u"الصندوق"_s : u"حساب الخزينة"_s, text::dateToStr(o.day),
+        text::formatCurrency(u"#,##0.00"_s, o.balance));
+}
+
+namespace {
+
+void readLedgers(db::Connection& connection, BalanceGuard::Ledger& cash, BalanceGuard::Ledger& treasury)
+{
+    cash = {};
+    treasury = {};
+    {
+        db::TableReader opening(connection, u"Solde_31_12"_s);
+        if (opening.next()) {
+            cash.opening = db::toCurrency(opening.value(u"ESP_31_12"_s));
+            treasury.opening = db::toCurrency(opening.value(u"CCT_31_12"_s));
+        }
+    }
+    for (const bool revenue : {true, false}) {
+        db::TableReader rows(connection, revenue ? u"Recette"_s : u"Dépense"_s);
+        const QString dateColumn = revenue ? u"Date_Quit"_s : u"Date_Cheq"_s;
+        while (rows.next()) {
+            const QString type = db::toText(rows.value(u"Type_Op"_s));
+            BalanceGuard::Ledger* ledger = type == names::cash() ? &cash : type == names::treasury() ? &treasury : nullptr;
+            const QDate day = db::toDateTime(rows.value(dateColumn)).date();
+            // An operation without a day counts on no day, as the situation at a date leaves it out.
+            if (!ledger || !day.isValid())
+                continue;
+            const text::Currency amount = db::toCurrency(rows.value(u"Montant"_s));
+            ledger->moves[day] += revenue ? amount : -amount;
+        }
+    }
+}
+
+std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Ledger& before,
+                                        const BalanceGuard::Ledger& after)
+{
+    std::set<QDate> days;
+    for (const auto* ledger : {&before, &after})
+        for (const auto& [day, move] : ledger->moves)
+            days.insert(day);
+    text::Currency was = before.opening, is = after.opening;
+    for (const QDate& day : days) {
+        if (const auto found = before.moves.find(day); found != before.moves.end())
+            was += found->second;
+        if (const auto found = after.moves.find(day); found != after.moves.end())
+            is += found->second;
+        if (is < text::Currency() && is < was)
+            return Overdraft{account, day, is};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+BalanceGuard::BalanceGuard(db::Connection& connection_) : connection(connection_)
+{
+    readLedgers(connection, cash, treasury);
+}
+
+std::optional<Overdraft> BalanceGuard::overdraft() const
+{
+    Ledger cashNow, treasuryNow;
+    readLedgers(connection, cashNow, treasuryNow);
+    const std::optional<Overdraft> c = firstOverdraft(Account::Cash, cash, cashNow);
+    const std::optional<Overdraft> t = firstOverdraft(Account::Treasury, treasury, treasuryNow);
+    if (c && t)
+        return t->day < c->day ? t : c;
+    return c ? c : t;
+}
+
+} // namespace accounting
