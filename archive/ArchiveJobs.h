@@ -1,6 +1,7 @@
 #pragma once
 // Arshivo's jobs on the database files: checking an archive name, copying the working
 // database into the archive folder and bringing an archive copy back. Plain code, no windows.
+#include <QDateTime>
 #include <QString>
 
 namespace arshivo {
@@ -30,11 +31,17 @@ struct DatabaseKeys
     QString former;
 };
 
+// The name of a further copy of the working database that a restore keeps, once the safety
+// copy exists: "Ledgora_Actuelle_" + date and time ("2026-12-15_14-30-05") + ".mdb", the
+// `second` copy of that second (2, 3...) "_2", "_3"... before ".mdb".
+QString keptCopyName(const QDateTime& when, int second = 1);
+
 enum class NameStatus {
     Accepted,
-    Empty,   // nothing but blanks
-    Refused, // not one plain file name: separators, "..", control characters
-    Reserved // would overwrite the safety copy
+    Empty,       // nothing but blanks
+    Refused,     // not one plain file name: separators, "..", control characters
+    JournalName, // ends like a file the database engine keeps beside a database
+    Reserved     // the name of the safety copy, or of the copies a restore keeps
 };
 
 struct ArchiveName
@@ -49,19 +56,20 @@ ArchiveName checkArchiveName(const QString& typed);
 // True when a rollback journal or write-ahead log sits beside the database file.
 bool hasJournal(const QString& databasePath);
 
-// Copies the working database to Archive/<fileName>, creating the folder when missing and
-// replacing an archive of the same name. The database is opened with its key first, so that
-// what a crash left (a journal to roll back, a stale one) is settled by the database engine,
-// then copied as of its last commit into a temporary file (owner-only) renamed into place.
-// Throws text::Error on any failure; the working database and an older archive stay as they
-// were.
+// Copies the working database to Archive/<fileName>, creating the folder (owner-only) when
+// missing and replacing an archive of the same name. The database is opened with its key
+// first, so that what a crash left (a journal to roll back, a stale one) is settled by the
+// database engine, then copied as of its last commit into a temporary file (owner-only)
+// renamed into place. Throws text::Error on any failure; the working database and an older
+// archive stay as they were.
 void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys);
 
 enum class RestoreResult {
     Restored,
     Missing,      // the chosen file does not exist
-    Failed,       // refused or not copied; the working database is as it was
-    NoSafetyCopy, // the safety copy could not be made: refused, the working database untouched
+    Refused,      // the chosen file is no whole database of this program (`why` names the cause)
+    NotDone,      // the folder, the disk or the working file stopped it (`why` says what)
+    NoSafetyCopy, // the database it would replace could not be kept (`why`): nothing changed
     FolderInUse   // Qasrel holds the program folder: refused, nothing touched
 };
 
@@ -70,16 +78,20 @@ enum class RestoreResult {
 inline constexpr int kWaitForQasrelMs = 3000;
 
 // Puts the chosen archive copy in place of the working database, holding the program folder
-// (sys::FolderLock) from start to end: refused while Qasrel holds it. The archive is first copied
-// into a temporary file, and accepted only when that copy opens with the former or the current
-// key, passes the integrity check and holds every table of this program; a copy on the former
-// key is moved to the current key and counts only once it opens whole with that key. Refuses
-// the working file itself. Makes the safety copy Archive/Ledgora_Actuelle.mdb first (settled
-// and copied as an archive is) when it does not exist yet, and refuses the restore when that
-// copy cannot be made (`why` then tells the cause: a full disk, a read-only folder). The
-// working file is replaced in one step, synced. Every file made is readable by its owner only;
-// no journal is deleted.
+// (sys::FolderLock) from start to end: refused while Qasrel holds it, or when the folder's lock
+// cannot be held. Only a regular file is read, and only its bytes, into a temporary file of the
+// working database's folder (nothing is ever made beside the archive); that copy counts only
+// when it opens with the current or the former key, passes the integrity check and has the
+// shape of this program's database (shapeProblem); it is put in rollback-journal mode, and a
+// copy on the former key is moved to the current key and counts only once it opens whole with
+// that key. Refuses the working file itself, and an archive beside which a journal still holds
+// changes. Then keeps the database it replaces in Archive/ (owner-only), settled and copied as
+// an archive is: as Ledgora_Actuelle.mdb when that does not exist yet, else under
+// keptCopyName(); `keptCopy` gets the name. No copy, no restore. The working file is replaced
+// in one step, synced; when Ledgora.mdb is a symbolic link, the file it leads to is replaced,
+// in its own folder, and the link stays. Every file made is readable by its owner only; no
+// journal is deleted. A full disk or a read-only folder is told in the program's words (`why`).
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
-                              QString* why = nullptr);
+                              QString* why = nullptr, QString* keptCopy = nullptr);
 
 } // namespace arshivo

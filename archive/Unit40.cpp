@@ -114,8 +114,13 @@ void TForm1::Button1Click()
     case NameStatus::Refused:
         ui::showMessage(u"اسم الملف غير مقبول: أدخل اسما فقط، دون مسار أو مجلد."_s);
         return;
+    case NameStatus::JournalName:
+        ui::showMessage(u"اسم الملف غير مقبول: لا ينتهي اسم الأرشيف بـ -journal ولا بـ -wal ولا بـ -shm، "
+                        u"فهذه نهايات أسماء يحجزها محرك قاعدة البيانات لملفاته."_s);
+        return;
     case NameStatus::Reserved:
-        ui::showMessage(u"الاسم Ledgora_Actuelle.mdb محجوز للنسخة الاحتياطية، اختر اسما آخر."_s);
+        ui::showMessage(u"الأسماء التي تبدأ بـ Ledgora_Actuelle محجوزة لنسخ قاعدة البيانات التي يحفظها الاسترجاع، "
+                        u"اختر اسما آخر."_s);
         return;
     case NameStatus::Accepted:
         break;
@@ -152,22 +157,24 @@ void TForm1::Button2Click()
         ui::openFileDialog(QString(), archiveFolderPath(programDir), u"ملفات MDB (*.mdb)"_s);
     if (chosen.isEmpty())
         return;
-    QString why;
-    switch (restoreDatabase(programDir, chosen, readDatabaseKeys(programDir), &why)) {
+    QString why, kept;
+    switch (restoreDatabase(programDir, chosen, readDatabaseKeys(programDir), &why, &kept)) {
     case RestoreResult::Missing:
         ui::showMessage(u"الملف المؤرشف غير موجود."_s);
         return;
-    case RestoreResult::Failed:
-        ui::showMessage(u"فشل في استرجاع الملف من الأرشيف."_s);
+    case RestoreResult::Refused:
+        ui::showMessage(u"فشل في استرجاع الملف من الأرشيف."_s + u'\n' + why);
+        return;
+    case RestoreResult::NotDone:
+        ui::showMessage(u"لم يتم الاسترجاع، وقاعدة البيانات الحالية لم تتغير.\n"_s + why);
         return;
     case RestoreResult::FolderInUse:
         ui::showMessage(u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
                         u"قاعدة البيانات الحالية لم تتغير."_s);
         return;
     case RestoreResult::NoSafetyCopy:
-        ui::showMessage(u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم Ledgora_Actuelle.mdb "
-                        u"في مجلد Archive، وقاعدة البيانات الحالية لم تتغير.\n"_s
-                        + why);
+        ui::showMessage(u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم %1 "
+                        u"في مجلد Archive، وقاعدة البيانات الحالية لم تتغير.\n%2"_s.arg(kept, why));
         return;
     case RestoreResult::Restored:
         break;

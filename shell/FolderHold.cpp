@@ -63,13 +63,18 @@ QString FolderHold::serverName(const QString& folder)
 
 std::unique_ptr<FolderHold> FolderHold::take(const QString& folder)
 {
-    QString holder;
-    auto lock = sys::FolderLock::take(folder, kQasrel, 0, &holder);
+    QString holder, refusal;
+    auto lock = sys::FolderLock::take(folder, kQasrel, 0, &holder, &refusal);
     // Another program ending (Arshivo after a restore) lets the folder go in a moment.
-    if (!lock && holder != kQasrel)
-        lock = sys::FolderLock::take(folder, kQasrel, kWaitForEndingProgramMs, &holder);
+    if (!lock && refusal.isEmpty() && holder != kQasrel)
+        lock = sys::FolderLock::take(folder, kQasrel, kWaitForEndingProgramMs, &holder, &refusal);
     if (lock)
         return std::unique_ptr<FolderHold>(new FolderHold(std::move(lock), folder));
+    // A lock that cannot be held: nothing of the folder is written, the start stops.
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return nullptr;
+    }
 
     if (holder == kQasrel || holder.isEmpty()) {
         askForTheFront(folder);

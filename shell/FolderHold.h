@@ -24,7 +24,8 @@ public:
 
     // Takes the program folder for this run. When another program holds it, says so (the
     // program already open there, whose window is brought to the front; or Arshivo restoring
-    // the database, waited for a moment first) and returns null: the start stops.
+    // the database, waited for a moment first) and returns null: the start stops. So it does
+    // when the folder's lock cannot be held, saying why.
     static std::unique_ptr<FolderHold> take(const QString& folder);
 
     // The local server's name for a folder: the same for every path that leads to it.

@@ -139,9 +139,11 @@ void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QStr
                                           const QString& former, const QString& current)
 {
     connection.close();
-    const QString copy = sys::partFileFor(path);
+    // Through a link, the file it leads to is replaced, in its own folder; the link stays.
+    const QString file = sys::replaceableFile(path);
+    const QString copy = sys::partFileFor(file);
     try {
-        connection.open(path, former);
+        connection.open(file, former);
         connection.backupTo(copy, former);
         connection.close();
         connection.open(copy, former);
@@ -161,7 +163,7 @@ void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QStr
         QFile::remove(copy);
         throw;
     }
-    sys::replaceFile(copy, path);
+    sys::replaceFile(copy, file);
 }
 
 bool TDataModule1::TableExists(db::Connection& connection, const QString& tableName)

@@ -22,6 +22,24 @@ bool madeAtStart(const QString& table)
            || table == QStringLiteral("Transfert");
 }
 
+bool addedAtStart(const QString& table, const QString& column)
+{
+    const auto is = [&column](const QString& name) { return column.compare(name, Qt::CaseInsensitive) == 0; };
+    const QString transferTie = QString::fromUtf8("N°_Trf");
+    if (table == QStringLiteral("Etablissement"))
+        return is(QStringLiteral("Code_Ord")) || is(QStringLiteral("Region"));
+    if (table == QString::fromUtf8("Dépense"))
+        return is(QString::fromUtf8("N°_Mond")) || is(transferTie);
+    if (table == QStringLiteral("Recette"))
+        return is(transferTie);
+    if (table == QStringLiteral("Efective")) {
+        // The day's counts by meal and class: every integer column of the table.
+        const db::FieldDef* f = findTable(table)->field(column);
+        return f && f->type == db::FieldType::Int32 && !f->calculated;
+    }
+    return false;
+}
+
 const db::TableDef* findTable(const QString& name)
 {
     for (const db::TableDef& t : mainTables())

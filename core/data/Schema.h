@@ -12,6 +12,9 @@ namespace coredata::schema {
 const std::vector<db::TableDef>& mainTables();
 // Tables that the data module makes at start when a file lacks them (files of earlier versions).
 bool madeAtStart(const QString& table);
+// Columns that the data module adds at start to a table of a file that lacks them (the schema
+// upgrade of files of earlier versions).
+bool addedAtStart(const QString& table, const QString& column);
 // `Fonction` of the update database.
 const db::TableDef& updateFonction();
 

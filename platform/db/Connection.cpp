@@ -10,10 +10,12 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +31,25 @@ QString engineMessage(sqlite3* h)
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"base de données fermée"_s;
 }
 
+// A table object that could not be read again after its transaction was taken back.
+QString reloadFailedMessage(const QString& object, const QString& cause)
+{
+    return QStringLiteral("ألغيت العملية ولم يحفظ منها شيء، لكن تعذرت إعادة قراءة الجدول %1 بعد الإلغاء: "
+                          "قد تعرض النافذة ما لم يحفظ. أغلق النافذة ثم افتحها من جديد.\n%2")
+        .arg(object, cause);
+}
+
 } // namespace
+
+QString unfinishedJournal(const QString& databasePath)
+{
+    for (const QString& suffix : {u"-journal"_s, u"-wal"_s}) {
+        const QFileInfo journal(databasePath + suffix);
+        if (journal.exists() && (journal.size() > 0 || !journal.isFile()))
+            return journal.filePath();
+    }
+    return {};
+}
 
 Connection::Connection(QObject* parent) : QObject(parent) {}
 
@@ -43,9 +63,15 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
     close();
     if (mode != Mode::Create && !QFile::exists(path))
         throw engineError(nullptr, SQLITE_CANTOPEN, u"Fichier introuvable : "_s + path);
-    // A URI lets archives open read-only; the path is percent-encoded, never spliced raw.
+    // A fifo would hold the engine's first read for ever; a folder or a device is no database.
+    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Error(text::failureMessage(text::FailureCause::NotAFile, path));
+    if (mode == Mode::ReadOnly)
+        if (const QString journal = unfinishedJournal(path); !journal.isEmpty())
+            throw Error(unfinishedCopyMessage(path, journal));
+    // A URI lets archives open as they stand; the path is percent-encoded, never spliced raw.
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded()
-                           + (mode == Mode::ReadOnly ? QByteArrayLiteral("?mode=ro") : QByteArray());
+                           + (mode == Mode::ReadOnly ? QByteArrayLiteral("?mode=ro&immutable=1") : QByteArray());
     int flags = SQLITE_OPEN_URI;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
                                     : SQLITE_OPEN_READWRITE
@@ -98,6 +124,8 @@ void Connection::rekey(const QString& newKey)
     if (!handle)
         throw Error(engineMessage(nullptr));
     const QByteArray k = newKey.toUtf8();
+    if (detail::writeHook)
+        detail::runWriteHook(WriteKind::Statement, "rekey");
     if (const int rc = sqlite3_rekey(handle, k.constData(), int(k.size())); rc != SQLITE_OK)
         throw engineError(handle, rc);
 }
@@ -117,6 +145,8 @@ void Connection::backupTo(const QString& path, const QString& key) const
     }
     Connection target;
     target.open(path, key, Mode::ReadWrite);
+    if (detail::writeHook)
+        detail::runWriteHook(WriteKind::Statement, "backup");
     sqlite3_backup* b = sqlite3_backup_init(target.handle, "main", handle, "main");
     if (!b)
         throw engineError(target.handle, sqlite3_errcode(target.handle));
@@ -247,10 +277,7 @@ void Connection::reportUnreadable(const QString& table, const std::vector<Unread
     if (more > 0)
         text += u" ; et "_s + QString::number(more) + u" autres"_s;
     text += u'.';
-    if (notice)
-        notice(text);
-    else
-        qWarning().noquote() << text;
+    tell(text);
 }
 
 void Connection::notePosted(TableObject* object)
@@ -309,10 +336,28 @@ void Connection::rollbackLevel(int level)
     }
     auto posted = std::move(savepoints.back());
     savepoints.pop_back();
+    // The file is as it was; each object is read again, the next ones too when one cannot be.
+    std::optional<text::Error> failed;
     for (const auto& p : posted) {
-        if (p)
+        if (!p)
+            continue;
+        try {
             p->reopenAfterRollback();
+        } catch (const text::Error& e) {
+            if (!failed)
+                failed = text::Error(reloadFailedMessage(p->objectName(), e.message()), e.kind());
+        }
     }
+    if (failed)
+        throw *failed;
+}
+
+void Connection::tell(const QString& text) const
+{
+    if (notice)
+        notice(text);
+    else
+        qWarning().noquote() << text;
 }
 
 } // namespace db

@@ -25,6 +25,10 @@ struct ColumnInfo
     bool notNull = false;
 };
 
+// The journal or write-ahead log beside a database file that still holds changes not written
+// in it (a file that is not empty); empty when there is none.
+QString unfinishedJournal(const QString& databasePath);
+
 class Connection : public QObject
 {
     Q_OBJECT
@@ -32,21 +36,25 @@ public:
     enum class Mode {
         ReadWrite,  // the file must exist
         Create,     // created when missing
-        ReadOnly    // URI mode=ro: archives
+        // Archives: read as they stand (URI immutable), with nothing made beside them (no
+        // journal, no write-ahead log); one whose journal still holds changes is refused.
+        ReadOnly
     };
 
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
     // Opens the file and keys it; the key is checked by reading the schema (a wrong key throws
-    // db::Error and leaves the connection closed). An empty key opens a plain file.
+    // db::Error and leaves the connection closed). An empty key opens a plain file. Only a
+    // regular file is opened (links followed): a folder, a fifo or a device is refused.
     void open(const QString& path, const QString& key, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return handle != nullptr; }
     QString path() const { return filePath; }
     bool isReadOnly() const { return readOnly; }
 
-    // Changes the key of the open database (the one-time password change).
+    // Changes the key of the open database (the one-time password change). A test's write hook
+    // counts it as one write, as it counts backupTo().
     void rekey(const QString& newKey);
 
     // Writes a consistent copy of the whole open database (its last committed state) into a
@@ -101,6 +109,8 @@ public:
     };
     void setNoticeHandler(std::function<void(const QString&)> handler) { notice = std::move(handler); }
     void reportUnreadable(const QString& table, const std::vector<UnreadableCell>& cells);
+    // Tells a text through the same handler (or the warning log).
+    void tell(const QString& text) const;
 
     sqlite3* raw() const { return handle; }
     // Counts opens: statements prepared on an earlier open of this object are stale.
@@ -116,6 +126,8 @@ private:
     void run(const QByteArray& sql);
     int beginLevel();
     void commitLevel(int level);
+    // Takes the level back, then reads again every table object that posted in it; throws
+    // (after all were tried) the first that could not be read, the rollback itself done.
     void rollbackLevel(int level);
 
     sqlite3* handle = nullptr;

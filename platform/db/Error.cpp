@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -62,9 +63,20 @@ bool Error::isBusy() const
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+bool Error::isDiskFailure() const
+{
+    return code == SQLITE_FULL || code == SQLITE_IOERR || code == SQLITE_READONLY || code == SQLITE_CANTOPEN;
+}
+
 QString missingTableMessage(const QString& table)
 {
     return QStringLiteral("La table \"%1\" n'existe pas").arg(table);
+}
+
+QString unfinishedCopyMessage(const QString& path, const QString& journal)
+{
+    return QStringLiteral("الملف %1 ليس نسخة كاملة: بجانبه الملف %2 بتغييرات لم تكتب فيه بعد، فلا يقرأ منه البرنامج.")
+        .arg(QDir::toNativeSeparators(path), QFileInfo(journal).fileName());
 }
 
 Error engineError(sqlite3* handle, int result, const QString& detail)

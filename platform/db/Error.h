@@ -17,6 +17,9 @@ public:
     int engineCode() const { return code; }
     // Another program is inside a write: nothing is wrong with the file, a retry may pass.
     bool isBusy() const;
+    // The disk or the folder refused a write or a read (full, read-only, input/output error, a
+    // file that cannot be made): nothing is known to be wrong with the file itself.
+    bool isDiskFailure() const;
 
 private:
     friend Error engineError(sqlite3* handle, int result, const QString& detail);
@@ -34,5 +37,8 @@ Error engineError(sqlite3* handle, int result, const QString& detail = {});
 
 // The refusal of a table the file lacks: "La table "Etablissement" n'existe pas".
 QString missingTableMessage(const QString& table);
+
+// The refusal of a copy beside which its journal still holds changes (`journal` names it).
+QString unfinishedCopyMessage(const QString& path, const QString& journal);
 
 } // namespace db

@@ -15,6 +15,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Takes the transaction back now; a table object that cannot be read again afterwards is
+    // thrown here (the rollback done), while the destructor tells it through the connection's
+    // notice handler instead.
     void rollback();
     bool isActive() const { return active; }
 

@@ -4,7 +4,8 @@
 // set:
 //  - every statement run through db::Statement that can change the file (INSERT, UPDATE,
 //    DELETE, CREATE, ...), on its first step; outside a transaction it is also its own commit;
-//  - every statement run through Connection::exec;
+//  - every statement run through Connection::exec, every Connection::backupTo (the copy's
+//    writes) and Connection::rekey;
 //  - the COMMIT of each outermost db::Transaction (WriteKind::Commit); a transaction's BEGIN,
 //    SAVEPOINT, RELEASE and ROLLBACK are not counted.
 // A hook that ends the process (tests/common/KillAtWrite.h raises SIGKILL) stops the program

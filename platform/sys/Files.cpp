@@ -3,13 +3,17 @@
 #include "platform/text/Error.h"
 #include "platform/text/Failure.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -17,6 +21,45 @@
 namespace sys {
 
 namespace {
+
+std::function<void(const QString&)>& warningHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+std::function<void(const QString&)>& fileChangeHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// Called before each change on the disk; nothing when no test set a hook.
+void aboutToChange(const QString& change)
+{
+    if (const auto hook = fileChangeHook())
+        hook(change);
+}
+
+// The new file is in place, but the folder that holds its name could not be synced.
+QString folderNotSyncedWarning(const QString& target, int error)
+{
+    return QStringLiteral("تم حفظ الملف %1، لكن النظام لم يؤكد كتابة المجلد الذي يحمله على القرص (%2). "
+                          "إذا انقطع التيار قبل أن يكتبه فقد تعود النسخة السابقة من الملف.")
+        .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// A symbolic link whose target does not exist.
+QString danglingLinkMessage(const QString& link, const QString& target)
+{
+    return QStringLiteral("الملف %1 رابط إلى ملف غير موجود: %2. أعد الملف إلى مكانه أو احذف الرابط ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(link), QDir::toNativeSeparators(target));
+}
+
+text::Error notAFile(const QString& path)
+{
+    return text::failure(text::FailureCause::NotAFile, QDir::toNativeSeparators(path), text::Error::Kind::File);
+}
 
 [[noreturn]] void fail(const QString& what, const QString& path, int error)
 {
@@ -87,12 +130,14 @@ template <class Fill> void writeReplacing(const QString& target, Access access, 
     const QByteArray partPath = nativePath(part);
     ::unlink(partPath.constData());
     const mode_t mode = modeFor(target, access);
+    aboutToChange(QStringLiteral("create ") + part);
     const int fd = ::open(partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         fail(cantWrite(), target, errno);
     if (access == Access::OwnerOnly || mode != 0666)
         ::fchmod(fd, mode); // the umask does not narrow what the replaced file allowed
     int error = 0;
+    aboutToChange(QStringLiteral("write ") + part);
     if (!fill(fd))
         error = errno;
     if (::close(fd) != 0 && error == 0)
@@ -105,6 +150,21 @@ template <class Fill> void writeReplacing(const QString& target, Access access, 
 }
 
 } // namespace
+
+int writeErrorIn(const QString& folder)
+{
+    struct statvfs fs;
+    const QByteArray path = nativePath(folder);
+    if (::statvfs(path.constData(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY)
+            return EROFS;
+        if (quint64(fs.f_bavail) * fs.f_frsize < 64 * 1024)
+            return ENOSPC;
+    }
+    if (::access(path.constData(), W_OK) != 0)
+        return EACCES;
+    return EIO;
+}
 
 text::Error fileFailure(const QString& what, const QString& path, int error)
 {
@@ -131,37 +191,137 @@ void replaceFile(const QString& temporary, const QString& target)
     };
     if (!syncPath(from, O_RDONLY))
         failed(errno);
+    aboutToChange(QStringLiteral("rename ") + temporary + QStringLiteral(" to ") + target);
     if (::rename(from.constData(), to.constData()) != 0)
         failed(errno);
     // The new name itself is written in the folder: synced too, or a power cut may bring the
     // former file back. A folder that cannot be synced (some network shares) has it already.
+    // The new file is in place now: what goes wrong from here is a warning, not "not saved".
     const QByteArray folder = nativePath(QFileInfo(target).absolutePath());
     if (!syncPath(folder, O_RDONLY | O_DIRECTORY) && errno != EINVAL && errno != EROFS)
-        fail(cantWrite(), target, errno);
+        warn(folderNotSyncedWarning(target, errno));
+}
+
+void setWarningHandler(std::function<void(const QString&)> handler)
+{
+    warningHandler() = std::move(handler);
+}
+
+void warn(const QString& text)
+{
+    if (const auto handler = warningHandler())
+        handler(text);
+    else
+        qWarning().noquote() << text;
+}
+
+void setFileChangeHook(std::function<void(const QString& change)> hook)
+{
+    fileChangeHook() = std::move(hook);
+}
+
+QString replaceableFile(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return path; // nothing there yet (or nothing the program can see: its use will say)
+    if (S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(native.constData(), resolved))
+            throw text::Error(danglingLinkMessage(path, QFile::symLinkTarget(path)), text::Error::Kind::File);
+        const QString target = QFile::decodeName(resolved);
+        if (::stat(resolved, &st) != 0 || !S_ISREG(st.st_mode))
+            throw notAFile(target);
+        return target;
+    }
+    if (!S_ISREG(st.st_mode))
+        throw notAFile(path);
+    return path;
+}
+
+void makeOwnerOnlyFolder(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent))
+        fail(cantWrite(), parent, errno ? errno : EACCES);
+    aboutToChange(QStringLiteral("mkdir ") + path);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        fail(cantWrite(), path, errno);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0)
+        fail(cantWrite(), path, errno);
+    if (!S_ISDIR(st.st_mode))
+        throw notAFile(path);
+    // A folder of an earlier version, made under the umask: what others could do goes.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 07077) != 0 && ::chmod(native.constData(), st.st_mode & S_IRWXU) != 0)
+        fail(cantWrite(), path, errno);
+}
+
+namespace {
+
+// Opens a regular file for reading; a fifo does not block it, anything but a file is refused.
+int openToRead(const QString& path)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("Impossible de lire"), path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw notAFile(path);
+    }
+    return fd;
+}
+
+// Reads from `in` up to its end into `sink`; false with errno set when reading fails or the
+// sink refuses.
+template <class Sink> bool readAll(int in, Sink sink)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!sink(buffer, n))
+            return false;
+    }
+}
+
+} // namespace
+
+QByteArray readFile(const QString& path)
+{
+    const int in = openToRead(path);
+    QByteArray bytes;
+    const bool read = readAll(in, [&](const char* data, ssize_t n) {
+        bytes.append(data, n);
+        return true;
+    });
+    const int error = errno;
+    ::close(in);
+    if (!read)
+        fail(QStringLiteral("Impossible de lire"), path, error);
+    return bytes;
 }
 
 void copyReplace(const QString& source, const QString& target, Access access)
 {
-    const int in = ::open(nativePath(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        fail(QStringLiteral("Impossible de lire"), source, errno);
+    const int in = openToRead(source);
     int readError = 0;
     try {
         writeReplacing(target, access, [&](int out) {
-            char buffer[1 << 16];
-            for (;;) {
-                const ssize_t n = ::read(in, buffer, sizeof buffer);
-                if (n < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    readError = errno;
-                    return false;
-                }
-                if (n == 0)
-                    return true;
-                if (!writeAll(out, buffer, n))
-                    return false;
-            }
+            bool wrote = true;
+            const bool read = readAll(in, [&](const char* data, ssize_t n) { return wrote = writeAll(out, data, n); });
+            if (!read && wrote)
+                readError = errno;
+            return read;
         });
     } catch (const text::Error&) {
         ::close(in);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace sys {
 
 bool fileExists(const QString& path);
@@ -19,18 +21,51 @@ bool makePath(const QString& path);
 // file under the target's name. On any failure the temporary file is removed and the target
 // is as it was. Failures throw text::Error (kind File): a full disk and a read-only folder
 // are named with what to do (text/Failure.h), any other failure says what could not be done.
+// Once the rename is done the new file counts: a folder that cannot be synced afterwards is
+// told as a warning (warn()), never as a failure.
 void replaceFile(const QString& temporary, const QString& target);
+
+// What the file helpers tell the user without failing (a file saved whose folder could not be
+// synced). The programs show it in a box (ui::Application); without a handler it goes to the
+// warning log.
+void setWarningHandler(std::function<void(const QString&)> handler);
+void warn(const QString& text);
+
+// A fault-injection point for crash tests, as db::setWriteHook is for the database: when set,
+// the file helpers call it just before each change they make on the disk (a temporary file
+// created, its bytes written, a rename, a folder made). A hook that ends the process stops the
+// change where a power cut would. Only tests set it; an empty function removes it.
+void setFileChangeHook(std::function<void(const QString& change)> hook);
+
+// The file that replacing `path` puts in place: `path` itself when it is a regular file or
+// nothing; when it is a symbolic link, the regular file its links lead to, so that the link
+// stays and the file it names is replaced in its own folder (where the database engine keeps
+// that file's journal too). Throws text::Error (kind File) for anything else: a folder, a
+// fifo, a device (text::FailureCause::NotAFile), or a link that leads nowhere.
+QString replaceableFile(const QString& path);
+
+// Creates `path` (its parents as makePath does) for its owner only, whatever the umask, and
+// takes from a folder of the user's what it allowed others. Throws text::Error (kind File).
+void makeOwnerOnlyFolder(const QString& path);
 
 // Who may read a file written here: as the file it replaces (the user's default for a new
 // one), or its owner alone (databases, settings.ini).
 enum class Access { AsBefore, OwnerOnly };
 
-// Copies `source` over `target`: the target is either the old file or the whole new one.
+// Copies `source` over `target`: the target is either the old file or the whole new one. The
+// source must be a regular file (links followed): anything else is refused, never read.
 void copyReplace(const QString& source, const QString& target, Access access = Access::AsBefore);
+// The bytes of a regular file (links followed); anything else is refused, never read.
+QByteArray readFile(const QString& path);
 // Creates or overwrites a file with the given bytes, the same way.
 void writeFile(const QString& path, const QByteArray& bytes, Access access = Access::AsBefore);
 // Text in UTF-8, line breaks as given.
 void writeTextFile(const QString& path, const QString& text);
+
+// Why a write into `folder` failed when the writer (the INI writer, the database engine
+// after a change it could not keep) does not say: no space left (ENOSPC), a folder that cannot
+// be written (EROFS, EACCES), or an input/output error (EIO).
+int writeErrorIn(const QString& folder);
 
 // The error for a failed system call on `path` (`error` is its errno): a full disk and a
 // read-only folder are named with what to do, anything else is "<what> <path> : <reason>".

@@ -10,35 +10,39 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
-#include <cerrno>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace sys {
 
 namespace {
 QString customPath;
 
-// Why a write into `folder` failed when the writer does not say: no space left, a folder that
-// cannot be written, or an input/output error.
-int writeErrorIn(const QString& folder)
-{
-    struct statvfs fs;
-    const QByteArray path = QFile::encodeName(folder);
-    if (::statvfs(path.constData(), &fs) == 0) {
-        if (fs.f_flag & ST_RDONLY)
-            return EROFS;
-        if (quint64(fs.f_bavail) * fs.f_frsize < 64 * 1024)
-            return ENOSPC;
-    }
-    if (::access(path.constData(), W_OK) != 0)
-        return EACCES;
-    return EIO;
-}
-
 QString keyOf(const QString& section, const QString& key)
 {
     return section + u'/' + key;
+}
+
+// A settings file whose lines the INI reader does not take, even once cleaned.
+QString settingsFormatMessage(const QString& path)
+{
+    return QStringLiteral("تعذرت قراءة الملف %1: في أحد أسطره ما لا يفهمه البرنامج، فلم يكتب فيه شيء. "
+                          "صحح هذا السطر أو ضع مكان الملف نسخة سليمة منه ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The file's bytes as the INI reader takes them whole: without the UTF-8 byte-order mark a
+// text editor may put first, each line commented with "#" commented with ";" (the reader's
+// own mark), so that reading it is no error and a write that fails is told as one.
+QByteArray readableIni(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
+        const QByteArray bare = line.trimmed();
+        if (bare.startsWith('#'))
+            line = ';' + bare.mid(1);
+    }
+    return lines.join('\n');
 }
 } // namespace
 
@@ -99,10 +103,20 @@ void writeIniValues(const QString& path, const QList<std::pair<QString, QVariant
         u'.' + target.fileName() + u'.' + QString::number(QRandomGenerator::system()->generate(), 16)
         + QStringLiteral(".part"));
     try {
-        if (target.exists())
-            copyReplace(path, part, Access::OwnerOnly);
+        if (target.exists()) {
+            // The temporary file is synced when it is put in place.
+            const QByteArray bytes = readableIni(readFile(path));
+            QFile copy(part);
+            if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                || !copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                || copy.write(bytes) != bytes.size() || !copy.flush())
+                throw fileFailure(QStringLiteral("Impossible d'écrire"), path, writeErrorIn(target.absolutePath()));
+        }
         {
             QSettings s(part, QSettings::IniFormat);
+            // What the reader could not take would be lost from the file written: none of it is.
+            if (s.status() == QSettings::FormatError)
+                throw text::Error(settingsFormatMessage(path), text::Error::Kind::File);
             for (const auto& [key, value] : values)
                 s.setValue(key, value);
             s.sync();

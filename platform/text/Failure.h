@@ -13,7 +13,8 @@ enum class FailureCause {
     ReadOnly,   // the folder or the file cannot be written
     CannotOpen, // the database file cannot be opened (missing, no access)
     WrongKey,   // the key that settings.ini names does not open the file
-    Busy        // another program is inside a write: not damage, it passes
+    Busy,       // another program is inside a write: not damage, it passes
+    NotAFile    // a folder, a fifo, a device or a socket where a file of the program belongs
 };
 
 // The cause and what to do, then the detail on its own line (none when `detail` is empty).

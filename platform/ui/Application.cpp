@@ -1,7 +1,10 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Activation.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+
+#include "platform/sys/Files.h"
 
 #include "platform/text/Bidi.h"
 
@@ -167,6 +170,11 @@ void Application::setup()
     QApplication::setQuitOnLastWindowClosed(false);
     Activation::instance().install();
     installBoxRules();
+    // A warning of the file helpers (a file saved whose folder the system did not confirm) is
+    // shown once the step that saved has ended.
+    sys::setWarningHandler([](const QString& text) {
+        QTimer::singleShot(0, qApp, [text] { showMessage(text); });
+    });
 }
 
 void Application::own(QObject* object)

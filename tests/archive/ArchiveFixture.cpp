@@ -78,6 +78,24 @@ void dropTable(const QString& path, const QString& key, const QString& table)
         throw std::runtime_error("cannot drop table");
 }
 
+void runSql(const QString& path, const QString& key, const QString& sql)
+{
+    sqlite3* db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    char* error = nullptr;
+    const int rc = db ? sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) : SQLITE_ERROR;
+    const QString reason = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw std::runtime_error((u"cannot run test SQL: "_s + reason).toStdString());
+}
+
+void replaceTable(const QString& path, const QString& key, const db::TableDef& shape)
+{
+    runSql(path, key, u"DROP TABLE "_s + db::quoteIdentifier(shape.name) + u";\n"_s
+                          + db::createTableSql(shape).join(u";\n"_s));
+}
+
 QString markOf(const QString& path, const QString& key)
 {
     sqlite3* db = openKeyed(path, key, SQLITE_OPEN_READONLY);

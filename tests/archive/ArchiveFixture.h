@@ -1,6 +1,7 @@
 #pragma once
 // Program folders on disk for the archive tests: keyed databases, raw files, read-only folders.
 #include "archive/ArchiveJobs.h"
+#include "platform/db/Schema.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,10 @@ inline const arshivo::DatabaseKeys kKeys{
 // can be told apart, and `rows` rows in the stock table.
 void makeDatabase(const QString& path, const QString& key, const QString& mark, bool complete = true, int rows = 0);
 void dropTable(const QString& path, const QString& key, const QString& table);
+// Runs statements on the database.
+void runSql(const QString& path, const QString& key, const QString& sql);
+// Puts a table of the declared shape in place of the one of that name (its rows are lost).
+void replaceTable(const QString& path, const QString& key, const db::TableDef& shape);
 // The mark stored in the database, read with `key`; empty when it cannot be read.
 QString markOf(const QString& path, const QString& key);
 // The number of distinct stock lines: 1 when every row was written by one transaction.

@@ -8,17 +8,29 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/sys/Paths.h"
+#include "core/data/Schema.h"
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
+#include "tests/common/ProgramFolder.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+using giventexts::given;
 using namespace arshivo;
 using fixture::kKeys;
 
@@ -47,6 +59,47 @@ QStringList partsIn(const QString& folder)
         if (sys::isPartFileName(name))
             out << name;
     return out;
+}
+
+// The bytes of every file under a folder (its subfolders' too), by relative path, and each
+// link's target; the lock a restore holds the program folder with is left out (a restore
+// writes its name there).
+std::map<QString, QByteArray> everyFile(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    const QDir root(folder);
+    const std::function<void(const QString&)> walk = [&](const QString& dir) {
+        for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString name = root.relativeFilePath(e.filePath());
+            if (name == sys::FolderLock::fileName())
+                continue;
+            if (e.isSymLink())
+                out[name] = "link " + QFile::encodeName(e.symLinkTarget());
+            else if (e.isDir())
+                walk(e.filePath());
+            else if (e.isFile())
+                out[name] = fixture::bytesOf(e.filePath());
+            else
+                out[name] = "special";
+        }
+    };
+    walk(folder);
+    return out;
+}
+
+// The journal mode a database file says it is in ("delete", "wal").
+QString journalModeOf(const QString& path, const QString& key)
+{
+    db::Connection c;
+    c.open(path, key, db::Connection::Mode::ReadOnly);
+    db::Statement st(c, u"PRAGMA journal_mode"_s);
+    return st.step() ? st.textValue(0) : QString();
+}
+
+// A table of the program in its declared shape (stored columns only), for a test to change.
+db::TableDef shapeOf(const QString& table)
+{
+    return coredata::schema::storedOnly(coredata::schema::table(table));
 }
 
 class TstArchive : public QObject
@@ -83,10 +136,21 @@ private Q_SLOTS:
     void archiveRefusals();
     void archiveWhileAnotherProgramWrites();
 
-    void restoreKeepsFirstSafetyCopy();
+    void everyRestoreKeepsWhatItReplaces();
     void restoreAcceptsFormerKey();
     void restoreRefusals_data();
     void restoreRefusals();
+    void restoresWholeDatabasesOfThisProgram_data();
+    void restoresWholeDatabasesOfThisProgram();
+    void earlierShapeRestoredThenUpgraded();
+    void journalNamedFilesBesideCopies();
+    void workingDatabaseNotAFile_data();
+    void workingDatabaseNotAFile();
+    void linkedWorkingDatabaseReplacedWhereItIs();
+    void restoreUnderAHostileLock_data();
+    void restoreUnderAHostileLock();
+    void restoreKilledAtEveryChange_data();
+    void restoreKilledAtEveryChange();
     void restoreRemovesLeftoverJournal();
     void restoresAFileOfAnEarlierVersion();
     void restoreWithoutWorkingDatabase();
@@ -111,7 +175,8 @@ void TstArchive::names_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("fileName");
     const int ok = int(NameStatus::Accepted), empty = int(NameStatus::Empty),
-              refused = int(NameStatus::Refused), reserved = int(NameStatus::Reserved);
+              refused = int(NameStatus::Refused), reserved = int(NameStatus::Reserved),
+              journal = int(NameStatus::JournalName);
     QTest::newRow("no extension") << u"fin_2024"_s << ok << u"fin_2024.mdb"_s;
     QTest::newRow("other extension") << u"fin.2024"_s << ok << u"fin.2024"_s;
     QTest::newRow("default") << u"Ledgora.mdb"_s << ok << u"Ledgora.mdb"_s;
@@ -130,6 +195,13 @@ void TstArchive::names_data()
     QTest::newRow("safety copy") << u"Ledgora_Actuelle.mdb"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy bare") << u"Ledgora_Actuelle"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy case") << u"ledgora_actuelle.MDB"_s << reserved << u"ledgora_actuelle.MDB"_s;
+    QTest::newRow("a kept copy") << u"Ledgora_Actuelle_2026-12-15_14-30-05.mdb"_s << reserved
+                                 << u"Ledgora_Actuelle_2026-12-15_14-30-05.mdb"_s;
+    // The engine would take such a file for the journal of the archive of the shorter name.
+    QTest::newRow("a journal's name") << u"first.mdb-journal"_s << journal << QString();
+    QTest::newRow("a write-ahead log's name") << u"Ledgora_Actuelle.mdb-wal"_s << journal << QString();
+    QTest::newRow("a shared memory's name, in capitals") << u"fin.MDB-SHM"_s << journal << QString();
+    QTest::newRow("the word alone") << u"notes-wal"_s << ok << u"notes-wal.mdb"_s;
 }
 
 void TstArchive::names()
@@ -141,6 +213,11 @@ void TstArchive::names()
     QCOMPARE(int(name.status), status);
     if (name.status == NameStatus::Accepted || name.status == NameStatus::Reserved)
         QCOMPARE(name.fileName, fileName);
+    // The names of the copies restores keep are of that kind, one second or a later one alike.
+    const QDateTime when(QDate(2026, 12, 15), QTime(14, 30, 5));
+    QCOMPARE(keptCopyName(when), u"Ledgora_Actuelle_2026-12-15_14-30-05.mdb"_s);
+    QCOMPARE(keptCopyName(when, 2), u"Ledgora_Actuelle_2026-12-15_14-30-05_2.mdb"_s);
+    QCOMPARE(checkArchiveName(keptCopyName(when, 2)).status, NameStatus::Reserved);
 }
 
 void TstArchive::archiveCopiesAndReplaces()
@@ -228,27 +305,55 @@ void TstArchive::archiveWhileAnotherProgramWrites()
     QCOMPARE(fixture::markOf(archived(u"during.mdb"_s), kKeys.current), u"working"_s);
 }
 
-void TstArchive::restoreKeepsFirstSafetyCopy()
+// A bursar restores archive A, works a week, then restores B (or A again by mistake): the week
+// is in a copy of its own, beside the first safety copy, which stays as it was. Each copy opens
+// with the program's key and is one of the archive folder's ".mdb" files, which Qasrel's restore
+// window lists.
+void TstArchive::everyRestoreKeepsWhatItReplaces()
 {
     const QString first = makeArchive(u"first.mdb"_s, u"first"_s);
     const QString second = makeArchive(u"second.mdb"_s, u"second"_s);
+    const QRegularExpression dated(u"^Ledgora_Actuelle_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.mdb$"_s);
+    const auto weekRows = [](const QString& path) {
+        db::Connection c;
+        c.open(path, kKeys.current, db::Connection::Mode::ReadOnly);
+        db::Statement st(c, u"SELECT count(*) FROM \"Stock\" WHERE \"Désignation\" LIKE 'week %'"_s);
+        return st.step() ? st.int64(0) : -1;
+    };
 
-    QCOMPARE(restoreDatabase(program(), first, kKeys), RestoreResult::Restored);
+    QString why, kept;
+    QCOMPARE(restoreDatabase(program(), first, kKeys, &why, &kept), RestoreResult::Restored);
+    QCOMPARE(kept, safetyCopyName());
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"first"_s);
     QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
     const QByteArray safety = fixture::bytesOf(safetyCopyPath(program()));
 
-    QCOMPARE(restoreDatabase(program(), second, kKeys), RestoreResult::Restored);
+    fixture::runSql(working(), kKeys.current,
+                    u"INSERT INTO \"Stock\" (\"Désignation\") VALUES ('week 1'), ('week 2'), ('week 3')"_s);
+    QCOMPARE(restoreDatabase(program(), second, kKeys, &why, &kept), RestoreResult::Restored);
+    QVERIFY2(dated.match(kept).hasMatch(), qPrintable(kept));
+    const QString week = archived(kept);
+    QCOMPARE(fixture::integrityOf(week, kKeys.current), u"ok"_s);
+    QCOMPARE(fixture::markOf(week, kKeys.current), u"first"_s);
+    QCOMPARE(weekRows(week), 3);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"second"_s);
     QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), safety);
 
-    // Restoring the safety copy itself puts back the database from before the first restore.
-    QCOMPARE(restoreDatabase(program(), safetyCopyPath(program()), kKeys), RestoreResult::Restored);
+    // Restoring the safety copy itself puts back the database from before the first restore,
+    // and keeps the one it replaces too.
+    const QString weekName = kept;
+    QCOMPARE(restoreDatabase(program(), safetyCopyPath(program()), kKeys, &why, &kept), RestoreResult::Restored);
+    QVERIFY2(dated.match(kept).hasMatch() && kept != weekName, qPrintable(kept));
+    QCOMPARE(fixture::markOf(archived(kept), kKeys.current), u"second"_s);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
     QCOMPARE(fixture::bytesOf(safetyCopyPath(program())), safety);
-    for (const QString& f : {working(), safetyCopyPath(program())})
-        QCOMPARE(fixture::integrityOf(f, kKeys.current), u"ok"_s);
-    // No temporary file is left behind in the program folder.
+    QCOMPARE(weekRows(week), 3);
+
+    QStringList listed = QDir(archiveFolderPath(program())).entryList({u"*.mdb"_s}, QDir::Files);
+    QStringList expected{u"first.mdb"_s, u"second.mdb"_s, safetyCopyName(), weekName, kept};
+    listed.sort();
+    expected.sort();
+    QCOMPARE(listed, expected);
     QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
 }
 
@@ -267,31 +372,68 @@ void TstArchive::restoreAcceptsFormerKey()
     QCOMPARE(fixture::bytesOf(archived(name)), archive);
 }
 
+// Hostile or broken archives: each is refused with its cause named, and every file, the
+// working database, the archive itself and the archive folder included, is as it was, byte for
+// byte; nothing is made beside the archive.
 void TstArchive::restoreRefusals_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("result");
-    const int failed = int(RestoreResult::Failed);
-    QTest::newRow("missing file") << u"missing"_s << int(RestoreResult::Missing);
-    QTest::newRow("not a database") << u"text"_s << failed;
-    QTest::newRow("empty file") << u"empty"_s << failed;
-    QTest::newRow("unprotected database") << u"plain"_s << failed;
-    QTest::newRow("another key") << u"other-key"_s << failed;
-    QTest::newRow("not the program's tables") << u"no-table"_s << failed;
-    QTest::newRow("one table missing") << u"missing-table"_s << failed;
-    QTest::newRow("noise in the middle") << u"noise"_s << failed;
-    QTest::newRow("truncated") << u"truncated"_s << failed;
-    QTest::newRow("archive with its journal") << u"journal"_s << failed;
-    QTest::newRow("the working file itself") << u"working"_s << failed;
-    QTest::newRow("the working file by a link") << u"link"_s << failed;
+    QTest::addColumn<RestoreResult>("result");
+    QTest::addColumn<QString>("cause"); // "damaged": the engine's words follow the program's
+    const RestoreResult refused = RestoreResult::Refused;
+    const QString chosen = u"Archive/chosen.mdb"_s; // the program folder is put in front below
+    const QString noKey = given(u"archiveNotOpenedByKey"_s);
+    QString firstTable;
+    for (const db::TableDef& t : coredata::schema::mainTables())
+        if (firstTable.isEmpty() && !coredata::schema::madeAtStart(t.name))
+            firstTable = t.name;
+    QTest::newRow("missing file") << u"missing"_s << RestoreResult::Missing << QString();
+    QTest::newRow("not a database") << u"text"_s << refused << noKey;
+    QTest::newRow("empty file") << u"empty"_s << refused << given(u"archiveMissingTable"_s, firstTable);
+    QTest::newRow("unprotected database") << u"plain"_s << refused << noKey;
+    QTest::newRow("another key") << u"other-key"_s << refused << noKey;
+    QTest::newRow("one table missing") << u"missing-table"_s << refused << given(u"archiveMissingTable"_s, u"IRG"_s);
+    QTest::newRow("a trigger") << u"trigger"_s << refused << given(u"archiveTrigger"_s, u"wipe"_s);
+    QTest::newRow("a view") << u"view"_s << refused << given(u"archiveView"_s, u"totals"_s);
+    QTest::newRow("a table of its own") << u"extra-table"_s << refused << given(u"archiveExtraTable"_s, u"Notes"_s);
+    QTest::newRow("a column missing") << u"missing-column"_s << refused
+                                      << given(u"archiveMissingColumn"_s, u"Recette"_s, u"Montant"_s);
+    QTest::newRow("a column of its own") << u"extra-column"_s << refused
+                                         << given(u"archiveExtraColumn"_s, u"Recette"_s, u"Bonus"_s);
+    QTest::newRow("a column of another type") << u"column-type"_s << refused
+                                              << given(u"archiveColumnType"_s, u"Recette"_s, u"Montant"_s, u"VARCHAR(20)"_s);
+    QTest::newRow("a constraint") << u"check"_s << refused << given(u"archiveDefinition"_s, u"Recette"_s, u"CHECK"_s);
+    QTest::newRow("a default of its own") << u"default"_s << refused
+                                          << given(u"archiveDefinition"_s, u"Recette"_s, u"DEFAULT 1000 (Montant)"_s);
+    QTest::newRow("a unique index") << u"unique"_s << refused << given(u"archiveIndex"_s, u"one"_s, u"Recette"_s);
+    QTest::newRow("noise in the middle") << u"noise"_s << refused << u"damaged"_s;
+    // Its schema's pages gone, no key opens what is left.
+    QTest::newRow("truncated") << u"truncated"_s << refused << noKey;
+    QTest::newRow("archive with its journal")
+        << u"journal"_s << refused << given(u"unfinishedCopy"_s, chosen, u"chosen.mdb-journal"_s);
+    QTest::newRow("archive with a file named as its write-ahead log")
+        << u"wal-named"_s << refused << given(u"unfinishedCopy"_s, chosen, u"chosen.mdb-wal"_s);
+    QTest::newRow("a fifo") << u"fifo"_s << refused << given(u"failureNotAFile"_s) + u'\n' + chosen;
+    QTest::newRow("a folder") << u"folder"_s << refused << given(u"failureNotAFile"_s) + u'\n' + chosen;
+    QTest::newRow("the working file itself") << u"working"_s << refused << given(u"archiveSameFile"_s);
+    QTest::newRow("the working file by a link") << u"link"_s << refused << given(u"archiveSameFile"_s);
 }
 
 void TstArchive::restoreRefusals()
 {
     QFETCH(QString, kind);
-    QFETCH(int, result);
+    QFETCH(RestoreResult, result);
+    QFETCH(QString, cause);
+    cause.replace(u"Archive/chosen.mdb"_s, archived(u"chosen.mdb"_s));
     QDir().mkpath(archiveFolderPath(program()));
     QString chosen = archived(u"chosen.mdb"_s);
+    const auto ours = [&] { fixture::makeDatabase(chosen, kKeys.current, u"x"_s); };
+    const auto recette = [&](const QString& from, const QString& to) {
+        ours();
+        QString ddl = db::createTableSql(shapeOf(u"Recette"_s)).first();
+        QVERIFY(ddl.contains(from));
+        fixture::runSql(chosen, kKeys.current, u"DROP TABLE \"Recette\"; "_s + ddl.replace(from, to));
+    };
     if (kind == u"text"_s)
         fixture::writeBytes(chosen, "Ceci n'est pas une base de données.");
     else if (kind == u"empty"_s)
@@ -300,11 +442,37 @@ void TstArchive::restoreRefusals()
         fixture::makeDatabase(chosen, QString(), u"plain"_s);
     else if (kind == u"other-key"_s)
         fixture::makeDatabase(chosen, u"someone-else"_s, u"other"_s);
-    else if (kind == u"no-table"_s)
-        fixture::makeDatabase(chosen, kKeys.current, u"x"_s, false);
     else if (kind == u"missing-table"_s) {
-        fixture::makeDatabase(chosen, kKeys.current, u"x"_s);
+        ours();
         fixture::dropTable(chosen, kKeys.current, u"IRG"_s);
+    } else if (kind == u"trigger"_s) {
+        ours();
+        fixture::runSql(chosen, kKeys.current,
+                        u"CREATE TRIGGER \"wipe\" AFTER INSERT ON \"Recette\" BEGIN DELETE FROM \"Dépense\"; "
+                        u"UPDATE \"Etablissement\" SET \"Nom\" = 'x'; END"_s);
+    } else if (kind == u"view"_s) {
+        ours();
+        fixture::runSql(chosen, kKeys.current, u"CREATE VIEW \"totals\" AS SELECT sum(\"Montant\") FROM \"Recette\""_s);
+    } else if (kind == u"extra-table"_s) {
+        ours();
+        fixture::runSql(chosen, kKeys.current, u"CREATE TABLE \"Notes\" (\"x\" TEXT)"_s);
+    } else if (kind == u"missing-column"_s) {
+        ours();
+        db::TableDef shape = shapeOf(u"Recette"_s);
+        std::erase_if(shape.fields, [](const db::FieldDef& f) { return f.name == u"Montant"_s; });
+        fixture::replaceTable(chosen, kKeys.current, shape);
+    } else if (kind == u"extra-column"_s) {
+        ours();
+        fixture::runSql(chosen, kKeys.current, u"ALTER TABLE \"Recette\" ADD COLUMN \"Bonus\" DOUBLE"_s);
+    } else if (kind == u"column-type"_s)
+        recette(u"\"Montant\" DOUBLE"_s, u"\"Montant\" VARCHAR(20)"_s);
+    else if (kind == u"check"_s)
+        recette(u"\"Montant\" DOUBLE"_s, u"\"Montant\" DOUBLE CHECK (\"Montant\" < 100)"_s);
+    else if (kind == u"default"_s)
+        recette(u"\"Montant\" DOUBLE"_s, u"\"Montant\" DOUBLE DEFAULT 1000"_s);
+    else if (kind == u"unique"_s) {
+        ours();
+        fixture::runSql(chosen, kKeys.current, u"CREATE UNIQUE INDEX \"one\" ON \"Recette\" (\"Montant\")"_s);
     } else if (kind == u"noise"_s || kind == u"truncated"_s) {
         fixture::makeDatabase(chosen, kKeys.current, u"x"_s, true, 3000);
         QByteArray bytes = fixture::bytesOf(chosen);
@@ -314,21 +482,216 @@ void TstArchive::restoreRefusals()
         else
             bytes.truncate(bytes.size() * 2 / 3);
         fixture::writeBytes(chosen, bytes);
-    }
-    else if (kind == u"journal"_s) {
-        fixture::makeDatabase(chosen, kKeys.current, u"x"_s);
+    } else if (kind == u"journal"_s) {
+        ours();
         fixture::writeBytes(chosen + u"-journal"_s, "hot");
-    } else if (kind == u"working"_s)
+    } else if (kind == u"wal-named"_s) {
+        ours();
+        fixture::makeDatabase(chosen + u"-wal"_s, kKeys.current, u"archived under that name"_s);
+    } else if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir().mkpath(chosen));
+    else if (kind == u"working"_s)
         chosen = working();
     else if (kind == u"link"_s)
         QVERIFY(QFile::link(working(), chosen));
-    const QByteArray before = fixture::bytesOf(working());
+    if (kind == u"working"_s || kind == u"link"_s)
+        cause = given(u"archiveSameFile"_s);
+    const auto before = everyFile(program());
 
-    QCOMPARE(int(restoreDatabase(program(), chosen, kKeys)), result);
-    QCOMPARE(fixture::bytesOf(working()), before);
+    QString why;
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys, &why), result);
+    if (cause == u"damaged"_s)
+        QVERIFY2(why.startsWith(given(u"archiveDamaged"_s, QString())), qPrintable(why));
+    else
+        QCOMPARE(why, cause);
+    QCOMPARE(everyFile(program()), before);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
+}
+
+// Whole databases of this program, in the shapes it may meet: restored, and the archive left as
+// it was with nothing beside it, so that it restores again.
+void TstArchive::restoresWholeDatabasesOfThisProgram_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("write-ahead-log mode") << u"wal"_s;
+    QTest::newRow("an index that only orders") << u"index"_s;
+    QTest::newRow("the engine's statistics") << u"analyze"_s;
+    QTest::newRow("Code_Ord of the earliest files, an integer") << u"code-ord"_s;
+}
+
+void TstArchive::restoresWholeDatabasesOfThisProgram()
+{
+    QFETCH(QString, kind);
+    const QString chosen = makeArchive(u"chosen.mdb"_s, u"chosen"_s);
+    if (kind == u"wal"_s)
+        fixture::runSql(chosen, kKeys.current, u"PRAGMA journal_mode=WAL"_s);
+    else if (kind == u"index"_s)
+        fixture::runSql(chosen, kKeys.current, u"CREATE INDEX \"by amount\" ON \"Recette\" (\"Montant\")"_s);
+    else if (kind == u"analyze"_s)
+        fixture::runSql(chosen, kKeys.current, u"ANALYZE"_s);
+    else if (kind == u"code-ord"_s) {
+        db::TableDef shape = shapeOf(u"Etablissement"_s);
+        for (db::FieldDef& f : shape.fields)
+            if (f.name == u"Code_Ord"_s)
+                f.type = db::FieldType::Int32;
+        fixture::replaceTable(chosen, kKeys.current, shape);
+        fixture::runSql(chosen, kKeys.current, u"INSERT INTO \"Etablissement\" (\"Nom\") VALUES ('chosen')"_s);
+    }
+    QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files | QDir::Hidden), QStringList{u"chosen.mdb"_s});
+    const QByteArray archive = fixture::bytesOf(chosen);
+
+    for (int time = 1; time <= 2; ++time) {
+        QString why;
+        QCOMPARE(restoreDatabase(program(), chosen, kKeys, &why), RestoreResult::Restored);
+        QCOMPARE(why, QString());
+        QCOMPARE(fixture::markOf(working(), kKeys.current), u"chosen"_s);
+        QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
+        // One file, as the program keeps its database.
+        QCOMPARE(journalModeOf(working(), kKeys.current), u"delete"_s);
+        QCOMPARE(fixture::bytesOf(chosen), archive);
+        QVERIFY(!QFileInfo::exists(chosen + u"-wal"_s));
+        QVERIFY(!QFileInfo::exists(chosen + u"-shm"_s));
+    }
+}
+
+// A file of an earlier version (without the tables and columns the start makes) is restored, and
+// the start brings it to the program's shape: every table object opens.
+void TstArchive::earlierShapeRestoredThenUpgraded()
+{
+    QFile::remove(working());
+    testdata::copyProgramFiles(program());
+    const DatabaseKeys keys = readDatabaseKeys(program());
+    const QString chosen = archived(u"2019.mdb"_s);
+    QDir().mkpath(archiveFolderPath(program()));
+    QVERIFY(QFile::copy(working(), chosen));
+    for (const QString& table : {u"HSP"_s, u"table_com_jour"_s, u"Transfert"_s})
+        fixture::dropTable(chosen, keys.current, table);
+    for (const QString& table : {u"Etablissement"_s, u"Recette"_s, u"Dépense"_s, u"Efective"_s}) {
+        db::TableDef shape = shapeOf(table);
+        std::erase_if(shape.fields, [&table](const db::FieldDef& f) { return coredata::schema::addedAtStart(table, f.name); });
+        QVERIFY(shape.fields.size() < shapeOf(table).fields.size());
+        std::erase_if(shape.indexes, [&shape](const db::IndexDef& index) {
+            return std::any_of(index.columns.cbegin(), index.columns.cend(),
+                               [&shape](const QString& c) { return !shape.field(c); });
+        });
+        fixture::replaceTable(chosen, keys.current, shape);
+    }
+    fixture::runSql(chosen, keys.current, u"INSERT INTO \"Etablissement\" (\"Nom\") VALUES ('2019')"_s);
+
+    QString why;
+    const RestoreResult result = restoreDatabase(program(), chosen, keys, &why);
+    QCOMPARE(why, QString());
+    QCOMPARE(result, RestoreResult::Restored);
+    coredata::TDataModule1 data(program());
+    QStringList errors;
+    data.showError = [&errors](const text::Error& e) { errors << e.message(); };
+    data.notify = [&errors](const QString& m) { errors << m; };
+    data.DataModuleCreate();
+    QCOMPARE(errors, QStringList());
+    QVERIFY(data.startCompleted());
+    QCOMPARE(fixture::markOf(working(), keys.current), u"2019"_s);
+}
+
+// Files that an earlier version let be made under journal names (an archive named
+// "Ledgora_Actuelle.mdb-journal"): the safety copy never goes beside one, and an archive whose
+// write-ahead log name is taken is refused with that named (above), not as damaged.
+void TstArchive::journalNamedFilesBesideCopies()
+{
+    const QString chosen = makeArchive(u"chosen.mdb"_s, u"chosen"_s);
+    fixture::makeDatabase(safetyCopyPath(program()) + u"-journal"_s, kKeys.current, u"named so"_s);
+    QString why, kept;
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys, &why, &kept), RestoreResult::Restored);
+    QVERIFY(kept != safetyCopyName());
+    QCOMPARE(fixture::markOf(archived(kept), kKeys.current), u"working"_s);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
-    QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"chosen"_s);
+}
+
+// Ledgora.mdb that is no file (a fifo would hold the restore for ever, with the folder locked):
+// refused at once, nothing touched.
+void TstArchive::workingDatabaseNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a fifo") << u"fifo"_s;
+    QTest::newRow("a folder") << u"folder"_s;
+    QTest::newRow("a link to nothing") << u"dangling"_s;
+}
+
+void TstArchive::workingDatabaseNotAFile()
+{
+    QFETCH(QString, kind);
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    QFile::remove(working());
+    QString cause = given(u"failureNotAFile"_s) + u'\n' + working();
+    if (kind == u"fifo"_s)
+        QCOMPARE(::mkfifo(QFile::encodeName(working()).constData(), 0600), 0);
+    else if (kind == u"folder"_s)
+        QVERIFY(QDir().mkpath(working()));
+    else {
+        const QString gone = QDir(program()).filePath(u"elsewhere/Ledgora.mdb"_s);
+        QVERIFY(QFile::link(gone, working()));
+        cause = given(u"danglingLink"_s, working(), gone);
+    }
+    const auto before = everyFile(program());
+    QString why;
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys, &why), RestoreResult::NotDone);
+    QCOMPARE(why, cause);
+    QCOMPARE(everyFile(program()), before);
+}
+
+// Ledgora.mdb as a link to a file in another folder (where the program works every day, and
+// where the engine keeps its journal): the restore replaces that file, in its own folder, and
+// the link stays; the safety copy holds what it held.
+void TstArchive::linkedWorkingDatabaseReplacedWhereItIs()
+{
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    const QString elsewhere = QDir(program()).filePath(u"disk/real.mdb"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+    QVERIFY(QFile::rename(working(), elsewhere));
+    QVERIFY(QFile::link(elsewhere, working()));
+
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    QVERIFY(QFileInfo(working()).isSymLink());
+    QCOMPARE(QFileInfo(working()).symLinkTarget(), elsewhere);
+    QCOMPARE(fixture::markOf(elsewhere, kKeys.current), u"good"_s);
+    QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
+    QCOMPARE(QDir(QFileInfo(elsewhere).path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"real.mdb"_s});
+    QCOMPARE(partsIn(program()), QStringList());
+}
+
+// The folder's lock file turned against the data: the restore is refused before it reads or
+// writes anything, and no file changes (the database a link or a hard link leads to included).
+void TstArchive::restoreUnderAHostileLock_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a link to the database") << u"link"_s << u"lockLink"_s;
+    QTest::newRow("a hard link to the database") << u"hard"_s << u"lockHardLink"_s;
+    QTest::newRow("a fifo") << u"fifo"_s << u"lockNotAFile"_s;
+}
+
+void TstArchive::restoreUnderAHostileLock()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
+    const QString lock = QDir(program()).filePath(sys::FolderLock::fileName());
+    if (kind == u"link"_s)
+        QVERIFY(QFile::link(working(), lock));
+    else if (kind == u"hard"_s)
+        QCOMPARE(::link(QFile::encodeName(working()).constData(), QFile::encodeName(lock).constData()), 0);
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    const auto before = everyFile(program());
+    const QByteArray database = fixture::bytesOf(working());
+    QString why;
+    QCOMPARE(restoreDatabase(program(), chosen, kKeys, &why), RestoreResult::NotDone);
+    QCOMPARE(why, given(refusal, lock));
+    QCOMPARE(everyFile(program()), before);
+    QCOMPARE(fixture::bytesOf(working()), database);
+    QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
 }
 
 // A file of an earlier version lacks the tables that the program makes at start when they are
@@ -366,9 +729,11 @@ void TstArchive::restoreRemovesLeftoverJournal()
                        !QFile(journal).open(QIODevice::Append);
     if (!stuck)
         QSKIP("this machine cannot make a file immutable");
-    const RestoreResult result = restoreDatabase(program(), chosen, kKeys);
+    QString why;
+    const RestoreResult result = restoreDatabase(program(), chosen, kKeys, &why);
     QProcess::execute(u"chattr"_s, {u"-i"_s, journal});
-    QCOMPARE(result, RestoreResult::Failed);
+    QCOMPARE(result, RestoreResult::NotDone);
+    QCOMPARE(why, given(u"workingJournalUnsettled"_s, working()));
     QCOMPARE(fixture::bytesOf(working()), before);
     QCOMPARE(filesIn(program()),
              (QStringList{workingDatabaseName(), workingDatabaseName() + u"-journal"_s}));
@@ -414,7 +779,7 @@ void TstArchive::restoreOnAFullDisk_data()
 {
     QTest::addColumn<double>("freeTimesDatabase");
     QTest::addColumn<RestoreResult>("result");
-    QTest::newRow("less than one database") << 0.6 << RestoreResult::Failed;
+    QTest::newRow("less than one database") << 0.6 << RestoreResult::NotDone;
     QTest::newRow("between one and two") << 1.5 << RestoreResult::NoSafetyCopy;
     QTest::newRow("more than two") << 2.6 << RestoreResult::Restored;
 }
@@ -437,8 +802,9 @@ void TstArchive::restoreOnAFullDisk()
     QString why;
     QCOMPARE(restoreDatabase(folder, chosen, kKeys, &why), result);
     disk.release();
-    if (result == RestoreResult::NoSafetyCopy)
-        QCOMPARE(why.section(u'\n', 0, 0), u"القرص ممتلئ: لم يتم الحفظ. حرر مساحة على القرص ثم أعد المحاولة."_s);
+    // The real cause, in the program's words: never the damaged-archive message.
+    if (result != RestoreResult::Restored)
+        QCOMPARE(why.section(u'\n', 0, 0), given(u"failureDiskFull"_s));
     if (result == RestoreResult::Restored) {
         QCOMPARE(fixture::integrityOf(workingDatabasePath(folder), kKeys.current), u"ok"_s);
         QCOMPARE(fixture::markOf(workingDatabasePath(folder), kKeys.current), u"old"_s);
@@ -456,14 +822,17 @@ void TstArchive::restoreFailureLeavesWorkingDatabase()
 {
     const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
     const QByteArray before = fixture::bytesOf(working());
+    sys::FolderLock::take(program(), u"Qasrel"_s).reset(); // its lock file is there from earlier runs
     RestoreResult result;
+    QString why;
     {
         fixture::ReadOnlyFolder readOnly(program());
         if (!readOnly.effective())
             QSKIP("this machine cannot make a folder read-only");
-        result = restoreDatabase(program(), chosen, kKeys);
+        result = restoreDatabase(program(), chosen, kKeys, &why);
     }
-    QCOMPARE(result, RestoreResult::Failed);
+    QCOMPARE(result, RestoreResult::NotDone);
+    QCOMPARE(why.section(u'\n', 0, 0), given(u"failureReadOnly"_s));
     QCOMPARE(fixture::bytesOf(working()), before);
     QCOMPARE(filesIn(program()), QStringList{workingDatabaseName()});
 }
@@ -475,12 +844,26 @@ void TstArchive::createdFilesAreOwnerOnly()
                                              QFileDevice::ReadUser | QFileDevice::WriteUser)) ==
                QFileDevice::Permissions();
     };
+    // Whatever the umask: under 000 a folder would let anyone swap the safety copy.
+    const mode_t umask = ::umask(0);
     archiveDatabase(program(), u"copy.mdb"_s, kKeys);
+    struct stat folder;
+    QCOMPARE(::stat(QFile::encodeName(archiveFolderPath(program())).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 07777, mode_t(0700));
     QVERIFY(ownerOnly(archived(u"copy.mdb"_s)));
-    const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
-    QCOMPARE(restoreDatabase(program(), chosen, kKeys), RestoreResult::Restored);
+    fixture::makeDatabase(archived(u"good.mdb"_s), kKeys.current, u"good"_s);
+    // A folder an earlier version made under the umask is narrowed by the next restore.
+    QVERIFY(QFile::setPermissions(archiveFolderPath(program()), QFileDevice::Permissions(0x7777)));
+    for (int time = 0; time < 2; ++time)
+        QCOMPARE(restoreDatabase(program(), archived(u"good.mdb"_s), kKeys), RestoreResult::Restored);
+    ::umask(umask);
+    QCOMPARE(::stat(QFile::encodeName(archiveFolderPath(program())).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 07777, mode_t(0700));
     QVERIFY(ownerOnly(working()));
-    QVERIFY(ownerOnly(safetyCopyPath(program())));
+    const QStringList kept = QDir(archiveFolderPath(program())).entryList({u"Ledgora_Actuelle*"_s}, QDir::Files);
+    QCOMPARE(kept.size(), 2);
+    for (const QString& name : kept)
+        QVERIFY2(ownerOnly(archived(name)), qPrintable(name));
 }
 
 void TstArchive::survivesKills_data()
@@ -654,6 +1037,74 @@ void TstArchive::copiesClearTheirFolderFirst()
     QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"working"_s);
     QCOMPARE(partsIn(program()), QStringList());
     QCOMPARE(partsIn(archive), QStringList());
+}
+
+// A restore killed at each change it makes on the disk in turn (each temporary file made and
+// written, each rename, the folder made, each database write), then the next start: the
+// working database is whole and is the one before or the one after; never is it replaced
+// without the copy that keeps it, and every copy in the archive folder is whole.
+void TstArchive::restoreKilledAtEveryChange_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the first restore, with the safety copy") << u"first"_s;
+    QTest::newRow("a later restore, with a dated copy") << u"later"_s;
+    QTest::newRow("an archive on the former key") << u"former"_s;
+}
+
+void TstArchive::restoreKilledAtEveryChange()
+{
+    QFETCH(QString, kind);
+    const QString chosen = QDir(program()).filePath(u"outside/A.mdb"_s);
+    QDir().mkpath(QFileInfo(chosen).path());
+    fixture::makeDatabase(chosen, kind == u"former"_s ? kKeys.former : kKeys.current, u"A"_s, true, 200);
+    const QByteArray archive = fixture::bytesOf(chosen);
+    const auto prepare = [&] {
+        QDir(archiveFolderPath(program())).removeRecursively();
+        QFile::remove(working());
+        fixture::makeDatabase(working(), kKeys.current, u"working"_s, true, 200);
+        if (kind == u"later"_s) {
+            QDir().mkpath(archiveFolderPath(program()));
+            fixture::makeDatabase(safetyCopyPath(program()), kKeys.current, u"older"_s);
+        }
+    };
+    const auto counting = [](const std::function<void()>& change) {
+        sys::setFileChangeHook([change](const QString&) { change(); });
+    };
+    int killed = 0;
+    const int runs = killatwrite::atEveryWrite(
+        prepare,
+        [&] {
+            if (restoreDatabase(program(), chosen, kKeys) != RestoreResult::Restored)
+                throw text::Error(u"not restored"_s);
+        },
+        [&](int n, const killatwrite::Outcome& out) {
+            killed += out.end == killatwrite::End::Killed ? 1 : 0;
+            sys::removeStaleCopies(program()); // the next start
+            QCOMPARE(partsIn(program()), QStringList());
+            QCOMPARE(fixture::integrityOf(working(), kKeys.current), u"ok"_s);
+            const QString mark = fixture::markOf(working(), kKeys.current);
+            QVERIFY2(mark == u"working"_s || mark == u"A"_s, qPrintable(u"%1 at change %2"_s.arg(mark).arg(n)));
+            if (out.end == killatwrite::End::Finished)
+                QCOMPARE(mark, u"A"_s);
+            QCOMPARE(fixture::bytesOf(chosen), archive);
+            // Every copy the archive folder holds is whole; the one of the database replaced is
+            // there whenever it was replaced.
+            bool keptWorking = false;
+            const QDir folder(archiveFolderPath(program()));
+            QCOMPARE(partsIn(folder.path()), QStringList());
+            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+                QCOMPARE(fixture::integrityOf(folder.filePath(name), kKeys.current), u"ok"_s);
+                keptWorking = keptWorking || fixture::markOf(folder.filePath(name), kKeys.current) == u"working"_s;
+            }
+            if (mark == u"A"_s)
+                QVERIFY2(keptWorking, qPrintable(u"replaced without its copy at change %1"_s.arg(n)));
+            if (kind == u"later"_s)
+                QCOMPARE(fixture::markOf(safetyCopyPath(program()), kKeys.current), u"older"_s);
+        },
+        counting);
+    QVERIFY(runs > 0);
+    qInfo("%d kills, then the restore ran whole", killed);
+    QVERIFY(killed >= 8);
 }
 
 void TstArchive::startQasrelWithoutShell()

@@ -6,6 +6,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/ui/Boxes.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace arshivo;
 using fixture::kKeys;
+using giventexts::given;
 
 namespace {
 const QString kPopup = u"Windows Pop-up Blocked.wav"_s;
@@ -183,9 +187,10 @@ void TstArchiveWindow::archive_data()
     QTest::newRow("parent folder") << u"../fin"_s << QString() << refused;
     QTest::newRow("sub folder") << u"sub/fin"_s << QString() << refused;
     QTest::newRow("backslash") << u"..\\fin"_s << QString() << refused;
-    QTest::newRow("safety copy name")
-        << u"Ledgora_Actuelle.mdb"_s << QString()
-        << u"الاسم Ledgora_Actuelle.mdb محجوز للنسخة الاحتياطية، اختر اسما آخر."_s;
+    QTest::newRow("safety copy name") << u"Ledgora_Actuelle.mdb"_s << QString() << given(u"archiveReservedName"_s);
+    QTest::newRow("a kept copy's name") << u"Ledgora_Actuelle_2026-12-15_14-30-05"_s << QString()
+                                        << given(u"archiveReservedName"_s);
+    QTest::newRow("a journal's name") << u"first.mdb-wal"_s << QString() << given(u"archiveJournalName"_s);
 }
 
 void TstArchiveWindow::archive()
@@ -323,17 +328,20 @@ void TstArchiveWindow::restoreRefused_data()
     const QString failed = u"فشل في استرجاع الملف من الأرشيف."_s;
     QTest::newRow("cancelled") << QString() << QString() << QString();
     QTest::newRow("missing") << u"Archive/gone.mdb"_s << QString() << u"الملف المؤرشف غير موجود."_s;
-    QTest::newRow("not a database") << u"Archive/notes.mdb"_s << QString() << failed;
-    QTest::newRow("working file") << u"Ledgora.mdb"_s << QString() << failed;
+    QTest::newRow("not a database") << u"Archive/notes.mdb"_s << QString()
+                                    << failed + u'\n' + given(u"archiveNotOpenedByKey"_s);
+    QTest::newRow("working file") << u"Ledgora.mdb"_s << QString() << failed + u'\n' + given(u"archiveSameFile"_s);
+    QTest::newRow("a trigger of its own") << u"Archive/good.mdb"_s << u"trigger"_s
+                                          << failed + u'\n' + given(u"archiveTrigger"_s, u"wipe"_s);
+    QTest::newRow("Ledgora.mdb a fifo") << u"Archive/good.mdb"_s << u"fifo"_s
+                                        << given(u"restoreNotDone"_s) + given(u"failureNotAFile"_s);
     QTest::newRow("Qasrel open on the folder")
         << u"Archive/good.mdb"_s << u"qasrel"_s
         << u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
            u"قاعدة البيانات الحالية لم تتغير."_s;
-    QTest::newRow("no safety copy")
-        << u"good.mdb"_s << u"archive read-only"_s
-        << u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم Ledgora_Actuelle.mdb "
-           u"في مجلد Archive، وقاعدة البيانات الحالية لم تتغير.\n"
-           u"مجلد البرنامج أو الملف للقراءة فقط: لم يتم الحفظ. اجعل المجلد قابلا للكتابة ثم أعد تشغيل البرنامج."_s;
+    QTest::newRow("no safety copy") << u"good.mdb"_s << u"archive read-only"_s
+                                    << given(u"restoreWithoutSafetyCopy"_s, u"Ledgora_Actuelle.mdb"_s,
+                                             given(u"failureReadOnly"_s));
 }
 
 void TstArchiveWindow::restoreRefused()
@@ -349,12 +357,19 @@ void TstArchiveWindow::restoreRefused()
         boxes->cancel();
     else
         boxes->file(QDir(program()).filePath(chosen));
-    const QByteArray before = fixture::bytesOf(working());
+    const QByteArray before = setup == u"fifo"_s ? QByteArray() : fixture::bytesOf(working());
 
     std::unique_ptr<sys::FolderLock> qasrel;
     std::unique_ptr<fixture::ReadOnlyFolder> readOnly;
     if (setup == u"qasrel"_s)
         QVERIFY(qasrel = sys::FolderLock::take(program(), u"Qasrel"_s));
+    if (setup == u"trigger"_s)
+        fixture::runSql(archived(u"good.mdb"_s), kKeys.current,
+                        u"CREATE TRIGGER \"wipe\" AFTER INSERT ON \"Recette\" BEGIN DELETE FROM \"Dépense\"; END"_s);
+    if (setup == u"fifo"_s) {
+        QFile::remove(working());
+        QCOMPARE(::mkfifo(QFile::encodeName(working()).constData(), 0600), 0);
+    }
     if (setup == u"archive read-only"_s) {
         readOnly = std::make_unique<fixture::ReadOnlyFolder>(archiveFolderPath(program()));
         if (!readOnly->effective())
@@ -366,7 +381,8 @@ void TstArchiveWindow::restoreRefused()
     if (!told.isEmpty()) // the system's own words on the last line, for whoever helps the office
         told.last() = told.last().section(u'\n', 0, notice.count(u'\n'));
     QCOMPARE(told, notice.isEmpty() ? QStringList() : QStringList{notice});
-    QCOMPARE(fixture::bytesOf(working()), before);
+    if (setup != u"fifo"_s)
+        QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(safetyCopyPath(program())));
     QVERIFY(!window->Restoring);
     QVERIFY(!window->Timer2->isActive());
@@ -376,6 +392,7 @@ void TstArchiveWindow::restoreCopyFailure()
 {
     const QString chosen = makeArchive(u"good.mdb"_s, u"good"_s);
     const QByteArray before = fixture::bytesOf(working());
+    sys::FolderLock::take(program(), u"Qasrel"_s).reset(); // its lock file is there from earlier runs
     boxes->file(chosen);
     {
         fixture::ReadOnlyFolder readOnly(program());
@@ -383,7 +400,10 @@ void TstArchiveWindow::restoreCopyFailure()
             QSKIP("this machine cannot make a folder read-only");
         window->Button2->click();
     }
-    QCOMPARE(notices(), QStringList{u"فشل في استرجاع الملف من الأرشيف."_s});
+    // The real cause, not the damaged-archive message.
+    QStringList told = notices();
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().section(u'\n', 0, 1), given(u"restoreNotDone"_s) + given(u"failureReadOnly"_s));
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!window->Timer2->isActive());
 }

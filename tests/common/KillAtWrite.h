@@ -1,7 +1,7 @@
 #pragma once
 // Crash tests: a job run in a child process that dies by SIGKILL just before its N-th write to
-// the database (the writes counted by db::setWriteHook), as a killed program or a power cut
-// would leave the file. The child is a fork of the test: it starts with the test's windows,
+// the database (the writes counted by db::setWriteHook, and the other changes on the disk a
+// test chooses to count), as a killed program or a power cut would leave the file. The child is a fork of the test: it starts with the test's windows,
 // table objects and open connection as they are, runs the job, and either dies at write N or,
 // when the job ends before it, leaves with the number of writes the job made.
 //
@@ -63,7 +63,12 @@ inline void endPooledThreads()
         QThread::yieldCurrentThread();
 }
 
-inline Outcome run(int n, const std::function<void()>& job)
+// Other changes on the disk that count as writes beside the database's (the file helpers'
+// temporary files, renames, folders made): `counting` installs, in the child, a hook that calls
+// the function it is given just before each such change (sys::setFileChangeHook does).
+using MoreChanges = std::function<void(const std::function<void()>& change)>;
+
+inline Outcome run(int n, const std::function<void()>& job, const MoreChanges& counting = {})
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -79,11 +84,13 @@ inline Outcome run(int n, const std::function<void()>& job)
     if (child == 0) {
         ::close(channel[0]);
         int made = 0;
-        db::setWriteHook([n, &made](db::WriteKind, int number, const QString&) {
-            if (number == n)
+        const std::function<void()> change = [n, &made] {
+            if (++made == n)
                 ::kill(::getpid(), SIGKILL);
-            made = number;
-        });
+        };
+        db::setWriteHook([&change](db::WriteKind, int, const QString&) { change(); });
+        if (counting)
+            counting(change);
         int code = 0;
         try {
             job();
@@ -119,11 +126,11 @@ inline Outcome run(int n, const std::function<void()>& job)
 // reads what each run left (`n` the write it died at, or the end). Returns the number of runs,
 // 0 when a run failed or a check failed (the test's own failure is already reported).
 inline int atEveryWrite(const std::function<void()>& prepare, const std::function<void()>& job,
-                        const std::function<void(int n, const Outcome&)>& check)
+                        const std::function<void(int n, const Outcome&)>& check, const MoreChanges& counting = {})
 {
     for (int n = 1;; ++n) {
         prepare();
-        const Outcome out = run(n, job);
+        const Outcome out = run(n, job, counting);
         if (out.end == End::Failed)
             return 0;
         check(n, out);

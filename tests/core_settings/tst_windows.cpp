@@ -5,6 +5,8 @@
 
 #include "tests/common/Typing.h"
 
+#include "archive/ArchiveJobs.h"
+#include "archive/Unit40.h"
 #include "core/RestoreJobs.h"
 #include "core/Unit22.h"
 #include "core/Unit24.h"
@@ -29,8 +31,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <memory>
 
@@ -83,6 +87,7 @@ private Q_SLOTS:
     void wipeOfOneSideTakesItsTransfers_data();
     void wipeOfOneSideTakesItsTransfers();
     void restoreFromArchive();
+    void workBetweenTwoRestoresIsInAListedCopy();
     void restoreRefused();
 };
 
@@ -429,6 +434,89 @@ void TstWindows::restoreFromArchive()
     Form45->BitBtn3->click();
     data.ADOConnection3->close();
     QCOMPARE(digest(archive), before);
+}
+
+// A bursar restores archive A in Arshivo, works a week, then restores archive B: every row of
+// that week is in a copy that Qasrel's restore window lists in its dialog, opens with the
+// program's key, and restores from.
+void TstWindows::workBetweenTwoRestoresIsInAListedCopy()
+{
+    fixture::Windows w;
+    const QString folder = w.program.folder();
+    const arshivo::DatabaseKeys keys{w.program.currentKey(), w.program.formerKey()};
+    const auto stockRows = [&keys](const QString& path, const QString& like) {
+        db::Connection c;
+        c.open(path, keys.current);
+        db::TableReader rows(c, u"Stock"_s);
+        QStringList out;
+        while (rows.next())
+            if (db::toText(rows.value(u"Désignation"_s)).startsWith(like))
+                out << db::toText(rows.value(u"Désignation"_s));
+        return out;
+    };
+    const auto setStock = [&](const QString& article) {
+        db::Connection c;
+        c.open(w.program.path(u"Ledgora.mdb"_s), keys.current);
+        c.exec(u"DELETE FROM \"Stock\""_s);
+        fixture::insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Ref"_s, u"A1"_s}, {u"Désignation"_s, article}});
+    };
+    setStock(u"archive A"_s);
+    arshivo::archiveDatabase(folder, u"A.mdb"_s, keys);
+    setStock(u"archive B"_s);
+    arshivo::archiveDatabase(folder, u"B.mdb"_s, keys);
+
+    // Qasrel has ended; Arshivo's window restores A.
+    auto arshivo = std::make_unique<arshivo::TForm1>();
+    arshivo->programDir = folder;
+    arshivo->Timer2->setInterval(1);
+    arshivo->show();
+    const auto restore = [&](const QString& archive) {
+        w.boxes.file(w.program.path(u"Archive/"_s + archive));
+        arshivo->Button2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!arshivo->Timer2->isActive(), 10000);
+        QCOMPARE(w.boxes.texts().last(), given(u"archiveRestored"_s));
+    };
+    restore(u"A.mdb"_s);
+    {
+        db::Connection c;
+        c.open(w.program.path(u"Ledgora.mdb"_s), keys.current);
+        for (int day = 1; day <= 3; ++day)
+            fixture::insert(c, u"Stock"_s, {{u"N°"_s, 1 + day}, {u"Désignation"_s, u"week %1"_s.arg(day)}});
+    }
+    restore(u"B.mdb"_s);
+    QCOMPARE(stockRows(w.program.path(u"Ledgora.mdb"_s), u"archive"_s), QStringList{u"archive B"_s});
+    arshivo.reset();
+    // Qasrel starts again, on the database restored.
+    w.program.data().DataModuleCreate();
+    QVERIFY(w.program.data().startCompleted());
+
+    // The restore window's dialog: the archive folder, its ".mdb" files. Among them, beside the
+    // archives and the first safety copy, the copy that holds the week.
+    w.boxes.clear();
+    showArchiveRestore();
+    Form45->CheckBox2->setChecked(true);
+    const QDir archive(w.program.path(u"Archive"_s));
+    QStringList listed = archive.entryList({u"*.mdb"_s}, QDir::Files);
+    for (const QString& known : {u"A.mdb"_s, u"B.mdb"_s, u"Ledgora_Actuelle.mdb"_s}) {
+        QVERIFY2(listed.contains(known), qPrintable(listed.join(u", "_s)));
+        listed.removeOne(known);
+    }
+    QCOMPARE(listed.size(), 1);
+    const QString week = archive.filePath(listed.first());
+    QCOMPARE(stockRows(week, u"week"_s), (QStringList{u"week 1"_s, u"week 2"_s, u"week 3"_s}));
+    w.boxes.file(week);
+    Form45->BitBtn1->click();
+    QCOMPARE(w.boxes.shown().first().kind, ui::BoxKind::OpenFile);
+    QCOMPARE(w.boxes.shown().first().text, archive.path());
+    QCOMPARE(w.boxes.shown().first().defaultValue, u"Access Database (*.mdb)"_s);
+    QCOMPARE(w.boxes.texts().mid(1), QStringList{given(u"dataCopied"_s)});
+    db::TableReader restored(w.program.main(), u"Stock 31-12"_s);
+    QStringList rows;
+    while (restored.next())
+        rows << db::toText(restored.value(u"Désignation"_s));
+    QCOMPARE(rows, (QStringList{u"archive A"_s, u"week 1"_s, u"week 2"_s, u"week 3"_s}));
+    Form45->BitBtn3->click();
+    w.program.data().ADOConnection3->close();
 }
 
 void TstWindows::restoreRefused()

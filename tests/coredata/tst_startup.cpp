@@ -249,6 +249,48 @@ private Q_SLOTS:
         QVERIFY(former.isOpen());
     }
 
+    // The one-time key change on a Ledgora.mdb that is a link to a file on another disk, with a
+    // settings.ini that a hand commented with "#" and saved with a byte-order mark: the file the
+    // link leads to is changed in its own folder and the link stays; settings.ini keeps its
+    // settings and gains the flag.
+    void keyChangeThroughALinkAndAHandWrittenSettings()
+    {
+        fixture::Program p;
+        p.build();
+        const ProgramSettings s(p.folder());
+        const DatabaseKeys keys = s.databaseKeys();
+        const QString mainPath = p.folder() + u"/Ledgora.mdb"_qs;
+        const QString real = p.folder() + u"/disk/real.mdb"_qs;
+        QVERIFY(QDir().mkpath(p.folder() + u"/disk"_qs));
+        QVERIFY(QFile::rename(mainPath, real));
+        QVERIFY(QFile::link(real, mainPath));
+        rekey(real, keys.current, keys.former);
+        rekey(p.folder() + u"/Ledgora_Maj.mdb"_qs, keys.current, keys.former);
+        // Settings as an earlier version left them (no flag), edited by hand.
+        QFile source(fixture::sourceDir() + u"/data/settings/settings.ini.in"_qs);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray settings = source.readAll();
+        QFile ini(s.path());
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("\xEF\xBB\xBF# settings of the bursar's office\n" + settings);
+        ini.close();
+        QVERIFY(!s.passwordChanged());
+
+        TDataModule1& m = p.start();
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted());
+        QVERIFY(s.passwordChanged());
+        QCOMPARE(s.databaseKeys().current, keys.current);
+        QCOMPARE(s.databaseKeys().former, keys.former);
+        p.stop();
+        QVERIFY(QFileInfo(mainPath).isSymLink());
+        QCOMPARE(QFileInfo(mainPath).symLinkTarget(), real);
+        db::Connection c;
+        c.open(real, keys.current);
+        QVERIFY(c.tableExists(u"Etablissement"_qs));
+        QCOMPARE(QDir(p.folder() + u"/disk"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"real.mdb"_qs});
+    }
+
     // The key change on a disk too full for it, wherever the write fails: the start says the disk is full, the files stay whole on the former
     // key that settings.ini then names (no flag), and once space is freed the next start makes
     // the change.

@@ -7,9 +7,14 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Dates.h"
+#include "tests/common/GivenTexts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using db::FieldType;
@@ -390,6 +395,122 @@ private Q_SLOTS:
         QCOMPARE(fixture::column(*staff, u"Nom"_s).join(u','), u"Ali,Chaker"_s);
         QVERIFY(staff->Filtered());
         QCOMPARE(staff->Filter(), u"Categ = 10"_s);
+    }
+
+    // A table object that cannot be read again after its transaction was taken back (a read
+    // error at that moment) never ends the program: while another error unwinds, the failure
+    // is told through the connection's notice; an explicit rollback throws it. The file holds
+    // the rows as they were either way, and every other object is read again.
+    void rollbackWhoseReloadFails()
+    {
+        fillStaff();
+        auto staff = base->open(fixture::staff(), u"Staff"_s);
+        auto others = base->open(fixture::staff(), u"Others"_s);
+        bool failReads = false;
+        staff->setOnCalcFields([&failReads](db::TableObject&) {
+            if (failReads)
+                throw db::Error(u"disk I/O error"_s);
+        });
+        QStringList notices;
+        base->conn.setNoticeHandler([&notices](const QString& text) { notices << text; });
+        const auto changeBoth = [&] {
+            for (db::TableObject* t : {others.get(), staff.get()}) {
+                t->First();
+                t->Edit();
+                t->FieldByName(u"Nom"_s)->setAsString(u"Changed"_s);
+                t->Post();
+            }
+            failReads = true;
+        };
+        const QString told = giventexts::given(u"reloadFailed"_s, u"Staff"_s, u"disk I/O error"_s);
+
+        QString escaped;
+        try {
+            db::Transaction tx(base->conn);
+            changeBoth();
+            throw db::Error(u"refused"_s);
+        } catch (const db::Error& e) {
+            escaped = e.message();
+        }
+        QCOMPARE(escaped, u"refused"_s); // the error that was unwinding, not a crash
+        QCOMPARE(notices, QStringList{told});
+        failReads = false;
+        QVERIFY(!base->conn.inTransaction());
+        QCOMPARE(base->count(u"Employé"_s), qint64(3));
+        QCOMPARE(fixture::column(*others, u"Nom"_s).join(u','), u"Ali,Badr,Chaker"_s);
+
+        notices.clear();
+        escaped.clear();
+        try {
+            db::Transaction tx(base->conn);
+            changeBoth();
+            tx.rollback();
+        } catch (const text::Error& e) {
+            escaped = e.message();
+        }
+        failReads = false;
+        QCOMPARE(escaped, told);
+        QVERIFY(notices.isEmpty());
+        QVERIFY(!base->conn.inTransaction());
+        QCOMPARE(fixture::column(*others, u"Nom"_s).join(u','), u"Ali,Badr,Chaker"_s);
+        base->conn.setNoticeHandler({});
+    }
+
+    // Only a regular file is a database: a fifo under the database's name would hold the first
+    // read for ever; it is refused at once, as a folder is.
+    void onlyRegularFilesOpen()
+    {
+        const QString fifo = base->dir.filePath(u"pipe.mdb"_s);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString& path : {fifo, base->dir.path()})
+            for (const auto mode : {db::Connection::Mode::ReadWrite, db::Connection::Mode::ReadOnly}) {
+                db::Connection c;
+                QString told;
+                try {
+                    c.open(path, u"k3y-test"_s, mode);
+                } catch (const db::Error& e) {
+                    told = e.message();
+                }
+                QCOMPARE(told, giventexts::given(u"failureNotAFile"_s) + u'\n' + path);
+                QVERIFY(!c.isOpen());
+            }
+    }
+
+    // An archive is read as it stands: nothing is made beside it, not even for a file in
+    // write-ahead-log mode; one whose journal still holds changes is refused, not read half.
+    void archivesReadAsTheyStand()
+    {
+        fillStaff();
+        base->conn.exec(u"PRAGMA journal_mode=WAL"_s);
+        base->conn.close();
+        const auto beside = [this] {
+            return QDir(base->dir.path()).entryList(QDir::Files | QDir::Hidden);
+        };
+        const QStringList files = beside();
+        {
+            db::Connection archive;
+            archive.open(base->path, u"k3y-test"_s, db::Connection::Mode::ReadOnly);
+            QCOMPARE(db::countRows(archive, u"Employé"_s), qint64(3));
+            QCOMPARE(beside(), files);
+        }
+        QCOMPARE(beside(), files);
+
+        for (const QString& suffix : {u"-journal"_s, u"-wal"_s}) {
+            const QString journal = base->path + suffix;
+            QFile f(journal);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(512, 'j'));
+            f.close();
+            db::Connection archive;
+            QString told;
+            try {
+                archive.open(base->path, u"k3y-test"_s, db::Connection::Mode::ReadOnly);
+            } catch (const db::Error& e) {
+                told = e.message();
+            }
+            QCOMPARE(told, giventexts::given(u"unfinishedCopy"_s, base->path, QFileInfo(journal).fileName()));
+            QVERIFY(QFile::remove(journal));
+        }
     }
 
     void commitAndNesting()

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/FolderLock.h"
+#include "tests/common/GivenTexts.h"
 #include "tests/common/ProgramFolder.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 
 #include <csignal>
 #include <future>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +81,9 @@ private Q_SLOTS:
     void startDuringARestoreWaitsForIt();
     void restoreRefusedUnderTheRealProgram();
     void restoreWaitsForAQasrelThatEnds();
+    void startRefusedWhenTheLockCannotBeHeld_data();
+    void startRefusedWhenTheLockCannotBeHeld();
+    void lockFileDeletedUnderARunningProgram();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -184,6 +190,76 @@ void TstFolderHold::restoreWaitsForAQasrelThatEnds()
     QVERIFY(ending.process.waitForFinished());
     QCOMPARE(restore.get(), arshivo::RestoreResult::Restored);
     QCOMPARE(stockMark(folder.working, folder.keys.current), u"1"_s);
+}
+
+// The bytes of every file of a folder, and each link's target.
+std::map<QString, QByteArray> filesOf(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(e.filePath());
+        out[e.fileName()] = e.isSymLink() ? QFile::encodeName(e.symLinkTarget())
+                                          : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    return out;
+}
+
+// A lock that cannot be held stops the start with the cause, and nothing of the folder is
+// written: not the database the lock file leads to, not the lock file of a run by root.
+void TstFolderHold::startRefusedWhenTheLockCannotBeHeld_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to the database") << u"link"_s;
+    QTest::newRow("a lock file left by another user") << u"other user"_s;
+}
+
+void TstFolderHold::startRefusedWhenTheLockCannotBeHeld()
+{
+    QFETCH(QString, kind);
+    RestoreFolder folder;
+    const QString lock = folder.dir.filePath(sys::FolderLock::fileName());
+    QString refusal;
+    if (kind == u"link"_s) {
+        QVERIFY(QFile::link(folder.working, lock));
+        refusal = giventexts::given(u"lockLink"_s, lock);
+    } else {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Qasrel\n");
+        f.close();
+        if (::chown(QFile::encodeName(lock).constData(), 4242, 4242) != 0)
+            QSKIP("giving a file to another user needs root here");
+        refusal = giventexts::given(u"lockOwner"_s, lock, u"4242"_s, u"root"_s);
+    }
+    const auto before = filesOf(folder.path());
+
+    Start start(folder.path());
+    QVERIFY(start.process.waitForFinished(20000));
+    QCOMPARE(start.process.exitCode(), 3);
+    QCOMPARE(start.lines, QStringList{u"box: "_s + refusal});
+    QCOMPARE(filesOf(folder.path()), before);
+    // Arshivo's restore is refused the same way, the database untouched.
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::NotDone);
+    QCOMPARE(why, refusal);
+    QCOMPARE(filesOf(folder.path()), before);
+}
+
+// Deleting the lock file under a running Qasrel does not let a second one in, nor a restore.
+void TstFolderHold::lockFileDeletedUnderARunningProgram()
+{
+    RestoreFolder folder;
+    Start first(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"holding"_s), 20000);
+    QVERIFY(QFile::remove(folder.dir.filePath(sys::FolderLock::fileName())));
+
+    Start second(folder.path());
+    QVERIFY(second.process.waitForFinished(20000));
+    QCOMPARE(second.process.exitCode(), 3);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
+    const QString before = stockMark(folder.working, folder.keys.current);
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), before);
 }
 
 QTEST_MAIN(TstFolderHold)

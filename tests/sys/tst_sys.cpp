@@ -8,25 +8,33 @@
 #include "platform/sys/Settings.h"
 #include "platform/text/Error.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
+
+using giventexts::given;
 
 // What the file helpers ask of the system, in order: "sync <path>" and "rename <from> <to>".
 // The test program stands between them and the C library.
 namespace {
 QStringList fileCalls;
 bool recordCalls = false;
+bool failFolderSync = false; // a folder's sync fails as on some disks: an input/output error
 
 QString pathOfDescriptor(int fd)
 {
@@ -39,6 +47,11 @@ extern "C" int fsync(int fd)
     static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
     if (recordCalls)
         fileCalls << QStringLiteral("sync ") + pathOfDescriptor(fd);
+    struct stat st;
+    if (failFolderSync && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
     return real(fd);
 }
 
@@ -69,6 +82,18 @@ private Q_SLOTS:
     void replacedFilesAreSyncedBeforeTheRename();
     void failedReplaceLeavesTheFormerFile_data();
     void failedReplaceLeavesTheFormerFile();
+    void folderNotSyncedIsAWarning();
+    void settingsWrittenWhole_data();
+    void settingsWrittenWhole();
+    void settingsNotReadAreNotWritten();
+    void onlyRegularFilesAreRead();
+    void replaceableFile_data();
+    void replaceableFile();
+    void ownerOnlyFolderWhateverTheUmask();
+    void lockFileKinds_data();
+    void lockFileKinds();
+    void lockRefusedOnAReadOnlyFolder();
+    void lockFileDeletedWhileHeld();
 
 private:
     QTemporaryDir dir;
@@ -292,6 +317,327 @@ void TstSys::failedReplaceLeavesTheFormerFile()
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
     if (readOnly)
         disk.setReadOnly(false);
+}
+
+// Once the new file has its name, it counts: a folder that cannot be synced afterwards is told
+// as a warning, the file is there and nothing is thrown.
+void TstSys::folderNotSyncedIsAWarning()
+{
+    QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    sys::writeFile(target, "[Database]\nPassword=a\n");
+    QStringList warnings;
+    sys::setWarningHandler([&warnings](const QString& text) { warnings << text; });
+    failFolderSync = true;
+    sys::writeFile(target, "[Database]\nPassword=b\n");
+    sys::writeIniValues(target, {{QStringLiteral("PasswordUpdate/Changed"), 1}});
+    failFolderSync = false;
+    sys::setWarningHandler({});
+    const QString warning = given(QStringLiteral("folderNotSynced"), target, QString::fromLocal8Bit(std::strerror(EIO)));
+    QCOMPARE(warnings, (QStringList{warning, warning}));
+    QSettings written(target, QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("Database/Password")).toString(), QStringLiteral("b"));
+    QCOMPARE(written.value(QStringLiteral("PasswordUpdate/Changed")).toInt(), 1);
+}
+
+// A settings.ini written by hand: a line commented with "#", a byte-order mark that a text
+// editor put first. It is read, its settings are kept, and a write of it is done whole.
+void TstSys::settingsWrittenWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("comment line") << QByteArray("# keys of the databases\n[Database]\nPassword=current\n"
+                                                "FormerPassword=former\n  # the support line\n[Support]\nContact=Bureau 3\n");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Database]\nPassword=current\nFormerPassword=former\n"
+                                                   "[Support]\nContact=Bureau 3\n");
+    QTest::newRow("both, Windows line ends")
+        << QByteArray("\xEF\xBB\xBF# made by hand\r\n[Database]\r\nPassword=current\r\nFormerPassword=former\r\n"
+                      "[Support]\r\nContact=Bureau 3\r\n");
+}
+
+void TstSys::settingsWrittenWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir folder;
+    const QString ini = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    sys::setSettingsPath(ini);
+    QCOMPARE(sys::readString(QStringLiteral("Database"), QStringLiteral("Password")), QStringLiteral("current"));
+    sys::writeValue(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed"), 1);
+    sys::writeValue(QStringLiteral("Support"), QStringLiteral("Contact"), QStringLiteral("Bureau 4"));
+    QVERIFY(sys::readBool(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed"), false));
+    QCOMPARE(sys::readString(QStringLiteral("Database"), QStringLiteral("Password")), QStringLiteral("current"));
+    QCOMPARE(sys::readString(QStringLiteral("Database"), QStringLiteral("FormerPassword")), QStringLiteral("former"));
+    QCOMPARE(sys::readString(QStringLiteral("Support"), QStringLiteral("Contact")), QStringLiteral("Bureau 4"));
+    sys::setSettingsPath(QString());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+    QCOMPARE(QFile::permissions(ini) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A line the INI reader cannot take, even once cleaned, would be lost from the file written:
+// nothing is written, and the cause told is the file's form, not a failed write.
+void TstSys::settingsNotReadAreNotWritten()
+{
+    QTemporaryDir folder;
+    const QString ini = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    const QByteArray bytes = "[Database]\nPassword=current\n[Support\nContact=x\n";
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QString message;
+    try {
+        sys::writeIniValues(ini, {{QStringLiteral("PasswordUpdate/Changed"), 1}});
+    } catch (const text::Error& e) {
+        message = e.message();
+    }
+    QCOMPARE(message, given(QStringLiteral("settingsUnreadable"), ini));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.ini")});
+}
+
+// A fifo where a file is read would hold the program for ever: it is refused at once, like a
+// folder.
+void TstSys::onlyRegularFilesAreRead()
+{
+    QTemporaryDir folder;
+    const QString fifo = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("copy"));
+    for (const QString& source : {fifo, folder.path()}) {
+        const QString refusal = given(QStringLiteral("failureNotAFile")) + u'\n' + source;
+        QString told;
+        try {
+            sys::copyReplace(source, target);
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, refusal);
+        try {
+            sys::readFile(source);
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, refusal);
+        QVERIFY_THROWS_EXCEPTION(text::Error, sys::writeIniValues(fifo, {{QStringLiteral("A/B"), 1}}));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("settings.ini")});
+}
+
+void TstSys::replaceableFile_data()
+{
+    QTest::addColumn<QString>("at");     // what stands at "Ledgora.mdb"
+    QTest::addColumn<QString>("result"); // the file replaced, or the refusal's name
+    QTest::newRow("a file") << QStringLiteral("file") << QStringLiteral("Ledgora.mdb");
+    QTest::newRow("nothing") << QString() << QStringLiteral("Ledgora.mdb");
+    QTest::newRow("a link") << QStringLiteral("link") << QStringLiteral("elsewhere/real.mdb");
+    QTest::newRow("a link to a link") << QStringLiteral("link to link") << QStringLiteral("elsewhere/real.mdb");
+    QTest::newRow("a dangling link") << QStringLiteral("dangling") << QStringLiteral("danglingLink");
+    QTest::newRow("a fifo") << QStringLiteral("fifo") << QStringLiteral("failureNotAFile");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("failureNotAFile");
+    QTest::newRow("a link to a fifo") << QStringLiteral("link to fifo") << QStringLiteral("failureNotAFile");
+}
+
+void TstSys::replaceableFile()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, result);
+    QTemporaryDir folder;
+    const QDir d(QDir(folder.path()).canonicalPath());
+    d.mkpath(QStringLiteral("elsewhere"));
+    const QString path = d.filePath(QStringLiteral("Ledgora.mdb"));
+    const QString real = d.filePath(QStringLiteral("elsewhere/real.mdb"));
+    const QString fifo = d.filePath(QStringLiteral("elsewhere/pipe"));
+    sys::writeFile(real, "db");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (at == u"file")
+        sys::writeFile(path, "db");
+    else if (at == u"link")
+        QVERIFY(QFile::link(real, path));
+    else if (at == u"link to link") {
+        QVERIFY(QFile::link(real, d.filePath(QStringLiteral("middle"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("middle")), path));
+    } else if (at == u"dangling")
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gone.mdb")), path));
+    else if (at == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (at == u"folder")
+        QVERIFY(d.mkdir(QStringLiteral("Ledgora.mdb")));
+    else if (at == u"link to fifo")
+        QVERIFY(QFile::link(fifo, path));
+
+    QString found, told;
+    try {
+        found = sys::replaceableFile(path);
+    } catch (const text::Error& e) {
+        told = e.message();
+    }
+    if (result == u"danglingLink")
+        QCOMPARE(told, given(result, path, d.filePath(QStringLiteral("gone.mdb"))));
+    else if (result == u"failureNotAFile")
+        QCOMPARE(told, given(result) + u'\n' + (at == u"link to fifo" ? fifo : path));
+    else
+        QCOMPARE(found, d.filePath(result));
+}
+
+void TstSys::ownerOnlyFolderWhateverTheUmask()
+{
+    QTemporaryDir folder;
+    const QString made = QDir(folder.path()).filePath(QStringLiteral("Archive"));
+    const QString earlier = QDir(folder.path()).filePath(QStringLiteral("Earlier"));
+    QVERIFY(QDir().mkdir(earlier));
+    QVERIFY(QFile::setPermissions(earlier, QFile::Permissions(0x7777)));
+    const mode_t umask = ::umask(0);
+    sys::makeOwnerOnlyFolder(made);
+    sys::makeOwnerOnlyFolder(earlier);
+    ::umask(umask);
+    for (const QString& f : {made, earlier}) {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(f).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+    sys::writeFile(made + QStringLiteral("-file"), "x");
+    QVERIFY_THROWS_EXCEPTION(text::Error, sys::makeOwnerOnlyFolder(made + QStringLiteral("-file")));
+}
+
+namespace {
+
+// What a folder holds, entry by entry: the kind of each and its bytes or its link's target,
+// for a test to see that nothing at all changed.
+std::map<QString, QByteArray> contentsOf(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    const QDir d(folder);
+    for (const QFileInfo& e : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st;
+        ::lstat(QFile::encodeName(e.filePath()).constData(), &st);
+        QByteArray what = "mode " + QByteArray::number(st.st_mode, 8) + " owner " + QByteArray::number(st.st_uid)
+                          + " links " + QByteArray::number(quint64(st.st_nlink)) + ": ";
+        if (S_ISLNK(st.st_mode))
+            what += QFile::encodeName(e.symLinkTarget());
+        else if (S_ISREG(st.st_mode)) {
+            QFile f(e.filePath());
+            if (f.open(QIODevice::ReadOnly))
+                what += f.readAll();
+        }
+        out[e.fileName()] = what;
+    }
+    return out;
+}
+
+} // namespace
+
+// Whatever a hostile hand leaves under the lock's name, the lock neither follows it nor writes
+// into it: the folder is refused with a message naming the file (and its owner where that is
+// the cause), and every file, in the folder and out of it, is as it was.
+void TstSys::lockFileKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::newRow("link to the database") << QStringLiteral("link db") << QStringLiteral("lockLink");
+    QTest::newRow("link to settings.ini") << QStringLiteral("link ini") << QStringLiteral("lockLink");
+    QTest::newRow("link out of the folder") << QStringLiteral("link out") << QStringLiteral("lockLink");
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << QStringLiteral("lockLink");
+    QTest::newRow("hard link to the database") << QStringLiteral("hard") << QStringLiteral("lockHardLink");
+    QTest::newRow("fifo") << QStringLiteral("fifo") << QStringLiteral("lockNotAFile");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("lockNotAFile");
+    QTest::newRow("another user's") << QStringLiteral("other user") << QStringLiteral("lockOwner");
+    QTest::newRow("left by an earlier run") << QStringLiteral("earlier") << QString();
+}
+
+void TstSys::lockFileKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder, outside;
+    const QDir d(folder.path());
+    const QString lock = d.filePath(sys::FolderLock::fileName());
+    const QString database = d.filePath(QStringLiteral("Ledgora.mdb"));
+    const QString elsewhere = QDir(outside.path()).filePath(QStringLiteral("notes.txt"));
+    sys::writeFile(database, QByteArray(4096, 'd'));
+    sys::writeFile(d.filePath(QStringLiteral("settings.ini")), "[Database]\nPassword=current\n");
+    sys::writeFile(elsewhere, "outside");
+    const QByteArray earlier = "Arshivo\n" + QByteArray(100, 'x');
+    if (kind == u"link db")
+        QVERIFY(QFile::link(database, lock));
+    else if (kind == u"link ini")
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("settings.ini")), lock));
+    else if (kind == u"link out")
+        QVERIFY(QFile::link(elsewhere, lock));
+    else if (kind == u"dangling")
+        QVERIFY(QFile::link(QDir(outside.path()).filePath(QStringLiteral("made.lock")), lock));
+    else if (kind == u"hard")
+        QCOMPARE(::link(QFile::encodeName(database).constData(), QFile::encodeName(lock).constData()), 0);
+    else if (kind == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(d.mkdir(sys::FolderLock::fileName()));
+    else if (kind == u"other user" || kind == u"earlier")
+        sys::writeFile(lock, earlier);
+    if (kind == u"other user" && ::chown(QFile::encodeName(lock).constData(), 4242, 4242) != 0)
+        QSKIP("giving a file to another user needs root here");
+    const auto before = contentsOf(folder.path());
+    const auto beforeOutside = contentsOf(outside.path());
+
+    QString holder, told;
+    auto taken = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"), 0, &holder, &told);
+    if (refusal.isEmpty()) {
+        QVERIFY(taken);
+        QVERIFY(told.isEmpty());
+        // Written over its start, never cut: the first line names the holder.
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        QCOMPARE(now.size(), earlier.size());
+        QVERIFY(now.startsWith("Qasrel\n"));
+        QCOMPARE(sys::FolderLock::holderOf(folder.path()), QStringLiteral("Qasrel"));
+        return;
+    }
+    QVERIFY(!taken);
+    QCOMPARE(told, refusal == u"lockOwner" ? given(refusal, lock, QStringLiteral("4242"), QStringLiteral("root"))
+                                           : given(refusal, lock));
+    QCOMPARE(contentsOf(folder.path()), before);
+    QCOMPARE(contentsOf(outside.path()), beforeOutside);
+    QCOMPARE(sys::FolderLock::holderOf(folder.path()), QString());
+}
+
+// A folder where the lock file cannot be made is not taken (no program may write it
+// unlocked): the refusal says why, in the program's words for a read-only folder.
+void TstSys::lockRefusedOnAReadOnlyFolder()
+{
+    smalldisk::SmallDisk disk(256 * 1024);
+    if (!disk.ready())
+        QSKIP("a small disk needs root here");
+    QVERIFY(disk.setReadOnly(true));
+    QString holder, told;
+    const auto taken = sys::FolderLock::take(disk.path(), QStringLiteral("Qasrel"), 0, &holder, &told);
+    disk.setReadOnly(false);
+    QVERIFY(!taken);
+    const QString lock = disk.filePath(sys::FolderLock::fileName());
+    QCOMPARE(told.section(u'\n', 0, 1), given(QStringLiteral("lockNotMade"), lock) + given(QStringLiteral("failureReadOnly")));
+    QVERIFY(QDir(disk.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// The lock file deleted while a program holds the folder: the next program does not take the
+// folder beside it (it is told the folder is held, by a program that has not said its name),
+// and takes it once the first lets go.
+void TstSys::lockFileDeletedWhileHeld()
+{
+    QTemporaryDir folder;
+    auto first = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"));
+    QVERIFY(first);
+    QVERIFY(QFile::remove(QDir(folder.path()).filePath(sys::FolderLock::fileName())));
+    QString holder = QStringLiteral("?"), told;
+    QVERIFY(!sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told));
+    QCOMPARE(holder, QString());
+    QCOMPARE(told, QString());
+    first.reset();
+    QVERIFY(sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told));
 }
 
 QTEST_GUILESS_MAIN(TstSys)
