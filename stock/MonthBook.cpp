@@ -308,6 +308,12 @@ QString paidRowNotice(text::Currency paid)
     return u"لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ "_s + text::formatCurrency(u"#,##0.00"_s, paid);
 }
 
+QString deletionRefused(db::Connection& connection, qint64 rowKey)
+{
+    const std::optional<MonthBookRow> row = bookRow(connection, rowKey);
+    return row && row->vers != text::Currency() ? paidRowNotice(row->vers) : QString();
+}
+
 QString deleteWithDaysQuestion(int days)
 {
     return u"أتريد حذف هذا المشترك ؟ تحذف معه الأيام المحفوظة له في هذا الشهر ("_s + QString::number(days) +
@@ -320,8 +326,8 @@ void deleteMonthBookRow(db::Connection& connection, qint64 rowKey, qint64 num, M
     const std::optional<MonthBookRow> row = bookRow(connection, rowKey);
     if (!row)
         return;
-    if (row->vers != text::Currency())
-        throw text::Error(paidRowNotice(row->vers));
+    if (const QString refused = deletionRefused(connection, rowKey); !refused.isEmpty())
+        throw text::Error(refused);
     if (what == MonthBookDeletion::EndSubscriptionAndRow) {
         db::TableReader staff(connection, u"Employé"_s, [num](const db::TableReader& r) {
             return db::toInteger(r.value(u"N°"_s)) == num;

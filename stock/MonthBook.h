@@ -149,13 +149,16 @@ MonthBookDeletion deletionOf(bool flatRate, const QDate& rowDate, const QDate& p
 int savedDaysOf(db::Connection& connection, qint64 rowKey);
 // "لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ %1"
 QString paidRowNotice(text::Currency paid);
+// Why the row of that key may not be deleted: paidRowNotice while a payment stands on it; empty
+// when it may.
+QString deletionRefused(db::Connection& connection, qint64 rowKey);
 // "أتريد حذف هذا المشترك ؟ تحذف معه الأيام المحفوظة له في هذا الشهر (%1)"
 QString deleteWithDaysQuestion(int days);
 
 // Deletes the row with that key and what the saved days posted to it, and, for
 // EndSubscriptionAndRow, clears forfitaire_ext, forfitaire_int and check1 of the employee whose
-// N° is `num`; one transaction. A row with a payment is refused (paidRowNotice, text::Error)
-// and nothing is written.
+// N° is `num`; one transaction. A row deletionRefused refuses is not deleted (text::Error with
+// its reason) and nothing is written.
 void deleteMonthBookRow(db::Connection& connection, qint64 rowKey, qint64 num, MonthBookDeletion what);
 
 } // namespace stock::canteen

@@ -11,8 +11,8 @@
 #include "platform/ui/Controls.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;

@@ -201,9 +201,8 @@ void TForm36::ToolButton13Click()
         return;
     const qint64 key = book.currentKey();
     // A payment received stays in the book: its row is not deleted.
-    const text::Currency paid = book.FieldByName(u"Vers"_s)->AsCurrency();
-    if (paid != text::Currency()) {
-        ui::showMessage(paidRowNotice(paid));
+    if (const QString refused = deletionRefused(*dm.ADOconnection1, key); !refused.isEmpty()) {
+        ui::showMessage(refused);
         return;
     }
     // What the saved days posted to the row goes with it: the question says so.
