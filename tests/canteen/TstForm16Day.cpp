@@ -47,6 +47,16 @@ int efectiveRows()
     return program->scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt();
 }
 
+// The day's Efective row: fed, credit, boarders, internal assistants, teachers, teachers'
+// lunches, consumption.
+QString storedDay()
+{
+    return program
+        ->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Pens || '/' || Surv_Pens || '/' || maitre || "
+                 u"'/' || Déjener_5 || '/' || Montant_cons FROM Efective"_s)
+        .toString();
+}
+
 // "name owed [ticked days]" of every month-book row, sorted.
 QStringList monthBookRows()
 {
@@ -491,13 +501,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     printSheet();
     save();
     QCOMPARE(program->boxes.texts(), QStringList());
-    const auto stored = [] {
-        return program
-            ->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Pens || '/' || maitre || '/' || "
-                     u"Déjener_5 || '/' || Montant_cons FROM Efective"_s)
-            .toString();
-    };
-    const QString first = stored();
+    const QString first = storedDay();
     const auto book = [] {
         QStringList out;
         for (const MonthBookRow& r : program->monthBook())
@@ -532,7 +536,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QCOMPARE(asked.kind, ui::BoxKind::Question);
     QCOMPARE(asked.text, given(u"replaceSavedDayQuestion"_s, day.toString(u"dd-MM-yyyy"_s)));
     QVERIFY(asked.text.contains(day.toString(u"dd-MM-yyyy"_s)));
-    QCOMPARE(stored(), first);
+    QCOMPARE(storedDay(), first);
     QCOMPARE(efectiveRows(), 1);
     QCOMPARE(book(), firstBook);
     QVERIFY(program->member(3).marks.check1); // the window is left as it was
@@ -545,7 +549,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     save();
     QCOMPARE(program->boxes.shown().size(), 1);
     QCOMPARE(efectiveRows(), 1);
-    QVERIFY(stored() != first);
+    QVERIFY(storedDay() != first);
     QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 376);
     QCOMPARE(book(), (QStringList{u"بن علي أحمد 50"_s, u"حمدي ليلى 40"_s, u"ضيـــوف القطاع 180"_s,
                                   u"مرابط يوسف 9000"_s}));
@@ -644,12 +648,7 @@ void TstForm16Day::savedDayKeepsWhoseStatusChanged()
     save();
     const QStringList book = monthBookRows();
     QCOMPARE(book, (QStringList{u"بن علي أحمد 50 [15]"_s, u"مرابط يوسف 9000 []"_s}));
-    const auto stored = [] {
-        return program->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Surv_Pens || '/' || maitre "
-                               u"FROM Efective"_s)
-            .toString();
-    };
-    const QString day1 = stored();
+    const QString day1 = storedDay();
     const auto list = [] {
         QStringList out;
         for (const DayRow& r : program->dayList())
@@ -684,7 +683,7 @@ void TstForm16Day::savedDayKeepsWhoseStatusChanged()
     save();
     QCOMPARE(program->boxes.shown().size(), 1);
     QCOMPARE(monthBookRows(), book);
-    QCOMPARE(stored(), day1);
+    QCOMPARE(storedDay(), day1);
     QCOMPARE(efectiveRows(), 1);
     // Nor did the person's standing change: the next day starts from the staff file.
     QVERIFY(!program->member(number).marks.flatInt);
