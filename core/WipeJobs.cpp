@@ -139,6 +139,8 @@ int wipe(coredata::TDataModule1& data, WipeGroup group)
         break;
     case WipeGroup::SharedTable:
         deleted = db::deleteRows(conn, data.Table_com_an->TableName());
+        // What the saved canteen days posted into the book goes with it.
+        db::deleteRows(conn, QStringLiteral("table_com_jour"));
         reopened = {data.Table_com_an};
         break;
     case WipeGroup::MonthlySheet:

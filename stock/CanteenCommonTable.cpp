@@ -226,6 +226,9 @@ ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<Da
         const Meal meal = mealOf(column);
         const bool taken = markOf(r.marks, column);
         rowMeal(next, meal) = !taken;
+        // A person who eats by the meal is charged by the meal, whatever flat rate the row
+        // carried before.
+        next.check = false;
         // The day counts while any meal of it is taken.
         next.setDay(d, next.breakfast || next.lunch || next.dinner);
         next.montant = price;

@@ -30,17 +30,12 @@ bool sameMonth(const QDate& a, const QDate& b)
     return a.year() == b.year() && a.month() == b.month();
 }
 
-// The month-book rows of one person: by N° for members, by the caption for guest classes.
-bool samePerson(const MonthBookRow& row, qint64 num, const QString& name)
-{
-    return num > 0 ? row.num == num : row.name == name;
-}
-
-// The person's month-book row of the month of `day`, the first in Date order.
-MonthBookRow* rowOfMonth(std::vector<MonthBookRow>& book, qint64 num, const QString& name, const QDate& day)
+// The person's month-book row of the month of `day` and of that kind (flat-rate or not): by N°
+// for members, by the caption for guest classes; the first in Date order.
+MonthBookRow* rowOfMonth(std::vector<MonthBookRow>& book, const Posting& p)
 {
     const auto found = std::find_if(book.begin(), book.end(), [&](const MonthBookRow& row) {
-        return samePerson(row, num, name) && sameMonth(row.date, day);
+        return postedTo(p, row);
     });
     return found == book.end() ? nullptr : &*found;
 }
@@ -76,93 +71,80 @@ SaveFigures readSaveFigures(const SaveTexts& t)
     }
     for (size_t i = 0; i < 3; ++i)
         f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
+    for (size_t i = 0; i < 2; ++i)
+        f.flatTariffs[i] = readAmount(t.flatTariffs[i]);
     return f;
 }
 
 SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector<MonthBookRow> book,
-                  const std::vector<EfectiveRow>& efective, const std::vector<Posting>& posted)
+                  const std::vector<EfectiveRow>& efective, SavedDays saved)
 {
     const QDate day = f.day;
     const int d = day.day();
     SavePlan plan;
 
-    // The flat-rate rows belong to the day being saved.
+    // The day's list belongs to the day being saved.
     for (DayRow& r : dayList)
-        if (r.check)
-            r.date = day;
+        r.date = day;
 
-    const EfectiveRow* stored = nullptr;
     for (const EfectiveRow& e : efective)
         if (e.date == day) {
-            stored = &e;
+            plan.efectiveKey = e.key;
             break;
         }
-    plan.efectiveKey = stored ? std::optional<qint64>(stored->key) : std::nullopt;
 
     // The month book in Date order, as its table object shows it.
     std::stable_sort(book.begin(), book.end(),
                      [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; });
 
-    // Take the day out: what its earlier save posted, row by row.
-    for (const Posting& p : posted) {
-        MonthBookRow* row = rowOfMonth(book, p.num, p.name, day);
-        if (!row)
-            continue; // the row has gone from the month book since
-        row->montantG -= p.added;
-        if (p.ticked)
+    // Take the day out: the ticks its earlier save posted; a day saved without its postings by
+    // every tick of the day.
+    const std::vector<Posting> earlier = saved.ofDay(day);
+    for (const Posting& p : earlier)
+        if (MonthBookRow* row = rowOfMonth(book, p); row && p.ticked) {
             row->days[size_t(d - 1)] = false;
-        row->changed = true;
-    }
-    // A day saved without its postings: members at their price, guest classes at their price
-    // times the head count stored for the day. A guest row without a stored day stays as it is.
-    for (MonthBookRow& row : book) {
-        if (!posted.empty())
-            break;
-        if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.montantG <= text::Currency())
-            continue;
-        if (const std::optional<int> k = guestClassOf(row.name)) {
-            if (!stored)
-                continue;
-            row.montantG -= row.montant * double(stored->headCounts[size_t(*k - 1)]);
-        } else {
-            row.montantG -= row.montant;
+            row->changed = true;
         }
-        row.days[size_t(d - 1)] = false;
-        row.changed = true;
-    }
+    if (earlier.empty())
+        for (MonthBookRow& row : book)
+            if (sameMonth(row.date, day) && !row.check && row.days[size_t(d - 1)]) {
+                row.days[size_t(d - 1)] = false;
+                row.changed = true;
+            }
 
     // Post the day's list.
     for (const DayRow& r : dayList) {
-        const int rd = r.date.day();
         const std::optional<int> guest = guestClassOf(r.name);
-        // A member by the meal pays for a day he ate; a flat-rate subscriber for every day.
-        const bool ate = r.day(rd) || r.breakfast || r.lunch || r.dinner;
+        // A member by the meal is charged for a day he ate; a guest class for its head count; a
+        // flat-rate subscriber holds the month's flat rate.
+        const bool ate = guest || r.day(d) || r.breakfast || r.lunch || r.dinner;
         const text::Currency amount = guest ? text::Currency::fromDouble(f.guestAmounts[size_t(*guest - 8)])
                                       : r.check || ate ? r.montant
                                                        : text::Currency();
-        Posting posting{day,     r.num,       r.name,  r.fonction, r.montant, amount,
-                        r.check, r.breakfast, r.lunch, r.dinner,   r.day(rd)};
-        if (MonthBookRow* found = rowOfMonth(book, r.num, r.name, r.date)) {
-            found->days[size_t(rd - 1)] = r.day(rd);
-            found->montantG += amount;
+        const bool ticked = !r.check && ate;
+        const Posting posting{day,     r.num,       r.name,  r.fonction, r.montant, amount,
+                              r.check, r.breakfast, r.lunch, r.dinner,   ticked};
+        if (MonthBookRow* found = rowOfMonth(book, posting)) {
+            if (!r.check)
+                found->days[size_t(d - 1)] = ticked;
             found->changed = true;
             plan.postings.push_back(posting);
             continue;
         }
-        // The first posting fixes the person's price for the month: never at 0, never for nothing.
-        if (r.montant == text::Currency() || amount == text::Currency())
+        // The first posting fixes the person's price for the month: never at 0 or less, never
+        // for nothing.
+        if (r.montant <= text::Currency() || amount <= text::Currency())
             continue;
         plan.postings.push_back(posting);
         MonthBookRow row;
-        row.date = r.date;
+        row.date = day;
         row.name = r.name;
         row.num = r.num;
         row.fonction = r.fonction;
         row.montant = r.montant;
         row.check = r.check;
-        row.days[size_t(rd - 1)] = r.day(rd);
-        row.mois = r.mois;
-        row.montantG = amount;
+        row.days[size_t(d - 1)] = ticked;
+        row.mois = day.month();
         row.changed = true;
         // A later row of the same person and month finds it (Date order kept).
         book.insert(
@@ -170,30 +152,33 @@ SavePlan planSave(const SaveFigures& f, std::vector<DayRow> dayList, std::vector
                              [](const MonthBookRow& a, const MonthBookRow& b) { return a.date < b.date; }),
             row);
     }
+
+    // Every row of the month charged by the rule, with what the day posts now. A flat-rate row
+    // that no saved day has at the flat rate any more goes, unless a payment stands on it.
+    saved.replaceDay(day, plan.postings);
+    const auto holds = [](const Posting& p) { return p.check && p.added > text::Currency(); };
+    for (const Posting& p : earlier) {
+        MonthBookRow* row = holds(p) ? rowOfMonth(book, p) : nullptr;
+        if (!row || row->key == 0 || row->vers != text::Currency())
+            continue;
+        const std::vector<Posting>& month = saved.ofMonth(day);
+        if (std::none_of(month.begin(), month.end(), [&](const Posting& q) { return holds(q) && postedTo(q, *row); })) {
+            plan.deletedRows.push_back(row->key);
+            book.erase(book.begin() + (row - book.data()));
+        }
+    }
+    for (MonthBookRow& row : book) {
+        if (!row.changed && !sameMonth(row.date, day))
+            continue;
+        const MonthBookCharge c = chargeOf(row, saved);
+        if (row.changed || c.montantG != row.montantG || c.reste != row.reste) {
+            row.montantG = c.montantG;
+            row.reste = c.reste;
+            row.changed = true;
+        }
+    }
     plan.monthBook = std::move(book);
     return plan;
-}
-
-std::vector<MonthBookRow> readMonthBook(db::Connection& connection)
-{
-    std::vector<MonthBookRow> out;
-    db::TableReader r(connection, kMonthBook);
-    while (r.next()) {
-        MonthBookRow row;
-        row.key = r.key();
-        row.date = db::toDateTime(r.value(u"Date"_s)).date();
-        row.name = db::toText(r.value(u"Nom_Prénom"_s));
-        row.num = db::toInteger(r.value(u"Num"_s));
-        row.fonction = db::toText(r.value(u"Fonction"_s));
-        row.montant = db::toCurrency(r.value(u"Montant"_s));
-        row.check = db::toBoolean(r.value(u"Check"_s));
-        for (int d = 1; d <= 31; ++d)
-            row.days[size_t(d - 1)] = db::toBoolean(r.value(dayColumn(d)));
-        row.mois = db::toInteger(r.value(u"Mois"_s));
-        row.montantG = db::toCurrency(r.value(u"Montant_G"_s));
-        out.push_back(row);
-    }
-    return out;
 }
 
 std::vector<EfectiveRow> readEfective(db::Connection& connection)
@@ -207,22 +192,6 @@ std::vector<EfectiveRow> readEfective(db::Connection& connection)
         for (int k = 1; k <= kClassCount; ++k)
             row.headCounts[size_t(k - 1)] = db::toInteger(r.value(efectiveColumn(k)));
         out.push_back(row);
-    }
-    return out;
-}
-
-std::vector<Posting> readPostings(db::Connection& connection, const QDate& day)
-{
-    std::vector<Posting> out;
-    db::TableReader r(connection, kPostings);
-    while (r.next()) {
-        if (db::toDateTime(r.value(u"Date"_s)).date() != day)
-            continue;
-        out.push_back({day, db::toInteger(r.value(u"Num"_s)), db::toText(r.value(u"Nom_prénom"_s)),
-                       db::toText(r.value(u"Fonction"_s)), db::toCurrency(r.value(u"Montant"_s)),
-                       db::toCurrency(r.value(u"Montant_G"_s)), db::toBoolean(r.value(u"Check"_s)),
-                       db::toBoolean(r.value(u"Petit déj"_s)), db::toBoolean(r.value(u"Déjener"_s)),
-                       db::toBoolean(r.value(u"Diner"_s)), db::toBoolean(r.value(u"Jour"_s))});
     }
     return out;
 }
@@ -256,25 +225,53 @@ void writePostings(db::Connection& connection, const QDate& day, const std::vect
 
 } // namespace
 
+namespace {
+
+// The kind of flat rate of a flat-rate posting, in the meal its class counts it in: the
+// person's in the staff file when they are a subscriber, else what the day's earlier save kept.
+void markFlatKinds(std::vector<Posting>& postings, const std::vector<Member>& staff,
+                   const std::vector<Posting>& earlier)
+{
+    for (Posting& p : postings) {
+        if (!p.check)
+            continue;
+        const auto member = std::find_if(staff.begin(), staff.end(), [&](const Member& m) {
+            return m.number == p.num && (m.marks.flatInt || m.marks.flatExt);
+        });
+        if (member != staff.end()) {
+            p.dinner = member->marks.flatInt;
+            p.lunch = member->marks.flatExt;
+            continue;
+        }
+        for (const Posting& e : earlier)
+            if (e.check && e.num == p.num) {
+                p.dinner = e.dinner;
+                p.lunch = e.lunch;
+            }
+    }
+}
+
+} // namespace
+
 AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
 {
     db::Transaction tx(connection);
-    const std::vector<DayRow> dayList = readDayList(connection);
-    const SavePlan plan = planSave(f, dayList, readMonthBook(connection), readEfective(connection),
-                                   readPostings(connection, f.day));
+    const SavedDays saved = readSavedDays(connection);
+    SavePlan plan = planSave(f, readDayList(connection), readMonthBook(connection), readEfective(connection), saved);
+    const std::vector<Member> staff = readMembers(connection);
+    markFlatKinds(plan.postings, staff, saved.ofDay(f.day));
     const QDateTime day(f.day, QTime(0, 0));
     writePostings(connection, f.day, plan.postings);
 
-    for (const DayRow& r : dayList)
-        if (r.check)
-            updateRow(connection, kDayList, r.key, {{u"Date"_s, day}});
-
+    for (qint64 key : plan.deletedRows)
+        deleteRow(connection, kMonthBook, key);
     RowInserter monthBook(connection, kMonthBook);
     for (const MonthBookRow& row : plan.monthBook) {
         if (!row.changed)
             continue;
         ColumnValues v = dayColumns(row.days);
         v.emplace_back(u"Montant_G"_s, db::currencyValue(row.montantG));
+        v.emplace_back(u"Reste"_s, db::currencyValue(row.reste));
         if (row.key != 0) {
             updateRow(connection, kMonthBook, row.key, v);
             continue;
@@ -307,25 +304,13 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
         RowInserter(connection, kEfective).insert(efective);
     }
 
-    for (const DayRow& r : dayList)
-        if (!r.check)
-            deleteRow(connection, kDayList, r.key);
-
-    AfterSave after;
-    std::vector<qint64> withdrawn;
-    for (const Member& m : readMembers(connection)) {
-        if (!m.marks.check1)
-            continue;
-        if (m.marks.flatInt)
-            ++after.internal;
-        if (m.marks.flatExt)
-            ++after.external;
-        if (!m.marks.flatInt && !m.marks.flatExt)
-            withdrawn.push_back(m.key);
-    }
-    clearMarks(connection, withdrawn, false);
+    // The next day's start, on the day just saved: the subscribers of the staff file alone.
+    const DayStart start = rebuildDayTable(staff, f.day, [&f](int k) {
+        return f.flatTariffs[k == kInternalFlatRateClass ? 0 : 1];
+    });
+    writeDayStart(connection, start);
     tx.commit();
-    return after;
+    return {start.internal, start.external};
 }
 
 void cancelCommonTable(db::Connection& connection)
@@ -414,11 +399,13 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
     if (!saved)
         return saved;
 
-    // The members posted by the meal, as they were saved.
+    // The day's list as it was posted, flat-rate subscribers included.
     const int d = day.day();
-    const std::vector<Posting> posted = readPostings(connection, day);
+    const std::vector<Posting> posted = readSavedDays(connection).ofDay(day);
+    const std::vector<Member> staff = readMembers(connection);
+    saved->asPosted = true;
     for (const Posting& p : posted) {
-        if (p.num <= 0 || p.check || guestClassOf(p.name))
+        if (p.num <= 0 || guestClassOf(p.name))
             continue;
         DayRow member;
         member.num = p.num;
@@ -427,18 +414,34 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
         member.name = p.name;
         member.fonction = p.fonction;
         member.montant = p.montant;
-        member.breakfast = p.breakfast;
-        member.lunch = p.lunch;
-        member.dinner = p.dinner;
-        member.setDay(d, p.ticked);
+        member.check = p.check;
+        if (!p.check) {
+            member.breakfast = p.breakfast;
+            member.lunch = p.lunch;
+            member.dinner = p.dinner;
+            member.setDay(d, p.ticked);
+        }
         saved->members.push_back(member);
+        // Held when the place at the table differs since (a kind of flat rate not kept is
+        // taken as the one the person has now).
+        const auto now = std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
+        const bool flatThen = p.check && p.montant > text::Currency();
+        const bool flatNow = now != staff.end() && (now->marks.flatInt || now->marks.flatExt);
+        const bool otherKind = flatThen && flatNow && (p.dinner || p.lunch) &&
+                               (p.dinner != now->marks.flatInt || p.lunch != now->marks.flatExt);
+        if (flatThen != flatNow || otherKind)
+            saved->heldAsSaved.push_back(p.num);
     }
     if (!posted.empty())
         return saved;
-    // A day saved before: the members who ate that day, as the month book charged them.
+    // A day without postings: saved with nobody at the common table, or before postings were
+    // kept, when the month book ticks it: then the members who ate that day, as it charged them,
+    // beside today's flat-rate subscribers.
     for (const MonthBookRow& row : readMonthBook(connection)) {
-        if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.check || row.num <= 0 ||
-            guestClassOf(row.name))
+        if (!sameMonth(row.date, day) || !row.days[size_t(d - 1)] || row.check)
+            continue;
+        saved->asPosted = false;
+        if (row.num <= 0 || guestClassOf(row.name))
             continue;
         DayRow member;
         member.num = row.num;
@@ -456,7 +459,13 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
 void restoreSavedDay(db::Connection& connection, const SavedDay& saved)
 {
     db::Transaction tx(connection);
-    const std::vector<DayRow> list = readDayList(connection);
+    std::vector<DayRow> list = readDayList(connection);
+    if (saved.asPosted) {
+        for (const DayRow& r : list)
+            if (!guestClassOf(r.name))
+                deleteRow(connection, kDayList, r.key);
+        list.clear();
+    }
     const std::vector<Member> everyone = readMembers(connection);
     for (const DayRow& member : saved.members) {
         const bool listed = std::any_of(list.begin(), list.end(), [&](const DayRow& r) {
@@ -465,6 +474,10 @@ void restoreSavedDay(db::Connection& connection, const SavedDay& saved)
         if (listed)
             continue;
         insertDayRow(connection, member);
+        const bool held = std::find(saved.heldAsSaved.begin(), saved.heldAsSaved.end(), member.num) !=
+                          saved.heldAsSaved.end();
+        if (member.check || held)
+            continue;
         for (const Member& e : everyone)
             if (e.number == member.num) {
                 updateRow(connection, u"Employé"_s, e.key,
@@ -476,6 +489,16 @@ void restoreSavedDay(db::Connection& connection, const SavedDay& saved)
             }
     }
     tx.commit();
+}
+
+QString heldAsSavedNotice(const QString& name)
+{
+    return u"تغيرت وضعية "_s + name + u" في الطاولة المشتركة منذ حفظ هذا اليوم : يبقى فيه كما حفظ"_s;
+}
+
+QString noConsumptionNotice()
+{
+    return u"لا يمكن حفظ هذا اليوم : لا يوجد له استهلاك (لا توجد وصولات خروج بتاريخه)"_s;
 }
 
 } // namespace stock::canteen

@@ -4,13 +4,14 @@
 // row takes the head counts, the credit and the consumption value, and the day's list keeps
 // only the flat-rate subscribers for the next day.
 //
-// Month-book rows belong to a month by the year and month of their Date. A member's row is
-// found by Num (the employee's N°), a guest class's row by its caption. Each save keeps what it
-// posted for every row of the day's list (table_com_jour); saving the day again first takes that
-// out of the month book, flat-rate rows included, so nobody is charged twice. A day saved before
-// these postings were kept is taken out by its ticks, as then.
+// Each save keeps what it posted for every row of the day's list (table_com_jour); saving the
+// day again first takes out the ticks that posted, then posts the day's list, and every row of
+// the month is charged by the month book's rule (MonthBook.h) with the day's new postings, so
+// nobody is charged twice and the month-book window's opening finds the same figures. A day
+// saved before these postings were kept is taken out by its ticks.
 #include "stock/CanteenClasses.h"
 #include "stock/CanteenCommonTable.h"
+#include "stock/MonthBook.h"
 
 #include "platform/text/Currency.h"
 
@@ -36,6 +37,7 @@ struct SaveTexts
     std::array<QString, kClassCount> breakfast, lunch, dinner; // the thirty counts
     std::array<QString, kClassCount> totals;                   // Edit54 to Edit63
     std::array<QString, 3> guestAmounts;                       // Edit31, Edit32, Edit33
+    std::array<QString, 2> flatTariffs;                        // Edit15, Edit16: the next day's flat rates
 };
 
 struct SaveFigures
@@ -48,28 +50,13 @@ struct SaveFigures
     std::array<ClassCounts, kClassCount> counts{}; // the thirty counts, by class
     std::array<qint64, kClassCount> totals{};
     std::array<double, 3> guestAmounts{};
+    std::array<double, 2> flatTariffs{}; // classes 3 and 4
 };
 
 // Throws text::ConversionError when a field does not hold a number; nothing has been written.
 // The consumption value alone is read by readConsumption: a day without one is not saved.
 double readConsumption(const QString& text);
 SaveFigures readSaveFigures(const SaveTexts& texts);
-
-// A row of the month book.
-struct MonthBookRow
-{
-    qint64 key = 0; // rowid; 0 for a row to insert
-    QDate date;     // the person's first posted day of the month
-    QString name;   // Nom_Prénom
-    qint64 num = 0;
-    QString fonction;
-    text::Currency montant; // the day price of the first posting
-    bool check = false;     // flat-rate subscriber
-    std::array<bool, 31> days{};
-    qint64 mois = 0;
-    text::Currency montantG; // owed for the month
-    bool changed = false;
-};
 
 // An Efective row: the head count of each class by Efective column order.
 struct EfectiveRow
@@ -79,38 +66,24 @@ struct EfectiveRow
     std::array<qint64, kClassCount> headCounts{};
 };
 
-// What one save posted into the month book for one row of the day's list.
-struct Posting
-{
-    QDate day;      // the day saved
-    qint64 num = 0; // the employee's N°; 0 for a guest class
-    QString name;   // Nom_prénom
-    QString fonction;
-    text::Currency montant; // the row's price
-    text::Currency added;   // what the month book's Montant_G received
-    bool check = false;     // a flat-rate subscriber's row
-    bool breakfast = false, lunch = false, dinner = false;
-    bool ticked = false; // the day column it ticked
-};
-
 struct SavePlan
 {
     std::vector<MonthBookRow> monthBook; // every row; those changed or new are written
     std::optional<qint64> efectiveKey;   // the day's row to update; none: insert one
     std::vector<Posting> postings;       // what this save posts: they replace the day's earlier ones
+    std::vector<qint64> deletedRows;     // flat-rate rows no saved day has at the flat rate any more
 };
 
-// Steps on data only: the day taken out of the month book (what `posted`, the day's earlier
-// postings, put in; by the ticks of the day when there are none), then the day's list posted (a
-// row priced 0 makes no new month-book row), then where the day's Efective row goes.
+// Steps on data only: the day taken out of the month book (the rows its earlier postings, in
+// `saved`, ticked; by the ticks of the day when it kept none), the day's list posted (a row
+// priced 0 or less makes no new month-book row), every row of the month charged by the rule
+// with the day's new postings, and where the day's Efective row goes. A flat-rate row whose
+// last saved day at the flat rate is taken out goes, unless a payment stands on it.
 SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList,
                   std::vector<MonthBookRow> monthBook, const std::vector<EfectiveRow>& efective,
-                  const std::vector<Posting>& posted = {});
+                  SavedDays saved = {});
 
-std::vector<MonthBookRow> readMonthBook(db::Connection& connection);
 std::vector<EfectiveRow> readEfective(db::Connection& connection);
-// The postings of the saved day, in the order they were posted.
-std::vector<Posting> readPostings(db::Connection& connection, const QDate& day);
 
 // What the next day starts from: the flat-rate subscribers counted in class-3 dinners and
 // class-4 lunches.
@@ -119,9 +92,11 @@ struct AfterSave
     qint64 internal = 0, external = 0;
 };
 
-// The whole save in one transaction: flat-rate rows dated the day, the month book, the day's
-// Efective row, the day's list reduced to the flat-rate rows and the other members withdrawn.
-// A failure leaves every table as it was.
+// The whole save in one transaction: the day's postings and month book, the day's Efective
+// row, then the next day's start: the day's list holds the flat-rate subscribers of the staff
+// file (at the flat tariffs of the figures) and the other members are withdrawn. Each flat-rate
+// posting keeps the kind of flat rate (internal, external) the person had that day. A failure
+// leaves every table as it was.
 AfterSave saveDay(db::Connection& connection, const SaveFigures& figures);
 
 // The cancel: the day's list emptied and every employee taken off the common table, flat
@@ -136,14 +111,21 @@ bool daySaved(db::Connection& connection, const QDate& day);
 // own order inside the Arabic text.
 QString replaceSavedDayQuestion(const QDate& day);
 
-// A saved day as it opens again: its thirty counts, and the members of the common table who
-// were posted by the meal (rows for the day's list with their price, meals and day as saved, so
-// that saving the day again charges them as before). A day saved before its postings were kept
-// brings back the members whose day the month book holds, priced as it charged them.
+// A saved day as it opens again: its thirty counts and its list as saved, the flat-rate
+// subscribers included (rows with their price, meals and day as posted, so that saving the day
+// again charges everyone as before), whatever changed since in the staff file; a day without
+// postings was saved with nobody at the common table. A day saved before its postings were
+// kept (no postings, and the month book ticks it) brings back the members whose day the month
+// book holds, priced as it charged them, beside today's flat-rate subscribers.
 struct SavedDay
 {
     std::array<ClassCounts, kClassCount> counts{};
     std::vector<DayRow> members;
+    bool asPosted = false; // the list is the day's postings, flat-rate rows included
+    // The employees (N°) whose place at the table differs since: by the meal then and at a flat
+    // rate now, or at a flat rate then and not now or at the other one. They stay on the day as
+    // saved; their marks are not theirs of that day, so the window takes no click on them.
+    std::vector<qint64> heldAsSaved;
 };
 // None when the day has no Efective row. A row saved without its counts by meal (by an earlier
 // version) has its class totals spread over the meals so that every figure it stores (the class
@@ -154,9 +136,15 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
 // breakfasts, lunches and dinners; class totals are kept whatever the meal totals say.
 std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kClassCount>& totals,
                                                      qint64 breakfasts, qint64 lunches, qint64 dinners);
-// The saved day's members back on the day's list (those not on it already) and at the common
-// table with their meals (check1 and the meal marks of the employee of that N°), in one
-// transaction.
+// The saved day's list back: for a day kept as posted, the day's list (guest rows aside)
+// replaced by its members; otherwise those not on it already are added. The members by the
+// meal who are not held are back at the common table with their meals (check1 and the meal
+// marks of the employee of that N°). One transaction.
 void restoreSavedDay(db::Connection& connection, const SavedDay& saved);
+
+// "تغيرت وضعية %1 في الطاولة المشتركة منذ حفظ هذا اليوم : يبقى فيه كما حفظ"
+QString heldAsSavedNotice(const QString& name);
+// "لا يمكن حفظ هذا اليوم : لا يوجد له استهلاك (لا توجد وصولات خروج بتاريخه)"
+QString noConsumptionNotice();
 
 } // namespace stock::canteen

@@ -1,13 +1,19 @@
 #include "stock/MonthBook.h"
 
+#include "stock/CanteenClasses.h"
 #include "stock/CanteenRows.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,58 +22,227 @@ namespace stock::canteen {
 namespace {
 
 const QString kMonthBook = u"table_com1"_s;
+const QString kPostings = u"table_com_jour"_s;
 
 QString day(int d)
 {
     return QString::number(d);
 }
 
-} // namespace
-
-int tickedDays(const std::array<bool, 31>& days)
+int monthIndex(const QDate& d)
 {
-    int n = 0;
-    for (bool ticked : days)
-        n += ticked ? 1 : 0;
-    return n;
+    return d.year() * 12 + d.month();
 }
 
-MonthBookCharge chargeOf(text::Currency montant, bool flatRate, const std::array<bool, 31>& days,
-                         text::Currency vers)
+text::Currency notBelowZero(text::Currency c)
 {
-    const qint64 times = flatRate ? 30 : tickedDays(days);
-    MonthBookCharge c;
-    c.montantG = text::Currency::fromRaw(montant.raw() * times);
-    c.reste = c.montantG - vers;
-    return c;
+    return c < text::Currency() ? text::Currency() : c;
+}
+
+bool isGuestRow(const QString& name, qint64 num)
+{
+    return num <= 0 && guestClassOf(name).has_value();
+}
+
+const std::vector<Posting> kNoPostings;
+
+} // namespace
+
+bool postedTo(const Posting& p, const MonthBookRow& row)
+{
+    if (monthIndex(p.day) != monthIndex(row.date))
+        return false;
+    if (p.num > 0)
+        return row.num == p.num && row.check == p.check;
+    return row.num <= 0 && row.name == p.name;
+}
+
+// ---- the saved days ----------------------------------------------------------------------------
+
+SavedDays::SavedDays(std::vector<Posting> postings, std::map<QDate, std::array<qint64, 3>> guestCounts)
+    : guests(std::move(guestCounts))
+{
+    for (Posting& p : postings)
+        byMonth[monthIndex(p.day)].push_back(std::move(p));
+}
+
+const std::vector<Posting>& SavedDays::ofMonth(const QDate& d) const
+{
+    const auto it = byMonth.find(monthIndex(d));
+    return it == byMonth.end() ? kNoPostings : it->second;
+}
+
+std::vector<Posting> SavedDays::ofDay(const QDate& d) const
+{
+    std::vector<Posting> out;
+    for (const Posting& p : ofMonth(d))
+        if (p.day == d)
+            out.push_back(p);
+    return out;
+}
+
+void SavedDays::replaceDay(const QDate& d, const std::vector<Posting>& postings)
+{
+    std::vector<Posting>& month = byMonth[monthIndex(d)];
+    std::erase_if(month, [&](const Posting& p) { return p.day == d; });
+    month.insert(month.end(), postings.begin(), postings.end());
+}
+
+std::optional<qint64> SavedDays::guestsOn(const QDate& d, int k) const
+{
+    const auto it = guests.find(d);
+    if (it == guests.end() || k < 8 || k > kClassCount)
+        return std::nullopt;
+    return it->second[size_t(k - 8)];
+}
+
+std::vector<Posting> readPostings(db::Connection& connection)
+{
+    std::vector<Posting> out;
+    db::TableReader r(connection, kPostings);
+    while (r.next())
+        out.push_back({db::toDateTime(r.value(u"Date"_s)).date(), db::toInteger(r.value(u"Num"_s)),
+                       db::toText(r.value(u"Nom_prénom"_s)), db::toText(r.value(u"Fonction"_s)),
+                       db::toCurrency(r.value(u"Montant"_s)), db::toCurrency(r.value(u"Montant_G"_s)),
+                       db::toBoolean(r.value(u"Check"_s)), db::toBoolean(r.value(u"Petit déj"_s)),
+                       db::toBoolean(r.value(u"Déjener"_s)), db::toBoolean(r.value(u"Diner"_s)),
+                       db::toBoolean(r.value(u"Jour"_s))});
+    return out;
+}
+
+SavedDays readSavedDays(db::Connection& connection)
+{
+    std::map<QDate, std::array<qint64, 3>> guests;
+    db::TableReader e(connection, u"Efective"_s);
+    while (e.next()) {
+        std::array<qint64, 3>& counts = guests[db::toDateTime(e.value(u"Date"_s)).date()];
+        for (int k = 8; k <= kClassCount; ++k)
+            counts[size_t(k - 8)] = db::toInteger(e.value(efectiveColumn(k)));
+    }
+    return SavedDays(readPostings(connection), std::move(guests));
+}
+
+std::vector<MonthBookRow> readMonthBook(db::Connection& connection)
+{
+    std::vector<MonthBookRow> out;
+    db::TableReader r(connection, kMonthBook);
+    while (r.next()) {
+        MonthBookRow row;
+        row.key = r.key();
+        row.date = db::toDateTime(r.value(u"Date"_s)).date();
+        row.name = db::toText(r.value(u"Nom_Prénom"_s));
+        row.num = db::toInteger(r.value(u"Num"_s));
+        row.fonction = db::toText(r.value(u"Fonction"_s));
+        row.montant = db::toCurrency(r.value(u"Montant"_s));
+        row.check = db::toBoolean(r.value(u"Check"_s));
+        for (int d = 1; d <= 31; ++d)
+            row.days[size_t(d - 1)] = db::toBoolean(r.value(day(d)));
+        row.mois = db::toInteger(r.value(u"Mois"_s));
+        row.montantG = db::toCurrency(r.value(u"Montant_G"_s));
+        row.vers = db::toCurrency(r.value(u"Vers"_s));
+        row.reste = db::toCurrency(r.value(u"Reste"_s));
+        out.push_back(row);
+    }
+    return out;
+}
+
+// ---- the rule ----------------------------------------------------------------------------------
+
+MonthBookCharge chargeOf(const MonthBookRow& row, const SavedDays& saved)
+{
+    const std::vector<Posting>& month = saved.ofMonth(row.date);
+    const text::Currency price = notBelowZero(row.montant);
+    text::Currency owed;
+    if (row.check) {
+        owed = text::Currency::fromRaw(price.raw() * 30);
+    } else {
+        const std::optional<int> guestClass = isGuestRow(row.name, row.num) ? guestClassOf(row.name) : std::nullopt;
+        for (int d = 1; d <= 31; ++d) {
+            if (!row.days[size_t(d - 1)])
+                continue;
+            const QDate date(row.date.year(), row.date.month(), d);
+            const auto posted = std::find_if(month.begin(), month.end(), [&](const Posting& p) {
+                return p.day == date && postedTo(p, row);
+            });
+            if (posted != month.end()) {
+                owed += notBelowZero(posted->added);
+                continue;
+            }
+            qint64 times = 1;
+            if (guestClass)
+                times = std::max<qint64>(0, saved.guestsOn(date, *guestClass).value_or(1));
+            owed += text::Currency::fromRaw(price.raw() * times);
+        }
+    }
+    return {owed, owed - row.vers};
 }
 
 void recomputeMonthBook(db::Connection& connection)
 {
     db::Transaction tx(connection);
-    std::vector<std::pair<qint64, MonthBookCharge>> charges;
-    db::TableReader r(connection, kMonthBook);
-    while (r.next()) {
-        std::array<bool, 31> days{};
-        for (int d = 1; d <= 31; ++d)
-            days[size_t(d - 1)] = db::toBoolean(r.value(day(d)));
-        charges.emplace_back(r.key(), chargeOf(db::toCurrency(r.value(u"Montant"_s)),
-                                               db::toBoolean(r.value(u"Check"_s)), days,
-                                               db::toCurrency(r.value(u"Vers"_s))));
-    }
-    for (const auto& [key, c] : charges)
+    const SavedDays saved = readSavedDays(connection);
+    for (const MonthBookRow& row : readMonthBook(connection)) {
+        const MonthBookCharge c = chargeOf(row, saved);
+        if (c == MonthBookCharge{row.montantG, row.reste})
+            continue;
         updateRow(
-            connection, kMonthBook, key,
+            connection, kMonthBook, row.key,
             {{u"Montant_G"_s, db::currencyValue(c.montantG)}, {u"Reste"_s, db::currencyValue(c.reste)}});
+    }
     tx.commit();
+}
+
+// ---- payments ----------------------------------------------------------------------------------
+
+text::Currency largestPayment()
+{
+    return text::Currency::fromRaw(Q_INT64_C(9999999999900)); // 999,999,999.99
+}
+
+QString paymentNotPositiveMessage(const QString& typed)
+{
+    return u"المبلغ المحصل يجب أن يكون أكبر من الصفر : "_s + typed;
+}
+
+QString paymentTooLargeMessage(const QString& typed)
+{
+    return u"المبلغ المحصل "_s + typed + u" يتجاوز أكبر مبلغ يقبله الدفتر : "_s +
+           text::formatCurrency(u"#,##0.00"_s, largestPayment());
+}
+
+void checkPayment(text::Currency paid)
+{
+    const QString typed = text::formatCurrency(u"#,##0.00"_s, paid);
+    if (paid <= text::Currency())
+        throw text::Error(paymentNotPositiveMessage(typed));
+    if (paid > largestPayment())
+        throw text::Error(paymentTooLargeMessage(typed));
 }
 
 void monthBookBeforePost(db::TableObject& table)
 {
+    db::Field* vers = table.FieldByName(u"Vers"_s);
+    const text::Currency paid = vers->AsCurrency();
+    text::Currency stored;
+    if (table.State() == db::TableObject::DataSetState::Edit) {
+        db::Statement st(*table.connection(), u"SELECT \"Vers\" FROM \"table_com1\" WHERE rowid = ?"_s);
+        st.bind(1, table.currentKey());
+        if (st.step())
+            stored = db::toCurrency(st.value(0));
+    }
+    if (paid != stored) {
+        try {
+            checkPayment(paid);
+        } catch (const text::Error&) {
+            vers->setAsCurrency(stored);
+            throw;
+        }
+    }
     const text::Currency owed = table.FieldByName(u"Montant_G"_s)->AsCurrency();
-    const text::Currency paid = table.FieldByName(u"Vers"_s)->AsCurrency();
     table.FieldByName(u"Reste"_s)->setAsCurrency(owed - paid);
 }
+
+// ---- the window's month and search -------------------------------------------------------------
 
 QString monthFilter(const QDate& picked)
 {
@@ -82,6 +257,8 @@ QString nameSearchFilter(const QString& typed)
     return db::FilterBuilder().like(u"Nom_Prénom"_s, typed, db::FilterBuilder::Prefix).text();
 }
 
+// ---- deleting a row ----------------------------------------------------------------------------
+
 MonthBookDeletion deletionOf(bool flatRate, const QDate& rowDate, const QDate& picked, bool employeeFound)
 {
     if (!flatRate || !employeeFound)
@@ -91,9 +268,66 @@ MonthBookDeletion deletionOf(bool flatRate, const QDate& rowDate, const QDate& p
     return MonthBookDeletion::EndSubscriptionAndRow;
 }
 
+namespace {
+
+std::optional<MonthBookRow> bookRow(db::Connection& connection, qint64 key)
+{
+    for (const MonthBookRow& row : readMonthBook(connection))
+        if (row.key == key)
+            return row;
+    return std::nullopt;
+}
+
+// The keys of the postings made to the row.
+std::vector<qint64> postingsOf(db::Connection& connection, const MonthBookRow& row)
+{
+    std::vector<qint64> keys;
+    db::TableReader r(connection, kPostings);
+    while (r.next()) {
+        Posting p;
+        p.day = db::toDateTime(r.value(u"Date"_s)).date();
+        p.num = db::toInteger(r.value(u"Num"_s));
+        p.name = db::toText(r.value(u"Nom_prénom"_s));
+        p.check = db::toBoolean(r.value(u"Check"_s));
+        if (postedTo(p, row))
+            keys.push_back(r.key());
+    }
+    return keys;
+}
+
+} // namespace
+
+int savedDaysOf(db::Connection& connection, qint64 rowKey)
+{
+    const std::optional<MonthBookRow> row = bookRow(connection, rowKey);
+    return row ? int(postingsOf(connection, *row).size()) : 0;
+}
+
+QString paidRowNotice(text::Currency paid)
+{
+    return u"لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ "_s + text::formatCurrency(u"#,##0.00"_s, paid);
+}
+
+QString deletionRefused(db::Connection& connection, qint64 rowKey)
+{
+    const std::optional<MonthBookRow> row = bookRow(connection, rowKey);
+    return row && row->vers != text::Currency() ? paidRowNotice(row->vers) : QString();
+}
+
+QString deleteWithDaysQuestion(int days)
+{
+    return u"أتريد حذف هذا المشترك ؟ تحذف معه الأيام المحفوظة له في هذا الشهر ("_s + QString::number(days) +
+           u")"_s;
+}
+
 void deleteMonthBookRow(db::Connection& connection, qint64 rowKey, qint64 num, MonthBookDeletion what)
 {
     db::Transaction tx(connection);
+    const std::optional<MonthBookRow> row = bookRow(connection, rowKey);
+    if (!row)
+        return;
+    if (const QString refused = deletionRefused(connection, rowKey); !refused.isEmpty())
+        throw text::Error(refused);
     if (what == MonthBookDeletion::EndSubscriptionAndRow) {
         db::TableReader staff(connection, u"Employé"_s, [num](const db::TableReader& r) {
             return db::toInteger(r.value(u"N°"_s)) == num;
@@ -102,6 +336,8 @@ void deleteMonthBookRow(db::Connection& connection, qint64 rowKey, qint64 num, M
             updateRow(connection, u"Employé"_s, staff.key(),
                       {{u"forfitaire_ext"_s, false}, {u"forfitaire_int"_s, false}, {u"check1"_s, false}});
     }
+    for (qint64 key : postingsOf(connection, *row))
+        deleteRow(connection, kPostings, key);
     deleteRow(connection, kMonthBook, rowKey);
     tx.commit();
 }

@@ -28,8 +28,12 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
         db::deleteRows(conn, dm.Bon_L->TableName());
         db::deleteRows(conn, dm.Bon_sort_ligne->TableName());
         db::deleteRows(conn, dm.Bon_sort->TableName());
-        if (emptyMonthBook)
+        // What the saved days posted into the month book goes with the book, not with the days:
+        // the book kept, its charges still read the head counts and prices they were saved with.
+        if (emptyMonthBook) {
             db::deleteRows(conn, dm.Table_com_an->TableName());
+            db::deleteRows(conn, u"table_com_jour"_s);
+        }
         const QString carried = dm.Stock31_12->TableName();
         db::deleteRows(conn, carried);
         // Empty numbers are carried as 0, texts as they are; the price as the exact currency value.
@@ -43,8 +47,6 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
                          {u"Prix"_s, db::currencyValue(db::toCurrency(stock.value(u"Prix"_s)))},
                          {u"Quantite"_s, db::toDouble(stock.value(u"Quantite"_s))}});
         db::deleteRows(conn, dm.Efective->TableName());
-        // What the saved days posted goes with them.
-        db::deleteRows(conn, u"table_com_jour"_s);
         tx.commit();
     }
     canteen::restoreVoucherLines(dm);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -151,6 +152,9 @@ private:
     void printDailySheet();
 
     bool tariffsComplete = true;
+    // The employees (N°) of the shown saved day whose place at the table changed since it was
+    // saved: they stay on the day as saved and the grid takes no click on them.
+    std::vector<qint64> heldAsSaved;
     std::array<QLineEdit*, 65> edits{};
     std::unique_ptr<Ui::TForm16> form;
 };

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;
@@ -25,6 +26,11 @@ void TForm16::DBGrid1CellClick(const QString& fieldName)
         return;
     db::Connection& conn = *dm.ADOconnection1;
     const Member e = currentMember(employe);
+    // On a saved day, a person whose place at the table changed since stays as saved.
+    if (std::find(heldAsSaved.begin(), heldAsSaved.end(), e.number) != heldAsSaved.end()) {
+        ui::showMessage(heldAsSavedNotice(e.name()));
+        return;
+    }
     const ClickResult result = clickMark(e, *column, findMemberRow(conn, e.number), DateTimePicker1->date(),
                                          [this](int k) { return tariffOf(k); });
     writeClick(conn, employe, result);
@@ -62,6 +68,8 @@ SaveTexts TForm16::saveTexts() const
     }
     for (int k = 8; k <= kClassCount; ++k)
         t.guestAmounts[size_t(k - 8)] = edit(costField(k))->text();
+    t.flatTariffs = {edit(tariffField(kInternalFlatRateClass))->text(),
+                     edit(tariffField(kExternalFlatRateClass))->text()};
     return t;
 }
 
@@ -69,10 +77,12 @@ void TForm16::showSavedDay()
 {
     TDataModule1& dm = *DataModule1;
     db::Connection& conn = *dm.ADOconnection1;
+    heldAsSaved.clear();
     const std::optional<SavedDay> saved = readSavedDay(conn, DateTimePicker1->date());
     if (!saved)
         return;
     restoreSavedDay(conn, *saved);
+    heldAsSaved = saved->heldAsSaved;
     dm.Table_com->Close();
     dm.Table_com->Open();
     // The counts as saved replace those of the day's start (the guest rows follow them).
@@ -81,8 +91,12 @@ void TForm16::showSavedDay()
 
 void TForm16::BitBtn11Click()
 {
-    if (readConsumption(Edit64->text()) <= 0)
+    // A day without consumption has no exit recorded on its date: it is not saved, and the
+    // user is told why.
+    if (readConsumption(Edit64->text()) <= 0) {
+        ui::showMessage(noConsumptionNotice());
         return;
+    }
     // Every figure is read before anything is written.
     const SaveFigures figures = readSaveFigures(saveTexts());
     TDataModule1& dm = *DataModule1;
@@ -92,6 +106,7 @@ void TForm16::BitBtn11Click()
         return;
     const AfterSave after = saveDay(*dm.ADOconnection1, figures);
     Unit16::CommonTableSaved = true;
+    heldAsSaved.clear();
 
     // The next day starts with the flat-rate subscribers alone.
     zeroCounts();
@@ -113,6 +128,7 @@ void TForm16::BitBtn32Click()
     TDataModule1& dm = *DataModule1;
     dm.ADOTable1->setFiltered(false);
     cancelCommonTable(*dm.ADOconnection1);
+    heldAsSaved.clear();
     zeroCounts();
     dm.Table_com->Close();
     dm.Table_com->Open();

@@ -195,13 +195,20 @@ void TForm36::ToolButton13Click()
         return;
     }
     ToolButton11->setChecked(false);
-    if (!ui::askDestructive(deleteQuestion()))
-        return;
     TDataModule1& dm = *DataModule1;
     db::TableObject& book = *dm.Table_com_an;
     if (book.IsEmpty())
         return;
     const qint64 key = book.currentKey();
+    // A payment received stays in the book: its row is not deleted.
+    if (const QString refused = deletionRefused(*dm.ADOconnection1, key); !refused.isEmpty()) {
+        ui::showMessage(refused);
+        return;
+    }
+    // What the saved days posted to the row goes with it: the question says so.
+    const int days = savedDaysOf(*dm.ADOconnection1, key);
+    if (!ui::askDestructive(days > 0 ? deleteWithDaysQuestion(days) : deleteQuestion()))
+        return;
     const qint64 num = book.FieldByName(u"Num"_s)->AsInteger();
     const bool flatRate = book.FieldByName(u"Check"_s)->AsBoolean();
     const QDate rowDate = book.FieldByName(u"Date"_s)->AsDateTime().date();

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void scenarios();
     void efectiveRowInsertedThenUpdated();
     void failureWritesNothing();
+    void resaveIsOneStep();
     void unreadableFiguresWriteNothing();
     void cancel();
     void savedDayReadBack();
@@ -90,6 +91,9 @@ private Q_SLOTS:
     void savedDayOpensAndIsReplacedOnlyOnYes();
     void savedDayComesBackWithItsMeals();
     void daySavedAgainChargesOnce();
+    void savedDayKeepsWhoseStatusChanged_data();
+    void savedDayKeepsWhoseStatusChanged();
+    void dayWithoutConsumption();
     void windowFitsTheScreen();
 };
 

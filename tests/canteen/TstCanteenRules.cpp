@@ -254,6 +254,9 @@ void TstCanteenRules::clickRules_data()
                                          << u"1/200.00/000/0"_s << counts({{4, Meal::Lunch, 1}});
     QTest::newRow("flat rate withdrawn keeps Check")
         << 11 << Clicks{C, FI, FI} << marks(true, 0, 0, 0, 0, 0) << true << u"1/0.00/000/0"_s << Counts{};
+    QTest::newRow("flat rate withdrawn, then a meal: charged by the meal")
+        << 11 << Clicks{C, FI, FI, L} << marks(true, 0, 1, 0, 0, 0) << true << u"0/50.00/010/1"_s
+        << counts({{5, Meal::Lunch, 1}});
     QTest::newRow("meal-taker made flat-rate")
         << 11 << Clicks{C, L, B, FI} << marks(true, 0, 0, 0, 1, 0) << true << u"1/300.00/000/0"_s
         << counts({{3, Meal::Dinner, 1}});

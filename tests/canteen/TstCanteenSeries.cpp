@@ -1,8 +1,12 @@
-// Scripted series of canteen days through the window: marks clicked, guests and boarders typed,
-// days printed, saved, saved again (Yes or No to the question), changed and reopened. After every
-// step the count panel agrees with the staff's marks, and the month book holds, for each person
-// and guest class, what the last save of each day owes: a member the day's price when he ate, a
-// flat-rate subscriber the day's price, a guest class its head count × tariff, each day once.
+// Scripted series of canteen days through the windows: marks clicked (flat rates taken and
+// ended among them), guests and boarders typed, tariffs changed, days printed, saved, saved
+// again (Yes or No to the question), changed and reopened, and the month-book window opened
+// between steps to take payments (typed and pasted, refused ones among them) and delete rows.
+// After every step the count panel agrees with the day's list, a saved day that opens again
+// shows its list and counts as saved, and each month-book row holds what its saved days charge
+// it: a member the day's price for each day he ate, a guest class each day's head count ×
+// tariff, a flat-rate subscriber her price × 30 while a saved day has her at the flat rate; its
+// rest is that less what was paid, and opening the month book changes none of it.
 #include "CanteenFixture.h"
 #include "Form16Helpers.h"
 #include "TstCanteen.h"
@@ -11,43 +15,88 @@
 
 #include "stock/CanteenClasses.h"
 #include "stock/Unit16.h"
+#include "stock/Unit36.h"
 
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QToolButton>
 #include <QtTest>
 #include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;
 
 namespace {
 
-// The staff: three members by the meal (classes 5, 6, 7) and two flat-rate subscribers.
+// The staff: three members by the meal (classes 5, 6, 7) who may also take the external flat
+// rate, an internal and an external flat-rate subscriber.
 struct Staff
 {
     int number;
-    int mealClass;
+    QStringList marks;
 };
-const Staff kByTheMeal[] = {{1, 5}, {3, 6}, {4, 7}};
-const QString kMarks[] = {u"check1"_s, u"Petit_déj"_s, u"Déjener"_s, u"Diner"_s};
+const Staff kStaff[] = {
+    {1, {u"check1"_s, u"Petit_déj"_s, u"Déjener"_s, u"Diner"_s, u"forfitaire_ext"_s}},
+    {3, {u"check1"_s, u"Petit_déj"_s, u"Déjener"_s, u"Diner"_s, u"forfitaire_ext"_s}},
+    {4, {u"check1"_s, u"Petit_déj"_s, u"Déjener"_s, u"Diner"_s, u"forfitaire_ext"_s}},
+    {2, {u"check1"_s, u"forfitaire_int"_s}},
+    {5, {u"check1"_s, u"forfitaire_ext"_s}},
+};
 
-// What one saved day owes, by person ("n" + N°) or guest class (its caption), and which members'
-// day it ticks.
+// A row of a saved day's list, as it charges the month book.
+struct Entry
+{
+    QString key; // "n" + N°, or a guest class's caption
+    bool flat = false;
+    text::Currency price; // the row's price
+    text::Currency amount; // what the day charges (a member who ate, a guest class)
+    bool ate = false;
+    bool breakfast = false, lunch = false, dinner = false;
+};
+
 struct SavedDay
 {
-    std::map<QString, text::Currency> owed;
-    std::map<QString, bool> ticked;
-    QString fed;
+    std::vector<Entry> entries;
+    QString counts; // the count panel as saved
 };
 
 QString keyOf(qint64 num, const QString& name)
 {
     return num > 0 ? u"n"_s + QString::number(num) : name;
 }
+
+QString money(text::Currency c)
+{
+    return text::formatCurrency(u"#0.00"_s, c);
+}
+
+// A month-book row as the file holds it.
+struct BookRow
+{
+    qint64 key;
+    QString person; // keyOf
+    bool flat;
+    text::Currency montant, charged, paid, rest;
+    std::set<int> days;
+    QString text() const
+    {
+        QStringList d;
+        for (int day : days)
+            d << QString::number(day);
+        return person + (flat ? u" flat "_s : u" "_s) + money(montant) + u' ' + money(charged) + u'/' +
+               money(paid) + u'/' + money(rest) + u" ["_s + d.join(u',') + u']';
+    }
+};
 
 class Series
 {
@@ -70,42 +119,63 @@ public:
     // One step chosen by the generator; returns what it did.
     QString step()
     {
+        program.boxes.clear();
+        justOpened.reset();
         const int pick = random.bounded(100);
-        if (pick < 40) {
-            const Staff& s = kByTheMeal[random.bounded(3)];
-            const QString& mark = kMarks[random.bounded(4)];
+        if (pick < 36) {
+            const Staff& s = kStaff[random.bounded(int(std::size(kStaff)))];
+            const QString& mark = s.marks[random.bounded(int(s.marks.size()))];
             cx::clickCell(form, s.number, mark);
             return u"click %1 %2"_s.arg(s.number).arg(mark);
         }
-        if (pick < 50) {
+        if (pick < 44) {
             const QString field = random.bounded(2) ? u"Edit41"_s : u"Edit42"_s; // guests at lunch
             const QString step = u"%1=%2"_s.arg(field).arg(random.bounded(4));
             cx::runStep(form, step);
             return step;
         }
-        if (pick < 55) {
+        if (pick < 48) {
             const QString step = u"Edit34=%1"_s.arg(random.bounded(30)); // boarders at lunch
             cx::runStep(form, step);
             return step;
         }
-        if (pick < 70) {
-            QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
-            return u"print"_s;
+        if (pick < 52) {
+            const int k = std::array{4, 5, 6, 8}[size_t(random.bounded(4))];
+            const QString step = u"tariff %1=%2"_s.arg(k).arg(20 + 10 * random.bounded(30));
+            cx::runStep(form, step);
+            return step;
         }
-        if (pick < 85)
+        if (pick < 64) {
+            QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
+            // The bursar mostly saves the day she has just printed.
+            return random.bounded(2) ? u"print, "_s + save() : u"print"_s;
+        }
+        if (pick < 78)
             return save();
-        if (pick < 95) {
+        if (pick < 88) {
             const QDate day = days[random.bounded(3)];
+            // The same day picked again is no change of day.
+            if (day != form->DateTimePicker1->date())
+                justOpened = day;
             cx::pickDay(form, day);
             return u"day "_s + day.toString(u"dd"_s);
         }
-        // Closed and opened again: the window starts on today.
-        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        if (pick < 95)
+            return monthBookWindow();
+        reopen();
+        return u"reopen"_s;
+    }
+
+    // Closed (unless it is) and opened again: the window starts on today.
+    void reopen(bool close = true)
+    {
+        if (close)
+            QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
         form->show();
         if (!QTest::qWaitForWindowExposed(form))
-            return u"reopen (not shown)"_s;
+            QTest::qFail("the canteen day window was not shown again", __FILE__, __LINE__);
         form->runActivation();
-        return u"reopen"_s;
+        justOpened = form->DateTimePicker1->date();
     }
 
     QString save()
@@ -114,7 +184,7 @@ public:
             return u"save (not armed)"_s;
         const QDate day = form->DateTimePicker1->date();
         const bool yes = random.bounded(4) != 0;
-        const SavedDay owed = owedNow(day);
+        const SavedDay now = shownDay();
         const bool savedBefore = saved.count(day) > 0;
         program.boxes.clear();
         if (savedBefore) // the replace question, answered
@@ -124,106 +194,297 @@ public:
         if (asked != savedBefore || program.boxes.pending() != 0)
             QTest::qFail("the replace question is asked for a saved day only", __FILE__, __LINE__);
         if (!asked || yes)
-            saved[day] = owed;
+            saved[day] = now;
         return asked ? (yes ? u"save again, Yes"_s : u"save again, No"_s) : u"save"_s;
     }
 
-    // What the shown day owes if it is saved now, from the day's list and the guest amounts.
-    SavedDay owedNow(const QDate& day)
+    // The shown day as a save would store it, from the day's list and the guest amounts.
+    SavedDay shownDay()
     {
         SavedDay s;
         for (const DayRow& r : program.dayList()) {
-            const QString key = keyOf(r.num, r.name);
+            Entry e;
+            e.key = keyOf(r.num, r.name);
+            e.price = r.montant;
             if (const std::optional<int> k = guestClassOf(r.name)) {
-                s.owed[key] += text::Currency::fromDouble(readAmount(form->edit(costField(*k))->text()));
-                continue;
+                e.ate = true;
+                e.amount = text::Currency::fromDouble(readAmount(form->edit(costField(*k))->text()));
+            } else {
+                e.flat = r.check;
+                e.ate = !r.check && (r.breakfast || r.lunch || r.dinner);
+                e.amount = e.ate ? r.montant : text::Currency();
+                e.breakfast = r.breakfast, e.lunch = r.lunch, e.dinner = r.dinner;
             }
-            const bool ate = r.breakfast || r.lunch || r.dinner;
-            s.owed[key] += r.check || ate ? r.montant : text::Currency();
-            if (!r.check)
-                s.ticked[key] = ate;
+            s.entries.push_back(e);
         }
-        s.fed = form->Edit11->text();
+        s.counts = cx::nonZeroCounts(form);
         return s;
     }
 
-    // The count panel against the marks: classes 5 to 7 by the members' meals, class-3 dinners
-    // and class-4 lunches by the flat-rate subscribers.
+    // The month-book window opened as the main window opens it, the canteen day closed: the
+    // book as it stood, then a payment typed or pasted into a row, or a row deleted.
+    QString monthBookWindow()
+    {
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        const QStringList before = bookText();
+        auto* book = new TForm36;
+        Form36 = book;
+        book->resize(1366, 740);
+        book->show();
+        QString done = u"month book"_s;
+        if (!QTest::qWaitForWindowExposed(book))
+            QTest::qFail("the month book was not shown", __FILE__, __LINE__);
+        else if (bookText() != before)
+            QTest::qFail(qPrintable(u"opening the month book changed it: "_s + before.join(u" | "_s) + u" → "_s +
+                                    bookText().join(u" | "_s)),
+                         __FILE__, __LINE__);
+        else if (!book->DBGrid1->table()->IsEmpty())
+            done += random.bounded(3) ? pay(book) : deleteRow(book);
+        delete book;
+        Form36 = nullptr;
+        Unit36::MonthBookChangeMode = false;
+        Unit36::MonthBookNameSearch = false;
+        program.boxes.clear();
+        reopen(false);
+        return done;
+    }
+
+    QString pay(TForm36* book)
+    {
+        ui::DBGrid* grid = book->DBGrid1;
+        const int row = random.bounded(book->DBGrid1->table()->viewCount());
+        QTest::mouseClick(book->ToolButton11, Qt::LeftButton);
+        clickGrid(grid, row, u"Vers"_s);
+        const BookRow target = currentRow(grid);
+        static const QString amounts[] = {u"150"_s, u"75.5"_s, u"-20"_s, u"0"_s, u"50000000000000"_s, u"1200"_s};
+        const QString typed = amounts[random.bounded(int(std::size(amounts)))];
+        const bool pasted = random.bounded(2);
+        if (pasted) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the cell
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar c : typed)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const text::Currency value = text::Currency::fromDouble(typed.toDouble());
+        const bool taken = value > text::Currency() && value.toDouble() < 1e9;
+        const bool unchanged = value == target.paid;
+        if (taken)
+            paid[{target.person, target.flat}] = value;
+        if (program.boxes.shown().size() != (taken || unchanged ? 0u : 1u))
+            QTest::qFail(qPrintable(u"the payment %1 was %2"_s.arg(typed, taken ? u"refused"_s : u"taken"_s)),
+                         __FILE__, __LINE__);
+        return u", %1 %2 to %3"_s.arg(pasted ? u"pasted"_s : u"typed"_s, typed, target.person);
+    }
+
+    QString deleteRow(TForm36* book)
+    {
+        ui::DBGrid* grid = book->DBGrid1;
+        const int row = random.bounded(grid->table()->viewCount());
+        clickGrid(grid, row, u"Nom_Prénom"_s);
+        const BookRow target = currentRow(grid);
+        const bool payment = target.paid != text::Currency();
+        if (!payment)
+            program.boxes.yes();
+        QTest::mouseClick(book->ToolButton13, Qt::LeftButton);
+        if (program.boxes.pending() != 0 || program.boxes.shown().size() != 1)
+            QTest::qFail("the deletion asks, or refuses a paid row, once", __FILE__, __LINE__);
+        if (!payment) {
+            // The row's postings go with it: its saved days no longer charge it, nor list the
+            // person, though they still count the meal.
+            for (auto& [day, s] : saved) {
+                const auto gone = std::erase_if(s.entries, [&](const Entry& e) {
+                    return e.key == target.person && e.flat == target.flat;
+                });
+                if (gone)
+                    countsKeepTheDeleted.insert(day);
+            }
+        }
+        return (payment ? u", delete refused "_s : u", delete "_s) + target.person;
+    }
+
+    void clickGrid(ui::DBGrid* grid, int row, const QString& field)
+    {
+        int column = 0;
+        while (grid->column(column).fieldName != field)
+            ++column;
+        const QModelIndex index = grid->model()->index(row, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+
+    // The row the grid stands on.
+    BookRow currentRow(ui::DBGrid* grid)
+    {
+        const qint64 key = grid->table()->currentKey();
+        for (const BookRow& r : bookRows())
+            if (r.key == key)
+                return r;
+        return {};
+    }
+
+    std::vector<BookRow> bookRows()
+    {
+        std::vector<BookRow> out;
+        db::Statement st(program.conn(), u"SELECT rowid, * FROM table_com1 ORDER BY rowid"_s);
+        while (st.step()) {
+            BookRow r;
+            const auto at = [&st](const QString& name) {
+                for (int c = 0; c < st.columnCount(); ++c)
+                    if (st.columnName(c) == name)
+                        return c;
+                return -1;
+            };
+            r.key = st.int64(0);
+            r.person = keyOf(st.int64(at(u"Num"_s)), st.textValue(at(u"Nom_Prénom"_s)));
+            r.flat = st.int64(at(u"Check"_s)) != 0;
+            r.montant = text::Currency::fromRaw(st.int64(at(u"Montant"_s)));
+            r.charged = text::Currency::fromRaw(st.int64(at(u"Montant_G"_s)));
+            r.paid = text::Currency::fromRaw(st.int64(at(u"Vers"_s)));
+            r.rest = text::Currency::fromRaw(st.int64(at(u"Reste"_s)));
+            for (int d = 1; d <= 31; ++d)
+                if (st.int64(at(QString::number(d))))
+                    r.days.insert(d);
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    QStringList bookText()
+    {
+        QStringList out;
+        for (const BookRow& r : bookRows())
+            out << r.text();
+        return out;
+    }
+
+    // The count panel against the day's list: a member's meals in his class, a flat-rate row in
+    // the class-3 dinners (the internal subscriber) or the class-4 lunches.
     QString countsDisagree()
     {
+        const QDate shown = form->DateTimePicker1->date();
+        if (countsKeepTheDeleted.count(shown))
+            return {};
         std::map<QString, qint64> expected;
-        for (const Member& m : program.members()) {
-            if (!m.marks.check1)
+        std::map<qint64, int> categ;
+        for (const Member& m : program.members())
+            categ[m.number] = m.categ;
+        for (const DayRow& r : program.dayList()) {
+            if (guestClassOf(r.name))
                 continue;
-            const int k = mealClassOf(m.categ);
-            if (m.marks.breakfast)
+            if (r.check) {
+                if (r.montant > text::Currency())
+                    ++expected[r.num == 2 ? countField(kInternalFlatRateClass, Meal::Dinner)
+                                          : countField(kExternalFlatRateClass, Meal::Lunch)];
+                continue;
+            }
+            const int k = mealClassOf(categ[r.num]);
+            if (r.breakfast)
                 ++expected[countField(k, Meal::Breakfast)];
-            if (m.marks.lunch)
+            if (r.lunch)
                 ++expected[countField(k, Meal::Lunch)];
-            if (m.marks.dinner)
+            if (r.dinner)
                 ++expected[countField(k, Meal::Dinner)];
-            if (m.marks.flatInt)
-                ++expected[countField(kInternalFlatRateClass, Meal::Dinner)];
-            if (m.marks.flatExt)
-                ++expected[countField(kExternalFlatRateClass, Meal::Lunch)];
         }
         for (int k : {3, 4, 5, 6, 7})
             for (Meal meal : kMeals) {
                 const QString field = countField(k, meal);
-                if (readCount(form->edit(field)->text()) != expected[field])
-                    return field + u" shows "_s + form->edit(field)->text() + u", the marks say "_s +
-                           QString::number(expected[field]);
+                if (readCount(form->edit(field)->text()) != expected[field]) {
+                    QStringList list;
+                    for (const DayRow& r : program.dayList())
+                        list << QString::number(r.num) + u' ' + cx::rowText(r, shown);
+                    return field + u" shows "_s + form->edit(field)->text() + u", the day's list ("_s +
+                           list.join(u", "_s) + u") says "_s + QString::number(expected[field]) + u" on "_s +
+                           shown.toString(u"dd"_s);
+                }
             }
         return {};
     }
 
-    // The month book and Efective against the saved days.
+    // A saved day that has just opened shows its list and counts as saved.
+    QString reopenedDayDisagrees()
+    {
+        if (!justOpened || !saved.count(*justOpened))
+            return {};
+        const SavedDay& s = saved.at(*justOpened);
+        const auto charged = [](const std::vector<Entry>& entries) {
+            QStringList out;
+            for (const Entry& e : entries)
+                if (!guestClassOf(e.key) && (e.ate || (e.flat && e.price > text::Currency())))
+                    out << e.key + (e.flat ? u" flat "_s : u" "_s) + money(e.price) + u' ' +
+                               QString::number(int(e.breakfast)) + QString::number(int(e.lunch)) +
+                               QString::number(int(e.dinner));
+            out.sort();
+            return out;
+        };
+        const QStringList shownList = charged(shownDay().entries), savedList = charged(s.entries);
+        if (shownList != savedList)
+            return u"the saved day opens with "_s + shownList.join(u", "_s) + u", saved "_s + savedList.join(u", "_s);
+        if (!countsKeepTheDeleted.count(*justOpened) && cx::nonZeroCounts(form) != s.counts)
+            return u"the saved day opens with the counts "_s + cx::nonZeroCounts(form) + u", saved "_s + s.counts;
+        return {};
+    }
+
+    // The month book against the saved days.
     QString bookDisagrees()
     {
-        std::map<QString, text::Currency> owed;
+        std::map<QString, text::Currency> owed;         // by person, by the meal or as a guest class
+        std::map<QString, std::set<int>> ticked;        // the days they ate
+        std::map<QString, bool> held;                    // flat-rate subscribers with a saved day
         for (const auto& [day, s] : saved)
-            for (const auto& [key, amount] : s.owed)
-                owed[key] += amount;
-        std::map<QString, text::Currency> charged;
-        for (const MonthBookRow& r : program.monthBook()) {
-            const QString key = keyOf(r.num, r.name);
-            charged[key] += r.montantG;
-            if (r.num <= 0 || r.check)
-                continue;
-            for (const auto& [day, s] : saved) {
-                const auto t = s.ticked.find(key);
-                const bool expected = t != s.ticked.end() && t->second;
-                if (r.days[size_t(day.day() - 1)] != expected)
-                    return key + u" day "_s + QString::number(day.day()) + u" ticked "_s +
-                           QString::number(int(!expected));
+            for (const Entry& e : s.entries) {
+                if (e.flat) {
+                    held[e.key] = held[e.key] || e.price > text::Currency();
+                    continue;
+                }
+                if (!e.ate)
+                    continue;
+                owed[e.key] += e.amount < text::Currency() ? text::Currency() : e.amount;
+                ticked[e.key].insert(day.day());
             }
+        std::set<QString> seen;
+        for (const BookRow& r : bookRows()) {
+            if (r.charged < text::Currency())
+                return r.text() + u": charged below zero"_s;
+            if (r.rest != r.charged - r.paid)
+                return r.text() + u": the rest is not the charge less the payment"_s;
+            const auto p = paid.find({r.person, r.flat});
+            if (r.paid != (p == paid.end() ? text::Currency() : p->second))
+                return r.text() + u": the payment is not the one taken"_s;
+            if (r.flat) {
+                if (!held[r.person] && r.paid == text::Currency())
+                    return r.text() + u": no saved day has the person at the flat rate"_s;
+                if (r.charged != text::Currency::fromRaw(r.montant.raw() * 30))
+                    return r.text() + u": a flat rate is the price × 30"_s;
+                seen.insert(r.person + u" flat"_s);
+                continue;
+            }
+            if (r.charged != owed[r.person])
+                return r.text() + u": the saved days charge "_s + money(owed[r.person]);
+            if (r.days != ticked[r.person])
+                return r.text() + u": ticked otherwise than the saved days"_s;
+            seen.insert(r.person);
         }
-        for (const auto& [key, amount] : owed)
-            if (charged[key] != amount)
-                return key + u" charged "_s + text::currToStr(charged[key]) + u", owes "_s +
-                       text::currToStr(amount);
-        for (const auto& [key, amount] : charged)
-            if (owed[key] != amount)
-                return key + u" charged "_s + text::currToStr(amount) + u", owes "_s +
-                       text::currToStr(owed[key]);
+        for (const auto& [person, amount] : owed)
+            if (amount > text::Currency() && !seen.count(person))
+                return person + u" owes "_s + money(amount) + u" and has no row"_s;
+        for (const auto& [person, h] : held)
+            if (h && !seen.count(person + u" flat"_s))
+                return person + u" is at the flat rate on a saved day and has no row"_s;
         if (program.scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt() != int(saved.size()))
             return u"Efective has another number of days"_s;
-        for (const auto& [day, s] : saved) {
-            const QString stored =
-                program
-                    .scalar(u"SELECT Nbr_elev FROM Efective WHERE Date = '%1 00:00:00'"_s.arg(
-                        day.toString(Qt::ISODate)))
-                    .toString();
-            if (stored != s.fed)
-                return u"Efective of day "_s + QString::number(day.day()) + u" fed "_s + stored +
-                       u", saved "_s + s.fed;
-        }
         return {};
     }
 
     cx::Program program;
     const QDate days[3] = {text::today(), text::today().addDays(1), text::today().addDays(2)};
     std::map<QDate, SavedDay> saved;
+    std::map<std::pair<QString, bool>, text::Currency> paid;
+    std::set<QDate> countsKeepTheDeleted; // days whose list lost a person by a deletion
+    std::optional<QDate> justOpened;
     QRandomGenerator random;
     TForm16* form = nullptr;
 };
@@ -234,8 +495,8 @@ void TstCanteenSeries::monthBookHolds_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
-    for (quint32 seed : {1u, 20260421u, 4800u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed << 150;
+    for (quint32 seed : {1u, 20260421u, 4800u, 57u})
+        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed << 240;
 }
 
 void TstCanteenSeries::monthBookHolds()
@@ -245,8 +506,10 @@ void TstCanteenSeries::monthBookHolds()
     media::SoundHook quiet(true);
     Series series(seed);
     const auto broken = [&] {
-        const QString counts = series.countsDisagree();
-        return counts.isEmpty() ? series.bookDisagrees() : counts;
+        for (const QString& what : {series.countsDisagree(), series.reopenedDayDisagrees(), series.bookDisagrees()})
+            if (!what.isEmpty())
+                return what;
+        return QString();
     };
     if (!testseries::run(
             steps, [&] { return series.step(); }, broken))

@@ -47,6 +47,16 @@ int efectiveRows()
     return program->scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt();
 }
 
+// The day's Efective row: fed, credit, boarders, internal assistants, teachers, teachers'
+// lunches, consumption.
+QString storedDay()
+{
+    return program
+        ->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Pens || '/' || Surv_Pens || '/' || maitre || "
+                 u"'/' || Déjener_5 || '/' || Montant_cons FROM Efective"_s)
+        .toString();
+}
+
 // "name owed [ticked days]" of every month-book row, sorted.
 QStringList monthBookRows()
 {
@@ -381,7 +391,7 @@ void TstForm16Day::saveFromTheWindow()
                     QString::number(int(r.days[size_t(day.day() - 1)]));
     book.sort();
     QCOMPARE(book, (QStringList{u"بن علي أحمد 50 50 1"_s, u"ضيـــوف القطاع 60 120 1"_s,
-                                u"مرابط يوسف 300 300 0"_s}));
+                                u"مرابط يوسف 300 9000 0"_s}));
 
     // The next day starts with the subscriber alone.
     QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
@@ -491,13 +501,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     printSheet();
     save();
     QCOMPARE(program->boxes.texts(), QStringList());
-    const auto stored = [] {
-        return program
-            ->scalar(u"SELECT Nbr_elev || '/' || Montant_ouv || '/' || Pens || '/' || maitre || '/' || "
-                     u"Déjener_5 || '/' || Montant_cons FROM Efective"_s)
-            .toString();
-    };
-    const QString first = stored();
+    const QString first = storedDay();
     const auto book = [] {
         QStringList out;
         for (const MonthBookRow& r : program->monthBook())
@@ -506,7 +510,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
         return out;
     };
     const QStringList firstBook = book();
-    QCOMPARE(firstBook, (QStringList{u"بن علي أحمد 50"_s, u"ضيـــوف القطاع 180"_s, u"مرابط يوسف 300"_s}));
+    QCOMPARE(firstBook, (QStringList{u"بن علي أحمد 50"_s, u"ضيـــوف القطاع 180"_s, u"مرابط يوسف 9000"_s}));
 
     // Closed and opened again on that day: its counts as saved, the teacher back at the table
     // with his lunch.
@@ -532,7 +536,7 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     QCOMPARE(asked.kind, ui::BoxKind::Question);
     QCOMPARE(asked.text, given(u"replaceSavedDayQuestion"_s, day.toString(u"dd-MM-yyyy"_s)));
     QVERIFY(asked.text.contains(day.toString(u"dd-MM-yyyy"_s)));
-    QCOMPARE(stored(), first);
+    QCOMPARE(storedDay(), first);
     QCOMPARE(efectiveRows(), 1);
     QCOMPARE(book(), firstBook);
     QVERIFY(program->member(3).marks.check1); // the window is left as it was
@@ -545,10 +549,10 @@ void TstForm16Day::savedDayOpensAndIsReplacedOnlyOnYes()
     save();
     QCOMPARE(program->boxes.shown().size(), 1);
     QCOMPARE(efectiveRows(), 1);
-    QVERIFY(stored() != first);
+    QVERIFY(storedDay() != first);
     QCOMPARE(program->scalar(u"SELECT Nbr_elev FROM Efective"_s).toInt(), 376);
     QCOMPARE(book(), (QStringList{u"بن علي أحمد 50"_s, u"حمدي ليلى 40"_s, u"ضيـــوف القطاع 180"_s,
-                                  u"مرابط يوسف 300"_s}));
+                                  u"مرابط يوسف 9000"_s}));
 }
 
 void TstForm16Day::savedDayComesBackWithItsMeals()
@@ -566,7 +570,7 @@ void TstForm16Day::savedDayComesBackWithItsMeals()
     save();
     QCOMPARE(program->boxes.texts(), QStringList());
     QCOMPARE(monthBookRows(),
-             (QStringList{u"بن علي أحمد 50 [15]"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 300 []"_s}));
+             (QStringList{u"بن علي أحمد 50 [15]"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 9000 []"_s}));
 
     // Another day, then back: the counts, and each member with the lunch he took.
     cx::pickDay(form, day.addDays(1));
@@ -592,7 +596,7 @@ void TstForm16Day::savedDayComesBackWithItsMeals()
     program->boxes.yes();
     save();
     QCOMPARE(monthBookRows(),
-             (QStringList{u"بن علي أحمد 0 []"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 300 []"_s}));
+             (QStringList{u"بن علي أحمد 0 []"_s, u"حمدي ليلى 40 [15]"_s, u"مرابط يوسف 9000 []"_s}));
     QCOMPARE(
         program->scalar(u"SELECT Nbr_elev || '/' || maitre || '/' || Déjener_5 FROM Efective"_s).toString(),
         u"22/0/0"_s);
@@ -605,7 +609,7 @@ void TstForm16Day::daySavedAgainChargesOnce()
     // book as the first save left it.
     printSheet();
     save();
-    const QStringList once{u"مرابط يوسف 300 []"_s};
+    const QStringList once{u"مرابط يوسف 9000 []"_s};
     QCOMPARE(monthBookRows(), once);
     for (int again = 0; again < 2; ++again) {
         program->boxes.clear();
@@ -615,6 +619,97 @@ void TstForm16Day::daySavedAgainChargesOnce()
         QCOMPARE(monthBookRows(), once);
     }
     QCOMPARE(efectiveRows(), 1);
+}
+
+void TstForm16Day::savedDayKeepsWhoseStatusChanged_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("change"); // clicks on the next day
+    QTest::addColumn<QString>("click");      // a click tried on the reopened day
+    QTest::newRow("the flat rate ended") << 2 << QStringList{u"forfitaire_int"_s} << u"check1"_s;
+    QTest::newRow("the staff file emptied of the flat rate") << 2 << QStringList{u"check1"_s} << u"forfitaire_int"_s;
+    QTest::newRow("by the meal then, at a flat rate now")
+        << 1 << QStringList{u"check1"_s, u"forfitaire_ext"_s} << u"Déjener"_s;
+}
+
+void TstForm16Day::savedDayKeepsWhoseStatusChanged()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, change);
+    QFETCH(QString, click);
+    // Today: ten boarders at lunch, the internal subscriber, a teacher at lunch; printed, saved.
+    const QDate day = text::today();
+    cx::runStep(form, u"Edit34=10"_s);
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    const QString counts = cx::nonZeroCounts(form);
+    QCOMPARE(counts, u"Edit34=10 Edit38=1 Edit46=1"_s);
+    printSheet();
+    save();
+    const QStringList book = monthBookRows();
+    QCOMPARE(book, (QStringList{u"بن علي أحمد 50 [15]"_s, u"مرابط يوسف 9000 []"_s}));
+    const QString day1 = storedDay();
+    const auto list = [] {
+        QStringList out;
+        for (const DayRow& r : program->dayList())
+            out << QString::number(r.num) + u' ' + cx::rowText(r, text::today());
+        out.sort();
+        return out;
+    };
+    const QStringList savedList{u"1 0/50.00/010/1"_s, u"2 1/300.00/000/0"_s};
+
+    // The next day the person's place at the table changes; back on the saved day, the list and
+    // the counts are as saved.
+    cx::pickDay(form, day.addDays(1));
+    for (const QString& mark : change)
+        cx::clickCell(form, number, mark);
+    cx::pickDay(form, day);
+    QCOMPARE(cx::nonZeroCounts(form), counts);
+    QCOMPARE(list(), savedList);
+
+    // The person stays as saved: a click on them says so and changes nothing.
+    program->boxes.clear();
+    const Member before = program->member(number);
+    cx::clickCell(form, number, click);
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"heldAsSaved"_s, before.name())});
+    QCOMPARE(program->member(number).marks, before.marks);
+    QCOMPARE(cx::nonZeroCounts(form), counts);
+    QCOMPARE(list(), savedList);
+
+    // Saved again with the same figures: nothing changes.
+    printSheet();
+    program->boxes.clear();
+    program->boxes.yes();
+    save();
+    QCOMPARE(program->boxes.shown().size(), 1);
+    QCOMPARE(monthBookRows(), book);
+    QCOMPARE(storedDay(), day1);
+    QCOMPARE(efectiveRows(), 1);
+    // Nor did the person's standing change: the next day starts from the staff file.
+    QVERIFY(!program->member(number).marks.flatInt);
+    QCOMPARE(program->member(number).marks.flatExt, number == 1);
+}
+
+void TstForm16Day::dayWithoutConsumption()
+{
+    // Tomorrow has no exit: two staff members at lunch, printed; the save says why it does not
+    // save, and writes nothing.
+    cx::pickDay(form, text::today().addDays(1));
+    for (int n : {1, 3}) {
+        cx::clickCell(form, n, u"check1"_s);
+        cx::clickCell(form, n, u"Déjener"_s);
+    }
+    printSheet();
+    QCOMPARE(form->Edit64->text(), u"0"_s);
+    QVERIFY(form->BitBtn11->isEnabled());
+    program->boxes.clear();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"noConsumption"_s)});
+    QCOMPARE(efectiveRows(), 0);
+    QVERIFY(program->monthBook().empty());
+    QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM table_com_jour"_s).toInt(), 0);
+    QCOMPARE(program->dayList().size(), size_t(3)); // the subscriber and the two members
+    QVERIFY(!Unit16::CommonTableSaved);
 }
 
 void TstForm16Day::windowFitsTheScreen()

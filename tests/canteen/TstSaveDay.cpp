@@ -5,6 +5,8 @@
 
 #include "stock/CanteenSave.h"
 
+#include "tests/common/KillAtWrite.h"
+
 #include "platform/db/Error.h"
 #include "platform/db/Readers.h"
 #include "platform/text/Error.h"
@@ -104,8 +106,17 @@ struct Scenario
     std::vector<DayRow> dayList;
     std::array<double, 3> guests;
     QStringList expected;
-    std::vector<Posting> posted = {}; // the day's earlier save
+    std::vector<Posting> posted = {}; // the day's earlier save, and others of the month
 };
+
+// The saved days of a scenario: its postings, and the guests of its Efective rows.
+SavedDays savedDays(const Scenario& s)
+{
+    std::map<QDate, std::array<qint64, 3>> guests;
+    for (const EfectiveRow& e : s.efective)
+        guests[e.date] = {e.headCounts[7], e.headCounts[8], e.headCounts[9]};
+    return SavedDays(s.posted, guests);
+}
 
 // What an earlier save of the day posted for a person.
 Posting posting(qint64 num, const QString& name, double price, double added, bool ticked,
@@ -136,6 +147,12 @@ void TstSaveDay::scenarios()
     flatToday.check = true;
     MonthBookRow flatBook3And12 = book(1, 4, omar, QDate(2025, 3, 3), 300, 600, {});
     flatBook3And12.check = true;
+    EfectiveRow day11;
+    day11.key = 2;
+    day11.date = kDay.addDays(-1);
+    day11.headCounts = {0, 0, 0, 0, 0, 0, 0, 3, 0, 0};
+    Posting flatOn3 = posting(4, omar, 300, 300, false, true);
+    flatOn3.day = QDate(2025, 3, 3);
 
     const Scenario table[] = {
         {"first posting", {}, {}, {member(1, ali, 50)}, {}, {u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s}},
@@ -157,21 +174,21 @@ void TstSaveDay::scenarios()
          {member(1, ali, 50)},
          {},
          {u"1 بن علي أحمد 03-03-2025 50 150 [3,4,12]"_s}},
-        {"guests out by the stored head counts, in by the window's",
+        {"guests: the day at the window's amount, a day without postings by its stored head count",
          {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12}),
           book(2, 0, outside, QDate(2025, 3, 12), 70, 140, {12}),
           book(3, 0, others, QDate(2025, 3, 1), 80, 400, {1, 12})},
-         {stored},
+         {stored, day11},
          {guest(8, 40), guest(9, 70), guest(10, 80)},
          {240, 70, 0},
-         {u"0 أخـــــــــــــــــــــــــــرون 01-03-2025 80 320 [1,12]"_s,
-          u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s, u"0 ضيـــوف خارج القطاع 12-03-2025 70 70 [12]"_s}},
-        {"a guest row without a stored day stays",
+         {u"0 أخـــــــــــــــــــــــــــرون 01-03-2025 80 80 [1,12]"_s,
+          u"0 ضيـــوف القطاع 11-03-2025 40 360 [11,12]"_s, u"0 ضيـــوف خارج القطاع 12-03-2025 70 70 [12]"_s}},
+        {"a guest day no longer on file counts one guest",
          {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})},
          {},
          {guest(8, 40)},
          {160, 0, 0},
-         {u"0 ضيـــوف القطاع 11-03-2025 40 440 [11,12]"_s}},
+         {u"0 ضيـــوف القطاع 11-03-2025 40 200 [11,12]"_s}},
         {"two employees with one name keep their own rows",
          {book(1, 2, ali, QDate(2025, 3, 2), 45, 45, {2})},
          {},
@@ -190,26 +207,40 @@ void TstSaveDay::scenarios()
          {},
          {member(3, omar, 0, false)},
          {},
-         {u"3 سعيدي عمر 03-03-2025 50 100 [3]"_s}},
-        {"nothing owed keeps its tick",
-         {book(1, 3, omar, QDate(2025, 3, 3), 50, 0, {3, 12})},
+         {u"3 سعيدي عمر 03-03-2025 50 50 [3]"_s}},
+        {"a charge written otherwise is brought back to the rule",
+         {book(1, 3, omar, QDate(2025, 3, 3), 50, -40, {3, 12})},
          {},
          {},
          {},
-         {u"3 سعيدي عمر 03-03-2025 50 0 [3,12]"_s}},
-        {"a flat-rate subscriber saved again is charged once",
+         {u"3 سعيدي عمر 03-03-2025 50 50 [3]"_s}},
+        {"a flat-rate subscriber owes the month's flat rate, saved once or again",
          {flatBook3And12},
          {stored},
          {flatToday},
          {},
-         {u"4 سعيدي عمر 03-03-2025 300 600 []"_s},
+         {u"4 سعيدي عمر 03-03-2025 300 9000 []"_s},
          {posting(4, omar, 300, 300, false, true)}},
+        {"a flat-rate row goes with the last day that had the person at the flat rate",
+         {flatBook3And12, book(2, 1, ali, QDate(2025, 3, 3), 50, 50, {3})},
+         {stored},
+         {},
+         {},
+         {u"1 بن علي أحمد 03-03-2025 50 50 [3]"_s},
+         {posting(4, omar, 300, 300, false, true)}},
+        {"a flat-rate row held by another day stays",
+         {flatBook3And12},
+         {stored},
+         {},
+         {},
+         {u"4 سعيدي عمر 03-03-2025 300 9000 []"_s},
+         {posting(4, omar, 300, 300, false, true), flatOn3}},
         {"guests out by what they were posted",
          {book(1, 0, sector, QDate(2025, 3, 11), 40, 280, {11, 12})},
          {stored},
          {guest(8, 40)},
          {160, 0, 0},
-         {u"0 ضيـــوف القطاع 11-03-2025 40 320 [11,12]"_s},
+         {u"0 ضيـــوف القطاع 11-03-2025 40 200 [11,12]"_s},
          {posting(0, sector, 40, 120, true)}},
         {"only what was posted is taken out",
          {book(1, 1, ali, QDate(2025, 3, 3), 50, 100, {3, 12}),
@@ -241,7 +272,7 @@ void TstSaveDay::scenarios()
          {posting(1, ali, 50, 50, true)}},
     };
     for (const Scenario& s : table) {
-        const SavePlan plan = planSave(figures(s.guests), s.dayList, s.monthBook, s.efective, s.posted);
+        const SavePlan plan = planSave(figures(s.guests), s.dayList, s.monthBook, s.efective, savedDays(s));
         QVERIFY2(shown(plan.monthBook) == s.expected,
                  qPrintable(QString::fromUtf8(s.name) + u": "_s + shown(plan.monthBook).join(u" | "_s)));
     }
@@ -253,9 +284,9 @@ void TstSaveDay::scenarios()
     MonthBookRow flatBook = book(1, 4, omar, QDate(2025, 3, 3), 300, 300, {});
     flatBook.check = true;
     const SavePlan later = planSave(figures(), {flat}, {flatBook}, {});
-    QCOMPARE(shown(later.monthBook), QStringList{u"4 سعيدي عمر 03-03-2025 300 600 []"_s});
+    QCOMPARE(shown(later.monthBook), QStringList{u"4 سعيدي عمر 03-03-2025 300 9000 []"_s});
     const SavePlan first = planSave(figures(), {flat}, {}, {});
-    QCOMPARE(shown(first.monthBook), QStringList{u"4 سعيدي عمر 12-03-2025 300 300 []"_s});
+    QCOMPARE(shown(first.monthBook), QStringList{u"4 سعيدي عمر 12-03-2025 300 9000 []"_s});
     QVERIFY(first.monthBook.front().check);
     // What it posted, for the day's next save.
     QCOMPARE(first.postings.size(), size_t(1));
@@ -283,6 +314,7 @@ SaveFigures dayFigures(qint64 sectorGuests)
     f.lunches = 3 + sectorGuests;
     f.totals[4] = 3;
     f.totals[7] = sectorGuests;
+    f.flatTariffs = {300, 200};
     return f;
 }
 
@@ -318,13 +350,15 @@ void TstSaveDay::efectiveRowInsertedThenUpdated()
     QCOMPARE(db::toBoolean(e.value(u"Check"_s)), false);
     QVERIFY(!e.next()); // updated, not added
 
-    // The month book: the member once, the guests out at 2 x 40 and in at 3 x 40; the flat-rate
-    // row, posted by the first save and gone from the second list, taken out as any other.
+    // The month book: the member once, the guests at 3 x 40; the flat-rate row, posted by the
+    // first save alone and gone from the second list, goes.
     QCOMPARE(shown(p.monthBook()), (QStringList{u"1 بن علي أحمد 12-03-2025 50 50 [12]"_s,
-                                                u"0 ضيـــوف القطاع 12-03-2025 40 120 [12]"_s,
-                                                u"2 سعيدي عمر 12-03-2025 300 0 []"_s}));
-    // The day's list keeps nothing but flat-rate rows, dated the day; the others are withdrawn.
-    QVERIFY(p.dayList().empty());
+                                                u"0 ضيـــوف القطاع 12-03-2025 40 120 [12]"_s}));
+    // The next day starts with the subscribers of the staff file, dated the day, at the flat
+    // tariff; the others are withdrawn.
+    QCOMPARE(p.dayList().size(), size_t(1));
+    QVERIFY(p.dayList()[0].num == 2 && p.dayList()[0].check && p.dayList()[0].date == kDay);
+    QCOMPARE(p.dayList()[0].montant, dzd(300));
     QVERIFY(!p.member(1).marks.check1 && !p.member(1).marks.lunch);
     QVERIFY(p.member(2).marks.check1 && p.member(2).marks.flatInt);
 }
@@ -354,6 +388,45 @@ void TstSaveDay::failureWritesNothing()
     QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt(), 0);
 }
 
+void TstSaveDay::resaveIsOneStep()
+{
+    // A day saved with a member, a guest class and a flat-rate subscriber, saved again without
+    // the subscriber and with one more guest: the flat-rate row goes, the guests' charge and the
+    // postings change, the day's list starts the next day; all or nothing, at every write.
+    cx::Program p;
+    p.addEmployee(1, u"بن علي"_s, u"أحمد"_s, 12, {{u"check1"_s, 1}, {u"Déjener"_s, 1}});
+    p.addEmployee(2, u"سعيدي"_s, u"عمر"_s, 12);
+    DayRow flat = member(2, u"سعيدي عمر"_s, 300, false);
+    flat.check = true;
+    const auto firstSave = [&p, flat] {
+        for (const char16_t* table : {u"table_com1", u"table_com_jour", u"Efective"})
+            p.exec(u"DELETE FROM \""_s + QString::fromUtf16(table) + u"\""_s);
+        p.exec(u"UPDATE \"Employé\" SET check1 = 1, \"Déjener\" = 1 WHERE \"N°\" = 1"_s);
+        putDayList(p, {member(1, u"بن علي أحمد"_s, 50), guest(8, 40), flat});
+        saveDay(p.conn(), dayFigures(2));
+        p.exec(u"UPDATE \"Employé\" SET check1 = 1, \"Déjener\" = 1 WHERE \"N°\" = 1"_s);
+        putDayList(p, {member(1, u"بن علي أحمد"_s, 50), guest(8, 40)});
+    };
+    const auto state = [&p] {
+        return shown(p.monthBook()).join(u" | "_s) + u" / "_s +
+               p.scalar(u"SELECT COUNT(*) || ',' || SUM(Montant_G) FROM table_com_jour"_s).toString() + u" / "_s +
+               p.scalar(u"SELECT Nbr_elev FROM Efective"_s).toString() + u" / "_s +
+               QString::number(p.dayList().size()) + u" / "_s + QString::number(int(p.member(1).marks.check1));
+    };
+    firstSave();
+    const QString before = state();
+    QCOMPARE(before, u"1 بن علي أحمد 12-03-2025 50 50 [12] | 0 ضيـــوف القطاع 12-03-2025 40 80 [12] | "
+                     u"2 سعيدي عمر 12-03-2025 300 9000 [] / 3,4300000 / 5 / 2 / 1"_s);
+    const QString after = u"1 بن علي أحمد 12-03-2025 50 50 [12] | 0 ضيـــوف القطاع 12-03-2025 40 120 [12] / "
+                          u"2,1700000 / 6 / 0 / 0"_s;
+    const int runs = killatwrite::atEveryWrite(
+        firstSave, [&p] { saveDay(p.conn(), dayFigures(3)); },
+        [&](int, const killatwrite::Outcome& out) {
+            QCOMPARE(state(), out.end == killatwrite::End::Killed ? before : after);
+        });
+    QVERIFY(runs >= 8);
+}
+
 void TstSaveDay::unreadableFiguresWriteNothing()
 {
     SaveTexts t;
@@ -366,13 +439,15 @@ void TstSaveDay::unreadableFiguresWriteNothing()
     t.dinner.fill(u"0"_s);
     t.totals.fill(u"0"_s);
     t.guestAmounts.fill(u"0.00"_s);
+    t.flatTariffs.fill(u"0.00"_s);
     const SaveFigures f = readSaveFigures(t);
     QCOMPARE(f.consumption, dzd(1250.5));
     QCOMPARE(f.credit, dzd(150));
     const std::vector<std::function<void(SaveTexts&)>> spoil = {
         [](SaveTexts& s) { s.consumption = u"abc"_s; }, [](SaveTexts& s) { s.totalFed = u""_s; },
         [](SaveTexts& s) { s.credit = u"1,5"_s; },      [](SaveTexts& s) { s.lunch[6] = u"x"_s; },
-        [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },   [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; }};
+        [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },   [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; },
+        [](SaveTexts& s) { s.flatTariffs[1] = u"x"_s; }};
     for (const auto& s : spoil) {
         SaveTexts bad = t;
         s(bad);

@@ -32,8 +32,11 @@ private Q_SLOTS:
     void monthFilter();
     void searchIsLiteral();
     void payments();
+    void paymentsRefused_data();
+    void paymentsRefused();
     void deletion_data();
     void deletion();
+    void deletionIsOneStep();
     void printAfterSearch();
 };
 

@@ -9,14 +9,19 @@
 
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using giventexts::given;
@@ -46,40 +51,88 @@ struct BookWindow
 
 void TstMonthBook::charges_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<double>("montant");
     QTest::addColumn<bool>("flatRate");
     QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QStringList>("postings"); // "day:amount" posted to the row
+    QTest::addColumn<QList<int>>("guests");    // head counts stored for days 1, 2, ... (Efective)
     QTest::addColumn<double>("vers");
     QTest::addColumn<QString>("expected");
+    const QString member = u"أحمد"_s, sector = u"ضيـــوف القطاع"_s;
     QTest::newRow("flat rate at any price, ticks ignored")
-        << 123.45 << true << QList<int>{1, 2} << 1000.0 << u"3703.50/1000.00/2703.50"_s;
+        << member << 123.45 << true << QList<int>{1, 2} << QStringList{} << QList<int>{} << 1000.0
+        << u"3703.50/1000.00/2703.50"_s;
     QTest::newRow("per meal at a flat tariff's price")
-        << 100.0 << false << QList<int>{3, 4, 5} << 0.0 << u"300.00/0.00/300.00"_s;
+        << member << 100.0 << false << QList<int>{3, 4, 5} << QStringList{} << QList<int>{} << 0.0
+        << u"300.00/0.00/300.00"_s;
     QTest::newRow("per meal without ticks")
-        << 80.0 << false << QList<int>{} << 200.0 << u"0.00/200.00/-200.00"_s;
-    QTest::newRow("overpaid") << 50.0 << false << QList<int>{30, 31} << 150.0 << u"100.00/150.00/-50.00"_s;
+        << member << 80.0 << false << QList<int>{} << QStringList{} << QList<int>{} << 200.0
+        << u"0.00/200.00/-200.00"_s;
+    QTest::newRow("overpaid") << member << 50.0 << false << QList<int>{30, 31} << QStringList{} << QList<int>{}
+                              << 150.0 << u"100.00/150.00/-50.00"_s;
+    QTest::newRow("each day at the price it was saved with")
+        << member << 40.0 << false << QList<int>{1, 2} << QStringList{u"1:40"_s, u"2:1000"_s} << QList<int>{}
+        << 0.0 << u"1040.00/0.00/1040.00"_s;
+    QTest::newRow("a day saved without its posting at the row's price")
+        << member << 40.0 << false << QList<int>{1, 2} << QStringList{u"1:1000"_s} << QList<int>{} << 0.0
+        << u"1040.00/0.00/1040.00"_s;
+    QTest::newRow("a posted day no longer ticked is not charged")
+        << member << 40.0 << false << QList<int>{2} << QStringList{u"1:40"_s, u"2:40"_s} << QList<int>{} << 0.0
+        << u"40.00/0.00/40.00"_s;
+    QTest::newRow("guests by their posted amounts")
+        << sector << 60.0 << false << QList<int>{1, 2} << QStringList{u"1:120"_s, u"2:60"_s} << QList<int>{2, 1}
+        << 0.0 << u"180.00/0.00/180.00"_s;
+    QTest::newRow("guests saved without postings by their stored head counts, one when gone")
+        << sector << 60.0 << false << QList<int>{1, 2, 3} << QStringList{} << QList<int>{2, 3} << 0.0
+        << u"360.00/0.00/360.00"_s;
+    QTest::newRow("nothing below zero")
+        << member << -50.0 << false << QList<int>{1, 2} << QStringList{u"1:-50"_s} << QList<int>{} << 10.0
+        << u"0.00/10.00/-10.00"_s;
 }
 
 void TstMonthBook::charges()
 {
+    QFETCH(QString, name);
     QFETCH(double, montant);
     QFETCH(bool, flatRate);
     QFETCH(QList<int>, days);
+    QFETCH(QStringList, postings);
+    QFETCH(QList<int>, guests);
     QFETCH(double, vers);
     QFETCH(QString, expected);
     cx::Program p;
     // The flat tariffs are 100 (internal) and 90 (external): the flag alone decides.
     p.exec(u"UPDATE prix_table_com SET Montant = 1000000 WHERE code = '3'"_s);
     p.exec(u"UPDATE prix_table_com SET Montant = 900000 WHERE code = '4'"_s);
-    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), montant, flatRate, days, vers);
-    mx::addBookRow(p, u"قديم"_s, QDate(2024, 12, 1), 10, false, {1}, 0);
+    const int num = name == u"أحمد"_s ? 7 : 0;
+    mx::addBookRow(p, name, QDate(2025, 12, 1), montant, flatRate, days, vers, num);
+    mx::addBookRow(p, u"قديم"_s, QDate(2024, 12, 1), 10, false, {1}, 0, 8);
+    for (const QString& posted : postings) {
+        const QStringList dayAmount = posted.split(u':');
+        p.insert(u"table_com_jour"_s,
+                 {{u"Date"_s, QDate(2025, 12, dayAmount[0].toInt()).toString(u"yyyy-MM-dd 00:00:00"_s)},
+                  {u"Num"_s, num},
+                  {u"Nom_prénom"_s, name},
+                  {u"Montant"_s, std::llround(montant * 10000)},
+                  {u"Montant_G"_s, std::llround(dayAmount[1].toDouble() * 10000)},
+                  {u"Check"_s, flatRate ? 1 : 0},
+                  {u"Jour"_s, 1}});
+    }
+    for (int d = 1; d <= guests.size(); ++d)
+        mx::addCanteenDay(p, QDate(2025, 12, d), {0, 0, 0, 0, 0, 0, 0, guests[d - 1], 0, 0}, 0, 100);
     recomputeMonthBook(p.conn());
-    QCOMPARE(mx::bookRows(p), (QStringList{u"أحمد "_s + expected, u"قديم 10.00/0.00/10.00"_s}));
+    const QStringList charged{name + u' ' + expected, u"قديم 10.00/0.00/10.00"_s};
+    QCOMPARE(mx::bookRows(p), charged);
 
-    // The window's activation does the same over the whole book.
+    // The window's opening charges the same over the whole book, and so again.
     p.exec(u"UPDATE table_com1 SET Montant_G = 0, Reste = 0"_s);
-    BookWindow w;
-    QCOMPARE(mx::bookRows(p), (QStringList{u"أحمد "_s + expected, u"قديم 10.00/0.00/10.00"_s}));
+    {
+        BookWindow w;
+        QCOMPARE(mx::bookRows(p), charged);
+    }
+    BookWindow again;
+    QCOMPARE(mx::bookRows(p), charged);
 }
 
 void TstMonthBook::monthFilter_data()
@@ -154,25 +207,114 @@ void TstMonthBook::payments()
     QCOMPARE(mx::bookRows(p)[1], u"علي 50.00/80.00/-30.00"_s);
 }
 
+void TstMonthBook::paymentsRefused_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the amount as the message names it
+    for (bool pasted : {false, true}) {
+        const QString how = pasted ? u"pasted "_s : u"typed "_s;
+        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentNotPositive"_s << u"-20.00"_s;
+        QTest::newRow(qPrintable(how + u"zero"_s)) << pasted << u"0"_s << u"paymentNotPositive"_s << u"0.00"_s;
+        QTest::newRow(qPrintable(how + u"huge"_s))
+            << pasted << u"50000000000000"_s << u"paymentTooLarge"_s << u"50,000,000,000,000.00"_s;
+        QTest::newRow(qPrintable(how + u"a centime above the largest"_s))
+            << pasted << u"1000000000"_s << u"paymentTooLarge"_s << u"1,000,000,000.00"_s;
+    }
+}
+
+void TstMonthBook::paymentsRefused()
+{
+    QFETCH(bool, pasted);
+    QFETCH(QString, payment);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, 50);
+    BookWindow w;
+    ui::DBGrid* grid = w.form->DBGrid1;
+    const QStringList before = mx::bookRows(p);
+    QCOMPARE(before, QStringList{u"أحمد 300.00/50.00/250.00"_s});
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    mx::clickCell(grid, 0, u"Vers"_s);
+    if (pasted) {
+        mx::pressEnter(); // opens the cell for typing
+        QGuiApplication::clipboard()->setText(payment);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        mx::typeIntoFocus(payment);
+    }
+    mx::pressEnter();
+    QCOMPARE(p.boxes.texts(),
+             QStringList{given(message, shown, u"999,999,999.99"_s)});
+    QCOMPARE(mx::bookRows(p), before);
+
+    // The payment as stored is still there to be changed; a right amount is taken.
+    p.boxes.clear();
+    mx::clickCell(grid, 0, u"Vers"_s);
+    mx::typeIntoFocus(u"999999999.99"_s);
+    mx::pressEnter();
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/999999999.99/-999999699.99"_s});
+}
+
 void TstMonthBook::deletion_data()
 {
     QTest::addColumn<QString>("action"); // "outside", "no", "yes"
     QTest::addColumn<bool>("flatRate");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<int>("num");
+    QTest::addColumn<double>("vers");
+    QTest::addColumn<int>("savedDays"); // days that posted to the row
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("subscriptionEnds");
     const QDate picked(2025, 12, 15); // today in the tests
     QTest::newRow("focus outside the grid")
-        << u"outside"_s << false << QDate(2025, 12, 1) << 7 << false << false;
-    QTest::newRow("answered No") << u"no"_s << true << QDate(2025, 11, 1) << 7 << false << false;
-    QTest::newRow("per-meal row") << u"yes"_s << false << QDate(2025, 11, 1) << 7 << true << false;
-    QTest::newRow("flat row of the picked month") << u"yes"_s << true << picked << 7 << true << false;
-    QTest::newRow("flat row of another month") << u"yes"_s << true << QDate(2025, 11, 1) << 7 << true << true;
-    QTest::newRow("flat row a year earlier") << u"yes"_s << true << QDate(2024, 12, 1) << 7 << true << true;
+        << u"outside"_s << false << QDate(2025, 12, 1) << 7 << 0.0 << 0 << false << false;
+    QTest::newRow("answered No") << u"no"_s << true << QDate(2025, 11, 1) << 7 << 0.0 << 0 << false << false;
+    QTest::newRow("per-meal row") << u"yes"_s << false << QDate(2025, 11, 1) << 7 << 0.0 << 0 << true << false;
+    QTest::newRow("flat row of the picked month") << u"yes"_s << true << picked << 7 << 0.0 << 0 << true << false;
+    QTest::newRow("flat row of another month")
+        << u"yes"_s << true << QDate(2025, 11, 1) << 7 << 0.0 << 0 << true << true;
+    QTest::newRow("flat row a year earlier")
+        << u"yes"_s << true << QDate(2024, 12, 1) << 7 << 0.0 << 0 << true << true;
     QTest::newRow("flat row without employee")
-        << u"yes"_s << true << QDate(2025, 11, 1) << 99 << true << false;
+        << u"yes"_s << true << QDate(2025, 11, 1) << 99 << 0.0 << 0 << true << false;
+    QTest::newRow("with saved days, answered No")
+        << u"no"_s << false << QDate(2025, 11, 3) << 7 << 0.0 << 2 << false << false;
+    QTest::newRow("with saved days, answered Yes")
+        << u"yes"_s << false << QDate(2025, 11, 3) << 7 << 0.0 << 2 << true << false;
+    QTest::newRow("a payment stands") << u"refused"_s << false << QDate(2025, 11, 3) << 7 << 150.0 << 2 << false
+                                      << false;
+    QTest::newRow("a payment stands on a flat row of another month")
+        << u"refused"_s << true << QDate(2025, 11, 1) << 7 << 0.01 << 0 << false << false;
 }
+
+namespace {
+
+// What the saved days posted for the person of that N° and name on the given days.
+void addPostings(cx::Program& p, int num, const QString& name, const QDate& first, int days, bool flatRate)
+{
+    for (int d = 0; d < days; ++d)
+        p.insert(u"table_com_jour"_s, {{u"Date"_s, first.addDays(d).toString(u"yyyy-MM-dd 00:00:00"_s)},
+                                       {u"Num"_s, num},
+                                       {u"Nom_prénom"_s, name},
+                                       {u"Montant"_s, 1000000},
+                                       {u"Montant_G"_s, 1000000},
+                                       {u"Check"_s, flatRate ? 1 : 0},
+                                       {u"Jour"_s, flatRate ? 0 : 1}});
+}
+
+int postingsOf(cx::Program& p, int num)
+{
+    return p.scalar(u"SELECT COUNT(*) FROM table_com_jour WHERE Num = %1"_s.arg(num)).toInt();
+}
+
+} // namespace
 
 void TstMonthBook::deletion()
 {
@@ -180,12 +322,21 @@ void TstMonthBook::deletion()
     QFETCH(bool, flatRate);
     QFETCH(QDate, date);
     QFETCH(int, num);
+    QFETCH(double, vers);
+    QFETCH(int, savedDays);
     QFETCH(bool, deleted);
     QFETCH(bool, subscriptionEnds);
     cx::Program p;
     p.addEmployee(7, u"بن علي"_s, u"كريم"_s, 8, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
-    mx::addBookRow(p, u"كريم بن علي"_s, date, 100, flatRate, {}, 0, num);
-    mx::addBookRow(p, u"آخر"_s, QDate(2025, 12, 3), 100, false, {3});
+    QList<int> ticked;
+    for (int d = 0; d < savedDays && !flatRate; ++d)
+        ticked << date.day() + d;
+    mx::addBookRow(p, u"كريم بن علي"_s, date, 100, flatRate, ticked, vers, num);
+    mx::addBookRow(p, u"آخر"_s, QDate(2025, 12, 3), 100, false, {3}, 0, 8);
+    addPostings(p, num, u"كريم بن علي"_s, date, savedDays, flatRate);
+    // The same person's postings of another month, and another person's of the month.
+    addPostings(p, num, u"كريم بن علي"_s, date.addMonths(-1), 1, flatRate);
+    addPostings(p, 8, u"آخر"_s, date, 1, false);
     BookWindow w;
     // The name search shows the row whatever its month.
     cx::type(w.form->Edit12, u"كريم"_s);
@@ -200,18 +351,60 @@ void TstMonthBook::deletion()
 
     if (action == u"outside"_s)
         QCOMPARE(p.boxes.texts(), QStringList{given(u"chooseSupplier"_s)});
+    else if (action == u"refused"_s)
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"paidSubscriber"_s, text::formatFloat(u"#,##0.00"_s, vers))});
+    else if (savedDays > 0)
+        QCOMPARE(p.boxes.texts(),
+                 QStringList{given(u"deleteSubscriberWithDaysQuestion"_s, QString::number(savedDays))});
     else
         QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteSubscriberQuestion"_s)});
     QCOMPARE(p.boxes.pending(), 0);
     const QStringList rows = mx::bookRows(p);
     QCOMPARE(rows.size(), deleted ? 1 : 2);
     QVERIFY(rows.last().startsWith(u"آخر"_s));
-    const cx::Row none;
+    // The row's postings go with it, and only they.
+    QCOMPARE(postingsOf(p, num), deleted ? 1 : savedDays + 1);
+    QCOMPARE(postingsOf(p, 8), 1);
     QCOMPARE(p.scalar(u"SELECT forfitaire_int FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(),
              subscriptionEnds ? 0 : 1);
     QCOMPARE(p.scalar(u"SELECT check1 FROM \"Employé\" WHERE \"N°\" = 7"_s).toInt(),
              subscriptionEnds ? 0 : 1);
     QVERIFY(p.quiet.played.isEmpty());
+}
+
+void TstMonthBook::deletionIsOneStep()
+{
+    // A flat-rate row of another month with three saved days: the subscription ends, the row and
+    // its postings go, all or nothing.
+    cx::Program p;
+    p.addEmployee(7, u"بن علي"_s, u"كريم"_s, 8, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
+    mx::addBookRow(p, u"كريم بن علي"_s, QDate(2025, 11, 3), 100, true, {}, 0, 7);
+    addPostings(p, 7, u"كريم بن علي"_s, QDate(2025, 11, 3), 3, true);
+    const auto state = [&p] {
+        return u"%1 rows, %2 postings, subscriber %3"_s
+            .arg(p.scalar(u"SELECT COUNT(*) FROM table_com1"_s).toInt())
+            .arg(postingsOf(p, 7))
+            .arg(p.scalar(u"SELECT forfitaire_int + check1 FROM \"Employé\""_s).toInt());
+    };
+    const QString before = state();
+    QCOMPARE(before, u"1 rows, 3 postings, subscriber 2"_s);
+    const QString after = u"0 rows, 0 postings, subscriber 0"_s;
+    const int runs = killatwrite::atEveryWrite(
+        [&p] {
+            p.exec(u"DELETE FROM table_com1"_s);
+            p.exec(u"DELETE FROM table_com_jour"_s);
+            p.exec(u"UPDATE \"Employé\" SET forfitaire_int = 1, check1 = 1"_s);
+            mx::addBookRow(p, u"كريم بن علي"_s, QDate(2025, 11, 3), 100, true, {}, 0, 7);
+            addPostings(p, 7, u"كريم بن علي"_s, QDate(2025, 11, 3), 3, true);
+        },
+        [&p] {
+            const qint64 key = p.scalar(u"SELECT rowid FROM table_com1"_s).toLongLong();
+            deleteMonthBookRow(p.conn(), key, 7, MonthBookDeletion::EndSubscriptionAndRow);
+        },
+        [&](int, const killatwrite::Outcome& out) {
+            QCOMPARE(state(), out.end == killatwrite::End::Killed ? before : after);
+        });
+    QVERIFY(runs >= 6); // the employee, three postings, the row, the commit
 }
 
 void TstMonthBook::printAfterSearch()

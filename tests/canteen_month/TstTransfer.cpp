@@ -116,9 +116,11 @@ void TstTransfer::transfer()
     const QStringList stockBefore = rows(p, u"Stock"_s, u"*"_s);
     QVERIFY(stock::TransferStockToNewYear(p.dm(), true, toolBar));
     for (const char16_t* t :
-         {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Efective", u"table_com_jour"})
+         {u"Bon_L", u"Bon_Ligne", u"Bon_Sort", u"Bon_Sort_Ligne", u"Efective"})
         QVERIFY2(count(p, QString::fromUtf16(t)) == 0, qPrintable(QString::fromUtf16(t)));
+    // What the saved days posted goes with the month book.
     QCOMPARE(count(p, u"table_com1"_s), toolBar ? 0 : 1);
+    QCOMPARE(count(p, u"table_com_jour"_s), toolBar ? 0 : 1);
     QCOMPARE(rows(p, u"Stock"_s, u"*"_s), stockBefore);
     // The six columns as they are; empty numbers as 0, the price as the exact currency value.
     const QStringList carried{u"|0|"_s + cx::bakery() + u"|خبز|151234|70"_s,
