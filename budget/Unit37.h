@@ -46,6 +46,9 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // Edit2: the sub-articles' Total as stored.
+    void showRunningSum();
+
     std::unique_ptr<Ui::TForm37> form;
     bool opening = false;
 };

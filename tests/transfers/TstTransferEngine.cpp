@@ -1038,7 +1038,7 @@ void TstTransferEngine::increasesTakenBackAgainstSpentCredit()
         r = next.restoreUnbalanced(*u);
     } else {
         const qint64 k = way == u"clearing of its source"_s ? 3 : 9;
-        r = budget::clearArticleTransfers(run.c(), k, run.art(k).total);
+        r = budget::clearArticleTransfers(run.c(), k);
     }
     if (spentIntoTheIncrease) {
         QCOMPARE(r.message, u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 500.00"_s);
@@ -1109,7 +1109,7 @@ void TstTransferEngine::clearingRemovesWholeDecisions()
     RULES(run);
     if (untied)
         db::Statement(run.c(), u"DELETE FROM \"Transfert\""_s).exec();
-    const budget::TransferResult r = budget::clearArticleTransfers(run.c(), article, run.art(article).total);
+    const budget::TransferResult r = budget::clearArticleTransfers(run.c(), article);
     QCOMPARE(r.message, message);
     QCOMPARE(r.acted, message.isEmpty());
     QStringList now;
