@@ -132,6 +132,7 @@ void TForm37::DBGrid5KeyPress(QKeyEvent* key)
         return;
     }
     showRunningSum();
+    showInEstimates();
 }
 
 void TForm37::BitBtn3Click()
@@ -142,8 +143,15 @@ void TForm37::BitBtn3Click()
 
 bool TForm37::FormCloseQuery()
 {
-    // Every amount confirmed was stored with the meals article and its chapter; closing writes
-    // nothing and shows in the estimates window what is stored.
+    // Every amount confirmed was stored with the meals article and its chapter: closing writes
+    // nothing.
+    showInEstimates();
+    media::PlayCloseSound();
+    return true;
+}
+
+void TForm37::showInEstimates()
+{
     TDataModule1& dm = *DataModule1;
     for (db::TableObject* t : {dm.article, dm.chapitre})
         if (t->Active() && t->State() == db::TableObject::DataSetState::Browse)
@@ -157,6 +165,4 @@ bool TForm37::FormCloseQuery()
         TForm29::setPair(f.Edit3, f.Edit33, total);
     f.showStoredTotals();
     Edit1->setText(text::formatCurrency(u"#0.00"_s, total));
-    media::PlayCloseSound();
-    return true;
 }

@@ -48,6 +48,8 @@ protected:
 private:
     // Edit2: the sub-articles' Total as stored.
     void showRunningSum();
+    // The estimates window shows the meals article, its chapter and the totals as stored.
+    void showInEstimates();
 
     std::unique_ptr<Ui::TForm37> form;
     bool opening = false;

@@ -5,6 +5,7 @@
 #include "TransferWindows.h"
 #include "WindowFixture.h"
 
+#include "budget/ChapterTotals.h"
 #include "budget/Nomenclature.h"
 #include "budget/Unit29.h"
 #include "budget/Unit31.h"
@@ -1180,9 +1181,13 @@ void TstTransferCredit::creditKeptAgainstOrdersOverAScriptedSeries()
         f.ToolButton13->click();
         f.CheckBox1->click();
     };
-    const auto estimates = [&](int chapter, int article, const QString& column, const QString& amount) {
+    // An amount typed in the estimates window; Yes ready for the question about transfers.
+    const auto estimates = [&](int chapter, int article, const QString& column, const QString& amount,
+                               bool clearing = false) {
         budgetfx::showArticle(1, chapter, article, column);
         w.boxes.clear();
+        if (clearing)
+            w.boxes.yes();
         budgetfx::typeIntoCell(Form29->DBGrid1, amount);
     };
     const Currency ordered = money("2000");
@@ -1245,6 +1250,12 @@ void TstTransferCredit::creditKeptAgainstOrdersOverAScriptedSeries()
              QCOMPARE(stored(w, 5, "Montant_supr"), money("500"));
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
          }},
+        {"estimates: article 5's new credit, its transfer to article 9 cleared", [&] {
+             estimates(2, 5, u"Montant"_s, u"6000"_s, true);
+             QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
+             QCOMPARE(stored(w, 5, "Montant_supr"), Currency());
+             QCOMPARE(stored(w, 9, "Montant_sup"), Currency());
+         }},
         {"estimates: closed", [&] { Form29->BitBtn4->click(); }},
         {"orders: reopened, the negative order deleted alone: refused", [&] {
              openWindow(Form28);
@@ -1265,6 +1276,7 @@ void TstTransferCredit::creditKeptAgainstOrdersOverAScriptedSeries()
                  .bindAll({db::currencyValue(elsewhere), db::currencyValue(elsewhere), db::currencyValue(elsewhere),
                            db::currencyValue(elsewhere), budget::kMealsArticle})
                  .exec();
+             budget::RecomputeExpenditureChapters(c);
              mealsCredit = stored(w, budget::kMealsArticle, "Total_G");
          }},
         {"orders: all but 100 of the meals article's credit", [&] {
@@ -1312,13 +1324,27 @@ void TstTransferCredit::creditKeptAgainstOrdersOverAScriptedSeries()
         QVERIFY2(!QTest::currentTestFailed(), step.name);
         QVERIFY2(w.boxes.pending() == 0, step.name);
         const QHash<qint64, Currency> used = spentByArticle(c);
-        for (const Article& row : articles(c)) {
+        const std::vector<Article> rows = articles(c);
+        for (const Article& row : rows) {
             QVERIFY2(row.totalG == row.total + row.sup - row.supr, step.name);
             QVERIFY2(row.totalG >= used.value(row.key),
                      qPrintable(u"%1: article %2 below what it spent"_s.arg(QString::fromUtf8(step.name)).arg(row.key)));
         }
         QVERIFY2(sumTotalG(c) == sumTotal(c), step.name);
         QVERIFY2(orderNumbers(u"[Montant] <= 0"_s).size() <= 1, step.name);
+        // Every chapter from its articles, at once; the estimates window shows them.
+        QHash<QString, std::pair<Currency, Currency>> chapters;
+        for (const Article& row : rows)
+            chapters[row.branche + u'/' + row.chapter] = {chapters.value(row.branche + u'/' + row.chapter).first + row.total,
+                                                          chapters.value(row.branche + u'/' + row.chapter).second + row.totalG};
+        for (db::TableReader r(c, u"Chapitre"_s); r.next();) {
+            const auto sums = chapters.value(db::toText(r.value(u"Branche"_s)) + u'/' + db::toText(r.value(u"N°_chap"_s)));
+            QVERIFY2(db::toCurrency(r.value(u"Montant"_s)) == sums.first && db::toCurrency(r.value(u"Total_G"_s)) == sums.second,
+                     qPrintable(u"%1: chapter %2 apart from its articles"_s.arg(QString::fromUtf8(step.name))
+                                    .arg(db::toInteger(r.value(u"N°"_s)))));
+        }
+        if (Form29->isVisible())
+            QVERIFY2(TForm29::valueOf(Form29->Memo6) == db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), step.name);
     }
     QVERIFY(!Form28->isVisible() && !Form29->isVisible() && !Form37->isVisible());
 }
