@@ -1,7 +1,7 @@
 #pragma once
 // The estimates window's jobs over several rows, each in one transaction on the main
 // connection: the two deletions (amounts back to zero, rows kept) and what the sub-article
-// editors write when they close. The callers re-read the table objects they show.
+// editors write into the rows they belong to. The callers re-read the table objects they show.
 #include "budget/BudgetRules.h"
 #include "budget/CreditCover.h"
 

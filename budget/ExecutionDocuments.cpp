@@ -91,11 +91,9 @@ Figure total(Currency exact, const std::vector<Figure>& parts)
 }
 
 template<size_t N>
-std::vector<Figure> partsOf(const std::array<Figure, N>& rows, std::initializer_list<Figure> more = {})
+std::vector<Figure> partsOf(const std::array<Figure, N>& rows)
 {
-    std::vector<Figure> parts(rows.begin(), rows.end());
-    parts.insert(parts.end(), more);
-    return parts;
+    return {rows.begin(), rows.end()};
 }
 
 template<size_t N>

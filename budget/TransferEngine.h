@@ -25,10 +25,11 @@
 //   cut before it was printed is found at the next opening (findUnbalanced);
 // - no credit is made: the budget's credit after transfers (Σ Total_G) with what is pending
 //   never exceeds the credit voted (Σ Total);
-// - no credit spent is taken: a reduction is at most the article's credit after transfers less
-//   what the payment orders charged to it, and every step that takes an increase back (untick,
-//   destination cancel, cancel of a recorded increase, give-back, clearing) is refused when the
-//   article would keep less credit than it has spent;
+// - no credit spent is taken: every step is judged at its commit by the credit check
+//   (CreditCover): a reduction is at most the article's credit after transfers less what the
+//   payment orders charged to it, and a step that takes an increase back (untick, destination
+//   cancel, cancel of a recorded increase, give-back, clearing) is refused when the article would
+//   keep less credit than it has spent;
 // - a printed decision's left and right totals are equal;
 // - an entry left unconfirmed when the window closes leaves its row as before the entry.
 // Amounts typed are taken to the cent.
@@ -170,9 +171,9 @@ public:
     TransferResult cancelIncrease(qint64 article);
 
     // The estimates window's clearing of an article's transfers (the step that stores its new
-    // amounts follows in the same transaction): every decision that touches the article is removed whole (its reduction with the
-    // increases it placed, on every article), and what the article carries from before the
-    // ties is dropped. Refused when an increase taken back is spent, or when dropping an untied
+    // amounts follows in the same transaction): every decision that touches the article is
+    // removed whole (its reduction with the increases it placed, on every article), and what
+    // the article carries from before the ties is dropped. Refused when an increase taken back is spent, or when dropping an untied
     // reduction would make credit (transferIncreasesFirstMessage()).
     TransferResult clearArticle(qint64 article);
 

@@ -1,5 +1,5 @@
 // The credit transfers' rows: reading and writing Article, Article1 and the ties, the working
-// copies, what is spent, and the chapter totals the windows recompute on closing.
+// copies, and the chapter totals the windows recompute on closing.
 #include "budget/TransferRows.h"
 
 #include "platform/db/Connection.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The meals editor: the four meal sub-articles, typed in place, whose sums become the meals
-// article (N° 23) of the expenditure when the editor closes. Shown beside the estimates window.
+// article (N° 23) of the expenditure with each amount confirmed; closing writes nothing. Shown
+// beside the estimates window.
 #include "platform/ui/Form.h"
 
 #include <memory>
