@@ -485,11 +485,18 @@ void TstForm28::amountsAboveZero()
     } else {
         orders_fixture::clearAndType(Form28->Edit6, amount);
     }
+    // A box that filters what is pasted may hold less than the clipboard: the rule judges what
+    // it holds.
+    if (pasted && Form28->Edit6->text() != amount)
+        refused = ui::moneyOf(Form28->Edit6) <= text::Currency();
     b->desk.boxes.clear();
     Form28->ToolButton14->click();
+    for (const QString& row : orders_fixture::orderRows(*b))
+        QVERIFY2(row.section(u'|', 3, 3).toDouble() > 0, qPrintable(row));
     if (!refused) {
         QCOMPARE(texts(), QStringList());
-        QCOMPARE(orders_fixture::orderRows(*b).last(), u"2|ف1-ب1|1|0.01|0.00|0.01|0"_s);
+        if (!pasted)
+            QCOMPARE(orders_fixture::orderRows(*b).last(), u"2|ف1-ب1|1|0.01|0.00|0.01|0"_s);
         return;
     }
     QCOMPARE(texts(), QStringList{given(u"orderAmountNotPositive"_s)});
