@@ -2,12 +2,13 @@
 
 #include "accounting/OperationNames.h"
 
+#include "budget/CreditCover.h"
+
 #include "platform/db/Field.h"
-#include "platform/db/FilterBuilder.h"
 #include "platform/db/Readers.h"
-#include "platform/db/StateGuard.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -51,6 +52,19 @@ QString creditNotice(text::Currency remaining)
            text::formatCurrency(u"#,##0.00"_s, remaining) + u" دج"_s;
 }
 
+QString orderAmountMessage()
+{
+    return u"لا يمكن تسجيل الحوالة : يجب أن يكون المبلغ أكبر من الصفر"_s;
+}
+
+QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
+                                 text::Currency credit)
+{
+    return u"لا يمكن : تصبح نفقات المادة "_s + article + u" من الباب "_s + code + u" "_s +
+           text::formatCurrency(u"#,##0.00"_s, spent) + u" دج ، أكبر من اعتمادها "_s +
+           text::formatCurrency(u"#,##0.00"_s, credit) + u" دج"_s;
+}
+
 QStringList articleNumbers()
 {
     QStringList out{u"/"_s};
@@ -73,74 +87,29 @@ bool numberUsed(db::Connection& connection, qint64 number)
 
 // --- credit ---------------------------------------------------------------------------------------
 
-std::vector<ArticleCharge> articleCharges(db::Connection& connection)
+namespace {
+
+// The notice of a refused order: the remaining credit of its own article, or the article whose
+// spending it raised otherwise (a negative order of an earlier version moved away).
+QString refusalOf(const budget::Uncovered& u, const QString& chapter, const QString& articleNumber,
+                  text::Currency amount)
 {
-    std::vector<ArticleCharge> out;
-    db::TableReader rows(connection, kTable);
-    while (rows.next())
-        out.push_back({db::toText(rows.value(u"Chap"_s)), db::toText(rows.value(u"Art"_s)),
-                       db::toCurrency(rows.value(u"Montant"_s))});
-    return out;
+    if (u.now.code == chapter && u.now.number == articleNumber)
+        return creditNotice(u.now.margin() + amount);
+    return ordersAboveCreditMessage(u.now.number, u.now.code, u.now.spent, u.now.credit);
 }
 
-bool isCreditExempt(const QString& chapter)
-{
-    return names::offBudgetIndex(chapter) >= 0;
-}
+} // namespace
 
-text::Currency committedAmount(db::Connection& connection, const QString& chapter, const QString& article)
+CreditCheck checkCredit(db::Connection& connection, const QString& chapter, const QString& articleNumber,
+                        text::Currency amount, std::optional<qint64> changedKey)
 {
-    text::Currency sum;
-    for (const ArticleCharge& c : articleCharges(connection))
-        if (c.chapter == chapter && c.article == article)
-            sum += c.amount;
-    return sum;
-}
-
-text::Currency articleCredit(db::TableObject& article, const QString& chapter, const QString& articleNumber)
-{
-    db::StateGuard keep(article);
-    article.setMasterSource(nullptr);
-    article.setMasterFields(QString());
-    article.setIndexFieldNames(QString());
-    article.setFilter(db::FilterBuilder()
-                          .where(u"Code"_s, u"="_s, chapter)
-                          .where(u"N°_art"_s, u"="_s, articleNumber)
-                          .text());
-    article.setFiltered(true);
-    if (article.IsEmpty())
-        return {};
-    article.First();
-    return article.FieldByName(u"Total_G"_s)->AsCurrency();
-}
-
-CreditCheck judgeCredit(text::Currency credit, text::Currency committed, text::Currency ownAmount,
-                        text::Currency amount)
-{
+    const budget::CreditCover cover(connection);
     CreditCheck out;
-    out.credit = credit;
-    out.committed = committed;
-    out.ownAmount = ownAmount;
-    out.remaining = credit - committed + ownAmount;
-    out.accepted = credit >= committed - ownAmount + amount;
+    out.committed = cover.spentOn(chapter, articleNumber);
+    if (const auto u = cover.uncoveredWith({changedKey.value_or(0), chapter, articleNumber, amount}))
+        out.refusal = refusalOf(*u, chapter, articleNumber, amount);
     return out;
-}
-
-CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, const QString& chapter,
-                        const QString& articleNumber, text::Currency amount, std::optional<qint64> changedKey)
-{
-    if (isCreditExempt(chapter))
-        return {};
-    const text::Currency committed = committedAmount(connection, chapter, articleNumber);
-    text::Currency own;
-    if (changedKey) {
-        db::TableReader stored(connection, kTable,
-                               [key = *changedKey](const db::TableReader& r) { return r.key() == key; });
-        if (stored.next() && db::toText(stored.value(u"Chap"_s)) == chapter &&
-            db::toText(stored.value(u"Art"_s)) == articleNumber)
-            own = db::toCurrency(stored.value(u"Montant"_s));
-    }
-    return judgeCredit(articleCredit(article, chapter, articleNumber), committed, own, amount);
 }
 
 // --- an order's fields ----------------------------------------------------------------------------
@@ -184,6 +153,8 @@ OrderValues parseOrder(const OrderTexts& texts)
     return v;
 }
 
+namespace {
+
 void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues& v)
 {
     const auto set = [&mondat](const char16_t* name, const QString& value) {
@@ -204,6 +175,38 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues&
     set(u"Op", t.mode);
     set(u"Fourn", t.supplier);
     mondat.FieldByName(u"check"_s)->setAsBoolean(false);
+}
+
+} // namespace
+
+SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,
+                     const OrderValues& values, std::optional<qint64> changedKey)
+{
+    if (values.amount <= text::Currency())
+        return {orderAmountMessage(), 0};
+    db::Transaction tx(connection);
+    const budget::CreditCover cover(connection);
+    if (changedKey) {
+        if (!mondat.gotoKey(*changedKey))
+            throw text::Error(selectOrderMessage());
+        mondat.Edit();
+    } else {
+        mondat.Append();
+    }
+    try {
+        writeOrder(mondat, texts, values);
+        mondat.Post();
+    } catch (...) {
+        mondat.Cancel();
+        throw;
+    }
+    const qint64 key = mondat.currentKey();
+    if (const auto u = cover.uncovered()) {
+        tx.rollback();
+        return {refusalOf(*u, texts.chapter, texts.article, values.amount), 0};
+    }
+    tx.commit();
+    return {{}, key};
 }
 
 ExpenseEntry expenseOf(const OrderTexts& order)
@@ -228,21 +231,26 @@ bool anyMarked(db::TableObject& mondat)
     return false;
 }
 
-int deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat)
+DeleteResult deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat)
 {
-    int deleted = 0;
+    DeleteResult out;
     db::Transaction tx(connection);
+    const budget::CreditCover cover(connection);
     mondat.First();
     while (!mondat.Eof() && !mondat.IsEmpty()) {
         if (mondat.FieldByName(u"check"_s)->AsBoolean()) {
             mondat.Delete();
-            ++deleted;
+            ++out.deleted;
         } else {
             mondat.Next();
         }
     }
+    if (const auto u = cover.uncovered()) {
+        tx.rollback();
+        return {0, ordersAboveCreditMessage(u->now.number, u->now.code, u->now.spent, u->now.credit)};
+    }
     tx.commit();
-    return deleted;
+    return out;
 }
 
 } // namespace accounting::orders

@@ -1,9 +1,8 @@
 #pragma once
 // Payment orders: the rules of the orders window without its widgets. Numbering and the
-// duplicate check over the whole table, the credit an order draws on and the check of its
-// amount, reading and writing an order's fields, the values sent into the situation window's
-// expense entry, and the charges each budget article carries (the annual accounts recompute
-// the spent amounts from them).
+// duplicate check over the whole table, the check of an order's amount against the credit it
+// draws on (the budget's one credit check), reading and storing an order's fields, deleting the
+// marked orders, and the values sent into the situation window's expense entry.
 #include "accounting/Situation.h"
 
 #include "platform/text/Currency.h"
@@ -28,6 +27,12 @@ QString deleteQuestion();         // "أتريد حذف الحوالة؟"
 QString chooseListFirstMessage(); // model 1 chosen while a marking box is ticked
 // " لا يمكنك تسديد هذه النفقة ، لأن الإعتماد المتبقي هو " + remaining "#,##0.00" + " دج"
 QString creditNotice(text::Currency remaining);
+// An order's gross amount that is not above zero.
+QString orderAmountMessage();
+// The orders would leave the article N°_art `article` of chapter `code` spending `spent`
+// against its credit `credit`.
+QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
+                                 text::Currency credit);
 
 // --- lists of the window -------------------------------------------------------------------------
 // The chapter list is names::expenseChapters().
@@ -39,42 +44,18 @@ qint64 proposedNumber(db::Connection& connection);
 bool numberUsed(db::Connection& connection, qint64 number);
 
 // --- credit ---------------------------------------------------------------------------------------
-// One order's charge on a budget article.
-struct ArticleCharge
-{
-    QString chapter;       // Chap, the article's Code
-    QString article;       // Art, the article's N°_art
-    text::Currency amount; // Montant, the gross amount
-};
-// Every order of the table, in stored order, whatever the orders' table object shows.
-std::vector<ArticleCharge> articleCharges(db::Connection& connection);
-
-// The off-budget chapters 511 to 513 draw on no credit.
-bool isCreditExempt(const QString& chapter);
-// Sum of Montant over every order of the table with that chapter and article (exact texts), in
-// dinars and centimes.
-text::Currency committedAmount(db::Connection& connection, const QString& chapter, const QString& article);
-// Total_G of the article whose Code and N°_art are these texts; 0 when there is none. The
-// article table object is unlinked and filtered meanwhile, and given back its filter, link and
-// order on every exit path.
-text::Currency articleCredit(db::TableObject& article, const QString& chapter, const QString& article_);
-
 struct CreditCheck
 {
-    text::Currency credit;
-    text::Currency committed; // the article's orders, the changed one included
-    text::Currency ownAmount; // the changed order's stored amount, when it is on the same article
-    text::Currency remaining; // credit − committed + ownAmount
-    bool accepted = true;
+    text::Currency committed; // the article's orders, the changed one included, before the change
+    QString refusal;          // empty when accepted: else the remaining-credit notice
 };
-// Accepted when credit >= committed − ownAmount + amount (equality accepted), exactly.
-CreditCheck judgeCredit(text::Currency credit, text::Currency committed, text::Currency ownAmount,
-                        text::Currency amount);
-// The whole check of an amount typed for an order of that chapter and article: the credit, the
-// committed amount taken now, and when an order is being changed (its key N°_id) its stored
-// amount if its stored chapter and article are these. An exempt chapter is always accepted.
-CreditCheck checkCredit(db::Connection& connection, db::TableObject& article, const QString& chapter,
-                        const QString& articleNumber, text::Currency amount, std::optional<qint64> changedKey);
+// An amount typed for an order of that chapter and article (changing the stored order of key
+// `changedKey`, N°_id, when given), judged before anything is written by the budget's credit
+// check (budget::CreditCover) against every article and order as stored: refused when it leaves
+// the article, or the chapter and article that no article has (no credit), less credit than its
+// orders charge. The off-budget chapters 511 to 513 draw on no credit.
+CreditCheck checkCredit(db::Connection& connection, const QString& chapter, const QString& articleNumber,
+                        text::Currency amount, std::optional<qint64> changedKey);
 
 // --- an order's fields --------------------------------------------------------------------------
 // The texts of the window's order fields.
@@ -107,9 +88,19 @@ struct OrderValues
 // that is not a number throws text::ConversionError, an amount with a third decimal the money
 // boxes' refusal (text::strToMoney).
 OrderValues parseOrder(const OrderTexts& texts);
-// Writes every column of the current row (in Edit or Insert) from the fields: Montant_F is
-// Montant − Montant_R, check false. Post is the caller's.
-void writeOrder(db::TableObject& mondat, const OrderTexts& texts, const OrderValues& values);
+
+struct SaveResult
+{
+    QString refusal; // empty when stored
+    qint64 key = 0;  // the stored order's key
+};
+// Stores an order from the fields, a new row or the row of `changedKey` (N°_id), in one
+// transaction: every column written (Montant_F is Montant − Montant_R, check false), then the
+// credit check on the file as written. Refused with nothing stored when the gross amount is not
+// above zero (orderAmountMessage()) or when the credit check finds an article left with less
+// credit than its orders charge (the remaining-credit notice for the order's own article).
+SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,
+                     const OrderValues& values, std::optional<qint64> changedKey);
 
 // --- the send into the situation window's expense entry ----------------------------------------
 // Gross minus withheld as the shortest decimal text; payee "أمين الخزينة". Throws as
@@ -119,8 +110,15 @@ ExpenseEntry expenseOf(const OrderTexts& order);
 // --- marked orders -------------------------------------------------------------------------------
 // An order the table object shows is marked (its check ticked).
 bool anyMarked(db::TableObject& mondat);
+struct DeleteResult
+{
+    int deleted = 0;
+    QString refusal; // empty when they went
+};
 // Deletes every marked order that the table object shows, all in one transaction: an error, or
-// the program cut off at any point, leaves every order as it was. Returns how many went.
-int deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat);
+// the program cut off at any point, leaves every order as it was. Refused whole, nothing
+// deleted, when the credit check finds an article whose spending the deletion raised (a
+// negative order of an earlier version) above its credit (ordersAboveCreditMessage()).
+DeleteResult deleteMarkedOrders(db::Connection& connection, db::TableObject& mondat);
 
 } // namespace accounting::orders

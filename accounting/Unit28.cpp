@@ -394,20 +394,21 @@ void TForm28::ToolButton11Click()
 
 bool TForm28::creditRefused()
 {
-    const QString chapter = ComboBox1->currentText();
-    if (orders::isCreditExempt(chapter))
-        return false;
-    TDataModule1& dm = *DataModule1;
-    const orders::CreditCheck c =
-        orders::checkCredit(*dm.ADOconnection1, *dm.article, chapter, ComboBox2->currentText(),
-                            ui::moneyOf(Edit6), OrderEditMode ? editKey : std::nullopt);
+    const orders::CreditCheck c = orders::checkCredit(*DataModule1->ADOconnection1, ComboBox1->currentText(),
+                                                      ComboBox2->currentText(), ui::moneyOf(Edit6),
+                                                      OrderEditMode ? editKey : std::nullopt);
     Edit4->setText(text::currToStr(c.committed));
-    if (c.accepted)
+    if (c.refusal.isEmpty())
         return false;
-    ui::showMessage(orders::creditNotice(c.remaining));
+    refuseAmount(c.refusal);
+    return true;
+}
+
+void TForm28::refuseAmount(const QString& refusal)
+{
+    ui::showMessage(refusal);
     Edit6->setText(u"0"_s);
     Edit6->setFocus();
-    return true;
 }
 
 void TForm28::Edit6Exit()
@@ -435,27 +436,19 @@ void TForm28::ToolButton14Click()
         Edit1->setFocus();
         return;
     }
-    if (creditRefused())
-        return;
+    if (OrderEditMode && !editKey)
+        throw text::Error(orders::selectOrderMessage());
+    // The rule stores it, or refuses it whole whatever the fields let through.
     db::TableObject& t = mondat();
-    if (OrderAddMode) {
-        t.Append();
-    } else {
-        if (!editKey || !t.gotoKey(*editKey))
-            throw text::Error(orders::selectOrderMessage());
-        t.Edit();
+    const orders::SaveResult saved =
+        orders::saveOrder(*dm.ADOconnection1, t, texts, values, OrderEditMode ? editKey : std::nullopt);
+    if (!saved.refusal.isEmpty()) {
+        refuseAmount(saved.refusal);
+        return;
     }
-    try {
-        orders::writeOrder(t, texts, values);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    const qint64 saved = t.currentKey();
     t.Close();
     t.Open();
-    t.gotoKey(saved);
+    t.gotoKey(saved.key);
     leaveModes();
     ShowCurrentOrder();
 }
@@ -478,8 +471,9 @@ void TForm28::ToolButton13Click()
         ui::showWarning(orders::noOrderMarkedMessage());
     } else if (ui::askDestructive(orders::deleteQuestion())) {
         t.DisableControls();
+        orders::DeleteResult deleted;
         try {
-            orders::deleteMarkedOrders(*DataModule1->ADOconnection1, t);
+            deleted = orders::deleteMarkedOrders(*DataModule1->ADOconnection1, t);
         } catch (...) {
             t.First();
             t.EnableControls();
@@ -487,7 +481,10 @@ void TForm28::ToolButton13Click()
         }
         t.First();
         t.EnableControls();
-        media::PlayDeleteSound();
+        if (deleted.refusal.isEmpty())
+            media::PlayDeleteSound();
+        else
+            ui::showMessage(deleted.refusal);
     }
     ShowCurrentOrder();
 }

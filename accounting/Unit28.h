@@ -104,6 +104,8 @@ private:
     void leaveModes();
     void clearFields();
     bool creditRefused(); // the credit check; shows the notice
+    // The notice shown, the amount back to 0 and focused.
+    void refuseAmount(const QString& refusal);
     void printPaymentOrders();
     void printRequest(report::Report& report);
     bool isRequestChosen() const;

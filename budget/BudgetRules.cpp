@@ -62,7 +62,7 @@ void applySubLineRule(SubLineAmounts& line, bool droitConstConfirmed)
 {
     line.total = line.montant + line.plus - line.minus;
     if (!droitConstConfirmed)
-        line.droitConst = Currency::fromDouble(line.total);
+        line.droitConst = line.total;
 }
 
 RevenueSums sumSubLines(const std::vector<SubLineAmounts>& lines)
@@ -73,7 +73,7 @@ RevenueSums sumSubLines(const std::vector<SubLineAmounts>& lines)
         s.plus += l.plus;
         s.minus += l.minus;
         s.total += l.total;
-        s.droitConst += l.droitConst.toDouble();
+        s.droitConst += l.droitConst;
     }
     return s;
 }
@@ -147,20 +147,20 @@ void writeArticle(db::TableObject& t, const ArticleAmounts& a)
 SubLineAmounts readSubLine(const db::TableObject& t)
 {
     SubLineAmounts l;
-    l.montant = t.FieldByName(u"Montant"_s)->AsFloat();
-    l.plus = t.FieldByName(u"Montant+"_s)->AsFloat();
-    l.minus = t.FieldByName(u"Montant-"_s)->AsFloat();
-    l.total = t.FieldByName(u"Total"_s)->AsFloat();
+    l.montant = t.FieldByName(u"Montant"_s)->AsCurrency();
+    l.plus = t.FieldByName(u"Montant+"_s)->AsCurrency();
+    l.minus = t.FieldByName(u"Montant-"_s)->AsCurrency();
+    l.total = t.FieldByName(u"Total"_s)->AsCurrency();
     l.droitConst = t.FieldByName(u"Droit_Const"_s)->AsCurrency();
     return l;
 }
 
 void writeSubLine(db::TableObject& t, const SubLineAmounts& l)
 {
-    t.FieldByName(u"Montant"_s)->setAsFloat(l.montant);
-    t.FieldByName(u"Montant+"_s)->setAsFloat(l.plus);
-    t.FieldByName(u"Montant-"_s)->setAsFloat(l.minus);
-    t.FieldByName(u"Total"_s)->setAsFloat(l.total);
+    t.FieldByName(u"Montant"_s)->setAsCurrency(l.montant);
+    t.FieldByName(u"Montant+"_s)->setAsCurrency(l.plus);
+    t.FieldByName(u"Montant-"_s)->setAsCurrency(l.minus);
+    t.FieldByName(u"Total"_s)->setAsCurrency(l.total);
     t.FieldByName(u"Droit_Const"_s)->setAsCurrency(l.droitConst);
 }
 

@@ -44,27 +44,28 @@ void clearTransfers(ArticleAmounts& a);
 // then the article rule, so the transfers it carries stay in its credit after transfers.
 void setFromMeals(ArticleAmounts& article, const std::vector<ArticleAmounts>& meals);
 
-// A revenue sub-line (Group_Art): four floating-point amounts and the established rights.
+// A revenue sub-line (Group_Art): four amounts stored in floating-point columns, read as
+// currency (to the fourth decimal), and the established rights.
 struct SubLineAmounts
 {
-    double montant = 0;
-    double plus = 0;
-    double minus = 0;
-    double total = 0;
+    Currency montant;
+    Currency plus;
+    Currency minus;
+    Currency total;
     Currency droitConst;
 };
 // Total = Montant + Montant+ - Montant-; Droit_Const follows Total unless it is the amount
 // just confirmed.
 void applySubLineRule(SubLineAmounts& line, bool droitConstConfirmed);
 
-// A revenue article's five amounts: the floating-point sums of its sub-lines.
+// A revenue article's five amounts: the sums of its sub-lines.
 struct RevenueSums
 {
-    double montant = 0;
-    double plus = 0;
-    double minus = 0;
-    double total = 0;
-    double droitConst = 0;
+    Currency montant;
+    Currency plus;
+    Currency minus;
+    Currency total;
+    Currency droitConst;
 };
 RevenueSums sumSubLines(const std::vector<SubLineAmounts>& lines);
 

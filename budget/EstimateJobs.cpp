@@ -1,6 +1,5 @@
 #include "budget/EstimateJobs.h"
 
-#include "budget/Execution.h"
 #include "budget/Nomenclature.h"
 
 #include "platform/db/Readers.h"
@@ -33,50 +32,15 @@ db::Value cur(Currency v)
     return db::currencyValue(v);
 }
 
-// An expenditure article as the credit check reads it.
-struct StoredCredit
-{
-    qint64 key = 0;
-    ExecutionArticle article;
-};
-
-std::vector<StoredCredit> storedCredits(db::Connection& c)
-{
-    std::vector<StoredCredit> out;
-    for (db::TableReader r(c, u"Article"_s); r.next();)
-        out.push_back({db::toInteger(r.value(u"N°"_s)),
-                       {db::toText(r.value(u"Code"_s)), db::toText(r.value(u"N°_art"_s)),
-                        db::toCurrency(r.value(u"Total_G"_s))}});
-    return out;
-}
-
 } // namespace
 
-EstimateStep::EstimateStep(db::Connection& connection) : conn(connection), tx(connection)
-{
-    for (const StoredCredit& a : storedCredits(conn))
-        credit.insert(a.key, a.article.totalG);
-}
+EstimateStep::EstimateStep(db::Connection& connection) : tx(connection), cover(connection) {}
 
 QString EstimateStep::commit()
 {
-    const std::vector<StoredCredit> now = storedCredits(conn);
-    std::vector<ExecutionArticle> articles;
-    articles.reserve(now.size());
-    for (const StoredCredit& a : now)
-        articles.push_back(a.article);
-    std::vector<Currency> spent;
-    for (size_t i = 0; i < now.size(); ++i) {
-        const StoredCredit& a = now[i];
-        const auto was = credit.constFind(a.key);
-        if (was != credit.cend() && a.article.totalG >= *was)
-            continue; // not lowered: the step leaves it no worse
-        if (spent.empty())
-            spent = spentOnArticles(conn, articles);
-        if (a.article.totalG < spent[i]) {
-            tx.rollback();
-            return estimateSpentCreditMessage(a.article.number, a.article.code, spent[i]);
-        }
+    if (const std::optional<Uncovered> u = cover.uncovered()) {
+        tx.rollback();
+        return estimateSpentCreditMessage(u->now.number, u->now.code, u->now.spent);
     }
     tx.commit();
     return {};
@@ -164,24 +128,21 @@ RevenueArticleResult rewriteRevenueArticle(db::Connection& c, int article)
              [article](const db::TableReader& row) { return db::toInteger(row.value(u"N°"_s)) == article; });
          r.next();) {
         SubLineAmounts l;
-        l.montant = db::toDouble(r.value(u"Montant"_s));
-        l.plus = db::toDouble(r.value(u"Montant+"_s));
-        l.minus = db::toDouble(r.value(u"Montant-"_s));
-        l.total = db::toDouble(r.value(u"Total"_s));
+        l.montant = db::toCurrency(r.value(u"Montant"_s));
+        l.plus = db::toCurrency(r.value(u"Montant+"_s));
+        l.minus = db::toCurrency(r.value(u"Montant-"_s));
+        l.total = db::toCurrency(r.value(u"Total"_s));
         l.droitConst = db::toCurrency(r.value(u"Droit_Const"_s));
         lines.push_back(l);
     }
     RevenueArticleResult result;
     const RevenueSums s = sumSubLines(lines);
-    auto stored = [](double x) { return Currency::fromDouble(x); };
     db::Statement(c, u"UPDATE "_s + q(u"article_recette"_s) + u" SET "_s + q(u"Montant"_s) + u" = ?, "_s +
                          q(u"Montant+"_s) + u" = ?, "_s + q(u"Montant-"_s) + u" = ?, "_s + q(u"Total"_s) +
                          u" = ?, "_s + q(u"Droit_Const"_s) + u" = ? WHERE "_s + q(u"N°"_s) + u" = ?"_s)
-        .bindAll({cur(stored(s.montant)), cur(stored(s.plus)), cur(stored(s.minus)), cur(stored(s.total)),
-                  cur(stored(s.droitConst)), article})
+        .bindAll({cur(s.montant), cur(s.plus), cur(s.minus), cur(s.total), cur(s.droitConst), article})
         .exec();
-    result.article = {stored(s.montant).toDouble(), stored(s.plus).toDouble(), stored(s.minus).toDouble(),
-                      stored(s.total).toDouble(), stored(s.droitConst).toDouble()};
+    result.article = s;
 
     // The article's chapter, by its keys, from all of that chapter's articles.
     QString section, chapter;

@@ -1,12 +1,11 @@
 #pragma once
 // The estimates window's jobs over several rows, each in one transaction on the main
 // connection: the two deletions (amounts back to zero, rows kept) and what the sub-article
-// editors write when they close. The callers re-read the table objects they show.
+// editors write into the rows they belong to. The callers re-read the table objects they show.
 #include "budget/BudgetRules.h"
+#include "budget/CreditCover.h"
 
 #include "platform/db/Transaction.h"
-
-#include <QHash>
 
 namespace db {
 class Connection;
@@ -15,11 +14,10 @@ class Connection;
 namespace budget {
 
 // A step of the estimates window or of the meals editor that writes expenditure credits, in one
-// transaction: the credits after transfers are read when it starts, and commit() keeps the step
-// only while every article whose credit it lowered still covers what the payment orders charged
-// to it (as the transfers measure it). Otherwise the step is rolled back whole and commit()
-// returns the refusal naming the first such article and the lowest credit it may keep. A step
-// left without commit() leaves the file as it was.
+// transaction: commit() keeps it only while the credit check (CreditCover) finds no article
+// whose credit it lowered left with less than the payment orders charged to it. Otherwise the
+// step is rolled back whole and commit() returns the refusal naming the first such article and
+// its spending. A step left without commit() leaves the file as it was.
 class EstimateStep
 {
 public:
@@ -28,9 +26,8 @@ public:
     QString commit();
 
 private:
-    db::Connection& conn;
     db::Transaction tx;
-    QHash<qint64, Currency> credit; // Total_G by article N°, at the start
+    CreditCover cover; // read when the step starts
 };
 
 // The refusal of a step that would leave the article (its N°_art and chapter code) less credit

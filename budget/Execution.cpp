@@ -42,7 +42,7 @@ std::vector<PaymentOrder> ordersShown(db::TableObject& orders)
     db::ViewReader r(orders);
     const int chap = r.fieldIndex(u"Chap"_s), art = r.fieldIndex(u"Art"_s), montant = r.fieldIndex(u"Montant"_s);
     while (r.next())
-        out.push_back({db::toText(r.value(chap)), db::toText(r.value(art)), db::toDouble(r.value(montant))});
+        out.push_back({db::toText(r.value(chap)), db::toText(r.value(art)), db::toCurrency(r.value(montant))});
     return out;
 }
 
@@ -110,9 +110,8 @@ std::vector<ArticleSpending> chargeOrders(const std::vector<ExecutionArticle>& a
         if (it == first.constEnd())
             continue;
         ArticleSpending& s = out[*it];
-        const Currency amount = Currency::fromDouble(o.montant);
-        s.depence += amount;
-        s.reste -= amount;
+        s.depence += o.montant;
+        s.reste -= o.montant;
         s.charged = true;
     }
     return out;
@@ -122,16 +121,8 @@ std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection)
 {
     std::vector<PaymentOrder> out;
     for (db::TableReader r(connection, u"Mondat"_s); r.next();)
-        out.push_back({db::toText(r.value(u"Chap"_s)), db::toText(r.value(u"Art"_s)), db::toDouble(r.value(u"Montant"_s))});
-    return out;
-}
-
-std::vector<Currency> spentOnArticles(db::Connection& connection, const std::vector<ExecutionArticle>& articles)
-{
-    std::vector<Currency> out;
-    out.reserve(articles.size());
-    for (const ArticleSpending& s : chargeOrders(articles, storedPaymentOrders(connection)))
-        out.push_back(s.depence);
+        out.push_back({db::toText(r.value(u"Chap"_s)), db::toText(r.value(u"Art"_s)),
+                       db::toCurrency(r.value(u"Montant"_s)), r.key()});
     return out;
 }
 
@@ -189,13 +180,13 @@ QHash<QString, ChapterSpending> RecomputeChapterExecution(coredata::TDataModule1
     return sums;
 }
 
-Currency AvailableCredit::after(double net)
+Currency AvailableCredit::after(Currency net)
 {
-    spent += Currency::fromDouble(net);
+    spent += net;
     return credit - spent;
 }
 
-RegisterLine registerLine(int lineNumber, double net, qint64 paidOrder, double paidAmount, AvailableCredit& credit)
+RegisterLine registerLine(int lineNumber, Currency net, qint64 paidOrder, Currency paidAmount, AvailableCredit& credit)
 {
     RegisterLine line;
     const Currency available = credit.after(net);
@@ -203,7 +194,7 @@ RegisterLine registerLine(int lineNumber, double net, qint64 paidOrder, double p
     line.negative = available < Currency();
     line.paymentLine = paidOrder == 0 ? u"/"_s : QString::number(lineNumber);
     line.paymentOrder = paidOrder > 0 ? QString::number(paidOrder) : u"/"_s;
-    line.paymentAmount = paidAmount > 0 ? text::formatFloat(u"#,##0.00"_s, paidAmount) : u"/"_s;
+    line.paymentAmount = paidAmount > Currency() ? text::formatCurrency(u"#,##0.00"_s, paidAmount) : u"/"_s;
     return line;
 }
 

@@ -44,7 +44,8 @@ struct PaymentOrder
 {
     QString chap;
     QString art;
-    double montant = 0; // gross amount
+    Currency montant; // gross amount, as a currency column reads it
+    qint64 key = 0;   // the stored row's key (0 when not read from the file)
 };
 
 struct ArticleSpending
@@ -60,11 +61,6 @@ std::vector<ArticleSpending> chargeOrders(const std::vector<ExecutionArticle>& a
                                           const std::vector<PaymentOrder>& orders);
 // Every payment order stored, in stored order, whatever the orders' table object shows.
 std::vector<PaymentOrder> storedPaymentOrders(db::Connection& connection);
-// What the stored payment orders charged to each article (chargeOrders over
-// storedPaymentOrders), in the articles' order: the one measure of credit spent that the
-// transfers and the estimates check against.
-std::vector<Currency> spentOnArticles(db::Connection& connection,
-                                      const std::vector<ExecutionArticle>& articles);
 // "#0.00%" of depence × 100 / totalG; "0.00%" when totalG <= 0.
 QString executionRate(Currency depence, Currency totalG);
 
@@ -91,7 +87,7 @@ QHash<QString, ChapterSpending> RecomputeChapterExecution(coredata::TDataModule1
 // --- the commitment register ---------------------------------------------------------------------
 
 // The credit still available after each order of the register: Total_G less the running sum of
-// the orders' net amounts, each converted to currency. A new register starts from zero.
+// the orders' net amounts. A new register starts from zero.
 class AvailableCredit
 {
 public:
@@ -101,7 +97,7 @@ public:
         credit = totalG;
         spent = {};
     }
-    Currency after(double net);
+    Currency after(Currency net);
 
 private:
     Currency credit;
@@ -117,7 +113,7 @@ struct RegisterLine
     QString paymentOrder;  // N°_Mond when above 0, else "/"
     QString paymentAmount; // Montant_D "#,##0.00" when above 0, else "/"
 };
-RegisterLine registerLine(int lineNumber, double net, qint64 paidOrder, double paidAmount,
+RegisterLine registerLine(int lineNumber, Currency net, qint64 paidOrder, Currency paidAmount,
                           AvailableCredit& credit);
 
 // The article a register prints: the first article, among all of them in N° order, whose Code

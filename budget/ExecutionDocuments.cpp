@@ -9,7 +9,6 @@
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -20,11 +19,6 @@ namespace {
 const QString kTransfer = u"تحويل"_s;
 const QString kTreasury = u"حساب خزينة"_s;
 const QString kCash = u"نـــــقــــــــدا"_s;
-
-bool isOffBudget(const QString& chapter)
-{
-    return chapter == u"الباب 511"_s || chapter == u"الباب 512"_s || chapter == u"الباب 513"_s;
-}
 
 // Section 3's three chapter codes.
 bool isSection3(const QString& code)
@@ -60,15 +54,55 @@ int section(const ChapterRow& c)
     return int(text::strToInt(c.branche.trimmed()));
 }
 
-QString money(double x)
-{
-    // A sum that is zero but for the last bits of a double prints as zero, never "-0.00".
-    return text::formatFloat(u"#,##0.00"_s, std::abs(x) < 0.005 ? 0.0 : x);
-}
-
 QString money(Currency c)
 {
     return text::formatCurrency(u"#,##0.00"_s, c);
+}
+
+// One amount as a cell prints it: to the centime, halves away from zero.
+Currency cell(Currency exact)
+{
+    return text::roundHalfAwayFromZero(exact, 2);
+}
+
+// Amounts of one document: each printed cell rounded once from its exact sum; a total is the
+// sum of the printed cells it adds up and of the rest of its exact sum, rounded once.
+struct Figure
+{
+    Currency exact;
+    Currency printed;
+};
+
+Figure figure(Currency exact)
+{
+    return {exact, cell(exact)};
+}
+
+Figure total(Currency exact, const std::vector<Figure>& parts)
+{
+    Figure f{exact, {}};
+    Currency rest = exact;
+    for (const Figure& p : parts) {
+        f.printed += p.printed;
+        rest -= p.exact;
+    }
+    f.printed += cell(rest);
+    return f;
+}
+
+template<size_t N>
+std::vector<Figure> partsOf(const std::array<Figure, N>& rows)
+{
+    return {rows.begin(), rows.end()};
+}
+
+template<size_t N>
+std::array<Currency, N> printedOf(const std::array<Figure, N>& rows)
+{
+    std::array<Currency, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = rows[i].printed;
+    return out;
 }
 
 QString cellName(int n)
@@ -95,12 +129,12 @@ ExecutionRows readExecutionRows(coredata::TDataModule1& dm)
     for (db::TableObject* t : {dm.Recette, dm.Depense, dm.Mondat, dm.chapitre, dm.article, dm.Solde_31_12})
         openIfClosed(*t);
     for (db::ViewReader r(*dm.Recette); r.next();)
-        out.receipts.push_back({db::toDouble(r.value(u"Montant"_s)), db::toText(r.value(u"Chapit"_s)),
+        out.receipts.push_back({db::toCurrency(r.value(u"Montant"_s)), db::toText(r.value(u"Chapit"_s)),
                                 db::toText(r.value(u"Type_Op"_s))});
     for (db::ViewReader r(*dm.Depense); r.next();)
-        out.expenses.push_back({db::toDouble(r.value(u"Montant"_s)), db::toText(r.value(u"Type_Op"_s))});
+        out.expenses.push_back({db::toCurrency(r.value(u"Montant"_s)), db::toText(r.value(u"Type_Op"_s))});
     for (db::ViewReader r(*dm.Mondat); r.next();)
-        out.orders.push_back({db::toText(r.value(u"Chap"_s)), db::toDouble(r.value(u"Montant"_s))});
+        out.orders.push_back({db::toText(r.value(u"Chap"_s)), db::toCurrency(r.value(u"Montant"_s))});
     for (db::ViewReader r(*dm.chapitre); r.next();) {
         ChapterRow c;
         c.number = int(db::toInteger(r.value(u"N°"_s)));
@@ -122,10 +156,10 @@ ExecutionRows readExecutionRows(coredata::TDataModule1& dm)
     }
     db::ViewReader balances(*dm.Solde_31_12);
     if (balances.next()) {
-        out.balances.treasury = db::toDouble(balances.value(u"CCT_31_12"_s));
-        out.balances.cash = db::toDouble(balances.value(u"ESP_31_12"_s));
-        for (int i = 0; i < 3; ++i)
-            out.balances.offBudget[i] = db::toDouble(balances.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
+        out.balances.treasury = db::toCurrency(balances.value(u"CCT_31_12"_s));
+        out.balances.cash = db::toCurrency(balances.value(u"ESP_31_12"_s));
+        for (size_t i = 0; i < 3; ++i)
+            out.balances.offBudget[i] = db::toCurrency(balances.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
     }
     return out;
 }
@@ -134,37 +168,65 @@ ExecutionRows readExecutionRows(coredata::TDataModule1& dm)
 
 ExecutionSummary executionSummary(const ExecutionRows& rows)
 {
-    ExecutionSummary s;
+    std::array<Currency, 11> receipts{};
+    Currency revenue;
     for (const ReceiptRow& r : rows.receipts) {
-        const int row = revenueRow(r.chapit);
-        if (row == 7)
-            s.receipts[6] += r.montant;
-        else if (row > 0)
-            s.receipts[size_t(row - 1)] = text::roundHalfAwayFromZero(s.receipts[size_t(row - 1)] + r.montant, 2);
-        if (!isOffBudget(r.chapit) && r.chapit != kTransfer)
-            s.revenueTotal += r.montant;
+        if (const int row = revenueRow(r.chapit))
+            receipts[size_t(row - 1)] += r.montant;
+        if (!isOffBudgetChapter(r.chapit) && r.chapit != kTransfer)
+            revenue += r.montant;
     }
+    std::array<Currency, 16> credits{};
+    Currency credit2, credit3, credit1, creditAll;
     for (const ChapterRow& c : rows.chapters) {
         if (c.number >= 1 && c.number <= 16)
-            s.credits[size_t(c.number - 1)] = c.montant;
+            credits[size_t(c.number - 1)] = c.montant;
         else if (c.number == 17)
-            s.credit2 = c.montant;
+            credit2 = c.montant;
         else if (c.number >= 18 && c.number <= 20)
-            s.credit3 += c.montant;
+            credit3 += c.montant;
         if (section(c) == 1)
-            s.credit1 += c.montant;
+            credit1 += c.montant;
+        creditAll += c.montant;
     }
+    std::array<Currency, 16> payments{};
+    Currency payment2, payment3, paid;
     for (const OrderRow& o : rows.orders) {
         if (const int k = section1Chapter(o.chap))
-            s.payments[size_t(k - 1)] += o.montant;
+            payments[size_t(k - 1)] += o.montant;
         else if (o.chap == kSection2)
-            s.payment2 += o.montant;
+            payment2 += o.montant;
         else if (isSection3(o.chap))
-            s.payment3 += o.montant;
-        if (!isOffBudget(o.chap))
-            s.paymentTotal += o.montant;
+            payment3 += o.montant;
+        if (!isOffBudgetChapter(o.chap))
+            paid += o.montant;
     }
-    s.payment1 = s.paymentTotal - s.payment2 - s.payment3;
+
+    std::array<Figure, 11> receiptRows{};
+    for (size_t i = 0; i < receiptRows.size(); ++i)
+        receiptRows[i] = figure(receipts[i]);
+    std::array<Figure, 16> creditRows{}, paymentRows{};
+    for (size_t i = 0; i < 16; ++i) {
+        creditRows[i] = figure(credits[i]);
+        paymentRows[i] = figure(payments[i]);
+    }
+    const Figure c2 = figure(credit2), c3 = figure(credit3), p2 = figure(payment2), p3 = figure(payment3);
+    const Figure c1 = total(credit1, partsOf(creditRows));
+    const Figure p1 = total(paid - payment2 - payment3, partsOf(paymentRows));
+
+    ExecutionSummary s;
+    s.receipts = printedOf(receiptRows);
+    s.revenueTotal = total(revenue, partsOf(receiptRows)).printed;
+    s.credits = printedOf(creditRows);
+    s.credit2 = c2.printed;
+    s.credit3 = c3.printed;
+    s.credit1 = c1.printed;
+    s.creditTotal = total(creditAll, {c1, c2, c3}).printed;
+    s.payments = printedOf(paymentRows);
+    s.payment2 = p2.printed;
+    s.payment3 = p3.printed;
+    s.payment1 = p1.printed;
+    s.paymentTotal = total(paid, {p1, p2, p3}).printed;
     s.balance = s.revenueTotal - s.paymentTotal;
     return s;
 }
@@ -185,6 +247,7 @@ QMap<QString, QString> summaryCells(const ExecutionSummary& s)
     cells.insert(cellName(143), money(s.credit2));
     cells.insert(cellName(152), money(s.credit3));
     cells.insert(cellName(149), money(s.credit1));
+    cells.insert(u"TableE58"_s, money(s.creditTotal));
     cells.insert(cellName(142), money(s.payment2));
     cells.insert(cellName(151), money(s.payment3));
     cells.insert(cellName(147), money(s.paymentTotal));
@@ -197,27 +260,24 @@ QMap<QString, QString> summaryCells(const ExecutionSummary& s)
 
 SurplusTable surplusTable(const ExecutionRows& rows)
 {
-    SurplusTable t;
-    t.treasury = rows.balances.treasury;
-    t.cash = rows.balances.cash;
-    double offBudgetReceipts = 0;
+    Currency treasury = rows.balances.treasury, cash = rows.balances.cash, offBudgetReceipts;
     for (const ReceiptRow& r : rows.receipts) {
         if (r.typeOp == kTreasury)
-            t.treasury += r.montant;
+            treasury += r.montant;
         if (r.typeOp == kCash)
-            t.cash += r.montant;
-        if (isOffBudget(r.chapit))
+            cash += r.montant;
+        if (isOffBudgetChapter(r.chapit))
             offBudgetReceipts += r.montant;
     }
     for (const ExpenseRow& e : rows.expenses) {
         if (e.typeOp == kTreasury)
-            t.treasury -= e.montant;
+            treasury -= e.montant;
         if (e.typeOp == kCash)
-            t.cash -= e.montant;
+            cash -= e.montant;
     }
 
-    std::array<double, 16> paid{};
-    double paid2 = 0, paid3 = 0, budgetPaid = 0, offBudgetPaid = 0;
+    std::array<Currency, 16> paid{};
+    Currency paid2, paid3, budgetPaid, offBudgetPaid;
     for (const OrderRow& o : rows.orders) {
         if (const int k = section1Chapter(o.chap))
             paid[size_t(k - 1)] += o.montant;
@@ -225,17 +285,18 @@ SurplusTable surplusTable(const ExecutionRows& rows)
             paid2 += o.montant;
         else if (isSection3(o.chap))
             paid3 += o.montant;
-        if (isOffBudget(o.chap))
+        if (isOffBudgetChapter(o.chap))
             offBudgetPaid += o.montant;
         else
             budgetPaid += o.montant;
     }
 
-    double section2Available = 0, section3Available = 0, section1Available = 0;
+    std::array<Currency, 16> surplus{};
+    Currency section2Available, section3Available, section1Available;
     for (const ChapterRow& c : rows.chapters) {
-        const double available = c.totalG.toDouble() - c.montantSup.toDouble();
+        const Currency available = c.totalG - c.montantSup;
         if (c.number >= 1 && c.number <= 16)
-            t.chapters[size_t(c.number - 1)] = available - paid[size_t(c.number - 1)];
+            surplus[size_t(c.number - 1)] = available - paid[size_t(c.number - 1)];
         else if (c.number == 17)
             section2Available = available - paid2;
         else if (c.number >= 18 && c.number <= 20)
@@ -243,14 +304,30 @@ SurplusTable surplusTable(const ExecutionRows& rows)
         if (section(c) == 1)
             section1Available += available;
     }
-    t.section1 = section1Available - (budgetPaid - paid2 - paid3);
-    t.section2 = section2Available;
-    t.section3 = section3Available - paid3;
-    t.budget = t.section1 + t.section2 + t.section3;
-    t.offBudget = rows.balances.offBudget[0] + rows.balances.offBudget[1] + rows.balances.offBudget[2] +
-                  offBudgetReceipts - offBudgetPaid;
-    t.grandTotal = t.offBudget + t.budget;
-    return t;
+    std::array<Figure, 16> chapterRows{};
+    for (size_t i = 0; i < 16; ++i)
+        chapterRows[i] = figure(surplus[i]);
+    const Figure c = figure(cash), t = figure(treasury);
+    const Figure s1 = total(section1Available - (budgetPaid - paid2 - paid3), partsOf(chapterRows));
+    const Figure s2 = figure(section2Available);
+    const Figure s3 = figure(section3Available - paid3);
+    const Figure budget = total(s1.exact + s2.exact + s3.exact, {s1, s2, s3});
+    Currency offBudgetExact = offBudgetReceipts - offBudgetPaid;
+    for (const Currency& b : rows.balances.offBudget)
+        offBudgetExact += b;
+    const Figure offBudget = figure(offBudgetExact);
+
+    SurplusTable out;
+    out.cash = c.printed;
+    out.treasury = t.printed;
+    out.chapters = printedOf(chapterRows);
+    out.section1 = s1.printed;
+    out.section2 = s2.printed;
+    out.section3 = s3.printed;
+    out.budget = budget.printed;
+    out.offBudget = offBudget.printed;
+    out.grandTotal = total(offBudget.exact + budget.exact, {offBudget, budget}).printed;
+    return out;
 }
 
 QMap<QString, QString> surplusCells(const SurplusTable& t)
@@ -283,6 +360,7 @@ double ChapterLine::rate() const
 
 ExecutionByChapter executionByChapter(const std::vector<ArticleRow>& articles)
 {
+    // The exact sums first.
     ExecutionByChapter e;
     auto add = [](ChapterLine& line, const ArticleRow& a) {
         line.opened += a.totalG;
@@ -307,7 +385,40 @@ ExecutionByChapter executionByChapter(const std::vector<ArticleRow>& articles)
                 add(e.bookArticle, a);
         }
     }
-    return e;
+    // Then as printed: each line to the centime, each total the sum of its printed lines.
+    struct Line
+    {
+        Figure opened, consumed;
+    };
+    auto line = [](const ChapterLine& l) { return Line{figure(l.opened), figure(l.consumed)}; };
+    auto sum = [](const ChapterLine& exact, const std::vector<Line>& lines) {
+        std::vector<Figure> opened, consumed;
+        for (const Line& l : lines) {
+            opened.push_back(l.opened);
+            consumed.push_back(l.consumed);
+        }
+        return Line{total(exact.opened, opened), total(exact.consumed, consumed)};
+    };
+    auto printed = [](const Line& l) { return ChapterLine{l.opened.printed, l.consumed.printed}; };
+    std::vector<Line> chapterLines;
+    for (const ChapterLine& c : e.chapters)
+        chapterLines.push_back(line(c));
+    const Line s1 = sum(e.section1, chapterLines);
+    const Line s2 = line(e.section2);
+    const Line l3 = line(e.section3Chapter), grant = line(e.grantArticle), book = line(e.bookArticle);
+    const Line s3 = sum(e.section3, {l3, grant, book});
+    const Line all = sum(e.total, {s1, s2, s3});
+    ExecutionByChapter out;
+    for (size_t k = 0; k < 16; ++k)
+        out.chapters[k] = printed(chapterLines[k]);
+    out.section1 = printed(s1);
+    out.section2 = printed(s2);
+    out.section3Chapter = printed(l3);
+    out.grantArticle = printed(grant);
+    out.bookArticle = printed(book);
+    out.section3 = printed(s3);
+    out.total = printed(all);
+    return out;
 }
 
 QMap<QString, QString> byChapterCells(const ExecutionByChapter& e)

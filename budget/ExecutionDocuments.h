@@ -23,21 +23,21 @@ using text::Currency;
 
 struct ReceiptRow
 {
-    double montant = 0;
+    Currency montant;
     QString chapit; // revenue chapter label, off-budget chapter or "تحويل"
     QString typeOp; // "حساب خزينة", "نـــــقــــــــدا", "عملية داخلية"
 };
 
 struct ExpenseRow
 {
-    double montant = 0;
+    Currency montant;
     QString typeOp;
 };
 
 struct OrderRow
 {
     QString chap;
-    double montant = 0; // gross
+    Currency montant; // gross
 };
 
 struct ChapterRow
@@ -49,9 +49,9 @@ struct ChapterRow
 
 struct OpeningBalances
 {
-    double treasury = 0; // CCT_31_12
-    double cash = 0;     // ESP_31_12
-    double offBudget[3] = {0, 0, 0}; // HSB_31_12_511 .. 513
+    Currency treasury; // CCT_31_12
+    Currency cash;     // ESP_31_12
+    std::array<Currency, 3> offBudget{}; // HSB_31_12_511 .. 513
 };
 
 struct ArticleRow
@@ -73,38 +73,43 @@ struct ExecutionRows
 };
 ExecutionRows readExecutionRows(coredata::TDataModule1& dm);
 
+// Every amount of the summary and of the surplus table is carried as currency from its column
+// and printed to the centime, halves away from zero, each cell once; a total is the sum of the
+// printed cells it adds up, and of what no printed cell holds (a label or chapter no row lists),
+// rounded once. The fields below hold the printed amounts.
+
 // --- the summary of the year's execution -------------------------------------------------------
 
 struct ExecutionSummary
 {
-    std::array<double, 11> receipts{};   // revenue rows 01..11
-    double revenueTotal = 0;             // every receipt but the off-budget chapters and "تحويل"
+    std::array<Currency, 11> receipts{}; // revenue rows 01..11
+    Currency revenueTotal;               // every receipt but the off-budget chapters and "تحويل"
     std::array<Currency, 16> credits{};  // chapters N° 1..16
     Currency credit2, credit3, credit1;  // N° 17; N° 18..20; the chapters of section 1
-    std::array<double, 16> payments{};   // "ف1-ب1" .. "ف1-ب16"
-    double payment2 = 0, payment3 = 0;   // "ف2-باب وحيد"; "ف3-باب وحيد", "ف3-ب1", "ف3-ب2"
-    double paymentTotal = 0;             // every order but the off-budget chapters
-    double payment1 = 0;                 // paymentTotal - payment2 - payment3
-    double balance = 0;                  // revenueTotal - paymentTotal
+    Currency creditTotal;                // every chapter (credit1 + credit2 + credit3 as seeded)
+    std::array<Currency, 16> payments{}; // "ف1-ب1" .. "ف1-ب16"
+    Currency payment2, payment3;         // "ف2-باب وحيد"; "ف3-باب وحيد", "ف3-ب1", "ف3-ب2"
+    Currency paymentTotal;               // every order but the off-budget chapters
+    Currency payment1;                   // paymentTotal - payment2 - payment3
+    Currency balance;                    // revenueTotal - paymentTotal
 };
-// Rows 01-06 and 08-11 are rounded to two decimals after every addition; row 07 and the revenue
-// total are exact sums. A chapter whose Branche is no whole number throws text::ConversionError.
+// A chapter whose Branche is no whole number throws text::ConversionError.
 ExecutionSummary executionSummary(const ExecutionRows& rows);
-// The 52 amount cells of the summary page, "#,##0.00".
+// The 53 amount cells of the summary page, "#,##0.00" (TableE58: the credits of every chapter).
 QMap<QString, QString> summaryCells(const ExecutionSummary& s);
 
 // --- the table of surpluses ----------------------------------------------------------------------
 
 struct SurplusTable
 {
-    double cash = 0, treasury = 0;  // C, T
-    std::array<double, 16> chapters{}; // available credit - payments, chapters N° 1..16
-    double section1 = 0, section2 = 0, section3 = 0;
-    double budget = 0;     // (1) = S1 + S2 + S3
-    double offBudget = 0;  // (2)
-    double grandTotal = 0; // (1) + (2)
+    Currency cash, treasury;              // C, T
+    std::array<Currency, 16> chapters{};  // available credit - payments, chapters N° 1..16
+    Currency section1, section2, section3;
+    Currency budget;     // (1) = S1 + S2 + S3
+    Currency offBudget;  // (2)
+    Currency grandTotal; // (1) + (2)
 };
-// A chapter's available credit is Total_G - Montant_sup. Floating-point sums.
+// A chapter's available credit is Total_G - Montant_sup.
 SurplusTable surplusTable(const ExecutionRows& rows);
 // The amount cells of the surplus page, "#,##0.00".
 QMap<QString, QString> surplusCells(const SurplusTable& t);
@@ -129,6 +134,8 @@ struct ExecutionByChapter
     ChapterLine section3;                   // Branche "3"
     ChapterLine total;                      // every article
 };
+// The amounts as printed: each line to the centime, halves away from zero; each total the sum of
+// its printed lines and of what none of them holds, rounded once.
 ExecutionByChapter executionByChapter(const std::vector<ArticleRow>& articles);
 // Cells "<line>_Opened", "<line>_Consumed", "<line>_Balance", "<line>_Rate" ("%2.2n"; the rate
 // followed by "%"), lines "L01".."L16", "S1", "L2", "S2", "L3", "T4A1", "T4A2", "S3", "G". The

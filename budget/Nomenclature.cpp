@@ -78,6 +78,11 @@ const QStringList& chapterCodes()
     return codes;
 }
 
+bool isOffBudgetChapter(const QString& chapter)
+{
+    return chapter == u"الباب 511"_s || chapter == u"الباب 512"_s || chapter == u"الباب 513"_s;
+}
+
 const QStringList& revenueLabels()
 {
     static const QStringList labels{

@@ -21,6 +21,9 @@ QString mealsArticleTitle(); // "اطعام التلاميذ"
 // Expenditure chapter codes by chapter N° (index 0 is chapter 1): "ف1-ب1" ... "ف3-ب2", equal
 // to the Code of the chapter's articles and to Chap of the payment orders.
 const QStringList& chapterCodes();
+// The off-budget chapters of the payment orders ("الباب 511", "الباب 512", "الباب 513"): they
+// draw on no article's credit.
+bool isOffBudgetChapter(const QString& chapter);
 // The Chapit labels of the receipts by revenue article N° (index 0 is article 1).
 const QStringList& revenueLabels();
 

@@ -120,34 +120,36 @@ TransferResult TransferEngine::confirmSource(Currency amount)
     Change change(*this);
     Rows& rows = change.rows;
     ArticleRow& a = rowOf(rows.articles, entryRow, kArticle);
-    const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
-    // What the payment orders charged to the article stays with it.
-    const Currency unspent = a.totalG - spent(rows)[size_t(indexOf(rows.articles, a.key))];
-    const Currency free = std::min(limit, unspent);
-    TransferResult result;
     if (x <= Currency()) {
         // Nothing to give: the article unticked.
-        entryKind = Entry::None;
         a.dropReduction();
-        result.acted = true;
-    } else if (x > free) {
-        // Refused: the article stays ticked, its entry open for another amount.
-        result.message = unspent < limit ? transferSpentCreditMessage(std::max(free, Currency()))
-                                         : transferAboveCreditMessage();
-        result.reopenEditor = true;
-        return result;
-    } else {
+        change.commit();
         entryKind = Entry::None;
-        a.supr = x;
-        a.applyRule();
-        decisionKey = rows.nextDecision();
-        rows.tie(decisionKey, a.key, {}, x);
-        pendingAmount = x;
-        source = a.key;
-        result.acted = true;
+        return {{}, true, false};
+    }
+    const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
+    const qint64 key = a.key;
+    a.supr = x;
+    a.applyRule();
+    const qint64 decision = rows.nextDecision();
+    rows.tie(decision, key, {}, x);
+    // Refused, the article stays ticked, its entry open for another amount: above the open
+    // credit, or above what the payment orders left of it (the credit check, which names it).
+    const std::optional<Uncovered> spentOn = change.uncovered();
+    if (spentOn || x > limit) {
+        TransferResult refused;
+        const Currency unspent = spentOn ? spentOn->before.margin() : limit;
+        refused.message = unspent < limit ? transferSpentCreditMessage(std::max(unspent, Currency()))
+                                          : transferAboveCreditMessage();
+        refused.reopenEditor = true;
+        return refused;
     }
     change.commit();
-    return result;
+    entryKind = Entry::None;
+    decisionKey = decision;
+    pendingAmount = x;
+    source = key;
+    return {{}, true, false};
 }
 
 TransferResult TransferEngine::cancelSource()
@@ -313,7 +315,7 @@ TransferResult TransferEngine::cancelDestinations(const QString& branche, const 
 
 // --- recorded increases -------------------------------------------------------------------------
 
-IncreaseClick TransferEngine::increaseClick(qint64 article) const
+IncreaseClick TransferEngine::increaseClick(qint64 article)
 {
     const Rows rows = load();
     const int i = indexOf(rows.articles, article);
@@ -321,8 +323,11 @@ IncreaseClick TransferEngine::increaseClick(qint64 article) const
         return IncreaseClick::Nothing;
     if (source)
         return IncreaseClick::Refuse;
-    const ArticleRow& a = rows.articles[size_t(i)];
-    return a.totalG - a.sup < spent(rows)[size_t(i)] ? IncreaseClick::Spent : IncreaseClick::Ask;
+    // The cancel tried and rolled back: refused by the credit check, it is said at once.
+    db::Transaction trial(conn);
+    const bool refused = !cancelIncrease(article).acted;
+    trial.rollback();
+    return refused ? IncreaseClick::Spent : IncreaseClick::Ask;
 }
 
 TransferResult TransferEngine::cancelIncrease(qint64 article)
@@ -361,7 +366,7 @@ TransferResult TransferEngine::cancelIncrease(qint64 article)
 
 // --- the estimates window's clearing ------------------------------------------------------------
 
-TransferResult TransferEngine::clearArticle(qint64 article, Currency total)
+TransferResult TransferEngine::clearArticle(qint64 article)
 {
     return refusable([&] {
         Keep keep(*this);
@@ -394,17 +399,16 @@ TransferResult TransferEngine::clearArticle(qint64 article, Currency total)
             return TransferResult{transferIncreasesFirstMessage(), false, false};
         a.supr = Currency();
         a.check = false;
-        a.total = total;
         a.applyRule();
         change.commit();
         return TransferResult{{}, true, false};
     });
 }
 
-TransferResult clearArticleTransfers(db::Connection& connection, qint64 article, Currency total)
+TransferResult clearArticleTransfers(db::Connection& connection, qint64 article)
 {
     TransferEngine engine(connection, TransferMode::Chapters);
-    return engine.clearArticle(article, total);
+    return engine.clearArticle(article);
 }
 
 // --- printing and closing -----------------------------------------------------------------------

@@ -25,10 +25,11 @@
 //   cut before it was printed is found at the next opening (findUnbalanced);
 // - no credit is made: the budget's credit after transfers (Σ Total_G) with what is pending
 //   never exceeds the credit voted (Σ Total);
-// - no credit spent is taken: a reduction is at most the article's credit after transfers less
-//   what the payment orders charged to it, and every step that takes an increase back (untick,
-//   destination cancel, cancel of a recorded increase, give-back, clearing) is refused when the
-//   article would keep less credit than it has spent;
+// - no credit spent is taken: every step is judged at its commit by the credit check
+//   (CreditCover): a reduction is at most the article's credit after transfers less what the
+//   payment orders charged to it, and a step that takes an increase back (untick, destination
+//   cancel, cancel of a recorded increase, give-back, clearing) is refused when the article would
+//   keep less credit than it has spent;
 // - a printed decision's left and right totals are equal;
 // - an entry left unconfirmed when the window closes leaves its row as before the entry.
 // Amounts typed are taken to the cent.
@@ -166,15 +167,15 @@ public:
 
     // A recorded increase cancelled (its source side has its own cancel): the article's whole
     // increase, each decision's part given back to that decision's source.
-    IncreaseClick increaseClick(qint64 article) const;
+    IncreaseClick increaseClick(qint64 article);
     TransferResult cancelIncrease(qint64 article);
 
-    // The estimates window's clearing of an article's transfers, its Total becoming `total`:
-    // every decision that touches the article is removed whole (its reduction with the
-    // increases it placed, on every article), and what the article carries from before the
-    // ties is dropped. Refused when an increase taken back is spent, or when dropping an untied
+    // The estimates window's clearing of an article's transfers (the step that stores its new
+    // amounts follows in the same transaction): every decision that touches the article is
+    // removed whole (its reduction with the increases it placed, on every article), and what
+    // the article carries from before the ties is dropped. Refused when an increase taken back is spent, or when dropping an untied
     // reduction would make credit (transferIncreasesFirstMessage()).
-    TransferResult clearArticle(qint64 article, Currency total);
+    TransferResult clearArticle(qint64 article);
 
     // Printing: the refusal when the totals are not equal (empty when printable), the rows of
     // the decision, then what follows the preview.
@@ -199,7 +200,7 @@ private:
     class Change;   // a step's rows and its transaction
 
     Rows load() const;
-    void save(const Rows& before, const Rows& after);
+    void save(const Rows& before, Rows& after);
     void rebuildChapterCopies();
     void rebuildArticleList(const Rows& rows);
     int findArticle(const Rows& rows, const WorkingRow& w) const;
@@ -210,12 +211,7 @@ private:
     void followArticle(Rows& rows, const ArticleRow& a) const;
     // Every working row unticked, without increase, at its article's credit.
     void resetWorking(Rows& rows) const;
-    // What the payment orders charged to each article, in the rows' order.
-    std::vector<Currency> spent(const Rows& rows) const;
-    // The one check of every step that takes an increase back: throws Refused, naming the
-    // credit still free, when an article whose increase went down keeps less than it spent.
-    void checkSpent(const Rows& before, const Rows& after) const;
-    // Runs a step that may be refused by checkSpent: the refusal becomes its message.
+    // Runs a step that may be refused by the credit check: the refusal becomes its message.
     template<typename Step>
     TransferResult refusable(Step step);
     // Decisions recorded before the ties, found by what the working rows and ticks show.
@@ -240,6 +236,6 @@ void RecomputeTransferChapters(db::Connection& connection);
 
 // The estimates window's clearing (TransferEngine::clearArticle) on the file, in one
 // transaction.
-TransferResult clearArticleTransfers(db::Connection& connection, qint64 article, Currency total);
+TransferResult clearArticleTransfers(db::Connection& connection, qint64 article);
 
 } // namespace budget

@@ -32,7 +32,7 @@ std::optional<Unbalanced> TransferEngine::findUnbalanced() const
 {
     const Rows rows = load();
     // A decision whose reduction exceeds what it placed stopped before it was printed; the one
-    // whose source is still ticked first, then by number.
+    // whose source the engine left ticked first, then by number.
     auto sourceOf = [&](qint64 d) -> const ArticleRow* {
         for (const Tie& t : rows.ties)
             if (t.decision == d && t.supr > Currency()) {
@@ -48,7 +48,7 @@ std::optional<Unbalanced> TransferEngine::findUnbalanced() const
     std::sort(decisions.begin(), decisions.end());
     std::stable_partition(decisions.begin(), decisions.end(), [&](qint64 d) {
         const ArticleRow* s = sourceOf(d);
-        return s && s->check;
+        return s && s->source;
     });
     for (const qint64 d : decisions) {
         const ArticleRow* found = sourceOf(d);
@@ -115,10 +115,11 @@ std::optional<Unbalanced> TransferEngine::findUntied(const Rows& rows) const
         }
         return u;
     };
-    // A stopped decision: its source is still ticked (or, with increases placed, any article
-    // whose reduction less those increases is the credit unplaced).
+    // A stopped decision: the engine left its source ticked (or, with increases placed, any
+    // article whose reduction less those increases is the credit unplaced). The execution's
+    // mark on charged articles (`check`) tells nothing here.
     for (const ArticleRow& a : rows.articles)
-        if (a.check)
+        if (a.source)
             if (auto u = stopped(a))
                 return u;
     if (placed > Currency())
@@ -217,7 +218,7 @@ void TransferEngine::activate(const Unbalanced* stopped)
         } else if (stopped) {
             rebuildArticleList(rows);
         }
-        change.commit();
+        change.commitRowRule();
     }
     qint64 decision = 0;
     if (stopped) {

@@ -1,8 +1,6 @@
 // The credit transfers' rows: reading and writing Article, Article1 and the ties, the working
-// copies, what is spent, and the chapter totals the windows recompute on closing.
+// copies, and the chapter totals the windows recompute on closing.
 #include "budget/TransferRows.h"
-
-#include "budget/Execution.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
@@ -170,6 +168,7 @@ TransferEngine::Rows TransferEngine::load() const
         a.supr = cur(r, u"Montant_supr"_s);
         a.totalG = cur(r, u"Total_G"_s);
         a.check = flag(r, u"check"_s);
+        a.source = flag(r, u"Source_Trf"_s);
         rows.articles.push_back(a);
     }
     for (db::TableReader r(conn, kWorking); r.next();) {
@@ -190,21 +189,25 @@ TransferEngine::Rows TransferEngine::load() const
     return rows;
 }
 
-void TransferEngine::save(const Rows& before, const Rows& after)
+void TransferEngine::save(const Rows& before, Rows& after)
 {
+    // The tick is stored twice: as shown, and as the engine's own mark.
     db::Statement article(conn, u"UPDATE "_s + q(kArticle) + u" SET "_s + q(u"check"_s) + u" = ?, "_s
-                                    + q(u"Montant_sup"_s) + u" = ?, "_s + q(u"Montant_supr"_s) + u" = ?, "_s
-                                    + q(u"Total_G"_s) + u" = ? WHERE "_s + q(u"N°"_s) + u" = ?"_s);
+                                    + q(u"Source_Trf"_s) + u" = ?, "_s + q(u"Montant_sup"_s) + u" = ?, "_s
+                                    + q(u"Montant_supr"_s) + u" = ?, "_s + q(u"Total_G"_s) + u" = ? WHERE "_s
+                                    + q(u"N°"_s) + u" = ?"_s);
     for (size_t i = 0; i < after.articles.size(); ++i) {
-        const ArticleRow& a = after.articles[i];
+        ArticleRow& a = after.articles[i];
         if (a == before.articles[i])
             continue;
+        a.source = a.check;
         article.reset();
         article.bind(1, a.check)
-            .bind(2, db::currencyValue(a.sup))
-            .bind(3, db::currencyValue(a.supr))
-            .bind(4, db::currencyValue(a.totalG))
-            .bind(5, a.key);
+            .bind(2, a.source)
+            .bind(3, db::currencyValue(a.sup))
+            .bind(4, db::currencyValue(a.supr))
+            .bind(5, db::currencyValue(a.totalG))
+            .bind(6, a.key);
         article.exec();
     }
     db::Statement working(conn, u"UPDATE "_s + q(kWorking) + u" SET "_s + q(u"check"_s) + u" = ?, "_s
@@ -224,7 +227,7 @@ void TransferEngine::save(const Rows& before, const Rows& after)
             db::Statement(conn, u"DELETE FROM "_s + q(kTies) + u" WHERE "_s + q(db::hiddenKeyColumn()) + u" = ?"_s)
                 .bind(1, t.key)
                 .exec();
-    for (const Tie& t : after.ties) {
+    for (Tie& t : after.ties) {
         if (t.key) {
             const int i = indexOf(before.ties, t.key);
             if (i >= 0 && before.ties[size_t(i)] == t)
@@ -240,6 +243,7 @@ void TransferEngine::save(const Rows& before, const Rows& after)
                                 + u") VALUES (?, ?, ?, ?)"_s)
             .bindAll({t.decision, t.article, db::currencyValue(t.sup), db::currencyValue(t.supr)})
             .exec();
+        t.key = conn.lastInsertRowId(); // a later save of the step changes this row
     }
 }
 
@@ -332,32 +336,6 @@ void TransferEngine::rebuildArticleList(const Rows& rows)
             .bind(4, a.name)
             .bind(5, db::currencyValue(a.totalG));
         insert.exec();
-    }
-}
-
-// --- credit spent -------------------------------------------------------------------------------
-
-std::vector<Currency> TransferEngine::spent(const Rows& rows) const
-{
-    std::vector<ExecutionArticle> articles;
-    articles.reserve(rows.articles.size());
-    for (const ArticleRow& a : rows.articles)
-        articles.push_back({a.code, a.article, a.totalG});
-    return spentOnArticles(conn, articles);
-}
-
-void TransferEngine::checkSpent(const Rows& before, const Rows& after) const
-{
-    std::vector<Currency> used;
-    for (size_t i = 0; i < after.articles.size(); ++i) {
-        const ArticleRow& was = before.articles[i];
-        const ArticleRow& now = after.articles[i];
-        if (now.sup >= was.sup || now.totalG >= was.totalG)
-            continue;
-        if (used.empty())
-            used = spent(before);
-        if (now.totalG < used[i])
-            throw Refused{transferSpentIncreaseMessage(std::max(was.totalG - used[i], Currency()))};
     }
 }
 

@@ -2,11 +2,13 @@
 // The rows a credit transfer step reads and writes (Article, Article1 and the decisions' ties in
 // Transfert), the step's transaction and the engine state it gives back on failure. Used only
 // by the transfer engine's own files.
+#include "budget/CreditCover.h"
 #include "budget/TransferEngine.h"
 
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace budget {
@@ -16,7 +18,8 @@ struct TransferEngine::ArticleRow
     qint64 key = 0;
     QString branche, chapter, article, name, code;
     Currency total, budjetRest, budjetAnul, sup, supr, totalG;
-    bool check = false;
+    bool check = false;  // the source tick as shown (the execution marks charged articles too)
+    bool source = false; // the source tick as the engine last stored it (Source_Trf)
 
     void applyRule() { totalG = total + sup - supr; }
     // The reduction given back: unticked, at its credit without it.
@@ -114,14 +117,15 @@ private:
 };
 
 // A step's rows, read inside the step's transaction. save() writes the rows changed since the
-// last save; commit() checks that no increase taken back in the step was spent (throwing
-// Refused), saves and ends the transaction. A step that returns without commit() leaves the
-// file as it was.
+// last save; uncovered() saves and asks the credit check (CreditCover) whether the step left an
+// article less credit than it spent; commit() refuses such a step (throwing Refused, naming the
+// credit that was free), or ends the transaction. A step that returns without commit() leaves
+// the file as it was.
 class TransferEngine::Change
 {
 public:
     explicit Change(TransferEngine& engine)
-        : e(engine), tx(engine.conn), loaded(engine.load()), before(loaded), rows(before)
+        : e(engine), tx(engine.conn), cover(engine.conn), before(engine.load()), rows(before)
     {
     }
 
@@ -130,9 +134,21 @@ public:
         e.save(before, rows);
         before = rows;
     }
+    std::optional<Uncovered> uncovered()
+    {
+        save();
+        return cover.uncovered();
+    }
     void commit()
     {
-        e.checkSpent(loaded, rows);
+        if (const std::optional<Uncovered> u = uncovered())
+            throw Refused{transferSpentIncreaseMessage(std::max(u->before.margin(), Currency()))};
+        tx.commit();
+    }
+    // The window's opening bringing rows back to the row rule moves no credit of the user's:
+    // it is stored as the rule gives it, unjudged.
+    void commitRowRule()
+    {
         save();
         tx.commit();
     }
@@ -140,7 +156,7 @@ public:
 private:
     TransferEngine& e;
     db::Transaction tx;
-    Rows loaded;
+    CreditCover cover; // the credit and spending when the step began
     Rows before;
 
 public:

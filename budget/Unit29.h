@@ -68,6 +68,10 @@ public:
     bool revenueView() const;
     // The expenditure article grid goes to cell editing (the meals editor's exit button).
     void articleGridToCellEditing();
+    // The totals shown from the chapters as stored (re-read by the caller): the revenue and
+    // expenditure totals and their difference, and in the expenditure view the section shown
+    // and its current chapter.
+    void showStoredTotals();
 
     // Handlers, named as the window's events.
     void RadioButton1Click();

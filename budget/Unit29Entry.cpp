@@ -1,6 +1,7 @@
 // The estimates window's grids: the displays that follow the current rows, the entry mode,
 // the confirmation of a typed amount, the cancel and the first and last buttons.
 #include "budget/BudgetRules.h"
+#include "budget/ChapterTotals.h"
 #include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 #include "budget/TransferEngine.h"
@@ -10,6 +11,7 @@
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
+#include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
@@ -17,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -249,21 +252,16 @@ void TForm29::confirmAmount()
     budget::applyArticleRule(a);
     const bool clearing = column.compare(u"Montant"_s, Qt::CaseInsensitive) == 0 && budget::hasTransfers(a) &&
                           ui::askDestructive(u"هل تريد حذف التحويلات الداخلية؟"_s);
-    for (QLineEdit* e : {Edit2, Edit3, Edit1, Memo1, Memo6})
-        if (e->text().isEmpty())
-            e->setText(u"0.00"_s);
-    const Currency before = valueOf(Edit3);
 
-    // The article and its chapter are stored together, with the clearing of its transfers: the
-    // decisions it took part in removed whole, on every article they touch, or the transfers
-    // kept with the reason. The whole step is refused when it leaves an article less credit than
-    // its payment orders spent.
+    // The article, with the clearing of its transfers (the decisions it took part in removed
+    // whole, on every article they touch, or the transfers kept with the reason), and every
+    // chapter's totals from its articles are stored together. The whole step is refused when it
+    // leaves an article less credit than its payment orders spent.
     QString refusal, lowered;
     {
         budget::EstimateStep step(*dm.ADOconnection1);
         if (clearing) {
-            refusal = budget::clearArticleTransfers(*dm.ADOconnection1, articles.FieldByName(u"N°"_s)->AsInteger(),
-                                                    a.total)
+            refusal = budget::clearArticleTransfers(*dm.ADOconnection1, articles.FieldByName(u"N°"_s)->AsInteger())
                           .message;
             if (refusal.isEmpty())
                 budget::clearTransfers(a);
@@ -272,21 +270,12 @@ void TForm29::confirmAmount()
             articles.Edit();
         budget::writeArticle(articles, a);
         articles.Post();
-        if (!chapters.IsEmpty()) {
-            chapters.Edit();
-            chapters.FieldByName(u"Montant"_s)
-                ->setAsCurrency(amount(chapters, u"Montant"_s) - before + a.total);
-            chapters.FieldByName(u"Total_G"_s)
-                ->setAsCurrency(amount(chapters, u"Total_G"_s) - before + a.total);
-            chapters.Post();
-        }
+        budget::RecomputeExpenditureChapters(*dm.ADOconnection1);
         lowered = step.commit();
     }
     if (!lowered.isEmpty()) {
-        // Rolled back: the article and its chapter were reopened as stored; the window's totals
-        // did not move.
+        // Rolled back: the article was reopened as stored; nothing shown moved.
         setPair(Edit3, Edit33, amount(articles, u"Total"_s));
-        setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
         recolourDifference();
         if (!refusal.isEmpty())
             ui::showMessage(refusal);
@@ -295,15 +284,30 @@ void TForm29::confirmAmount()
     }
     if (clearing && refusal.isEmpty())
         articles.Requery(); // the other articles of its decisions
+    chapters.Requery();
     setPair(Edit3, Edit33, a.total);
-    const Currency change = valueOf(Edit3) - valueOf(Edit4);
-    setPair(Memo6, Memo66, valueOf(Memo6) + change);
-    setPair(Edit1, Edit11, valueOf(Edit1) + change);
-    setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
-    setPair(Memo7, Memo77, valueOf(Memo1) - valueOf(Memo6));
-    recolourDifference();
+    showStoredTotals();
     if (!refusal.isEmpty())
         ui::showMessage(refusal);
+}
+
+void TForm29::showStoredTotals()
+{
+    TDataModule1& dm = *DataModule1;
+    db::Connection& c = *dm.ADOconnection1;
+    setPair(Memo1, Memo11, db::sumCurrency(c, dm.Chap_recette->TableName(), u"Montant"_s));
+    setPair(Memo6, Memo66, db::sumCurrency(c, dm.chapitre->TableName(), u"Montant"_s));
+    setPair(Memo7, Memo77, valueOf(Memo1) - valueOf(Memo6));
+    if (!revenueView() && (RadioButton1->isChecked() || RadioButton2->isChecked() || RadioButton3->isChecked())) {
+        // The chapters of the section shown.
+        db::TableObject& chapters = *dm.chapitre;
+        Currency section;
+        for (db::ViewReader r(chapters); r.next();)
+            section += db::toCurrency(r.value(u"Montant"_s));
+        setPair(Edit1, Edit11, section);
+        setPair(Edit2, Edit22, chapters.IsEmpty() ? Currency() : amount(chapters, u"Montant"_s));
+    }
+    recolourDifference();
 }
 
 void TForm29::ToolButton15Click()

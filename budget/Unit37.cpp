@@ -3,6 +3,7 @@
 #include "ui_Unit37.h"
 
 #include "budget/BudgetRules.h"
+#include "budget/ChapterTotals.h"
 #include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 #include "budget/Unit29.h"
@@ -75,15 +76,19 @@ void TForm37::FormActivate()
         Edit1->setText(Form29->Edit3->text().isEmpty() ? u"0.00"_s : Form29->Edit3->text());
         opening = false;
     }
-    Currency sum;
-    for (db::ViewReader r(*DataModule1->Resto); r.next();)
-        sum += db::toCurrency(r.value(u"Total"_s));
-    Edit2->setText(text::formatCurrency(u"#0.00"_s, sum));
+    showRunningSum();
     // As in the sub-line editor, what the user types next goes into the Montant cell.
     DBGrid5->setFocus();
     DBGrid5->setSelectedField(u"Montant"_s);
     DBGrid5->setEditing(true);
     media::PlayOpenSound();
+}
+
+void TForm37::showRunningSum()
+{
+    TDataModule1& dm = *DataModule1;
+    Edit2->setText(text::formatCurrency(u"#0.00"_s,
+                                        db::sumCurrency(*dm.ADOconnection1, dm.Resto->TableName(), u"Total"_s)));
 }
 
 void TForm37::DBGrid5CellClick(const QString& fieldName)
@@ -106,10 +111,9 @@ void TForm37::DBGrid5KeyPress(QKeyEvent* key)
         return;
     }
     budget::ArticleAmounts a = budget::readArticle(meals);
-    const Currency before = a.total;
     budget::applyMealRule(a);
-    // The meals article follows its sub-article in the same step, which is refused when the
-    // article would keep less credit than its payment orders spent.
+    // The meals article and its chapter follow the sub-article in the same step, which is
+    // refused when the article would keep less credit than its payment orders spent.
     TDataModule1& dm = *DataModule1;
     QString refusal;
     {
@@ -119,15 +123,16 @@ void TForm37::DBGrid5KeyPress(QKeyEvent* key)
         budget::writeArticle(meals, a);
         meals.Post();
         budget::rewriteMealsArticle(*dm.ADOconnection1);
+        budget::RecomputeExpenditureChapters(*dm.ADOconnection1);
         refusal = step.commit();
     }
+    DBGrid5->setEditing(false);
     if (!refusal.isEmpty()) {
-        DBGrid5->setEditing(false);
         ui::showMessage(refusal);
         return;
     }
-    Edit2->setText(text::formatCurrency(u"#0.00"_s, TForm29::valueOf(Edit2) - before + a.total));
-    DBGrid5->setEditing(false);
+    showRunningSum();
+    showInEstimates();
 }
 
 void TForm37::BitBtn3Click()
@@ -138,25 +143,26 @@ void TForm37::BitBtn3Click()
 
 bool TForm37::FormCloseQuery()
 {
-    TDataModule1& dm = *DataModule1;
-    // Always the meals article, whatever article the estimates window shows now.
-    const budget::ArticleAmounts article = budget::rewriteMealsArticle(*dm.ADOconnection1);
-    dm.article->Requery();
-
-    TForm29& f = *Form29;
-    const Currency before = TForm29::valueOf(Edit1);
-    const Currency change = article.total - before;
-    const bool shown = dm.article->Active() && !dm.article->IsEmpty() &&
-                       dm.article->FieldByName(u"N°"_s)->AsInteger() == budget::kMealsArticle;
-    if (shown) {
-        TForm29::setPair(f.Edit3, f.Edit33, article.total);
-        TForm29::setPair(f.Edit2, f.Edit22, article.total);
-    }
-    TForm29::setPair(f.Memo6, f.Memo66, TForm29::valueOf(f.Memo6) + change);
-    if (!f.revenueView() && f.RadioButton1->isChecked())
-        TForm29::setPair(f.Edit1, f.Edit11, TForm29::valueOf(f.Edit1) + change);
-    TForm29::setPair(f.Memo7, f.Memo77, TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6));
-    Edit1->setText(text::formatCurrency(u"#0.00"_s, article.total));
+    // Every amount confirmed was stored with the meals article and its chapter: closing writes
+    // nothing.
+    showInEstimates();
     media::PlayCloseSound();
     return true;
+}
+
+void TForm37::showInEstimates()
+{
+    TDataModule1& dm = *DataModule1;
+    for (db::TableObject* t : {dm.article, dm.chapitre})
+        if (t->Active() && t->State() == db::TableObject::DataSetState::Browse)
+            t->Requery();
+    const Currency total = db::sumCurrency(*dm.ADOconnection1, dm.article->TableName(), u"Total"_s,
+                                           {{u"N°"_s, budget::kMealsArticle}});
+    TForm29& f = *Form29;
+    const bool shown = dm.article->Active() && !dm.article->IsEmpty() &&
+                       dm.article->FieldByName(u"N°"_s)->AsInteger() == budget::kMealsArticle;
+    if (shown)
+        TForm29::setPair(f.Edit3, f.Edit33, total);
+    f.showStoredTotals();
+    Edit1->setText(text::formatCurrency(u"#0.00"_s, total));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The meals editor: the four meal sub-articles, typed in place, whose sums become the meals
-// article (N° 23) of the expenditure when the editor closes. Shown beside the estimates window.
+// article (N° 23) of the expenditure with each amount confirmed; closing writes nothing. Shown
+// beside the estimates window.
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -46,6 +47,11 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // Edit2: the sub-articles' Total as stored.
+    void showRunningSum();
+    // The estimates window shows the meals article, its chapter and the totals as stored.
+    void showInEstimates();
+
     std::unique_ptr<Ui::TForm37> form;
     bool opening = false;
 };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 using namespace Qt::StringLiterals;
 using text::Currency;
@@ -27,17 +28,6 @@ using text::Currency;
 TForm38* Form38 = nullptr;
 
 namespace {
-
-QString plain(double x)
-{
-    return text::formatFloat(u"#0.00"_s, x);
-}
-
-double valueOf(const QLineEdit* e)
-{
-    const QString t = e->text().trimmed();
-    return t.isEmpty() ? 0.0 : text::strToFloat(t);
-}
 
 const QStringList& sumColumns()
 {
@@ -125,19 +115,24 @@ void TForm38::FormActivate()
         Edit1->setText(Form29->Edit3->text().isEmpty() ? u"0.00"_s : Form29->Edit3->text());
         opening = false;
     }
-    double sums[5] = {0, 0, 0, 0, 0};
-    for (db::ViewReader r(*DataModule1->Group_Art); r.next();)
-        for (int i = 0; i < 5; ++i)
-            sums[i] += db::toDouble(r.value(sumColumns()[i]));
-    QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
-    for (int i = 0; i < 5; ++i)
-        totals[i]->setText(plain(sums[i]));
+    showRunningSums();
     // What the user types next goes into the Montant cell, at every showing.
     DBGrid5->setFocus();
     DBGrid5->setSelectedField(u"Montant"_s);
     DBGrid5->setEditing(true);
     rememberRow();
     media::PlayOpenSound();
+}
+
+void TForm38::showRunningSums()
+{
+    std::array<Currency, 5> sums{};
+    for (db::ViewReader r(*DataModule1->Group_Art); r.next();)
+        for (size_t i = 0; i < sums.size(); ++i)
+            sums[i] += db::toCurrency(r.value(sumColumns()[qsizetype(i)]));
+    QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
+    for (size_t i = 0; i < sums.size(); ++i)
+        totals[i]->setText(text::formatCurrency(u"#0.00"_s, sums[i]));
 }
 
 void TForm38::DBGrid5CellClick(const QString& fieldName)
@@ -171,16 +166,12 @@ void TForm38::DBGrid5KeyPress(QKeyEvent* key)
     budget::writeSubLine(lines, l);
     lines.Post();
 
-    const double now[5] = {l.montant, l.plus, l.minus, l.total, l.droitConst.toDouble()};
-    QLineEdit* const totals[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
-    QLineEdit* const before[] = {Edit10, Edit11, Edit12, Edit13, Edit14};
-    for (int i = 0; i < 5; ++i)
-        totals[i]->setText(plain(valueOf(totals[i]) - valueOf(before[i]) + now[i]));
+    showRunningSums();
     rememberRow();
     // The estimates window shows the new total while it shows this article.
     db::TableObject& articles = *DataModule1->art_recette;
     if (!articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned)
-        TForm29::setPair(Form29->Edit3, Form29->Edit33, Currency::fromDouble(valueOf(Edit5)));
+        TForm29::setPair(Form29->Edit3, Form29->Edit33, TForm29::valueOf(Edit5));
 }
 
 void TForm38::BitBtn3Click()
@@ -200,7 +191,7 @@ bool TForm38::FormCloseQuery()
     // The estimates window's totals move by the change of the article's total; its displays of
     // the article and its chapter follow while it shows them.
     TForm29& f = *Form29;
-    const Currency after = Currency::fromDouble(r.article.total);
+    const Currency after = r.article.total;
     const Currency change = after - TForm29::valueOf(Edit1);
     TForm29::setPair(f.Memo1, f.Memo11, TForm29::valueOf(f.Memo1) + change);
     if (f.revenueView())

@@ -48,6 +48,8 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // Edit2 to Edit6: the sums of the article's sub-lines as stored.
+    void showRunningSums();
     void rememberRow();
     void pin(int article);
     void unpin();

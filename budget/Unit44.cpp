@@ -8,6 +8,7 @@
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/StateGuard.h"
 #include "platform/db/TableObject.h"
+#include "platform/db/Value.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
@@ -65,9 +66,9 @@ TForm44::TForm44(QWidget* parent)
     });
     frxReport1.onBeforePrint(u"DetailData1"_s, [this] {
         const budget::RegisterLine l = budget::registerLine(
-            ++registerLineNumber, frxReport1.value(u"frxDBDataset45"_s, u"Montant_F"_s).toDouble(),
+            ++registerLineNumber, db::toCurrency(frxReport1.value(u"frxDBDataset45"_s, u"Montant_F"_s)),
             frxReport1.value(u"frxDBDataset45"_s, u"N°_Mond"_s).toLongLong(),
-            frxReport1.value(u"frxDBDataset45"_s, u"Montant_D"_s).toDouble(), credit);
+            db::toCurrency(frxReport1.value(u"frxDBDataset45"_s, u"Montant_D"_s)), credit);
         frxReport1.setText(u"Memo30"_s, QString::number(registerLineNumber));
         frxReport1.setText(u"Memo37"_s, l.available);
         frxReport1.setFontColor(u"Memo37"_s, l.negative ? kRed : kTeal);

@@ -220,6 +220,12 @@ void TDataModule1::UpgradeSchema()
         if (!findColumn(ADOconnection1->columns(operations), QString::fromUtf8("N°_Trf")))
             ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(operations) + QStringLiteral(" ADD COLUMN ") +
                                  q(QString::fromUtf8("N°_Trf")) + QStringLiteral(" INTEGER"));
+    // The transfer windows' source tick, kept apart from the execution's mark `check`.
+    const QString articles = QStringLiteral("Article");
+    if (ADOconnection1->tableExists(articles) &&
+        !findColumn(ADOconnection1->columns(articles), QStringLiteral("Source_Trf")))
+        ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(articles) + QStringLiteral(" ADD COLUMN ") +
+                             q(QStringLiteral("Source_Trf")) + QStringLiteral(" BOOLEAN"));
     // The canteen's day rows gained their counts by meal and class.
     const QString efective = QStringLiteral("Efective");
     if (ADOconnection1->tableExists(efective)) {

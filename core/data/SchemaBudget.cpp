@@ -80,6 +80,9 @@ TableDef article()
         amount("Budjet_Anul"),
         amount("Budjet_Rest"),
         amount("Total_Autor"),
+        // The source tick of the transfer windows as they stored it, apart from `check`, which
+        // the execution also sets: a decision cut before it was printed is found by it.
+        boolean(QStringLiteral("Source_Trf")),
     };
     d.indexes = {index(d.name, chapterLink())};
     return d;

@@ -315,9 +315,7 @@ void TableObject::Close()
 void TableObject::reload(qint64 keepKey)
 {
     loadRows();
-    rebuildView(false);
-    if (keepKey != 0)
-        gotoKey(keepKey);
+    rebuildView(false, keepKey);
 }
 
 void TableObject::Requery()

@@ -247,7 +247,9 @@ private:
     void compileFilter();
     void compileOrder();
     std::vector<std::pair<int, Value>> linkValues(bool& linked, bool& empty) const;
-    void rebuildView(bool keepKey);
+    // The view built again, on the current row (keepKey) or on the row of `key` when it is
+    // still shown, else on the first: one move, so that details follow only where it ends.
+    void rebuildView(bool keepKey, qint64 key = 0);
     bool acceptRow(int rowIndex);
     void calcRow(int rowIndex, int viewPos);
     void ensureCalc(int viewPos);

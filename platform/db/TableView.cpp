@@ -179,9 +179,9 @@ bool TableObject::acceptRow(int rowIndex)
     return accept;
 }
 
-void TableObject::rebuildView(bool keepKey)
+void TableObject::rebuildView(bool keepKey, qint64 wanted)
 {
-    const qint64 key = keepKey ? currentKey() : 0;
+    const qint64 key = keepKey ? currentKey() : wanted;
     bool linked = false, noRows = false;
     const auto link = linkValues(linked, noRows);
     lastLinkMode = !linked ? 0 : (noRows ? 2 : 1);

@@ -242,16 +242,28 @@ bool DBGrid::editorOpen() const
     return openEditor && state() == QAbstractItemView::EditingState;
 }
 
+bool DBGrid::storeEditorText()
+{
+    storing = true;
+    storeRefused = false;
+    commitData(openEditor);
+    storing = false;
+    return !storeRefused;
+}
+
+void DBGrid::closeOpenEditor()
+{
+    QWidget* editor = openEditor;
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    openEditor = nullptr;
+}
+
 void DBGrid::commitEditor()
 {
     if (!editorOpen())
         return;
-    QWidget* editor = openEditor;
-    storing = true;
-    commitData(editor);
-    storing = false;
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    openEditor = nullptr;
+    storeEditorText();
+    closeOpenEditor();
 }
 
 void DBGrid::discardEditor()
@@ -299,7 +311,13 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 
 void DBGrid::editorKey(QKeyEvent* event)
 {
-    commitEditor();
+    if (editorOpen()) {
+        // A text its field refused (the message shown) stays in its editor to be mended, and
+        // nothing follows the key.
+        if (!storeEditorText())
+            return;
+        closeOpenEditor();
+    }
     setFocus(Qt::OtherFocusReason);
     guarded(this, [&] { Q_EMIT KeyDown(event); });
 }

@@ -149,7 +149,8 @@ public:
     // The grid whose open cell editor is (or holds) `widget`, if any.
     static DBGrid* gridEditing(QWidget* widget);
     // Enter in the cell editor: the typed value is stored, the editor closes, then the
-    // grid's KeyDown handlers see the key.
+    // grid's KeyDown handlers see the key. A value the field refuses (its message shown) stays
+    // in the open editor to be mended, and nothing follows it.
     void editorKey(QKeyEvent* event);
     // The focus left the grid, or its cell editor, for another control (the editor's text
     // already stored): the row being edited is posted. Moves into the grid's own editor and
@@ -195,11 +196,15 @@ private:
     bool laidOut = false;   // the grid has its size: the columns share its width
     bool applying = false;
     void toggleTick(int viewRow);
+    // The open editor's text into its field; false when the field refused it.
+    bool storeEditorText();
+    void closeOpenEditor();
 
     GridModel* gridModel;
     bool editingOn = false;
     bool syncing = false;
     bool storing = false;   // Enter or commitEditor is storing the editor's text
+    bool storeRefused = false; // the last text stored from the editor was refused
     QPointer<QWidget> openEditor;
 };
 

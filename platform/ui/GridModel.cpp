@@ -370,7 +370,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int fi = fieldIndex(index.column());
     if (role != Qt::EditRole || !t || fi < 0)
         return false;
-    return guarded(grid, [&] {
+    const bool stored = guarded(grid, [&] {
         if (t->currentViewRow() != index.row())
             t->MoveBy(index.row() - t->currentViewRow());
         const QString& dateFormat = shown[size_t(index.column())].dateFormat;
@@ -383,6 +383,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         else
             t->Fields(fi)->setEditText(value.toString());
     });
+    grid->storeRefused = !stored;
+    return stored;
 }
 
 // --- GridDelegate ---------------------------------------------------------------------------

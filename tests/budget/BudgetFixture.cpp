@@ -143,15 +143,15 @@ void Program::seedTaggedBudget()
     budget::rewriteMealsArticle(main());
     for (int k = 1; k <= budget::kRevenueSubLines; ++k) {
         budget::SubLineAmounts l;
-        l.montant = tagged(k).toDouble();
-        l.plus = k;
-        l.minus = k / 10.0;
+        l.montant = tagged(k);
+        l.plus = Currency::fromUnits(k);
+        l.minus = Currency::fromDouble(k / 10.0);
         budget::applySubLineRule(l, false);
         set(u"Group_Art"_s, u"N°_ind"_s, k,
-            {{u"Montant"_s, l.montant},
-             {u"Montant+"_s, l.plus},
-             {u"Montant-"_s, l.minus},
-             {u"Total"_s, l.total},
+            {{u"Montant"_s, l.montant.toDouble()},
+             {u"Montant+"_s, l.plus.toDouble()},
+             {u"Montant-"_s, l.minus.toDouble()},
+             {u"Total"_s, l.total.toDouble()},
              {u"Droit_Const"_s, c(l.droitConst)}});
     }
     for (int k = 1; k <= budget::kRevenueArticles; ++k)

@@ -103,17 +103,42 @@ void TstEditors::mealsArticleNeverTyped()
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), mealsTotal(*program));
 }
 
-// Opened and closed without typing, the editor rewrites the meals article from its
-// sub-articles, keeping its transfers; the window's totals move by the change.
+// Opened and closed without typing, the editor writes nothing, even on a meals article that
+// disagrees with its sub-articles (a file brought from elsewhere, with transfers on it): the
+// window shows what is stored. A confirmed amount then rewrites the article from its
+// sub-articles, its transfers kept in its credit, and its chapter in the same step.
 void TstEditors::mealsEditorWithoutTyping()
 {
     TForm29& f = *Form29;
     program->set(u"Article"_s, u"N°"_s, 23,
-                 {{u"Total"_s, cur(100)}, {u"Montant_sup"_s, cur(500)}, {u"Montant_supr"_s, cur(80)}});
+                 {{u"Total"_s, cur(100)}, {u"Montant_sup"_s, cur(500)}, {u"Montant_supr"_s, cur(80)},
+                  {u"Total_G"_s, cur(520)}});
     program->reopenBudget();
+    db::Connection& c = program->main();
+    const auto stored = [&c] {
+        const std::pair<QString, QStringList> tables[] = {
+            {u"Article"_s, {u"Montant"_s, u"Total"_s, u"Total_G"_s, u"Montant_sup"_s, u"Montant_supr"_s}},
+            {u"Restoration"_s, {u"Montant"_s, u"Total"_s}},
+            {u"Chapitre"_s, {u"Montant"_s, u"Total_G"_s}}};
+        QStringList rows;
+        for (const auto& [table, columns] : tables)
+            for (db::TableReader r(c, table); r.next();) {
+                QString row = table;
+                for (const QString& column : columns)
+                    row += u' ' + plain(db::toCurrency(r.value(column)));
+                rows << row;
+            }
+        return rows;
+    };
+    const QStringList before = stored();
+    const auto storedTotals = [&] {
+        return QStringList{plain(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s)),
+                           plain(db::sumCurrency(c, u"chap_recette"_s, u"Montant"_s) -
+                                 db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s)),
+                           plain(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s, {{u"Branche"_s, u"1"_s}}))};
+    };
+    const auto shownTotals = [&f] { return QStringList{f.Memo6->text(), f.Memo7->text(), f.Edit1->text()}; };
     budgetfx::showArticle(1, 6, budget::kMealsArticle);
-    const Currency expenditure = TForm29::valueOf(f.Memo6);
-    const Currency section = TForm29::valueOf(f.Edit1);
     QCOMPARE(f.Edit3->text(), u"100.00"_s);
     windows->sounds.played.clear();
     f.ToolButton9->click();
@@ -123,17 +148,29 @@ void TstEditors::mealsEditorWithoutTyping()
     QCOMPARE(Form37->Edit2->text(), plain(mealsTotal(*program)));
     Form37->close();
     QCOMPARE(windows->sounds.played.mid(2, 2), (QStringList{u"finished.wav"_s, u"REMINDER.WAV"_s}));
+    QCOMPARE(stored(), before);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total_G"_s), da(520));
+    QCOMPARE(f.Edit3->text(), u"100.00"_s);
+    QCOMPARE(shownTotals(), storedTotals());
+    QVERIFY(!MealsSubArticlesMode);
 
+    // A confirmed amount.
+    budgetfx::showArticle(1, 6, budget::kMealsArticle);
+    f.ToolButton9->click();
+    QVERIFY(Form37->isVisible());
+    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(Form37->DBGrid5, u"5000"_s);
+    QCOMPARE(windows->boxes.texts(), QStringList());
     const Currency total = mealsTotal(*program);
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total"_s), total);
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Total_G"_s), total + da(420));
-    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 23, u"Montant_sup"_s), da(500));
+    QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 6, u"Montant"_s), total);
+    QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 6, u"Total_G"_s), total + da(420));
+    QCOMPARE(Form37->Edit2->text(), plain(total));
+    Form37->close();
     QCOMPARE(f.Edit3->text(), plain(total));
     QCOMPARE(f.Edit2->text(), plain(total));
-    QCOMPARE(f.Memo6->text(), plain(expenditure + total - da(100)));
-    QCOMPARE(f.Edit1->text(), plain(section + total - da(100)));
-    QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6)));
-    QVERIFY(!MealsSubArticlesMode);
+    QCOMPARE(shownTotals(), storedTotals());
 }
 
 // A typed sub-article amount is stored with its row rule and moves the running sum; Enter on

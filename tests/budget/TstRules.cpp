@@ -172,18 +172,18 @@ void TstRules::subLineRule()
 {
     QFETCH(bool, droitConstConfirmed);
     budget::SubLineAmounts l;
-    l.montant = 1000.25;
-    l.plus = 300;
-    l.minus = 50.75;
-    l.total = 1;
+    l.montant = da(1000.25);
+    l.plus = da(300);
+    l.minus = da(50.75);
+    l.total = da(1);
     l.droitConst = da(777);
     budget::applySubLineRule(l, droitConstConfirmed);
-    QCOMPARE(l.total, 1249.5);
+    QCOMPARE(l.total, da(1249.5));
     QTEST(l.droitConst.toDouble(), "droitConst");
 
     const budget::RevenueSums s = budget::sumSubLines({l, l});
-    QCOMPARE(s.total, 2499.0);
-    QCOMPARE(s.droitConst, 2 * l.droitConst.toDouble());
+    QCOMPARE(s.total, da(2499));
+    QCOMPARE(s.droitConst, l.droitConst + l.droitConst);
 }
 
 void TstRules::typedColumns()
@@ -339,9 +339,9 @@ void TstRules::revenueEditorWrite()
     p.seedTaggedBudget();
     // Article 2 (sub-lines 8 to 10) of chapter 1.
     const budget::RevenueArticleResult r = budget::rewriteRevenueArticle(p.main(), 2);
-    double montant = 0;
+    Currency montant;
     for (int k = 8; k <= 10; ++k)
-        montant += p.stored(u"Group_Art"_s, u"N°_ind"_s, k, u"Montant"_s).toDouble();
+        montant += p.amount(u"Group_Art"_s, u"N°_ind"_s, k, u"Montant"_s);
     QCOMPARE(r.article.montant, montant);
     Currency chapter;
     for (int k = 1; k <= 4; ++k)
@@ -352,7 +352,7 @@ void TstRules::revenueEditorWrite()
     // An article without sub-lines gets zeros, and its chapter follows.
     db::deleteRows(p.main(), u"Group_Art"_s, {{u"N°"_s, 6}});
     const budget::RevenueArticleResult none = budget::rewriteRevenueArticle(p.main(), 6);
-    QCOMPARE(none.article.total, 0.0);
+    QCOMPARE(none.article.total, Currency());
     QCOMPARE(p.amount(u"article_recette"_s, u"N°"_s, 6, u"Droit_Const"_s), Currency());
     QCOMPARE(p.amount(u"chap_recette"_s, u"N°"_s, 3, u"Montant"_s), Currency());
 }

@@ -156,10 +156,10 @@ void TstDocs::summary()
     };
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         QCOMPARE(it.key() + u' ' + d.texts(it.key()).join(u'|'), it.key() + u' ' + it.value());
-    // The 52 cells print what the figures give; the template sums the chapters' credits.
+    // The 53 cells print what the figures give, the credits of every chapter among them.
     const QMap<QString, QString> cells =
         budget::summaryCells(budget::executionSummary(budget::readExecutionRows(program->dm())));
-    QCOMPARE(cells.size(), 52);
+    QCOMPARE(cells.size(), 53);
     for (auto it = cells.cbegin(); it != cells.cend(); ++it)
         QCOMPARE(it.key() + u' ' + d.texts(it.key()).join(u'|'), it.key() + u' ' + it.value());
     QCOMPARE(d.texts(u"TableE58"_s), QStringList{u"21,000.00"_s});

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void surplus();
     void surplusWithoutOpeningBalances();
     void byChapter();
+    void printedTotalsAreTheirRows_data();
+    void printedTotalsAreTheirRows();
     void titles();
 };
 

@@ -3,9 +3,12 @@
 #include "ExecFixture.h"
 
 #include "budget/ExecutionDocuments.h"
+#include "budget/Nomenclature.h"
 
 #include "platform/db/Statement.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
 #include <QTest>
 
@@ -43,37 +46,39 @@ std::vector<ChapterRow> chapters(auto&& amounts)
 void TstFigures::summary()
 {
     ExecutionRows rows;
-    // Row 01 rounds after every addition (three 0.004 add nothing); row 07 sums exactly.
+    // Each row is printed to the centime once, from its exact sum (rows 01 and 07 alike).
     rows.receipts = {
-        {100, u"الباب 01-01"_s, kCash},  {0.004, u"الباب 01-02"_s, kCash}, {0.004, u"الباب 01-03"_s, kCash},
-        {0.004, u"الباب 01-04"_s, kCash}, {700, u"الباب 07-1"_s, kCash},   {0.004, u"الباب 07-2"_s, kCash},
-        {0.004, u"الباب 07-3"_s, kCash},  {0.004, u"الباب 07-1"_s, kCash},
-        {5, u"الباب 99"_s, kCash},       // no row lists it: the total only
-        {1000, u"تحويل"_s, kTreasury},   // a move between cash and treasury: nowhere
-        {50, u"الباب 511"_s, kCash},      // off-budget: nowhere
-        {7, u"الباب 03"_s, kInternal},
+        {money(100), u"الباب 01-01"_s, kCash},   {money(0.004), u"الباب 01-02"_s, kCash},
+        {money(0.004), u"الباب 01-03"_s, kCash}, {money(0.004), u"الباب 01-04"_s, kCash},
+        {money(700), u"الباب 07-1"_s, kCash},    {money(0.004), u"الباب 07-2"_s, kCash},
+        {money(0.004), u"الباب 07-3"_s, kCash},  {money(0.004), u"الباب 07-1"_s, kCash},
+        {money(5), u"الباب 99"_s, kCash},        // no row lists it: the total only
+        {money(1000), u"تحويل"_s, kTreasury},    // a move between cash and treasury: nowhere
+        {money(50), u"الباب 511"_s, kCash},      // off-budget: nowhere
+        {money(7), u"الباب 03"_s, kInternal},
     };
     const char* const others[] = {"الباب 02", "الباب 03", "الباب 04", "الباب 05", "الباب 06",
                                   "الباب 08-1", "الباب 09", "الباب 10", "الباب 11"};
     const int otherRows[] = {2, 3, 4, 5, 6, 8, 9, 10, 11};
     for (size_t i = 0; i < std::size(others); ++i)
-        rows.receipts.push_back({otherRows[i] * 100.0, QString::fromUtf8(others[i]), kTreasury});
+        rows.receipts.push_back({money(otherRows[i] * 100.0), QString::fromUtf8(others[i]), kTreasury});
     rows.chapters = chapters([](ChapterRow& c) { c.montant = money(c.number * 10); });
-    rows.orders = {{u"ف1-ب1"_s, 11},     {u"ف1-ب16"_s, 16},   {u"ف2-باب وحيد"_s, 17}, {u"ف3-باب وحيد"_s, 1},
-                   {u"ف3-ب1"_s, 2},      {u"ف3-ب2"_s, 3},     {u"الباب 512"_s, 500},  {u"ف9-ب1"_s, 9}};
+    rows.orders = {{u"ف1-ب1"_s, money(11)},      {u"ف1-ب16"_s, money(16)}, {u"ف2-باب وحيد"_s, money(17)},
+                   {u"ف3-باب وحيد"_s, money(1)}, {u"ف3-ب1"_s, money(2)},   {u"ف3-ب2"_s, money(3)},
+                   {u"الباب 512"_s, money(500)}, {u"ف9-ب1"_s, money(9)}};
 
     const QMap<QString, QString> cells = summaryCells(executionSummary(rows));
-    QCOMPARE(cells.size(), 52);
+    QCOMPARE(cells.size(), 53);
     const QMap<QString, QString> expected = {
-        {u"TableCell6"_s, u"100.00"_s},      {u"TableCell14"_s, u"200.00"_s},   {u"TableCell27"_s, u"307.00"_s},
+        {u"TableCell6"_s, u"100.01"_s},      {u"TableCell14"_s, u"200.00"_s},   {u"TableCell27"_s, u"307.00"_s},
         {u"TableCell37"_s, u"400.00"_s},     {u"TableCell47"_s, u"500.00"_s},   {u"TableCell55"_s, u"600.00"_s},
         {u"TableCell63"_s, u"700.01"_s},     {u"TableCell71"_s, u"800.00"_s},   {u"TableCell79"_s, u"900.00"_s},
         {u"TableCell87"_s, u"1,000.00"_s},   {u"TableCell160"_s, u"1,100.00"_s},
-        // 100.012 + 700.012 + 5,800 + 7 + 5
+        // the printed rows, 6,607.02, and the unlisted 5
         {u"TableCell162"_s, u"6,612.02"_s},
         {u"TableCell85"_s, u"10.00"_s},      {u"TableCell74"_s, u"50.00"_s},    {u"TableCell270"_s, u"150.00"_s},
         {u"TableCell138"_s, u"160.00"_s},    {u"TableCell143"_s, u"170.00"_s},  {u"TableCell152"_s, u"570.00"_s},
-        {u"TableCell149"_s, u"1,360.00"_s},
+        {u"TableCell149"_s, u"1,360.00"_s},  {u"TableE58"_s, u"2,100.00"_s},
         {u"TableCell84"_s, u"11.00"_s},      {u"TableCell92"_s, u"0.00"_s},     {u"TableCell137"_s, u"16.00"_s},
         {u"TableCell142"_s, u"17.00"_s},     {u"TableCell151"_s, u"6.00"_s},
         // every order but the off-budget one; the unknown chapter counts in section 1
@@ -89,22 +94,22 @@ void TstFigures::summary()
 void TstFigures::surplus()
 {
     ExecutionRows rows;
-    rows.balances.treasury = 1000;
-    rows.balances.cash = 200;
-    rows.balances.offBudget[0] = 10, rows.balances.offBudget[1] = 20, rows.balances.offBudget[2] = 30;
-    rows.receipts = {{100, u"الباب 02"_s, kTreasury},
-                     {50, u"الباب 511"_s, kCash},
-                     {40, u"تحويل"_s, kCash}, // from the treasury to the cash box
-                     {7, u"الباب 03"_s, kInternal}};
-    rows.expenses = {{30, kTreasury}, {5, kCash}, {40, kTreasury}, {9, kInternal}};
+    rows.balances.treasury = money(1000);
+    rows.balances.cash = money(200);
+    rows.balances.offBudget = {money(10), money(20), money(30)};
+    rows.receipts = {{money(100), u"الباب 02"_s, kTreasury},
+                     {money(50), u"الباب 511"_s, kCash},
+                     {money(40), u"تحويل"_s, kCash}, // from the treasury to the cash box
+                     {money(7), u"الباب 03"_s, kInternal}};
+    rows.expenses = {{money(30), kTreasury}, {money(5), kCash}, {money(40), kTreasury}, {money(9), kInternal}};
     rows.chapters = chapters([](ChapterRow& c) {
         c.totalG = money(c.number * 100);
         c.montantSup = c.number <= 17 ? money(c.number) : Currency();
     });
-    rows.orders = {{u"ف1-ب1"_s, 99},      // its whole available credit: 0.00
-                   {u"ف1-ب2"_s, 250},     // above it: negative
-                   {u"ف2-باب وحيد"_s, 100}, {u"ف3-ب1"_s, 300}, {u"الباب 513"_s, 60}, {u"ف9-ب1"_s, 10}};
-
+    rows.orders = {{u"ف1-ب1"_s, money(99)},       // its whole available credit: 0.00
+                   {u"ف1-ب2"_s, money(250)},      // above it: negative
+                   {u"ف2-باب وحيد"_s, money(100)}, {u"ف3-ب1"_s, money(300)}, {u"الباب 513"_s, money(60)},
+                   {u"ف9-ب1"_s, money(10)}};
     const QMap<QString, QString> cells = surplusCells(surplusTable(rows));
     const QMap<QString, QString> expected = {
         {u"TableCell166"_s, u"285.00"_s},    {u"TableCell171"_s, u"1,030.00"_s},  {u"TableCell181"_s, u"1,315.00"_s},
@@ -186,6 +191,123 @@ void TstFigures::byChapter()
     // Nothing spent in section 1: its total's rate stays blank too.
     const std::vector<ArticleRow> idle = {article("1", "1", "1", "ف1-ب1", 100, 0)};
     QCOMPARE(byChapterCells(executionByChapter(idle)).value(u"S1_Rate"_s), QString());
+}
+
+// Amounts with half centimes and fourth decimals in every column the three documents read:
+// each printed total is the sum of the printed rows it adds up, and each balance the difference
+// of its printed cells.
+void TstFigures::printedTotalsAreTheirRows_data()
+{
+    QTest::addColumn<QString>("amounts"); // cycled over every row read
+    QTest::newRow("whole centimes") << u"10.25"_s;
+    QTest::newRow("half centimes") << u"0.005"_s;
+    QTest::newRow("negative half centimes") << u"-0.005"_s;
+    QTest::newRow("fourth decimals under the half") << u"0.0049"_s;
+    QTest::newRow("fourth decimals over the half") << u"0.0051;0.0049"_s;
+    QTest::newRow("mixed") << u"1234.565;0.0049;0.005;999.9951;-0.0051;7.0001"_s;
+}
+
+void TstFigures::printedTotalsAreTheirRows()
+{
+    QFETCH(QString, amounts);
+    std::vector<Currency> cycle;
+    for (const QString& a : amounts.split(u';'))
+        cycle.push_back(text::strToCurr(a));
+    size_t next = 0;
+    const auto amount = [&] { return cycle[next++ % cycle.size()]; };
+
+    ExecutionRows rows;
+    rows.balances = {amount(), amount(), {amount(), amount(), amount()}};
+    int k = 0;
+    for (const QString& label : revenueLabels())
+        rows.receipts.push_back({amount(), label, ++k % 2 ? kCash : kTreasury});
+    rows.receipts.push_back({amount(), u"الباب 512"_s, kTreasury});
+    for (int i = 0; i < 6; ++i)
+        rows.expenses.push_back({amount(), i % 2 ? kCash : kTreasury});
+    rows.chapters = chapters([&](ChapterRow& c) {
+        c.montant = Currency::fromUnits(c.number) + amount();
+        c.totalG = Currency::fromUnits(2 * c.number) + amount();
+        c.montantSup = amount();
+    });
+    for (const QString& code : chapterCodes())
+        for (int i = 0; i < 2; ++i)
+            rows.orders.push_back({code, amount()});
+    rows.orders.push_back({u"الباب 513"_s, amount()});
+    for (const ChapterRow& c : rows.chapters) {
+        const QString code = chapterCodes().at(c.number - 1);
+        const QString chapter = c.number <= 16 ? QString::number(c.number)
+                                : c.number <= 18 ? u"باب وحيد"_s
+                                                 : QString::number(c.number - 18);
+        for (int i = 1; i <= 2; ++i)
+            rows.articles.push_back({c.branche, chapter, QString::number(i), code,
+                                     Currency::fromUnits(c.number) + amount(), amount()});
+    }
+
+    const auto value = [](const QMap<QString, QString>& cells, const QString& name) {
+        const QString text = cells.value(name);
+        if (text.isEmpty())
+            QTest::qFail(qPrintable(u"no cell "_s + name), __FILE__, __LINE__);
+        return text::strToCurr(QString(text).remove(u','));
+    };
+    const auto sum = [&value](const QMap<QString, QString>& cells, const QStringList& names) {
+        Currency s;
+        for (const QString& n : names)
+            s += value(cells, n);
+        return s;
+    };
+    const auto cellsOf = [](std::initializer_list<int> numbers) {
+        QStringList out;
+        for (int n : numbers)
+            out << u"TableCell"_s + QString::number(n);
+        return out;
+    };
+
+    const QMap<QString, QString> summary = summaryCells(executionSummary(rows));
+    QCOMPARE(value(summary, u"TableCell162"_s), sum(summary, cellsOf({6, 14, 27, 37, 47, 55, 63, 71, 79, 87, 160})));
+    QCOMPARE(value(summary, u"TableCell149"_s),
+             sum(summary, cellsOf({85, 93, 98, 103, 74, 89, 106, 110, 114, 118, 122, 126, 130, 134, 270, 138})));
+    QCOMPARE(value(summary, u"TableE58"_s), sum(summary, cellsOf({149, 143, 152})));
+    QCOMPARE(value(summary, u"TableCell148"_s),
+             sum(summary, cellsOf({84, 92, 97, 102, 73, 83, 101, 109, 113, 117, 121, 125, 129, 133, 269, 137})));
+    QCOMPARE(value(summary, u"TableCell147"_s), sum(summary, cellsOf({148, 142, 151})));
+    QCOMPARE(value(summary, u"TableCell159"_s), value(summary, u"TableCell162"_s) - value(summary, u"TableCell147"_s));
+    // A row is its exact sum to the centime, halves away from zero.
+    Currency first;
+    for (const ReceiptRow& r : rows.receipts)
+        if (revenueLabels().indexOf(r.chapit) >= 0 && revenueLabels().indexOf(r.chapit) < 4)
+            first += r.montant;
+    QCOMPARE(value(summary, u"TableCell6"_s), text::roundHalfAwayFromZero(first, 2));
+
+    const QMap<QString, QString> surplus = surplusCells(surplusTable(rows));
+    QCOMPARE(value(surplus, u"TableCell181"_s), sum(surplus, cellsOf({166, 171})));
+    QCOMPARE(value(surplus, u"TableCell241"_s),
+             sum(surplus, cellsOf({175, 183, 187, 191, 195, 199, 203, 207, 211, 215, 219, 223, 227, 231, 235, 274})));
+    QCOMPARE(value(surplus, u"TableCell252"_s), value(surplus, u"TableCell244"_s));
+    QCOMPARE(value(surplus, u"TableCell255"_s), value(surplus, u"TableCell248"_s));
+    QCOMPARE(value(surplus, u"TableCell258"_s), sum(surplus, cellsOf({241, 252, 255})));
+    QCOMPARE(value(surplus, u"TableCell267"_s), sum(surplus, cellsOf({258, 261})));
+
+    const QMap<QString, QString> byChapter = byChapterCells(executionByChapter(rows.articles));
+    QStringList chaptersOfSection1;
+    for (int n = 1; n <= 16; ++n)
+        chaptersOfSection1 << u"L%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+    const QStringList lines = chaptersOfSection1 + QStringList{u"S1"_s, u"L2"_s, u"S2"_s, u"L3"_s, u"T4A1"_s,
+                                                               u"T4A2"_s, u"S3"_s, u"G"_s};
+    for (const QString& column : {u"_Opened"_s, u"_Consumed"_s, u"_Balance"_s}) {
+        const auto of = [&column](const QStringList& names) {
+            QStringList out;
+            for (const QString& n : names)
+                out << n + column;
+            return out;
+        };
+        QCOMPARE(value(byChapter, u"S1"_s + column), sum(byChapter, of(chaptersOfSection1)));
+        QCOMPARE(value(byChapter, u"S2"_s + column), value(byChapter, u"L2"_s + column));
+        QCOMPARE(value(byChapter, u"S3"_s + column), sum(byChapter, of({u"L3"_s, u"T4A1"_s, u"T4A2"_s})));
+        QCOMPARE(value(byChapter, u"G"_s + column), sum(byChapter, of({u"S1"_s, u"S2"_s, u"S3"_s})));
+    }
+    for (const QString& line : lines)
+        QCOMPARE(value(byChapter, line + u"_Balance"_s),
+                 value(byChapter, line + u"_Opened"_s) - value(byChapter, line + u"_Consumed"_s));
 }
 
 void TstFigures::titles()

@@ -265,13 +265,13 @@ void TstRecompute::registerLines()
 {
     // Net amounts 100 and 50 against a credit of 120; the second order paid by an expense.
     budget::AvailableCredit credit(money(120));
-    const budget::RegisterLine first = budget::registerLine(1, 100, 0, 0, credit);
+    const budget::RegisterLine first = budget::registerLine(1, money(100), 0, {}, credit);
     QCOMPARE(first.available, u"20.00"_s);
     QVERIFY(!first.negative);
     QCOMPARE(first.paymentLine, u"/"_s);
     QCOMPARE(first.paymentOrder, u"/"_s);
     QCOMPARE(first.paymentAmount, u"/"_s);
-    const budget::RegisterLine second = budget::registerLine(2, 50, 7, 50, credit);
+    const budget::RegisterLine second = budget::registerLine(2, money(50), 7, money(50), credit);
     QCOMPARE(second.available, u"-30.00"_s);
     QVERIFY(second.negative);
     QCOMPARE(second.paymentLine, u"2"_s);
@@ -279,5 +279,5 @@ void TstRecompute::registerLines()
     QCOMPARE(second.paymentAmount, u"50.00"_s);
     // A new preparation starts again from the credit.
     credit.restart(money(1000.5));
-    QCOMPARE(budget::registerLine(1, 0.25, 0, 0, credit).available, u"1,000.25"_s);
+    QCOMPARE(budget::registerLine(1, money(0.25), 0, {}, credit).available, u"1,000.25"_s);
 }

@@ -6,11 +6,13 @@
 #include "tests/common/SmallDisk.h"
 
 #include "core/data/Passwords.h"
+#include "core/data/Schema.h"
 #include "core/data/ProgramSettings.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 
 #include <QDir>
@@ -151,9 +153,24 @@ private Q_SLOTS:
                 "\"autre\" INTEGER, \"Check\" BOOLEAN)"_qs);
             c->exec(u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Pens\") "
                     "VALUES ('2026-12-14 00:00:00', 360, 360)"_qs);
-            // Nor what each canteen save posted, nor the transfers' ties to their decisions.
+            // Nor what each canteen save posted, nor the transfers' ties to their decisions,
+            // nor the transfer windows' own source tick on the articles.
             c->exec(u"DROP TABLE \"table_com_jour\""_qs);
             c->exec(u"DROP TABLE \"Transfert\""_qs);
+            db::TableDef article = schema::storedOnly(schema::table(u"Article"_qs));
+            std::erase_if(article.fields, [](const db::FieldDef& f) { return f.name == u"Source_Trf"_qs; });
+            QStringList columns;
+            for (const db::FieldDef& f : article.fields)
+                columns << db::quoteIdentifier(f.name);
+            article.name = u"Article_earlier"_qs;
+            article.indexes.clear();
+            for (const QString& sql : db::createTableSql(article))
+                c->exec(sql);
+            c->exec(u"INSERT INTO \"Article_earlier\" ("_qs + columns.join(u',') + u") SELECT "_qs +
+                    columns.join(u',') + u" FROM \"Article\""_qs);
+            c->exec(u"UPDATE \"Article_earlier\" SET \"check\" = 1 WHERE \"N°\" = 3"_qs);
+            c->exec(u"DROP TABLE \"Article\""_qs);
+            c->exec(u"ALTER TABLE \"Article_earlier\" RENAME TO \"Article\""_qs);
         }
         TDataModule1& m = p.start();
         QVERIFY2(p.messages.isEmpty(), qPrintable(p.messages.join(u'\n')));
@@ -176,6 +193,12 @@ private Q_SLOTS:
         QCOMPARE(m.Depense->FieldByName(u"Montant"_qs)->AsFloat(), 150.25);
         QVERIFY(column(m.ADOconnection1->columns(u"table_com_jour"_qs), u"Jour"_qs));
         QVERIFY(column(m.ADOconnection1->columns(u"Transfert"_qs), u"Decision"_qs));
+        // The source tick added unset, every article and its execution mark kept.
+        QVERIFY(column(m.ADOconnection1->columns(u"Article"_qs), u"Source_Trf"_qs));
+        QVERIFY(m.article->Active());
+        QCOMPARE(db::countRows(*m.ADOconnection1, u"Article"_qs), 57);
+        QCOMPARE(db::countRows(*m.ADOconnection1, u"Article"_qs, {{u"Source_Trf"_qs, true}}), 0);
+        QCOMPARE(db::countRows(*m.ADOconnection1, u"Article"_qs, {{u"check"_qs, true}}), 1);
         const auto efective = m.ADOconnection1->columns(u"Efective"_qs);
         for (const QString& meal : {u"Petit_déj_"_qs, u"Déjener_"_qs, u"Diner_"_qs})
             for (int k = 1; k <= 10; ++k)

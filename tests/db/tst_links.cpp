@@ -108,6 +108,27 @@ private Q_SLOTS:
         QCOMPARE(articles(), u"a3"_s);
     }
 
+    // A master re-read (after rows were written beside it, a rollback) stays on its row in one
+    // move: its detail keeps its own row. A master re-read whose row is gone goes to its first.
+    void masterReadAgainKeepsTheDetailsRow()
+    {
+        chapter->Next();
+        chapter->Next();   // B2/1
+        QCOMPARE(articles(), u"a3"_s);
+        chapter->Prior();
+        chapter->Prior();  // B1/1
+        article->Last();   // a4
+        base->conn.exec(u"UPDATE \"Chapitre\" SET \"Branche\" = 'B1' WHERE \"Branche\" = 'B1'"_s);
+        chapter->Requery();
+        QCOMPARE(chapter->RecNo(), 1);
+        QCOMPARE(article->FieldByName(u"Nom_art"_s)->AsString(), u"a4"_s);
+        chapter->Next();
+        base->conn.exec(u"DELETE FROM \"Chapitre\" WHERE \"N°_chap\" = '2'"_s);
+        chapter->Requery();
+        QCOMPARE(chapter->RecNo(), 1);
+        QCOMPARE(articles(), u"a1,a4"_s);
+    }
+
     void disabledMasterSource()
     {
         ds37->setEnabled(false);   // every row, still in the index order

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -438,6 +440,104 @@ void TstForm28::deleteMarked()
             QVERIFY(left[0].startsWith(u"1|"_s) && left[1].startsWith(u"3|"_s));
         });
     QVERIFY(runs >= 3); // two deletions and their commit
+}
+
+// An order's gross amount is above zero, however it reached the field: typed, pasted over
+// the amount, or an existing order changed to it. The refusal leaves the mode and stores
+// nothing; a centime is an amount.
+void TstForm28::amountsAboveZero_data()
+{
+    QTest::addColumn<bool>("change"); // the order N° 1 changed, else a new order
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("zero typed") << false << false << u"0"_s << true;
+    QTest::newRow("zero with centimes typed") << false << false << u"0.00"_s << true;
+    QTest::newRow("negative typed") << false << false << u"-500"_s << true;
+    QTest::newRow("negative pasted") << false << true << u"-500"_s << true;
+    QTest::newRow("a centime below zero pasted") << false << true << u"-0.01"_s << true;
+    QTest::newRow("changed to a negative amount") << true << false << u"-500"_s << true;
+    QTest::newRow("changed to zero, pasted") << true << true << u"0"_s << true;
+    QTest::newRow("a centime") << false << false << u"0.01"_s << false;
+}
+
+void TstForm28::amountsAboveZero()
+{
+    QFETCH(bool, change);
+    QFETCH(bool, pasted);
+    QFETCH(QString, amount);
+    QFETCH(bool, refused);
+    b->order({1, kCh1, u"1"_s, u"A"_s, 400});
+    const QStringList before = orders_fixture::orderRows(*b);
+    open28();
+    if (change) {
+        orders_fixture::clickCell(1, u"Fourn"_s);
+        Form28->ToolButton11->click();
+        QVERIFY(Form28->OrderEditMode);
+    } else {
+        addOrder(kCh1, u"1"_s, u"1"_s);
+    }
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(amount);
+        Form28->Edit6->setFocus();
+        Form28->Edit6->selectAll();
+        Form28->Edit6->paste();
+    } else {
+        orders_fixture::clearAndType(Form28->Edit6, amount);
+    }
+    // A box that filters what is pasted may hold less than the clipboard: the rule judges what
+    // it holds.
+    if (pasted && Form28->Edit6->text() != amount)
+        refused = ui::moneyOf(Form28->Edit6) <= text::Currency();
+    b->desk.boxes.clear();
+    Form28->ToolButton14->click();
+    for (const QString& row : orders_fixture::orderRows(*b))
+        QVERIFY2(row.section(u'|', 3, 3).toDouble() > 0, qPrintable(row));
+    if (!refused) {
+        QCOMPARE(texts(), QStringList());
+        if (!pasted)
+            QCOMPARE(orders_fixture::orderRows(*b).last(), u"2|ف1-ب1|1|0.01|0.00|0.01|0"_s);
+        return;
+    }
+    QCOMPARE(texts(), QStringList{given(u"orderAmountNotPositive"_s)});
+    QCOMPARE(orders_fixture::orderRows(*b), before);
+    QVERIFY(Form28->OrderAddMode || Form28->OrderEditMode);
+    QCOMPARE(Form28->Edit6->text(), u"0"_s);
+    QVERIFY(Form28->Edit6->hasFocus());
+    QCOMPARE(mondat().State(), db::TableObject::DataSetState::Browse);
+}
+
+// Deleting orders never leaves an article less credit than its orders spend: a negative order
+// of an earlier version (ف1-ب14 article 1, credit 656,499.00 against 656,999.00 ordered and
+// -500.00) is not deleted alone, the message naming the article, its spending and its credit;
+// with the order it offsets, both go.
+void TstForm28::deletionKeepsTheCreditSpent()
+{
+    const QString ch14 = u"ف1-ب14"_s;
+    b->credit(ch14, u"1"_s, 656499);
+    b->order({1, ch14, u"1"_s, u"A"_s, 656999});
+    b->order({2, ch14, u"1"_s, u"B"_s, -500});
+    b->order({3, kCh1, u"1"_s, u"C"_s, 10});
+    open28();
+    Form28->CheckBox1->click();
+    orders_fixture::clickCell(2, u"check"_s);
+    orders_fixture::clickCell(3, u"check"_s);
+    const QStringList all = orders_fixture::orderRows(*b);
+    b->desk.boxes.clear();
+    b->desk.boxes.yes();
+    Form28->ToolButton13->click();
+    QCOMPARE(texts(), (QStringList{given(u"deleteOrderQuestion"_s),
+                                   given(u"ordersAboveCredit"_s, u"1"_s, ch14, u"656,999.00"_s, u"656,499.00"_s)}));
+    QCOMPARE(orders_fixture::orderRows(*b), all);
+    QCOMPARE(mondat().State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(mondat().RecordCount(), 3);
+
+    orders_fixture::clickCell(1, u"check"_s);
+    b->desk.boxes.clear();
+    b->desk.boxes.yes();
+    Form28->ToolButton13->click();
+    QCOMPARE(texts(), QStringList{given(u"deleteOrderQuestion"_s)});
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
 }
 
 void TstForm28::printWithNoneMarked_data()

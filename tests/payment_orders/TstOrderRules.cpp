@@ -11,11 +11,13 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 namespace orders = accounting::orders;
+using giventexts::given;
 using orders_fixture::Order;
 
 namespace {
@@ -29,8 +31,8 @@ const QString kCh7 = u"ف1-ب7"_s;
 void TstOrderRules::init()
 {
     // Only the cases that read the tables build a program folder.
-    if (QByteArray(QTest::currentTestFunction()) == "creditFromTheTables" ||
-        QByteArray(QTest::currentTestFunction()) == "numbering")
+    const QByteArray name(QTest::currentTestFunction());
+    if (name == "creditJudgement" || name == "creditFromTheTables" || name == "numbering")
         b = std::make_unique<orders_fixture::Bench>();
 }
 
@@ -39,27 +41,31 @@ void TstOrderRules::cleanup()
     b.reset();
 }
 
+// The credit of ف1-ب1 article 1, what its orders already commit (of which `own` is the order
+// being changed) and the amount typed: accepted, or refused naming what remains.
 void TstOrderRules::creditJudgement_data()
 {
     QTest::addColumn<double>("credit");
     QTest::addColumn<double>("committed");
     QTest::addColumn<double>("own");
     QTest::addColumn<double>("amount");
-    QTest::addColumn<bool>("accepted");
-    QTest::addColumn<double>("remaining");
-    QTest::newRow("add within") << 1000.0 << 600.0 << 0.0 << 399.99 << true << 400.0;
-    QTest::newRow("add at the credit") << 1000.0 << 600.0 << 0.0 << 400.0 << true << 400.0;
-    QTest::newRow("add above") << 1000.0 << 600.0 << 0.0 << 400.01 << false << 400.0;
-    QTest::newRow("change, own amount again") << 1000.0 << 1000.0 << 400.0 << 400.0 << true << 400.0;
-    QTest::newRow("change, a centime above") << 1000.0 << 1000.0 << 400.0 << 400.01 << false << 400.0;
-    QTest::newRow("no credit at all") << 0.0 << 250.0 << 0.0 << 1.0 << false << -250.0;
+    QTest::addColumn<QString>("remaining"); // empty: accepted
+    QTest::newRow("add within") << 1000.0 << 600.0 << 0.0 << 399.99 << QString();
+    QTest::newRow("add at the credit") << 1000.0 << 600.0 << 0.0 << 400.0 << QString();
+    QTest::newRow("add above") << 1000.0 << 600.0 << 0.0 << 400.01 << u"400.00"_s;
+    QTest::newRow("change, own amount again") << 1000.0 << 1000.0 << 400.0 << 400.0 << QString();
+    QTest::newRow("change, a centime above") << 1000.0 << 1000.0 << 400.0 << 400.01 << u"400.00"_s;
+    QTest::newRow("no credit at all") << 0.0 << 250.0 << 0.0 << 1.0 << u"-250.00"_s;
     // Decimal sums do not refuse by a binary rounding hair; a credit is compared to its fourth
     // decimal.
-    QTest::newRow("0.1 + 0.2 against 0.3") << 0.3 << 0.1 << 0.0 << 0.2 << true << 0.2;
-    QTest::newRow("a credit a ten-thousandth short") << 999.9999 << 0.0 << 0.0 << 1000.0 << false << 999.9999;
-    QTest::newRow("a credit a ten-thousandth over") << 1000.0001 << 0.0 << 0.0 << 1000.0 << true << 1000.0001;
-    QTest::newRow("large amounts, a centime above")
-        << 98765432.1 << 98765432.09 << 0.0 << 0.02 << false << 0.01;
+    QTest::newRow("0.1 + 0.2 against 0.3") << 0.3 << 0.1 << 0.0 << 0.2 << QString();
+    QTest::newRow("a credit a ten-thousandth short") << 999.9999 << 0.0 << 0.0 << 1000.0 << u"1,000.00"_s;
+    QTest::newRow("a credit a ten-thousandth over") << 1000.0001 << 0.0 << 0.0 << 1000.0 << QString();
+    QTest::newRow("large amounts, a centime above") << 98765432.1 << 98765432.09 << 0.0 << 0.02 << u"0.01"_s;
+    // An article already short (orders of an earlier version above its credit): an order that
+    // lowers what it spends is taken, one that raises it is not.
+    QTest::newRow("short article, order lowered") << 100.0 << 500.0 << 300.0 << 250.0 << QString();
+    QTest::newRow("short article, order raised") << 100.0 << 500.0 << 300.0 << 300.01 << u"-100.00"_s;
 }
 
 void TstOrderRules::creditJudgement()
@@ -68,12 +74,17 @@ void TstOrderRules::creditJudgement()
     QFETCH(double, committed);
     QFETCH(double, own);
     QFETCH(double, amount);
-    QFETCH(bool, accepted);
-    QFETCH(double, remaining);
-    const auto C = [](double x) { return text::Currency::fromDouble(x); };
-    const orders::CreditCheck c = orders::judgeCredit(C(credit), C(committed), C(own), C(amount));
-    QCOMPARE(c.accepted, accepted);
-    QCOMPARE(c.remaining, C(remaining));
+    QFETCH(QString, remaining);
+    b->credit(kCh1, u"1"_s, credit);
+    if (committed > own)
+        b->order({1, kCh1, u"1"_s, u"A"_s, committed - own});
+    std::optional<qint64> changed;
+    if (own > 0)
+        changed = b->order({2, kCh1, u"1"_s, u"B"_s, own});
+    const orders::CreditCheck c = orders::checkCredit(*b->dm().ADOconnection1, kCh1, u"1"_s,
+                                                      text::Currency::fromDouble(amount), changed);
+    QCOMPARE(c.committed, text::Currency::fromDouble(committed));
+    QCOMPARE(c.refusal, remaining.isEmpty() ? QString() : given(u"creditTooLow"_s, remaining));
 }
 
 void TstOrderRules::creditFromTheTables()
@@ -82,61 +93,51 @@ void TstOrderRules::creditFromTheTables()
     TDataModule1& dm = b->dm();
     db::Connection& conn = *dm.ADOconnection1;
     b->credit(kCh1, u"1"_s, 1000);
-    const qint64 changed = b->order({1, kCh1, u"1"_s, u"A"_s, 400});
+    b->credit(kCh7, u"1"_s, 300);
+    b->order({1, kCh1, u"1"_s, u"A"_s, 400});
     b->order({2, kCh1, u"1"_s, u"B"_s, 600});
     const qint64 other = b->order({3, kCh7, u"1"_s, u"A"_s, 250});
     b->order({4, kCh1, u"2"_s, u"A"_s, 999}); // another article of the chapter
 
-    // Committed over the whole table, whatever the orders' table object shows.
+    // Committed over the whole table, whatever the orders' table object shows, and the
+    // article table object left as it stands.
     dm.Mondat->setFilter(u"[N°] = 3"_s);
     dm.Mondat->setFiltered(true);
-    QCOMPARE(orders::committedAmount(conn, kCh1, u"1"_s), C(1000));
-
-    // The article table keeps its filter, link and order.
     db::TableObject& art = *dm.article;
     art.setFilter(u"[Branche] = '1'"_s);
     art.setFiltered(true);
     const QString index = art.IndexFieldNames();
     db::DataSource* master = art.MasterSource();
-    QCOMPARE(orders::articleCredit(art, kCh1, u"1"_s), C(1000));
-    QCOMPARE(orders::articleCredit(art, kCh1, u"99"_s), C(0));
-    // A quote in the typed chapter is an ordinary character.
-    QCOMPARE(orders::articleCredit(art, u"ف1-ب1' or '1'='1"_s, u"1"_s), C(0));
+    orders::CreditCheck c = orders::checkCredit(conn, kCh1, u"1"_s, C(0.01), std::nullopt);
+    QCOMPARE(c.committed, C(1000));
+    QCOMPARE(c.refusal, given(u"creditTooLow"_s, u"0.00"_s));
     QCOMPARE(art.Filter(), u"[Branche] = '1'"_s);
     QVERIFY(art.Filtered());
     QCOMPARE(art.IndexFieldNames(), index);
     QCOMPARE(art.MasterSource(), master);
 
-    // Adding: 1000 committed of 1000.
-    orders::CreditCheck c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(0.01), std::nullopt);
-    QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, C(0));
-    // Changing order 1 on its own article: its 400 counts once.
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(400), changed);
-    QVERIFY(c.accepted);
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(400.01), changed);
-    QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, C(400));
-    // Order 3 moved onto that article: its stored 250 is elsewhere and is not subtracted.
-    c = orders::checkCredit(conn, art, kCh1, u"1"_s, C(1), other);
-    QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, C(0));
-    // An article with no row: credit 0, remaining 0 minus what it already carries.
-    c = orders::checkCredit(conn, art, kCh1, u"9"_s, C(1), std::nullopt);
-    QVERIFY(!c.accepted);
-    QCOMPARE(c.remaining, C(0));
-    c = orders::checkCredit(conn, art, kCh1, u"2"_s, C(1), std::nullopt);
-    QCOMPARE(c.remaining, C(-999));
+    // Order 3 moved onto the full article: its stored 250 is elsewhere and is not subtracted.
+    c = orders::checkCredit(conn, kCh1, u"1"_s, C(1), other);
+    QCOMPARE(c.refusal, given(u"creditTooLow"_s, u"0.00"_s));
+    // An article with no row: credit 0, remaining 0 minus what it already carries; a quote in
+    // the typed chapter is an ordinary character.
+    QCOMPARE(orders::checkCredit(conn, kCh1, u"9"_s, C(1), std::nullopt).refusal,
+             given(u"creditTooLow"_s, u"0.00"_s));
+    QCOMPARE(orders::checkCredit(conn, u"ف1-ب1' or '1'='1"_s, u"1"_s, C(1), std::nullopt).refusal,
+             given(u"creditTooLow"_s, u"0.00"_s));
+    QCOMPARE(orders::checkCredit(conn, kCh1, u"2"_s, C(1), std::nullopt).refusal,
+             given(u"creditTooLow"_s, u"-999.00"_s));
     // The off-budget chapters draw on nothing.
     for (int i = 0; i < 3; ++i)
-        QVERIFY(orders::checkCredit(conn, art, accounting::names::offBudget(i), u"/"_s, C(1e9), std::nullopt)
-                    .accepted);
+        QVERIFY(orders::checkCredit(conn, accounting::names::offBudget(i), u"/"_s, C(1e9), std::nullopt)
+                    .refusal.isEmpty());
 
-    // The charges every article carries, for the spent amounts.
-    const std::vector<orders::ArticleCharge> charges = orders::articleCharges(conn);
-    QCOMPARE(int(charges.size()), 4);
-    QCOMPARE(charges[2].chapter, kCh7);
-    QCOMPARE(charges[2].amount, C(250));
+    // A negative order of an earlier version gave ف1-ب1 article 1 room for 400 more: moving it
+    // to an off-budget chapter would leave that article short, and says so.
+    const qint64 negative = b->order({5, kCh1, u"1"_s, u"A"_s, -500});
+    b->order({6, kCh1, u"1"_s, u"A"_s, 400});
+    c = orders::checkCredit(conn, accounting::names::offBudget(1), u"/"_s, C(10), negative);
+    QCOMPARE(c.refusal, given(u"ordersAboveCredit"_s, u"1"_s, kCh1, u"1,400.00"_s, u"1,000.00"_s));
 }
 
 void TstOrderRules::numbering()

@@ -38,6 +38,9 @@ private Q_SLOTS:
     void markingForARequest();
     void markAllAndProgramUntick();
     void deleteMarked();
+    void amountsAboveZero_data();
+    void amountsAboveZero();
+    void deletionKeepsTheCreditSpent();
     void printWithNoneMarked_data();
     void printWithNoneMarked();
     void titleClicks();

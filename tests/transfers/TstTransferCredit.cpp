@@ -5,14 +5,18 @@
 #include "TransferWindows.h"
 #include "WindowFixture.h"
 
+#include "budget/ChapterTotals.h"
 #include "budget/Nomenclature.h"
 #include "budget/Unit29.h"
 #include "budget/Unit31.h"
 #include "budget/Unit32.h"
 #include "budget/Unit37.h"
+#include "accounting/OperationNames.h"
+#include "accounting/Unit28.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
+#include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Value.h"
@@ -21,8 +25,15 @@
 #include "platform/ui/DBGrid.h"
 #include "tests/common/KillAtWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/Typing.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -1042,4 +1053,301 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
     for (const report::CapturedDocument& d : report::Capture::documents())
         QCOMPARE(d.texts(u"Memo95"_s), d.texts(u"Memo97"_s));
     QVERIFY(!Form31->isVisible() && !Form32->isVisible() && !Form29->isVisible());
+}
+
+// An amount refused by its cell (a third decimal) asks nothing more and changes nothing: in the
+// estimates window on an article with transfers (no question about them, no clearing), and in
+// the meals editor.
+void TstTransferCredit::refusedAmountAsksNothing_data()
+{
+    QTest::addColumn<bool>("meals");
+    QTest::newRow("estimates, an article with transfers") << false;
+    QTest::newRow("meals editor") << true;
+}
+
+void TstTransferCredit::refusedAmountAsksNothing()
+{
+    QFETCH(bool, meals);
+    TransferWindows w(Beside::Estimates);
+    Steps s{w, *Form32};
+    open(*Form32);
+    s.transfer(2, 3, u"500"_s, u"3"_s, {{u"1"_s, u"500"_s}});
+    s.exit();
+    QVERIFY(!Form32->isVisible());
+    Form29->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form29));
+    ui::DBGrid* grid = Form29->DBGrid1;
+    if (meals) {
+        budgetfx::showArticle(1, 6, budget::kMealsArticle);
+        Form29->ToolButton9->click();
+        QVERIFY(QTest::qWaitForWindowActive(Form37));
+        grid = Form37->DBGrid5;
+        budgetfx::clickCell(grid, 0, u"Montant"_s);
+    } else {
+        budgetfx::showArticle(1, 2, 3, u"Montant"_s);
+    }
+    const QStringList storedBefore = budgetAsStored(w);
+    const QStringList shownBefore = shownTotals();
+    w.boxes.clear();
+    budgetfx::typeIntoCell(grid, u"0.001"_s);
+    QCOMPARE(w.boxes.texts(), QStringList{given(u"moneyDecimals"_s, u"0.001"_s)});
+    QCOMPARE(budgetAsStored(w), storedBefore);
+    QCOMPARE(shownTotals(), shownBefore);
+    // The refused text waits in its cell to be mended; Escape drops it.
+    QVERIFY(grid->editorOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(budgetAsStored(w), storedBefore);
+    if (meals)
+        Form37->close();
+    Form29->BitBtn4->click();
+    QVERIFY(!Form29->isVisible());
+}
+
+// The payment orders window beside the estimates window, the meals editor and the transfers,
+// driven as a bursar drives them: orders typed and pasted, of zero and below among them, a
+// negative order of an earlier version on file, the estimates lowered to what is spent, orders
+// deleted after it, a transfer and a refused amount, the meals article brought from elsewhere
+// disagreeing with its sub-articles, the meals editor opened and closed without a change and
+// with one. After every step: every article follows the row rule and keeps at least the credit
+// its orders spent; the budget's credit after transfers is the credit voted; no order of zero
+// or below was stored but the one of the earlier version.
+void TstTransferCredit::creditKeptAgainstOrdersOverAScriptedSeries()
+{
+    TransferWindows w(Beside::Estimates);
+    db::Connection& c = w.p.main();
+    Form28 = new TForm28;
+    const auto removeOrders = qScopeGuard([] {
+        Form28->hide();
+        delete Form28;
+        Form28 = nullptr;
+    });
+    Steps b{w, *Form32};
+    const auto code = [&w](int article) { return db::toText(w.p.stored(u"Article"_s, u"N°"_s, article, u"Code"_s)); };
+    const auto number = [&w](int article) {
+        return db::toText(w.p.stored(u"Article"_s, u"N°"_s, article, u"N°_art"_s));
+    };
+    const auto text = [](Currency v) { return text::formatCurrency(u"#0.00"_s, v); };
+    const auto lastBox = [&] { return w.boxes.texts().isEmpty() ? QString() : w.boxes.texts().last(); };
+    const auto pick = [](QComboBox* box, const QString& item) {
+        const int i = box->findText(item);
+        QVERIFY2(i >= 0, qPrintable(item));
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    };
+    const auto openWindow = [](QWidget* f) {
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+    };
+    // A new order on the article, its amount typed or pasted, saved; a refused one cancelled.
+    // Returns what the amount box held when saved (a box that filters a paste may hold less).
+    const auto order = [&](int article, const QString& amount, bool pasted) -> QString {
+        TForm28& f = *Form28;
+        w.boxes.clear();
+        f.ToolButton12->click();
+        pick(f.ComboBox1, code(article));
+        pick(f.ComboBox2, number(article));
+        f.Edit5->setFocus();
+        testui::type(f.Edit5, u"لوازم"_s);
+        f.ComboBox4->setEditText(u"A"_s);
+        pick(f.ComboBox3, accounting::names::treasury());
+        f.Edit6->setFocus();
+        f.Edit6->selectAll();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(amount);
+            f.Edit6->paste();
+        } else {
+            f.Edit6->clear();
+            testui::type(f.Edit6, amount);
+        }
+        const QString held = f.Edit6->text();
+        f.ToolButton14->click();
+        if (f.OrderAddMode)
+            f.ToolButton16->click();
+        return held;
+    };
+    const auto orderNumbers = [&c](const QString& where) {
+        QList<int> out;
+        for (db::TableReader r(c, u"Mondat"_s, where); r.next();)
+            out << int(db::toInteger(r.value(u"N°"_s)));
+        return out;
+    };
+    // The orders of these numbers marked and deleted, Yes answered.
+    const auto deleteOrders = [&](const QList<int>& numbers) {
+        TForm28& f = *Form28;
+        if (!f.CheckBox1->isChecked())
+            f.CheckBox1->click();
+        for (int n : numbers)
+            clickCell(f.DBGrid1, viewRow(*w.p.dm().Mondat, u"N°"_s, n), u"check"_s);
+        w.boxes.clear();
+        w.boxes.yes();
+        f.ToolButton13->click();
+        f.CheckBox1->click();
+    };
+    // An amount typed in the estimates window; Yes ready for the question about transfers.
+    const auto estimates = [&](int chapter, int article, const QString& column, const QString& amount,
+                               bool clearing = false) {
+        budgetfx::showArticle(1, chapter, article, column);
+        w.boxes.clear();
+        if (clearing)
+            w.boxes.yes();
+        budgetfx::typeIntoCell(Form29->DBGrid1, amount);
+    };
+    const Currency ordered = money("2000");
+    // The meals article as a file from elsewhere holds it: 5,000.00 above its sub-articles.
+    const Currency elsewhere = money("5000");
+    Currency mealsCredit;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> series = {
+        {"orders: open", [&] { openWindow(Form28); }},
+        {"orders: 2000 typed on article 3", [&] {
+             order(3, u"2000"_s, false);
+             QCOMPARE(w.boxes.texts(), QStringList());
+         }},
+        {"orders: -500 typed, refused", [&] {
+             order(3, u"-500"_s, false);
+             QCOMPARE(lastBox(), given(u"orderAmountNotPositive"_s));
+         }},
+        {"orders: 0 typed, refused", [&] {
+             order(3, u"0"_s, false);
+             QCOMPARE(lastBox(), given(u"orderAmountNotPositive"_s));
+         }},
+        {"orders: -500 pasted, refused", [&] {
+             if (order(3, u"-500"_s, true) == u"-500"_s)
+                 QCOMPARE(lastBox(), given(u"orderAmountNotPositive"_s));
+         }},
+        {"orders: a centime above what article 3 has left, pasted, refused", [&] {
+             const Currency left = stored(w, 3, "Total_G") - ordered;
+             order(3, text(left + money("0.01")), true);
+             QCOMPARE(lastBox(), given(u"creditTooLow"_s, text::formatCurrency(u"#,##0.00"_s, left)));
+         }},
+        {"orders: closed", [&] { Form28->close(); }},
+        {"a negative order of an earlier version on article 3: -500", [&] {
+             chargeOrder(c, 3, "-500");
+             w.p.dm().Mondat->Close();
+             w.p.dm().Mondat->Open();
+         }},
+        {"chapters: 500 from article 5 to article 9, printed", [&] {
+             open(*Form32);
+             b.transfer(2, 5, u"500"_s, u"3"_s, {{u"1"_s, u"500"_s}});
+             b.exit();
+         }},
+        {"estimates: open", [&] { openWindow(Form29); }},
+        {"estimates: article 3 lowered to what it spent", [&] {
+             // Total = Montant + 3 - 0.3 = 1,500.00, the 2,000 ordered less the 500 of old.
+             estimates(2, 3, u"Montant"_s, u"1497.30"_s);
+             QCOMPARE(w.boxes.texts(), QStringList());
+             QCOMPARE(stored(w, 3, "Total_G"), money("1500"));
+         }},
+        {"estimates: a centime less, refused", [&] {
+             estimates(2, 3, u"Montant"_s, u"1497.29"_s);
+             QCOMPARE(lastBox(), given(u"estimateSpentCredit"_s, number(3), code(3), u"1,500.00"_s));
+         }},
+        {"estimates: 0.001 on article 5, which gave 500: refused, nothing asked", [&] {
+             estimates(2, 5, u"Montant"_s, u"0.001"_s);
+             QCOMPARE(w.boxes.texts(), QStringList{given(u"moneyDecimals"_s, u"0.001"_s)});
+             QCOMPARE(stored(w, 5, "Montant_supr"), money("500"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"estimates: article 5's new credit, its transfer to article 9 cleared", [&] {
+             estimates(2, 5, u"Montant"_s, u"6000"_s, true);
+             QCOMPARE(w.boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
+             QCOMPARE(stored(w, 5, "Montant_supr"), Currency());
+             QCOMPARE(stored(w, 9, "Montant_sup"), Currency());
+         }},
+        {"estimates: closed", [&] { Form29->BitBtn4->click(); }},
+        {"orders: reopened, the negative order deleted alone: refused", [&] {
+             openWindow(Form28);
+             const QList<int> negative = orderNumbers(u"[Montant] < 0"_s);
+             QCOMPARE(negative.size(), 1);
+             deleteOrders(negative);
+             QCOMPARE(lastBox(), given(u"ordersAboveCredit"_s, number(3), code(3), u"2,000.00"_s, u"1,500.00"_s));
+             QCOMPARE(orderNumbers(u"[Montant] < 0"_s), negative);
+         }},
+        {"orders: the negative order and the 2000 deleted together", [&] {
+             deleteOrders(orderNumbers(QString()));
+             QCOMPARE(w.boxes.texts(), QStringList{given(u"deleteOrderQuestion"_s)});
+             QCOMPARE(orderNumbers(QString()), QList<int>());
+         }},
+        {"the meals article from elsewhere: 5000 above its sub-articles", [&] {
+             db::Statement(c, u"UPDATE \"Article\" SET \"Montant\" = \"Montant\" + ?, \"Total\" = \"Total\" + ?, "
+                              u"\"Budjet_Rest\" = \"Budjet_Rest\" + ?, \"Total_G\" = \"Total_G\" + ? WHERE \"N°\" = ?"_s)
+                 .bindAll({db::currencyValue(elsewhere), db::currencyValue(elsewhere), db::currencyValue(elsewhere),
+                           db::currencyValue(elsewhere), budget::kMealsArticle})
+                 .exec();
+             budget::RecomputeExpenditureChapters(c);
+             mealsCredit = stored(w, budget::kMealsArticle, "Total_G");
+         }},
+        {"orders: all but 100 of the meals article's credit", [&] {
+             order(budget::kMealsArticle, text(mealsCredit - money("100")), false);
+             QCOMPARE(w.boxes.texts(), QStringList());
+         }},
+        {"orders: closed again", [&] { Form28->close(); }},
+        {"meals: opened and closed without a change", [&] {
+             openWindow(Form29);
+             budgetfx::showArticle(1, 6, budget::kMealsArticle);
+             const QStringList before = budgetAsStored(w);
+             Form29->ToolButton9->click();
+             QVERIFY(QTest::qWaitForWindowActive(Form37));
+             w.boxes.clear();
+             Form37->close();
+             QCOMPARE(w.boxes.texts(), QStringList());
+             QCOMPARE(budgetAsStored(w), before);
+             QCOMPARE(Form29->Edit3->text(), text(stored(w, budget::kMealsArticle, "Total")));
+         }},
+        {"meals: a sub-article confirmed, the article back to its sub-articles: refused", [&] {
+             budgetfx::showArticle(1, 6, budget::kMealsArticle);
+             Form29->ToolButton9->click();
+             QVERIFY(QTest::qWaitForWindowActive(Form37));
+             w.boxes.clear();
+             budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant+"_s);
+             budgetfx::typeIntoCell(Form37->DBGrid5, u"1"_s);
+             QCOMPARE(w.boxes.texts(), QStringList{given(u"estimateSpentCredit"_s, number(budget::kMealsArticle),
+                                                         code(budget::kMealsArticle),
+                                                         text::formatCurrency(u"#,##0.00"_s,
+                                                                              mealsCredit - money("100")))});
+         }},
+        {"meals: 4900 more on a sub-article, the article down to its spending", [&] {
+             w.boxes.clear();
+             budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant+"_s);
+             const Currency raised = w.p.amount(u"Restoration"_s, u"N°"_s, 1, u"Montant+"_s) + money("4900");
+             budgetfx::typeIntoCell(Form37->DBGrid5, text(raised));
+             QCOMPARE(w.boxes.texts(), QStringList());
+             QCOMPARE(stored(w, budget::kMealsArticle, "Total_G"), mealsCredit - money("100"));
+         }},
+        {"meals: closed with its change", [&] { Form37->close(); }},
+        {"estimates: closed at last", [&] { Form29->BitBtn4->click(); }},
+    };
+    for (const Step& step : series) {
+        step.run();
+        QVERIFY2(!QTest::currentTestFailed(), step.name);
+        QVERIFY2(w.boxes.pending() == 0, step.name);
+        const QHash<qint64, Currency> used = spentByArticle(c);
+        const std::vector<Article> rows = articles(c);
+        for (const Article& row : rows) {
+            QVERIFY2(row.totalG == row.total + row.sup - row.supr, step.name);
+            QVERIFY2(row.totalG >= used.value(row.key),
+                     qPrintable(u"%1: article %2 below what it spent"_s.arg(QString::fromUtf8(step.name)).arg(row.key)));
+        }
+        QVERIFY2(sumTotalG(c) == sumTotal(c), step.name);
+        QVERIFY2(orderNumbers(u"[Montant] <= 0"_s).size() <= 1, step.name);
+        // Every chapter from its articles, at once; the estimates window shows them.
+        QHash<QString, std::pair<Currency, Currency>> chapters;
+        for (const Article& row : rows)
+            chapters[row.branche + u'/' + row.chapter] = {chapters.value(row.branche + u'/' + row.chapter).first + row.total,
+                                                          chapters.value(row.branche + u'/' + row.chapter).second + row.totalG};
+        for (db::TableReader r(c, u"Chapitre"_s); r.next();) {
+            const auto sums = chapters.value(db::toText(r.value(u"Branche"_s)) + u'/' + db::toText(r.value(u"N°_chap"_s)));
+            QVERIFY2(db::toCurrency(r.value(u"Montant"_s)) == sums.first && db::toCurrency(r.value(u"Total_G"_s)) == sums.second,
+                     qPrintable(u"%1: chapter %2 apart from its articles"_s.arg(QString::fromUtf8(step.name))
+                                    .arg(db::toInteger(r.value(u"N°"_s)))));
+        }
+        if (Form29->isVisible())
+            QVERIFY2(TForm29::valueOf(Form29->Memo6) == db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), step.name);
+    }
+    QVERIFY(!Form28->isVisible() && !Form29->isVisible() && !Form37->isVisible());
 }

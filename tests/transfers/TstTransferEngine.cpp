@@ -1,9 +1,12 @@
 // The transfer engine on the seeded budget with amounts, in both modes.
 #include "TstTransfers.h"
 
+#include "budget/Execution.h"
+
 #include "platform/db/Statement.h"
 #include "platform/db/Error.h"
 #include "platform/db/Readers.h"
+#include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
@@ -607,24 +610,30 @@ void TstTransferEngine::unbalancedCreditFound_data()
     QTest::addColumn<bool>("canGoOn");
     QTest::addColumn<QString>("unplaced");
     QTest::addColumn<bool>("untied");    // recorded before decisions were tied
+    QTest::addColumn<bool>("charged");   // an order charged to the source, the execution recomputed
     const auto C = TransferMode::Chapters, A = TransferMode::Articles;
     for (bool untied : {false, true}) {
         const char* t = untied ? ", untied" : "";
-        QTest::addRow("chapters%s: source confirmed", t) << C << C << u"source"_s << true << true << u"900.00"_s << untied;
+        QTest::addRow("chapters%s: source confirmed", t)
+            << C << C << u"source"_s << true << true << u"900.00"_s << untied << false;
         QTest::addRow("chapters%s: one increase placed", t)
-            << C << C << u"one placed"_s << true << true << u"600.00"_s << untied;
+            << C << C << u"one placed"_s << true << true << u"600.00"_s << untied << false;
         QTest::addRow("articles%s: one increase placed", t)
-            << A << A << u"one placed"_s << true << true << u"600.00"_s << untied;
+            << A << A << u"one placed"_s << true << true << u"600.00"_s << untied << false;
         QTest::addRow("articles%s, opened between chapters", t)
-            << A << C << u"one placed"_s << true << true << u"600.00"_s << untied;
+            << A << C << u"one placed"_s << true << true << u"600.00"_s << untied << false;
         QTest::addRow("chapters%s, opened within a chapter", t)
-            << C << A << u"one placed"_s << true << false << u"600.00"_s << untied;
+            << C << A << u"one placed"_s << true << false << u"600.00"_s << untied << false;
     }
     // Only before the ties does a cancelled increase leave its credit unplaced.
     QTest::newRow("untied: an increase cancelled") << C << C << u"increase cancelled"_s << false << false << u"900.00"_s
-                                                   << true;
+                                                   << true << false;
     QTest::newRow("untied: one of two increases cancelled")
-        << C << C << u"half cancelled"_s << false << false << u"300.00"_s << true;
+        << C << C << u"half cancelled"_s << false << false << u"300.00"_s << true << false;
+    // The execution's mark on a charged article is no source left ticked: the leftover
+    // reduction is given back, never offered as a decision to go on with.
+    QTest::newRow("untied: an increase cancelled, the source charged")
+        << C << C << u"increase cancelled"_s << false << false << u"900.00"_s << true << true;
 }
 
 void TstTransferEngine::unbalancedCreditFound()
@@ -636,6 +645,7 @@ void TstTransferEngine::unbalancedCreditFound()
     QFETCH(bool, canGoOn);
     QFETCH(QString, unplaced);
     QFETCH(bool, untied);
+    QFETCH(bool, charged);
     const bool chapters = stoppedIn == TransferMode::Chapters;
     budgetfx::Program p;
     p.seedTaggedBudget();
@@ -672,6 +682,13 @@ void TstTransferEngine::unbalancedCreditFound()
     }
     if (untied)
         db::Statement(c, u"DELETE FROM \"Transfert\""_s).exec();
+    if (charged) {
+        chargeOrder(c, 3, "10");
+        p.dm().Mondat->Close();
+        p.dm().Mondat->Open();
+        budget::RecomputeArticleExecution(p.dm());
+        QVERIFY(article(c, 3).check);
+    }
     QVERIFY(sumTotalG(c) < voted);
     TransferEngine e(c, openedIn);
     const std::optional<budget::Unbalanced> u = e.findUnbalanced();
@@ -1038,7 +1055,7 @@ void TstTransferEngine::increasesTakenBackAgainstSpentCredit()
         r = next.restoreUnbalanced(*u);
     } else {
         const qint64 k = way == u"clearing of its source"_s ? 3 : 9;
-        r = budget::clearArticleTransfers(run.c(), k, run.art(k).total);
+        r = budget::clearArticleTransfers(run.c(), k);
     }
     if (spentIntoTheIncrease) {
         QCOMPARE(r.message, u"لا يمكنك إلغاء التحويل : جزء من المبلغ المضاف مستهلك ، الإعتماد غير المستهلك : 500.00"_s);
@@ -1109,7 +1126,7 @@ void TstTransferEngine::clearingRemovesWholeDecisions()
     RULES(run);
     if (untied)
         db::Statement(run.c(), u"DELETE FROM \"Transfert\""_s).exec();
-    const budget::TransferResult r = budget::clearArticleTransfers(run.c(), article, run.art(article).total);
+    const budget::TransferResult r = budget::clearArticleTransfers(run.c(), article);
     QCOMPARE(r.message, message);
     QCOMPARE(r.acted, message.isEmpty());
     QStringList now;

@@ -77,6 +77,9 @@ private Q_SLOTS:
     void estimatesKeepTheCreditSpent();
     void mealsEditorKeepsTheCreditSpent();
     void creditNeverMadeOverAScriptedSeries();
+    void refusedAmountAsksNothing_data();
+    void refusedAmountAsksNothing();
+    void creditKeptAgainstOrdersOverAScriptedSeries();
 };
 
 class TstTransferDecision : public QObject

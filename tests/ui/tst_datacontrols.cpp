@@ -18,6 +18,7 @@
 #include "platform/ui/Look.h"
 #include "tests/common/Typing.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/GridFit.h"
 
 #include <QBuffer>
@@ -31,6 +32,7 @@
 #include <QtTest>
 #include <memory>
 
+using giventexts::given;
 using ui::BoxHook;
 
 namespace {
@@ -172,6 +174,7 @@ private Q_SLOTS:
     void ctrlDeleteAsks();
     void typedValuesThatNeedEnter_data();
     void typedValuesThatNeedEnter();
+    void refusedAmountStaysInItsEditor();
     void closingCancelsWhatTheWindowLeftPending();
 };
 
@@ -1268,6 +1271,51 @@ void TstDataControls::typedValuesThatNeedEnter()
     s.table.First();
     s.table.Last();
     QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), stored ? 150.0 : 2001.0);
+}
+
+// Enter on an amount its field refuses (a third decimal): the message, and nothing more: the
+// window's rule does not run, the row stays as stored, and the text waits in its editor to be
+// mended; the mended amount is then confirmed as any other.
+void TstDataControls::refusedAmountStaysInItsEditor()
+{
+    Staff s;
+    ui::Form form;
+    BoxHook boxes;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120).readOnly = true;
+    grid->addColumn(QStringLiteral("Montant"), QString(), 100);
+    grid->setEditing(true);
+    grid->confirmWithEnter = true;
+    int confirmed = 0;
+    ui::on(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return)
+            return;
+        ++confirmed;
+        s.table.Post();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    grid->setSelectedField(QStringLiteral("Montant"));
+    grid->editCurrentCell();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && grid->editorOpen());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("150.125"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(boxes.texts(), QStringList{given(QStringLiteral("moneyDecimals"), QStringLiteral("150.125"))});
+    QCOMPARE(confirmed, 0);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(editor->text(), QStringLiteral("150.125"));
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(s.stored(0, QStringLiteral("Montant")).toDouble(), 1000.5);
+
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("150.12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(confirmed, 1);
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(s.stored(0, QStringLiteral("Montant")).toDouble(), 150.12);
 }
 
 // The close query and the close step decide what the window's pending edits become; what they
