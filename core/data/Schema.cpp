@@ -32,6 +32,8 @@ bool addedAtStart(const QString& table, const QString& column)
         return is(QString::fromUtf8("N°_Mond")) || is(transferTie);
     if (table == QStringLiteral("Recette"))
         return is(transferTie);
+    if (table == QStringLiteral("Article"))
+        return is(QStringLiteral("Source_Trf"));
     if (table == QStringLiteral("Efective")) {
         // The day's counts by meal and class: every integer column of the table.
         const db::FieldDef* f = findTable(table)->field(column);

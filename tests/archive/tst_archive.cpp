@@ -568,7 +568,7 @@ void TstArchive::earlierShapeRestoredThenUpgraded()
     QVERIFY(QFile::copy(working(), chosen));
     for (const QString& table : {u"HSP"_s, u"table_com_jour"_s, u"Transfert"_s})
         fixture::dropTable(chosen, keys.current, table);
-    for (const QString& table : {u"Etablissement"_s, u"Recette"_s, u"Dépense"_s, u"Efective"_s}) {
+    for (const QString& table : {u"Etablissement"_s, u"Recette"_s, u"Dépense"_s, u"Efective"_s, u"Article"_s}) {
         db::TableDef shape = shapeOf(table);
         std::erase_if(shape.fields, [&table](const db::FieldDef& f) { return coredata::schema::addedAtStart(table, f.name); });
         QVERIFY(shape.fields.size() < shapeOf(table).fields.size());
