@@ -52,6 +52,7 @@ private Q_SLOTS:
     void invoiceOverTheSummary();
     void voucherInvoice();
     void detailedInvoice();
+    void invoicesOfALongFrenchSupplier();
     void detailedInvoiceAcrossSheets_data();
     void detailedInvoiceAcrossSheets();
     void stockCard();
