@@ -390,6 +390,25 @@ void TstStockDocuments::invoicesOfALongFrenchSupplier()
     wholeInPdf(u"detailed invoice"_s, u"Memo162"_s, u"Memo166"_s);
 }
 
+// A supplier with no voucher in the range: no invoice of no line, no number asked; the window
+// says there is nothing to print.
+void TstStockDocuments::detailedInvoiceWithoutVouchers()
+{
+    text::TodayOverride today(QDate(2026, 3, 15));
+    sx::Search& s = start();
+    TForm15& w = s.open();
+    typeRange(w, QDate(2026, 4, 1), QDate(2026, 4, 30), true);
+    sx::toggle(w.RadioButton3);
+    sx::toggle(w.CheckBox4);
+    sx::pick(w.ComboBox4, sx::kHidab);
+    s.program().boxes.input(u"21"_s);
+    fx::click(w.BitBtn5);
+    QVERIFY(Capture::documents().empty());
+    QCOMPARE(s.program().boxes.shown().size(), 1);
+    QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Warning);
+    QCOMPARE(s.program().boxes.shown().front().text, u"لا يوجد ما يطبع"_s);
+}
+
 void TstStockDocuments::detailedInvoiceAcrossSheets_data()
 {
     QTest::addColumn<int>("first");

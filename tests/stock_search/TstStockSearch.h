@@ -53,6 +53,7 @@ private Q_SLOTS:
     void voucherInvoice();
     void detailedInvoice();
     void invoicesOfALongFrenchSupplier();
+    void detailedInvoiceWithoutVouchers();
     void detailedInvoiceAcrossSheets_data();
     void detailedInvoiceAcrossSheets();
     void stockCard();
