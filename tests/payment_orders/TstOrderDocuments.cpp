@@ -285,6 +285,7 @@ void TstOrderDocuments::requestModel1OfALongFrenchSupplier()
     const report::CapturedDocument& doc = print();
     checkFits(doc);
     QCOMPARE(doc.document.cut, QStringList());
+    desk::keepPdf(u"TransferRequest1French"_s);
     const std::vector<desk::SheetTexts> sheets = desk::sheetsOf(doc);
     QCOMPARE(int(sheets.size()), 2);
     QVERIFY(printedSomewhere(sheets[1], u"Adresse agence bancaire :  "_s + bank));
