@@ -418,6 +418,13 @@ QString TransferEngine::printRefusal() const
     return pendingText() == u"0.00"_s ? QString() : transferUnequalMessage();
 }
 
+bool TransferEngine::hasTransfer() const
+{
+    const Rows rows = load();
+    return std::any_of(rows.working.begin(), rows.working.end(),
+                       [](const WorkingRow& w) { return w.check && w.sup != Currency(); });
+}
+
 void TransferEngine::prepareDecision()
 {
     Keep keep(*this);

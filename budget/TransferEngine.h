@@ -180,6 +180,9 @@ public:
     // Printing: the refusal when the totals are not equal (empty when printable), the rows of
     // the decision, then what follows the preview.
     QString printRefusal() const;
+    // Whether the decision would hold a transfer: a ticked destination given an increase. None
+    // (every amount refused or taken back) prints nothing.
+    bool hasTransfer() const;
     // After the Yes: the open entry ends (a ticked row without increase is unticked).
     void prepareDecision();
     Decision decision() const;

@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/report/Messages.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
@@ -550,6 +551,11 @@ void TTransferForm::print()
     const QString refusal = engine().printRefusal();
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);
+        return;
+    }
+    // A decision without a transfer (every amount refused or taken back) is not printed.
+    if (!engine().hasTransfer()) {
+        ui::showWarning(report::nothingToPrintMessage());
         return;
     }
     if (!ui::askYesNo(budget::transferConfirmQuestion()))

@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
+#include "platform/report/Messages.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
@@ -70,9 +71,11 @@ QString commune()
 }
 
 // The total of the shown entry vouchers of one supplier: the sum of their lines' amounts as the
-// invoice prints them. A voucher of the supplier without lines stops the invoice, naming it.
-text::Currency suppliersVouchersTotal(db::TableObject& vouchers, const QString& supplier)
+// invoice prints them; `count` receives how many there are. A voucher of the supplier without
+// lines stops the invoice, naming it.
+text::Currency suppliersVouchersTotal(db::TableObject& vouchers, const QString& supplier, int& count)
 {
+    count = 0;
     QHash<qint64, text::Currency> byVoucher;
     for (const stock::StoredLine& l : stock::readEntryLines(*vouchers.connection()))
         byVoucher[l.voucher] += stock::invoice::lineAmount(l.quantity, l.price);
@@ -86,6 +89,7 @@ text::Currency suppliersVouchersTotal(db::TableObject& vouchers, const QString& 
         if (found == byVoucher.cend())
             throw text::Error(stock::emptyVoucherMessage(number));
         total += *found;
+        ++count;
     }
     return total;
 }
@@ -169,7 +173,13 @@ void TForm15::printInvoice(Document document)
                       search::DateRange{DateTimePicker2->date(), DateTimePicker3->date()}, QString()));
         d.Bon_L->setIndexFieldNames(u"Date_BL"_s);
         const QString name = suppliers.IsEmpty() ? QString() : suppliers.FieldByName(u"Fourn"_s)->AsString();
-        total = suppliersVouchersTotal(*d.Bon_L, name);
+        int vouchers = 0;
+        total = suppliersVouchersTotal(*d.Bon_L, name, vouchers);
+        // No voucher of the supplier in the range: no invoice of no line.
+        if (vouchers == 0) {
+            ui::showWarning(report::nothingToPrintMessage());
+            return;
+        }
         break;
     }
     default: {

@@ -46,6 +46,7 @@ private:
     void renderSubReport(const Object& o, std::vector<Item>& out, double& bottom);
     QString evalText(const Object& o, Value* single = nullptr);
     void applyHighlights(const Object& o, const Value& v, Item& it);
+    void noteCut(const Item& it);   // a text drawn cut all the same
 
     void fire(const QHash<QString, std::vector<Events::Handler>>& map, const QString& name);
     void accumulate(const Band& b);

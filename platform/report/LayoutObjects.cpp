@@ -123,6 +123,13 @@ QString evaluateText(const Object& o, EvalContext& ctx, Value* single)
     return s;
 }
 
+void LayoutEngine::noteCut(const Item& it)
+{
+    const QString line = it.name + u": "_s + it.text;
+    if (!doc.cut.contains(line))
+        doc.cut << line;
+}
+
 QString LayoutEngine::evalText(const Object& o, Value* single)
 {
     return evaluateText(o, *this, single);
@@ -157,7 +164,7 @@ double textHeight(const Object& o, const QString& text, double width, TextShaper
     return shaper.shape(it).height + 2;
 }
 
-Item placeText(const Object& o, const QString& text, const QPointF& at, double& bottom, TextShaper& shaper)
+Item placeText(const Object& o, const QString& text, const QPointF& at, double& bottom, TextShaper& shaper, bool* whole)
 {
     Item it = textItem(o, text, QRectF(at, o.geom.size()));
     if (o.stretch && !o.rotation && o.kind == ObjectKind::Text) {
@@ -166,13 +173,17 @@ Item placeText(const Object& o, const QString& text, const QPointF& at, double& 
             it.rect.setHeight(need);
     }
     // A box lower than its font's ascent plus descent would cut the letters: it grows down to
-    // that height as far as its band reaches (what still does not fit, clippedTexts reports).
+    // that height as far as its band reaches.
     if (!o.rotation) {
         const double line = shaper.lineHeight(o.font);
         if (it.rect.height() < line)
             it.rect.setHeight(std::max(it.rect.height(), std::min(line, bottom - at.y())));
     }
     bottom = std::max(bottom, it.rect.bottom());
+    // Character boxes hold one character each: their text is cut into boxes, not fitted.
+    const bool drawn = o.kind != ObjectKind::Text || fitText(it, shaper);
+    if (whole)
+        *whole = drawn;
     return it;
 }
 
@@ -250,7 +261,10 @@ void LayoutEngine::renderText(const Object& o, const QPointF& at, std::vector<It
         if (same)
             s.clear();
     }
-    Item it = placeText(o, s, at, bottom, shaper);
+    bool whole = true;
+    Item it = placeText(o, s, at, bottom, shaper, &whole);
+    if (!whole)
+        noteCut(it);
     applyHighlights(o, v, it);
     if (o.kind == ObjectKind::CharBoxes && o.boxes > 0) {
         placeCharBoxes(o, it, out);
@@ -289,6 +303,8 @@ void LayoutEngine::renderTable(const Object& o, std::vector<Item>& out, double& 
             if (same)
                 it.text.clear();
         }
+        if (!fitText(it, shaper))
+            noteCut(it);
         applyHighlights(c, values[i], it);
         out.push_back(std::move(it));
         if (in.events)

@@ -8,6 +8,7 @@
 #include <QLineF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace report {
@@ -53,6 +54,9 @@ struct Document
     QString name;
     QString title;              // the template's title, empty when it has none
     std::vector<Sheet> sheets;
+    // The texts drawn cut all the same (their box cannot grow, and even their least font does
+    // not fit them), "name: text" once each: the preview says so above the sheets.
+    QStringList cut;
     // A stable text form of every sheet and item, for golden tests.
     QString dump() const;
 };

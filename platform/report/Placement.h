@@ -22,8 +22,10 @@ double textHeight(const Object& o, const QString& text, double width, TextShaper
 
 // A text object's item at `at` (band units), grown as a preparation grows it: a stretching text
 // to the height its lines need, a box lower than its font down to the font's height as far as
-// the band's `bottom` reaches; `bottom` follows a stretched item.
-Item placeText(const Object& o, const QString& text, const QPointF& at, double& bottom, TextShaper& shaper);
+// the band's `bottom` reaches; `bottom` follows a stretched item. A text that its box still
+// does not hold whole takes a smaller font (fitText); `whole` tells whether it is drawn whole.
+Item placeText(const Object& o, const QString& text, const QPointF& at, double& bottom, TextShaper& shaper,
+               bool* whole = nullptr);
 
 // Character boxes: the item of the whole text cut into one item per box.
 void placeCharBoxes(const Object& o, const Item& whole, std::vector<Item>& out);

@@ -12,6 +12,8 @@ class QPagedPaintDevice;
 
 namespace report {
 
+class TextShaper;
+
 // The font of a template: "Naskh" is Noto Naskh Arabic (Latin letters from DejaVu Sans),
 // "Sans" DejaVu Sans, "Serif" DejaVu Serif; sized for a device of the given resolution
 // drawn through a painter scaled to 1/96 inch.
@@ -54,5 +56,18 @@ struct ClippedText
 
 // Every text of the document that does not fit its box, in the order of the sheets.
 std::vector<ClippedText> clippedTexts(const Document& doc);
+
+// The least size (pt) a text's font shrinks to where its box cannot grow: small print, still
+// read on a bank's or a supplier's line.
+constexpr double kLeastFontSize = 6;
+
+// Whether a text item is drawn whole in its box: every line it breaks into drawn, none of its
+// glyphs cut, the box not lower than its font (what clippedTexts reports otherwise).
+bool drawnWhole(const Item& textItem, TextShaper& shaper);
+
+// A text not drawn whole in its box takes the largest font, in half points down to
+// kLeastFontSize, at which it is; one still not drawn whole keeps the least size and false is
+// returned (the preparation notes it in Document::cut).
+bool fitText(Item& textItem, TextShaper& shaper);
 
 } // namespace report

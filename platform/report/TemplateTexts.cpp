@@ -1,6 +1,7 @@
 #include "platform/report/TemplateTexts.h"
 
 #include "platform/report/Placement.h"
+#include "platform/report/Render.h"
 
 namespace report {
 
@@ -32,8 +33,11 @@ struct Placer
                     texts << evaluateText(c, values);
                 }
                 const std::vector<QRectF> rects = placeTableCells(o, cells, texts, bottom, shaper);
-                for (size_t i = 0; i < cells.size(); ++i)
-                    items.push_back(textItem(*cells[i], texts[qsizetype(i)], rects[i]));
+                for (size_t i = 0; i < cells.size(); ++i) {
+                    Item it = textItem(*cells[i], texts[qsizetype(i)], rects[i]);
+                    fitText(it, shaper);
+                    items.push_back(std::move(it));
+                }
             }
         }
         for (Item& it : items) {

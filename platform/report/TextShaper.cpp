@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -307,6 +308,37 @@ QString ClippedText::describe() const
         .arg(box.width(), 0, 'f', 1)
         .arg(box.height(), 0, 'f', 1)
         .arg(why.join(u", "_s), text);
+}
+
+bool drawnWhole(const Item& it, TextShaper& shaper)
+{
+    if (it.kind != Item::Text || it.text.isEmpty())
+        return true;
+    const QRectF inner = innerTextBox(it);
+    const ShapedText& s = shaper.shape(it);
+    if (s.drawn != int(s.lines.size()) || inner.height() + 2 + 0.005 < shaper.lineHeight(it.font))
+        return false;
+    const QRectF clip = s.clipRect(inner).adjusted(-0.05, -0.05, 0.05, 0.05);
+    // The cached bounds are never smaller than the outlines: inside the box, the glyphs are.
+    const QRectF approx = s.approxInk.translated(inner.topLeft());
+    if (s.approxInk.isNull() || clip.contains(approx))
+        return true;
+    const QRectF ink = s.ink();
+    return ink.isNull() || clip.contains(ink.translated(inner.topLeft()));
+}
+
+bool fitText(Item& it, TextShaper& shaper)
+{
+    if (drawnWhole(it, shaper))
+        return true;
+    const double size = it.font.size;
+    for (double pt = std::ceil(size * 2 - 1) / 2; pt >= kLeastFontSize - 1e-9; pt -= 0.5) {
+        it.font.size = pt;
+        if (drawnWhole(it, shaper))
+            return true;
+    }
+    it.font.size = std::min(size, kLeastFontSize);
+    return false;
 }
 
 std::vector<ClippedText> clippedTexts(const Document& doc)

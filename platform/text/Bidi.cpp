@@ -74,6 +74,26 @@ qsizetype valueEnd(const QString& s, qsizetype start)
     }
 }
 
+bool isFill(QChar c) { return c == u'.' || c == u'_' || c.unicode() == 0x2026; }
+
+// End of the blank to fill by hand that a value runs into: after the value, up to three blanks
+// and separators, one of them "/" or "-", then two or more dots, an ellipsis or underscores, as
+// in the date "31 /12 / ........" whose year is written in by hand. Without one, `end`.
+qsizetype fillEnd(const QString& s, qsizetype end)
+{
+    qsizetype k = end;
+    bool separator = false;
+    while (k < s.size() && k - end < 3 && (isBlank(s.at(k)) || s.at(k) == u'/' || s.at(k) == u'-')) {
+        separator = separator || !isBlank(s.at(k));
+        ++k;
+    }
+    qsizetype f = k;
+    while (f < s.size() && isFill(s.at(f)))
+        ++f;
+    const bool blank = f - k >= 2 || (f - k == 1 && s.at(k).unicode() == 0x2026);
+    return separator && blank ? f : end;
+}
+
 // End of an isolate that opens at `start`, its closing U+2069 included (the text's end when
 // it is never closed).
 qsizetype isolateEnd(const QString& s, qsizetype start)
@@ -126,7 +146,9 @@ QString isolateValues(const QString& text, Qt::LayoutDirection base)
             ++i;
             continue;
         }
-        const qsizetype end = valueEnd(text, i);
+        // A blank left for the rest of the value (a date's year) belongs to it: it keeps its
+        // side, after the value.
+        const qsizetype end = fillEnd(text, valueEnd(text, i));
         const bool touchesLatin = (i > 0 && directionAt(text, i - 1) == QChar::DirL)
                                   || (end < text.size() && directionAt(text, end) == QChar::DirL);
         const QStringView value = QStringView(text).mid(i, end - i);

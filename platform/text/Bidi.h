@@ -19,7 +19,9 @@ inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 // A value starts with a digit: groups of digits and Latin letters joined by up to three of "-",
 // "/", ".", ",", ":" and blanks (a blank joins groups of digits only), with a sign directly before
 // it (not a dash that also closes it, as in the page number "-16-") and a percent sign directly
-// after it ("97.14%"). So identifiers that mix digits, Latin letters and separators (the trade
+// after it ("97.14%"); a blank to fill by hand that the value runs into (up to three blanks and
+// separators, one a "/" or "-", then dots, an ellipsis or underscores: the year of "31 /12 /
+// ........") stays after it. So identifiers that mix digits, Latin letters and separators (the trade
 // register "26/00-3346124A15", cheque and bank numbers) read as stored, not "3346124A15-26/00".
 // A value is wrapped when the letter before it (or the paragraph, when none is) is right-to-left;
 // after a Latin letter ("T2", "CCP 0012", a French line) the value is left alone, the letter

@@ -210,6 +210,7 @@ void TstDocuments::expenditureList()
     QCOMPARE(on(doc.sheets[2], u"Memo8"_s), u"محمد أمين"_s);
     QCOMPARE(on(doc.sheets[2], u"Memo9"_s), u"حرر بـ تلمسان يوم : "_s + text::dateToStr(text::today()));
     QCOMPARE(on(doc.sheets[1], u"Memo2F"_s), u"2"_s);
+    QCOMPARE(Capture::documents().back().outsideMargins(10), QStringList()); // nothing nearer the edge than 10 mm
 
     // Back from the preview the articles are those of the current chapter, from the first.
     db::TableObject& articles = *program->dm().article;
@@ -252,6 +253,7 @@ void TstDocuments::revenueList()
     for (const report::Item& it : sheet.items)
         zeros += it.kind == report::Item::Text && it.text == u"0.00"_s;
     QCOMPARE(zeros, 4); // the line "إعانات الإصلاحات الكبرى"
+    QCOMPARE(Capture::documents().back().outsideMargins(10), QStringList()); // nothing nearer the edge than 10 mm
     QVERIFY(sheet.items.size() > 0);
 }
 

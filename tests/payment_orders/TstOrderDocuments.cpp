@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -267,6 +269,37 @@ void TstOrderDocuments::requestModel1()
     QVERIFY(!printedSomewhere(sheets[0], u"SARL Z"_s));
     QVERIFY(!printedSomewhere(sheets[0], u"بدون ملف"_s));
     QCOMPARE(desk::allTexts(sheets[0]).count(u"1,400.00"_s), 2);
+}
+
+// A supplier whose name and bank line are French and 90 characters long, the account a postal
+// one with its key: the list and the notice print every word of them, as the PDF reads back.
+void TstOrderDocuments::requestModel1OfALongFrenchSupplier()
+{
+    const QString name = u"SARL Boulangerie Industrielle El Khair - Fabrication de pain et viennoiseries, Berrouaghia"_s;
+    const QString bank = u"Algérie Poste, centre de Berrouaghia - Compte courant postal 0045781236 clé 58 (W. Médéa)"_s;
+    b->supplier({name, u"00799999001234567890"_s, u"000916001234567"_s, bank});
+    b->order({1, kCh7, u"1"_s, name, 1000, 0, u"123"_s, {2025, 3, 10}});
+    open28();
+    Form28->RadioButton2->click();
+    mark({1});
+    const report::CapturedDocument& doc = print();
+    checkFits(doc);
+    QCOMPARE(doc.document.cut, QStringList());
+    desk::keepPdf(u"TransferRequest1French"_s);
+    const std::vector<desk::SheetTexts> sheets = desk::sheetsOf(doc);
+    QCOMPARE(int(sheets.size()), 2);
+    QVERIFY(printedSomewhere(sheets[1], u"Adresse agence bancaire :  "_s + bank));
+    QProcess p;
+    p.start(u"pdftotext"_s, { u"-layout"_s, doc.pdfPath, u"-"_s });
+    QVERIFY(p.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    // Every word, read back without its punctuation (the text extraction may keep it apart).
+    static const QRegularExpression punctuation(u"[.,()]"_s);
+    for (const QString& text : { name, bank })
+        for (QString word : text.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY2(pdf.contains(word.remove(punctuation)), qPrintable(word));
+    QVERIFY(pdf.contains(u"Adresse agence bancaire : Algérie Poste"_s));
+    QVERIFY(pdf.contains(u"0045781236 clé 58"_s));
 }
 
 void TstOrderDocuments::requestModel1Boxes()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void paymentOrderChapters();
     void supplierTotals();
     void requestModel1();
+    void requestModel1OfALongFrenchSupplier();
     void requestModel1Boxes();
     void requestModel2();
 };

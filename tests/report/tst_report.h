@@ -54,6 +54,8 @@ private Q_SLOTS:
     void textsAreNeverCut_data();
     void textsAreNeverCut();
     void lowTextBoxesGrowInTheirBand();
+    void textsShrinkWhereTheirBoxCannotGrow_data();
+    void textsShrinkWhereTheirBoxCannotGrow();
     void itemsOutsideMargins();
 
     // every shipped template with its longest texts (tst_report_templates.cpp)

@@ -272,13 +272,95 @@ void TstReport::lowTextBoxesGrowInTheirBand()
     Font naskh11;
     naskh11.size = 11;
     QCOMPARE(height(u"Memo1"_s), lineHeight(naskh11));   // grown down to its font's height
-    QCOMPARE(height(u"Memo2"_s), 15.0);                  // the band ends there
+    QCOMPARE(height(u"Memo2"_s), 15.0);                  // the band ends there: its font shrinks instead
     QCOMPARE(height(u"Memo3"_s), 20.0);                  // high enough already
     QCOMPARE(height(u"Memo4"_s), lineHeight(naskh11));   // empty or not, the same box
-    const std::vector<ClippedText> low = report::clippedTexts(d);
-    QCOMPARE(low.size(), size_t(1));
-    QCOMPARE(low[0].name, u"Memo2"_s);
-    QVERIFY(low[0].describe().contains(u"box lower than its font's"_s));
+    for (const Item& it : d.sheets.at(0).items)
+        if (it.name == u"Memo2"_s)
+            QVERIFY(it.font.size < 11 && lineHeight(it.font) <= 15);
+    QVERIFY(report::clippedTexts(d).empty());
+    QVERIFY(d.cut.isEmpty());
+}
+
+void TstReport::textsShrinkWhereTheirBoxCannotGrow_data()
+{
+    QTest::addColumn<QString>("object");     // a text object's attributes, in a band 60 high
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("size");        // its font's size on the sheet; 0: smaller than 10
+    QTest::addColumn<double>("height");      // its box's height on the sheet
+    QTest::addColumn<bool>("whole");         // every word drawn
+    const QString bank = u"رقم الحساب : 00799999001234567890 - Algérie Poste, centre de Berrouaghia - "
+                         "Compte courant postal 0045781236 clé 58 (W. Médéa)"_s;
+    QTest::newRow("fits: as designed") << u"width=\"718\" height=\"24\""_s << u"رقم الحساب : 00799999001234567890"_s
+                                       << 10.0 << 24.0 << true;
+    QTest::newRow("bank line in a box that cannot grow") << u"width=\"718\" height=\"24\""_s << bank << 0.0 << 24.0 << true;
+    QTest::newRow("not wrapped") << u"width=\"718\" height=\"24\" wrap=\"false\""_s << bank << 0.0 << 24.0 << true;
+    QTest::newRow("French, left to right") << u"width=\"500\" height=\"22\" font=\"Sans\" rtl=\"false\" halign=\"Left\""_s
+                                           << u"Adresse agence bancaire :  Algérie Poste, centre de Berrouaghia - "
+                                              "Compte courant postal 0045781236 clé 58 (W. Médéa)"_s
+                                           << 0.0 << 22.0 << true;
+    QTest::newRow("stretching: wraps and grows") << u"width=\"400\" height=\"24\" stretch=\"true\""_s << bank << 10.0 << -1.0
+                                                 << true;
+    QTest::newRow("too long even at the least size") << u"width=\"120\" height=\"24\""_s << bank << kLeastFontSize << 24.0
+                                                     << false;
+}
+
+// A text whose box cannot grow takes a smaller font rather than leave words out; one that
+// still does not fit at the least size is drawn at it and noted as cut, never silently.
+void TstReport::textsShrinkWhereTheirBoxCannotGrow()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+    QFETCH(double, size);
+    QFETCH(double, height);
+    QFETCH(bool, whole);
+    const QString xml = uR"(<report version="1" name="Fit">
+  <page name="Page1" margins="10">
+    <band kind="ReportTitle" name="ReportTitle1" height="60">
+      <text name="Memo1" left="0" top="0" size="10" bold="true" %1></text>
+    </band>
+    <band kind="MasterData" name="MasterData1" rowCount="1" height="30">
+      <table name="TableObject1" left="0" top="0" width="120" height="30">
+        <column width="120"/><row height="30"/>
+        <cell name="TableCell1" row="0" col="0" size="10"></cell>
+      </table>
+    </band>
+  </page>
+</report>)"_s.arg(object);
+    Report r(parseTemplate(xml.toUtf8(), u"fit.xml"_s));
+    r.setText(u"Memo1"_s, text);
+    r.setText(u"TableCell1"_s, u"مسحوق الحليب كامل الدسم علبة 2.5 كلغ"_s);
+    const Document d = r.prepare();
+    const Item* memo = nullptr;
+    const Item* cell = nullptr;
+    for (const Item& it : d.sheets.at(0).items) {
+        if (it.name == u"Memo1"_s)
+            memo = &it;
+        else if (it.name == u"TableCell1"_s)
+            cell = &it;
+    }
+    QVERIFY(memo && cell);
+    QCOMPARE(memo->text, text);   // the stored text, whole
+    if (size > 0)
+        QCOMPARE(memo->font.size, size);
+    else
+        QVERIFY2(memo->font.size < 10 && memo->font.size >= kLeastFontSize, qPrintable(QString::number(memo->font.size)));
+    if (height > 0)
+        QCOMPARE(memo->rect.height(), height);
+    else
+        QVERIFY(memo->rect.height() > 24);
+    // A table cell that cannot grow shrinks the same way.
+    QVERIFY(cell->font.size < 10);
+    QStringList clipped;
+    for (const ClippedText& c : report::clippedTexts(d))
+        clipped << c.name;
+    if (whole) {
+        QCOMPARE(clipped, QStringList());
+        QCOMPARE(d.cut, QStringList());
+    } else {
+        QCOMPARE(clipped, QStringList{ u"Memo1"_s });
+        QCOMPARE(d.cut, QStringList{ u"Memo1: "_s + text });
+    }
 }
 
 void TstReport::itemsOutsideMargins()

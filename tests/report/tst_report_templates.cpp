@@ -57,7 +57,8 @@ QString longestOfTable(const QString& source, const QString& tableAndColumn)
 class LongestValues : public EvalContext
 {
 public:
-    LongestValues(const QJsonObject& data, const QString& source)
+    // `french`: the school's suppliers with French names, addresses and bank lines.
+    LongestValues(const QJsonObject& data, const QString& source, bool french = false)
     {
         auto read = [&](const QJsonValue& v) -> Value {
             if (v.isDouble())
@@ -73,6 +74,11 @@ public:
         const QJsonObject f = data.value(u"fields"_s).toObject();
         for (auto it = f.begin(); it != f.end(); ++it)
             fields.insert(it.key().toLower(), read(it.value()));
+        if (french) {
+            const QJsonObject fr = data.value(u"french"_s).toObject();
+            for (auto it = fr.begin(); it != fr.end(); ++it)
+                fields.insert(it.key().toLower(), read(it.value()));
+        }
         const QJsonObject v = data.value(u"variables"_s).toObject();
         for (auto it = v.begin(); it != v.end(); ++it)
             variables.insert(it.key().toLower(), read(it.value()));
@@ -293,10 +299,10 @@ void setCodeTexts(Report& r, const QJsonObject& data, const QString& path)
         r.setText(it.key(), it.value().toString());
 }
 
-std::vector<PlacedTemplate> placeShippedTemplates(const QString& source)
+std::vector<PlacedTemplate> placeShippedTemplates(const QString& source, bool french = false)
 {
     const QJsonObject data = longestData(source);
-    LongestValues values(data, source);
+    LongestValues values(data, source, french);
     std::vector<PlacedTemplate> out;
     for (const QString& path : shippedTemplates(source)) {
         PlacedTemplate p{ path, {}, {} };
@@ -335,16 +341,23 @@ QString drawnLeftToRight(const ShapedLine& line)
 
 } // namespace
 
+// Every word of every text is drawn: no line left out, no glyph cut, on every template, once
+// with the suppliers' names, addresses and bank lines in Arabic and once in French, 90
+// characters long (a text whose box cannot grow takes a smaller font, down to the least).
 void TstReport::everyTemplateShowsItsLongestTexts()
 {
-    const std::vector<PlacedTemplate> placed = placeShippedTemplates(source);
-    QVERIFY(placed.size() >= 30);
+    QVERIFY(longestData(source).value(u"french"_s).toObject().size() >= 10);
     QStringList problems;
-    for (const PlacedTemplate& p : placed) {
-        if (!p.error.isEmpty())
-            problems << p.path + u": "_s + p.error;
-        for (const ClippedText& c : report::clippedTexts(p.document))
-            problems << p.path + u": "_s + c.describe();
+    for (const bool french : { false, true }) {
+        const std::vector<PlacedTemplate> placed = placeShippedTemplates(source, french);
+        QVERIFY(placed.size() >= 30);
+        for (const PlacedTemplate& p : placed) {
+            const QString where = p.path + (french ? u" (French)"_s : QString());
+            if (!p.error.isEmpty())
+                problems << where + u": "_s + p.error;
+            for (const ClippedText& c : report::clippedTexts(p.document))
+                problems << where + u": "_s + c.describe();
+        }
     }
     for (const QString& p : problems)
         qWarning().noquote() << p;

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -318,6 +319,94 @@ void TstStockDocuments::detailedInvoice()
     // Closing leaves the entry vouchers unfiltered for the other windows.
     fx::click(w.BitBtn2);
     QVERIFY(!s.dm().Bon_L->Filtered());
+}
+
+// A supplier whose name, address and account line are French and 90 characters long, the
+// account a postal one with its key: the supply, voucher and detailed invoices print every word
+// of them, as the PDF reads back.
+void TstStockDocuments::invoicesOfALongFrenchSupplier()
+{
+    text::TodayOverride today(QDate(2026, 3, 15));
+    const QString name = u"SARL Boulangerie Industrielle El Khair - Fabrication de pain et viennoiseries, Berrouaghia"_s;
+    const QString address = u"Zone d'activités, lot n° 125, route nationale n° 1, Berrouaghia, Wilaya de Médéa (26000)"_s;
+    const QString bank = u"Algérie Poste, centre de Berrouaghia - Compte courant postal 0045781236 clé 58 (W. Médéa)"_s;
+    const auto open = [&]() -> TForm15& {
+        search.reset();
+        sx::Search& s = start();
+        s.program().addSupplier(name, fx::food(), 19);
+        s.program().conn().exec(u"UPDATE Fourn SET Adresse = '%1', Bank = '%2' WHERE Fourn = '%3'"_s.arg(
+            QString(address).replace(u"'"_s, u"''"_s), bank, name));
+        s.entry(4, QDate(2026, 3, 20), name);
+        s.entryLine(4, QDate(2026, 3, 20), sx::kOil, 4, 250);
+        s.program().reopenAll();
+        return s.open();
+    };
+    const auto wholeInPdf = [&](const QString& what, const QString& supplierLine, const QString& bankLine) {
+        QCOMPARE(textOf(supplierLine), u"الممون : "_s + name);
+        QCOMPARE(textOf(bankLine), u"رقم الحساب : 00799999001234567890 - "_s + bank);
+        QVERIFY2(printed().document.cut.isEmpty(), qPrintable(printed().document.cut.join(u'\n')));
+        noClippedText();
+        const QString pdf = testdocs::pdfText(printed().pdfPath).simplified();
+        // Every word, read back without its punctuation (drawn from the Arabic font, the text
+        // extraction keeps it apart).
+        static const QRegularExpression punctuation(u"[.,()]"_s);
+        for (const QString& text : { name, address, bank })
+            for (QString word : text.split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(pdf.contains(word.remove(punctuation)), qPrintable(what + u": "_s + word + u" missing from "_s + pdf.left(600)));
+        QVERIFY2(pdf.contains(u"0045781236 clé 58"_s), qPrintable(what));
+    };
+
+    // The supply invoice over the summary.
+    TForm15* w = &open();
+    sx::toggle(w->RadioButton3);
+    sx::toggle(w->CheckBox4);
+    sx::pick(w->ComboBox4, name);
+    search->program().boxes.input(u"31"_s);
+    fx::click(w->BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{3});
+    wholeInPdf(u"supply invoice"_s, u"Memo111"_s, u"Memo115"_s);
+
+    // The invoice of its voucher.
+    w = &open();
+    typeRange(*w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    sx::toggle(w->RadioButton3);
+    sx::toggle(w->CheckBox5);
+    scrollTo(*w, 2);
+    QCOMPARE(w->Edit1->text(), u"4"_s);
+    search->program().boxes.input(u"32"_s);
+    fx::click(w->BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{6});
+    wholeInPdf(u"voucher invoice"_s, u"Memo138"_s, u"Memo142"_s);
+
+    // The detailed invoice of March.
+    w = &open();
+    typeRange(*w, QDate(2026, 3, 1), QDate(2026, 3, 31), true);
+    sx::toggle(w->RadioButton3);
+    sx::toggle(w->CheckBox4);
+    sx::pick(w->ComboBox4, name);
+    search->program().boxes.input(u"33"_s);
+    fx::click(w->BitBtn5);
+    QCOMPARE(pagesPrinted(), QList<int>{7});
+    wholeInPdf(u"detailed invoice"_s, u"Memo162"_s, u"Memo166"_s);
+}
+
+// A supplier with no voucher in the range: no invoice of no line, no number asked; the window
+// says there is nothing to print.
+void TstStockDocuments::detailedInvoiceWithoutVouchers()
+{
+    text::TodayOverride today(QDate(2026, 3, 15));
+    sx::Search& s = start();
+    TForm15& w = s.open();
+    typeRange(w, QDate(2026, 4, 1), QDate(2026, 4, 30), true);
+    sx::toggle(w.RadioButton3);
+    sx::toggle(w.CheckBox4);
+    sx::pick(w.ComboBox4, sx::kHidab);
+    s.program().boxes.input(u"21"_s);
+    fx::click(w.BitBtn5);
+    QVERIFY(Capture::documents().empty());
+    QCOMPARE(s.program().boxes.shown().size(), 1);
+    QCOMPARE(s.program().boxes.shown().front().kind, ui::BoxKind::Warning);
+    QCOMPARE(s.program().boxes.shown().front().text, u"لا يوجد ما يطبع"_s);
 }
 
 void TstStockDocuments::detailedInvoiceAcrossSheets_data()

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void invoiceOverTheSummary();
     void voucherInvoice();
     void detailedInvoice();
+    void invoicesOfALongFrenchSupplier();
+    void detailedInvoiceWithoutVouchers();
     void detailedInvoiceAcrossSheets_data();
     void detailedInvoiceAcrossSheets();
     void stockCard();

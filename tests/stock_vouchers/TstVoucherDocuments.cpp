@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -137,6 +138,34 @@ void TstVoucherDocuments::invoiceWithTaxAndHeading()
     // The designed layout: the heading on top, the issue line below it.
     QVERIFY(item(u"Memo2"_s)->rect.top() > item(u"frxDBDataset24Titre"_s)->rect.bottom());
     QCOMPARE(item(u"Memo17"_s)->rect.top() - item(u"frxDBDataset24Titre"_s)->rect.top(), 270.0);
+}
+
+// A supplier whose name, address and account line are French and 90 characters long, the
+// account a postal one with its key: the invoice prints every word of them, as the PDF reads back.
+void TstVoucherDocuments::invoiceOfALongFrenchSupplier()
+{
+    text::TodayOverride today(QDate(2025, 10, 15));
+    fx::Program& p = start();
+    const QString name = u"SARL Boulangerie Industrielle El Khair - Fabrication de pain et viennoiseries, Berrouaghia"_s;
+    const QString address = u"Zone d'activités, lot n° 125, route nationale n° 1, Berrouaghia, Wilaya de Médéa (26000)"_s;
+    const QString bank = u"Algérie Poste, centre de Berrouaghia - Compte courant postal 0045781236 clé 58 (W. Médéa)"_s;
+    p.addSupplier(name, fx::food(), 19, name);
+    p.conn().exec(u"UPDATE Fourn SET Adresse = '%1', Bank = '%2' WHERE Fourn = '%3'"_s.arg(
+        QString(address).replace(u"'"_s, u"''"_s), bank, name));
+    seedInvoice(p, name);
+    p.boxes.input(u"15/2025"_s);
+    printInvoice();
+    QCOMPARE(textOf(u"Memo12"_s), u"الممون : "_s + name);
+    QCOMPARE(textOf(u"Memo16"_s), u"رقم الحساب : 00799999001234567890 - "_s + bank);
+    QVERIFY2(printed().clippedTexts().isEmpty(), qPrintable(printed().clippedTexts().join(u'\n')));
+    QCOMPARE(printed().document.cut, QStringList());
+    const QString pdf = pdfText().simplified();
+    // Every word, read back without its punctuation (the text extraction may keep it apart).
+    static const QRegularExpression punctuation(u"[.,()]"_s);
+    for (const QString& text : { name, address, bank })
+        for (QString word : text.split(u' ', Qt::SkipEmptyParts))
+            QVERIFY2(pdf.contains(word.remove(punctuation)), qPrintable(word));
+    QVERIFY(pdf.contains(u"0045781236 clé 58"_s));
 }
 
 void TstVoucherDocuments::invoiceNumberCancelledAndZeroQuantity()

@@ -82,6 +82,7 @@ class TstVoucherDocuments : public VoucherTests
 private Q_SLOTS:
     void invoiceWithoutTax();
     void invoiceWithTaxAndHeading();
+    void invoiceOfALongFrenchSupplier();
     void invoiceNumberCancelledAndZeroQuantity();
     void invoiceOfAnUnknownSupplier();
     void invoiceAfterASearch();

@@ -27,6 +27,12 @@ void TstBidi::isolateValues_data()
     QTest::newRow("issue line") << u" حرر بـ تلمسان في: 14-12-2026"_s << true << u" حرر بـ تلمسان في: <14-12-2026>"_s;
     QTest::newRow("two dates") << u"من 03-11 إلى 03-19"_s << true << u"من <03-11> إلى <03-19>"_s;
     QTest::newRow("chapter code") << u"الباب 07-1"_s << true << u"الباب <07-1>"_s;
+    // A date whose year is left blank, to fill by hand: the blank stays after the day and month.
+    QTest::newRow("year to fill") << u"2- محضر فحص الصندوق بتاريخ 31 /12 / ............."_s << true
+                                  << u"<2>- محضر فحص الصندوق بتاريخ <31 /12 / .............>"_s;
+    QTest::newRow("year to fill, tight") << u"بتاريخ 31 / 12/..."_s << true << u"بتاريخ <31 / 12/...>"_s;
+    QTest::newRow("year to fill, ellipsis") << u"بتاريخ 31 / 12/… للسنة"_s << true << u"بتاريخ <31 / 12/…> للسنة"_s;
+    QTest::newRow("dots after a number, no separator") << u"المبلغ 12 ......"_s << true << u"المبلغ <12> ......"_s;
     QTest::newRow("full stop after") << u"في: 14-12-2026."_s << true << u"في: <14-12-2026>."_s;
     QTest::newRow("spaced range") << u"السنة 2024 - 2025"_s << true << u"السنة <2024 - 2025>"_s;
     QTest::newRow("signed amount") << u"الرصيد -1,234.50 دج"_s << true << u"الرصيد <-1,234.50> دج"_s;

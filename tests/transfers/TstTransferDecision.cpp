@@ -107,6 +107,32 @@ void TstTransferDecision::chapterVariant()
     noCutText(doc);
 }
 
+// A decision that would hold no transfer, nothing entered or its amount refused, is not
+// printed: the window says there is nothing to print, asks nothing and shows no document.
+void TstTransferDecision::nothingToPrint()
+{
+    TransferWindows w;
+    credit(w.p, 3, money("2000"));
+    TForm32& f = *Form32;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    budget::TransferEngine& e = f.engine();
+    for (const bool refused : {false, true}) {
+        if (refused) {
+            e.toggleSource(3);
+            QVERIFY(!e.confirmSource(money("5000")).message.isEmpty());   // more than its credit
+        }
+        QCOMPARE(e.pendingText(), u"0.00"_s);
+        w.boxes.clear();
+        w.boxes.yes();
+        f.BitBtn5->click();
+        QCOMPARE(w.boxes.shown().size(), qsizetype(1));
+        QCOMPARE(w.boxes.shown().front().kind, ui::BoxKind::Warning);
+        QCOMPARE(w.boxes.texts().first(), u"لا يوجد ما يطبع"_s);
+        QVERIFY(report::Capture::documents().empty());
+    }
+}
+
 // The article variant: its title, its issue line on the left, its own signatures; a text of
 // the institution holding brackets is printed as it stands.
 void TstTransferDecision::articleVariant()

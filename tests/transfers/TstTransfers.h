@@ -89,5 +89,6 @@ class TstTransferDecision : public QObject
 private Q_SLOTS:
     void chapterVariant();
     void articleVariant();
+    void nothingToPrint();
     void wholeRoadOnTheShippedDatabase();
 };

@@ -116,8 +116,13 @@ PreviewDialog::PreviewDialog(Document d, std::function<Document()> again, QWidge
     split->addWidget(outline);
     split->addWidget(scroll);
     split->setStretchFactor(1, 1);
+    // A text drawn cut is never printed without notice.
+    cutNotice = new QLabel(this);
+    cutNotice->setWordWrap(true);
+    cutNotice->setStyleSheet(u"color: #b00000; font-weight: bold;"_s);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
+    layout->addWidget(cutNotice);
     layout->addWidget(split, 1);
     placeOnScreen();
     refresh();
@@ -180,14 +185,21 @@ void PreviewDialog::refresh()
     if (outline->count() != n) {
         const QSignalBlocker block(outline);
         outline->clear();
-        for (const Sheet& s : doc.sheets)
-            outline->addItem(u"صفحة %1 - %2"_s.arg(s.number).arg(s.design));
+        for (int i = 1; i <= n; ++i)
+            outline->addItem(QString::number(i));
     }
+    cutNotice->setText(doc.cut.isEmpty() ? QString() : u"نصوص لا تتسع لها خاناتها فتطبع ناقصة: "_s + doc.cut.join(u" | "_s));
+    cutNotice->setVisible(!doc.cut.isEmpty());
     if (n && outline->currentRow() != current) {
         const QSignalBlocker block(outline);
         outline->setCurrentRow(current);
     }
     view->show(n ? &doc.sheets[size_t(current)] : nullptr, zoom());
+}
+
+QString PreviewDialog::cutNoticeText() const
+{
+    return cutNotice->isVisibleTo(this) ? cutNotice->text() : QString();
 }
 
 bool PreviewDialog::find(const QString& text)

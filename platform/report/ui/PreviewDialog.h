@@ -29,6 +29,9 @@ public:
     void setZoom(double factor);
     double zoom() const;   // the factor the sheet is shown at
 
+    // The notice of the texts the document prints cut; empty when every text is drawn whole.
+    QString cutNoticeText() const;
+
     // Shows the next sheet (after the current one, wrapping round) holding the text;
     // false when no sheet holds it.
     bool find(const QString& text);
@@ -55,7 +58,8 @@ private:
     QLabel* pageLabel = nullptr;
     QComboBox* zoomBox = nullptr;
     QLineEdit* findEdit = nullptr;
-    QListWidget* outline = nullptr;      // one entry per sheet: its page number and design
+    QListWidget* outline = nullptr;      // one entry per sheet: its page number
+    QLabel* cutNotice = nullptr;         // the texts printed cut (Document::cut), when there are any
 };
 
 // Shows a dialog modally. The one place where the window layer's handling of modal

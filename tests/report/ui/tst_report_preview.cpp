@@ -73,6 +73,25 @@ private Q_SLOTS:
         QCOMPARE(outline->currentRow(), 1);
         outline->setCurrentRow(2);
         QCOMPARE(dlg.sheet(), 2);
+        // Each entry is its page number alone.
+        QStringList entries;
+        for (int i = 0; i < outline->count(); ++i)
+            entries << outline->item(i)->text();
+        QCOMPARE(entries, (QStringList{ u"1"_s, u"2"_s, u"3"_s }));
+        QCOMPARE(dlg.cutNoticeText(), QString());
+    }
+
+    // A text the document could not draw whole is named above the sheets, never printed cut
+    // without notice.
+    void textsDrawnCutAreNoticed()
+    {
+        Document d;
+        d.name = u"Doc"_s;
+        d.sheets.resize(1);
+        d.cut << u"Memo16: رقم الحساب : 0079 - Banque"_s;
+        report::ui::PreviewDialog dlg(d, {});
+        dlg.show();
+        QCOMPARE(dlg.cutNoticeText(), u"نصوص لا تتسع لها خاناتها فتطبع ناقصة: Memo16: رقم الحساب : 0079 - Banque"_s);
     }
 
     // The preview opens inside the screen's available area, room kept for its title bar and
