@@ -13,6 +13,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/report/Capture.h"
 #include "tests/common/KillAtWrite.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
