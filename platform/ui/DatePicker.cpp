@@ -75,6 +75,20 @@ bool handsOn(QChar c)
     return c == u'-' || c == u'/' || c == u'.';
 }
 
+// Where a part comes when a date is typed: the day, then the month, then the year.
+int typingRank(const DatePart& part)
+{
+    switch (part.kind) {
+    case DatePart::Day:
+        return 0;
+    case DatePart::Month:
+    case DatePart::MonthName:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
 bool showsDay(const std::vector<DatePart>& parts)
 {
     return std::any_of(parts.begin(), parts.end(), [](const DatePart& p) { return p.kind == DatePart::Day; });
@@ -113,7 +127,14 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
     setLocale(QLocale(QLocale::Arabic, QLocale::Algeria));
     setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     setCalendarPopup(true);
+    held = QDateEdit::date();
     connect(this, &QDateEdit::dateChanged, this, [this] {
+        // A step of the arrows, the wheel or the calendar stops at the years a date may have.
+        if (!text::withinTypedYears(date())) {
+            showQuietly(held);
+            return;
+        }
+        held = date();
         empty = false;
         Q_EMIT Change();
     });
@@ -128,6 +149,7 @@ void DatePicker::showQuietly(QDate date)
 {
     const QSignalBlocker block(this);
     QDateEdit::setDate(date);
+    held = QDateEdit::date();
 }
 
 void DatePicker::setDate(QDate date)
@@ -162,16 +184,27 @@ bool DatePicker::type(const QString& key)
             fields.push_back(&p);
     if (fields.empty())
         return false;
+    // The parts in the order a date is typed: the day, the month, the year, wherever the
+    // format draws them.
+    std::vector<int> typingOrder(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        typingOrder[i] = int(i);
+    std::stable_sort(typingOrder.begin(), typingOrder.end(),
+                     [&](int a, int b) { return typingRank(*fields[size_t(a)]) < typingRank(*fields[size_t(b)]); });
     const QChar c = key.at(0);
     if (!typing) {
         if (handsOn(c))
             return false;
         const QDate shown = date();
-        const int start = qBound(0, currentSectionIndex(), int(fields.size()) - 1);
-        // Typed from its last part, the date is typed towards its first: the part clicked is
-        // where the first key goes, the others follow from there.
-        const int step = start > 0 && start == int(fields.size()) - 1 ? -1 : 1;
-        typing = Typing{shown.day(), shown.month(), shown.year(), start, step, {}, empty ? QDate() : shown, empty};
+        // A date is typed from its day, whatever part the cursor is in; a month typed by its
+        // name begins there.
+        int start = 0;
+        if (c.isLetter())
+            for (size_t i = 0; i < typingOrder.size(); ++i)
+                if (fields[size_t(typingOrder[i])]->kind == DatePart::MonthName)
+                    start = int(i);
+        typing = Typing{shown.day(), shown.month(), shown.year(), typingOrder[size_t(start)], start, {},
+                        empty ? QDate() : shown, empty};
         clickWatch = std::make_unique<EventWatch>([this](QObject* watched, QEvent* event) {
             return event->type() == QEvent::MouseButtonPress && clickedElsewhere(watched);
         });
@@ -228,12 +261,11 @@ bool DatePicker::type(const QString& key)
         return true; // a letter in a part of digits
     }
     if (full) {
-        const int next = t.part + t.step;
-        if (next < 0 || next >= int(fields.size())) {
+        if (++t.order >= int(typingOrder.size())) {
             finishTyping();
             return true;
         }
-        t.part = next;
+        t.part = typingOrder[size_t(t.order)];
         t.keys.clear();
     }
     showTyping();
@@ -300,7 +332,7 @@ bool DatePicker::finishTyping()
     const QString typedText = lineEdit()->text();
     stopTyping();
     const QDate typed = typedDate(t.day, t.month, t.year, showsDay(dateParts(displayFormat())));
-    if (typed.isValid() && typed >= minimumDate() && typed <= maximumDate()) {
+    if (text::withinTypedYears(typed) && typed >= minimumDate() && typed <= maximumDate()) {
         take(typed);
         if (date() == typed)
             showQuietly(typed); // the field shows the date as the format writes it

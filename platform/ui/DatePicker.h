@@ -10,16 +10,18 @@ namespace ui {
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
 // edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
-// Typing goes part by part from the part the cursor is in: digits replace what the part shows
-// (a month name takes its number, or the first letters of its name), and a part that is full,
-// or cannot take another digit, hands on to the next one ("-", "/" or "." hand on too). The
-// next part is the following one, or the preceding one when the typing began in the last part:
-// clicked in the day of "yyyy-MMM-dd" (drawn on the left, as in "dd-MM-yyyy"), the keys of
-// 15032026 go to the day, the month and the year. The typed date is taken once the typing
-// ends (the last part typed, the picker left, another key, a click elsewhere), with one
-// Change; until then the picker holds the date before. A typed date that does not exist
-// (31-02-2025) is refused there: the standard error box names it, the date before stays and
-// the click that ended the typing does nothing. Escape drops the typing.
+// A date is typed day first, as the program writes it everywhere: whatever part the cursor is
+// in (brought by Tab, Shift+Tab, Home or a click), the first digits go to the day, then the
+// month, then the year, wherever the format draws them ("yyyy-MMM-dd" too): 15032026 is
+// 15-03-2026. Digits replace what a part shows (a month name takes its number, or the first
+// letters of its name, which begin the typing at the month), and a part that is full, or cannot
+// take another digit, hands on to the next one ("-", "/" or "." hand on too); a part not typed
+// keeps what it showed. The typed date is taken once the typing ends (the last part typed, the
+// picker left, another key, a click elsewhere), with one Change; until then the picker holds
+// the date before. A typed date that does not exist (31-02-2025), or whose year is before 1900
+// or after 2100 (text::withinTypedYears), is refused there: the standard error box names it,
+// the date before stays and the click that ended the typing does nothing. Escape drops the
+// typing. The arrows, the wheel and the calendar stop at those years too.
 class EventWatch;
 
 class DatePicker : public QDateEdit
@@ -56,7 +58,7 @@ private:
     {
         int day = 0, month = 0, year = 0;
         int part = 0;      // the part being typed, counted among the date's parts in display order
-        int step = 1;      // the part after it: +1, or -1 when typed from the last part
+        int order = 0;     // the same part counted in the typing order: day, month, year
         QString keys;      // what was typed into that part so far
         QDate before;      // the date held when the typing began
         bool wasEmpty = false;
@@ -74,6 +76,7 @@ private:
     std::optional<Typing> typing;
     std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
     bool empty = false;
+    QDate held; // the date shown before the editor's own step, which goes back to it
 };
 
 } // namespace ui
