@@ -15,6 +15,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScrollingNotice.h"
 

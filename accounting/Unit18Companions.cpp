@@ -9,6 +9,7 @@
 
 #include "platform/media/Sounds.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

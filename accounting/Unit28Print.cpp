@@ -16,6 +16,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

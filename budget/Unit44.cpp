@@ -11,6 +11,7 @@
 #include "platform/db/Value.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Guarded.h"
 
 #include <QComboBox>

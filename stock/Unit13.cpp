@@ -14,6 +14,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 using namespace Qt::StringLiterals;
 

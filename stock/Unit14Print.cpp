@@ -7,6 +7,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QComboBox>
 #include <QTime>

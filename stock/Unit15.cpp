@@ -15,6 +15,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScrollingNotice.h"
 

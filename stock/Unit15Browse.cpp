@@ -6,6 +6,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -13,6 +13,7 @@
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>

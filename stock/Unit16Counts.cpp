@@ -11,6 +11,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
 #include <QPushButton>

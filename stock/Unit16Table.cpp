@@ -9,6 +9,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -10,6 +10,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QProgressBar>
 #include <QPushButton>

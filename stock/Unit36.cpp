@@ -12,6 +12,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QKeyEvent>

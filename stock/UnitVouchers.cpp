@@ -15,6 +15,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 

@@ -21,6 +21,7 @@
 #include "platform/report/Registry.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QLineEdit>
 #include <QRandomGenerator>

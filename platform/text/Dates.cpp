@@ -238,6 +238,11 @@ QString invalidDateMessage(const QString& typed)
     return QStringLiteral("'%1' n'est pas une date correcte").arg(typed);
 }
 
+bool withinTypedYears(const QDate& d)
+{
+    return d.isValid() && d.year() >= kFirstTypedYear && d.year() <= kLastTypedYear;
+}
+
 int yearOf(const QDate& d)
 {
     return d.year();

@@ -33,6 +33,13 @@ QString formatDate(const QString& format, const QDate& d, Slash slash = Slash::D
 // The refusal of a typed text that is no date: "'31-02-2025' n'est pas une date correcte".
 QString invalidDateMessage(const QString& typed);
 
+// The years a date typed by the user may have: a year before 1900 or after 2100 is a slip of the
+// keys, refused (invalidDateMessage) wherever a typed date would be stored: the date boxes and
+// the date cells of the grids. Dates the program writes itself (the zero date) are not typed.
+constexpr int kFirstTypedYear = 1900;
+constexpr int kLastTypedYear = 2100;
+bool withinTypedYears(const QDate& d);
+
 int yearOf(const QDate& d);
 int monthOf(const QDate& d);
 int dayOf(const QDate& d);

@@ -5,8 +5,7 @@
 //    from code runs nothing, and every button of a group may be left unchecked;
 //  - edit: its change handler runs, also for code, only when the text differs;
 //  - combo box: a user's pick runs its handler (even the same item again), typing too;
-//    setting its text or item from code runs nothing;
-//  - date picker: setting the date from code runs nothing.
+//    setting its text or item from code runs nothing.
 // Enter/Exit handlers run only for focus moves inside the window (not when a box opens or
 // the window loses activation), and treat a control with its own parts as one: the focus
 // moving into a grid's cell editor is no exit from the grid, and coming back from it no entry.
@@ -15,12 +14,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace db {
 class Field;
@@ -113,74 +110,5 @@ void focusSelected(QLineEdit* box);
 
 void onEnter(QWidget* widget, const QObject* context, std::function<void()> f);
 void onExit(QWidget* widget, const QObject* context, std::function<void()> f);
-
-// Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
-// show the Algerian month names), calendar drop-down. Change is emitted for the user's
-// edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
-// Typing goes part by part from the part the cursor is in: digits replace what the part shows
-// (a month name takes its number, or the first letters of its name), and a part that is full,
-// or cannot take another digit, hands on to the next one ("-", "/" or "." hand on too). The
-// next part is the following one, or the preceding one when the typing began in the last part:
-// clicked in the day of "yyyy-MMM-dd" (drawn on the left, as in "dd-MM-yyyy"), the keys of
-// 15032026 go to the day, the month and the year. The typed date is taken once the typing
-// ends (the last part typed, the picker left, another key, a click elsewhere), with one
-// Change; until then the picker holds the date before. A typed date that does not exist
-// (31-02-2025) is refused there: the standard error box names it, the date before stays and
-// the click that ended the typing does nothing. Escape drops the typing.
-class EventWatch;
-
-class DatePicker : public QDateEdit
-{
-    Q_OBJECT
-
-public:
-    explicit DatePicker(QWidget* parent = nullptr);
-    ~DatePicker() override;
-    // Sets the date from code: no Change. An invalid date empties the picker.
-    void setDate(QDate date);
-    // No date: the picker shows an empty field; entered, it offers today to type over, and it
-    // holds a date again once the user changes it. date() is then meaningless.
-    void setEmpty();
-    bool isEmpty() const { return empty; }
-
-Q_SIGNALS:
-    void Change();
-    void CloseUp();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    // The calendar drop-down closing; clicks into the text.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The date as typed so far, which may not exist yet (31-02 before its year is typed).
-    struct Typing
-    {
-        int day = 0, month = 0, year = 0;
-        int part = 0;      // the part being typed, counted among the date's parts in display order
-        int step = 1;      // the part after it: +1, or -1 when typed from the last part
-        QString keys;      // what was typed into that part so far
-        QDate before;      // the date held when the typing began
-        bool wasEmpty = false;
-    };
-    void showQuietly(QDate date);
-    bool type(const QString& key);
-    void showTyping();
-    void take(QDate date);
-    // Ends the typing: takes the typed date when it exists; refuses it otherwise (false).
-    bool finishTyping();
-    void cancelTyping();
-    void restore(const Typing& t);
-    void stopTyping();
-    bool clickedElsewhere(QObject* watched);
-    std::optional<Typing> typing;
-    std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
-    bool empty = false;
-};
 
 } // namespace ui

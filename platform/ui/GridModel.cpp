@@ -74,9 +74,20 @@ QDateTime dateCellValue(const QString& format, const QString& typed)
     if (digits.isEmpty())
         return text::zeroDateTime();
     const QDate d = QDate::fromString(typed.trimmed(), format);
-    if (!d.isValid())
+    if (!text::withinTypedYears(d))
         throw text::ConversionError(text::invalidDateMessage(typed.trimmed()));
     return QDateTime(d, QTime(0, 0));
+}
+
+// A date typed as text into a cell of a date field shown without a date form: a year no one
+// means is refused as the date cells refuse it; the field's own reading judges the rest.
+void checkTypedDate(const db::Field& field, const QString& typed)
+{
+    const QString s = typed.trimmed();
+    if (field.DataType() != db::FieldType::DateTime || s.isEmpty())
+        return;
+    if (!text::withinTypedYears(text::strToDateTime(s).date()))
+        throw text::ConversionError(text::invalidDateMessage(s));
 }
 
 } // namespace
@@ -376,6 +387,8 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         const QString& dateFormat = shown[size_t(index.column())].dateFormat;
         // An amount with a third decimal is refused before the row is touched.
         checkTypedMoney(*t->Fields(fi), value.toString());
+        if (dateFormat.isEmpty())
+            checkTypedDate(*t->Fields(fi), value.toString());
         if (t->State() == db::TableObject::DataSetState::Browse)
             t->Edit();
         if (!dateFormat.isEmpty())

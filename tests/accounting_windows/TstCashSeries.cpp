@@ -19,6 +19,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/Series.h"
 

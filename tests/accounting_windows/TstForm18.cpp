@@ -14,6 +14,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DatePicker.h"
 
 #include "tests/common/GivenTexts.h"
 #include "tests/common/Ink.h"

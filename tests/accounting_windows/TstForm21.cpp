@@ -11,6 +11,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/KillAtWrite.h"
 

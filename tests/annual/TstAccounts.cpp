@@ -12,6 +12,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
@@ -133,8 +134,8 @@ void TstAccounts::coverOfEitherAccount()
         QFile::copy(doc.pdfPath, dir + (management ? u"/management.pdf"_s : u"/administrative.pdf"_s));
 }
 
-// The handover date typed part by part into its picker ("yyyy-MMM-dd"): year, month (by its
-// number or the letters of its name) and day; a day the month does not have is refused and the
+// The handover date typed into its picker ("yyyy-MMM-dd") day first, clicked in its year: day,
+// month (by its number or the letters of its name) and year; a day the month does not have is refused and the
 // date typed before stays the handover's.
 void TstAccounts::handoverDateTyped()
 {
@@ -156,9 +157,9 @@ void TstAccounts::handoverDateTyped()
         office::type(picker, keys);
         QTest::keyClick(picker, Qt::Key_Tab);
     };
-    typeFromTheYear(u"20240630"_s);
+    typeFromTheYear(u"30062024"_s);
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
-    typeFromTheYear(u"2024أفر31"_s);
+    typeFromTheYear(u"31أفر2024"_s);
     QCOMPARE(o->boxes.texts(), QStringList{given(u"invalidDate"_s, u"2024-أفريل-31"_s)});
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
     office::type(Form12->Edit1, u"سعيد مراد"_s);

@@ -13,6 +13,7 @@
 #include "platform/text/Error.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QApplication>

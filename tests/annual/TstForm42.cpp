@@ -10,6 +10,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QComboBox>
 #include <QLineEdit>

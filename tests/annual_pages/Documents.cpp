@@ -5,6 +5,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Value.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

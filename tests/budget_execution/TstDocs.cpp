@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/db/TableObject.h"
 
 #include <QComboBox>

@@ -17,6 +17,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QComboBox>
 #include <QToolButton>

@@ -7,6 +7,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -22,6 +22,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,6 +12,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QComboBox>

@@ -12,6 +12,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/KillAtWrite.h"
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/report/Capture.h"
 #include "tests/common/KillAtWrite.h"
@@ -616,6 +617,58 @@ void TstForm28::sendFillsTheExpenseEntry()
     Form18->BitBtn1->click();
     QCOMPARE(b->desk.books.scalar(u"SELECT \"N°_Mond\" FROM \"Dépense\""_s).toInt(), 15);
     QCOMPARE(b->desk.books.scalar(u"SELECT \"Montant\" FROM \"Dépense\""_s).toDouble(), 900.05);
+}
+
+void TstForm28::chequeDateTypedDayFirst_data()
+{
+    QTest::addColumn<QString>("way"); // how the focus comes to the cheque date
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::addColumn<QString>("refused"); // the date named by the error box, or none
+    const QDate today(2026, 12, 20); // what the new order proposes
+    QTest::newRow("Tab from the cheque number") << u"Tab"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("Shift+Tab from the operation type")
+        << u"Shift+Tab"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click in the middle") << u"click"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("31 February after Tab") << u"Tab"_s << u"31022026"_s << today << u"2026-فيفري-31"_s;
+    QTest::newRow("a year after 2100 after Tab") << u"Tab"_s << u"01012101"_s << today << u"2101-جانفي-01"_s;
+}
+
+// The cheque date of a new order, typed day first however the focus came to it, is the date
+// the order is saved with; a date refused leaves the one proposed.
+void TstForm28::chequeDateTypedDayFirst()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    QFETCH(QString, refused);
+    const text::TodayOverride today(QDate(2026, 12, 20));
+    open28();
+    addOrder(kCh1, u"1"_s, u"100"_s);
+    orders_fixture::typeInto(Form28->Edit9, u"C-9"_s);
+    ui::DatePicker* picker = Form28->DateTimePicker3;
+    if (way == u"Tab"_s) {
+        Form28->Edit9->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else if (way == u"Shift+Tab"_s) {
+        Form28->ComboBox3->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    } else {
+        auto* field = picker->findChild<QLineEdit*>();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    }
+    QVERIFY(picker->hasFocus());
+    b->desk.boxes.clear();
+    testui::Keyboard keys;
+    keys.type(typed);
+    keys.press(Qt::Key_Tab);
+    QCOMPARE(texts(), refused.isEmpty() ? QStringList() : QStringList{given(u"invalidDate"_s, refused)});
+    b->desk.boxes.clear();
+    Form28->ToolButton14->click();
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList{u"1|ف1-ب1|1|100.00|0.00|100.00|0"_s});
+    const QVariant cheque = b->desk.books.scalar(u"SELECT \"Date_Cheq\" FROM \"Mondat\" WHERE \"N°\"=1"_s);
+    QCOMPARE(cheque.toString().left(10), stored.toString(u"yyyy-MM-dd"_s));
 }
 
 void TstForm28::closeLeavesNoTrace()

@@ -16,6 +16,7 @@
 #include "platform/report/Capture.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

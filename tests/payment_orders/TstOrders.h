@@ -45,6 +45,8 @@ private Q_SLOTS:
     void printWithNoneMarked();
     void titleClicks();
     void sendFillsTheExpenseEntry();
+    void chequeDateTypedDayFirst_data();
+    void chequeDateTypedDayFirst();
     void closeLeavesNoTrace();
     void fitsTheScreen();
 };

@@ -14,6 +14,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QApplication>

@@ -14,6 +14,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "tests/common/GivenTexts.h"

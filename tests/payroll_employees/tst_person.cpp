@@ -10,6 +10,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 
@@ -274,9 +275,7 @@ std::vector<Case> cases()
              QCOMPARE(Form2->DateTimePicker2->text(), u"01-09-2010"_s);
              click(Form2->ToolButton2);
              clickDatePart(Form2->DateTimePicker2, 0);
-             QTest::keyClicks(Form2->DateTimePicker2, u"15"_s);
-             clickDatePart(Form2->DateTimePicker2, 6);
-             QTest::keyClicks(Form2->DateTimePicker2, u"2012"_s);
+             QTest::keyClicks(Form2->DateTimePicker2, u"15092012"_s);
              click(Form2->ToolButton13);
              QCOMPARE(f.boxes.texts(), QStringList());
              QCOMPARE(db::toDateTime(f.stored(u"Employé"_s, u"Date_rec"_s, u"N°"_s, 1)).date(), QDate(2012, 9, 15));

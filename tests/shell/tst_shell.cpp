@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollingNotice.h"
 
 #include "tests/common/ModalWindows.h"

@@ -168,13 +168,7 @@ void typeDate(QWidget* picker, const QDate& date)
     QVERIFY(edit);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Home);
-    QTest::keyClicks(edit, date.toString(u"dd"_s));
-    QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClicks(edit, date.toString(u"MM"_s));
-    QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClick(edit, Qt::Key_Right);
-    QTest::keyClicks(edit, date.toString(u"yyyy"_s));
+    QTest::keyClicks(edit, date.toString(u"ddMMyyyy"_s));
     QCOMPARE(edit->date(), date);
 }
 

@@ -2,6 +2,7 @@
 // the tool buttons and grid rows, box answers scripted; then the database is read.
 #include "TstVouchers.h"
 #include "VoucherFixture.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Look.h"
 
 #include "stock/StockRules.h"

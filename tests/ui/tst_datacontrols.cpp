@@ -952,6 +952,19 @@ void TstDataControls::dateColumnEditsDigitsAndEmptiesToZero()
     QVERIFY(boxes.shown().first().text.contains(QStringLiteral("31-02-2025")));
     table.Cancel();
     QVERIFY(db::isNull(table.valueAt(2, 1)));
+    // So is a year before 1900 or after 2100; the years between are taken.
+    for (const QString& typed : {QStringLiteral("31121899"), QStringLiteral("01012101")}) {
+        boxes.clear();
+        typeInto(2, typed);
+        QCOMPARE(boxes.texts(), QStringList{given(QStringLiteral("invalidDate"), typed.left(2) + u'-' + typed.mid(2, 2) + u'-' + typed.mid(4))});
+        table.Cancel();
+        QVERIFY(db::isNull(table.valueAt(2, 1)));
+    }
+    boxes.clear();
+    typeInto(0, QStringLiteral("31122100"));
+    table.Next();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(table.valueAt(0, 1).toDateTime(), QDateTime(QDate(2100, 12, 31), QTime(0, 0)));
 }
 
 void TstDataControls::leavingTheGridKeepsOnlyChangedRows()

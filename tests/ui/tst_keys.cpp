@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void pickerWithoutDate();
     void typingWholeDates_data();
     void typingWholeDates();
+    void stepsStopAtTheYearsOfADate();
     void typingEndsAtAClickElsewhere();
     void comboPickOnlyWhileTyping();
     void focusRules();
@@ -421,10 +423,10 @@ void TstKeysAndControls::typingOverDateParts_data()
     QTest::newRow("day, cursor at its end") << 2 << QStringLiteral("28") << QDate(2025, 3, 28);
     QTest::newRow("day and month on") << 0 << QStringLiteral("1507") << QDate(2025, 7, 15);
     QTest::newRow("a day that cannot grow moves on") << 0 << QStringLiteral("711") << QDate(2025, 11, 7);
-    QTest::newRow("month") << 4 << QStringLiteral("11") << QDate(2025, 11, 1);
-    QTest::newRow("year") << 8 << QStringLiteral("2024") << QDate(2024, 3, 1);
-    QTest::newRow("year, then back to the month and the day")
-        << 8 << QStringLiteral("20241107") << QDate(2024, 11, 7);
+    // Wherever the cursor is, a date is typed day first; a part not typed keeps its value.
+    QTest::newRow("clicked in the month, the day first") << 4 << QStringLiteral("11") << QDate(2025, 3, 11);
+    QTest::newRow("clicked in the month, day and month") << 4 << QStringLiteral("1107") << QDate(2025, 7, 11);
+    QTest::newRow("clicked in the year, the whole date") << 8 << QStringLiteral("07112024") << QDate(2024, 11, 7);
     QTest::newRow("whole date after Tab") << -1 << QStringLiteral("15072024") << QDate(2024, 7, 15);
 }
 
@@ -541,14 +543,15 @@ void TstKeysAndControls::typingWholeDates_data()
         << dmy << tab << QDate(2025, 2, 10) << QStringLiteral("31\t") << QDate(2025, 2, 10) << QStringLiteral("31-02-2025");
     QTest::newRow("separators hand on") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("1-7-2024") << QDate(2024, 7, 1)
                                         << QString();
-    QTest::newRow("year, month by its number, day") << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("20240215")
-                                                    << QDate(2024, 2, 15) << QString();
-    QTest::newRow("month by the letters of its name") << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("2024أك07")
+    // A year-first picker reached by Tab: the date is typed day first all the same.
+    QTest::newRow("Tab into a year-first picker: day, month by its number, year")
+        << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("15022024") << QDate(2024, 2, 15) << QString();
+    QTest::newRow("month by the letters of its name") << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("07أك2024")
                                                       << QDate(2024, 10, 7) << QString();
     QTest::newRow("a name shared by two months takes the first")
-        << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("2024جو-05") << QDate(2024, 6, 5) << QString();
+        << ymd << tab << QDate(2025, 1, 31) << QStringLiteral("05جو-2024") << QDate(2024, 6, 5) << QString();
     QTest::newRow("a month name's day that does not exist")
-        << ymd << tab << QDate(2025, 1, 10) << QStringLiteral("2023فيف29") << QDate(2025, 1, 10)
+        << ymd << tab << QDate(2025, 1, 10) << QStringLiteral("29فيف2023") << QDate(2025, 1, 10)
         << QStringLiteral("2023-فيفري-29");
     QTest::newRow("month and year") << QStringLiteral("MMMM-yyyy") << tab << QDate(2025, 1, 31) << QStringLiteral("جوي2024")
                                     << QDate(2024, 7, 31) << QString();
@@ -564,11 +567,27 @@ void TstKeysAndControls::typingWholeDates_data()
         << QStringLiteral("2026-فيفري-31");
     QTest::newRow("day first, the month by its letters")
         << ymd << day << QDate(2026, 12, 20) << QStringLiteral("07جوي2025") << QDate(2025, 7, 7) << QString();
-    QTest::newRow("year first into a day-first picker")
-        << dmy << year << QDate(2025, 3, 15) << QStringLiteral("20240715") << QDate(2024, 7, 15) << QString();
-    QTest::newRow("year first into a month picker")
-        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("202411") << QDate(2024, 11, 30)
+    QTest::newRow("clicked in the year of a day-first picker, day first")
+        << dmy << year << QDate(2025, 3, 15) << QStringLiteral("15072024") << QDate(2024, 7, 15) << QString();
+    QTest::newRow("clicked in the middle of a year-first picker, day first")
+        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("22032026") << QDate(2026, 3, 22) << QString();
+    QTest::newRow("clicked in the year of a month picker, month first")
+        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("112024") << QDate(2024, 11, 30)
         << QString();
+    // The years a date may have: 1900 to 2100.
+    QTest::newRow("a year before 1900") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31121899")
+                                        << QDate(2025, 3, 15) << QStringLiteral("31-12-1899");
+    QTest::newRow("1 January 1900") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("01011900")
+                                    << QDate(1900, 1, 1) << QString();
+    QTest::newRow("31 December 2100") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31122100")
+                                      << QDate(2100, 12, 31) << QString();
+    QTest::newRow("a year after 2100") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("01012101")
+                                       << QDate(2025, 3, 15) << QStringLiteral("01-01-2101");
+    QTest::newRow("a year after 2100 into a year-first picker")
+        << ymd << tab << QDate(2025, 3, 15) << QStringLiteral("01012101") << QDate(2025, 3, 15)
+        << QStringLiteral("2101-جانفي-01");
+    QTest::newRow("a year left half typed") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("0102202\t")
+                                            << QDate(2025, 3, 15) << QStringLiteral("01-02-202");
 }
 
 // A whole date typed part by part: a date that exists is taken, one that does not is refused
@@ -624,6 +643,41 @@ void TstKeysAndControls::typingWholeDates()
         QCOMPARE(boxes.texts(), QStringList{given(u"invalidDate"_s, refused)});
         QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
         QCOMPARE(changes, QList<QDate>());
+    }
+}
+
+// The arrows step a part of the date, but not past the years a date may have: the picker keeps
+// its date and the window hears nothing.
+void TstKeysAndControls::stepsStopAtTheYearsOfADate()
+{
+    Probe form;
+    auto* picker = new ui::DatePicker(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(picker);
+    QList<QDate> changes;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    picker->setFocus();
+    const struct
+    {
+        QDate from;
+        Qt::Key key;
+        QDate to;
+    } steps[] = {
+        {QDate(2099, 12, 31), Qt::Key_Up, QDate(2100, 12, 31)},
+        {QDate(2100, 12, 31), Qt::Key_Up, QDate(2100, 12, 31)},
+        {QDate(1901, 1, 1), Qt::Key_Down, QDate(1900, 1, 1)},
+        {QDate(1900, 1, 1), Qt::Key_Down, QDate(1900, 1, 1)},
+    };
+    for (const auto& step : steps) {
+        picker->setDate(step.from);
+        picker->setCurrentSection(QDateTimeEdit::YearSection);
+        changes.clear();
+        QTest::keyClick(picker, step.key);
+        QCOMPARE(picker->date(), step.to);
+        QCOMPARE(picker->text(), step.to.toString(u"dd-MM-yyyy"_s));
+        QCOMPARE(changes, step.to == step.from ? QList<QDate>() : QList<QDate>{step.to});
     }
 }
 

@@ -1,0 +1,462 @@
+#include "platform/ui/DatePicker.h"
+
+#include "platform/text/Dates.h"
+#include "platform/ui/Boxes.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// One part of a picker's display format: a day, a month (number or name), a year, or text
+// between them.
+struct DatePart
+{
+    enum Kind { Day, Month, MonthName, Year, Text } kind;
+    int width = 0;  // letters of the format: "dd" 2, "MMM" 3, "yyyy" 4
+    QString text;   // Text parts
+};
+
+// The parts of a date-only format; empty when the format holds anything else (a time, a day
+// name), which the picker then leaves to the date editor's own typing.
+std::vector<DatePart> dateParts(const QString& format)
+{
+    std::vector<DatePart> parts;
+    const auto literal = [&](const QString& t) {
+        if (!parts.empty() && parts.back().kind == DatePart::Text)
+            parts.back().text += t;
+        else
+            parts.push_back({DatePart::Text, 0, t});
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == u'\'') {
+            const qsizetype end = format.indexOf(u'\'', i + 1);
+            literal(format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1));
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < format.size() && format.at(i + n) == c)
+            ++n;
+        if (c == u'd' && n <= 2)
+            parts.push_back({DatePart::Day, int(n), {}});
+        else if (c == u'M' && n <= 4)
+            parts.push_back({n <= 2 ? DatePart::Month : DatePart::MonthName, int(n), {}});
+        else if (c == u'y' && (n == 2 || n == 4))
+            parts.push_back({DatePart::Year, int(n), {}});
+        else if (c.isLetter())
+            return {};
+        else
+            literal(format.mid(i, n));
+        i += n;
+    }
+    return parts;
+}
+
+QString monthNameOf(const QLocale& locale, int month, int width)
+{
+    return month >= 1 && month <= 12
+        ? locale.monthName(month, width == 3 ? QLocale::ShortFormat : QLocale::LongFormat)
+        : QString::number(month);
+}
+
+bool handsOn(QChar c)
+{
+    return c == u'-' || c == u'/' || c == u'.';
+}
+
+// Where a part comes when a date is typed: the day, then the month, then the year.
+int typingRank(const DatePart& part)
+{
+    switch (part.kind) {
+    case DatePart::Day:
+        return 0;
+    case DatePart::Month:
+    case DatePart::MonthName:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+bool showsDay(const std::vector<DatePart>& parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [](const DatePart& p) { return p.kind == DatePart::Day; });
+}
+
+// The typed day, month and year as a date; a picker that shows no day (a month and its year)
+// keeps its hidden day within the month typed.
+QDate typedDate(int day, int month, int year, bool dayShown)
+{
+    if (!dayShown && month >= 1 && month <= 12 && QDate(year, month, 1).isValid())
+        day = qMin(day, QDate(year, month, 1).daysInMonth());
+    return QDate(year, month, day);
+}
+
+} // namespace
+
+// An event filter made of a function.
+class EventWatch : public QObject
+{
+public:
+    explicit EventWatch(std::function<bool(QObject*, QEvent*)> f) : f(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return f(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> f;
+};
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
+{
+    // Qt reverses the sections of a date in right-to-left widgets; the date reads
+    // day-month-year as printed.
+    setLayoutDirection(Qt::LeftToRight);
+    // Month names of Algeria (جانفي ... ديسمبر) with Latin digits, whatever the host's locale.
+    setLocale(QLocale(QLocale::Arabic, QLocale::Algeria));
+    setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    setCalendarPopup(true);
+    held = QDateEdit::date();
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        // A step of the arrows, the wheel or the calendar stops at the years a date may have.
+        if (!text::withinTypedYears(date())) {
+            showQuietly(held);
+            return;
+        }
+        held = date();
+        empty = false;
+        Q_EMIT Change();
+    });
+    // The drop-down is a popup window of its own around the calendar.
+    calendarWidget()->window()->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+}
+
+DatePicker::~DatePicker() = default;
+
+void DatePicker::showQuietly(QDate date)
+{
+    const QSignalBlocker block(this);
+    QDateEdit::setDate(date);
+    held = QDateEdit::date();
+}
+
+void DatePicker::setDate(QDate date)
+{
+    stopTyping();
+    if (!date.isValid()) {
+        setEmpty();
+        return;
+    }
+    empty = false;
+    showQuietly(date);
+}
+
+void DatePicker::setEmpty()
+{
+    stopTyping();
+    empty = true;
+    // The lowest date shows as the special text: a blank field.
+    setSpecialValueText(QStringLiteral(" "));
+    showQuietly(hasFocus() ? text::today() : minimumDate());
+}
+
+// Takes one typed character into the date; false when it is no typing (the editor's own keys).
+bool DatePicker::type(const QString& key)
+{
+    if (isReadOnly() || key.size() != 1 || !(key.at(0).isLetterOrNumber() || handsOn(key.at(0))))
+        return false;
+    const std::vector<DatePart> parts = dateParts(displayFormat());
+    std::vector<const DatePart*> fields;
+    for (const DatePart& p : parts)
+        if (p.kind != DatePart::Text)
+            fields.push_back(&p);
+    if (fields.empty())
+        return false;
+    // The parts in the order a date is typed: the day, the month, the year, wherever the
+    // format draws them.
+    std::vector<int> typingOrder(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        typingOrder[i] = int(i);
+    std::stable_sort(typingOrder.begin(), typingOrder.end(),
+                     [&](int a, int b) { return typingRank(*fields[size_t(a)]) < typingRank(*fields[size_t(b)]); });
+    const QChar c = key.at(0);
+    if (!typing) {
+        if (handsOn(c))
+            return false;
+        const QDate shown = date();
+        // A date is typed from its day, whatever part the cursor is in; a month typed by its
+        // name begins there.
+        int start = 0;
+        if (c.isLetter())
+            for (size_t i = 0; i < typingOrder.size(); ++i)
+                if (fields[size_t(typingOrder[i])]->kind == DatePart::MonthName)
+                    start = int(i);
+        typing = Typing{shown.day(), shown.month(), shown.year(), typingOrder[size_t(start)], start, {},
+                        empty ? QDate() : shown, empty};
+        clickWatch = std::make_unique<EventWatch>([this](QObject* watched, QEvent* event) {
+            return event->type() == QEvent::MouseButtonPress && clickedElsewhere(watched);
+        });
+        qApp->installEventFilter(clickWatch.get());
+    }
+    Typing& t = *typing;
+    const DatePart& part = *fields[size_t(t.part)];
+    bool full = false;
+    if (handsOn(c)) {
+        if (t.keys.isEmpty())
+            return true; // nothing typed into this part yet: the separator is the one shown
+        full = true;
+    } else if (c.isDigit()) {
+        if (!t.keys.isEmpty() && !t.keys.at(0).isDigit())
+            t.keys.clear(); // a month named by letters, then by its number
+        t.keys += QChar(u'0' + c.digitValue());
+        const int v = t.keys.toInt();
+        switch (part.kind) {
+        case DatePart::Day:
+            t.day = v;
+            full = t.keys.size() >= 2 || v * 10 > 31;
+            break;
+        case DatePart::Month:
+        case DatePart::MonthName:
+            t.month = v;
+            full = t.keys.size() >= 2 || v * 10 > 12;
+            break;
+        case DatePart::Year:
+            t.year = part.width == 2 ? 2000 + v : v;
+            full = t.keys.size() >= part.width;
+            break;
+        case DatePart::Text:
+            break;
+        }
+    } else if (part.kind == DatePart::MonthName) {
+        // The first month whose name begins with the typed letters; the part is full once no
+        // other month begins with them.
+        const QString typed = (t.keys.isEmpty() || t.keys.at(0).isDigit() ? QString() : t.keys) + c;
+        int found = 0, others = 0;
+        for (int m = 1; m <= 12; ++m) {
+            if (!monthNameOf(locale(), m, part.width).startsWith(typed, Qt::CaseInsensitive))
+                continue;
+            if (found == 0)
+                found = m;
+            else
+                ++others;
+        }
+        if (found == 0)
+            return true; // no month begins so: the letter is not taken
+        t.keys = typed;
+        t.month = found;
+        full = others == 0;
+    } else {
+        return true; // a letter in a part of digits
+    }
+    if (full) {
+        if (++t.order >= int(typingOrder.size())) {
+            finishTyping();
+            return true;
+        }
+        t.part = typingOrder[size_t(t.order)];
+        t.keys.clear();
+    }
+    showTyping();
+    return true;
+}
+
+// Writes the typed parts into the field: the part being typed shows what was typed into it.
+void DatePicker::showTyping()
+{
+    if (!typing)
+        return;
+    const Typing& t = *typing;
+    QString shown;
+    int field = 0, start = 0, length = 0;
+    for (const DatePart& p : dateParts(displayFormat())) {
+        QString piece;
+        switch (p.kind) {
+        case DatePart::Text:
+            piece = p.text;
+            break;
+        case DatePart::Day:
+            piece = QString::number(t.day).rightJustified(p.width, u'0');
+            break;
+        case DatePart::Month:
+            piece = QString::number(t.month).rightJustified(p.width, u'0');
+            break;
+        case DatePart::MonthName:
+            piece = monthNameOf(locale(), t.month, p.width);
+            break;
+        case DatePart::Year:
+            piece = QString::number(p.width == 2 ? t.year % 100 : t.year).rightJustified(p.width, u'0');
+            break;
+        }
+        if (p.kind != DatePart::Text) {
+            if (field == t.part) {
+                if (!t.keys.isEmpty() && t.keys.at(0).isDigit())
+                    piece = t.keys;
+                start = int(shown.size());
+                length = int(piece.size());
+            }
+            ++field;
+        }
+        shown += piece;
+    }
+    // Past the editor's own validator, which would make 31-02 a date that exists.
+    QLineEdit* edit = lineEdit();
+    const QSignalBlocker block(edit);
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(shown);
+    edit->setValidator(validator);
+    if (t.keys.isEmpty())
+        edit->setSelection(start, length); // the next part, ready to be typed over
+    else
+        edit->setCursorPosition(start + length);
+}
+
+bool DatePicker::finishTyping()
+{
+    if (!typing)
+        return true;
+    const Typing t = *typing;
+    showTyping();
+    const QString typedText = lineEdit()->text();
+    stopTyping();
+    const QDate typed = typedDate(t.day, t.month, t.year, showsDay(dateParts(displayFormat())));
+    if (text::withinTypedYears(typed) && typed >= minimumDate() && typed <= maximumDate()) {
+        take(typed);
+        if (date() == typed)
+            showQuietly(typed); // the field shows the date as the format writes it
+        setCurrentSectionIndex(t.part);
+        return true;
+    }
+    restore(t);
+    showErrorBox(text::invalidDateMessage(typedText));
+    return false;
+}
+
+// Takes the whole typed date: Change when it differs from the date held, or when the picker
+// held none.
+void DatePicker::take(QDate d)
+{
+    if (d != date()) {
+        QDateEdit::setDate(d);
+    } else if (empty) {
+        empty = false;
+        Q_EMIT Change();
+    }
+}
+
+void DatePicker::cancelTyping()
+{
+    if (!typing)
+        return;
+    const Typing t = *typing;
+    stopTyping();
+    restore(t);
+}
+
+// The date held before the typing, shown again; the window heard of no other.
+void DatePicker::restore(const Typing& t)
+{
+    if (t.wasEmpty)
+        empty = true;
+    showQuietly(t.wasEmpty ? (hasFocus() ? text::today() : minimumDate()) : t.before);
+    setCurrentSectionIndex(qBound(0, t.part, qMax(0, sectionCount() - 1)));
+}
+
+void DatePicker::stopTyping()
+{
+    typing.reset();
+    clickWatch.reset();
+}
+
+// While a date is being typed, a click anywhere else (a tool button, which takes no focus, too)
+// ends the typing first, so that what the click does sees the whole date; a date refused there
+// stops the click (true).
+bool DatePicker::clickedElsewhere(QObject* watched)
+{
+    if (!typing || !watched->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(watched);
+    const QWidget* drop = calendarWidget() ? calendarWidget()->window() : nullptr;
+    if (w == this || isAncestorOf(w) || (drop && (w == drop || drop->isAncestorOf(w))))
+        return false;
+    return !finishTyping();
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && type(event->text())) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && typing) {
+        cancelTyping();
+        event->accept();
+        return;
+    }
+    finishTyping();
+    QDateEdit::keyPressEvent(event);
+}
+
+// Tab comes here before the key step; the editor's own move to the next part would read the
+// typed text its own way (31-02 as 28-02).
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    finishTyping();
+    return QDateEdit::focusNextPrevChild(next);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    finishTyping(); // the drop-down button, or a step arrow
+    QDateEdit::mousePressEvent(event);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event)
+{
+    finishTyping();
+    QDateEdit::wheelEvent(event);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        finishTyping(); // a click chooses a part anew
+
+    if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
+        watched != window())
+        Q_EMIT CloseUp();
+    return QDateEdit::eventFilter(watched, event);
+}
+
+void DatePicker::focusInEvent(QFocusEvent* event)
+{
+    if (empty && !typing)
+        showQuietly(text::today()); // something to type over; still no date until changed
+    QDateEdit::focusInEvent(event);
+    showTyping(); // back from a box in the middle of the typing
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* event)
+{
+    // A box or another window taking over leaves the typing as it is.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        finishTyping();
+    QDateEdit::focusOutEvent(event);
+    if (empty)
+        showQuietly(minimumDate());
+}
+
+} // namespace ui

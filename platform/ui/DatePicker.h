@@ -1,0 +1,82 @@
+#pragma once
+// The program's date box.
+#include <QDateEdit>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+// Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
+// show the Algerian month names), calendar drop-down. Change is emitted for the user's
+// edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
+// A date is typed day first, as the program writes it everywhere: whatever part the cursor is
+// in (brought by Tab, Shift+Tab, Home or a click), the first digits go to the day, then the
+// month, then the year, wherever the format draws them ("yyyy-MMM-dd" too): 15032026 is
+// 15-03-2026. Digits replace what a part shows (a month name takes its number, or the first
+// letters of its name, which begin the typing at the month), and a part that is full, or cannot
+// take another digit, hands on to the next one ("-", "/" or "." hand on too); a part not typed
+// keeps what it showed. The typed date is taken once the typing ends (the last part typed, the
+// picker left, another key, a click elsewhere), with one Change; until then the picker holds
+// the date before. A typed date that does not exist (31-02-2025), or whose year is before 1900
+// or after 2100 (text::withinTypedYears), is refused there: the standard error box names it,
+// the date before stays and the click that ended the typing does nothing. Escape drops the
+// typing. The arrows, the wheel and the calendar stop at those years too.
+class EventWatch;
+
+class DatePicker : public QDateEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+    ~DatePicker() override;
+    // Sets the date from code: no Change. An invalid date empties the picker.
+    void setDate(QDate date);
+    // No date: the picker shows an empty field; entered, it offers today to type over, and it
+    // holds a date again once the user changes it. date() is then meaningless.
+    void setEmpty();
+    bool isEmpty() const { return empty; }
+
+Q_SIGNALS:
+    void Change();
+    void CloseUp();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The calendar drop-down closing; clicks into the text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The date as typed so far, which may not exist yet (31-02 before its year is typed).
+    struct Typing
+    {
+        int day = 0, month = 0, year = 0;
+        int part = 0;      // the part being typed, counted among the date's parts in display order
+        int order = 0;     // the same part counted in the typing order: day, month, year
+        QString keys;      // what was typed into that part so far
+        QDate before;      // the date held when the typing began
+        bool wasEmpty = false;
+    };
+    void showQuietly(QDate date);
+    bool type(const QString& key);
+    void showTyping();
+    void take(QDate date);
+    // Ends the typing: takes the typed date when it exists; refuses it otherwise (false).
+    bool finishTyping();
+    void cancelTyping();
+    void restore(const Typing& t);
+    void stopTyping();
+    bool clickedElsewhere(QObject* watched);
+    std::optional<Typing> typing;
+    std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
+    bool empty = false;
+    QDate held; // the date shown before the editor's own step, which goes back to it
+};
+
+} // namespace ui
