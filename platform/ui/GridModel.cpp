@@ -466,7 +466,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             if (flat == text)
                 return;
             const int cursor = line->cursorPosition() - int(text.size() - flat.size());
+            const bool typed = line->isModified();
             line->setText(flat);
+            line->setModified(typed);
             line->setCursorPosition(qMax(0, cursor));
         });
     }
@@ -475,6 +477,19 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         grid->openEditor = editor;
     }
     return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    if (line->isModified())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+    line->selectAll();
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)

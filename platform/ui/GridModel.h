@@ -81,6 +81,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // The stored value into an open editor, also when its row changes under it (the window's
+    // Enter step posting the row it opened): not yet typed in, the editor shows the value
+    // selected, so that the first key replaces it; what the user typed stays as typed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
