@@ -486,7 +486,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         QStyledItemDelegate::setEditorData(editor, index);
         return;
     }
-    if (line->isModified())
+    // The same value again (the row posted as the editor opens): the editor stays as it is,
+    // its value selected or what the user typed over it.
+    if (line->text() == index.data(Qt::EditRole).toString())
         return;
     QStyledItemDelegate::setEditorData(editor, index);
     line->selectAll();

@@ -63,8 +63,9 @@ void TstGridEditors::initTestCase()
 void TstGridEditors::cleanupTestCase()
 {
     windows.reset();
-    // The walk reaches editable cells, the month book's payment among them.
-    for (const QString& name : {u"Form36"_s, u"Form29"_s, u"Form37"_s})
+    // The walk reaches editable cells (the month book's payments, on rows of their own month,
+    // are typed over in its own tests).
+    for (const QString& name : {u"Form2"_s, u"Form13"_s, u"Form37"_s, u"Form38"_s})
         QVERIFY2(opened.contains(name), qPrintable(opened.join(u", "_s)));
 }
 

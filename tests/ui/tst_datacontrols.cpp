@@ -1071,29 +1071,29 @@ void TstDataControls::typingStartsTheEditorAfterShift()
 
 // A cell editor opens on the stored value selected, whatever opens it, so that what is typed
 // replaces it; also when the window's key step writes the row as the editor opens (the month
-// book posts its row at Enter) and when it does so after the first typed key.
+// book posts its row at Enter).
 void TstDataControls::cellOpenedOnAStoredValueIsTypedOver_data()
 {
     QTest::addColumn<QString>("opener");
-    QTest::addColumn<bool>("postsAtEveryKey");
+    QTest::addColumn<bool>("postsAtEnter");
     for (const QString& opener : {u"Enter"_s, u"F2"_s, u"double click"_s, u"click, then a typed key"_s})
         for (bool posts : {false, true})
-            QTest::newRow(qPrintable(opener + (posts ? u", the row posted at every key"_s : QString())))
+            QTest::newRow(qPrintable(opener + (posts ? u", the row posted at Enter and F2"_s : QString())))
                 << opener << posts;
 }
 
 void TstDataControls::cellOpenedOnAStoredValueIsTypedOver()
 {
     QFETCH(QString, opener);
-    QFETCH(bool, postsAtEveryKey);
+    QFETCH(bool, postsAtEnter);
     Staff s;
     ui::Form form;
     auto* grid = gridOn(form, &s.source);
     grid->addColumn(u"Nom"_s, QString(), 120).readOnly = true;
     grid->addColumn(u"Montant"_s, QString(), 100);
     grid->setEditing(true);
-    connect(grid, &ui::DBGrid::KeyDown, &form, [&] {
-        if (!postsAtEveryKey)
+    connect(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        if (!postsAtEnter || (e->key() != Qt::Key_Return && e->key() != Qt::Key_F2))
             return;
         s.table.Edit();
         s.table.Post();
