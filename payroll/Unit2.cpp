@@ -5,6 +5,7 @@
 #include "payroll/EmployeeFile.h"
 #include "payroll/JobCategories.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/FilterBuilder.h"
@@ -70,8 +71,12 @@ TForm2::TForm2(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
     Label20 = form->Label20, BitBtn2 = form->BitBtn2;
     Timer1 = new ui::ScrollingNotice(Label20, 50, 1, 1020, -800);
 
-    for (QLineEdit* e : {Edit5, Edit6, Edit7, Edit10})
-        ui::digitsOnly(e);
+    // The category, the step and the count of children over ten take no number their
+    // columns cannot hold.
+    const db::TableDef& staff = coredata::schema::table(u"Employé"_s);
+    for (const auto& [box, column] : {std::pair{Edit5, u"Categ"}, {Edit6, u"Echel"}, {Edit10, u"Nbr+10"}})
+        ui::countBox(box, *staff.field(QString::fromUtf16(column)));
+    ui::digitsOnly(Edit7);
     ui::digitsOnly(Edit8, u"-/\\"_s);
     for (QLineEdit* e : {Edit9, Edit10, Edit11})
         e->setText(u"0"_s);

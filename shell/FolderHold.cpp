@@ -1,7 +1,9 @@
 #include "shell/FolderHold.h"
 
 #include "platform/sys/FolderLock.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Form.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -87,20 +89,33 @@ std::unique_ptr<FolderHold> FolderHold::take(const QString& folder)
     return nullptr;
 }
 
+namespace {
+// A window of the program a person works in: shown, neither a pop-up list nor a tip.
+bool workingWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && w->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+}
+} // namespace
+
 void FolderHold::bringToFront()
 {
-    // The window the user works in: a modal window over the others, else the first one shown.
+    // The window the user works in: a modal window over the others, else the program's active
+    // window, else one that is shown.
     QWidget* window = QApplication::activeModalWidget();
-    if (!window) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow() && !(w->windowFlags() & Qt::Popup) && !(w->windowFlags() & Qt::ToolTip)) {
-                window = w;
-                break;
-            }
-    }
+    if (!window)
+        if (ui::Form* active = ui::Activation::active(); active && workingWindow(active->window()))
+            window = active->window();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (!window && workingWindow(w))
+            window = w;
+    // The program comes back as the user left it: every minimized window is shown again in the
+    // state it had before (a maximized one maximized), the working one on top.
+    for (QWidget* w : windows)
+        if (workingWindow(w) && w->isMinimized())
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     if (window) {
-        if (window->isMinimized())
-            window->showNormal();
         window->raise();
         window->activateWindow();
     }

@@ -32,7 +32,8 @@ public:
     static QString serverName(const QString& folder);
 
 Q_SIGNALS:
-    // A second start asked for this run's window.
+    // A second start asked for this run's window: the windows the user minimized are shown
+    // again as they were, the one the user works in raised and active.
     void broughtToFront();
 
 private:

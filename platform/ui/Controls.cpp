@@ -303,7 +303,8 @@ void readFromTheRight(const QWidget* memo, QTextDocument* document)
     document->setDefaultTextOption(option);
 }
 
-// The rules every box follows, whatever window it is in.
+// The rules every box follows, whatever window it is in. Tab in a memo moves on to the next
+// box, as in an edit: a tab character would go into the field and be printed with it.
 class BoxRules : public QObject
 {
 public:
@@ -341,13 +342,17 @@ protected:
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             showReadOnly(memo, memo->isReadOnly());
             memo->viewport()->setCursor(memo->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
-            if (type == QEvent::Polish)
+            if (type == QEvent::Polish) {
                 readFromTheRight(memo, memo->document());
+                memo->setTabChangesFocus(true);
+            }
         } else if (auto* text = qobject_cast<QTextEdit*>(w)) {
             showReadOnly(text, text->isReadOnly());
             text->viewport()->setCursor(text->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);
-            if (type == QEvent::Polish)
+            if (type == QEvent::Polish) {
                 readFromTheRight(text, text->document());
+                text->setTabChangesFocus(true);
+            }
         }
         return false;
     }

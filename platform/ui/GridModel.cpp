@@ -479,7 +479,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             if (flat == text)
                 return;
             const int cursor = line->cursorPosition() - int(text.size() - flat.size());
+            const bool typed = line->isModified();
             line->setText(flat);
+            line->setModified(typed);
             line->setCursorPosition(qMax(0, cursor));
         });
     }
@@ -488,6 +490,21 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         grid->openEditor = editor;
     }
     return editor;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    // The same value again (the row posted as the editor opens): the editor stays as it is,
+    // its value selected or what the user typed over it.
+    if (line->text() == index.data(Qt::EditRole).toString())
+        return;
+    QStyledItemDelegate::setEditorData(editor, index);
+    line->selectAll();
 }
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)

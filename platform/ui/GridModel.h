@@ -81,6 +81,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    // The stored value into an open editor, shown selected so that the first key replaces it;
+    // a refresh of the row that leaves the value as the editor shows it (the window's Enter
+    // step posting the row it opened) leaves the editor as it is.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

@@ -1,48 +1,155 @@
 #include "platform/ui/Keys.h"
 
+#include "platform/db/Schema.h"
 #include "platform/ui/Boxes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolTip>
+#include <QValidator>
 #include <QWidget>
+
+#include <climits>
+#include <optional>
 
 namespace ui {
 
 namespace {
-class DigitsFilter : public QObject
+
+// What a box takes: digits and the characters of `extra`; for a count, no number above `largest`.
+struct Rule
+{
+    QString extra;
+    std::optional<qint64> largest;
+
+    // The message refusing a box's text when `incoming` goes into it and makes it `result`;
+    // empty when the rule takes it.
+    QString refusal(const QString& incoming, const QString& result) const
+    {
+        for (QChar c : incoming)
+            if (!(c >= u'0' && c <= u'9') && !extra.contains(c))
+                return digitsOnlyMessage();
+        if (largest && !result.isEmpty()) {
+            // Past 18 digits a number no longer fits in 64 bits, let alone in the field.
+            bool ok = false;
+            const qint64 n = result.size() <= 18 ? result.toLongLong(&ok) : 0;
+            if (!ok || n > *largest)
+                return countTooLargeMessage(*largest);
+        }
+        return {};
+    }
+};
+
+// A character a key types, or none (control keys, shortcuts).
+bool typesCharacter(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString typed = key->text();
+    return !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f;
+}
+
+// The box's text once `incoming` replaces its selection (or goes in at the caret), cut at the
+// box's length as the box cuts it.
+QString withInserted(const QLineEdit* box, const QString& incoming)
+{
+    QString text = box->text();
+    const qsizetype selected = box->hasSelectedText() ? box->selectedText().size() : 0;
+    const QString kept = incoming.left(qMax<qsizetype>(0, box->maxLength() - (text.size() - selected)));
+    if (selected > 0)
+        return text.replace(box->selectionStart(), selected, kept);
+    return text.insert(box->cursorPosition(), kept);
+}
+
+// The rule at the box's keys: a refused key or Ctrl+V says why at once and inserts nothing.
+class KeyGate : public QObject
 {
 public:
-    DigitsFilter(QWidget* field, QString allowed) : QObject(field), extra(std::move(allowed)) {}
+    KeyGate(QWidget* field, Rule rule) : QObject(field), rule(std::move(rule)) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        const auto* box = qobject_cast<const QLineEdit*>(watched);
+        QString incoming;
+        if (box && key->matches(QKeySequence::Paste))
+            incoming = QGuiApplication::clipboard()->text();
+        else if (typesCharacter(key))
+            incoming = key->text();
+        else
             return false;
-        const QString typed = key->text();
-        if (typed.isEmpty() || typed.at(0).unicode() < 0x20 || typed.at(0).unicode() == 0x7f)
+        const QString why = rule.refusal(incoming, box ? withInserted(box, incoming) : QString());
+        if (why.isEmpty())
             return false;
-        for (QChar c : typed)
-            if (!(c >= u'0' && c <= u'9') && !extra.contains(c)) {
-                // The refused key inserts nothing: turning it into Backspace would erase a
-                // character typed correctly.
-                showMessage(digitsOnlyMessage());
-                return true;
-            }
-        return false;
+        // The refused key inserts nothing: turning it into Backspace would erase a character
+        // typed correctly.
+        showMessage(why);
+        return true;
     }
 
 private:
-    QString extra;
+    Rule rule;
 };
+
+// The same rule on every other road into a line edit (the context menu's paste, a drop, the
+// middle button, an input method): the box's validator, which puts back the text before a
+// change it refuses; the message follows once the box is back. A text set by the program is
+// never refused.
+class TextGate : public QValidator
+{
+public:
+    TextGate(QLineEdit* box, Rule rule) : QValidator(box), box(box), rule(std::move(rule))
+    {
+        connect(box, &QLineEdit::inputRejected, this, [this] {
+            if (!refused)
+                return;
+            const QString judged = *refused;
+            const QString why = message;
+            refused.reset();
+            QMetaObject::invokeMethod(
+                this,
+                [this, judged, why] {
+                    // Still showing the refused text: the program put it there, nobody typed it.
+                    if (this->box && this->box->text() != judged)
+                        showMessage(why);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    State validate(QString& text, int&) const override
+    {
+        const QString why = rule.refusal(text, text);
+        if (why.isEmpty()) {
+            refused.reset();
+            return Acceptable;
+        }
+        refused = text;
+        message = why;
+        return Invalid;
+    }
+
+private:
+    QPointer<QLineEdit> box;
+    Rule rule;
+    mutable std::optional<QString> refused; // the text judged last, when refused
+    mutable QString message;
+};
+
+void install(QWidget* field, const Rule& rule)
+{
+    field->installEventFilter(new KeyGate(field, rule));
+    if (auto* box = qobject_cast<QLineEdit*>(field))
+        box->setValidator(new TextGate(box, rule));
+}
 
 class LengthNotice : public QObject
 {
@@ -85,9 +192,24 @@ QString digitsOnlyMessage()
     return QStringLiteral("عليك ادخال الارقام فقط");
 }
 
+QString countTooLargeMessage(qint64 largest)
+{
+    return QStringLiteral("لا يقبل هذا الحقل عددا أكبر من %1").arg(largest);
+}
+
 void digitsOnly(QWidget* field, const QString& alsoAllowed)
 {
-    field->installEventFilter(new DigitsFilter(field, alsoAllowed));
+    install(field, Rule{alsoAllowed, std::nullopt});
+}
+
+void countBox(QLineEdit* box, const db::FieldDef& field)
+{
+    std::optional<qint64> largest;
+    if (field.type == db::FieldType::Int16)
+        largest = 32767;
+    else if (field.type == db::FieldType::Int32 || field.type == db::FieldType::AutoInc)
+        largest = INT_MAX;
+    install(box, Rule{QString(), largest});
 }
 
 void lengthLimit(QLineEdit* field, int length, const QString& notice)

@@ -1,20 +1,34 @@
 #pragma once
-// Key rules of single controls.
+// Key rules of single controls. A rule on what a box takes holds for every road into it: typed
+// keys, Ctrl+V or Shift+Insert, the context menu's paste, text dropped on it, the middle button's
+// paste; what a key would be refused is refused pasted too, with the same message.
 #include <QString>
 
 class QLineEdit;
 class QWidget;
 
+namespace db {
+struct FieldDef;
+}
+
 namespace ui {
 
 // The message of digits-only fields.
 QString digitsOnlyMessage();
+// The message of a count box refusing a number its field cannot hold.
+QString countTooLargeMessage(qint64 largest);
 
 // Digits-only field: Backspace, Delete and "0"-"9" pass (plus the characters of
 // `alsoAllowed`, e.g. ",." or "-/\\"); any other character key shows the notice
 // "عليك ادخال الارقام فقط" and inserts nothing. Keys that type no character (arrows,
-// Tab, Enter, shortcuts) pass untouched.
+// Tab, Enter, shortcuts) pass untouched. A pasted or dropped text holding any other character
+// is refused whole with the same notice.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
+
+// A box for a count kept in a whole-number field: digits only, as digitsOnly, and a number
+// larger than the field's type holds (32767 for a 16-bit field) is refused where it is typed,
+// pasted or dropped, with countTooLargeMessage, so that it never reaches the save.
+void countBox(QLineEdit* box, const db::FieldDef& field);
 
 // A field that takes at most `length` characters says so where it is typed: a character key
 // or a paste that the limit would cut shows `notice` as a tip at the field, instead of being

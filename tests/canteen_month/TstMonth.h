@@ -32,6 +32,8 @@ private Q_SLOTS:
     void monthFilter();
     void searchIsLiteral();
     void payments();
+    void paymentTypedOverStored_data();
+    void paymentTypedOverStored();
     void paymentsRefused_data();
     void paymentsRefused();
     void deletion_data();
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void usedSupplierKept_data();
     void usedSupplierKept();
     void enterWalksToTheCategory();
+    void tabLeavesTheTradeName();
     void activationLiftsFilter();
     void windowFitsTheScreen();
 };

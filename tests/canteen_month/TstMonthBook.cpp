@@ -208,6 +208,44 @@ void TstMonthBook::payments()
     QCOMPARE(mx::bookRows(p)[1], u"علي 50.00/80.00/-30.00"_s);
 }
 
+// A payment stored in the book is typed over, whatever opens its cell: 100.00, then 30 typed,
+// stores 30.00 (not 10,030.00).
+void TstMonthBook::paymentTypedOverStored_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<double>("stored");
+    for (const QString& opener : {u"Enter"_s, u"F2"_s, u"double click"_s, u"typed key"_s}) {
+        QTest::newRow(qPrintable(opener + u" on 100.00"_s)) << opener << 100.0;
+        QTest::newRow(qPrintable(opener + u" on 999,999.00"_s)) << opener << 999999.0;
+    }
+}
+
+void TstMonthBook::paymentTypedOverStored()
+{
+    QFETCH(QString, opener);
+    QFETCH(double, stored);
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, stored);
+    BookWindow w;
+    ui::DBGrid* grid = w.form->DBGrid1;
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    mx::clickCell(grid, 0, u"Vers"_s);
+    if (opener == u"Enter"_s) {
+        mx::pressEnter();
+    } else if (opener == u"F2"_s) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    } else if (opener == u"double click"_s) {
+        const QModelIndex cell = grid->currentIndex();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    }
+    if (opener != u"typed key"_s)
+        QVERIFY(grid->editorOpen());
+    mx::typeIntoFocus(u"30"_s);
+    mx::pressEnter();
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/30.00/270.00"_s});
+}
+
 void TstMonthBook::paymentsRefused_data()
 {
     QTest::addColumn<bool>("pasted");

@@ -379,6 +379,26 @@ void TstSuppliers::enterWalksToTheCategory()
     QCOMPARE(stock::tradeCategories().size(), 16);
 }
 
+// Tab in the trade name moves on to the tax box and puts no tab in the name printed on invoices.
+void TstSuppliers::tabLeavesTheTradeName()
+{
+    cx::Program p;
+    SupplierWindow w;
+    TForm27* f = w.form;
+    QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    type(f->DBEdit8, u"مخبر الجامعة"_s);
+    QTest::mouseClick(f->DBMemo1->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBMemo1));
+    QTest::keyClicks(f->DBMemo1, u"Labo"_s);
+    QTest::keyClick(f->DBMemo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBEdit9));
+    QTest::keyClick(f->DBEdit9, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->DBMemo1));
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(p.scalar(u"SELECT Titre FROM Fourn"_s).toString(), u"Labo"_s);
+}
+
 void TstSuppliers::activationLiftsFilter()
 {
     cx::Program p;

@@ -2,6 +2,7 @@
 // add with the spouse, change, refused saves and their recovery, delete with its question,
 // numbering under a search, photographs, the name search and closing.
 #include "Fixture.h"
+#include "tests/common/Pasting.h"
 
 #include "payroll/Unit2.h"
 
@@ -13,6 +14,7 @@
 #include "platform/ui/Guarded.h"
 #include "platform/ui/ScrollingNotice.h"
 
+#include "tests/common/GivenTexts.h"
 #include "tests/common/Typing.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@ using fixture::insertEmployee;
 using fixture::pick;
 using fixture::seedFamily;
 using fixture::type;
+using giventexts::given;
 
 namespace {
 
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void closingAsksAboutAnEntry();
     void digitsOnlyFields_data();
     void digitsOnlyFields();
+    void countBoxesRefuseWhatTheirColumnsCannotHold();
     void photoChosenWhileAdding();
 };
 
@@ -575,6 +579,37 @@ void TstEmployeeFile::digitsOnlyFields()
     type(edit, typed);
     QCOMPARE(edit->text(), kept);
     QCOMPARE(f.boxes.texts(), QStringList(refusals, u"عليك ادخال الارقام فقط"_s));
+}
+
+// The count of children over ten ("أكبر من 10 س") takes no number its column cannot hold, typed
+// or pasted by any road: the message says the largest, the box keeps what it held, and the save
+// stores what the box shows.
+void TstEmployeeFile::countBoxesRefuseWhatTheirColumnsCannotHold()
+{
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    const QString tooLarge = given(u"countTooLarge"_s, u"2147483647"_s);
+    Form2->ToolButton2Click();
+    QLineEdit* box = Form2->Edit10;
+    box->setFocus();
+    for (const QString& road : testui::pasteRoads()) {
+        f.boxes.clear();
+        box->setText(u"2"_s);
+        box->setCursorPosition(1);
+        QVERIFY(testui::pasteInto(box, u"850315123456"_s, road));
+        QVERIFY2(box->text() == u"2"_s, qPrintable(road + u": "_s + box->text()));
+        QVERIFY2(f.boxes.texts() == QStringList{tooLarge}, qPrintable(road));
+    }
+    f.boxes.clear();
+    box->selectAll();
+    type(box, u"850315123456"_s);
+    QCOMPARE(box->text(), u"850315123"_s);
+    QCOMPARE(f.boxes.texts(), QStringList(3, tooLarge));
+    f.boxes.clear();
+    box->selectAll();
+    type(box, u"3"_s);
+    Form2->ToolButton13Click();
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(db::toInteger(f.stored(u"Employé"_s, u"Nbr+10"_s, u"N°"_s, 1)), 3);
 }
 
 void TstEmployeeFile::photoChosenWhileAdding()

@@ -3,6 +3,7 @@
 // for it, Arshivo's restore is refused under a running Qasrel, and a kill -9 of the holder
 // lets the folder go at once.
 #include "archive/ArchiveJobs.h"
+#include "shell/FolderHold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/FolderLock.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -78,6 +80,8 @@ class TstFolderHold : public QObject
 
 private Q_SLOTS:
     void secondStartIsHeldOff();
+    void secondStartBringsBackAMinimizedWindow_data();
+    void secondStartBringsBackAMinimizedWindow();
     void startDuringARestoreWaitsForIt();
     void restoreRefusedUnderTheRealProgram();
     void restoreWaitsForAQasrelThatEnds();
@@ -103,6 +107,46 @@ void TstFolderHold::secondStartIsHeldOff()
     Start third(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(third.lines.contains(u"holding"_s), 20000);
     QCOMPARE(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s);
+}
+
+// The run that holds the folder (this one) had its window minimized: a second start brings it
+// back as it was before (a maximized window maximized), raised and active.
+void TstFolderHold::secondStartBringsBackAMinimizedWindow_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("a window of its own size") << false;
+    QTest::newRow("a maximized window") << true;
+}
+
+void TstFolderHold::secondStartBringsBackAMinimizedWindow()
+{
+    QFETCH(bool, maximized);
+    QTemporaryDir folder;
+    const auto hold = shell::FolderHold::take(folder.path());
+    QVERIFY(hold);
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    if (maximized)
+        window.setWindowState(Qt::WindowMaximized);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget other; // another program's window had the user's attention
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    QVERIFY(window.isMinimized());
+    bool front = false;
+    connect(hold.get(), &shell::FolderHold::broughtToFront, this, [&] { front = true; });
+
+    Start second(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(second.process.exitCode(), 3);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
+    QTRY_VERIFY_WITH_TIMEOUT(front, 20000);
+    QVERIFY(!window.isMinimized());
+    QCOMPARE(window.isMaximized(), maximized);
+    QTRY_VERIFY(window.isActiveWindow());
 }
 
 void TstFolderHold::startDuringARestoreWaitsForIt()

@@ -32,6 +32,7 @@
 #include <QtTest>
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using giventexts::given;
 using ui::BoxHook;
 
@@ -170,6 +171,8 @@ private Q_SLOTS:
     void pastedBreaksBecomeBlanks_data();
     void pastedBreaksBecomeBlanks();
     void typingStartsTheEditorAfterShift();
+    void cellOpenedOnAStoredValueIsTypedOver_data();
+    void cellOpenedOnAStoredValueIsTypedOver();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
     void typedValuesThatNeedEnter_data();
@@ -1077,6 +1080,69 @@ void TstDataControls::typingStartsTheEditorAfterShift()
     keyboard.press(Qt::Key_Return);
     QCOMPARE(s.table.FieldByName(QStringLiteral("Nom"))->AsString(), QStringLiteral("Said"));
     QCOMPARE(keys, (QList<int>{Qt::Key_S, Qt::Key_Return}));
+}
+
+// A cell editor opens on the stored value selected, whatever opens it, so that what is typed
+// replaces it; also when the window's key step writes the row as the editor opens (the month
+// book posts its row at Enter).
+void TstDataControls::cellOpenedOnAStoredValueIsTypedOver_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<bool>("postsAtEnter");
+    for (const QString& opener : {u"Enter"_s, u"F2"_s, u"double click"_s, u"click, then a typed key"_s})
+        for (bool posts : {false, true})
+            QTest::newRow(qPrintable(opener + (posts ? u", the row posted at Enter and F2"_s : QString())))
+                << opener << posts;
+}
+
+void TstDataControls::cellOpenedOnAStoredValueIsTypedOver()
+{
+    QFETCH(QString, opener);
+    QFETCH(bool, postsAtEnter);
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(u"Nom"_s, QString(), 120).readOnly = true;
+    grid->addColumn(u"Montant"_s, QString(), 100);
+    grid->setEditing(true);
+    connect(grid, &ui::DBGrid::KeyDown, &form, [&](QKeyEvent* e) {
+        if (!postsAtEnter || (e->key() != Qt::Key_Return && e->key() != Qt::Key_F2))
+            return;
+        s.table.Edit();
+        s.table.Post();
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    s.table.Next(); // 2001.50 stored
+    grid->setSelectedField(u"Montant"_s);
+    grid->setFocus();
+    const QModelIndex cell = grid->currentIndex();
+    const QPoint at = grid->visualRect(cell).center();
+    testui::Keyboard keys;
+    if (opener == u"Enter"_s) {
+        keys.press(Qt::Key_Return);
+    } else if (opener == u"F2"_s) {
+        keys.press(Qt::Key_F2);
+    } else if (opener == u"double click"_s) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    if (opener != u"click, then a typed key"_s) {
+        QVERIFY(grid->editorOpen());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->selectedText(), editor->text());
+        QVERIFY(!editor->text().isEmpty());
+    }
+    keys.type(u"30"_s);
+    QVERIFY(grid->editorOpen());
+    keys.press(Qt::Key_Return);
+    QVERIFY(!grid->editorOpen());
+    if (s.table.Editing())
+        s.table.Post();
+    QCOMPARE(s.stored(1, u"Montant"_s).toDouble(), 30.0);
 }
 
 // The grid's own cell editor is part of the grid: opening it (double click, F2) and coming

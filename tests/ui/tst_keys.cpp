@@ -1,6 +1,7 @@
 // Key rules, the code-change rules of controls, focus rules, scrolling notices and string
 // grids of the window layer.
 #include "Probe.h"
+#include "platform/db/Schema.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Bidi.h"
 #include "platform/text/Dates.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/UpDown.h"
+#include "tests/common/Pasting.h"
 #include "tests/common/Typing.h"
 #include "tests/common/GivenTexts.h"
 
@@ -46,8 +48,13 @@ private Q_SLOTS:
     void enterWithoutPreviewStaysInField();
     void digitsOnlyField_data();
     void digitsOnlyField();
+    void pastedTextPassesTheKeyRule_data();
+    void pastedTextPassesTheKeyRule();
+    void countBoxRefusesWhatItsFieldCannotHold_data();
+    void countBoxRefusesWhatItsFieldCannotHold();
     void lengthLimitSaidWhereTyped_data();
     void lengthLimitSaidWhereTyped();
+    void tabInAMemoMovesOn();
     void checkBoxAndRadioRules();
     void editComboAndDatePickerRules();
     void datePickerCloseUp();
@@ -179,6 +186,133 @@ void TstKeysAndControls::digitsOnlyField()
     QCOMPARE(boxes.shown().size(), refusals);
 }
 
+namespace {
+db::FieldDef wholeNumber(db::FieldType type)
+{
+    db::FieldDef f;
+    f.name = u"Nbr"_s;
+    f.type = type;
+    return f;
+}
+
+// A box with one of the program's key rules, in a shown window.
+struct RuledBox
+{
+    Probe form;
+    QLineEdit* box = new QLineEdit(&form);
+    explicit RuledBox(const QString& rule)
+    {
+        (new QVBoxLayout(&form))->addWidget(box);
+        if (rule == u"digits"_s)
+            ui::digitsOnly(box);
+        else if (rule == u"quantity"_s)
+            ui::digitsOnly(box, u",."_s);
+        else if (rule == u"postal account"_s)
+            ui::digitsOnly(box, u"-/\\"_s);
+        else if (rule == u"count16"_s)
+            ui::countBox(box, wholeNumber(db::FieldType::Int16));
+        else if (rule == u"count32"_s)
+            ui::countBox(box, wholeNumber(db::FieldType::Int32));
+        form.show();
+        box->setFocus();
+    }
+};
+} // namespace
+
+// What a key of the box's rule refuses is refused pasted or dropped too, by every road, whole and
+// with the same message; what the rule takes goes in as typed.
+void TstKeysAndControls::pastedTextPassesTheKeyRule_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");   // the text once pasted (a drop lands at the end)
+    QTest::addColumn<QString>("refusal"); // the message's name; empty: taken
+    QTest::newRow("digits: a sign") << u"digits"_s << u"12"_s << u"-3"_s << u"12"_s << u"digitsOnly"_s;
+    QTest::newRow("digits: letters after digits") << u"digits"_s << QString() << u"12a"_s << QString() << u"digitsOnly"_s;
+    QTest::newRow("digits: a blank") << u"digits"_s << u"5"_s << u" 7"_s << u"5"_s << u"digitsOnly"_s;
+    QTest::newRow("digits: taken") << u"digits"_s << u"5"_s << u"70"_s << u"570"_s << QString();
+    QTest::newRow("quantity: a sign") << u"quantity"_s << QString() << u"-3"_s << QString() << u"digitsOnly"_s;
+    QTest::newRow("quantity: a decimal comma") << u"quantity"_s << u"2"_s << u",5"_s << u"2,5"_s << QString();
+    QTest::newRow("postal account: signs") << u"postal account"_s << u"00"_s << u"12-3/4"_s << u"0012-3/4"_s << QString();
+    QTest::newRow("postal account: a letter") << u"postal account"_s << u"00"_s << u"1x"_s << u"00"_s << u"digitsOnly"_s;
+    QTest::newRow("16-bit count: too large") << u"count16"_s << u"3"_s << u"2768"_s << u"3"_s << u"countTooLarge"_s;
+    QTest::newRow("16-bit count: the largest") << u"count16"_s << u"3"_s << u"2767"_s << u"32767"_s << QString();
+    QTest::newRow("32-bit count: a social security number") << u"count32"_s << QString() << u"850315123456"_s
+                                                           << QString() << u"countTooLarge"_s;
+    QTest::newRow("32-bit count: more digits than 64 bits hold")
+        << u"count32"_s << u"1"_s << u"99999999999999999999"_s << u"1"_s << u"countTooLarge"_s;
+    QTest::newRow("32-bit count: a sign") << u"count32"_s << QString() << u"-1"_s << QString() << u"digitsOnly"_s;
+}
+
+void TstKeysAndControls::pastedTextPassesTheKeyRule()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    QFETCH(QString, refusal);
+    const QString largest = rule == u"count16"_s ? u"32767"_s : u"2147483647"_s;
+    const QStringList said = refusal.isEmpty() ? QStringList() : QStringList{given(refusal, largest)};
+    for (const QString& road : testui::pasteRoads()) {
+        BoxHook boxes;
+        RuledBox w(rule);
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        w.box->setText(before);
+        w.box->setCursorPosition(int(before.size()));
+        QVERIFY2(testui::pasteInto(w.box, pasted, road), qPrintable(road));
+        QVERIFY2(w.box->text() == after, qPrintable(road + u": "_s + w.box->text()));
+        QVERIFY2(boxes.texts() == said, qPrintable(road + u": "_s + boxes.texts().join(u" | "_s)));
+    }
+    // Typed, the first key the rule refuses says the same.
+    if (!refusal.isEmpty()) {
+        BoxHook boxes;
+        RuledBox w(rule);
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        w.box->setText(before);
+        w.box->setCursorPosition(int(before.size()));
+        testui::type(w.box, pasted);
+        QVERIFY(!boxes.texts().isEmpty());
+        QCOMPARE(boxes.texts().first(), said.first());
+    }
+}
+
+// A count box takes the numbers its field holds; a key that would make a larger one is refused
+// with the message, the number typed so far kept. A text the program puts there is never refused.
+void TstKeysAndControls::countBoxRefusesWhatItsFieldCannotHold_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("16-bit: the largest") << u"count16"_s << u"32767"_s << u"32767"_s << 0;
+    QTest::newRow("16-bit: one more") << u"count16"_s << u"32768"_s << u"3276"_s << 1;
+    QTest::newRow("16-bit: leading zeros") << u"count16"_s << u"0032767"_s << u"0032767"_s << 0;
+    QTest::newRow("32-bit: a social security number") << u"count32"_s << u"850315123456"_s << u"850315123"_s << 3;
+}
+
+void TstKeysAndControls::countBoxRefusesWhatItsFieldCannotHold()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(int, refusals);
+    BoxHook boxes;
+    RuledBox w(rule);
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    testui::type(w.box, typed);
+    QCOMPARE(w.box->text(), kept);
+    const QString largest = rule == u"count16"_s ? u"32767"_s : u"2147483647"_s;
+    QCOMPARE(boxes.texts(), QStringList(refusals, given(u"countTooLarge"_s, largest)));
+
+    // Put there by the program (a row read back), a number is shown as it is, without a word.
+    boxes.clear();
+    w.box->setText(u"99999999999"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.box->text(), u"99999999999"_s);
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
 void TstKeysAndControls::lengthLimitSaidWhereTyped_data()
 {
     QTest::addColumn<QString>("before");
@@ -224,6 +358,24 @@ void TstKeysAndControls::lengthLimitSaidWhereTyped()
     QCOMPARE(QToolTip::isVisible(), said);
     if (said)
         QCOMPARE(QToolTip::text(), u"أربعة أحرف على الأكثر"_s);
+}
+
+// Tab in a memo moves to the next box, as in an edit; Shift+Tab back. The memo keeps no tab.
+void TstKeysAndControls::tabInAMemoMovesOn()
+{
+    ui::installBoxRules();
+    EntryWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.memo, u"Kamel"_s);
+    QTest::keyClick(w.memo, Qt::Key_Tab);
+    QCOMPARE(w.memo->toPlainText(), u"Kamel"_s);
+    QCOMPARE(QApplication::focusWidget(), w.button);
+    w.memo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(w.memo->toPlainText(), u"Kamel"_s);
+    QCOMPARE(QApplication::focusWidget(), w.edit2);
 }
 
 void TstKeysAndControls::checkBoxAndRadioRules()
