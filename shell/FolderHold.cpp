@@ -101,12 +101,15 @@ bool workingWindow(const QWidget* w)
 void FolderHold::bringToFront()
 {
     // The window the user works in: a modal window over the others, else the program's active
-    // window, else one that is shown.
+    // window, else one the user minimized, else one that is shown.
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
         if (ui::Form* active = ui::Activation::active(); active && workingWindow(active->window()))
             window = active->window();
     const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (!window && workingWindow(w) && w->isMinimized())
+            window = w;
     for (QWidget* w : windows)
         if (!window && workingWindow(w))
             window = w;
