@@ -4,6 +4,9 @@
 
 #include "shell/CreationOrder.h"
 
+#include "budget/Unit29.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
 #include "core/data/DatabaseBuilder.h"
 #include "core/data/ProgramSettings.h"
 #include "core/data/Unitdatamodulel.h"
@@ -89,6 +92,16 @@ QWidget* programWindow(const QString& name)
         if (qobject_cast<ui::Form*>(w) && w->objectName() == name)
             return w;
     return nullptr;
+}
+
+void showAsOpened(const QString& name, QWidget* window)
+{
+    if (name == QLatin1String("Form37"))
+        Form37->openBeside(Form29);
+    else if (name == QLatin1String("Form38"))
+        Form38->openFor(1, Form29);
+    else
+        window->show();
 }
 
 QStringList programWindowNames(const std::function<bool(QWidget*)>& keep)

@@ -55,5 +55,8 @@ private:
 QWidget* programWindow(const QString& name);
 // The names of the program's windows that `keep` accepts.
 QStringList programWindowNames(const std::function<bool(QWidget*)>& keep = {});
+// Shows the program's window of that name as the program opens it: a window that another window
+// opens over its own rows (Form37, Form38) is opened by that window.
+void showAsOpened(const QString& name, QWidget* window);
 
 } // namespace fixture

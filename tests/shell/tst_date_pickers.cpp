@@ -16,6 +16,7 @@
 
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ModalWindows.h"
+#include "tests/common/Reachable.h"
 #include "tests/common/Typing.h"
 
 #include <QAbstractItemView>
@@ -46,36 +47,6 @@ bool showsDay(const ui::DatePicker* picker)
 {
     return picker->displayedSections() & QDateTimeEdit::DaySection;
 }
-
-// Makes a picker that the window enables or shows only in one of its modes reachable, as that
-// mode would; puts everything back when it ends.
-class Reachable
-{
-public:
-    explicit Reachable(QWidget* control)
-    {
-        for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
-            if (!w->isEnabled() && w->testAttribute(Qt::WA_ForceDisabled)) {
-                w->setEnabled(true);
-                enabled << w;
-            }
-            if (w->isHidden()) {
-                w->show();
-                shown << w;
-            }
-        }
-    }
-    ~Reachable()
-    {
-        for (QWidget* w : enabled)
-            w->setEnabled(false);
-        for (QWidget* w : shown)
-            w->hide();
-    }
-
-private:
-    QList<QPointer<QWidget>> enabled, shown;
-};
 
 // A click where the part is drawn; false when no point of the field selects it.
 bool clickInto(ui::DatePicker* picker, QDateTimeEdit::Section part)
@@ -261,7 +232,7 @@ void TstDatePickers::typedDates()
         {"Home", Focus::Home},
     };
     for (ui::DatePicker* p : pickersOf(w)) {
-        const Reachable reachable(p);
+        const testui::Reachable reachable(p);
         for (const auto& [title, way] : ways) {
             const QByteArray name =
                 p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + "), focus by " + title;

@@ -6,10 +6,6 @@
 #include "Fixture.h"
 #include "School.h"
 
-#include "budget/Unit29.h"
-#include "budget/Unit37.h"
-#include "budget/Unit38.h"
-
 #include "platform/db/Connection.h"
 #include "platform/media/Sounds.h"
 #include "platform/ui/Boxes.h"
@@ -22,23 +18,11 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QtTest>
-#include <functional>
-#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Windows that another window opens over its own rows, opened as it opens them.
-const std::map<QString, std::function<void()>>& openers()
-{
-    static const std::map<QString, std::function<void()>> byName = {
-        {u"Form37"_s, [] { Form37->openBeside(Form29); }},
-        {u"Form38"_s, [] { Form38->openFor(1, Form29); }},
-    };
-    return byName;
-}
 
 QList<int> columnWidths(QWidget* window)
 {
@@ -105,10 +89,7 @@ void TstGridColumns::everyGridShowsItsValuesWhole()
     ui::BoxHook boxes;
     testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
-    if (const auto opener = openers().find(name); opener != openers().end())
-        opener->second();
-    else
-        window->show();
+    fixture::showAsOpened(name, window);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     paintUntilSettled(window);
 

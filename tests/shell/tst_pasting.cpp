@@ -9,6 +9,7 @@
 
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ModalWindows.h"
+#include "tests/common/Reachable.h"
 #include "tests/common/Pasting.h"
 #include "tests/common/Typing.h"
 
@@ -33,36 +34,6 @@ QList<QLineEdit*> ruledBoxesOf(QWidget* window)
             out << b;
     return out;
 }
-
-// Makes a box that the window enables or shows only in one of its modes reachable, as that mode
-// would; puts everything back when it ends.
-class Reachable
-{
-public:
-    explicit Reachable(QWidget* control)
-    {
-        for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
-            if (!w->isEnabled() && w->testAttribute(Qt::WA_ForceDisabled)) {
-                w->setEnabled(true);
-                enabled << w;
-            }
-            if (w->isHidden()) {
-                w->show();
-                shown << w;
-            }
-        }
-    }
-    ~Reachable()
-    {
-        for (QWidget* w : enabled)
-            w->setEnabled(false);
-        for (QWidget* w : shown)
-            w->hide();
-    }
-
-private:
-    QList<QPointer<QWidget>> enabled, shown;
-};
 
 // The message of a key rule: digits only, or a count's largest number.
 bool keyRuleMessage(const QString& text)
@@ -135,7 +106,7 @@ void TstPasting::pastedAsTyped()
     const QStringList probes = {u"-3"_s, u"7x"_s, u"1 2"_s, u"3,5"_s, u"850315123456"_s, u"12"_s};
     for (QLineEdit* box : ruledBoxesOf(w)) {
         const QByteArray name = box->objectName().toUtf8();
-        const Reachable reachable(box);
+        const testui::Reachable reachable(box);
         QVERIFY2(box->isVisible() && box->isEnabled(), name);
         box->setFocus();
         const auto fresh = [&] {
