@@ -147,6 +147,18 @@ void TForm18::wireControls()
         if (c->lineEdit())
             c->lineEdit()->installEventFilter(this);
     }
+
+    // A revenue or an expense typed and not added is asked about on closing; Yes adds it through
+    // its own button, which empties its boxes once it is added.
+    setEntrySave([this] {
+        if (revenueTyped())
+            BitBtn3Click();
+        if (expenseTyped())
+            BitBtn1Click();
+        if (DBEdit1->isEnabled() && tablesTyped())
+            BitBtn6Click();
+        return !revenueTyped() && !expenseTyped();
+    });
 }
 
 bool TForm18::eventFilter(QObject* watched, QEvent* event)
@@ -195,6 +207,30 @@ QString TForm18::cashBalance() const
 QString TForm18::unclearedDifference() const
 {
     return Edit9->text();
+}
+
+// The dates follow the situation's date and the designation starts on the usual one: alone they
+// are no entry.
+bool TForm18::revenueTyped() const
+{
+    return !Edit1->text().isEmpty() || !Edit6->text().isEmpty() || ComboBox1->currentIndex() >= 0
+           || ComboBox4->currentIndex() >= 0;
+}
+
+bool TForm18::expenseTyped() const
+{
+    for (const QLineEdit* e : {Edit7, Edit8})
+        if (!e->text().isEmpty())
+            return true;
+    for (const QComboBox* c : {ComboBox2, ComboBox3, ComboBox5})
+        if (!c->currentText().isEmpty())
+            return true;
+    return !Edit10->text().isEmpty() && Edit10->text() != u"0"_s;
+}
+
+bool TForm18::EntryUnsaved()
+{
+    return tablesTyped() || revenueTyped() || expenseTyped();
 }
 
 void TForm18::setDates(const QDate& date)

@@ -103,11 +103,15 @@ public:
 
 protected:
     void FormActivate() override;
+    // A revenue or an expense typed in its boxes and not added, or opening balances typed.
+    bool EntryUnsaved() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void wireControls();
+    bool revenueTyped() const;
+    bool expenseTyped() const;
     // Reopens Dépense and Recette with their filters off, for a companion that works on whole tables.
     void fillLists();
     void uncheckSelectors();

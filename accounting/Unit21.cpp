@@ -95,6 +95,19 @@ TForm21::TForm21(QWidget* parent)
     ui::on(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
     showSide(false);
+
+    // An operation changed in the unlocked boxes and not saved is asked about on closing; Yes
+    // saves it through its side's save.
+    std::vector<QWidget*> boxes;
+    for (const Side* s : {&revenues, &expenses})
+        boxes.insert(boxes.end(), {s->amount, s->number, s->date, s->type, s->name, s->chapter, s->cleared});
+    setEntryBoxes(boxes);
+    setEntrySave([this] {
+        for (Side* s : {&revenues, &expenses})
+            if (s->amount->isEnabled() && !save(*s))
+                return false;
+        return true;
+    });
 }
 
 TForm21::~TForm21() = default;
@@ -201,9 +214,10 @@ void TForm21::modify(Side& s)
     }
     media::PlayDeleteSound();
     setEditorsEnabled(s, true);
+    startEntry();
 }
 
-void TForm21::save(Side& s)
+bool TForm21::save(Side& s)
 {
     if (s.side == OperationSide::Expense)
         media::PlayDeleteSound();
@@ -218,17 +232,19 @@ void TForm21::save(Side& s)
     c.name = s.name->text();
     c.chapter = s.chapter->currentText();
     c.cleared = s.cleared->isChecked();
+    // A missing field keeps the boxes unlocked with what was typed, to be completed.
     if (!accounting::isComplete(c)) {
         ui::showWarning(accounting::missingFieldsMessage());
-    } else {
-        const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
-        if (!refusal.isEmpty()) {
-            ui::showWarning(refusal);
-            load(s);
-        }
-        refreshOtherSide(s);
+        return false;
     }
+    const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
+    if (!refusal.isEmpty()) {
+        ui::showWarning(refusal);
+        load(s);
+    }
+    refreshOtherSide(s);
     setEditorsEnabled(s, false);
+    return refusal.isEmpty();
 }
 
 void TForm21::cancel(Side& s)

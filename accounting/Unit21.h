@@ -65,7 +65,7 @@ public:
     Side& shown();
     void load(Side& s);
     void modify(Side& s);
-    void save(Side& s);
+    bool save(Side& s); // false: refused, with its message
     void cancel(Side& s);
     void remove(Side& s);
     void CheckBox1Click();

@@ -180,6 +180,13 @@ void TForm28::wireControls()
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
+    // An order typed and not saved is saved on closing, when the user says so, by the save button.
+    setEntryBoxes({Edit1, ComboBox1, ComboBox2, Edit5, Edit6, Edit7, Memo1, Edit8, Edit9, DateTimePicker3, ComboBox3,
+                   ComboBox4});
+    setEntrySave([this] {
+        ToolButton14Click();
+        return !OrderAddMode && !OrderEditMode;
+    });
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid1CellClick(f); });
     ui::on(DBGrid1, &ui::DBGrid::TitleClick, this, [this](const QString& f) { DBGrid1TitleClick(f); });
     ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this] { ShowCurrentOrder(); });
@@ -372,6 +379,7 @@ void TForm28::ToolButton12Click()
         Edit1->setText(QString::number(orders::proposedNumber(*DataModule1->ADOconnection1)));
     }
     ComboBox1->setFocus();
+    startEntry();
 }
 
 void TForm28::ToolButton11Click()
@@ -391,6 +399,12 @@ void TForm28::ToolButton11Click()
     ToolButton14->setEnabled(true);
     setFieldsEnabled(true);
     ComboBox1->setFocus();
+    startEntry();
+}
+
+bool TForm28::EntryUnsaved()
+{
+    return tablesTyped() || ((OrderAddMode || OrderEditMode) && entryBoxesChanged());
 }
 
 bool TForm28::creditRefused()

@@ -94,6 +94,8 @@ public:
 
 protected:
     void FormActivate() override;
+    // An order being added or changed whose boxes were typed in.
+    bool EntryUnsaved() override;
     void FormClose() override;
     bool FormKeyPress(QKeyEvent* event) override;
 

@@ -85,6 +85,19 @@ void TForm43::wireControls()
     ui::on(DBGrid8, &ui::DBGrid::CellClick, this, [this] { showCurrentRow(); });
     ui::on(DBGrid8, &ui::DBGrid::KeyDown, this, [this] { showCurrentRow(); });
     ui::on(DBGrid8, &QAbstractItemView::pressed, this, [this] { showCurrentRow(); });
+
+    // A row being added or changed is asked about on closing; Yes records it through the save
+    // button. Its account and year are chosen in boxes that no field holds.
+    setEntryBoxes({ComboBox1, DateTimePicker1});
+    setEntrySave([this] {
+        ToolButton2Click();
+        return !DataModule1->ADOTableHSP->Editing();
+    });
+}
+
+bool TForm43::EntryUnsaved()
+{
+    return tablesTyped() || (DataModule1->ADOTableHSP->Editing() && entryBoxesChanged());
 }
 
 void TForm43::showCurrentRow()
@@ -158,6 +171,7 @@ void TForm43::ToolButton19Click()
     setPickList(ComboBox1, true);
     DataModule1->ADOTableHSP->Append();
     ComboBox1->setFocus();
+    startEntry();
 }
 
 void TForm43::ToolButton1Click()
@@ -167,6 +181,7 @@ void TForm43::ToolButton1Click()
     setEntryEnabled(true);
     DataModule1->ADOTableHSP->Edit();
     ComboBox1->setFocus();
+    startEntry();
 }
 
 void TForm43::leaveEditing()

@@ -50,6 +50,8 @@ public:
     void showCurrentRow();
 
 protected:
+    // A row being added or changed with a field typed or its account or year chosen.
+    bool EntryUnsaved() override;
     void FormActivate() override;
     void FormClose() override;
     bool FormKeyPress(QKeyEvent* event) override;

@@ -49,11 +49,3 @@ TForm41::TForm41(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
 
 TForm41::~TForm41() = default;
 
-void TForm41::FormClose()
-{
-    // A date typed and not yet taken by a move to another row is kept.
-    DBGrid8->commitEditor();
-    db::TableObject& t = *DataModule1->Depense_T;
-    if (t.Editing() && t.Modified())
-        t.Post();
-}

@@ -26,9 +26,6 @@ public:
     ui::DBGrid* DBGrid8;
     QPushButton* BitBtn4;
 
-protected:
-    void FormClose() override;
-
 private:
     std::unique_ptr<Ui::TForm41> form;
 };

@@ -121,7 +121,6 @@ void TForm42::BitBtn4Click()
 
 void TForm42::FormClose()
 {
-    ui::guarded(this, [this] { saveAgenda(); });
     media::PlayCloseSound();
 }
 

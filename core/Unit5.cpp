@@ -88,6 +88,13 @@ TForm5::TForm5(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
     bindData();
     lockIdentity();
     adjustSize();
+    // The rates are chosen in lists that no field holds: a changed rate is an entry as much as
+    // a typed field, and Yes on closing saves both through the save button.
+    setEntryBoxes({ComboBox1, ComboBox2, ComboBox3});
+    setEntrySave([this] {
+        BitBtn2Click();
+        return true;
+    });
 }
 
 TForm5::~TForm5() = default;
@@ -140,6 +147,7 @@ void TForm5::BitBtn2Click()
         core::readRates(ComboBox1->currentText(), ComboBox2->currentText(), ComboBox3->currentText());
     core::saveInstitution(*DataModule1->ADOTable5, rates);
     lockIdentity();
+    startEntry();
 }
 
 void TForm5::BitBtn1Click()

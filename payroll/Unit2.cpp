@@ -88,6 +88,11 @@ TForm2::TForm2(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
     wireHandlers();
     enableEntry(false);
     setSpouseFields(false);
+    // The employee's own boxes: an addition or change typed in them and not saved is asked
+    // about on closing.
+    setEntryBoxes({Edit1, Edit2, MaskEdit1, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit10, ComboBox1, ComboBox2,
+                   ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8, DateTimePicker2, DBEdit3,
+                   DBEdit4, DBCheckBox1});
 }
 
 TForm2::~TForm2() = default;
@@ -285,7 +290,7 @@ void TForm2::ToolButton9Click()
     payroll::beginNewEmployee(employees, number);
     setSpouseFields(false);
     DBCheckBox1->setChecked(false);
-    entryAtStart = entryTexts();
+    startEntry();
 }
 
 void TForm2::ToolButton2Click()
@@ -304,7 +309,7 @@ void TForm2::ToolButton2Click()
     editingButtons();
     setSpouseFields(ComboBox1->currentText() != payroll::family::single());
     Edit1->setFocus();
-    entryAtStart = entryTexts();
+    startEntry();
 }
 
 void TForm2::ToolButton13Click()
@@ -514,30 +519,18 @@ void TForm2::BitBtn2Click()
     close();
 }
 
-QStringList TForm2::entryTexts() const
-{
-    QStringList texts;
-    for (const QLineEdit* e : {Edit1, Edit2, MaskEdit1, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit10})
-        texts << e->text();
-    for (const QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8})
-        texts << c->currentText();
-    texts << (DateTimePicker2->isEmpty() ? QString() : DateTimePicker2->date().toString(Qt::ISODate));
-    texts << DBEdit3->text() << DBEdit4->text() << QString::number(DBCheckBox1->isChecked());
-    return texts;
-}
-
 bool TForm2::EntryUnsaved()
 {
-    // The children grid's cell being typed counts with its row.
-    DBGrid2->commitEditor();
-    const db::TableObject& children = *DataModule1->ADOTable4;
-    if (children.Active() && children.Editing() && children.Modified())
+    // The employee's row is begun by the addition itself: what counts is what its boxes hold
+    // once changed, while its save is open. A child typed in its grid counts as such.
+    if (tablesTyped())
         return true;
-    return (EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled() && entryTexts() != entryAtStart;
+    return (EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled() && entryBoxesChanged();
 }
 
 bool TForm2::SaveEntry()
 {
+    DBGrid2->commitEditor();
     if (DataModule1->ADOTable4->Editing())
         DBGrid2Exit();
     if ((EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled())

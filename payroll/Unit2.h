@@ -120,8 +120,6 @@ private:
     void showCounts(int children, int schooled);
     void recount();
     void storeChild(); // posts the child being typed when it has a name, else drops it
-    QStringList entryTexts() const; // what the entry fields show, to tell a typed entry
-    QStringList entryAtStart;       // ... as an addition or change began
 
     std::unique_ptr<Ui::TForm2> form;
 };

@@ -287,9 +287,10 @@ void TForm8::BitBtn3Click()
 bool TForm8::FormCloseQuery()
 {
     // The evaluation forms are this window's companions: they close with it.
+    // A companion kept open by its user (marks typed, not saved) keeps this window open too.
     for (ui::Form* companion : {static_cast<ui::Form*>(Form9), static_cast<ui::Form*>(Form10)})
-        if (companion && companion->isVisible())
-            companion->close();
+        if (companion && companion->isVisible() && !companion->close())
+            return false;
     db::TableObject& employe = employees();
     if (employe.Active())
         employe.setFiltered(false);

@@ -73,6 +73,18 @@ void EvaluationForm::bindControls()
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::on(BitBtn2, &QPushButton::clicked, this, [this] { close(); });
+
+    // Marks typed and not saved are asked about on closing; Yes saves them through the save button.
+    std::vector<QWidget*> typed;
+    for (const QString& name : sheet.monthCells())
+        typed.push_back(cells.value(name));
+    typed.push_back(Edit30);
+    typed.push_back(ComboBox6);
+    setEntryBoxes(typed);
+    setEntrySave([this] {
+        BitBtn3Click();
+        return !entryBoxesChanged();
+    });
 }
 
 marks::SheetCells EvaluationForm::readCells() const
@@ -148,6 +160,7 @@ void EvaluationForm::BitBtn3Click()
         marks::readEvaluation(sheet, values, Edit30->text(), ComboBox6->currentText());
     showCells(values);
     marks::saveEvaluation(employe, e);
+    startEntry();
 }
 
 void EvaluationForm::BitBtn1Click()

@@ -199,6 +199,23 @@ void TForm16::wireControls()
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& field) { DBGrid1CellClick(field); });
     ui::on(BitBtn11, &QPushButton::clicked, this, [this] { BitBtn11Click(); });
     ui::on(BitBtn32, &QPushButton::clicked, this, [this] { BitBtn32Click(); });
+
+    // The day's counts changed and the day not saved are asked about on closing. Yes saves the
+    // day through its save button, once its sheet is printed; before, the window stays with
+    // the counts and says so.
+    std::vector<QWidget*> counts;
+    for (int k = 1; k <= kClassCount; ++k)
+        for (Meal meal : kMeals)
+            counts.push_back(edit(countField(k, meal)));
+    setEntryBoxes(counts);
+    setEntrySave([this] {
+        if (!BitBtn11->isEnabled()) {
+            ui::showMessage(unsavedDayWarning());
+            return false;
+        }
+        BitBtn11Click();
+        return Unit16::CommonTableSaved;
+    });
     ui::on(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn6Click(); });
 }
 
@@ -271,6 +288,7 @@ void TForm16::DateTimePicker1Change()
     employe.Close();
     employe.Open();
     employe.First();
+    startEntry();
 }
 
 bool TForm16::warnUnsavedDay()

@@ -120,6 +120,7 @@ void TForm16::BitBtn11Click()
         t->Open();
     }
     dm.ADOTable1->First();
+    startEntry();
 }
 
 void TForm16::BitBtn32Click()
@@ -136,4 +137,5 @@ void TForm16::BitBtn32Click()
     dm.ADOTable1->Close();
     dm.ADOTable1->Open();
     dm.ADOTable1->First();
+    startEntry();
 }

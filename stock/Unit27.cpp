@@ -90,6 +90,11 @@ TForm27::TForm27(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
     ui::on(ToolButton15, &QToolButton::clicked, this, [this] { ToolButton15Click(); });
     ui::on(ToolButton11, &QToolButton::clicked, this, [this] { ToolButton11Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    // A supplier typed and not saved is saved on closing, when the user says so, by the save button.
+    setEntrySave([this] {
+        ToolButton13Click();
+        return true;
+    });
 
     browse();
     adjustSize();

@@ -187,6 +187,25 @@ void TVoucherForm::wireControls(QLineEdit* lineBox, QLineEdit* stockBox)
     ui::on(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1KeyPress(); });
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this] { GridMoved(); });
     ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this] { GridMoved(); });
+
+    // What is typed for a new voucher's header or a line, and not yet recorded, is asked about
+    // on closing; Yes records it through the header's and the line's own buttons.
+    setEntryBoxes({Edit1, DateTimePicker1, ComboBox3, ComboBox2, Edit5, Edit3, ownBox});
+    setEntrySave([this] {
+        if (addVoucherMode && !headerSaved) {
+            BitBtn1Click();
+            if (!headerSaved)
+                return false;
+        }
+        if (entryBoxesChanged())
+            BitBtn3Click();
+        return !entryBoxesChanged();
+    });
+}
+
+bool TVoucherForm::EntryUnsaved()
+{
+    return tablesTyped() || ((addVoucherMode || addLineMode || changeLineMode) && entryBoxesChanged());
 }
 
 bool TVoucherForm::eventFilter(QObject* watched, QEvent* event)
@@ -399,6 +418,7 @@ void TVoucherForm::startNewVoucher()
         b->setEnabled(false);
     ComboBox3->setEnabled(true);
     DateTimePicker1->setEnabled(true);
+    startEntry();
 }
 
 void TVoucherForm::BitBtn1Click()
@@ -445,6 +465,7 @@ void TVoucherForm::BitBtn1Click()
         w->setEnabled(false);
     showLines(true);
     DBGrid1->setEnabled(false);
+    startEntry();
 }
 
 void TVoucherForm::BitBtn3Click()
@@ -474,6 +495,7 @@ void TVoucherForm::BitBtn3Click()
         BitBtn4->setFocus();
     }
     stockMoved();
+    startEntry();
 }
 
 void TVoucherForm::startAddingLines()
@@ -489,6 +511,7 @@ void TVoucherForm::startAddingLines()
     ComboBox2->setFocus();
     for (QToolButton* b : {ToolButton18, ToolButton17, ToolButton16})
         b->setEnabled(false);
+    startEntry();
 }
 
 bool TVoucherForm::startChangingLine()
@@ -504,6 +527,7 @@ bool TVoucherForm::startChangingLine()
     for (QToolButton* b : {ToolButton18, ToolButton17, ToolButton16})
         b->setEnabled(false);
     ComboBox2->setEnabled(false);
+    startEntry();
     return true;
 }
 

@@ -97,6 +97,9 @@ public:
     static QString numberInUseWarning(); // "هذا الرقم موجود من قبل"
 
 protected:
+    // A voucher's header or a line typed in the boxes and not yet recorded.
+    bool EntryUnsaved() override;
+
     // The tables, columns and look of one kind of voucher.
     struct Kind
     {

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
 
 #include <climits>
@@ -240,6 +241,16 @@ void DBGrid::editCurrentCell()
 bool DBGrid::editorOpen() const
 {
     return openEditor && state() == QAbstractItemView::EditingState;
+}
+
+bool DBGrid::editorTyped() const
+{
+    if (!editorOpen())
+        return false;
+    const auto* line = qobject_cast<const QLineEdit*>(openEditor.data());
+    if (!line)
+        line = openEditor->findChild<QLineEdit*>();
+    return !line || line->isModified();
 }
 
 bool DBGrid::storeEditorText()

@@ -142,6 +142,8 @@ public:
     // values need Enter), before the window's exit handlers run.
     void editorLeft();
     bool editorOpen() const;
+    // An open editor holding text typed in it (not only the cell's value it opened on).
+    bool editorTyped() const;
 
     // Colouring: called for every cell drawn, with the row being drawn.
     std::function<void(const GridRow& row, const GridColumn& column, CellStyle& style)> onDrawCell;

@@ -6,6 +6,7 @@
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TypedEntry.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -117,8 +118,10 @@ static void push(FieldLink& link, F&& write)
     link.beginEdit();
     db::TableObject* t = link.table();
     db::Field* f = t ? t->FindField(link.dataField()) : nullptr;
-    if (f)
+    if (f) {
         write(f);
+        noteTyped(t);
+    }
 }
 
 // A box bound to a field that cannot be changed (a calculated field, an automatic number) is

@@ -10,13 +10,21 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/TypedEntry.h"
 #include "platform/ui/ModalHook.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <vector>
@@ -57,6 +65,26 @@ std::vector<QPointer<db::TableObject>> shownTables(const Form* form)
         if (const auto* control = qobject_cast<const QWidget*>(link->parent()))
             add(control, link->dataSource());
     return out;
+}
+
+// What an entry box holds, as its text.
+QString entryValue(const QWidget* box)
+{
+    if (!box)
+        return {};
+    if (const auto* e = qobject_cast<const QLineEdit*>(box))
+        return e->text();
+    if (const auto* c = qobject_cast<const QComboBox*>(box))
+        return c->currentText();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(box))
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (const auto* m = qobject_cast<const QPlainTextEdit*>(box))
+        return m->toPlainText();
+    if (const auto* m = qobject_cast<const QTextEdit*>(box))
+        return m->toPlainText();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(box))
+        return s->text();
+    return {};
 }
 } // namespace
 
@@ -154,6 +182,11 @@ void Form::runActivation()
     activating = true;
     guarded(this, [this] { FormActivate(); });
     activating = false;
+    // The entry starts from what the first activation of a showing put in the boxes.
+    if (entryStartAtActivation) {
+        entryStartAtActivation = false;
+        startEntry();
+    }
 }
 
 void Form::focusNextField()
@@ -184,6 +217,12 @@ void Form::showEvent(QShowEvent* event)
         placed = true;
         for (QToolButton* b : findChildren<QToolButton*>())
             b->setFocusPolicy(Qt::NoFocus);
+        // A click on the exit button leaves the focus where the user was typing: the box or
+        // the grid's cell keeps its typing for the closing's question, and no leaving step
+        // stores it first. Tab still reaches the button.
+        for (QPushButton* b : findChildren<QPushButton*>())
+            if (b->window() == this && QString(b->text()).remove(u'&').trimmed() == QStringLiteral("خروج"))
+                b->setFocusPolicy(Qt::TabFocus);
         // A small window is made wide enough for its whole title in the title bar.
         setFixedSize(qMax(width(), titleBarWidth(windowTitle())), height());
         centreOnScreen();
@@ -196,6 +235,10 @@ void Form::showEvent(QShowEvent* event)
         else if (QWidget* last = focusWidget())
             last->clearFocus();
     }
+    // A showing starts its entry from what the boxes hold, and again from what its first
+    // activation puts in them.
+    startEntry();
+    entryStartAtActivation = true;
     Activation::instance().formShown(this);
 }
 
@@ -244,10 +287,19 @@ void Form::closeEvent(QCloseEvent* event)
 bool Form::unsavedEntryDecided()
 {
     // A plain question to the window: no handler runs, so nothing else is set off by it.
-    if (!EntryUnsaved())
+    bool unsaved = false;
+    guarded(this, [&] { unsaved = EntryUnsaved(); });
+    if (!unsaved)
         return true;
     switch (askUnsavedEntry(QStringLiteral("البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"))) {
     case UnsavedEntry::Drop:
+        // Dropped whatever the close steps then do: a typed cell's text, a typed row.
+        for (DBGrid* g : findChildren<DBGrid*>())
+            if (g->window() == this)
+                g->discardEditor();
+        for (const auto& t : shownTables(this))
+            if (typedInto(t))
+                guarded(this, [&] { t->Cancel(); });
         return true;
     case UnsavedEntry::Stay:
         return false;
@@ -257,6 +309,73 @@ bool Form::unsavedEntryDecided()
     bool saved = false;
     guarded(this, [&] { saved = SaveEntry(); });
     return saved;
+}
+
+bool Form::EntryUnsaved()
+{
+    return tablesTyped() || entryBoxesChanged();
+}
+
+bool Form::tablesTyped() const
+{
+    for (const DBGrid* g : findChildren<DBGrid*>())
+        if (g->window() == this && g->editorTyped())
+            return true;
+    for (const auto& t : shownTables(this))
+        if (typedInto(t))
+            return true;
+    return false;
+}
+
+bool Form::SaveEntry()
+{
+    if (entrySave) {
+        if (!entrySave())
+            return false;
+        startEntry();
+    } else {
+        // A typed cell is confirmed as Enter confirms it, so the window's own key rules store it
+        // where it has them; a refused one stays in its editor, and the window with it.
+        for (DBGrid* g : findChildren<DBGrid*>()) {
+            if (g->window() != this || !g->editorTyped())
+                continue;
+            if (g->confirmWithEnter) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                g->editorKey(&enter);
+            } else {
+                g->commitEditor();
+            }
+            if (g->editorOpen())
+                return false;
+        }
+        for (const auto& t : shownTables(this))
+            if (typedInto(t))
+                t->Post();
+    }
+    return !EntryUnsaved();
+}
+
+void Form::setEntryBoxes(std::vector<QWidget*> boxes)
+{
+    entryBoxes.assign(boxes.begin(), boxes.end());
+    startEntry();
+}
+
+void Form::startEntry()
+{
+    entryAtStart.clear();
+    for (const auto& box : entryBoxes)
+        entryAtStart << entryValue(box);
+}
+
+bool Form::entryBoxesChanged() const
+{
+    for (size_t i = 0; i < entryBoxes.size(); ++i) {
+        const QWidget* box = entryBoxes[i];
+        if (box && box->isEnabled() && i < size_t(entryAtStart.size()) && entryValue(box) != entryAtStart[qsizetype(i)])
+            return true;
+    }
+    return false;
 }
 
 void Form::centreOnScreen()

@@ -3,7 +3,11 @@
 // shown modally (the caller waits) or beside its opener; activation step run by the
 // program's own activation tracker (see Activation.h), close query and close steps.
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 class QEventLoop;
 class QKeyEvent;
@@ -63,12 +67,34 @@ protected:
     virtual void FormCreate() {}
     // Activation step (policy in Activation.h).
     virtual void FormActivate() {}
-    // An entry typed in the window and not yet saved (an employee being added, say). Closing
-    // asks first what becomes of it: saved through SaveEntry (the window stays when its rules
-    // refuse it), dropped, or kept with the window open; then the close query runs.
-    virtual bool EntryUnsaved() { return false; }
-    // Saves that entry through the window's own rules; false when they refused it.
-    virtual bool SaveEntry() { return false; }
+    // An entry typed in the window and not yet saved. Closing asks first what becomes of it:
+    // saved through SaveEntry (the window stays when its rules refuse it), dropped, or kept with
+    // the window open; then the close query runs. By default: a table that the window's grids or
+    // data-aware controls show, being inserted or edited with a field changed (a cell being
+    // typed counts), or one of the window's own entry boxes (setEntryBoxes) holding something
+    // else than where its entry started. A window narrows it where its boxes count only in a mode.
+    virtual bool EntryUnsaved();
+    // Saves that entry through the window's own rules; false when they refused it (something is
+    // still unsaved). By default: the save set with setEntrySave; without one, a grid's typed
+    // cell is confirmed as by Enter (the window's key rules store it) and the tables typed into
+    // are posted through their own rules.
+    virtual bool SaveEntry();
+
+    // The window's entry boxes that no table holds (edits, combo boxes, memos, check boxes, date
+    // boxes). What they hold when the window is shown and after its first activation is where
+    // the entry starts; startEntry() starts it again from what they hold now (a record shown in
+    // them, an entry saved or abandoned by the window's own buttons).
+    void setEntryBoxes(std::vector<QWidget*> boxes);
+    void startEntry();
+    bool entryBoxesChanged() const;
+    // A table shown by the window being inserted or edited with a field changed, or a grid's
+    // cell being typed.
+    bool tablesTyped() const;
+    // The window's own save of its entry (its save button's handler, say): true when it saved.
+    // A save that ends without an error is taken as done when it returns true; the entry then
+    // starts again from what the boxes hold.
+    void setEntrySave(std::function<bool()> save) { entrySave = std::move(save); }
+
     // Close query: false refuses the close.
     virtual bool FormCloseQuery() { return true; }
     // Close step: runs once the close is accepted, before the window hides. The close query
@@ -97,6 +123,10 @@ private:
     bool pendingActivation = false;
     bool activating = false;
     bool closePending = false;
+    bool entryStartAtActivation = false;
+    std::vector<QPointer<QWidget>> entryBoxes;
+    QStringList entryAtStart;
+    std::function<bool()> entrySave;
     friend class HandlerScope;
 };
 

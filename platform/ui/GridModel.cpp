@@ -8,6 +8,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/TypedEntry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -395,6 +396,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
             t->Fields(fi)->setAsDateTime(dateCellValue(dateFormat, value.toString()));
         else
             t->Fields(fi)->setEditText(value.toString());
+        noteTyped(t);
     });
     grid->storeRefused = !stored;
     return stored;

@@ -5,6 +5,7 @@ int runWindowTests(int argc, char** argv);
 int runKeyAndControlTests(int argc, char** argv);
 int runDataControlTests(int argc, char** argv);
 int runGridWidthTests(int argc, char** argv);
+int runClosingTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     failures += runKeyAndControlTests(argc, argv);
     failures += runDataControlTests(argc, argv);
     failures += runGridWidthTests(argc, argv);
+    failures += runClosingTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

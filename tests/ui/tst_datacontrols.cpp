@@ -1433,9 +1433,11 @@ void TstDataControls::closingCancelsWhatTheWindowLeftPending()
         elsewhere.Last();
         elsewhere.Edit();
         elsewhere.FieldByName(QStringLiteral("Alocation"))->setAsString(QStringLiteral("x"));
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Typed"));
+        // Changed by the window's own code: no typed entry, so no question first (the question
+        // on a typed entry is tested with the closing).
+        s.table.Edit();
+        s.table.FieldByName(QStringLiteral("Nom"))->setAsString(QStringLiteral("Typed"));
+        QCOMPARE(name->text(), QStringLiteral("Typed"));
         QCOMPARE(s.table.State(), db::TableObject::DataSetState::Edit);
 
         form.allow = false;

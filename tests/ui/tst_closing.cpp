@@ -1,0 +1,351 @@
+// Closing a window with an entry typed and not saved: the window layer asks, for every window,
+// whether to save it (through the window's own save), drop it or stay with it.
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
+#include "platform/db/TableObject.h"
+#include "platform/ui/Boxes.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Guarded.h"
+#include "tests/common/Typing.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using ui::BoxHook;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUnsaved = u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+
+// A table of names on a fresh database, its table object and data source.
+struct Names
+{
+    QTemporaryDir dir;
+    db::Connection conn;
+    db::TableObject table;
+    db::DataSource source;
+    db::TableDef def;
+
+    Names()
+    {
+        def.name = u"Noms"_s;
+        def.hiddenKey = true;
+        db::FieldDef nom;
+        nom.name = u"Nom"_s;
+        nom.type = db::FieldType::Text;
+        nom.size = 30;
+        def.fields = {nom};
+        conn.open(dir.filePath(u"Ledgora.mdb"_s), u"k3y"_s, db::Connection::Mode::Create);
+        for (const QString& sql : db::createTableSql(def))
+            conn.exec(sql);
+        db::Statement st(conn, u"INSERT INTO \"Noms\" (\"Nom\") VALUES (?)"_s);
+        st.bindAll({u"سعدي"_s});
+        st.exec();
+        table.setConnection(&conn);
+        table.setTableDef(def);
+        table.Open();
+        source.setDataSet(&table);
+    }
+
+    QStringList stored()
+    {
+        QStringList out;
+        db::Statement st(conn, u"SELECT \"Nom\" FROM \"Noms\" ORDER BY 1"_s);
+        while (st.step())
+            out << st.textValue(0);
+        return out;
+    }
+};
+
+// A window with a box bound to the names, a grid over them, a box of its own and its exit
+// button, which closes it as every exit button does.
+struct Window : ui::Form
+{
+    ui::DBEdit* bound;
+    ui::DBGrid* grid;
+    QLineEdit* own;
+    QComboBox* choice;
+    QPushButton* exit;
+    QStringList savedOwn;   // what the window's own save stored
+    bool refuseSave = false;
+    int closeQueries = 0;
+
+    explicit Window(Names& n)
+    {
+        auto* layout = new QVBoxLayout(this);
+        bound = new ui::DBEdit(this);
+        grid = new ui::DBGrid(this);
+        own = new QLineEdit(this);
+        choice = new QComboBox(this);
+        choice->addItems({u"أ"_s, u"ب"_s});
+        exit = new QPushButton(u"خروج"_s, this);
+        for (QWidget* w : std::initializer_list<QWidget*>{bound, grid, own, choice, exit})
+            layout->addWidget(w);
+        resize(400, 320);
+        bound->setDataSource(&n.source);
+        bound->setDataField(u"Nom"_s);
+        grid->setDataSource(&n.source);
+        grid->addColumn(u"Nom"_s, u"الاسم"_s, 120);
+        grid->setEditing(true);
+        ui::on(exit, &QPushButton::clicked, this, [this] { close(); });
+    }
+    // The window's own boxes and their save, as a window with unbound boxes declares them.
+    void withOwnBoxes()
+    {
+        setEntryBoxes({own, choice});
+        setEntrySave([this] {
+            if (refuseSave) {
+                ui::showWarning(u"يجب ملأ الخانات"_s);
+                return false;
+            }
+            savedOwn = {own->text(), choice->currentText()};
+            return true;
+        });
+    }
+    bool FormCloseQuery() override
+    {
+        ++closeQueries;
+        return true;
+    }
+    using ui::Form::startEntry;
+};
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    testui::Keyboard().type(text);
+}
+
+} // namespace
+
+class TstClosing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typedEntryAskedOnClosing_data();
+    void typedEntryAskedOnClosing();
+    void nothingTypedNoQuestion_data();
+    void nothingTypedNoQuestion();
+    void refusedSaveKeepsTheWindowOpen();
+    void cellNeedingEnterSavedByTheWindowsEnter();
+};
+
+void TstClosing::typedEntryAskedOnClosing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<QString>("answer");
+    for (const QString& entry : {u"bound box"_s, u"grid cell"_s, u"own box"_s, u"own list"_s})
+        for (const QString& closing : {u"exit"_s, u"close box"_s})
+            for (const QString& answer : {u"yes"_s, u"no"_s, u"cancel"_s})
+                QTest::newRow(qPrintable(entry + u", "_s + closing + u", "_s + answer)) << entry << closing << answer;
+}
+
+// Typed through the controls, then closed by the exit button or the title bar's close box:
+// one question; Yes saves through the window's save (posted row, the window's own save for its
+// boxes), No drops, Cancel stays open with the typing.
+void TstClosing::typedEntryAskedOnClosing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, closing);
+    QFETCH(QString, answer);
+    Names n;
+    BoxHook boxes;
+    Window w(n);
+    const bool own = entry.startsWith(u"own"_s);
+    if (own)
+        w.withOwnBoxes();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    QString typed;
+    if (entry == u"bound box"_s) {
+        typeInto(w.bound, u"مراد"_s);
+        typed = w.bound->text();
+    } else if (entry == u"grid cell"_s) {
+        w.grid->setFocus();
+        w.grid->setSelectedField(u"Nom"_s);
+        testui::Keyboard().type(u"مراد"_s);
+        QVERIFY(w.grid->editorOpen());
+        typed = w.grid->findChild<QLineEdit*>()->text();
+    } else if (entry == u"own box"_s) {
+        typeInto(w.own, u"مراد"_s);
+        typed = w.own->text();
+    } else {
+        w.choice->setFocus();
+        testui::Keyboard().press(Qt::Key_Down);
+        typed = w.choice->currentText();
+        QCOMPARE(typed, u"ب"_s);
+    }
+
+    if (answer == u"yes"_s)
+        boxes.yes();
+    else if (answer == u"no"_s)
+        boxes.no();
+    else
+        boxes.cancel();
+    if (closing == u"exit"_s)
+        QTest::mouseClick(w.exit, Qt::LeftButton);
+    else
+        w.close();
+
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QCOMPARE(boxes.pending(), 0);
+    const bool stays = answer == u"cancel"_s;
+    QCOMPARE(w.isVisible(), stays);
+    QCOMPARE(w.closeQueries, stays ? 0 : 1);
+    if (own) {
+        const QStringList saved = entry == u"own box"_s ? QStringList{typed, u"أ"_s} : QStringList{QString(), typed};
+        QCOMPARE(w.savedOwn, answer == u"yes"_s ? saved : QStringList());
+        QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+    } else {
+        QCOMPARE(n.stored(), QStringList{answer == u"yes"_s ? typed : u"سعدي"_s});
+        if (!stays)
+            QCOMPARE(n.table.State(), db::TableObject::DataSetState::Browse);
+    }
+    if (!stays)
+        return;
+    // Still there as typed; closed again, it is asked about again.
+    if (entry == u"bound box"_s)
+        QCOMPARE(w.bound->text(), typed);
+    else if (entry == u"grid cell"_s)
+        QCOMPARE(w.grid->editorOpen() ? w.grid->findChild<QLineEdit*>()->text() : QString(), typed);
+    else if (entry == u"own box"_s)
+        QCOMPARE(w.own->text(), typed);
+    else
+        QCOMPARE(w.choice->currentText(), typed);
+    boxes.clear();
+    boxes.no();
+    w.close();
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+}
+
+void TstClosing::nothingTypedNoQuestion_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("nothing touched") << u"nothing"_s;
+    QTest::newRow("a row begun by the program") << u"program row"_s;
+    QTest::newRow("own boxes filled by the program") << u"program boxes"_s;
+    QTest::newRow("typed, then put back as it was") << u"typed back"_s;
+    QTest::newRow("a cell opened, nothing typed") << u"cell opened"_s;
+    QTest::newRow("own box typed, then saved by the window") << u"saved"_s;
+}
+
+// What the user did not type, or typed and saved or put back, is no entry: no question.
+void TstClosing::nothingTypedNoQuestion()
+{
+    QFETCH(QString, what);
+    Names n;
+    BoxHook boxes;
+    Window w(n);
+    w.withOwnBoxes();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (what == u"program row"_s) {
+        n.table.Append();
+        n.table.FieldByName(u"Nom"_s)->setAsString(u"افتراضي"_s);
+    } else if (what == u"program boxes"_s) {
+        // A record shown in the window's boxes starts its entry again.
+        w.own->setText(u"سجل"_s);
+        w.choice->setCurrentIndex(1);
+        w.startEntry();
+    } else if (what == u"typed back"_s) {
+        typeInto(w.own, u"x"_s);
+        testui::Keyboard().press(Qt::Key_Backspace);
+    } else if (what == u"cell opened"_s) {
+        w.grid->setFocus();
+        w.grid->setSelectedField(u"Nom"_s);
+        w.grid->editCurrentCell();
+        QVERIFY(w.grid->editorOpen());
+    } else if (what == u"saved"_s) {
+        typeInto(w.own, u"مراد"_s);
+        w.startEntry(); // as the window's save button does once it saved
+    }
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+}
+
+// Yes with a save that its rules refuse: the refusal is shown and the window stays open with
+// the typing; nothing is stored.
+void TstClosing::refusedSaveKeepsTheWindowOpen()
+{
+    Names n;
+    BoxHook boxes;
+    Window w(n);
+    w.withOwnBoxes();
+    w.refuseSave = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typeInto(w.own, u"مراد"_s);
+    boxes.yes();
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), (QStringList{kUnsaved, u"يجب ملأ الخانات"_s}));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.closeQueries, 0);
+    QCOMPARE(w.own->text(), u"مراد"_s);
+    QCOMPARE(w.savedOwn, QStringList());
+    // Mended, the next Yes saves and closes.
+    w.refuseSave = false;
+    boxes.clear();
+    boxes.yes();
+    w.close();
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(w.savedOwn, (QStringList{u"مراد"_s, u"أ"_s}));
+}
+
+// A grid whose typed values need Enter (the window's key rule stores and posts the row): Yes
+// confirms the cell as Enter does, so the row goes through the window's rule.
+void TstClosing::cellNeedingEnterSavedByTheWindowsEnter()
+{
+    Names n;
+    BoxHook boxes;
+    Window w(n);
+    w.grid->confirmWithEnter = true;
+    int rulesRun = 0;
+    ui::on(w.grid, &ui::DBGrid::KeyDown, &w, [&](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return)
+            return;
+        ++rulesRun;
+        db::Field* f = n.table.FieldByName(u"Nom"_s);
+        f->setAsString(f->AsString() + u" (مراجع)"_s);
+        n.table.Post();
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grid->setFocus();
+    w.grid->setSelectedField(u"Nom"_s);
+    testui::Keyboard().type(u"مراد"_s);
+    QVERIFY(w.grid->editorOpen());
+    const QString typed = w.grid->findChild<QLineEdit*>()->text();
+    boxes.yes();
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rulesRun, 1);
+    QCOMPARE(n.stored(), QStringList{typed + u" (مراجع)"_s});
+}
+
+int runClosingTests(int argc, char** argv)
+{
+    TstClosing tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "tst_closing.moc"
