@@ -232,19 +232,22 @@ bool TForm21::save(Side& s)
     c.name = s.name->text();
     c.chapter = s.chapter->currentText();
     c.cleared = s.cleared->isChecked();
-    // A missing field keeps the boxes unlocked with what was typed, to be completed.
+    // A missing field is refused with its message and the boxes are locked again, as a
+    // refused correction is.
+    bool saved = false;
     if (!accounting::isComplete(c)) {
         ui::showWarning(accounting::missingFieldsMessage());
-        return false;
+    } else {
+        const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
+        saved = refusal.isEmpty();
+        if (!saved) {
+            ui::showWarning(refusal);
+            load(s);
+        }
+        refreshOtherSide(s);
     }
-    const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
-    if (!refusal.isEmpty()) {
-        ui::showWarning(refusal);
-        load(s);
-    }
-    refreshOtherSide(s);
     setEditorsEnabled(s, false);
-    return refusal.isEmpty();
+    return saved;
 }
 
 void TForm21::cancel(Side& s)
