@@ -286,9 +286,16 @@ void Form::closeEvent(QCloseEvent* event)
 // kept open as the user answers.
 bool Form::unsavedEntryDecided()
 {
-    // A plain question to the window: no handler runs, so nothing else is set off by it.
+    // A plain question to the window: no handler runs, so nothing else is set off by it (a
+    // handler's end would run the window's waiting activation step first).
     bool unsaved = false;
-    guarded(this, [&] { unsaved = EntryUnsaved(); });
+    try {
+        unsaved = EntryUnsaved();
+    } catch (const text::Error& e) {
+        showErrorBox(e.message());
+    } catch (const std::exception& e) {
+        showErrorBox(QString::fromUtf8(e.what()));
+    }
     if (!unsaved)
         return true;
     switch (askUnsavedEntry(QStringLiteral("البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"))) {

@@ -1,5 +1,5 @@
 // The balance-update dates window: only Date_N opens, in a date editor; typed dates are kept on
-// a move, on close and through the reconciliation table's rebuild.
+// a move, on close once the user says so, and through the reconciliation table's rebuild.
 #include "Office.h"
 #include "TstAnnual.h"
 
@@ -129,7 +129,11 @@ void TstForm41::typedDateStoredOnMoveAndClose()
     QCOMPARE(storedDate(u"CH-101"_s), u"2025-01-05"_s);
     QCOMPARE(shown(0, u"Date_N"_s), u"05-01-2025"_s);
     typeDate(1, u"10022025"_s);
+    // Closing asks about the date taken into the row and not yet stored; Yes stores it.
+    o->boxes.clear();
+    o->boxes.yes();
     Form41->BitBtn4->click();
+    QCOMPARE(o->boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
     QVERIFY(!Form41->isVisible());
     QCOMPARE(storedDate(u"Q-7"_s), u"2025-02-10"_s);
     QCOMPARE(o->sounds.played.count(u"finished.wav"_s), 0);
@@ -139,6 +143,7 @@ void TstForm41::datesSurviveTheRebuild()
 {
     showTheItems();
     typeDate(0, u"05012025"_s);
+    o->boxes.yes();
     Form41->BitBtn4->click();
     QCOMPARE(storedDate(u"CH-101"_s), u"2025-01-05"_s);
     // The situation window rebuilds the table at its next activation.

@@ -112,7 +112,11 @@ void TstForm42::agendaSavedOnPrintAndClose()
     Form42->BitBtn4->click();
     QCOMPARE(agenda(), u"المصادقة على الحساب"_s);
     office::type(Form42->DBMemo1, u" المالي"_s);
+    // Closing asks about what was typed since; Yes stores it.
+    o->boxes.clear();
+    o->boxes.yes();
     Form42->BitBtn3->click();
+    QCOMPARE(o->boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
     QVERIFY(!Form42->isVisible());
     QCOMPARE(agenda(), u"المصادقة على الحساب المالي"_s);
 }

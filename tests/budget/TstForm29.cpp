@@ -498,7 +498,11 @@ void TstForm29::typedOnTheShippedDatabase()
     f.BitBtn7->click();
     Form39->DBMemo1->setFocus();
     budgetfx::typeText(Form39->DBMemo1, u"ميزانية 2026"_s);
+    // Closing asks about the typed title; Yes stores it.
+    windows->boxes.clear();
+    windows->boxes.yes();
     Form39->close();
+    QCOMPARE(windows->boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
     db::TableReader school(program->main(), u"Etablissement"_s);
     QVERIFY(school.next());
     QCOMPARE(school.value(u"Titre budjet"_s).toString(), u"ميزانية 2026"_s);

@@ -167,11 +167,25 @@ public:
         return u"reopen"_s;
     }
 
+    // Closed by its exit button. Counts typed and not saved are asked about first, and the
+    // answer left to the boxes' default, No: they are dropped, as the model has them.
+    void closeDay()
+    {
+        program.boxes.clear();
+        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        const QStringList said = program.boxes.texts();
+        if (!said.isEmpty() && said != QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s})
+            QTest::qFail(qPrintable(u"closing the day said: "_s + said.join(u" | "_s)), __FILE__, __LINE__);
+        if (form->isVisible())
+            QTest::qFail("the canteen day stayed open", __FILE__, __LINE__);
+        program.boxes.clear();
+    }
+
     // Closed (unless it is) and opened again: the window starts on today.
     void reopen(bool close = true)
     {
         if (close)
-            QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+            closeDay();
         form->show();
         if (!QTest::qWaitForWindowExposed(form))
             QTest::qFail("the canteen day window was not shown again", __FILE__, __LINE__);
@@ -226,7 +240,7 @@ public:
     // book as it stood, then a payment typed or pasted into a row, or a row deleted.
     QString monthBookWindow()
     {
-        QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+        closeDay();
         const QStringList before = bookText();
         auto* book = new TForm36;
         Form36 = book;

@@ -161,14 +161,18 @@ void TstWindows::institutionKeepsUnknownRates()
     QCOMPARE(Form5->ComboBox1->currentText(), u"7"_s);
     QCOMPARE(Form5->ComboBox3->currentText(), u"1500"_s);
 
-    // Enter moves on with the key sound instead of saving; typing and closing saves nothing.
+    // Enter moves on with the key sound instead of saving; closing asks about the typing, and
+    // No saves nothing.
     Form5->DBEdit9->setFocus();
     type(Form5->DBEdit9, u" جديد"_s);
     w.sounds.played.clear();
     QTest::keyClick(Form5->DBEdit9, Qt::Key_Return);
     QCOMPARE(w.sounds.played, QStringList{media::keySoundFile()});
     QCOMPARE(db::toText(stored(c, u"Etablissement"_s, u"Nom_ordonat"_s)), u"مدير"_s);
+    w.boxes.no();
     Form5->BitBtn3->click();
+    QCOMPARE(w.boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
+    w.boxes.clear();
     QCOMPARE(db::toText(stored(c, u"Etablissement"_s, u"Nom_ordonat"_s)), u"مدير"_s);
     QCOMPARE(w.program.data().ADOTable5->State(), db::TableObject::DataSetState::Browse);
 

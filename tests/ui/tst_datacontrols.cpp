@@ -1295,7 +1295,8 @@ void TstDataControls::typedValuesThatNeedEnter_data()
 }
 
 // A grid whose typed values need Enter: only Enter hands the text to the window, which applies
-// its rule and posts; any other way out drops the text and leaves the row as stored.
+// its rule and posts; any other way out drops the text and leaves the row as stored (closing,
+// once the user said No to keeping it).
 void TstDataControls::typedValuesThatNeedEnter()
 {
     QFETCH(QString, gesture);
@@ -1339,7 +1340,11 @@ void TstDataControls::typedValuesThatNeedEnter()
                           grid->visualRect(grid->model()->index(2, 0)).center());
         QCOMPARE(s.table.RecNo(), 3);
     } else {
+        // Closing asks about the typed cell first; No drops it.
+        BoxHook boxes;
+        boxes.no();
         form.close();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟")});
     }
     if (gesture != QStringLiteral("tab"))  // Tab opens the next cell's editor
         QVERIFY(!grid->editorOpen());
