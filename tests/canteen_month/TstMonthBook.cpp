@@ -301,6 +301,57 @@ void TstMonthBook::paymentsRefused()
     QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/999999999.99/-999999699.99"_s});
 }
 
+void TstMonthBook::paymentTypedThenClosed_data()
+{
+    QTest::addColumn<QString>("payment");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("stored"); // the row once the window is closed, or still open
+    QTest::addColumn<bool>("open");
+    const QString before = u"أحمد 300.00/50.00/250.00"_s;
+    QTest::newRow("Yes") << u"30"_s << u"yes"_s << u"أحمد 300.00/30.00/270.00"_s << false;
+    QTest::newRow("No") << u"30"_s << u"no"_s << before << false;
+    QTest::newRow("Cancel") << u"30"_s << u"cancel"_s << before << true;
+    QTest::newRow("Yes to a payment the book refuses") << u"0"_s << u"yes"_s << before << true;
+}
+
+// A payment typed in its cell and not confirmed, then the exit button: the closing question.
+// Yes stores it through the book's own rule (the rest with it; a refused payment is said and the
+// window stays), No drops it, Cancel keeps it in its cell.
+void TstMonthBook::paymentTypedThenClosed()
+{
+    QFETCH(QString, payment);
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, open);
+    const QString question = u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, 50);
+    BookWindow w;
+    ui::DBGrid* grid = w.form->DBGrid1;
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    mx::clickCell(grid, 0, u"Vers"_s);
+    mx::typeIntoFocus(payment);
+    QVERIFY(grid->editorOpen());
+    p.boxes.clear();
+    answer == u"yes"_s ? p.boxes.yes() : answer == u"no"_s ? p.boxes.no() : p.boxes.cancel();
+    QTest::mouseClick(w.form->BitBtn5, Qt::LeftButton);
+    const QStringList said = payment == u"0"_s
+                                 ? QStringList{question, given(u"paymentNotPositive"_s, u"0.00"_s, u"999,999,999.99"_s)}
+                                 : QStringList{question};
+    QCOMPARE(p.boxes.texts(), said);
+    QCOMPARE(w.form->isVisible(), open);
+    QCOMPARE(mx::bookRows(p), QStringList{stored});
+    if (!open)
+        return;
+    // Still there to be mended or dropped: closed again and answered No, nothing is stored.
+    p.boxes.clear();
+    p.boxes.no();
+    w.form->close();
+    QCOMPARE(p.boxes.texts(), QStringList{question});
+    QVERIFY(!w.form->isVisible());
+    QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/50.00/250.00"_s});
+}
+
 void TstMonthBook::deletion_data()
 {
     QTest::addColumn<QString>("action"); // "outside", "no", "yes"
