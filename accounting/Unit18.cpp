@@ -228,6 +228,21 @@ bool TForm18::expenseTyped() const
     return !Edit10->text().isEmpty() && Edit10->text() != u"0"_s;
 }
 
+void TForm18::emptyOperationBoxes()
+{
+    for (QLineEdit* e : {Edit1, Edit6, Edit7, Edit8})
+        e->clear();
+    for (QComboBox* c : {ComboBox1, ComboBox4})
+        c->setCurrentIndex(-1);
+    for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
+        if (!c->isEditable())
+            c->setEditable(true);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    Edit10->setText(u"0"_s);
+}
+
 bool TForm18::EntryUnsaved()
 {
     return tablesTyped() || revenueTyped() || expenseTyped();
@@ -337,6 +352,9 @@ void TForm18::FormClose()
     // The realized revenues are written over what the window shows; a failure is reported and
     // the window still closes with whole tables.
     ui::guarded(this, [] { accounting::updateRealizedRevenues(*DataModule1); });
+    // A revenue or an expense typed and not added goes with the window: its closing has asked
+    // about it, and Yes has added it.
+    emptyOperationBoxes();
     reopenOperations();
     Timer1->stop();
     media::PlayCloseSound();

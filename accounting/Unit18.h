@@ -112,6 +112,8 @@ private:
     void wireControls();
     bool revenueTyped() const;
     bool expenseTyped() const;
+    // The revenue's and the expense's boxes emptied (the designation keeps its text).
+    void emptyOperationBoxes();
     // Reopens Dépense and Recette with their filters off, for a companion that works on whole tables.
     void fillLists();
     void uncheckSelectors();

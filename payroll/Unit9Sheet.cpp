@@ -147,6 +147,17 @@ bool EvaluationForm::FormCloseQuery()
     return true;
 }
 
+void EvaluationForm::FormClose()
+{
+    // Dropped by the user's No: the sheet is shown again as it stands at design. A saved sheet
+    // stays as it was saved.
+    if (!entryBoxesChanged())
+        return;
+    showCells(marks::emptySheet(sheet));
+    Edit30->setText(u"0"_s);
+    ComboBox6->setCurrentIndex(-1);
+}
+
 void EvaluationForm::BitBtn3Click()
 {
     media::PlayDeleteSound();

@@ -49,6 +49,8 @@ protected:
 
     void FormActivate() override;
     bool FormCloseQuery() override;
+    // Marks typed and not saved go with the window: its closing has asked about them.
+    void FormClose() override;
 
 private:
     payroll::marks::SheetCells readCells() const;
