@@ -188,6 +188,10 @@ void TForm21::FormClose()
     TDataModule1& dm = *DataModule1;
     if (Form18)
         ui::uncheckRadio(Form18->RadioButton4);
+    // The closing has asked about a change typed in the boxes: the window opens again with
+    // them locked, a change begun by its button only.
+    for (Side* s : {&revenues, &expenses})
+        setEditorsEnabled(*s, false);
     for (db::TableObject* t : {dm.Depense, dm.Recette}) {
         accounting::removeFilter(*t);
         t->Close();

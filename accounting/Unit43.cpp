@@ -132,6 +132,8 @@ void TForm43::FormActivate()
 
 void TForm43::FormClose()
 {
+    // The closing has asked about a row being added or changed: the window opens again browsing.
+    leaveEditing();
     media::PlayCloseSound();
     ui::uncheckRadio(Form18->RadioButton3);
 }

@@ -474,13 +474,19 @@ void DBGrid::left(Qt::FocusReason reason)
     // (a new row left untouched leaves no row). Where typed values need Enter, what Enter did
     // not store is no change of the user's: it is cancelled.
     db::TableObject* t = table();
-    if (t && t->Editing())
-        guarded(this, [this, t] {
-            if (t->Modified() && !confirmWithEnter)
-                t->Post();
-            else
-                t->Cancel();
-        });
+    if (!t || !t->Editing())
+        return;
+    // A new row not yet typed in, which the window begins and sends the focus on to its own boxes
+    // (an add button while the grid had the focus): the row is for those boxes, not left behind.
+    // Left by the user (a click, Tab), an untouched new row is dropped.
+    if (t->State() == db::TableObject::DataSetState::Insert && !t->Modified() && reason == Qt::OtherFocusReason)
+        return;
+    guarded(this, [this, t] {
+        if (t->Modified() && !confirmWithEnter)
+            t->Post();
+        else
+            t->Cancel();
+    });
 }
 
 } // namespace ui

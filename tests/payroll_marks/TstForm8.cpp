@@ -314,11 +314,16 @@ void TstForm8::formsCloseWithTheMarksWindow()
     fx::clickRowOf(p, 2);
     fx::click(p.form->BitBtn4);
     QVERIFY(p.form9->isVisible() && p.form10->isVisible());
+    // The mark typed and not saved is asked about as its form closes with this window; Yes
+    // saves it.
+    p.boxes.clear();
+    p.boxes.yes();
     fx::click(p.form->BitBtn2);
+    QCOMPARE(p.boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
     QVERIFY(p.form->isHidden() && p.form9->isHidden() && p.form10->isHidden());
     QCOMPARE(int(p.sounds.played.count(media::closeSoundFile())), 3);
 
-    // The cells keep what was typed.
+    // The cells keep what was saved.
     p.reopen();
     fx::clickRowOf(p, 5);
     fx::click(p.form->BitBtn4);

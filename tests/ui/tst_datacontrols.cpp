@@ -177,6 +177,8 @@ private Q_SLOTS:
     void ctrlDeleteAsks();
     void typedValuesThatNeedEnter_data();
     void typedValuesThatNeedEnter();
+    void newRowTakenToTheWindowsBoxes_data();
+    void newRowTakenToTheWindowsBoxes();
     void refusedAmountStaysInItsEditor();
     void closingCancelsWhatTheWindowLeftPending();
 };
@@ -983,16 +985,17 @@ void TstDataControls::leavingTheGridKeepsOnlyChangedRows()
     grid->setEditing(true);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    // A new row left untouched goes; a changed one is stored.
+    // A new row left untouched by the user (a click elsewhere) goes; a changed one is stored.
     grid->setFocus();
     s.table.Append();
-    other->setFocus();
+    QTest::mouseClick(other, Qt::LeftButton);
+    QVERIFY(other->hasFocus());
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(s.table.RecordCount(), 3);
     grid->setFocus();
     s.table.Append();
     s.table.FieldByName(QStringLiteral("Nom"))->setAsString(QStringLiteral("جديد"));
-    other->setFocus();
+    QTest::mouseClick(other, Qt::LeftButton);
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(s.stored(3, QStringLiteral("Nom")).toString(), QStringLiteral("جديد"));
 }
@@ -1355,6 +1358,52 @@ void TstDataControls::typedValuesThatNeedEnter()
     s.table.First();
     s.table.Last();
     QCOMPARE(s.stored(1, QStringLiteral("Montant")).toDouble(), stored ? 150.0 : 2001.0);
+}
+
+void TstDataControls::newRowTakenToTheWindowsBoxes_data()
+{
+    QTest::addColumn<bool>("byTheWindow"); // the window sends the focus on, or the user clicks away
+    QTest::newRow("the window sends the focus to its box") << true;
+    QTest::newRow("the user clicks another control") << false;
+}
+
+// An add button while the grid has the focus: a new row begun and the focus sent to the
+// window's box of it. The row waits there for its typing: typed and posted, it is a new row and
+// every stored row is as it was. Left by the user untouched, the grid leaves no empty row.
+void TstDataControls::newRowTakenToTheWindowsBoxes()
+{
+    QFETCH(bool, byTheWindow);
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    auto* box = new ui::DBEdit(&form);
+    form.layout()->addWidget(box);
+    box->setDataSource(&s.source);
+    box->setDataField(QStringLiteral("Nom"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    QVERIFY(grid->hasFocus());
+    s.table.Last();
+
+    s.table.Append();
+    if (!byTheWindow) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+        QCOMPARE(s.table.RecordCount(), 3);
+        return;
+    }
+    box->setFocus();
+    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Insert);
+    testui::type(box, QStringLiteral("جديد"));
+    s.table.Post();
+    QCOMPARE(s.table.RecordCount(), 4);
+    const QStringList names = {QStringLiteral("بن علي"), QStringLiteral("سعدي"), QStringLiteral("مراد"),
+                               QStringLiteral("جديد")};
+    for (int row = 0; row < 4; ++row)
+        QCOMPARE(s.stored(row, QStringLiteral("Nom")).toString(), names[row]);
 }
 
 // Enter on an amount its field refuses (a third decimal): the message, and nothing more: the
