@@ -44,6 +44,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void addChangeSaveCancelDelete();
+    void addWhileTheGridHasTheFocus();
     void deleteOnEmptyTableAndWhileAdding();
     void saveWhileBrowsing();
     void amountWithAThirdDecimalRefused();
