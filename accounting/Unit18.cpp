@@ -228,12 +228,18 @@ bool TForm18::expenseTyped() const
     return !Edit10->text().isEmpty() && Edit10->text() != u"0"_s;
 }
 
-void TForm18::emptyOperationBoxes()
+void TForm18::clearRevenueBoxes()
 {
-    for (QLineEdit* e : {Edit1, Edit6, Edit7, Edit8})
-        e->clear();
-    for (QComboBox* c : {ComboBox1, ComboBox4})
-        c->setCurrentIndex(-1);
+    Edit1->clear();
+    Edit6->clear();
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox4->setCurrentIndex(-1);
+}
+
+void TForm18::clearExpenseBoxes()
+{
+    Edit7->clear();
+    Edit8->clear();
     for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
         if (!c->isEditable())
             c->setEditable(true);
@@ -354,7 +360,8 @@ void TForm18::FormClose()
     ui::guarded(this, [] { accounting::updateRealizedRevenues(*DataModule1); });
     // A revenue or an expense typed and not added goes with the window: its closing has asked
     // about it, and Yes has added it.
-    emptyOperationBoxes();
+    clearRevenueBoxes();
+    clearExpenseBoxes();
     reopenOperations();
     Timer1->stop();
     media::PlayCloseSound();
@@ -416,25 +423,14 @@ void TForm18::BitBtn1Click()
 
 void TForm18::BitBtn9Click()
 {
-    Edit1->clear();
-    Edit6->clear();
+    clearRevenueBoxes();
     ComboBox6->setEditText(QString());
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox4->setCurrentIndex(-1);
     Edit1->setFocus();
 }
 
 void TForm18::BitBtn10Click()
 {
-    Edit7->clear();
-    Edit8->clear();
-    for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
-        if (!c->isEditable())
-            c->setEditable(true);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
-    Edit10->setText(u"0"_s);
+    clearExpenseBoxes();
     Edit7->setFocus();
 }
 

@@ -112,8 +112,9 @@ private:
     void wireControls();
     bool revenueTyped() const;
     bool expenseTyped() const;
-    // The revenue's and the expense's boxes emptied (the designation keeps its text).
-    void emptyOperationBoxes();
+    // The revenue's boxes (the designation keeps its text), the expense's boxes, emptied.
+    void clearRevenueBoxes();
+    void clearExpenseBoxes();
     // Reopens Dépense and Recette with their filters off, for a companion that works on whole tables.
     void fillLists();
     void uncheckSelectors();
