@@ -3,7 +3,11 @@
 #include "accounting/Corrections.h"
 #include "accounting/OperationNames.h"
 
+#include "core/data/Schema.h"
+
+#include "platform/db/Domain.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Value.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 
@@ -13,6 +17,16 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
+namespace {
+
+// An operation's amount, the same column for revenues and expenses.
+const db::FieldDef& amountColumn()
+{
+    return coredata::schema::field(u"Recette"_s, u"Montant"_s);
+}
+
+} // namespace
+
 QString amountNotPositiveRefusal()
 {
     return u"يجب أن يكون مبلغ العملية أكبر من الصفر"_s;
@@ -20,8 +34,13 @@ QString amountNotPositiveRefusal()
 
 QString operationRefusal(text::Currency amount, const QString& chapter, bool transferRow)
 {
-    if (amount <= text::Currency())
+    // The amount's bounds are its column's domain (the same for revenues and expenses): at or
+    // below its least it is the operation's own refusal, beyond the largest the domain's.
+    const db::FieldDef& column = amountColumn();
+    if (amount <= column.domain.least)
         return amountNotPositiveRefusal();
+    if (const QString outside = db::domainRefusal(column, db::currencyValue(amount)); !outside.isEmpty())
+        return outside;
     if (!transferRow && chapter == names::transfer())
         return transferMadeHereRefusal();
     return QString();

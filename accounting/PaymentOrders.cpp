@@ -4,6 +4,8 @@
 
 #include "budget/CreditCover.h"
 
+#include "core/data/Schema.h"
+
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
@@ -55,6 +57,11 @@ QString creditNotice(text::Currency remaining)
 QString orderAmountMessage()
 {
     return u"لا يمكن تسجيل الحوالة : يجب أن يكون المبلغ أكبر من الصفر"_s;
+}
+
+QString withheldAboveGrossMessage()
+{
+    return u"لا يمكن تسجيل الحوالة : المبلغ المحسوم أكبر من مبلغ الحوالة"_s;
 }
 
 QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
@@ -182,8 +189,11 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues&
 SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,
                      const OrderValues& values, std::optional<qint64> changedKey)
 {
-    if (values.amount <= text::Currency())
+    // The gross amount's bounds are its column's domain; what is withheld comes out of it.
+    if (values.amount <= coredata::schema::field(kTable, u"Montant"_s).domain.least)
         return {orderAmountMessage(), 0};
+    if (values.withheld > values.amount)
+        return {withheldAboveGrossMessage(), 0, true};
     db::Transaction tx(connection);
     const budget::CreditCover cover(connection);
     if (changedKey) {

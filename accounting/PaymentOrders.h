@@ -29,6 +29,8 @@ QString chooseListFirstMessage(); // model 1 chosen while a marking box is ticke
 QString creditNotice(text::Currency remaining);
 // An order's gross amount that is not above zero.
 QString orderAmountMessage();
+// An order whose withheld amount is larger than its gross amount (a net below zero).
+QString withheldAboveGrossMessage();
 // The orders would leave the article N°_art `article` of chapter `code` spending `spent`
 // against its credit `credit`.
 QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
@@ -91,13 +93,16 @@ OrderValues parseOrder(const OrderTexts& texts);
 
 struct SaveResult
 {
-    QString refusal; // empty when stored
-    qint64 key = 0;  // the stored order's key
+    QString refusal;         // empty when stored
+    qint64 key = 0;          // the stored order's key
+    bool withheld = false;   // the refusal is the withheld amount's, not the gross amount's
 };
 // Stores an order from the fields, a new row or the row of `changedKey` (N°_id), in one
 // transaction: every column written (Montant_F is Montant − Montant_R, check false), then the
 // credit check on the file as written. Refused with nothing stored when the gross amount is not
-// above zero (orderAmountMessage()) or when the credit check finds an article left with less
+// above zero (orderAmountMessage()), when more is withheld than the gross amount
+// (withheldAboveGrossMessage()), when a figure lies outside its column's domain (the data
+// layer's refusal, thrown), or when the credit check finds an article left with less
 // credit than its orders charge (the remaining-credit notice for the order's own article).
 SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,
                      const OrderValues& values, std::optional<qint64> changedKey);

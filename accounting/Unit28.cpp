@@ -457,6 +457,11 @@ void TForm28::ToolButton14Click()
     db::TableObject& t = mondat();
     const orders::SaveResult saved =
         orders::saveOrder(*dm.ADOconnection1, t, texts, values, OrderEditMode ? editKey : std::nullopt);
+    if (saved.withheld) {
+        ui::showMessage(saved.refusal);
+        Edit7->setFocus();
+        return;
+    }
     if (!saved.refusal.isEmpty()) {
         refuseAmount(saved.refusal);
         return;

@@ -2,6 +2,9 @@
 
 #include "payroll/PayrollInputs.h"
 
+#include "core/data/Schema.h"
+
+#include "platform/db/Domain.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/TableObject.h"
@@ -42,19 +45,24 @@ const SheetLayout& fiveCriteria()
 {
     static const SheetLayout layout{{{{u"Edit7"_s, u"Edit8"_s, u"Edit9"_s},
                                       u"Edit10"_s,
-                                      {u"memo32"_s, u"memo33"_s, u"memo34"_s, u"memo36"_s}},
+                                      {u"memo32"_s, u"memo33"_s, u"memo34"_s, u"memo36"_s},
+                                      u"الغياب و التأخر"_s, 8},
                                      {{u"Edit6"_s, u"Edit11"_s, u"Edit12"_s},
                                       u"Edit13"_s,
-                                      {u"memo37"_s, u"memo38"_s, u"memo39"_s, u"memo40"_s}},
+                                      {u"memo37"_s, u"memo38"_s, u"memo39"_s, u"memo40"_s},
+                                      u"التسيير وعقد المجالس"_s, 8},
                                      {{u"Edit14"_s, u"Edit15"_s, u"Edit16"_s},
                                       u"Edit17"_s,
-                                      {u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s}},
+                                      {u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s},
+                                      u"الندوات"_s, 6},
                                      {{u"Edit21"_s, u"Edit20"_s, u"Edit19"_s},
                                       u"Edit18"_s,
-                                      {u"memo41"_s, u"memo42"_s, u"memo43"_s, u"memo44"_s}},
+                                      {u"memo41"_s, u"memo42"_s, u"memo43"_s, u"memo44"_s},
+                                      u"عمليات التكوين"_s, 6},
                                      {{u"Edit22"_s, u"Edit23"_s, u"Edit24"_s},
                                       u"Edit25"_s,
-                                      {u"memo49"_s, u"memo50"_s, u"memo51"_s, u"memo52"_s}}},
+                                      {u"memo49"_s, u"memo50"_s, u"memo51"_s, u"memo52"_s},
+                                      u"المبادرة الشخصية"_s, 12}},
                                     {u"Edit26"_s, u"Edit27"_s, u"Edit28"_s},
                                     u"Edit29"_s,
                                     {u"memo53"_s, u"memo54"_s, u"memo55"_s, u"memo56"_s}};
@@ -65,16 +73,20 @@ const SheetLayout& fourCriteria()
 {
     static const SheetLayout layout{{{{u"Edit7"_s, u"Edit8"_s, u"Edit9"_s},
                                       u"Edit10"_s,
-                                      {u"memo32"_s, u"memo33"_s, u"memo34"_s, u"memo36"_s}},
+                                      {u"memo32"_s, u"memo33"_s, u"memo34"_s, u"memo36"_s},
+                                      u"المواظبة"_s, 10},
                                      {{u"Edit6"_s, u"Edit11"_s, u"Edit12"_s},
                                       u"Edit13"_s,
-                                      {u"memo37"_s, u"memo38"_s, u"memo39"_s, u"memo40"_s}},
+                                      {u"memo37"_s, u"memo38"_s, u"memo39"_s, u"memo40"_s},
+                                      u"الإنظباط"_s, 8},
                                      {{u"Edit14"_s, u"Edit15"_s, u"Edit16"_s},
                                       u"Edit17"_s,
-                                      {u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s}},
+                                      {u"memo45"_s, u"memo46"_s, u"memo47"_s, u"memo48"_s},
+                                      u"المهارة"_s, 6},
                                      {{u"Edit22"_s, u"Edit23"_s, u"Edit24"_s},
                                       u"Edit25"_s,
-                                      {u"memo49"_s, u"memo50"_s, u"memo51"_s, u"memo52"_s}}},
+                                      {u"memo49"_s, u"memo50"_s, u"memo51"_s, u"memo52"_s},
+                                      u"حجم ونوعية العمل"_s, 6}},
                                     {u"Edit26"_s, u"Edit27"_s, u"Edit28"_s},
                                     u"Edit29"_s,
                                     {u"memo53"_s, u"memo54"_s, u"memo55"_s, u"memo56"_s}};
@@ -155,15 +167,26 @@ QString absenceRangeMessage()
     return u"عدد أيام الغياب يكون من 0 إلى 90 يوما"_s;
 }
 
+QString criterionRangeMessage(const Criterion& criterion, const QString& typed)
+{
+    return u"لا يقبل المقياس «%1» إلا نقطة من 0 إلى %2 في كل شهر : %3"_s.arg(criterion.name,
+                                                                          QString::number(criterion.most), typed);
+}
+
 Evaluation readEvaluation(const SheetLayout& layout, SheetCells& cells, const QString& absenceDays,
                           const QString& reason)
 {
     std::vector<double> months;
-    for (const QString& name : layout.monthCells())
-        months.push_back(checkedNumber(cells, name));
+    for (const Criterion& c : layout.criteria)
+        for (const QString& name : c.months) {
+            months.push_back(checkedNumber(cells, name));
+            if (months.back() < 0 || months.back() > c.most)
+                throw text::ConversionError(criterionRangeMessage(c, cells.value(name)));
+        }
     checkedNumber(cells, layout.mark);
     const int days = parseWholeNumber(absenceDays);
-    if (days < 0 || days > kMaxAbsenceDays)
+    // The absence days' bound is their column's domain.
+    if (!db::domainRefusal(coredata::schema::field(u"Employé"_s, u"Abs_Rend"_s), days).isEmpty())
         throw text::ConversionError(absenceRangeMessage());
 
     // Every value is known to read: the sheet again from its month cells.

@@ -20,12 +20,15 @@ namespace payroll::marks {
 // ---- the evaluation sheet ------------------------------------------------------------------
 
 // One criterion row: its three month cells, its result cell (their mean) and the document's
-// four text objects that print them (months 1, 2, 3, result).
+// four text objects that print them (months 1, 2, 3, result); its name and the highest mark a
+// month takes in it, as its caption shows them ("الندوات  (0-6) ").
 struct Criterion
 {
     std::array<QString, 3> months;
     QString result;
     std::array<QString, 4> printedIn;
+    QString name;
+    int most = 0;
 };
 
 struct SheetLayout
@@ -73,13 +76,14 @@ struct Evaluation
     QString reason;      // Observ
 };
 
-constexpr int kMaxAbsenceDays = 90; // the quarter of the bonus statement
-
 QString noEmployeeMessage();   // "لم تقم بتحديد الموظف..!"
 QString absenceRangeMessage(); // the absence days out of 0 to 90
+// A month cell beyond its criterion's range: the criterion, its highest mark, the cell's text.
+QString criterionRangeMessage(const Criterion& criterion, const QString& typed);
 
 // What a save writes, checked before anything is written: every month cell and the mark read
-// as numbers, the absence days as a whole number from 0 to 90. The sheet is then computed again
+// as numbers, each month cell within its criterion's range (0 to its highest mark), the absence
+// days as a whole number within their column's domain (0 to 90). The sheet is then computed again
 // from its month cells into `cells` (a change that ended on an unreadable cell may have left a
 // result, a total or the mark behind), so the saved mark is the one the cells give. Throws
 // text::ConversionError carrying the message to show; `cells` is left as it was then.

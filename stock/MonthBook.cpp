@@ -1,5 +1,7 @@
 #include "stock/MonthBook.h"
 
+#include "core/data/Schema.h"
+
 #include "stock/CanteenClasses.h"
 #include "stock/CanteenRows.h"
 
@@ -196,7 +198,8 @@ void recomputeMonthBook(db::Connection& connection)
 
 text::Currency largestPayment()
 {
-    return text::Currency::fromRaw(Q_INT64_C(9999999999900)); // 999,999,999.99
+    // The payment's domain: what the printed column and the month's totals hold.
+    return coredata::schema::field(kMonthBook, u"Vers"_s).domain.most;
 }
 
 QString paymentNotPositiveMessage(const QString& typed)

@@ -5,6 +5,9 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
+
+#include "core/data/Schema.h"
+#include "platform/db/Domain.h"
 #include "platform/text/Numbers.h"
 #include "platform/text/Rounding.h"
 
@@ -199,6 +202,11 @@ std::optional<int> searchedVoucherNumber(const QString& typed)
         n > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(n);
+}
+
+QString designationRefusal(const QString& designation)
+{
+    return db::domainRefusal(coredata::schema::field(kStock, u"Désignation"_s), designation);
 }
 
 QString fillFieldsWarning()

@@ -73,6 +73,9 @@ struct EntryArticle
 EntryArticle entryArticle(db::Connection& connection, const QString& category, const QString& designation);
 // The notice refusing a designation of another category: " هذه المادة خاصة بفئة " + category.
 QString otherCategoryNotice(const QString& category);
+// The refusal of a designation that names no article (digits alone: a price or a quantity typed
+// in the wrong box), by the domain of the articles' designations; empty when it may name one.
+QString designationRefusal(const QString& designation);
 
 // What an exit line may take: at most r(S) when it is added, r(S) + r(old) when a line whose
 // stored quantity is `old` is changed. The limit itself is accepted.

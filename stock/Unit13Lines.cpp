@@ -98,7 +98,7 @@ bool TForm13::lineComplete()
 bool TForm13::recordLine(bool adding, const QString& designation)
 {
     // Every figure is read before anything is written.
-    const double price = ui::moneyOfTyped(Edit2).toDouble(); // dinars and centimes
+    const double price = ui::moneyOf(Edit2).toDouble(); // dinars and centimes
     const double quantity = text::strToFloatTyped(Edit3->text());
     stock::VoucherTables t = tables();
     if (!adding) {

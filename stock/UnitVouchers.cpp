@@ -352,12 +352,21 @@ qint64 TVoucherForm::shownVoucherNumber()
 QString TVoucherForm::designationLeft()
 {
     const QString designation = ComboBox2->currentText();
-    if (designation.isEmpty() || !designationRepeated(designation))
+    if (designation.isEmpty() || (!designationRefused(designation) && !designationRepeated(designation)))
         return designation;
     ui::setComboText(ComboBox2, QString());
     Edit5->clear();
     ComboBox2->setFocus();
     return {};
+}
+
+bool TVoucherForm::designationRefused(const QString& designation)
+{
+    const QString refusal = stock::designationRefusal(designation);
+    if (refusal.isEmpty())
+        return false;
+    ui::showWarning(refusal);
+    return true;
 }
 
 bool TVoucherForm::designationRepeated(const QString& designation)
@@ -475,6 +484,11 @@ void TVoucherForm::BitBtn3Click()
         return;
     const QString designation = ComboBox2->currentText();
     const bool adding = addVoucherMode || addLineMode;
+    if (!designation.isEmpty() && designationRefused(designation)) {
+        ui::setComboText(ComboBox2, QString());
+        ComboBox2->setFocus();
+        return;
+    }
     if (adding && !designation.isEmpty() && designationRepeated(designation)) {
         clearLine();
         ComboBox2->setFocus();

@@ -192,8 +192,11 @@ protected:
     void listDesignations(db::TableObject& articles);
     // The designation already stands on the shown voucher: said.
     bool designationRepeated(const QString& designation);
-    // The designation typed when it is left, or nothing when it is empty or already on the
-    // voucher (said, the designation and its reference emptied, the focus kept).
+    // The designation names no article (digits alone): refused with its domain's message.
+    bool designationRefused(const QString& designation);
+    // The designation typed when it is left, or nothing when it is empty, names no article or
+    // is already on the voucher (said, the designation and its reference emptied, the focus
+    // kept).
     QString designationLeft();
     qint64 shownVoucherNumber();
 

@@ -159,7 +159,10 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const db::FieldDef& f = *fields[size_t(i)];
             try {
-                values << db::toStorage(db::coerce(db::Value(cells[i]), f.type), f.type);
+                // A figure of the shipped data lies in its column's domain, as any other write.
+                const db::Value v = db::coerce(db::Value(cells[i]), f.type);
+                db::requireInDomain(f, v);
+                values << db::toStorage(v, f.type);
             } catch (const text::Error& e) {
                 fail(where + QStringLiteral("ligne %1, colonne %2 : ").arg(r + 1).arg(f.name) + e.message());
             }

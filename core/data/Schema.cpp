@@ -2,6 +2,8 @@
 
 #include "platform/text/Error.h"
 
+#include <QVariant>
+
 namespace coredata::schema {
 
 const std::vector<db::TableDef>& mainTables()
@@ -55,6 +57,20 @@ const db::TableDef& table(const QString& name)
     if (const db::TableDef* t = findTable(name))
         return *t;
     throw text::Error(QStringLiteral("Table inconnue : ") + name);
+}
+
+const db::FieldDef& field(const QString& tableName, const QString& column)
+{
+    const db::FieldDef* f = table(tableName).field(column);
+    if (!f || f->calculated)
+        throw text::Error(QStringLiteral("Champ inconnu : ") + tableName + u'.' + column);
+    return *f;
+}
+
+void requireInDomain(const QString& tableName, const std::vector<std::pair<QString, QVariant>>& values)
+{
+    for (const auto& [column, value] : values)
+        db::requireInDomain(field(tableName, column), value);
 }
 
 db::TableDef storedOnly(const db::TableDef& table)

@@ -23,6 +23,12 @@ const db::TableDef* findTable(const QString& name);
 // Same, throwing text::Error for an unknown name.
 const db::TableDef& table(const QString& name);
 
+// A stored column of the main database; throws text::Error for an unknown table or column.
+const db::FieldDef& field(const QString& table, const QString& column);
+// What a job that writes with statements of its own checks before it writes: each value inside
+// its column's domain (db::Domain, declared with the column). Throws db::Error with the refusal.
+void requireInDomain(const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
+
 // "تحويل": the chapter (Chapit) of the two rows, one in Recette and one in Dépense, of a transfer
 // between the cash box and the treasury account, and of no other operation.
 QString transferChapter();

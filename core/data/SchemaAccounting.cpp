@@ -13,21 +13,35 @@ FieldDef label(const char* name)
     return text(QString::fromUtf8(name), 255);
 }
 
+// A revenue or an expense of the books: above zero, whatever the window that writes it.
+Domain operationAmount()
+{
+    return positiveAmountOf(QStringLiteral("مبلغ العملية"));
+}
+Domain orderNumber()
+{
+    return keyOf(QStringLiteral("رقم الحوالة"));
+}
+Domain transferNumber()
+{
+    return keyOf(QStringLiteral("رقم التحويل"));
+}
+
 TableDef recette()
 {
     TableDef d;
     d.name = QStringLiteral("Recette");
     d.fields = {
         autoInc(QStringLiteral("N°id")),
-        real(QStringLiteral("Montant"), money()),
-        dateTime(QStringLiteral("Date_Quit")),
+        with(real(QStringLiteral("Montant"), money()), operationAmount()),
+        with(dateTime(QStringLiteral("Date_Quit")), dayOf(QStringLiteral("تاريخ الوصل"))),
         label("Type_Op"),
         label("Nom"),
         label("Chapit"),
         boolean(QStringLiteral("Notif")),
         text(QStringLiteral("N°_Quit"), 40),
         // The number that ties the two rows of a cash/treasury transfer; 0 for any other row.
-        int32(QStringLiteral("N°_Trf")),
+        with(int32(QStringLiteral("N°_Trf")), transferNumber()),
     };
     return d;
 }
@@ -38,15 +52,15 @@ TableDef depense()
     d.name = QStringLiteral("Dépense");
     d.fields = {
         autoInc(QStringLiteral("N°_id")),
-        real(QStringLiteral("Montant"), money()),
-        dateTime(QStringLiteral("Date_Cheq")),
+        with(real(QStringLiteral("Montant"), money()), operationAmount()),
+        with(dateTime(QStringLiteral("Date_Cheq")), dayOf(QStringLiteral("تاريخ الصك"))),
         label("Type_Op"),
         label("Nom"),
         label("Chapit"),
         boolean(QStringLiteral("Notif")),
         text(QStringLiteral("N°_Cheq"), 40),
-        int32(QStringLiteral("N°_Mond")),
-        int32(QStringLiteral("N°_Trf")),
+        with(int32(QStringLiteral("N°_Mond")), orderNumber()),
+        with(int32(QStringLiteral("N°_Trf")), transferNumber()),
     };
     // Payment orders look their expense up by N°_Mond.
     d.indexes = {index(d.name, {QStringLiteral("N°_Mond")})};
@@ -59,19 +73,20 @@ TableDef mondat()
     d.name = QStringLiteral("Mondat");
     d.fields = {
         autoInc(QStringLiteral("N°_id")),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), orderNumber()),
         text(QStringLiteral("Chap"), 60),
         label("Art"),
         text(QStringLiteral("Fourn"), 100),
         label("Obj"),
-        real(QStringLiteral("Montant"), money()),
+        with(real(QStringLiteral("Montant"), money()), positiveAmountOf(QStringLiteral("المبلغ"))),
         text(QStringLiteral("Num_Cheq"), 40),
-        dateTime(QStringLiteral("Date_Cheq")),
+        with(dateTime(QStringLiteral("Date_Cheq")), dayOf(QStringLiteral("تاريخ الصك"))),
         text(QStringLiteral("Op"), 80),
-        real(QStringLiteral("Montant_R"), money()),
-        real(QStringLiteral("Montant_F"), money()),
+        with(real(QStringLiteral("Montant_R"), money()), amountOf(QStringLiteral("المبلغ المحسوم"))),
+        // Gross less withheld: what an order of an earlier version holds may be below zero.
+        with(real(QStringLiteral("Montant_F"), money()), totalOf(QStringLiteral("المبلغ الصافي"), true)),
         memo(QStringLiteral("Doc")),
-        int16(QStringLiteral("Tot_doc"), QStringLiteral("00")),
+        with(int16(QStringLiteral("Tot_doc"), QStringLiteral("00")), countOf(QStringLiteral("مجموع الوثائق"), 32767)),
         boolean(QStringLiteral("check")),
         calculated(real(QStringLiteral("Montant_D"), money())),
         calculated(int32(QStringLiteral("N°_Mond"))),
@@ -83,8 +98,10 @@ TableDef mondat()
 std::vector<FieldDef> factureStored()
 {
     return {
-        autoInc(QStringLiteral("N°_id")),   label("N°_Fac"),
-        int32(QStringLiteral("N°")),        boolean(QStringLiteral("check")),
+        autoInc(QStringLiteral("N°_id")),
+        label("N°_Fac"),
+        with(int32(QStringLiteral("N°")), orderNumber()),
+        boolean(QStringLiteral("check")),
         text(QStringLiteral("Fourn"), 200),
     };
 }
@@ -105,12 +122,13 @@ TableDef solde3112()
     const QString m = money();
     d.fields = {
         autoInc(QStringLiteral("N°")),
-        currency(QStringLiteral("Recet_31_12"), m, m),
-        zeroDefault(currency(QStringLiteral("HSB_31_12_511"), m, m)),
-        zeroDefault(currency(QStringLiteral("HSB_31_12_512"), m, m)),
-        zeroDefault(currency(QStringLiteral("HSB_31_12_513"), m, m)),
-        currency(QStringLiteral("ESP_31_12"), m, m),
-        currency(QStringLiteral("CCT_31_12"), m, m),
+        with(currency(QStringLiteral("Recet_31_12"), m, m), totalOf(QStringLiteral("فائض الميزانية"), true)),
+        with(zeroDefault(currency(QStringLiteral("HSB_31_12_511"), m, m)), totalOf(QStringLiteral("الحساب 511"), true)),
+        with(zeroDefault(currency(QStringLiteral("HSB_31_12_512"), m, m)), totalOf(QStringLiteral("الحساب 512"), true)),
+        with(zeroDefault(currency(QStringLiteral("HSB_31_12_513"), m, m)), totalOf(QStringLiteral("الحساب 513"), true)),
+        // Neither the cash box nor the treasury account ever stands below zero.
+        with(currency(QStringLiteral("ESP_31_12"), m, m), totalOf(QStringLiteral("النقود في المؤسسة"))),
+        with(currency(QStringLiteral("CCT_31_12"), m, m), totalOf(QStringLiteral("الحساب الجاري للخزينة"))),
     };
     for (const char* name :
          {"Recette_511", "Recette_512", "Recette_513", "Depence_511", "Depence_512", "Depence_513"})
@@ -123,16 +141,16 @@ TableDef depenseT()
     TableDef d;
     d.name = QStringLiteral("Depense_T");
     d.fields = {
-        dateTime(QStringLiteral("Date")),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("التاريخ"))),
         label("Nom"),
-        real(QStringLiteral("Montant_D"), money()),
-        real(QStringLiteral("Montant_R"), money()),
+        with(real(QStringLiteral("Montant_D"), money()), copiedAmountOf(QStringLiteral("مبلغ النفقة"))),
+        with(real(QStringLiteral("Montant_R"), money()), copiedAmountOf(QStringLiteral("مبلغ الإيراد"))),
         boolean(QStringLiteral("Check")),
         autoInc(QStringLiteral("N°_id")),
         text(QStringLiteral("N°_Quit"), 40),
         text(QStringLiteral("N°_Cheq"), 40),
-        int32(QStringLiteral("N°")),
-        dateTime(QStringLiteral("Date_N")),
+        with(int32(QStringLiteral("N°")), keyOf(QStringLiteral("الرقم"))),
+        with(dateTime(QStringLiteral("Date_N")), dayOf(QStringLiteral("تاريخ التحيين"))),
     };
     return d;
 }
@@ -144,13 +162,13 @@ TableDef etatRap()
     d.fields = {
         autoInc(QStringLiteral("N°id")),
         boolean(QStringLiteral("Check")),
-        dateTime(QStringLiteral("Date")),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("التاريخ"))),
         label("Nom"),
-        currency(QStringLiteral("Montant_D"), money()),
-        currency(QStringLiteral("Montant_R"), money()),
+        with(currency(QStringLiteral("Montant_D"), money()), copiedAmountOf(QStringLiteral("مبلغ النفقة"))),
+        with(currency(QStringLiteral("Montant_R"), money()), copiedAmountOf(QStringLiteral("مبلغ الإيراد"))),
         text(QStringLiteral("N°_Quit"), 40),
         text(QStringLiteral("N°_Cheq"), 40),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), keyOf(QStringLiteral("الرقم"))),
     };
     return d;
 }
@@ -163,9 +181,9 @@ TableDef hsp()
         autoInc(QStringLiteral("N°")),
         label("Nom_chap"),
         label("Designation"),
-        currency(QStringLiteral("Montant"), money()),
+        with(currency(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("المبلغ"))),
         label("N°_Quit"),
-        dateTime(QStringLiteral("Annee")),
+        with(dateTime(QStringLiteral("Annee")), dayOf(QStringLiteral("السنة"))),
         label("Obs"),
     };
     return d;
@@ -180,10 +198,10 @@ TableDef restRecouv()
         label("Chap"),
         label("Art"),
         label("Débiteur"),
-        real(QStringLiteral("Montant"), money()),
+        with(real(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("المبلغ"))),
         label("Procedure"),
-        currency(QStringLiteral("Anul"), money()),
-        int16(QStringLiteral("Annee"), QStringLiteral("####")),
+        with(currency(QStringLiteral("Anul"), money()), amountOf(QStringLiteral("المبلغ الملغى"))),
+        with(int16(QStringLiteral("Annee"), QStringLiteral("####")), numberOf(QStringLiteral("السنة"), 0, 2100)),
     };
     return d;
 }

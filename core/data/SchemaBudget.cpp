@@ -8,13 +8,24 @@ using namespace build;
 
 namespace {
 
-FieldDef amount(const char* name)
+// An amount the user types (a credit, a supplement, a cancelled credit): 0 or above.
+FieldDef amount(const char* name, const char* label)
 {
-    return currency(QString::fromUtf8(name), money());
+    return with(currency(QString::fromUtf8(name), money()), amountOf(QString::fromUtf8(label)));
 }
-FieldDef amountZero(const char* name)
+FieldDef amountZero(const char* name, const char* label)
 {
-    return zeroDefault(amount(name));
+    return zeroDefault(amount(name, label));
+}
+// An amount the program computes from others (a total, what is left, a difference): it may fall
+// below zero in a file of an earlier version, and must still be written back.
+FieldDef computed(const char* name, const char* label)
+{
+    return with(currency(QString::fromUtf8(name), money()), totalOf(QString::fromUtf8(label), true));
+}
+FieldDef computedZero(const char* name, const char* label)
+{
+    return zeroDefault(computed(name, label));
 }
 FieldDef label(const char* name)
 {
@@ -39,17 +50,17 @@ TableDef chapitre()
         label("Branche"),
         label("N°_chap"),
         label("Nom_Chap"),
-        amountZero("Montant"),
+        computedZero("Montant", "اعتماد الباب"),
         boolean(QStringLiteral("check")),
-        amountZero("Montant_sup"),
+        computedZero("Montant_sup", "الاعتمادات الملغاة"),
         label("Nom_Br"),
         label("code"),
-        amount("Depense"),
-        amount("Reste"),
-        amount("Total_G"),
-        amount("Montant_Autor"),
-        amount("Montant+"),
-        amount("Montant-"),
+        computed("Depense", "النفقات"),
+        computed("Reste", "الباقي"),
+        computed("Total_G", "الاعتماد المفتوح"),
+        computed("Montant_Autor", "رخص الالتزام"),
+        computed("Montant+", "الزيادة"),
+        computed("Montant-", "التخفيض"),
     };
     d.indexes = {index(d.name, chapterLink())};
     return d;
@@ -65,21 +76,22 @@ TableDef article()
         label("N°_chap"),
         label("N°_art"),
         label("Nom_art"),
-        amountZero("Montant"),
+        amountZero("Montant", "الإعتماد الأولي"),
         boolean(QStringLiteral("check")),
-        amountZero("Montant_sup"),
+        computedZero("Montant_sup", "ما أضافته التحويلات"),
         label("Code"),
-        currency(QStringLiteral("Depence"), QStringLiteral("#0.00 دج"), QStringLiteral("#0.00 ")),
-        amount("Reste"),
+        with(currency(QStringLiteral("Depence"), QStringLiteral("#0.00 دج"), QStringLiteral("#0.00 ")),
+             totalOf(QStringLiteral("النفقات"), true)),
+        computed("Reste", "الباقي"),
         label("Pourc"),
-        amount("Montant+"),
-        amount("Montant-"),
-        amount("Total"),
-        amount("Montant_supr"),
-        amount("Total_G"),
-        amount("Budjet_Anul"),
-        amount("Budjet_Rest"),
-        amount("Total_Autor"),
+        amount("Montant+", "الزيادة"),
+        amount("Montant-", "التخفيض"),
+        computed("Total", "الإعتماد المعدل"),
+        computed("Montant_supr", "ما أخذته التحويلات"),
+        computed("Total_G", "الاعتماد المفتوح"),
+        amount("Budjet_Anul", "الاعتمادات الملغاة"),
+        computed("Budjet_Rest", "الاعتماد النهائي"),
+        amount("Total_Autor", "رخص الالتزام"),
         // The source tick of the transfer windows as they stored it, apart from `check`, which
         // the execution also sets: a decision cut before it was printed is found by it.
         boolean(QStringLiteral("Source_Trf")),
@@ -94,8 +106,12 @@ TableDef chapitre1()
     d.name = QStringLiteral("Chapitre1");
     d.hiddenKey = true;
     d.fields = {
-        label("Branche"),      label("N°_chap"),          label("Nom_Chap"),
-        amountZero("Montant"), amountZero("Montant_sup"), boolean(QStringLiteral("check")),
+        label("Branche"),
+        label("N°_chap"),
+        label("Nom_Chap"),
+        computedZero("Montant", "الاعتماد المفتوح"),
+        computedZero("Montant_sup", "مبلغ التحويل"),
+        boolean(QStringLiteral("check")),
         label("Nom_Br"),
     };
     d.indexes = {index(d.name, chapterLink())};
@@ -112,8 +128,8 @@ TableDef article1()
         label("N°_chap"),
         label("N°_art"),
         label("Nom_art"),
-        amountZero("Montant"),
-        amountZero("Montant_sup"),
+        computedZero("Montant", "الاعتماد المفتوح"),
+        computedZero("Montant_sup", "مبلغ التحويل"),
         boolean(QStringLiteral("check")),
     };
     d.indexes = {index(d.name, chapterLink())};
@@ -128,10 +144,10 @@ TableDef transfert()
     d.name = QStringLiteral("Transfert");
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("Decision")),
-        int32(QStringLiteral("Article")),
-        amountZero("Montant_sup"),
-        amountZero("Montant_supr"),
+        with(int32(QStringLiteral("Decision")), keyOf(QStringLiteral("رقم المقرر"))),
+        with(int32(QStringLiteral("Article")), keyOf(QStringLiteral("المادة"))),
+        amountZero("Montant_sup", "مبلغ التحويل"),
+        amountZero("Montant_supr", "مبلغ التحويل"),
     };
     d.indexes = {index(d.name, {QStringLiteral("Decision")})};
     return d;
@@ -143,14 +159,14 @@ TableDef chapRecette()
     d.name = QStringLiteral("chap_recette");
     d.fields = {
         autoInc(QStringLiteral("N°")),
-        amount("Montant"),
-        amount("Montant_sup"),
+        computed("Montant", "تقديرات الباب"),
+        computed("Montant_sup", "الزيادة"),
         boolean(QStringLiteral("check")),
         label("N°_Br"),
         label("Nom_chap"),
         label("N°_chap"),
         label("Nom_Br"),
-        amount("Recett_Real"),
+        computed("Recett_Real", "الإيرادات المحققة"),
     };
     d.indexes = {index(d.name, revenueLink())};
     return d;
@@ -163,18 +179,18 @@ TableDef articleRecette()
     d.fields = {
         autoInc(QStringLiteral("N°")),
         label("Nom_art"),
-        amountZero("Montant"),
+        computedZero("Montant", "التقديرات"),
         boolean(QStringLiteral("check")),
         label("N°_Br"),
         label("N°_chap"),
         label("N°_art"),
-        amount("Montant+"),
-        amount("Montant-"),
-        amount("Total"),
-        amount("Droit_Const"),
-        amount("Recett_Real"),
-        amount("Plus_Moin_Value"),
-        amount("Reste_Recouv"),
+        computed("Montant+", "الزيادة"),
+        computed("Montant-", "التخفيض"),
+        computed("Total", "المجموع"),
+        computed("Droit_Const", "الحقوق المثبتة"),
+        computed("Recett_Real", "الإيرادات المحققة"),
+        computed("Plus_Moin_Value", "الفائض أو العجز"),
+        computed("Reste_Recouv", "الباقي للتحصيل"),
     };
     d.indexes = {index(d.name, revenueLink())};
     return d;
@@ -186,16 +202,16 @@ TableDef groupArt()
     d.name = QStringLiteral("Group_Art");
     d.fields = {
         autoInc(QStringLiteral("N°_ind")),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), keyOf(QStringLiteral("المادة"))),
         label("Nom_Art"),
-        zeroDefault(real(QStringLiteral("Montant"), money())),
-        zeroDefault(real(QStringLiteral("Montant+"), money())),
-        zeroDefault(real(QStringLiteral("Montant-"), money())),
-        zeroDefault(real(QStringLiteral("Total"), money())),
-        amount("Droit_Const"),
-        amount("Recett_Real"),
-        amount("Plus_Moin_Value"),
-        amount("Reste_Recouv"),
+        with(zeroDefault(real(QStringLiteral("Montant"), money())), amountOf(QStringLiteral("التقديرات"))),
+        with(zeroDefault(real(QStringLiteral("Montant+"), money())), amountOf(QStringLiteral("الزيادة"))),
+        with(zeroDefault(real(QStringLiteral("Montant-"), money())), amountOf(QStringLiteral("التخفيض"))),
+        with(zeroDefault(real(QStringLiteral("Total"), money())), totalOf(QStringLiteral("المجموع"), true)),
+        amount("Droit_Const", "الحقوق المثبتة"),
+        computed("Recett_Real", "الإيرادات المحققة"),
+        computed("Plus_Moin_Value", "الفائض أو العجز"),
+        computed("Reste_Recouv", "الباقي للتحصيل"),
     };
     d.indexes = {index(d.name, {QStringLiteral("N°")})};
     return d;
@@ -208,13 +224,13 @@ TableDef restoration()
     d.fields = {
         autoInc(QStringLiteral("N°")),
         label("Nom_art"),
-        amount("Montant"),
-        amount("Montant+"),
-        amount("Montant-"),
-        amount("Total"),
-        amount("Budjet_Anul"),
-        amount("Budjet_Rest"),
-        amount("Total_Autor"),
+        amount("Montant", "الإعتماد الأولي"),
+        amount("Montant+", "الزيادة"),
+        amount("Montant-", "التخفيض"),
+        computed("Total", "الإعتماد المعدل"),
+        amount("Budjet_Anul", "الاعتمادات الملغاة"),
+        computed("Budjet_Rest", "الاعتماد النهائي"),
+        amount("Total_Autor", "رخص الالتزام"),
     };
     return d;
 }

@@ -8,6 +8,19 @@ using namespace build;
 
 namespace {
 
+// The highest performance mark: the evaluation form of categories 9 and above counts 40 (the
+// other form 30).
+constexpr double kLargestMark = 40;
+
+Domain employeeNumber()
+{
+    return countOf(QStringLiteral("رقم الموظف"), 32767);
+}
+Domain jobCode()
+{
+    return countOf(QStringLiteral("رمز الوظيفة"), 99999);
+}
+
 TableDef employe()
 {
     const QString t = QStringLiteral("Employé");
@@ -15,28 +28,28 @@ TableDef employe()
     d.name = t;
     d.hiddenKey = true; // N° is the employee number, not a key
     d.fields = {
-        int16(QStringLiteral("N°")),
+        with(int16(QStringLiteral("N°")), employeeNumber()),
         text(QStringLiteral("Nom"), 20),
         text(QStringLiteral("Prénom"), 20),
-        text(QStringLiteral("Date_N"), 40),
+        with(text(QStringLiteral("Date_N"), 40), dayTextOf(QStringLiteral("تاريخ الميلاد"))),
         text(QStringLiteral("Lieu_N"), 20),
         text(QStringLiteral("Adresse"), 60),
         text(QStringLiteral("S_famil"), 15),
         text(QStringLiteral("Group"), 255),
         text(QStringLiteral("Fonction"), 255),
         text(QStringLiteral("Cycle"), 12),
-        int16(QStringLiteral("Categ")),
-        int16(QStringLiteral("Echel")),
+        with(int16(QStringLiteral("Categ")), numberOf(QStringLiteral("الصنف"), 1, 99)),
+        with(int16(QStringLiteral("Echel")), countOf(QStringLiteral("الدرجة"), 99)),
         text(QStringLiteral("S_M"), 15),
         text(QStringLiteral("Mutiel"), 255),
-        int32(QStringLiteral("Nbr_Enf")),
-        int32(QStringLiteral("Nbr_Scol")),
-        int32(QStringLiteral("Nbr+10")),
+        with(int32(QStringLiteral("Nbr_Enf")), countOf(QStringLiteral("عدد الأولاد"), 99)),
+        with(int32(QStringLiteral("Nbr_Scol")), countOf(QStringLiteral("المتمدرسين"), 99)),
+        with(int32(QStringLiteral("Nbr+10")), countOf(QStringLiteral("أكبر من 10 س"), 99)),
         blob(QStringLiteral("Photo")),
         text(QStringLiteral("Adject"), 255),
         boolean(QStringLiteral("check")),
-        int32(QStringLiteral("Code")),
-        real(QStringLiteral("Prime_ds")),
+        with(int32(QStringLiteral("Code")), jobCode()),
+        with(real(QStringLiteral("Prime_ds")), amountOf(QStringLiteral("منحة الفارق على الدخل"))),
         calculated(real(QStringLiteral("P_enf"), money())),
         calculated(real(QStringLiteral("P_su"), money())),
         calculated(real(QStringLiteral("P_sup"), money())),
@@ -47,18 +60,19 @@ TableDef employe()
         calculated(real(QStringLiteral("Abs"), money())),
         text(QStringLiteral("Observ"), 60),
         text(QStringLiteral("T_Rend"), 100),
-        dateTime(QStringLiteral("Date_rec")),
+        with(dateTime(QStringLiteral("Date_rec")), dayOf(QStringLiteral("تاريخ التوظيف"))),
         text(QStringLiteral("N°_ccp"), 80),
         text(QStringLiteral("N°_ss"), 80),
         text(QStringLiteral("Prime_log"), 255),
-        real(QStringLiteral("Prime_Rend"), QStringLiteral("0.00")),
+        with(real(QStringLiteral("Prime_Rend"), QStringLiteral("0.00")),
+             numberOf(QStringLiteral("النقطة"), 0, kLargestMark, 2)),
         boolean(QStringLiteral("Petit_déj")),
         boolean(QStringLiteral("Déjener")),
         boolean(QStringLiteral("Diner")),
         boolean(QStringLiteral("forfitaire_int")),
         boolean(QStringLiteral("forfitaire_ext")),
         boolean(QStringLiteral("check1")),
-        int32(QStringLiteral("Abs_Rend"), QStringLiteral("00")),
+        with(int32(QStringLiteral("Abs_Rend"), QStringLiteral("00")), countOf(QStringLiteral("الغياب"), 90)),
         calculated(int32(QStringLiteral("Num"))),
     };
     // Spouse, children and allowances follow the employee by N° and Categ; pay elements by Code.
@@ -76,7 +90,7 @@ TableDef conjoin()
         text(QStringLiteral("Nom_Prénom"), 255),
         text(QStringLiteral("Alocation"), 255),
         text(QStringLiteral("Fonction"), 255),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), employeeNumber()),
     };
     d.indexes = {index(t, {QStringLiteral("N°")})};
     return d;
@@ -92,8 +106,8 @@ TableDef sFamil()
         text(QStringLiteral("Nom_prénom_Enf"), 255),
         text(QStringLiteral("Date_Lieu_Nais"), 255),
         text(QStringLiteral("Ecole"), 255),
-        int32(QStringLiteral("N°")),
-        int32(QStringLiteral("Nombre_enf")),
+        with(int32(QStringLiteral("N°")), employeeNumber()),
+        with(int32(QStringLiteral("Nombre_enf")), countOf(QStringLiteral("عدد الأولاد"), 99)),
     };
     d.indexes = {index(t, {QStringLiteral("N°")})};
     return d;
@@ -106,7 +120,7 @@ TableDef nomenation()
     d.name = t;
     d.fields = {
         autoInc(QStringLiteral("N°")),
-        int32(QStringLiteral("Code")),
+        with(int32(QStringLiteral("Code")), jobCode()),
         text(QStringLiteral("Nomenation"), 200),
         calculated(real(QStringLiteral("Montant"), money())),
         calculated(text(QStringLiteral("Mois"), 40)),
@@ -121,8 +135,8 @@ TableDef fonction()
     d.name = QStringLiteral("Fonction");
     d.fields = {
         autoInc(QStringLiteral("N°")),        text(QStringLiteral("Fonction"), 255),
-        text(QStringLiteral("Group"), 255),   int32(QStringLiteral("Code")),
-        int32(QStringLiteral("Salaire1989")),
+        text(QStringLiteral("Group"), 255),   with(int32(QStringLiteral("Code")), jobCode()),
+        with(int32(QStringLiteral("Salaire1989")), wholeAmountOf(QStringLiteral("الأجر المرجعي 1989"))),
     };
     return d;
 }
@@ -132,9 +146,11 @@ TableDef bareme(const QString& name)
     TableDef d;
     d.name = name;
     d.fields = {
-        autoInc(QStringLiteral("N°")),      int32(QStringLiteral("Categ")),
-        int32(QStringLiteral("N°_indcat")), int32(QStringLiteral("Echel")),
-        int32(QStringLiteral("N°_indech")),
+        autoInc(QStringLiteral("N°")),
+        with(int32(QStringLiteral("Categ")), countOf(QStringLiteral("الصنف"), 99)),
+        with(int32(QStringLiteral("N°_indcat")), countOf(QStringLiteral("الرقم الاستدلالي للصنف"), 100000)),
+        with(int32(QStringLiteral("Echel")), countOf(QStringLiteral("الدرجة"), 99)),
+        with(int32(QStringLiteral("N°_indech")), countOf(QStringLiteral("الرقم الاستدلالي للدرجة"), 100000)),
     };
     d.indexes = {index(name, {QStringLiteral("Categ"), QStringLiteral("Echel")})};
     return d;
@@ -146,8 +162,8 @@ TableDef irg()
     d.name = QStringLiteral("IRG");
     d.hiddenKey = true;
     d.fields = {
-        real(QStringLiteral("Montant"), money()),
-        real(QStringLiteral("IRG"), money()),
+        with(real(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("الأجر الخاضع للضريبة"))),
+        with(real(QStringLiteral("IRG"), money()), amountOf(QStringLiteral("الضريبة على الدخل"))),
     };
     d.indexes = {index(d.name, {QStringLiteral("Montant")})};
     return d;
@@ -157,7 +173,8 @@ TableDef allowance(const QString& name, const FieldDef& amount)
 {
     TableDef d;
     d.name = name;
-    d.fields = {autoInc(QStringLiteral("N°")), int32(QStringLiteral("Categ")), amount};
+    d.fields = {autoInc(QStringLiteral("N°")), with(int32(QStringLiteral("Categ")), countOf(QStringLiteral("الصنف"), 99)),
+                amount};
     d.indexes = {index(name, {QStringLiteral("Categ")})};
     return d;
 }
@@ -167,10 +184,13 @@ TableDef ats()
     TableDef d;
     d.name = QStringLiteral("ATS");
     d.fields = {
-        autoInc(QStringLiteral("id_N°")),      int32(QStringLiteral("N°")),
-        text(QStringLiteral("Mois"), 60),      text(QStringLiteral("Jours"), 40),
-        text(QStringLiteral("Abs"), 80),       real(QStringLiteral("Total"), money()),
-        real(QStringLiteral("R_ss"), money()),
+        autoInc(QStringLiteral("id_N°")),
+        with(int32(QStringLiteral("N°")), employeeNumber()),
+        text(QStringLiteral("Mois"), 60),
+        text(QStringLiteral("Jours"), 40),
+        text(QStringLiteral("Abs"), 80),
+        with(real(QStringLiteral("Total"), money()), copiedAmountOf(QStringLiteral("أجر الشهر"))),
+        with(real(QStringLiteral("R_ss"), money()), copiedAmountOf(QStringLiteral("اقتطاع الضمان الاجتماعي"))),
     };
     return d;
 }
@@ -181,7 +201,7 @@ TableDef alocation()
     d.name = QStringLiteral("alocation");
     d.fields = {
         autoInc(QStringLiteral("id_N°")),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), employeeNumber()),
         text(QStringLiteral("Alocation"), 255),
     };
     return d;
@@ -204,9 +224,9 @@ TableDef etablissement()
         text(QStringLiteral("Nom_qasrel"), 60),
         text(QStringLiteral("N°_Tel"), 255),
         // Rates with a half (31.5, 24.5 ...) must survive: double, not a 32-bit integer.
-        real(QStringLiteral("Prime_Sud")),
-        real(QStringLiteral("Prime_Zon")),
-        int32(QStringLiteral("Prime_Log")),
+        with(real(QStringLiteral("Prime_Sud")), rateOf(QStringLiteral("منحة الجنوب أو الإمتياز"))),
+        with(real(QStringLiteral("Prime_Zon")), rateOf(QStringLiteral("نسبة منحة المنطقة"))),
+        with(int32(QStringLiteral("Prime_Log")), wholeAmountOf(QStringLiteral("مبلغ منحة السكن"), 1000000)),
         text(QStringLiteral("RIB"), 20),
         text(QStringLiteral("Daira"), 255),
         text(QStringLiteral("Adress"), 255),
@@ -249,9 +269,12 @@ std::vector<TableDef> personnelTables()
         bareme(QStringLiteral("Baréme3")),
         bareme(QStringLiteral("Baréme4")),
         irg(),
-        allowance(QStringLiteral("Prime_Doc"), int32(QStringLiteral("Prime_doc"), money())),
-        allowance(QStringLiteral("Prime_Qualif"), real(QStringLiteral("Prime_qualif"), money())),
-        allowance(QStringLiteral("Prime_For"), int32(QStringLiteral("Prime_for"), money())),
+        allowance(QStringLiteral("Prime_Doc"),
+                  with(int32(QStringLiteral("Prime_doc"), money()), wholeAmountOf(QStringLiteral("منحة التوثيق")))),
+        allowance(QStringLiteral("Prime_Qualif"),
+                  with(real(QStringLiteral("Prime_qualif"), money()), rateOf(QStringLiteral("نسبة منحة التأهيل")))),
+        allowance(QStringLiteral("Prime_For"),
+                  with(int32(QStringLiteral("Prime_for"), money()), wholeAmountOf(QStringLiteral("المنحة الجزافية")))),
         ats(),
         alocation(),
         etablissement(),

@@ -25,6 +25,63 @@ FieldDef ord()
     return calculated(int32(QStringLiteral("Ord")));
 }
 
+// ---- domains ----
+// Quantities of the stock carry two decimals, as the stock rounds them.
+constexpr double kLargestQuantity = 1000000000;
+
+Domain quantityOf(const QString& label)
+{
+    return numberOf(label, 0, kLargestQuantity, 2);
+}
+// A voucher line moves some of an article: above zero.
+Domain lineQuantity()
+{
+    Domain d = quantityOf(QStringLiteral("الكمية"));
+    d.aboveLeast = true;
+    return d;
+}
+// An article's stock, which the stock rules bring to two decimals: below zero too (a file of an
+// earlier version); the stock rules decide what a movement may leave.
+Domain stockQuantity()
+{
+    return numberOf(QStringLiteral("الكمية في المخزون"), -kLargestQuantity, kLargestQuantity, 2);
+}
+// What the program copies or computes from stored quantities (the year-end stock, the stock
+// card, the search views): as the stock is, or as an earlier version left it.
+Domain workQuantity(const QString& label)
+{
+    return numberOf(label, -kLargestQuantity, kLargestQuantity, 4);
+}
+Domain unitPrice()
+{
+    return positiveAmountOf(QStringLiteral("سعر الوحدة"));
+}
+Domain designation()
+{
+    return wordsOf(QStringLiteral("التعيين"));
+}
+Domain articleNumber()
+{
+    return keyOf(QStringLiteral("رقم المادة"));
+}
+Domain voucherNumber()
+{
+    return keyOf(QStringLiteral("رقم الوصل"));
+}
+Domain personNumber()
+{
+    return keyOf(QStringLiteral("الرقم"));
+}
+Domain monthNumber()
+{
+    return numberOf(QStringLiteral("الشهر"), 0, 12);
+}
+// The diners of a day in one class or meal.
+Domain mealCount(const QString& label)
+{
+    return countOf(label, 100000);
+}
+
 TableDef bonL()
 {
     const QString t = QStringLiteral("Bon_L");
@@ -32,9 +89,9 @@ TableDef bonL()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        dateTime(QStringLiteral("Date_BL")),
+        with(dateTime(QStringLiteral("Date_BL")), dayOf(QStringLiteral("تاريخ الوصل"))),
         text(QStringLiteral("Fourn"), 255),
-        int32(QStringLiteral("N°_BL")),
+        with(int32(QStringLiteral("N°_BL")), voucherNumber()),
     };
     d.indexes = {index(t, {QStringLiteral("N°_BL")})};
     return d;
@@ -49,13 +106,13 @@ TableDef bonLigne()
     d.fields = {
         text(QStringLiteral("Ref"), 30),
         text(QStringLiteral("Categ"), 100),
-        text(QStringLiteral("Désignation"), 120),
-        int32(QStringLiteral("N°")),
+        with(text(QStringLiteral("Désignation"), 120), designation()),
+        with(int32(QStringLiteral("N°")), articleNumber()),
         ord(),
-        dateTime(QStringLiteral("Date_BL")),
-        real(QStringLiteral("Quantite"), quantity()),
-        currency(QStringLiteral("Prix_U"), money()),
-        int32(QStringLiteral("N°_BL")),
+        with(dateTime(QStringLiteral("Date_BL")), dayOf(QStringLiteral("تاريخ الوصل"))),
+        with(real(QStringLiteral("Quantite"), quantity()), lineQuantity()),
+        with(currency(QStringLiteral("Prix_U"), money()), unitPrice()),
+        with(int32(QStringLiteral("N°_BL")), voucherNumber()),
     };
     d.indexes = {index(t, {QStringLiteral("N°_BL")})};
     return d;
@@ -68,8 +125,8 @@ TableDef bonSort()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("N°_BS")),
-        dateTime(QStringLiteral("Date_BS")),
+        with(int32(QStringLiteral("N°_BS")), voucherNumber()),
+        with(dateTime(QStringLiteral("Date_BS")), dayOf(QStringLiteral("تاريخ الوصل"))),
         text(QStringLiteral("Fonc"), 150),
     };
     d.indexes = {index(t, {QStringLiteral("N°_BS")})};
@@ -83,13 +140,13 @@ TableDef bonSortLigne()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("N°_BS")),
+        with(int32(QStringLiteral("N°_BS")), voucherNumber()),
         text(QStringLiteral("Ref"), 60),
         text(QStringLiteral("Categ"), 150),
-        text(QStringLiteral("Désignation"), 150),
+        with(text(QStringLiteral("Désignation"), 150), designation()),
         ord(),
-        dateTime(QStringLiteral("Date_BS")),
-        real(QStringLiteral("Quantite"), quantity()),
+        with(dateTime(QStringLiteral("Date_BS")), dayOf(QStringLiteral("تاريخ الوصل"))),
+        with(real(QStringLiteral("Quantite"), quantity()), lineQuantity()),
         text(QStringLiteral("Dist"), 255),
     };
     d.indexes = {index(t, {QStringLiteral("N°_BS")})};
@@ -102,15 +159,15 @@ TableDef bonSortLigne2()
     d.name = QStringLiteral("Bon_Sort_ligne2");
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("N°_BS")),
+        with(int32(QStringLiteral("N°_BS")), voucherNumber()),
         text(QStringLiteral("Ref"), 60),
         text(QStringLiteral("Categ"), 150),
-        text(QStringLiteral("Désignation"), 150),
+        with(text(QStringLiteral("Désignation"), 150), designation()),
         ord(),
-        real(QStringLiteral("Quantite"), quantityEdit()),
-        currency(QStringLiteral("Prix_U"), money()),
+        with(real(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية"))),
+        with(currency(QStringLiteral("Prix_U"), money()), copiedAmountOf(QStringLiteral("سعر الوحدة"))),
         text(QStringLiteral("fourn"), 255),
-        dateTime(QStringLiteral("Date_BS")),
+        with(dateTime(QStringLiteral("Date_BS")), dayOf(QStringLiteral("التاريخ"))),
     };
     return d;
 }
@@ -121,13 +178,15 @@ TableDef stock()
     d.name = QStringLiteral("Stock");
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), articleNumber()),
         text(QStringLiteral("Ref"), 30),
-        text(QStringLiteral("Désignation"), 150),
+        with(text(QStringLiteral("Désignation"), 150), designation()),
         text(QStringLiteral("Categ"), 100),
         ord(),
-        real(QStringLiteral("Quantite"), quantity(), quantityEdit()),
-        currency(QStringLiteral("Prix"), money()),
+        // The stock of an article follows its movements: a file of an earlier version may hold
+        // one below zero, which a delivery raises.
+        with(real(QStringLiteral("Quantite"), quantity(), quantityEdit()), stockQuantity()),
+        with(currency(QStringLiteral("Prix"), money()), unitPrice()),
     };
     d.indexes = {index(d.name, {QStringLiteral("Désignation")})};
     return d;
@@ -139,13 +198,13 @@ TableDef stock3112()
     d.name = QStringLiteral("Stock 31-12");
     d.fields = {
         autoInc(QStringLiteral("id_N°")),
-        int32(QStringLiteral("N°")),
+        with(int32(QStringLiteral("N°")), articleNumber()),
         text(QStringLiteral("Ref"), 30),
-        text(QStringLiteral("Désignation"), 150),
+        with(text(QStringLiteral("Désignation"), 150), designation()),
         text(QStringLiteral("Categ"), 100),
         ord(),
-        real(QStringLiteral("Quantite"), quantityEdit()),
-        currency(QStringLiteral("Prix"), money()),
+        with(real(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية في 31-12"))),
+        with(currency(QStringLiteral("Prix"), money()), copiedAmountOf(QStringLiteral("سعر الوحدة"))),
     };
     return d;
 }
@@ -158,19 +217,19 @@ TableDef ficheStock()
     d.fields = {
         text(QStringLiteral("Ref"), 40),
         text(QStringLiteral("Désignation"), 160),
-        dateTime(QStringLiteral("Date_F")),
+        with(dateTime(QStringLiteral("Date_F")), dayOf(QStringLiteral("التاريخ"))),
         text(QStringLiteral("N°_BL"), 40),
         text(QStringLiteral("N°_BS"), 40),
         text(QStringLiteral("Nom"), 160),
         ord(),
-        currency(QStringLiteral("Total"), plain()),
-        currency(QStringLiteral("Prix_L"), plain()),
-        real(QStringLiteral("Quantite_L"), quantityEdit()),
-        real(QStringLiteral("Quantite_S"), quantityEdit()),
-        real(QStringLiteral("Reste"), quantityEdit()),
-        real(QStringLiteral("Reste_31_12"), quantityEdit()),
-        currency(QStringLiteral("Prix_U"), plain()),
-        real(QStringLiteral("Total_S"), plain()),
+        with(currency(QStringLiteral("Total"), plain()), totalOf(QStringLiteral("المبلغ"), true)),
+        with(currency(QStringLiteral("Prix_L"), plain()), totalOf(QStringLiteral("مبلغ الدخول"), true)),
+        with(real(QStringLiteral("Quantite_L"), quantityEdit()), workQuantity(QStringLiteral("الكمية الداخلة"))),
+        with(real(QStringLiteral("Quantite_S"), quantityEdit()), workQuantity(QStringLiteral("الكمية الخارجة"))),
+        with(real(QStringLiteral("Reste"), quantityEdit()), workQuantity(QStringLiteral("الباقي"))),
+        with(real(QStringLiteral("Reste_31_12"), quantityEdit()), workQuantity(QStringLiteral("الباقي في 31-12"))),
+        with(currency(QStringLiteral("Prix_U"), plain()), totalOf(QStringLiteral("سعر الوحدة"), true)),
+        with(real(QStringLiteral("Total_S"), plain()), totalOf(QStringLiteral("مبلغ الخروج"), true)),
     };
     return d;
 }
@@ -191,7 +250,7 @@ TableDef fourn()
         text(QStringLiteral("Prénom Fourn"), 255),
         text(QStringLiteral("Raison Social"), 255),
         text(QStringLiteral("Fourn"), 255),
-        zeroDefault(real(QStringLiteral("TVA"))),
+        with(zeroDefault(real(QStringLiteral("TVA"))), rateOf(QStringLiteral("رسم T.V.A %"))),
         text(QStringLiteral("Produit"), 255),
         memo(QStringLiteral("Titre")),
     };
@@ -204,23 +263,24 @@ TableDef efective()
     d.name = QStringLiteral("Efective");
     d.hiddenKey = true;
     d.fields = {
-        dateTime(QStringLiteral("Date")),
-        int32(QStringLiteral("Nbr_elev")),
-        currency(QStringLiteral("Montant_ouv"), money()),
-        currency(QStringLiteral("Montant_cons"), money()),
-        int32(QStringLiteral("Petit_déj")),
-        int32(QStringLiteral("Déjener")),
-        int32(QStringLiteral("Diner")),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("اليوم"))),
+        with(int32(QStringLiteral("Nbr_elev")), mealCount(QStringLiteral("عدد التلاميذ"))),
+        with(currency(QStringLiteral("Montant_ouv"), money()), copiedAmountOf(QStringLiteral("المبلغ"))),
+        with(currency(QStringLiteral("Montant_cons"), money()), copiedAmountOf(QStringLiteral("استهلاك اليوم"))),
+        with(int32(QStringLiteral("Petit_déj")), mealCount(QStringLiteral("وجبات الفطور"))),
+        with(int32(QStringLiteral("Déjener")), mealCount(QStringLiteral("وجبات الغداء"))),
+        with(int32(QStringLiteral("Diner")), mealCount(QStringLiteral("وجبات العشاء"))),
     };
     for (const char* name : {"Pens", "d_pens", "Surv_Pens", "Surv_d_pens", "maitre", "agent_1-6",
                              "agent_7-10", "invit_educ", "invit", "autre"})
-        d.fields.push_back(int32(QString::fromUtf8(name), plain()));
+        d.fields.push_back(with(int32(QString::fromUtf8(name), plain()), mealCount(QStringLiteral("عدد المستفيدين"))));
     d.fields.push_back(boolean(QStringLiteral("Check")));
     // The day's counts by meal and diner class (1 to 10, in the count panel's order), so that a
     // saved day opens again as it was entered.
     for (const char* meal : {"Petit_déj_", "Déjener_", "Diner_"})
         for (int k = 1; k <= 10; ++k)
-            d.fields.push_back(int32(QString::fromUtf8(meal) + QString::number(k)));
+            d.fields.push_back(
+                with(int32(QString::fromUtf8(meal) + QString::number(k)), mealCount(QStringLiteral("عدد الوجبات"))));
     return d;
 }
 
@@ -236,18 +296,18 @@ TableDef tableCom()
     d.name = QStringLiteral("table_com");
     d.hiddenKey = true;
     d.fields = {
-        int32(QStringLiteral("Num")),
-        dateTime(QStringLiteral("Date")),
+        with(int32(QStringLiteral("Num")), personNumber()),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("اليوم"))),
         text(QStringLiteral("Nom_prénom"), 255),
         text(QStringLiteral("Fonction"), 255),
-        currency(QStringLiteral("Montant"), plain(), plain()),
+        with(currency(QStringLiteral("Montant"), plain(), plain()), amountOf(QStringLiteral("المبلغ"))),
         boolean(QStringLiteral("Check")),
         boolean(QStringLiteral("Petit déj")),
         boolean(QStringLiteral("Déjener")),
         boolean(QStringLiteral("Diner")),
     };
     addDayMarks(d);
-    d.fields.push_back(int32(QStringLiteral("Mois")));
+    d.fields.push_back(with(int32(QStringLiteral("Mois")), monthNumber()));
     return d;
 }
 
@@ -258,18 +318,26 @@ TableDef tableCom1()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        dateTime(QStringLiteral("Date")),     text(QStringLiteral("Nom_Prénom"), 255),
-        int32(QStringLiteral("Num")),         text(QStringLiteral("Fonction"), 255),
-        boolean(QStringLiteral("Petit déj")), boolean(QStringLiteral("Déjener")),
-        boolean(QStringLiteral("Diner")),     currency(QStringLiteral("Montant"), money()),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("الشهر"))),
+        text(QStringLiteral("Nom_Prénom"), 255),
+        with(int32(QStringLiteral("Num")), personNumber()),
+        text(QStringLiteral("Fonction"), 255),
+        boolean(QStringLiteral("Petit déj")),
+        boolean(QStringLiteral("Déjener")),
+        boolean(QStringLiteral("Diner")),
+        with(currency(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("المبلغ"))),
         boolean(QStringLiteral("Check")),
     };
     addDayMarks(d);
-    d.fields.push_back(int32(QStringLiteral("Mois")));
+    d.fields.push_back(with(int32(QStringLiteral("Mois")), monthNumber()));
     d.fields.push_back(centred(calculated(int32(QStringLiteral("NN")))));
-    d.fields.push_back(currency(QStringLiteral("Montant_G"), money()));
-    d.fields.push_back(currency(QStringLiteral("Vers"), money()));
-    d.fields.push_back(currency(QStringLiteral("Reste"), money()));
+    d.fields.push_back(with(currency(QStringLiteral("Montant_G"), money()), totalOf(QStringLiteral("المبلغ المستحق"))));
+    // A payment of 0 (or none) is no payment; the largest is what the book's column and its
+    // month's totals print (999,999,999.99).
+    Domain paid = amountOf(QStringLiteral("المبلغ المدفوع"));
+    paid.most = Currency::fromRaw(Q_INT64_C(9999999999900));
+    d.fields.push_back(with(currency(QStringLiteral("Vers"), money()), paid));
+    d.fields.push_back(with(currency(QStringLiteral("Reste"), money()), totalOf(QStringLiteral("الباقي"), true)));
     d.indexes = {index(t, {QStringLiteral("Date")})};
     return d;
 }
@@ -284,12 +352,12 @@ TableDef tableComJour()
     d.name = t;
     d.hiddenKey = true;
     d.fields = {
-        dateTime(QStringLiteral("Date")),
-        int32(QStringLiteral("Num")),
+        with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("اليوم"))),
+        with(int32(QStringLiteral("Num")), personNumber()),
         text(QStringLiteral("Nom_prénom"), 255),
         text(QStringLiteral("Fonction"), 255),
-        currency(QStringLiteral("Montant"), plain(), plain()),
-        currency(QStringLiteral("Montant_G"), plain(), plain()),
+        with(currency(QStringLiteral("Montant"), plain(), plain()), copiedAmountOf(QStringLiteral("المبلغ"))),
+        with(currency(QStringLiteral("Montant_G"), plain(), plain()), copiedAmountOf(QStringLiteral("المبلغ المستحق"))),
         boolean(QStringLiteral("Check")),
         boolean(QStringLiteral("Petit déj")),
         boolean(QStringLiteral("Déjener")),
@@ -307,7 +375,7 @@ TableDef prixTableCom()
     d.fields = {
         autoInc(QStringLiteral("N°")),
         text(QStringLiteral("Désignation"), 255),
-        currency(QStringLiteral("Montant"), money()),
+        with(currency(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("السعر"))),
         text(QStringLiteral("code"), 255),
     };
     return d;

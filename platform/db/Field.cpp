@@ -2,7 +2,10 @@
 
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,71 @@ void Field::setAsString(const QString& s)
         return;
     }
     setValue(Value(s));
+}
+
+bool Field::holdsMoney() const
+{
+    if (def.domain.declared())
+        return def.domain.kind == Domain::Kind::Money;
+    if (def.type == FieldType::Currency)
+        return true;
+    return def.type == FieldType::Double &&
+           (def.displayFormat.startsWith(u"#,##0.00") || def.displayFormat.startsWith(u"#0.00"));
+}
+
+namespace {
+
+// A number typed for a field of a declared domain: a sign, digits 0-9 and, where the domain
+// takes decimals, one "." point; nothing else (no exponent, no grouping, no other digits).
+bool typedNumber(const QString& s, int decimals, Value& out)
+{
+    static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
+    static const QRegularExpression decimal(u"^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"_s);
+    const QString t = s.trimmed();
+    if (!(decimals == 0 ? whole : decimal).match(t).hasMatch())
+        return false;
+    if (decimals == 0) {
+        qint64 n = 0;
+        if (!text::tryStrToInt(t, n))
+            return false;
+        out = Value(n);
+        return true;
+    }
+    double x = 0;
+    if (!text::tryStrToFloat(t, x))
+        return false;
+    out = Value(x);
+    return true;
+}
+
+} // namespace
+
+Value Field::typedValue(const QString& s) const
+{
+    if (s.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo)
+        return {};
+    const Domain& d = def.domain;
+    Value v;
+    if (holdsMoney()) {
+        try {
+            v = currencyValue(text::strToMoney(s));
+        } catch (const text::Error& e) {
+            throw text::ConversionError(e.message()); // not an amount, a third decimal
+        }
+    } else if (d.kind == Domain::Kind::Number) {
+        if (!typedNumber(s, d.decimals, v))
+            throw text::ConversionError(domainMessage(d, s));
+    } else {
+        v = coerce(Value(s), def.type);
+    }
+    if (const QString refusal = domainRefusal(def, v); !refusal.isEmpty())
+        throw text::ConversionError(refusal);
+    return v;
+}
+
+void Field::setEditText(const QString& s)
+{
+    setValue(typedValue(s));
 }
 
 int Field::AsInteger() const

@@ -54,8 +54,18 @@ public:
     // Text through the display format (grids, labels) and the edit format (edit boxes).
     QString DisplayText() const;
     QString EditText() const;
-    // What a data-aware edit writes back: same parsing as setAsString.
-    void setEditText(const QString& s) { setAsString(s); }
+    // What a data-aware box or grid cell writes back, typed by the user: an amount read as every
+    // money box reads it (text::strToMoney), a number of a declared domain read strictly (no
+    // exponent, no grouping, digits 0-9), anything else as setAsString; then the value must lie
+    // in the field's domain. A text that cannot be read or a value outside throws
+    // text::ConversionError (or text::Error for an amount's third decimal) with the program's
+    // message, and the field keeps its value.
+    void setEditText(const QString& s);
+    // The value setEditText would write, read and checked without writing it.
+    Value typedValue(const QString& s) const;
+    // The field holds an amount of money: its domain says so, or, undeclared, a currency column
+    // or a double column shown as money ("#,##0.00", "#0.00"; not a mark shown "0.00").
+    bool holdsMoney() const;
 
     // Formats a value of this field the way DisplayText / EditText would.
     QString displayTextOf(const Value& v) const;

@@ -1,6 +1,8 @@
 #pragma once
 // Declarations of tables and fields, written once in C++; the DDL, the field metadata of
 // the table objects and the shipped databases are all produced from them.
+#include "platform/db/Domain.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,6 +34,7 @@ struct FieldDef
     Align align = Align::Default;
     bool defaultZero = false;   // DDL "DEFAULT 0"
     bool calculated = false;    // not stored; filled by the object's calc handler
+    Domain domain;              // the values a stored figure may take (Domain.h)
 };
 
 struct IndexDef

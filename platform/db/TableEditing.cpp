@@ -259,6 +259,20 @@ void TableObject::Post()
             throw dataError(u"Le texte du champ '"_s + f->FieldName() + u"' dépasse "_s
                             + QString::number(f->Size()) + u" caractères"_s);
     }
+    // Every value this post writes lies in its column's domain. Only what the post changes is
+    // checked: a value stored as it is (a file of an earlier version) stays, and the row's other
+    // columns can still be changed.
+    for (const auto& f : fieldList) {
+        if (f->Calculated() || !f->Def().domain.declared())
+            continue;
+        const Value& v = r.values[size_t(f->Index())];
+        if (editing && size_t(f->Index()) < editBackup.size()) {
+            const Value& old = editBackup[size_t(f->Index())];
+            if (isNull(v) == isNull(old) && compareValues(v, old) == 0)
+                continue;
+        }
+        requireInDomain(f->Def(), v);
+    }
     const bool isNew = dsState == DataSetState::Insert;
     std::optional<Transaction> tx;
     if (afterPost)

@@ -471,41 +471,34 @@ QString moneyDecimalsMessage(const QString& typed)
     return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
 }
 
-namespace {
-
-// `plain` is the amount in the program's number format; `typed` is what the user typed, named
-// in the refusal.
-Currency checkedMoney(const QString& plain, const QString& typed)
+QString notAnAmountMessage(const QString& typed)
 {
-    const Currency amount = strToCurr(plain); // not a number: its conversion error
-    // The decimals as typed, trailing zeros aside, and the value itself for a text with an
-    // exponent.
-    const QString t = plain.trimmed();
-    qsizetype decimals = 0;
-    if (const qsizetype point = t.indexOf(Locale::kDecimal); point >= 0) {
-        qsizetype end = point + 1;
-        while (end < t.size() && t.at(end).isDigit())
-            ++end;
-        QStringView fraction = QStringView(t).mid(point + 1, end - point - 1);
-        while (fraction.endsWith(u'0'))
-            fraction.chop(1);
-        decimals = fraction.size();
-    }
-    if (decimals > 2 || amount.raw() % 100 != 0)
-        throw Error(moneyDecimalsMessage(typed));
-    return amount;
+    return QStringLiteral("لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : ") + typed;
 }
-
-} // namespace
 
 Currency strToMoney(const QString& typed)
 {
-    return checkedMoney(typed, typed);
-}
-
-Currency strToMoneyTyped(const QString& typed)
-{
-    return checkedMoney(typedNumberText(typed), typed);
+    // As typed or as printed: digits with a "." point, or the printed groups of three before
+    // the point. A comma anywhere else (a point typed as a comma, "1,5"), an exponent, blanks
+    // inside, letters or other digits than 0-9 are no amount.
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]+$"));
+    const QString t = typed.trimmed();
+    if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
+        throw ConversionError(notAnAmountMessage(typed));
+    const QString number = QString(t).remove(Locale::kThousands);
+    QStringView fraction;
+    if (const qsizetype point = number.indexOf(Locale::kDecimal); point >= 0)
+        fraction = QStringView(number).mid(point + 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (fraction.size() > 2)
+        throw Error(moneyDecimalsMessage(typed));
+    const auto d = parseDecimal(number, QStringView(&Locale::kDecimal, 1));
+    const auto raw = d ? detail::toScaledInteger(*d, 4) : std::nullopt;
+    if (!raw)
+        throw ConversionError(notAnAmountMessage(typed)); // beyond what an amount holds
+    return Currency::fromRaw(*raw);
 }
 
 qint64 strToInt(const QString& s)

@@ -38,14 +38,18 @@ QString typedNumberText(const QString& s);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError
-// An amount of money typed by the user, in dinars and centimes: at most two decimals, trailing
-// zeros aside ("5000.00" is whole, "0.005000" is not). More is refused with Error
-// (moneyDecimalsMessage), not a number is its ConversionError. strToMoneyTyped also takes a
-// comma for the point and the grouped form a field shows ("1,234.50"), as strToFloatTyped.
+// An amount of money typed by the user, in dinars and centimes, read one way wherever it is
+// typed: digits 0-9 with a "." point ("1500", "1250.5"), or the form the program prints it in,
+// its groups of three parted by "," before the point ("1,500.00"); a sign, blanks around. Any
+// other text (a comma for the point as in "1,5", an exponent as in "1e3", letters, other
+// digits) is its ConversionError, notAnAmountMessage. At most two decimals, trailing zeros
+// aside ("5000.00" is whole, "0.005000" is not): more is refused with Error
+// (moneyDecimalsMessage).
 Currency strToMoney(const QString& typed);
-Currency strToMoneyTyped(const QString& typed);
 // "لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : " and the amount as typed.
 QString moneyDecimalsMessage(const QString& typed);
+// "لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : " and the text as typed.
+QString notAnAmountMessage(const QString& typed);
 
 // q(x): x in single quotes with inner quotes doubled.
 QString quoted(const QString& s);

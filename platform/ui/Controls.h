@@ -85,24 +85,16 @@ void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function
 //  - a box the user cannot change (a read-only edit or memo) shows the read-only colour
 //    (kReadOnlyBox) and the arrow pointer, and no caret.
 void installBoxRules();
-// Money boxes: an amount is dinars and centimes. The amount a money box holds, read in the
-// program's number format by text::strToMoney: a text that is not a number throws its
-// text::ConversionError, and an amount with more than two decimals ("0.005000") is refused with
-// text::Error (text::moneyDecimalsMessage), so that it is never stored.
+// Money boxes: an amount is dinars and centimes. The amount a money box holds, read as every
+// amount the user types is read (text::strToMoney): as typed or as printed ("1500.5",
+// "1,500.00"); any other text ("1e3", "1,5", letters) throws its text::ConversionError, and an
+// amount with more than two decimals ("0.005000") is refused with text::Error
+// (text::moneyDecimalsMessage), so that it is never stored.
 text::Currency moneyOf(const QLineEdit* box);
 text::Currency moneyOf(const QString& typed);
-// The same for a box that also takes a comma for the point and the grouped form it shows
-// ("1,234.50"), as text::strToFloatTyped reads them (a stock line's price).
-text::Currency moneyOfTyped(const QLineEdit* box);
-text::Currency moneyOfTyped(const QString& typed);
-// A field that holds money: a currency column, or a double column shown as money ("#,##0.00",
-// "#0.00"; not a mark shown "0.00"). A data-aware box or a grid cell bound to one refuses an
-// amount with more than two decimals, as moneyOf does, so that it never reaches the field.
+// A field that holds money (db::Field::holdsMoney). A data-aware box or a grid cell bound to one
+// reads what is typed as moneyOf does (db::Field::setEditText).
 bool holdsMoney(const db::Field& field);
-// Checks a text typed for a field before it is written: for a money field, an amount with more
-// than two decimals throws moneyOf's refusal. Any other text (empty, no number yet) is left
-// to the field's own parsing.
-void checkTypedMoney(const db::Field& field, const QString& typed);
 
 // Gives a box the focus with its text selected, also when it has the focus already (a search
 // button that takes no focus, pressed again after a search).

@@ -168,21 +168,14 @@ void DBEdit::typed(const QString& typedText)
             display();
             return;
         }
-        // An amount with a third decimal never reaches a money field: it waits here, as an
-        // unfinished number does, and is refused with its message on exit or at the post.
-        if (const db::Field* f = fieldLink->table() ? fieldLink->table()->FindField(fieldLink->dataField()) : nullptr) {
-            try {
-                checkTypedMoney(*f, typedText);
-            } catch (const text::Error&) {
-                pending = true;
-                return;
-            }
-        }
+        // What cannot be stored (no amount, a third decimal, a value outside the field's domain)
+        // never reaches the field: it waits here, as an unfinished number does, and is refused
+        // with its message on exit or at the post.
         try {
             push(*fieldLink, [&](db::Field* f) { f->setEditText(typedText); });
             pending = false;
         } catch (const text::ConversionError&) {
-            pending = true;  // an unfinished number or date: checked again on exit
+            pending = true;  // checked again on exit
         }
     });
 }
@@ -191,10 +184,7 @@ void DBEdit::updateRecord()
 {
     if (!pending)
         return;
-    push(*fieldLink, [&](db::Field* f) {
-        checkTypedMoney(*f, text());
-        f->setEditText(text());
-    });
+    push(*fieldLink, [&](db::Field* f) { f->setEditText(text()); });
     pending = false;
 }
 

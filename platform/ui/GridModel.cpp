@@ -386,16 +386,19 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (t->currentViewRow() != index.row())
             t->MoveBy(index.row() - t->currentViewRow());
         const QString& dateFormat = shown[size_t(index.column())].dateFormat;
-        // An amount with a third decimal is refused before the row is touched.
-        checkTypedMoney(*t->Fields(fi), value.toString());
-        if (dateFormat.isEmpty())
+        // What cannot be stored (no number, a value outside the field's domain) is refused before
+        // the row is touched.
+        db::Value typed;
+        if (dateFormat.isEmpty()) {
             checkTypedDate(*t->Fields(fi), value.toString());
+            typed = t->Fields(fi)->typedValue(value.toString());
+        }
         if (t->State() == db::TableObject::DataSetState::Browse)
             t->Edit();
         if (!dateFormat.isEmpty())
             t->Fields(fi)->setAsDateTime(dateCellValue(dateFormat, value.toString()));
         else
-            t->Fields(fi)->setEditText(value.toString());
+            t->Fields(fi)->setValue(typed);
         noteTyped(t);
     });
     grid->storeRefused = !stored;

@@ -202,6 +202,17 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed)
     install(field, Rule{alsoAllowed, std::nullopt});
 }
 
+void moneyBox(QLineEdit* box)
+{
+    install(box, Rule{QStringLiteral(".,-"), std::nullopt});
+    box->setProperty(moneyBoxProperty(), true);
+}
+
+const char* moneyBoxProperty()
+{
+    return "qasrel_moneyBox";
+}
+
 void countBox(QLineEdit* box, const db::FieldDef& field)
 {
     std::optional<qint64> largest;

@@ -25,6 +25,13 @@ QString countTooLargeMessage(qint64 largest);
 // is refused whole with the same notice.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
 
+// A box that holds an amount of money, read by moneyOf (Controls.h): the digits, the point, the
+// comma of the printed groups ("1,500.00") and a sign pass, as digitsOnly lets digits through;
+// a letter (the "e" of "1e3") or another digit is refused where it is typed, pasted or dropped,
+// with the digits-only notice. Such a box carries the property moneyBoxProperty().
+void moneyBox(QLineEdit* box);
+const char* moneyBoxProperty();
+
 // A box for a count kept in a whole-number field: digits only, as digitsOnly, and a number
 // larger than the field's type holds (32767 for a 16-bit field) is refused where it is typed,
 // pasted or dropped, with countTooLargeMessage, so that it never reaches the save.

@@ -250,16 +250,20 @@ void TstMonthBook::paymentsRefused_data()
 {
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("payment");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown"); // the amount as the message names it
+    QTest::addColumn<QString>("said");
+    // Outside the payment's domain (0 to the largest the book prints): refused where it is typed.
+    const auto outside = [](const QString& shown) {
+        return given(u"outsideDomain"_s, u"المبلغ المدفوع"_s,
+                     given(u"domainAmount"_s, u"0.00"_s, u"999,999,999.99"_s, given(u"domainTwoDecimals"_s)), shown);
+    };
     for (bool pasted : {false, true}) {
         const QString how = pasted ? u"pasted "_s : u"typed "_s;
-        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentNotPositive"_s << u"-20.00"_s;
-        QTest::newRow(qPrintable(how + u"zero"_s)) << pasted << u"0"_s << u"paymentNotPositive"_s << u"0.00"_s;
-        QTest::newRow(qPrintable(how + u"huge"_s))
-            << pasted << u"50000000000000"_s << u"paymentTooLarge"_s << u"50,000,000,000,000.00"_s;
+        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << outside(u"-20"_s);
+        QTest::newRow(qPrintable(how + u"zero"_s))
+            << pasted << u"0"_s << given(u"paymentNotPositive"_s, u"0.00"_s, u"999,999,999.99"_s);
+        QTest::newRow(qPrintable(how + u"huge"_s)) << pasted << u"50000000000000"_s << outside(u"50000000000000"_s);
         QTest::newRow(qPrintable(how + u"a centime above the largest"_s))
-            << pasted << u"1000000000"_s << u"paymentTooLarge"_s << u"1,000,000,000.00"_s;
+            << pasted << u"1000000000"_s << outside(u"1000000000"_s);
     }
 }
 
@@ -267,8 +271,7 @@ void TstMonthBook::paymentsRefused()
 {
     QFETCH(bool, pasted);
     QFETCH(QString, payment);
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
+    QFETCH(QString, said);
     cx::Program p;
     mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, 50);
     BookWindow w;
@@ -288,8 +291,7 @@ void TstMonthBook::paymentsRefused()
         mx::typeIntoFocus(payment);
     }
     mx::pressEnter();
-    QCOMPARE(p.boxes.texts(),
-             QStringList{given(message, shown, u"999,999,999.99"_s)});
+    QCOMPARE(p.boxes.texts(), QStringList{said});
     QCOMPARE(mx::bookRows(p), before);
 
     // The payment as stored is still there to be changed; a right amount is taken.

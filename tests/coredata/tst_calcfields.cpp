@@ -206,6 +206,7 @@ private Q_SLOTS:
         QVERIFY(!m.Recette->FieldByName(u"Montant"_qs)->IsNull());
         QVERIFY(!m.Recette->FieldByName(u"Notif"_qs)->IsNull());
         QVERIFY(m.Recette->FieldByName(u"N°id"_qs)->IsNull()); // left to the database
+        m.Recette->FieldByName(u"Montant"_qs)->setAsFloat(100); // an operation is above zero
         m.Recette->Post();
         {
             // The zero date is stored as such, distinct from an empty date.

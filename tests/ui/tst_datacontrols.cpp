@@ -151,7 +151,6 @@ private Q_SLOTS:
     void prefilledBoxSelectedOnActivation();
     void moneyBoxes_data();
     void moneyBoxes();
-    void moneyBoxesNotANumber();
     void boundMoneyRefusesAThirdDecimal_data();
     void boundMoneyRefusesAThirdDecimal();
     void readOnlyBoxesLookReadOnly();
@@ -448,57 +447,48 @@ void TstDataControls::prefilledBoxSelectedOnActivation()
 void TstDataControls::moneyBoxes_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("eitherPoint"); // read as a stock line's price box (moneyOfTyped)
-    QTest::addColumn<qint64>("raw"); // -1: refused for its decimals
-    QTest::newRow("whole") << QStringLiteral("5000") << false << qint64(50000000);
-    QTest::newRow("centimes") << QStringLiteral("1234.50") << false << qint64(12345000);
-    QTest::newRow("trailing zeros") << QStringLiteral("5000.000") << false << qint64(50000000);
-    QTest::newRow("negative") << QStringLiteral("-3.25") << false << qint64(-32500);
-    QTest::newRow("blanks") << QStringLiteral(" 12.5 ") << false << qint64(125000);
-    QTest::newRow("typed after 0.00") << QStringLiteral("0.005000") << false << qint64(-1);
-    QTest::newRow("third decimal") << QStringLiteral("12.505") << false << qint64(-1);
-    QTest::newRow("below a ten-thousandth") << QStringLiteral("0.00001") << false << qint64(-1);
-    QTest::newRow("exponent") << QStringLiteral("5E-3") << false << qint64(-1);
-    QTest::newRow("price, grouped as shown") << QStringLiteral("1,234.50") << true << qint64(12345000);
-    QTest::newRow("price, comma point") << QStringLiteral("2,5") << true << qint64(25000);
-    QTest::newRow("price, comma third decimal") << QStringLiteral("12,505") << true << qint64(-1);
-    QTest::newRow("price, grouped third decimal") << QStringLiteral("1,234.567") << true << qint64(-1);
+    QTest::addColumn<qint64>("raw"); // -1: refused for its decimals, -2: no amount
+    QTest::newRow("whole") << QStringLiteral("5000") << qint64(50000000);
+    QTest::newRow("centimes") << QStringLiteral("1234.50") << qint64(12345000);
+    QTest::newRow("trailing zeros") << QStringLiteral("5000.000") << qint64(50000000);
+    QTest::newRow("negative") << QStringLiteral("-3.25") << qint64(-32500);
+    QTest::newRow("blanks") << QStringLiteral(" 12.5 ") << qint64(125000);
+    QTest::newRow("as printed") << QStringLiteral("1,500.00") << qint64(15000000);
+    QTest::newRow("as printed, centimes") << QStringLiteral("1,250.50") << qint64(12505000);
+    QTest::newRow("as printed, millions") << QStringLiteral("-2,345,678.9") << qint64(-23456789000);
+    QTest::newRow("typed after 0.00") << QStringLiteral("0.005000") << qint64(-1);
+    QTest::newRow("third decimal") << QStringLiteral("12.505") << qint64(-1);
+    QTest::newRow("below a ten-thousandth") << QStringLiteral("0.00001") << qint64(-1);
+    QTest::newRow("printed, third decimal") << QStringLiteral("1,234.567") << qint64(-1);
+    QTest::newRow("exponent") << QStringLiteral("1e3") << qint64(-2);
+    QTest::newRow("small exponent") << QStringLiteral("5E-3") << qint64(-2);
+    QTest::newRow("comma for the point") << QStringLiteral("1,5") << qint64(-2);
+    QTest::newRow("groups without the point") << QStringLiteral("1,500") << qint64(-2);
+    QTest::newRow("groups of two") << QStringLiteral("1,23,4.5") << qint64(-2);
+    QTest::newRow("letters") << QStringLiteral("2OO") << qint64(-2);
+    QTest::newRow("arabic-indic digits") << QStringLiteral("١٥٠٠") << qint64(-2);
+    QTest::newRow("a blank inside") << QStringLiteral("1 500") << qint64(-2);
+    QTest::newRow("empty") << QString() << qint64(-2);
 }
 
-// An amount read from a money box has at most two decimals: more is refused with the
-// program's message, never rounded into a stored amount.
+// An amount read from a money box is read one way everywhere: as typed or as printed, at most
+// two decimals; anything else is refused with the program's messages, never rounded into an
+// amount nor read as an exponent.
 void TstDataControls::moneyBoxes()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, eitherPoint);
     QFETCH(qint64, raw);
     QLineEdit box;
     box.setText(typed);
-    const auto read = [&] { return eitherPoint ? ui::moneyOfTyped(&box) : ui::moneyOf(&box); };
-    if (raw >= 0 || typed.startsWith(u'-')) {
-        QCOMPARE(read().raw(), raw);
-        return;
-    }
     try {
-        read();
-        QFAIL("accepted");
-    } catch (const text::ConversionError&) {
-        QFAIL("read as no number");
+        const qint64 read = ui::moneyOf(&box).raw();
+        QCOMPARE(read, raw);
+    } catch (const text::ConversionError& e) {
+        QCOMPARE(raw, qint64(-2));
+        QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, typed));
     } catch (const text::Error& e) {
-        QCOMPARE(e.message(), QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed);
-    }
-}
-
-void TstDataControls::moneyBoxesNotANumber()
-{
-    QLineEdit box;
-    for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,5"), QString()}) {
-        box.setText(typed);
-        QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOf(&box));
-    }
-    for (const QString& typed : {QStringLiteral("2OO"), QStringLiteral("1,23,4.5"), QString()}) {
-        box.setText(typed);
-        QVERIFY_THROWS_EXCEPTION(text::ConversionError, ui::moneyOfTyped(&box));
+        QCOMPARE(raw, qint64(-1));
+        QCOMPARE(e.message(), giventexts::given(u"moneyDecimals"_s, typed));
     }
 }
 
@@ -547,16 +537,26 @@ void TstDataControls::boundMoneyRefusesAThirdDecimal_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored"); // -1: refused, the stored value stays
-    QTest::newRow("double money, centimes") << QStringLiteral("Montant") << QStringLiteral("1234.50") << 1234.5;
-    QTest::newRow("double money, typed after 0.00") << QStringLiteral("Montant") << QStringLiteral("0.005000") << -1.0;
-    QTest::newRow("double money, third decimal") << QStringLiteral("Montant") << QStringLiteral("26096.075") << -1.0;
-    QTest::newRow("currency, trailing zeros") << QStringLiteral("Prix") << QStringLiteral("12.500") << 12.5;
-    QTest::newRow("currency, third decimal") << QStringLiteral("Prix") << QStringLiteral("12.505") << -1.0;
-    QTest::newRow("currency, fourth decimal") << QStringLiteral("Prix") << QStringLiteral("0.0001") << -1.0;
-    QTest::newRow("a mark is no money") << QStringLiteral("Note") << QStringLiteral("14.125") << 14.125;
+    QTest::addColumn<QString>("refusal");
+    const auto decimals = [](const QString& typed) { return giventexts::given(u"moneyDecimals"_s, typed); };
+    const auto notAmount = [](const QString& typed) { return giventexts::given(u"notAnAmount"_s, typed); };
+    QTest::newRow("double money, centimes") << QStringLiteral("Montant") << QStringLiteral("1234.50") << 1234.5 << QString();
+    QTest::newRow("double money, as printed") << QStringLiteral("Montant") << QStringLiteral("1,500.00") << 1500.0 << QString();
+    QTest::newRow("double money, typed after 0.00")
+        << QStringLiteral("Montant") << QStringLiteral("0.005000") << -1.0 << decimals(u"0.005000"_s);
+    QTest::newRow("double money, third decimal")
+        << QStringLiteral("Montant") << QStringLiteral("26096.075") << -1.0 << decimals(u"26096.075"_s);
+    QTest::newRow("double money, exponent") << QStringLiteral("Montant") << QStringLiteral("1e3") << -1.0 << notAmount(u"1e3"_s);
+    QTest::newRow("currency, trailing zeros") << QStringLiteral("Prix") << QStringLiteral("12.500") << 12.5 << QString();
+    QTest::newRow("currency, as printed") << QStringLiteral("Prix") << QStringLiteral("1,250.50") << 1250.5 << QString();
+    QTest::newRow("currency, third decimal") << QStringLiteral("Prix") << QStringLiteral("12.505") << -1.0 << decimals(u"12.505"_s);
+    QTest::newRow("currency, fourth decimal") << QStringLiteral("Prix") << QStringLiteral("0.0001") << -1.0 << decimals(u"0.0001"_s);
+    QTest::newRow("currency, comma point") << QStringLiteral("Prix") << QStringLiteral("1,5") << -1.0 << notAmount(u"1,5"_s);
+    QTest::newRow("a mark is no money") << QStringLiteral("Note") << QStringLiteral("14.125") << 14.125 << QString();
 }
 
-// A box or a grid cell bound to a money field never stores an amount with a third decimal: the
+// A box or a grid cell bound to a money field reads what is typed as every money box does and
+// never stores an amount it refuses (a third decimal, an exponent, a comma for the point): the
 // box keeps it with the message when it is left, every post is refused until it is mended; the
 // cell refuses it with the message when Enter stores it. Nothing reaches the file.
 void TstDataControls::boundMoneyRefusesAThirdDecimal()
@@ -564,7 +564,7 @@ void TstDataControls::boundMoneyRefusesAThirdDecimal()
     QFETCH(QString, column);
     QFETCH(QString, typed);
     QFETCH(double, stored);
-    const QString refusal = QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
+    QFETCH(QString, refusal);
     const double before = Amounts().stored(column);
 
     {   // The data-aware box.
