@@ -38,6 +38,7 @@ private Q_SLOTS:
     void paymentsRefused();
     void paymentTypedThenClosed_data();
     void paymentTypedThenClosed();
+    void flatRateNeverChangedByAClick();
     void deletion_data();
     void deletion();
     void deletionIsOneStep();
