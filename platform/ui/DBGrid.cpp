@@ -337,8 +337,10 @@ void DBGrid::editorKey(QKeyEvent* event)
     }
     setFocus(Qt::OtherFocusReason);
     typedRefused = false;
+    // An error in a handler (each runs in its own guard) is a refusal too.
+    const int errorsBefore = handlerErrors();
     const bool ran = guarded(this, [&] { Q_EMIT KeyDown(event); });
-    const bool refused = !ran || typedRefused;
+    const bool refused = !ran || typedRefused || handlerErrors() != errorsBefore;
     typedRefused = false;
     // Refused by the window's rule: the typing waits in its cell, as a refusal of its field.
     if (refused && column >= 0)

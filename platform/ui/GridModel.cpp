@@ -510,8 +510,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         return;
     }
     // The same value again (the row posted as the editor opens): the editor stays as it is,
-    // its value selected or what the user typed over it.
-    if (line->text() == index.data(Qt::EditRole).toString())
+    // its value selected or what the user typed over it. What the user typed is never written
+    // over by a refresh of the row (a refusal that put the row back, the row taken into edit).
+    if (line->text() == index.data(Qt::EditRole).toString() || line->isModified())
         return;
     QStyledItemDelegate::setEditorData(editor, index);
     line->selectAll();

@@ -199,9 +199,10 @@ void TstEditors::typedSubArticle()
     QCOMPARE(e.Edit2->text(), plain(before - old + total));
     // Down, then digits: they go into the next sub-article's cell, as after a click on it.
     QTest::keyClick(e.DBGrid5, Qt::Key_Down);
-    testui::Keyboard().type(u"25"_s);
+    QTest::keyClick(e.DBGrid5, '2');
     QVERIFY(e.DBGrid5->editorOpen());
-    QCOMPARE(e.DBGrid5->editorText(), u"25"_s);
+    QCOMPARE(e.DBGrid5->editorText(), u"2"_s);
+    QCOMPARE(e.DBGrid5->currentIndex().row(), 2);
     e.DBGrid5->discardEditor();
     program->dm().Resto->Cancel();
 

@@ -265,7 +265,7 @@ void TstForm29::confirmedAmounts()
     QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - expenditure - change));
     // The next amount is typed after the keys reach its cell, as after a click on it.
     QTest::keyClick(f.DBGrid1, Qt::Key_Down);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QTest::keyClick(f.DBGrid1, Qt::Key_7);
     QVERIFY(f.DBGrid1->editorOpen());
     QCOMPARE(f.DBGrid1->editorText(), u"7"_s);
     f.DBGrid1->discardEditor();

@@ -368,10 +368,15 @@ void TstMonthBook::flatRateNeverChangedByAClick()
             out << st.textValue(0);
         return out;
     };
-    const QStringList rows = mx::bookRows(p), ticks = flatRates();
-    QCOMPARE(ticks.size(), 2);
+    QStringList rows, ticks;
     {
         BookWindow w;
+        // The charges as the opening computes them: 2 days at 40.00, and the flat rate.
+        rows = mx::bookRows(p);
+        ticks = flatRates();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], u"أحمد 80.00/0.00/80.00"_s);
+        QCOMPARE(ticks.size(), 2);
         ui::DBGrid* grid = w.form->DBGrid1;
         for (bool change : {false, true}) {
             if (change)

@@ -11,12 +11,14 @@
 #include "School.h"
 
 #include "budget/Unit29.h"
+#include "payroll/Unit2.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
@@ -69,13 +71,16 @@ QPushButton* exitButton(QWidget* window)
     return nullptr;
 }
 
-// The window's own steps before its article cells show (the estimates window opens on the
-// revenue, whose articles take no typing in place).
+// The window's own steps before the cells to type show: the estimates window opens on the
+// revenue, whose articles take no typing in place; the employee file shows the children of the
+// employee chosen (the second one is married, with children).
 void beginEntry(const QString& name)
 {
     if (name == u"Form29"_s) {
         QTest::mouseClick(Form29->RadioButton5, Qt::LeftButton);
         QTest::mouseClick(Form29->RadioButton1, Qt::LeftButton);
+    } else if (name == u"Form2"_s) {
+        clickCell(Form2->DBGrid1, 1, 1);
     }
 }
 
@@ -86,9 +91,12 @@ struct TypedCell
     int column = -1;
 };
 
-TypedCell firstTypedCell(QWidget* window)
+TypedCell firstTypedCell(QWidget* window, const QString& name)
 {
-    for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>()) {
+    QList<ui::DBGrid*> grids = window->findChildren<ui::DBGrid*>();
+    if (name == u"Form2"_s)
+        grids = {Form2->DBGrid2}; // a click in the employees would choose another one
+    for (ui::DBGrid* grid : grids) {
         if (!grid->isVisible() || !grid->table() || grid->model()->rowCount() == 0)
             continue;
         for (int c = 0; c < grid->columnCount(); ++c) {
@@ -173,7 +181,22 @@ private:
 
 void TstGridEditors::initTestCase()
 {
-    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) { school::load(*p.connect()); });
+    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) {
+        school::load(*p.connect());
+        // A per-meal row of the month book in the month it opens on: its flat-rate tick is
+        // read-only, clicked by the walk.
+        QString days;
+        for (int d = 1; d <= 31; ++d)
+            days += u", "_s + (d <= 2 ? u"1"_s : u"0"_s);
+        QString columns;
+        for (int d = 1; d <= 31; ++d)
+            columns += u", \""_s + QString::number(d) + u'"';
+        p.exec(u"Ledgora.mdb"_s,
+               u"INSERT INTO table_com1 (\"Date\", \"Nom_Prénom\", \"Num\", \"Fonction\", \"Montant\", \"Check\", "
+               u"\"Mois\", \"Montant_G\", \"Vers\", \"Reste\""_s + columns + u") VALUES ('"_s +
+                   text::today().toString(u"yyyy-MM-dd 00:00:00"_s) + u"', 'ضيف الإطعام', 0, 'مساعد تربوي', 400000, 0, "_s +
+                   QString::number(text::today().month()) + u", 0, 0, 0"_s + days + u')');
+    });
     program = &windows->program;
 }
 
@@ -181,6 +204,7 @@ void TstGridEditors::cleanupTestCase()
 {
     program = nullptr;
     windows.reset();
+    QVERIFY2(ticksClicked > 0, "no read-only tick column reached");
     // The walks reach the grids typed in place: the employee's children, the estimates' articles,
     // the meals and the revenue sub-lines.
     for (const QString& name : {u"Form2"_s, u"Form29"_s, u"Form37"_s, u"Form38"_s})
@@ -295,7 +319,7 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
         if (!QTest::qWaitForWindowActive(window))
             return TypedCell{};
         beginEntry(name);
-        return firstTypedCell(window);
+        return firstTypedCell(window, name);
     };
     const TypedCell found = open();
     if (QTest::currentTestFailed())
@@ -307,6 +331,7 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     db::TableObject* t = grid->table();
     const QString table = t->TableName(), field = grid->column(c).fieldName;
     const QString where = grid->objectName() + u'.' + field + u": "_s;
+    const bool number = numeric(grid, c);
     const int rows = grid->model()->rowCount();
     const bool belowTypeable = rows > 1 && (clickCell(grid, 1, c), typeable(grid, 1, c));
     clickCell(grid, 0, c);
@@ -331,6 +356,9 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
             t->Cancel();
     }
     if (rows > 1) {
+        // (A window whose Enter moves on to its next box: back to the cell first.)
+        if (!grid->hasFocus())
+            clickCell(grid, 0, c);
         QTRY_VERIFY(grid->hasFocus());
         QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
@@ -338,6 +366,9 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
                  qPrintable(where + u"a key after Down "_s + (belowTypeable ? u"opens no editor"_s : u"opens an editor"_s)));
         if (grid->editorOpen())
             QVERIFY2(grid->editorText().startsWith(u'7'), qPrintable(where + grid->editorText()));
+        // QASREL_SCREENSHOTS=<folder> keeps the window as the key after Down left it, to look at.
+        if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
+            window->grab().save(dir + u'/' + name + u"-key-after-down.png"_s);
         grid->discardEditor();
         if (t->Editing())
             t->Cancel();
@@ -385,7 +416,7 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     typedIn << name;
 
     // A text that is no number, in a number cell: refused on Yes, the window kept with it.
-    if (!numeric(grid, c))
+    if (!number)
         return;
     const QString before = storedText(table, field, key);
     const TypedCell again = open();

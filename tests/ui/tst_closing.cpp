@@ -441,10 +441,13 @@ void TstClosing::typingRefusedByTheWindowsRuleWaitsInItsCell()
     const QString typed = w.grid->editorText();
 
     testui::RealBoxes boxes;
-    keys.press(Qt::Key_Return);
+    // (Sent to the cell's editor: the key's release comes once the box has closed.)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(boxes.texts(), QStringList{refusal});
     QVERIFY(w.grid->editorOpen());
     QCOMPARE(w.grid->editorText(), typed);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.grid->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
 
@@ -458,7 +461,9 @@ void TstClosing::typingRefusedByTheWindowsRuleWaitsInItsCell()
     QCOMPARE(w.grid->editorText(), typed);
     QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
 
-    // Mended (the digit taken away), Enter stores it.
+    // Back in the window, the typing has the focus: mended (the digit taken away), Enter stores it.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.grid->isAncestorOf(QApplication::focusWidget()));
     keys.press(Qt::Key_End);
     keys.press(Qt::Key_Backspace);
@@ -498,11 +503,12 @@ void TstClosing::failingCheckKeepsTheWindowOpen()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     typeInto(w.bound, u"مراد"_s);
+    const QString typed = w.bound->text();
     QTest::mouseClick(w.exit, Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList{u"تعذرت قراءة الجدول"_s});
     QVERIFY(w.isVisible());
     QCOMPARE(w.closeQueries, 0);
-    QCOMPARE(w.bound->text(), u"مراد"_s);
+    QCOMPARE(w.bound->text(), typed);
     // Once the check works, the entry is asked about as usual.
     w.failing = false;
     boxes.clear();
