@@ -271,10 +271,15 @@ public:
         QTest::mouseClick(book->ToolButton11, Qt::LeftButton);
         clickGrid(grid, row, u"Vers"_s);
         const BookRow target = currentRow(grid);
-        static const QString amounts[] = {u"150"_s, u"75.5"_s, u"-20"_s, u"0"_s, u"50000000000000"_s, u"1200"_s};
+        // "": the cell emptied, which takes the payment back as 0 does.
+        static const QString amounts[] = {u"150"_s, u"75.5"_s, u"-20"_s, u"0"_s, u"50000000000000"_s, u"1200"_s, u""_s};
         const QString typed = amounts[random.bounded(int(std::size(amounts)))];
         const bool pasted = random.bounded(2);
-        if (pasted) {
+        if (typed.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the cell
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        } else if (pasted) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the cell
             QGuiApplication::clipboard()->setText(typed);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -285,14 +290,15 @@ public:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const text::Currency value = text::Currency::fromDouble(typed.toDouble());
-        const bool taken = value > text::Currency() && value.toDouble() < 1e9;
+        const bool taken = value >= text::Currency() && value.toDouble() < 1e9;
         const bool unchanged = value == target.paid;
         if (taken)
             paid[{target.person, target.flat}] = value;
         if (program.boxes.shown().size() != (taken || unchanged ? 0u : 1u))
             QTest::qFail(qPrintable(u"the payment %1 was %2"_s.arg(typed, taken ? u"refused"_s : u"taken"_s)),
                          __FILE__, __LINE__);
-        return u", %1 %2 to %3"_s.arg(pasted ? u"pasted"_s : u"typed"_s, typed, target.person);
+        return u", %1 %2 to %3"_s.arg(typed.isEmpty() ? u"emptied"_s : pasted ? u"pasted"_s : u"typed"_s, typed,
+                                      target.person);
     }
 
     QString deleteRow(TForm36* book)
