@@ -172,7 +172,10 @@ void TVoucherForm::wireControls(QLineEdit* lineBox, QLineEdit* stockBox)
 
     ui::on(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     ui::onEnter(ComboBox2, this, [this] { ComboBox2Enter(); });
-    ui::onComboChange(ComboBox2, this, [this] { ComboBox2Change(); });
+    ui::onComboChange(ComboBox2, this, [this] {
+        newDesignation();
+        ComboBox2Change();
+    });
     // The stock box follows the designation whoever changes it.
     connect(ComboBox2->lineEdit(), &QLineEdit::textChanged, this,
             [this] { ui::guarded(this, [this] { showStock(); }); });
@@ -307,6 +310,20 @@ void TVoucherForm::displayLine(bool withNumber)
     ui::setComboText(ComboBox2, none ? QString() : field(l, u"Désignation"_s));
     Edit3->setText(none ? QString() : text::formatFloat(u"#0.00"_s, l.FieldByName(u"Quantite"_s)->AsFloat()));
     displayOwnLine(none ? nullptr : &l, withNumber);
+    storedLineShown = !none;
+}
+
+void TVoucherForm::newDesignation()
+{
+    // A designation typed or picked while lines are added begins a new line: what the boxes
+    // showed of a recorded line (its quantity, its price) is not that line's.
+    if (!storedLineShown || !(addVoucherMode || addLineMode))
+        return;
+    storedLineShown = false;
+    Edit5->clear();
+    Edit3->clear();
+    if (!ownBoxKept())
+        ownBox->clear();
 }
 
 void TVoucherForm::showStock()
@@ -323,6 +340,7 @@ void TVoucherForm::stockMoved()
 
 void TVoucherForm::clearLine()
 {
+    storedLineShown = false;
     Edit5->clear();
     Edit3->clear();
     if (!ownBoxKept())
@@ -501,6 +519,7 @@ void TVoucherForm::BitBtn3Click()
 void TVoucherForm::startAddingLines()
 {
     setMode(&addLineMode);
+    storedLineShown = false;
     ui::setComboText(ComboBox2, QString());
     Edit3->clear();
     if (!ownBoxKept())
