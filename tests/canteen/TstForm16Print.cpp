@@ -277,6 +277,49 @@ void TstForm16Print::document()
     }
 }
 
+void TstForm16Print::totalIsItsPrintedRows()
+{
+    // Quarter kilos at prices in centimes: each row's value prints brought to the centime, and
+    // the sheet's total, the day's consumption value and the cost per person add those.
+    const std::pair<const char16_t*, std::pair<double, double>> issued[] = {
+        {u"لحم بقري", {228.37, 4.25}}, // 970.5725 prints 970.57
+        {u"جزر", {18.10, 1.25}},       // 22.625 prints 22.63
+        {u"فلفل", {10.01, 0.25}},      // 2.5025 prints 2.50
+        {u"بصل", {20.01, 0.25}},       // 5.0025 prints 5.00
+        {u"ثوم", {30.01, 0.25}}};      // 7.5025 prints 7.50
+    for (const auto& [name, figures] : issued) {
+        const QString designation = QString::fromUtf16(name);
+        const QString categ = designation == u"لحم بقري"_s ? cx::meat() : cx::vegetables();
+        program->addArticle(designation, categ, figures.first, 10);
+        program->addExit(designation, categ, kDay, figures.second, 3);
+    }
+    QCOMPARE(form->Edit11->text(), u"1"_s); // the flat-rate subscriber alone
+    printSheet();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const report::Sheet& one = sheet(0);
+    QStringList values = cx::textsOf(one, u"Memo54"_s);
+    QCOMPARE(values.size(), 16);
+    for (const char16_t* printed : {u"970.57", u"22.63", u"2.50", u"5.00", u"7.50"})
+        QVERIFY2(values.contains(QString::fromUtf16(printed)), qPrintable(values.join(u' ')));
+    text::Currency rows;
+    for (const QString& v : values)
+        rows += text::strToCurr(QString(v).remove(u','));
+    // 5,862.50 of the fixture's exits and 1,008.20 of these; their unrounded values come to
+    // 6,870.705.
+    QCOMPARE(rows, text::Currency::fromDouble(6870.70));
+    QCOMPARE(cx::textOf(one, u"Memo101"_s), u"6,870.70"_s);
+    QCOMPARE(cx::textOf(one, u"Memo109"_s), u"6870.70"_s);
+    QCOMPARE(cx::textOf(one, u"Memo113"_s), u"6870.70"_s);
+    QCOMPARE(form->Edit64->text(), u"6870.7"_s);
+    const QString pdf = cx::pdfText(Capture::documents().back().pdfPath);
+    QVERIFY2(pdf.contains(u"6,870.70"_s) && pdf.contains(u"970.57"_s), qPrintable(pdf.left(600)));
+
+    // The day saved with that value.
+    QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(program->scalar(u"SELECT Montant_cons FROM Efective"_s).toLongLong(), Q_INT64_C(68707000));
+}
+
 void TstForm16Print::noCommonTable()
 {
     cx::clickCell(form, 2, u"check1"_s);
