@@ -4,6 +4,7 @@
 
 #include "stock/CanteenCommonTable.h"
 #include "stock/CanteenDayTables.h"
+#include "stock/CanteenSave.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
@@ -241,9 +242,7 @@ void TForm16::FormActivate()
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         DBGrid1->column(i).width = widths[i];
     DBGrid1->columnsChanged();
-    loadTariffs();
-    RebuildDayTable();
-    showSavedDay();
+    showDay();
     dm.ADOTable1->Close();
     dm.ADOTable1->Open();
     dm.ADOTable1->First();
@@ -258,7 +257,7 @@ void TForm16::FormActivate()
         ui::showMessage(incompleteTariffsNotice());
 }
 
-void TForm16::loadTariffs()
+void TForm16::loadTariffs(const std::optional<SavedDay>& saved)
 {
     db::TableObject& prices = *DataModule1->Prix_table_com;
     prices.Close();
@@ -267,6 +266,12 @@ void TForm16::loadTariffs()
     prices.First();
     for (int k = 1; k <= kClassCount; ++k) {
         QLineEdit* field = edit(tariffField(k));
+        // A saved day keeps the prices it was saved at; a tariff changed since counts from the
+        // days saved after it.
+        if (saved && saved->tariffs[size_t(k - 1)]) {
+            field->setText(tariffText(*saved->tariffs[size_t(k - 1)]));
+            continue;
+        }
         if (k > prices.RecordCount()) {
             field->setText(tariffText(text::Currency()));
             continue;
@@ -277,13 +282,20 @@ void TForm16::loadTariffs()
     prices.First();
 }
 
+void TForm16::showDay()
+{
+    const std::optional<SavedDay> saved = readSavedDay(*DataModule1->ADOconnection1, DateTimePicker1->date());
+    loadTariffs(saved);
+    RebuildDayTable();
+    showSavedDay(saved);
+}
+
 void TForm16::DateTimePicker1Change()
 {
     disarmSave();
     Unit16::CommonTableSaved = false;
     zeroCounts();
-    RebuildDayTable();
-    showSavedDay();
+    showDay();
     db::TableObject& employe = *DataModule1->ADOTable1;
     employe.Close();
     employe.Open();
