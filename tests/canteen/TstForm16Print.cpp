@@ -13,6 +13,8 @@
 #include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -293,7 +295,14 @@ void TstForm16Print::totalIsItsPrintedRows()
         program->addArticle(designation, categ, figures.first, 10);
         program->addExit(designation, categ, kDay, figures.second, 3);
     }
-    QCOMPARE(form->Edit11->text(), u"1"_s); // the flat-rate subscriber alone
+    // The flat-rate subscriber and a teacher of the longest name the staff file keeps, at lunch.
+    program->exec(u"UPDATE \"Employé\" SET Nom = 'عبد الرحمان الإدريسي', \"Prénom\" = 'محمد الأمين عبد الحق' "
+                  u"WHERE \"N°\" = 1"_s);
+    program->dm().ADOTable1->Close();
+    program->dm().ADOTable1->Open();
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    QCOMPARE(form->Edit11->text(), u"2"_s);
     printSheet();
     QCOMPARE(program->boxes.texts(), QStringList());
     const report::Sheet& one = sheet(0);
@@ -309,10 +318,18 @@ void TstForm16Print::totalIsItsPrintedRows()
     QCOMPARE(rows, text::Currency::fromDouble(6870.70));
     QCOMPARE(cx::textOf(one, u"Memo101"_s), u"6,870.70"_s);
     QCOMPARE(cx::textOf(one, u"Memo109"_s), u"6870.70"_s);
-    QCOMPARE(cx::textOf(one, u"Memo113"_s), u"6870.70"_s);
+    QCOMPARE(cx::textOf(one, u"Memo113"_s), u"3435.35"_s);
     QCOMPARE(form->Edit64->text(), u"6870.7"_s);
-    const QString pdf = cx::pdfText(Capture::documents().back().pdfPath);
+    const report::CapturedDocument& doc = Capture::documents().back();
+    const QString pdf = cx::pdfText(doc.pdfPath);
     QVERIFY2(pdf.contains(u"6,870.70"_s) && pdf.contains(u"970.57"_s), qPrintable(pdf.left(600)));
+    // The long name prints whole in both lists of the common table.
+    QVERIFY(cx::textsOf(one, u"Memo108"_s).contains(u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s));
+    QVERIFY(cx::textsOf(sheet(1), u"Memo91"_s).contains(u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s));
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+    QCOMPARE(doc.document.cut, QStringList());
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"daily_sheet.pdf"_s));
 
     // The day saved with that value.
     QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
