@@ -4,7 +4,6 @@
 
 #include "stock/CanteenCommonTable.h"
 #include "stock/CanteenDayTables.h"
-#include "stock/CanteenSave.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
@@ -255,39 +254,6 @@ void TForm16::FormActivate()
     BitBtn6->setEnabled(tariffsComplete);
     if (!tariffsComplete)
         ui::showMessage(incompleteTariffsNotice());
-}
-
-void TForm16::loadTariffs(const std::optional<SavedDay>& saved)
-{
-    db::TableObject& prices = *DataModule1->Prix_table_com;
-    prices.Close();
-    prices.Open();
-    tariffsComplete = prices.RecordCount() >= kClassCount;
-    prices.First();
-    for (int k = 1; k <= kClassCount; ++k) {
-        QLineEdit* field = edit(tariffField(k));
-        // A saved day keeps the prices it was saved at; a tariff changed since counts from the
-        // days saved after it.
-        if (saved && saved->tariffs[size_t(k - 1)]) {
-            field->setText(tariffText(*saved->tariffs[size_t(k - 1)]));
-            continue;
-        }
-        if (k > prices.RecordCount()) {
-            field->setText(tariffText(text::Currency()));
-            continue;
-        }
-        prices.setRecNo(k);
-        field->setText(tariffText(prices.FieldByName(u"Montant"_s)->AsCurrency()));
-    }
-    prices.First();
-}
-
-void TForm16::showDay()
-{
-    const std::optional<SavedDay> saved = readSavedDay(*DataModule1->ADOconnection1, DateTimePicker1->date());
-    loadTariffs(saved);
-    RebuildDayTable();
-    showSavedDay(saved);
 }
 
 void TForm16::DateTimePicker1Change()
