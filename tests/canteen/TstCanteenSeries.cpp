@@ -68,7 +68,8 @@ struct Entry
 struct SavedDay
 {
     std::vector<Entry> entries;
-    QString counts; // the count panel as saved
+    QString counts;  // the count panel as saved
+    QString prices;  // the ten tariffs and the day's credit as saved
 };
 
 QString keyOf(qint64 num, const QString& name)
@@ -233,7 +234,17 @@ public:
             s.entries.push_back(e);
         }
         s.counts = cx::nonZeroCounts(form);
+        s.prices = shownPrices();
         return s;
+    }
+
+    // The ten tariffs the day is priced at, then its credit.
+    QString shownPrices()
+    {
+        QStringList out;
+        for (int k = 1; k <= kClassCount; ++k)
+            out << form->edit(tariffField(k))->text();
+        return out.join(u' ') + u" / "_s + form->Edit23->text();
     }
 
     // The month-book window opened as the main window opens it, the canteen day closed: the
@@ -425,7 +436,7 @@ public:
         return {};
     }
 
-    // A saved day that has just opened shows its list and counts as saved.
+    // A saved day that has just opened shows its list, counts and prices as saved.
     QString reopenedDayDisagrees()
     {
         if (!justOpened || !saved.count(*justOpened))
@@ -446,6 +457,9 @@ public:
             return u"the saved day opens with "_s + shownList.join(u", "_s) + u", saved "_s + savedList.join(u", "_s);
         if (!countsKeepTheDeleted.count(*justOpened) && cx::nonZeroCounts(form) != s.counts)
             return u"the saved day opens with the counts "_s + cx::nonZeroCounts(form) + u", saved "_s + s.counts;
+        // Tariffs changed since count from the days saved after them.
+        if (!countsKeepTheDeleted.count(*justOpened) && shownPrices() != s.prices)
+            return u"the saved day opens priced "_s + shownPrices() + u", saved "_s + s.prices;
         return {};
     }
 
