@@ -322,6 +322,18 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 
 void DBGrid::editorKey(QKeyEvent* event)
 {
+    enter(event, false);
+}
+
+bool DBGrid::confirmTyped()
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    enter(&key, true);
+    return !editorOpen();
+}
+
+void DBGrid::enter(QKeyEvent* event, bool keepRefused)
+{
     QString typed;
     int column = -1;
     if (editorOpen()) {
@@ -343,7 +355,7 @@ void DBGrid::editorKey(QKeyEvent* event)
     const bool refused = !ran || typedRefused || handlerErrors() != errorsBefore;
     typedRefused = false;
     // Refused by the window's rule: the typing waits in its cell, as a refusal of its field.
-    if (refused && column >= 0)
+    if (refused && keepRefused && column >= 0)
         reopenEditor(column, typed);
 }
 

@@ -160,12 +160,14 @@ public:
     static DBGrid* gridEditing(QWidget* widget);
     // Enter in the cell editor: the typed value is stored, the editor closes, then the
     // grid's KeyDown handlers see the key. A value the field refuses (its message shown) stays
-    // in the open editor to be mended, and nothing follows it. A value the window's Enter rule
-    // refuses (an error raised by the handlers, or refuseTyped()) waits the same way, in the
-    // cell's editor opened again on it once the handlers end.
+    // in the open editor to be mended, and nothing follows it.
     void editorKey(QKeyEvent* event);
+    // A typed cell confirmed as Enter confirms it (Yes to the closing question): false when its
+    // field or the window's Enter rule refused it (an error raised by the handlers, or
+    // refuseTyped()); the typing then waits in the cell's editor, opened again on it.
+    bool confirmTyped();
     // Called by a KeyDown handler whose rule refused the value just typed (its message shown,
-    // the row put back as stored): the typed text goes back into the cell's editor.
+    // the row put back as stored).
     void refuseTyped() { typedRefused = true; }
     // The focus left the grid, or its cell editor, for another control (the editor's text
     // already stored): the row being edited is posted. Moves into the grid's own editor and
@@ -220,6 +222,7 @@ private:
     bool syncing = false;
     // The cell's editor opened again on a text the window's Enter rule refused.
     void reopenEditor(int column, const QString& text);
+    void enter(QKeyEvent* event, bool keepRefused);
     bool typedRefused = false; // refuseTyped() during the Enter handlers
     bool storing = false;   // Enter or commitEditor is storing the editor's text
     bool storeRefused = false; // the last text stored from the editor was refused

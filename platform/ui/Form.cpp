@@ -351,9 +351,7 @@ bool Form::SaveEntry()
         for (DBGrid* g : findChildren<DBGrid*>()) {
             if (g->window() != this || !g->editorTyped())
                 continue;
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            g->editorKey(&enter);
-            if (g->editorOpen())
+            if (!g->confirmTyped())
                 return false;
         }
         for (const auto& t : shownTables(this))

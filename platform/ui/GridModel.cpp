@@ -510,9 +510,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         return;
     }
     // The same value again (the row posted as the editor opens): the editor stays as it is,
-    // its value selected or what the user typed over it. What the user typed is never written
-    // over by a refresh of the row (a refusal that put the row back, the row taken into edit).
-    if (line->text() == index.data(Qt::EditRole).toString() || line->isModified())
+    // its value selected or what the user typed over it. What the user typed is not written over
+    // by a refresh while the row is being edited (the row taken into edit as a refused text is
+    // stored); the row put back (cancelled, posted) shows its value again.
+    const db::TableObject* t = grid->table();
+    if (line->text() == index.data(Qt::EditRole).toString() || (line->isModified() && t && t->Editing()))
         return;
     QStyledItemDelegate::setEditorData(editor, index);
     line->selectAll();

@@ -313,17 +313,19 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     {
         ~PutAway() { putAway(); }
     } atEnd;
+    bool shown = true;
     const auto open = [&] {
         ui::BoxHook boxes; // whatever the window says as it opens
         fixture::showAsOpened(name, window);
-        if (!QTest::qWaitForWindowActive(window))
+        if (!QTest::qWaitForWindowActive(window)) {
+            shown = false;
             return TypedCell{};
+        }
         beginEntry(name);
         return firstTypedCell(window, name);
     };
     const TypedCell found = open();
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY2(shown, "the window did not come up");
     if (!found.grid)
         return; // no cell of this window takes typing as it opens
     ui::DBGrid* grid = found.grid;
@@ -346,10 +348,10 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     typeText(value);
     QVERIFY2(grid->editorOpen(), qPrintable(where + u"no editor for the typed key"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    const bool enterRefused = grid->editorOpen();
     const QString byEnter = storedText(table, field, key);
-    QVERIFY2(enterRefused || byEnter != original, qPrintable(where + u"Enter stored nothing, said nothing"_s));
-    QVERIFY2(!enterRefused || byEnter == original, qPrintable(where + u"refused, yet stored"_s));
+    // Refused by its field (the typing waits in its editor) or by the window's rule.
+    const bool enterRefused = grid->editorOpen() || byEnter == original;
+    QVERIFY2(!grid->editorOpen() || byEnter == original, qPrintable(where + u"refused, yet stored"_s));
     if (enterRefused) {
         grid->discardEditor();
         if (t->Editing())

@@ -756,11 +756,13 @@ void TstTransferCredit::estimatesKeepTheCreditSpent()
         QCOMPARE(shown.FieldByName(column)->AsCurrency(), stored(w, 3, column.toUtf8().constData()));
         if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
             Form29->grab().toImage().save(dir + u"/Form29-refused.png"_s);
-        // The typing waits in its cell to be mended. Yes to the closing question meets the same
-        // refusal, and the window stays open with it; nothing is stored.
-        QVERIFY(Form29->DBGrid1->editorOpen());
-        QCOMPARE(Form29->DBGrid1->editorText(), typed);
+        // Typed again and closed: Yes to the closing question meets the same refusal, and the
+        // window stays open with the typing in its cell; nothing is stored.
         if (!transferred) {
+            budgetfx::showArticle(1, 2, 3, column);
+            QTest::keyClick(Form29->DBGrid1, typed.front().toLatin1());
+            QTest::keyClicks(Form29->window()->focusWidget(), typed.mid(1));
+            QCOMPARE(Form29->DBGrid1->editorText(), typed);
             w.boxes.clear();
             w.boxes.yes();
             QTest::mouseClick(Form29->BitBtn4, Qt::LeftButton);
