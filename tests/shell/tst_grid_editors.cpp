@@ -313,19 +313,19 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     {
         ~PutAway() { putAway(); }
     } atEnd;
-    bool shown = true;
+    bool cameUp = true;
     const auto open = [&] {
         ui::BoxHook boxes; // whatever the window says as it opens
         fixture::showAsOpened(name, window);
         if (!QTest::qWaitForWindowActive(window)) {
-            shown = false;
+            cameUp = false;
             return TypedCell{};
         }
         beginEntry(name);
         return firstTypedCell(window, name);
     };
     const TypedCell found = open();
-    QVERIFY2(shown, "the window did not come up");
+    QVERIFY2(cameUp, "the window did not come up");
     if (!found.grid)
         return; // no cell of this window takes typing as it opens
     ui::DBGrid* grid = found.grid;
