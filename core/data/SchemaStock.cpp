@@ -281,6 +281,11 @@ TableDef efective()
         for (int k = 1; k <= 10; ++k)
             d.fields.push_back(
                 with(int32(QString::fromUtf8(meal) + QString::number(k)), mealCount(QStringLiteral("عدد الوجبات"))));
+    // The ten tariffs the day was saved at, so that saving it again after a tariff changed
+    // prices it as before.
+    for (int k = 1; k <= 10; ++k)
+        d.fields.push_back(with(currency(QStringLiteral("Tarif_") + QString::number(k), money()),
+                                     copiedAmountOf(QStringLiteral("سعر الوجبة"))));
     return d;
 }
 
