@@ -2,6 +2,8 @@
 // copies, and the chapter totals the windows recompute on closing.
 #include "budget/TransferRows.h"
 
+#include "core/data/Schema.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
@@ -232,6 +234,11 @@ void TransferEngine::save(const Rows& before, Rows& after)
             const int i = indexOf(before.ties, t.key);
             if (i >= 0 && before.ties[size_t(i)] == t)
                 continue;
+        }
+        // The amounts a transfer step writes lie in their domain.
+        coredata::schema::requireInDomain(
+            kTies, {{u"Montant_sup"_s, db::currencyValue(t.sup)}, {u"Montant_supr"_s, db::currencyValue(t.supr)}});
+        if (t.key) {
             db::Statement(conn, u"UPDATE "_s + q(kTies) + u" SET "_s + q(u"Montant_sup"_s) + u" = ?, "_s
                                     + q(u"Montant_supr"_s) + u" = ? WHERE "_s + q(db::hiddenKeyColumn()) + u" = ?"_s)
                 .bindAll({db::currencyValue(t.sup), db::currencyValue(t.supr), t.key})

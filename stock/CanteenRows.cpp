@@ -3,6 +3,7 @@
 #include "core/data/Schema.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Domain.h"
 #include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
@@ -82,6 +83,7 @@ qint64 RowInserter::insert(const ColumnValues& values)
     std::vector<bool> given(def.fields.size(), false);
     for (const auto& [name, value] : values) {
         const int i = fieldIndex(def, name);
+        db::requireInDomain(def.fields[size_t(i)], value);
         row[size_t(i)] = value;
         given[size_t(i)] = true;
     }
@@ -102,7 +104,7 @@ void updateRow(db::Connection& connection, const QString& table, qint64 key, con
     const db::TableDef& def = coredata::schema::table(table);
     QStringList sets;
     for (const auto& [name, value] : values) {
-        fieldIndex(def, name);
+        db::requireInDomain(def.fields[size_t(fieldIndex(def, name))], value);
         sets << q(name) + u" = ?"_s;
     }
     db::Statement st(connection,

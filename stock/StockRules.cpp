@@ -22,6 +22,7 @@ namespace stock {
 namespace {
 
 const QString kStock = u"Stock"_s;
+const QString kDesignationColumn = u"Désignation"_s;
 
 Article readArticle(const db::TableReader& r)
 {
@@ -209,7 +210,7 @@ std::optional<int> searchedVoucherNumber(const QString& typed)
 
 QString designationRefusal(const QString& designation)
 {
-    return db::domainRefusal(coredata::schema::field(kStock, u"Désignation"_s), designation);
+    return db::domainRefusal(coredata::schema::field(kStock, kDesignationColumn), designation);
 }
 
 QString fillFieldsWarning()

@@ -13,6 +13,13 @@ FieldDef amount(const char* name, const char* label)
 {
     return with(currency(QString::fromUtf8(name), money()), amountOf(QString::fromUtf8(label)));
 }
+// The commitment authorisations, typed, run over several years' credits: 0 up to a total's bound.
+FieldDef authorisations()
+{
+    Domain d = totalOf(QStringLiteral("رخص الالتزام"));
+    d.decimals = 2;
+    return with(currency(QStringLiteral("Total_Autor"), money()), d);
+}
 FieldDef amountZero(const char* name, const char* label)
 {
     return zeroDefault(amount(name, label));
@@ -91,7 +98,7 @@ TableDef article()
         computed("Total_G", "الاعتماد المفتوح"),
         amount("Budjet_Anul", "الاعتمادات الملغاة"),
         computed("Budjet_Rest", "الاعتماد النهائي"),
-        amount("Total_Autor", "رخص الالتزام"),
+        authorisations(),
         // The source tick of the transfer windows as they stored it, apart from `check`, which
         // the execution also sets: a decision cut before it was printed is found by it.
         boolean(QStringLiteral("Source_Trf")),
@@ -230,7 +237,7 @@ TableDef restoration()
         computed("Total", "الإعتماد المعدل"),
         amount("Budjet_Anul", "الاعتمادات الملغاة"),
         computed("Budjet_Rest", "الاعتماد النهائي"),
-        amount("Total_Autor", "رخص الالتزام"),
+        authorisations(),
     };
     return d;
 }

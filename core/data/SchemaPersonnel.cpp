@@ -179,6 +179,15 @@ TableDef allowance(const QString& name, const FieldDef& amount)
     return d;
 }
 
+// A month's pay the certificate computes from the rates, as it prints it: signed, with the
+// decimals of its computation.
+Domain computedPay(const QString& label)
+{
+    Domain d = totalOf(label, true);
+    d.decimals = 15;
+    return d;
+}
+
 TableDef ats()
 {
     TableDef d;
@@ -189,8 +198,8 @@ TableDef ats()
         text(QStringLiteral("Mois"), 60),
         text(QStringLiteral("Jours"), 40),
         text(QStringLiteral("Abs"), 80),
-        with(real(QStringLiteral("Total"), money()), copiedAmountOf(QStringLiteral("أجر الشهر"))),
-        with(real(QStringLiteral("R_ss"), money()), copiedAmountOf(QStringLiteral("اقتطاع الضمان الاجتماعي"))),
+        with(real(QStringLiteral("Total"), money()), computedPay(QStringLiteral("أجر الشهر"))),
+        with(real(QStringLiteral("R_ss"), money()), computedPay(QStringLiteral("اقتطاع الضمان الاجتماعي"))),
     };
     return d;
 }

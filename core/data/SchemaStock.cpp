@@ -44,7 +44,9 @@ Domain lineQuantity()
 // earlier version); the stock rules decide what a movement may leave.
 Domain stockQuantity()
 {
-    return numberOf(QStringLiteral("الكمية في المخزون"), -kLargestQuantity, kLargestQuantity, 2);
+    // The stock is the sum of its movements: a line of an earlier version may have carried more
+    // than two decimals into it.
+    return numberOf(QStringLiteral("الكمية في المخزون"), -kLargestQuantity, kLargestQuantity, 4);
 }
 // What the program copies or computes from stored quantities (the year-end stock, the stock
 // card, the search views): as the stock is, or as an earlier version left it.
@@ -284,8 +286,8 @@ TableDef efective()
     // The ten tariffs the day was saved at, so that saving it again after a tariff changed
     // prices it as before.
     for (int k = 1; k <= 10; ++k)
-        d.fields.push_back(with(currency(QStringLiteral("Tarif_") + QString::number(k), money()),
-                                     copiedAmountOf(QStringLiteral("سعر الوجبة"))));
+        d.fields.push_back(
+            with(currency(QStringLiteral("Tarif_") + QString::number(k), money()), copiedAmountOf(QStringLiteral("السعر"))));
     return d;
 }
 
@@ -380,7 +382,8 @@ TableDef prixTableCom()
     d.fields = {
         autoInc(QStringLiteral("N°")),
         text(QStringLiteral("Désignation"), 255),
-        with(currency(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("السعر"))),
+        // A tariff keeps the four decimals it is typed with (two are shown).
+        with(currency(QStringLiteral("Montant"), money()), copiedAmountOf(QStringLiteral("السعر"))),
         text(QStringLiteral("code"), 255),
     };
     return d;

@@ -86,7 +86,7 @@ bool typedNumber(const QString& s, int decimals, Value& out)
 
 } // namespace
 
-Value Field::typedValue(const QString& s) const
+Value Field::typedValue(const QString& s, bool checkDomain) const
 {
     if (s.isEmpty() && def.type != FieldType::Text && def.type != FieldType::Memo)
         return {};
@@ -104,6 +104,8 @@ Value Field::typedValue(const QString& s) const
     } else {
         v = coerce(Value(s), def.type);
     }
+    if (!checkDomain)
+        return v;
     if (const QString refusal = domainRefusal(def, v); !refusal.isEmpty())
         throw text::ConversionError(refusal);
     return v;

@@ -61,8 +61,10 @@ public:
     // text::ConversionError (or text::Error for an amount's third decimal) with the program's
     // message, and the field keeps its value.
     void setEditText(const QString& s);
-    // The value setEditText would write, read and checked without writing it.
-    Value typedValue(const QString& s) const;
+    // The value setEditText would write, read and checked without writing it; without
+    // `checkDomain`, only read (a grid cell: the row's own rules speak first, the domain at the
+    // post).
+    Value typedValue(const QString& s, bool checkDomain = true) const;
     // The field holds an amount of money: its domain says so, or, undeclared, a currency column
     // or a double column shown as money ("#,##0.00", "#0.00"; not a mark shown "0.00").
     bool holdsMoney() const;

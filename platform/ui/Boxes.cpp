@@ -19,23 +19,11 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 
-#include <vector>
-
 namespace ui {
 
 namespace {
 BoxHook* hook = nullptr;
 QString customName;
-
-// Boxes shown, and the one-button boxes held while a click moves the focus (ClickFocusChange).
-int boxesShown = 0;
-int clickFocusDepth = 0;
-struct HeldBox
-{
-    BoxKind kind;
-    QString text;
-};
-std::vector<HeldBox> heldBoxes;
 
 const QString kOk = QStringLiteral("OK");
 const QString kYes = QStringLiteral("&Oui");
@@ -81,14 +69,9 @@ BoxLook lookOf(BoxKind kind)
 // One-button box (notice, warning, error).
 void oneButton(BoxKind kind, const QString& text)
 {
-    ++boxesShown;
     if (hook) {
         const BoxLook look = lookOf(kind);
         hook->record({kind, look.title, text, look.buttons, {}, {}});
-        return;
-    }
-    if (clickFocusDepth > 0) {
-        heldBoxes.push_back({kind, text});
         return;
     }
     BoxScope scope;
@@ -97,7 +80,6 @@ void oneButton(BoxKind kind, const QString& text)
 
 bool yesNo(BoxKind kind, const QString& text, bool defaultNo = false)
 {
-    ++boxesShown;
     const QString defaultButton = defaultNo ? kNo : kYes;
     if (hook) {
         BoxHook::Answer a{BoxHook::Answer::No, {}};
@@ -233,7 +215,6 @@ bool askInformation(const QString& text)
 
 UnsavedEntry askUnsavedEntry(const QString& text)
 {
-    ++boxesShown;
     const QStringList buttons{kYes, kNo, kCancel};
     if (hook) {
         BoxHook::Answer a{BoxHook::Answer::No, {}};
@@ -258,30 +239,6 @@ UnsavedEntry askUnsavedEntry(const QString& text)
         return UnsavedEntry::Stay;
     return box->buttonRole(clicked) == QMessageBox::YesRole ? UnsavedEntry::Save
                                                                                           : UnsavedEntry::Drop;
-}
-
-ClickFocusChange::ClickFocusChange() : before(boxesShown)
-{
-    ++clickFocusDepth;
-}
-
-ClickFocusChange::~ClickFocusChange()
-{
-    --clickFocusDepth;
-}
-
-bool ClickFocusChange::boxShown() const
-{
-    return boxesShown != before;
-}
-
-void showHeldBoxes()
-{
-    while (clickFocusDepth == 0 && !heldBoxes.empty()) {
-        const HeldBox box = heldBoxes.front();
-        heldBoxes.erase(heldBoxes.begin());
-        oneButton(box.kind, box.text);
-    }
 }
 
 int titleBarWidth(const QString& title)

@@ -57,25 +57,6 @@ bool confirmDeleteRow();
 // The standard error box: program name / "OK", the error's own text.
 void showErrorBox(const QString& message);
 
-// While a click moves the focus (the steps run as the controls it leaves and enters lose and
-// take the focus, before the press reaches its control): the boxes shown are counted, and a
-// one-button box (notice, warning, error) is held, to be shown by showHeldBoxes() once the
-// mouse button is up. A box's own event loop running while the press is on its way would take
-// its release and leave the press held, so that later clicks and keys went astray.
-class ClickFocusChange
-{
-public:
-    ClickFocusChange();
-    ~ClickFocusChange();
-    ClickFocusChange(const ClickFocusChange&) = delete;
-    ClickFocusChange& operator=(const ClickFocusChange&) = delete;
-    bool boxShown() const;
-
-private:
-    int before;
-};
-void showHeldBoxes();
-
 enum class BoxKind { Notice, Warning, Question, InformationQuestion, Error, Input, OpenFile, SaveFile };
 
 // The boxes as the functions above show them (for tests of their look): each is at least as

@@ -1,7 +1,5 @@
 #include "platform/ui/Controls.h"
 
-#include <optional>
-
 #include "platform/db/Field.h"
 
 #include "platform/text/Locale.h"
@@ -205,39 +203,6 @@ private:
     std::function<void()> f;
 };
 
-// The press of a click whose focus change showed a box (a refusal of what the control left
-// holds): the press is dropped before it reaches its control, as the box took the click, and
-// once the mouse button is up the boxes held meanwhile are shown.
-class PressAfterBox : public QObject
-{
-public:
-    static void dropCurrentPress()
-    {
-        static QPointer<PressAfterBox> eater;
-        if (!eater) {
-            eater = new PressAfterBox(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(eater);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-            return true;
-        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
-            // The release reaches a control that saw no press: it clicks nothing.
-            deleteLater();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { showHeldBoxes(); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    using QObject::QObject;
-};
-
 class FocusRouter : public QObject
 {
 public:
@@ -276,11 +241,6 @@ protected:
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
             Activation::instance().boxOpen())
             return false;
-        // A click moving the focus: a box shown by the steps below waits for the button to be up,
-        // and the press that moved the focus goes no further.
-        std::optional<ClickFocusChange> click;
-        if (reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton)
-            click.emplace();
         // Leaving a grid from its cell editor: the typed text is stored (or dropped, where typed
         // values need Enter) before the grid's exit handlers run, and the row posted after them.
         QPointer<DBGrid> grid = type == QEvent::FocusOut ? DBGrid::gridEditing(target) : nullptr;
@@ -295,12 +255,6 @@ protected:
                 w->run();
         if (grid)
             grid->left(reason);
-        if (click && click->boxShown()) {
-            PressAfterBox::dropCurrentPress();
-            click.reset();
-            if (!QGuiApplication::mouseButtons())
-                showHeldBoxes();
-        }
         return false;
     }
 

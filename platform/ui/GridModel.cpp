@@ -394,12 +394,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         if (t->currentViewRow() != index.row())
             t->MoveBy(index.row() - t->currentViewRow());
         const QString& dateFormat = shown[size_t(index.column())].dateFormat;
-        // What cannot be stored (no number, a value outside the field's domain) is refused before
-        // the row is touched.
+        // What cannot be read (no number, an exponent, a third decimal of an amount) is refused
+        // before the row is touched; a value outside its field's domain is refused at the post,
+        // after the row's own rules.
         db::Value typed;
         if (dateFormat.isEmpty()) {
             checkTypedDate(*t->Fields(fi), value.toString());
-            typed = t->Fields(fi)->typedValue(value.toString());
+            typed = t->Fields(fi)->typedValue(value.toString(), false);
         }
         if (t->State() == db::TableObject::DataSetState::Browse)
             t->Edit();

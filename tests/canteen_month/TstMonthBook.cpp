@@ -31,14 +31,6 @@ using namespace stock::canteen;
 
 namespace {
 
-// A payment outside its domain (0 to the largest the book prints), refused where it is typed;
-// `shown` is the amount as the message names it.
-QString outsidePayment(const QString& shown)
-{
-    return given(u"outsideDomain"_s, u"المبلغ المدفوع"_s,
-                 given(u"domainAmount"_s, u"0.00"_s, u"999,999,999.99"_s, given(u"domainTwoDecimals"_s)), shown);
-}
-
 struct BookWindow
 {
     BookWindow()
@@ -259,15 +251,17 @@ void TstMonthBook::paymentsRefused_data()
 {
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("payment");
-    QTest::addColumn<QString>("said");
-    const auto outside = outsidePayment;
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // the amount as the message names it
     for (bool pasted : {false, true}) {
         const QString how = pasted ? u"pasted "_s : u"typed "_s;
-        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << outside(u"-20"_s);
-        QTest::newRow(qPrintable(how + u"a centime below zero"_s)) << pasted << u"-0.01"_s << outside(u"-0.01"_s);
-        QTest::newRow(qPrintable(how + u"huge"_s)) << pasted << u"50000000000000"_s << outside(u"50000000000000"_s);
+        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentBelowZero"_s << u"-20.00"_s;
+        QTest::newRow(qPrintable(how + u"a centime below zero"_s))
+            << pasted << u"-0.01"_s << u"paymentBelowZero"_s << u"-0.01"_s;
+        QTest::newRow(qPrintable(how + u"huge"_s))
+            << pasted << u"50000000000000"_s << u"paymentTooLarge"_s << u"50,000,000,000,000.00"_s;
         QTest::newRow(qPrintable(how + u"a centime above the largest"_s))
-            << pasted << u"1000000000"_s << outside(u"1000000000"_s);
+            << pasted << u"1000000000"_s << u"paymentTooLarge"_s << u"1,000,000,000.00"_s;
     }
 }
 
@@ -275,7 +269,8 @@ void TstMonthBook::paymentsRefused()
 {
     QFETCH(bool, pasted);
     QFETCH(QString, payment);
-    QFETCH(QString, said);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
     cx::Program p;
     mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, 50);
     BookWindow w;
@@ -295,7 +290,8 @@ void TstMonthBook::paymentsRefused()
         mx::typeIntoFocus(payment);
     }
     mx::pressEnter();
-    QCOMPARE(p.boxes.texts(), QStringList{said});
+    QCOMPARE(p.boxes.texts(),
+             QStringList{given(message, shown, u"999,999,999.99"_s)});
     QCOMPARE(mx::bookRows(p), before);
 
     // The payment as stored is still there to be changed; a right amount is taken.
@@ -317,19 +313,19 @@ void TstMonthBook::paymentTakenBack_data()
     QTest::addColumn<QStringList>("said");   // the refusals, by the amount they name
     QTest::addColumn<QString>("row");        // أحمد's row afterwards
     QTest::newRow("refused, then Enter on the untouched cell")
-        << 0.0 << QStringList{u"300"_s, u"-50"_s, u"Enter"_s} << QStringList{u"-50"_s}
+        << 0.0 << QStringList{u"300"_s, u"-50"_s, u"Enter"_s} << QStringList{u"-50.00"_s}
         << u"أحمد 300.00/300.00/0.00"_s;
     QTest::newRow("999,999.00 refused, then Enter on the untouched cell")
-        << 999999.0 << QStringList{u"-1"_s, u"Enter"_s} << QStringList{u"-1"_s}
+        << 999999.0 << QStringList{u"-1"_s, u"Enter"_s} << QStringList{u"-1.00"_s}
         << u"أحمد 300.00/999999.00/-999699.00"_s;
     QTest::newRow("1,000.00 refused, then another row clicked")
-        << 1000.0 << QStringList{u"-5"_s, u"other row"_s} << QStringList{u"-5"_s}
+        << 1000.0 << QStringList{u"-5"_s, u"other row"_s} << QStringList{u"-5.00"_s}
         << u"أحمد 300.00/1000.00/-700.00"_s;
     QTest::newRow("set back to 0") << 120.0 << QStringList{u"0"_s} << QStringList{}
                                    << u"أحمد 300.00/0.00/300.00"_s;
     QTest::newRow("emptied") << 120.0 << QStringList{u"emptied"_s} << QStringList{} << u"أحمد 300.00/0.00/300.00"_s;
     QTest::newRow("refused, then emptied") << 120.0 << QStringList{u"-3"_s, u"emptied"_s}
-                                           << QStringList{u"-3"_s} << u"أحمد 300.00/0.00/300.00"_s;
+                                           << QStringList{u"-3.00"_s} << u"أحمد 300.00/0.00/300.00"_s;
 }
 
 // A payment refused leaves the one stored, whatever the next step on the row; a mistaken payment
@@ -365,7 +361,7 @@ void TstMonthBook::paymentTakenBack()
     }
     QStringList refusals;
     for (const QString& amount : said)
-        refusals << outsidePayment(amount);
+        refusals << given(u"paymentBelowZero"_s, amount);
     QCOMPARE(p.boxes.texts(), refusals);
     QCOMPARE(mx::bookRows(p), (QStringList{row, u"علي 50.00/0.00/50.00"_s}));
     if (!row.contains(u"/0.00/"_s))
@@ -414,7 +410,7 @@ void TstMonthBook::paymentTypedThenClosed()
     answer == u"yes"_s ? p.boxes.yes() : answer == u"no"_s ? p.boxes.no() : p.boxes.cancel();
     QTest::mouseClick(w.form->BitBtn5, Qt::LeftButton);
     const QStringList said = payment == u"-5"_s
-                                 ? QStringList{question, outsidePayment(u"-5"_s)}
+                                 ? QStringList{question, given(u"paymentBelowZero"_s, u"-5.00"_s)}
                                  : QStringList{question};
     QCOMPARE(p.boxes.texts(), said);
     QCOMPARE(w.form->isVisible(), open);

@@ -250,6 +250,47 @@ void TstForm28::amountsWithAThirdDecimal()
     QCOMPARE(b->desk.books.scalar(u"SELECT \"Montant_F\" FROM \"Mondat\""_s).toDouble(), 9.88);
 }
 
+// What is withheld comes out of the gross amount: more than the gross, or below zero, is refused
+// at the save with its message, nothing stored, the order waiting as typed; all of the gross
+// withheld (a net of 0) is taken.
+void TstForm28::withheldWithinTheGross_data()
+{
+    QTest::addColumn<QString>("withheld");
+    QTest::addColumn<QString>("said"); // empty: stored
+    QTest::addColumn<QString>("row");
+    QTest::newRow("above the gross") << u"600"_s << given(u"withheldAboveGross"_s) << QString();
+    QTest::newRow("a centime above the gross") << u"500.01"_s << given(u"withheldAboveGross"_s) << QString();
+    QTest::newRow("below zero")
+        << u"-100"_s
+        << given(u"outsideDomain"_s, u"المبلغ المحسوم"_s,
+                 given(u"domainAmount"_s, u"0.00"_s, u"1,000,000,000,000.00"_s, given(u"domainTwoDecimals"_s)),
+                 u"-100"_s)
+        << QString();
+    QTest::newRow("the whole gross") << u"500"_s << QString() << u"1|ف1-ب1|1|500.00|500.00|0.00|0"_s;
+}
+
+void TstForm28::withheldWithinTheGross()
+{
+    QFETCH(QString, withheld);
+    QFETCH(QString, said);
+    QFETCH(QString, row);
+    open28();
+    addOrder(kCh1, u"1"_s, u"500"_s);
+    orders_fixture::clearAndType(Form28->Edit7, withheld);
+    b->desk.boxes.clear();
+    Form28->ToolButton14->click();
+    if (said.isEmpty()) {
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(orders_fixture::orderRows(*b), QStringList{row});
+        return;
+    }
+    QCOMPARE(texts(), QStringList{said});
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
+    QCOMPARE(b->desk.books.scalar(u"SELECT COUNT(*) FROM \"Mondat\""_s).toInt(), 0);
+    QVERIFY(Form28->OrderAddMode);
+    QCOMPARE(Form28->Edit7->text(), withheld);
+}
+
 void TstForm28::addedOrderIsStoredAndShown()
 {
     b->supplier({u"SARL A"_s});
@@ -257,7 +298,7 @@ void TstForm28::addedOrderIsStoredAndShown()
     open28();
     QCOMPARE(Form28->ComboBox4->count(), 1);
     addOrder(kCh1, u"1"_s, u"1000"_s, u"SARL A"_s);
-    orders_fixture::clearAndType(Form28->Edit7, u"1200.5"_s); // withheld above the gross
+    orders_fixture::clearAndType(Form28->Edit7, u"200.5"_s);
     Form28->Memo1->setPlainText(u"فاتورة 12"_s);
     orders_fixture::clearAndType(Form28->Edit8, u"2"_s);
     orders_fixture::typeInto(Form28->Edit9, u"C-'7"_s);
@@ -265,7 +306,7 @@ void TstForm28::addedOrderIsStoredAndShown()
     Form28->ComboBox4->setFocus();
     QTest::keyClick(Form28->ComboBox4, Qt::Key_Return);
     QCOMPARE(texts(), QStringList());
-    QCOMPARE(orders_fixture::orderRows(*b).last(), u"5|ف1-ب1|1|1000.00|1200.50|-200.50|0"_s);
+    QCOMPARE(orders_fixture::orderRows(*b).last(), u"5|ف1-ب1|1|1000.00|200.50|799.50|0"_s);
     QCOMPARE(b->desk.books.scalar(u"SELECT \"Num_Cheq\" FROM \"Mondat\" WHERE \"N°\"=5"_s).toString(),
              u"C-'7"_s);
     // The grid stands on the new order and the fields show it.

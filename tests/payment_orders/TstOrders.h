@@ -31,6 +31,8 @@ private Q_SLOTS:
     void creditAtSave();
     void creditOnLeavingTheAmount();
     void amountsWithAThirdDecimal();
+    void withheldWithinTheGross_data();
+    void withheldWithinTheGross();
     void addedOrderIsStoredAndShown();
     void changeWritesTheRememberedOrder();
     void notANumberKeepsTheMode();

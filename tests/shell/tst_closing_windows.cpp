@@ -302,7 +302,8 @@ std::vector<Entry> entries()
                    [](ui::Form* window, const QString&) {
                        auto* sheet = static_cast<EvaluationForm*>(window);
                        QLineEdit* first = sheet->cell(sheet->layout().monthCells().first());
-                       const QString mark = QString::number(10 + (++serial % 5));
+                       // Within every criterion's range (the smallest goes to 6).
+                       const QString mark = QString::number(1 + (++serial % 5));
                        retype(first, mark);
                        const QString computed = sheet->cell(sheet->layout().mark)->text();
                        return Typed{first, mark, twoDecimals(computed.toDouble())};

@@ -84,23 +84,22 @@ void Store::addExitVoucher(int number, const QString& receiver)
     h.Post();
 }
 
+// The lines are written as a file of an earlier version may hold them (a quantity of three
+// decimals), beside the table objects, which then read them again.
 void Store::addEntryLine(const QString& designation, double quantity, double price)
 {
     db::TableObject& l = *module->Bon_ligne;
-    l.Append();
-    l.FieldByName(u"Désignation"_s)->setAsString(designation);
-    l.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
-    l.FieldByName(u"Prix_U"_s)->setAsFloat(price);
-    l.Post();
+    insert(u"Bon_Ligne"_s, {{u"Désignation"_s, designation}, {u"Quantite"_s, quantity}, {u"Prix_U"_s, price}});
+    l.Requery();
+    l.Last();
 }
 
 void Store::addExitLine(const QString& designation, double quantity)
 {
     db::TableObject& l = *module->Bon_sort_ligne;
-    l.Append();
-    l.FieldByName(u"Désignation"_s)->setAsString(designation);
-    l.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
-    l.Post();
+    insert(u"Bon_Sort_Ligne"_s, {{u"Désignation"_s, designation}, {u"Quantite"_s, quantity}});
+    l.Requery();
+    l.Last();
 }
 
 void Store::insert(const QString& table, const std::vector<std::pair<QString, db::Value>>& values)

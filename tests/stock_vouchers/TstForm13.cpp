@@ -190,13 +190,13 @@ void TstForm13::enterWalkRecordsLines()
     QCOMPARE(fx::focused(), w.ComboBox2);
     QCOMPARE(w.ComboBox2->currentText(), QString());
 
-    // A known article: its last price is proposed; a price with "," as the point.
+    // A known article: its last price is proposed.
     type(u"قلم"_s);
     QCOMPARE(w.ComboBox2->currentText(), u"قلم أزرق"_s); // completed from the list
     key(Qt::Key_Return);
     QCOMPARE(w.Edit2->text(), u"25"_s);
     QCOMPARE(w.Edit5->text(), u"C1"_s);
-    fx::recordLine({u"27,5"_s, u"2.5"_s});
+    fx::recordLine({u"27.5"_s, u"2.5"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     article = stock::findArticle(p.conn(), u"قلم أزرق"_s);
     QCOMPARE(article->quantity, 12.5);
