@@ -235,7 +235,7 @@ QString formatDate(const QString& format, const QDate& d, Slash slash)
 
 QString invalidDateMessage(const QString& typed)
 {
-    return QStringLiteral("'%1' n'est pas une date correcte").arg(typed);
+    return QStringLiteral("تاريخ غير صحيح : %1").arg(typed);
 }
 
 bool withinTypedYears(const QDate& d)

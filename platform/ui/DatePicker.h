@@ -59,6 +59,7 @@ private:
         int day = 0, month = 0, year = 0;
         int part = 0;      // the part being typed, counted among the date's parts in display order
         int order = 0;     // the same part counted in the typing order: day, month, year
+        int start = 0;     // the part the typing began in, in display order
         QString keys;      // what was typed into that part so far
         QDate before;      // the date held when the typing began
         bool wasEmpty = false;
@@ -72,10 +73,15 @@ private:
     void cancelTyping();
     void restore(const Typing& t);
     void stopTyping();
+    void selectPart(int field);
+    int firstTypedPart() const;
+    void offerFirstPart();
+    void calendarShown();
     bool clickedElsewhere(QObject* watched);
     std::optional<Typing> typing;
     std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
     bool empty = false;
+    bool partChosen = false; // the user put the cursor in a part (a click, an arrow key)
     QDate held; // the date shown before the editor's own step, which goes back to it
 };
 
