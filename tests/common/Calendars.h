@@ -28,7 +28,8 @@ inline void openCalendar(ui::DatePicker* picker)
 inline QDate clickDay(QCalendarWidget* calendar, int weeks = 0)
 {
     auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-    if (!days)
+    // Clicked before the drop-down is on the screen, a click would land outside it and close it.
+    if (!days || !QTest::qWaitForWindowExposed(calendar->window()))
         return {};
     const QModelIndex selected = days->currentIndex();
     const QRect cell = days->visualRect(days->model()->index(selected.row() + weeks, selected.column()));

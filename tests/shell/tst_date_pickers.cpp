@@ -345,6 +345,7 @@ void TstDatePickers::emptyCalendars()
         for (const int weeks : {0, today.day() + 7 <= today.daysInMonth() ? 1 : -1}) {
             const QByteArray name = p->objectName().toUtf8() + ", " + QByteArray::number(weeks) + " week(s) from today";
             p->setEmpty();
+            boxes.clear();
             QList<QDate> heard;
             const QMetaObject::Connection listen =
                 QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
@@ -356,8 +357,12 @@ void TstDatePickers::emptyCalendars()
                          QByteArray::number(calendar->yearShown()));
             QVERIFY2(calendar->selectedDate() == today, name);
             const QDate clicked = testui::clickDay(calendar, weeks);
+            QVERIFY2(clicked.isValid(), name + ": the calendar never came on the screen");
             QTRY_VERIFY2(!calendar->isVisible(), name);
-            QVERIFY2(p->date() == clicked && !p->isEmpty(),
+            // The window's own check of the date picked (one that must follow another date) may
+            // warn and put another date: that is the window's step, after the date was taken.
+            const bool warned = !boxes.shown().isEmpty();
+            QVERIFY2((p->date() == clicked || warned) && !p->isEmpty(),
                      name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " for " +
                          clicked.toString(u"dd-MM-yyyy"_s).toUtf8());
             QVERIFY2(heard == QList<QDate>{clicked}, name + ": heard " + QByteArray::number(heard.size()));
