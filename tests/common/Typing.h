@@ -51,10 +51,10 @@ public:
     // As a typist types: each character delivered to the control that has the focus then, and
     // the event loop run between two characters, as it runs between the keys of a person (what
     // a handler left for later, a control deleted later, happens before the next key).
-    void typeAtPace(const QString& text)
+    void typeAtPace(const QString& text, bool withShift = false)
     {
         for (const QChar ch : text) {
-            type(QString(ch));
+            type(QString(ch), withShift);
             QEventLoop between;
             QTimer::singleShot(0, &between, &QEventLoop::quit);
             between.exec();
