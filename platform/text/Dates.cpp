@@ -18,7 +18,7 @@ QString pad(int value, int width)
 
 QString invalidDateTime(const QString& s)
 {
-    return QStringLiteral("'%1' n'est pas une date et heure correcte").arg(s);
+    return QStringLiteral("تاريخ وساعة غير صحيحين : %1").arg(s);
 }
 
 // Reads 1 to 4 digits; false when the text holds anything else.

@@ -10,18 +10,24 @@ namespace ui {
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
 // edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
-// A date is typed day first, as the program writes it everywhere: whatever part the cursor is
-// in (brought by Tab, Shift+Tab, Home or a click), the first digits go to the day, then the
-// month, then the year, wherever the format draws them ("yyyy-MMM-dd" too): 15032026 is
-// 15-03-2026. Digits replace what a part shows (a month name takes its number, or the first
-// letters of its name, which begin the typing at the month), and a part that is full, or cannot
-// take another digit, hands on to the next one ("-", "/" or "." hand on too); a part not typed
-// keeps what it showed. The typed date is taken once the typing ends (the last part typed, the
-// picker left, another key, a click elsewhere), with one Change; until then the picker holds
-// the date before. A typed date that does not exist (31-02-2025), or whose year is before 1900
-// or after 2100 (text::withinTypedYears), is refused there: the standard error box names it,
-// the date before stays and the click that ended the typing does nothing. Escape drops the
-// typing. The arrows, the wheel and the calendar stop at those years too.
+// A date is typed day first, as the program writes it everywhere: brought by Tab, Shift+Tab,
+// Home or the program, the picker offers its day (a month picker: its month), and the first
+// digits go to the day, then the month, then the year, wherever the format draws them
+// ("yyyy-MMM-dd" too): 15032026 is 15-03-2026. A part the user puts the cursor in (a click, the
+// arrow keys) takes the digits typed there, and hands on to the parts typed after it: a click in
+// the year, then 2024, changes the year alone. Digits replace what a part shows (a month name
+// takes its number, or the first letters of its name, which begin the typing at the month), and
+// a part that is full, or cannot take another digit, hands on to the next one ("-", "/" or "."
+// hand on too); a part not typed keeps what it showed. The typed date is taken once the typing
+// ends (the last part typed, the picker left, another key, a click elsewhere), with one Change;
+// until then the picker holds the date before. Tab and Shift+Tab leave the picker, as they leave
+// any box (never a step through its parts). A typed date that does not exist (31-02-2025), or
+// whose year is before 1900 or after 2100 (text::withinTypedYears), is refused there: the
+// standard error box names it in the program's language, the date before stays, the focus stays
+// (Tab does not leave) and the click that ended the typing does nothing. Escape drops the
+// typing. The arrows, the wheel and the calendar stop at those years too. The calendar of a
+// picker that holds no date opens on today's month, today selected; the day picked there is its
+// date.
 class EventWatch;
 
 class DatePicker : public QDateEdit
