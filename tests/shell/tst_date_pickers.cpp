@@ -29,6 +29,8 @@
 #include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -356,6 +358,16 @@ void TstDatePickers::emptyCalendars()
                      name + ": " + QByteArray::number(calendar->monthShown()) + "-" +
                          QByteArray::number(calendar->yearShown()));
             QVERIFY2(calendar->selectedDate() == today, name);
+            // QASREL_SCREENSHOTS=<folder> keeps the window with the calendar open, to look at.
+            if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty() && weeks == 0 &&
+                QTest::qWaitForWindowExposed(calendar->window())) {
+                QPixmap shot = w->grab();
+                QPainter paint(&shot);
+                paint.drawPixmap(w->mapFromGlobal(calendar->window()->mapToGlobal(QPoint())),
+                                 calendar->window()->grab());
+                paint.end();
+                shot.save(dir + u'/' + window + u'-' + p->objectName() + u"-calendar.png"_s);
+            }
             const QDate clicked = testui::clickDay(calendar, weeks);
             QVERIFY2(clicked.isValid(), name + ": the calendar never came on the screen");
             QTRY_VERIFY2(!calendar->isVisible(), name);
