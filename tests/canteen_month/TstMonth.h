@@ -36,6 +36,8 @@ private Q_SLOTS:
     void paymentTypedOverStored();
     void paymentsRefused_data();
     void paymentsRefused();
+    void paymentTakenBack_data();
+    void paymentTakenBack();
     void paymentTypedThenClosed_data();
     void paymentTypedThenClosed();
     void deletion_data();

@@ -254,8 +254,9 @@ void TstMonthBook::paymentsRefused_data()
     QTest::addColumn<QString>("shown"); // the amount as the message names it
     for (bool pasted : {false, true}) {
         const QString how = pasted ? u"pasted "_s : u"typed "_s;
-        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentNotPositive"_s << u"-20.00"_s;
-        QTest::newRow(qPrintable(how + u"zero"_s)) << pasted << u"0"_s << u"paymentNotPositive"_s << u"0.00"_s;
+        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentBelowZero"_s << u"-20.00"_s;
+        QTest::newRow(qPrintable(how + u"a centime below zero"_s))
+            << pasted << u"-0.01"_s << u"paymentBelowZero"_s << u"-0.01"_s;
         QTest::newRow(qPrintable(how + u"huge"_s))
             << pasted << u"50000000000000"_s << u"paymentTooLarge"_s << u"50,000,000,000,000.00"_s;
         QTest::newRow(qPrintable(how + u"a centime above the largest"_s))
@@ -301,6 +302,78 @@ void TstMonthBook::paymentsRefused()
     QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/999999999.99/-999999699.99"_s});
 }
 
+void TstMonthBook::paymentTakenBack_data()
+{
+    // Steps on أحمد's payment cell (charged 300.00), one by one: "300" typed and Enter, "Enter"
+    // on the cell as it stands, "emptied" (its text deleted, then Enter), "other row" (علي's
+    // name clicked).
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("said");   // the refusals, by the amount they name
+    QTest::addColumn<QString>("row");        // أحمد's row afterwards
+    QTest::newRow("refused, then Enter on the untouched cell")
+        << 0.0 << QStringList{u"300"_s, u"-50"_s, u"Enter"_s} << QStringList{u"-50.00"_s}
+        << u"أحمد 300.00/300.00/0.00"_s;
+    QTest::newRow("999,999.00 refused, then Enter on the untouched cell")
+        << 999999.0 << QStringList{u"-1"_s, u"Enter"_s} << QStringList{u"-1.00"_s}
+        << u"أحمد 300.00/999999.00/-999699.00"_s;
+    QTest::newRow("1,000.00 refused, then another row clicked")
+        << 1000.0 << QStringList{u"-5"_s, u"other row"_s} << QStringList{u"-5.00"_s}
+        << u"أحمد 300.00/1000.00/-700.00"_s;
+    QTest::newRow("set back to 0") << 120.0 << QStringList{u"0"_s} << QStringList{}
+                                   << u"أحمد 300.00/0.00/300.00"_s;
+    QTest::newRow("emptied") << 120.0 << QStringList{u"emptied"_s} << QStringList{} << u"أحمد 300.00/0.00/300.00"_s;
+    QTest::newRow("refused, then emptied") << 120.0 << QStringList{u"-3"_s, u"emptied"_s}
+                                           << QStringList{u"-3.00"_s} << u"أحمد 300.00/0.00/300.00"_s;
+}
+
+// A payment refused leaves the one stored, whatever the next step on the row; a mistaken payment
+// is taken back by 0 or by emptying its cell, and the row may then be deleted.
+void TstMonthBook::paymentTakenBack()
+{
+    QFETCH(double, stored);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    QFETCH(QString, row);
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, stored);
+    mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 50, false, {2});
+    BookWindow w;
+    ui::DBGrid* grid = w.form->DBGrid1;
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    for (const QString& step : steps) {
+        if (step == u"other row"_s) {
+            mx::clickCell(grid, 1, u"Nom_Prénom"_s);
+            continue;
+        }
+        mx::clickCell(grid, 0, u"Vers"_s);
+        if (step == u"emptied"_s) {
+            mx::pressEnter(); // opens the cell for typing
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != grid);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (step != u"Enter"_s) {
+            mx::typeIntoFocus(step);
+        }
+        mx::pressEnter();
+    }
+    QStringList refusals;
+    for (const QString& amount : said)
+        refusals << given(u"paymentBelowZero"_s, amount);
+    QCOMPARE(p.boxes.texts(), refusals);
+    QCOMPARE(mx::bookRows(p), (QStringList{row, u"علي 50.00/0.00/50.00"_s}));
+    if (!row.contains(u"/0.00/"_s))
+        return;
+    // Nothing paid: the row may go.
+    p.boxes.clear();
+    p.boxes.yes();
+    mx::clickCell(grid, 0, u"Nom_Prénom"_s);
+    QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteSubscriberQuestion"_s)});
+    QCOMPARE(mx::bookRows(p), QStringList{u"علي 50.00/0.00/50.00"_s});
+}
+
 void TstMonthBook::paymentTypedThenClosed_data()
 {
     QTest::addColumn<QString>("payment");
@@ -311,7 +384,7 @@ void TstMonthBook::paymentTypedThenClosed_data()
     QTest::newRow("Yes") << u"30"_s << u"yes"_s << u"أحمد 300.00/30.00/270.00"_s << false;
     QTest::newRow("No") << u"30"_s << u"no"_s << before << false;
     QTest::newRow("Cancel") << u"30"_s << u"cancel"_s << before << true;
-    QTest::newRow("Yes to a payment the book refuses") << u"0"_s << u"yes"_s << before << true;
+    QTest::newRow("Yes to a payment the book refuses") << u"-5"_s << u"yes"_s << before << true;
 }
 
 // A payment typed in its cell and not confirmed, then the exit button: the closing question.
@@ -335,8 +408,8 @@ void TstMonthBook::paymentTypedThenClosed()
     p.boxes.clear();
     answer == u"yes"_s ? p.boxes.yes() : answer == u"no"_s ? p.boxes.no() : p.boxes.cancel();
     QTest::mouseClick(w.form->BitBtn5, Qt::LeftButton);
-    const QStringList said = payment == u"0"_s
-                                 ? QStringList{question, given(u"paymentNotPositive"_s, u"0.00"_s, u"999,999,999.99"_s)}
+    const QStringList said = payment == u"-5"_s
+                                 ? QStringList{question, given(u"paymentBelowZero"_s, u"-5.00"_s)}
                                  : QStringList{question};
     QCOMPARE(p.boxes.texts(), said);
     QCOMPARE(w.form->isVisible(), open);
