@@ -104,19 +104,18 @@ ArchiveOpening openArchive(coredata::TDataModule1& data, const QString& path, QS
     const coredata::CheckedCopy checked = coredata::openCheckedCopy(path, copy.path, keys, archive);
     if (why)
         *why = checked.why;
+    if (checked.result != coredata::CheckedCopy::Result::Ready)
+        copy.hold.reset(); // the copy is gone already
     switch (checked.result) {
     case coredata::CheckedCopy::Result::Ready:
         return ArchiveOpening::Opened;
     case coredata::CheckedCopy::Result::NoKey:
-        copy.hold.reset();
         return ArchiveOpening::NoKey;
     case coredata::CheckedCopy::Result::Refused:
-        copy.hold.reset();
         return ArchiveOpening::Refused;
     case coredata::CheckedCopy::Result::NotDone:
         break;
     }
-    copy.hold.reset();
     return ArchiveOpening::NotDone;
 }
 
