@@ -40,6 +40,7 @@ private Q_SLOTS:
     void paymentTakenBack();
     void paymentTypedThenClosed_data();
     void paymentTypedThenClosed();
+    void flatRateNeverChangedByAClick();
     void deletion_data();
     void deletion();
     void deletionIsOneStep();

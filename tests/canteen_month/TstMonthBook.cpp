@@ -7,6 +7,7 @@
 #include "stock/MonthBook.h"
 #include "stock/Unit36.h"
 
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
@@ -423,6 +424,47 @@ void TstMonthBook::paymentTypedThenClosed()
     QCOMPARE(p.boxes.texts(), QStringList{question});
     QVERIFY(!w.form->isVisible());
     QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/50.00/250.00"_s});
+}
+
+// The flat-rate tick is read-only in the book: a click on it changes nothing, in browse or in
+// change mode, and the charges stay as they were when the book is opened again (a per-meal row
+// ticked by a click would be charged a flat rate from then on).
+void TstMonthBook::flatRateNeverChangedByAClick()
+{
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 40, false, {1, 2});
+    mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 1200, true);
+    const auto flatRates = [&p] {
+        QStringList out;
+        db::Statement st(p.conn(), u"SELECT \"Check\" FROM table_com1 ORDER BY rowid"_s);
+        while (st.step())
+            out << st.textValue(0);
+        return out;
+    };
+    QStringList rows, ticks;
+    {
+        BookWindow w;
+        // The charges as the opening computes them: 2 days at 40.00, and the flat rate.
+        rows = mx::bookRows(p);
+        ticks = flatRates();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], u"أحمد 80.00/0.00/80.00"_s);
+        QCOMPARE(ticks.size(), 2);
+        ui::DBGrid* grid = w.form->DBGrid1;
+        for (bool change : {false, true}) {
+            if (change)
+                QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+            for (int row : {0, 1, 0}) {
+                mx::clickCell(grid, row, u"Check"_s);
+                QCOMPARE(flatRates(), ticks);
+                QVERIFY(!grid->table()->Editing());
+            }
+        }
+        QCOMPARE(mx::bookRows(p), rows);
+    }
+    BookWindow again;
+    QCOMPARE(mx::bookRows(p), rows);
+    QCOMPARE(flatRates(), ticks);
 }
 
 void TstMonthBook::deletion_data()
