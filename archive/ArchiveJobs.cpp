@@ -134,11 +134,11 @@ QString journalBesideRefusal(const QString& working, const QString& journal)
         .arg(QDir::toNativeSeparators(working), QFileInfo(journal).fileName());
 }
 
-// The working database that is no database of this program: not archived.
+// The working database that is damaged or no database of this program: not archived.
 QString notArchivedRefusal(const QString& working, const QString& archive)
 {
-    return u"لم تتم الأرشفة، وبقي مجلد Archive كما كان (%2 لم يتغير إن وجد): قاعدة البيانات الحالية %1 ليست "
-           u"على شكل قاعدة بيانات البرنامج."_s
+    return u"لم تتم الأرشفة، وبقي مجلد Archive كما كان (%2 لم يتغير إن وجد): قاعدة البيانات الحالية %1 تالفة "
+           u"أو ليست على شكل قاعدة بيانات البرنامج."_s
         .arg(QDir::toNativeSeparators(working), archive);
 }
 
@@ -327,9 +327,9 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     try {
         db::Connection source;
         const QString key = openSettled(source, working, keys);
-        // What is archived passes the check a restore makes: an archive is never replaced by a
-        // copy that no restore would take.
-        if (const QString problem = coredata::shapeProblem(source); !problem.isEmpty())
+        // What is archived passes the check a restore makes (whole, of the program's shape): an
+        // archive is never replaced by a copy that no restore would take.
+        if (const QString problem = coredata::wholeDatabaseProblem(source); !problem.isEmpty())
             throw text::Error(notArchivedRefusal(working, fileName) + u'\n' + problem);
         source.backupTo(part, key);
     } catch (const text::Error&) {

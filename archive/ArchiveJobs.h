@@ -62,9 +62,9 @@ bool hasJournal(const QString& databasePath);
 // Copies the working database to Archive/<fileName>, creating the folder (owner-only) when
 // missing and replacing an archive of the same name. The database is opened with its key
 // first, so that what a crash left (a journal to roll back, a stale one) is settled by the
-// database engine, and archived only when it has the shape of this program's database, as a
-// restore checks it (coredata::shapeProblem): an archive is never replaced by a copy that no
-// restore would take. It is copied as of its last commit into a temporary file (owner-only)
+// database engine, and archived only when it passes the integrity check and has the shape of
+// this program's database, as a restore checks it (coredata::wholeDatabaseProblem): an archive
+// is never replaced by a copy that no restore would take. It is copied as of its last commit into a temporary file (owner-only)
 // renamed into place. Throws text::Error on any failure, naming the cause; the working
 // database and an older archive stay as they were.
 void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys);

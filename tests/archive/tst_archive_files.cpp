@@ -84,7 +84,8 @@ private Q_SLOTS:
 void TstArchiveFiles::goodArchiveNeverReplacedByABrokenOne_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("cause"); // the line after the refusal; empty: the file does not open
+    QTest::addColumn<QString>("cause"); // the line after the refusal; empty: the file does not open;
+                                        // "damaged": the engine's words follow
     QString firstTable;
     for (const db::TableDef& t : coredata::schema::mainTables())
         if (firstTable.isEmpty() && !coredata::schema::madeAtStart(t.name))
@@ -95,6 +96,7 @@ void TstArchiveFiles::goodArchiveNeverReplacedByABrokenOne_data()
     QTest::newRow("a table missing") << u"missing-table"_s << given(u"archiveMissingTable"_s, u"IRG"_s);
     QTest::newRow("a database of something else") << u"foreign"_s << given(u"archiveExtraTable"_s, u"notes"_s);
     QTest::newRow("not a database") << u"text"_s << QString();
+    QTest::newRow("noise in the middle") << u"noise"_s << u"damaged"_s;
 }
 
 void TstArchiveFiles::goodArchiveNeverReplacedByABrokenOne()
@@ -117,6 +119,12 @@ void TstArchiveFiles::goodArchiveNeverReplacedByABrokenOne()
     } else if (kind == u"foreign"_s) {
         fixture::writeBytes(working(), {});
         fixture::runSql(working(), kKeys.current, u"CREATE TABLE \"notes\" (\"x\" TEXT)"_s);
+    } else if (kind == u"noise"_s) {
+        QVERIFY(QFile::remove(working()));
+        fixture::makeDatabase(working(), kKeys.current, u"noise"_s, true, 3000);
+        QByteArray bytes = fixture::bytesOf(working());
+        bytes.replace(bytes.size() / 2, 16 * 1024, QByteArray(16 * 1024, '\x5a'));
+        fixture::writeBytes(working(), bytes);
     } else {
         fixture::writeBytes(working(), "Ceci n'est pas une base de données.");
     }
@@ -130,13 +138,20 @@ void TstArchiveFiles::goodArchiveNeverReplacedByABrokenOne()
     }
     if (cause.isEmpty())
         QVERIFY2(!told.isEmpty(), "archived a file that no key opens");
+    else if (cause == u"damaged"_s) // the engine's words follow the program's
+        QVERIFY2(told.startsWith(given(u"archiveNotArchived"_s, working(), u"backup.mdb"_s) + u'\n'
+                                 + given(u"archiveDamaged"_s, QString()).trimmed()),
+                 qPrintable(told));
     else
         QCOMPARE(told, given(u"archiveNotArchived"_s, working(), u"backup.mdb"_s) + u'\n' + cause);
     QCOMPARE(fixture::bytesOf(archived(u"backup.mdb"_s)), good);
     QCOMPARE(QDir(archiveFolderPath(program())).entryList(QDir::Files | QDir::Hidden), QStringList{u"backup.mdb"_s});
     QCOMPARE(fixture::bytesOf(working()), working_);
 
-    // The good archive restores still.
+    // The good archive restores still (but over a damaged working file, of which no copy that
+    // opens can be kept: no copy, no restore).
+    if (kind == u"noise"_s)
+        return;
     QCOMPARE(restoreDatabase(program(), archived(u"backup.mdb"_s), kKeys), RestoreResult::Restored);
     QCOMPARE(fixture::markOf(working(), kKeys.current), u"working"_s);
 }

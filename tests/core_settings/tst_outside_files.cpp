@@ -80,7 +80,7 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");  // under Archive/
-    QTest::addColumn<QString>("cause"); // "Archive/<name>" stands for the file's path
+    QTest::addColumn<QString>("cause"); // "Archive/<name>" stands for the file's path, "PROGRAM" for the folder
     QTest::addColumn<bool>("noKey");    // Qasrel's window then says its own words
     const QString chosen = u"Archive/chosen.mdb"_s;
     QTest::newRow("a trigger") << u"trigger"_s << u"chosen.mdb"_s << given(u"archiveTrigger"_s, u"wipe"_s) << false;
@@ -92,7 +92,7 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad_data()
     QTest::newRow("statements in a column's type")
         << u"injected"_s << u"chosen.mdb"_s
         << given(u"archiveColumnType"_s, u"Employé"_s, u"check"_s,
-                 u"BOOLEAN); COMMIT; ATTACH DATABASE 'proof.db' AS p; CREATE TABLE p.x(y); BEGIN; "
+                 u"BOOLEAN); COMMIT; ATTACH DATABASE 'PROGRAM/proof.db' AS p; CREATE TABLE p.x(y); BEGIN; "
                  u"CREATE TEMP TABLE \"zz2\"(\"q\" BOOLEAN"_s)
         << false;
     QTest::newRow("amounts of another type, three tables")
@@ -123,37 +123,41 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
     QDir(p.folder()).mkpath(u"Archive"_s);
     const QString path = p.path(u"Archive/"_s + name);
     cause.replace(u"Archive/"_s, p.path(u"Archive/"_s));
+    // Where a statement of the file that ran would leave a database of its own.
+    const QString proof = p.path(u"proof.db"_s);
+    cause.replace(u"PROGRAM/proof.db"_s, proof);
 
     const auto archiveOfThisProgram = [&] {
         QVERIFY(QFile::copy(p.path(u"Ledgora.mdb"_s), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     };
-    const auto run = [&](const QString& sql) {
+    const auto run = [&](const QStringList& statements) {
         db::Connection c;
         c.open(path, p.currentKey());
-        c.exec(sql);
+        for (const QString& sql : statements)
+            c.exec(sql);
     };
     if (kind == u"trigger"_s) {
         archiveOfThisProgram();
         // It would empty the stock at the employee window's first tick.
-        run(u"CREATE TRIGGER \"wipe\" AFTER UPDATE ON \"Employé\" BEGIN DELETE FROM \"Stock\"; END"_s);
+        run({u"CREATE TRIGGER \"wipe\" AFTER UPDATE ON \"Employé\" BEGIN DELETE FROM \"Stock\"; END"_s});
     } else if (kind == u"view"_s) {
         archiveOfThisProgram();
-        run(u"CREATE VIEW \"totals\" AS SELECT sum(\"Montant\") FROM \"Recette\""_s);
+        run({u"CREATE VIEW \"totals\" AS SELECT sum(\"Montant\") FROM \"Recette\""_s});
     } else if (kind == u"extra-table"_s) {
         archiveOfThisProgram();
-        run(u"CREATE TABLE \"Notes\" (\"x\" TEXT)"_s);
+        run({u"CREATE TABLE \"Notes\" (\"x\" TEXT)"_s});
     } else if (kind == u"missing-column"_s) {
         archiveOfThisProgram();
-        run(u"DROP TABLE \"Recette\"; "_s + tableWith(u"Recette"_s, u"\"Montant\" DOUBLE, "_s, QString()));
+        run({u"DROP TABLE \"Recette\""_s, tableWith(u"Recette"_s, u"\"Montant\" DOUBLE, "_s, QString())});
     } else if (kind == u"injected"_s) {
         // The column's type is a quoted text, which the engine reads back without its quotes.
         archiveOfThisProgram();
-        run(u"DROP TABLE \"Employé\"; "_s
-            + tableWith(u"Employé"_s, u"\"check\" BOOLEAN"_s,
-                        u"\"check\" 'BOOLEAN); COMMIT; ATTACH DATABASE ''proof.db'' AS p; CREATE TABLE p.x(y); "
-                        u"BEGIN; CREATE TEMP TABLE \"zz2\"(\"q\" BOOLEAN'"_s)
-            + u"; INSERT INTO \"Employé\" (\"N°\", \"Nom\") VALUES (7, 'أرشيف')"_s);
+        run({u"DROP TABLE \"Employé\""_s,
+             tableWith(u"Employé"_s, u"\"check\" BOOLEAN"_s,
+                       u"\"check\" 'BOOLEAN); COMMIT; ATTACH DATABASE ''"_s + proof
+                           + u"'' AS p; CREATE TABLE p.x(y); BEGIN; CREATE TEMP TABLE \"zz2\"(\"q\" BOOLEAN'"_s),
+             u"INSERT INTO \"Employé\" (\"N°\", \"Nom\") VALUES (7, 'أرشيف')"_s});
     } else if (kind == u"three-tables"_s) {
         db::Connection c;
         c.open(path, p.currentKey(), db::Connection::Mode::Create);
@@ -187,6 +191,7 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
     const auto before = everyFile(p.folder());
     const qint64 employees = fixture::count(working, u"Employé"_s);
     const auto unchanged = [&] {
+        QVERIFY(!QFileInfo::exists(proof));
         QCOMPARE(everyFile(p.folder()), before);
         QCOMPARE(scalar(working, u"SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')"_s), 0);
         QCOMPARE(fixture::count(working, u"Employé"_s), employees);

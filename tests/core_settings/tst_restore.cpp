@@ -105,7 +105,8 @@ void TstRestore::restoresFromCopy()
     fillLastYear(p.main());
     const QString archive = makeArchive(p, u"2025.mdb"_s);
     // The new year: employees 1 to 5 exist, one old reconciliation item, one stale stock row.
-    p.main().exec(u"DELETE FROM \"Employé\"; DELETE FROM \"Stock\""_s);
+    p.main().exec(u"DELETE FROM \"Employé\""_s);
+    p.main().exec(u"DELETE FROM \"Stock\""_s);
     for (int n : {1, 5})
         insert(p.main(), u"Employé"_s, {{u"N°"_s, n}, {u"Nom"_s, u"حالي"_s}});
     insert(p.main(), u"Etat_Rap_31_12"_s, {{u"Nom"_s, u"قديم"_s}, {u"Check"_s, true}});
