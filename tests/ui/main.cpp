@@ -7,6 +7,7 @@ int runDataControlTests(int argc, char** argv);
 int runGridWidthTests(int argc, char** argv);
 int runClosingTests(int argc, char** argv);
 int runMoneyBoxTests(int argc, char** argv);
+int runListTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     failures += runGridWidthTests(argc, argv);
     failures += runClosingTests(argc, argv);
     failures += runMoneyBoxTests(argc, argv);
+    failures += runListTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
