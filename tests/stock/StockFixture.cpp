@@ -89,7 +89,9 @@ void Store::addExitVoucher(int number, const QString& receiver)
 void Store::addEntryLine(const QString& designation, double quantity, double price)
 {
     db::TableObject& l = *module->Bon_ligne;
-    insert(u"Bon_Ligne"_s, {{u"Désignation"_s, designation}, {u"Quantite"_s, quantity}, {u"Prix_U"_s, price}});
+    const qint64 voucher = module->Bon_L->FieldByName(u"N°_BL"_s)->AsInteger();
+    insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, voucher}, {u"Désignation"_s, designation}, {u"Quantite"_s, quantity},
+                            {u"Prix_U"_s, price}});
     l.Requery();
     l.Last();
 }
@@ -97,7 +99,8 @@ void Store::addEntryLine(const QString& designation, double quantity, double pri
 void Store::addExitLine(const QString& designation, double quantity)
 {
     db::TableObject& l = *module->Bon_sort_ligne;
-    insert(u"Bon_Sort_Ligne"_s, {{u"Désignation"_s, designation}, {u"Quantite"_s, quantity}});
+    const qint64 voucher = module->Bon_sort->FieldByName(u"N°_BS"_s)->AsInteger();
+    insert(u"Bon_Sort_Ligne"_s, {{u"N°_BS"_s, voucher}, {u"Désignation"_s, designation}, {u"Quantite"_s, quantity}});
     l.Requery();
     l.Last();
 }
