@@ -53,6 +53,8 @@ private Q_SLOTS:
     void betweenArticles();
     void chooserClosesWithTheTransferWindow();
     void destinationChapterNeverTheSource();
+    void everyStepShowsItsRefusal_data();
+    void everyStepShowsItsRefusal();
 };
 
 class TstTransferCredit : public QObject
@@ -80,6 +82,11 @@ private Q_SLOTS:
     void refusedAmountAsksNothing_data();
     void refusedAmountAsksNothing();
     void creditKeptAgainstOrdersOverAScriptedSeries();
+    void unfinishedTransferIsFinished_data();
+    void unfinishedTransferIsFinished();
+    void secondCutLeavesOneUnfinished();
+    void unfinishedTransfersComeFirst();
+    void deletingTheEstimatesSaysWhatStays();
 };
 
 class TstTransferDecision : public QObject
