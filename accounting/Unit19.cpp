@@ -9,6 +9,7 @@
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
@@ -37,6 +38,8 @@ TForm19::TForm19(QWidget* parent)
             Form3->showBeside(this);
     });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    // Yes to the closing question records the transfer as the exit button does, once.
+    setEntrySave([this] { return transfer(); });
 }
 
 TForm19::~TForm19() = default;
@@ -49,10 +52,28 @@ void TForm19::FormActivate()
 
 void TForm19::FormClose()
 {
+    recorded = false;
     media::PlayCloseSound();
 }
 
+bool TForm19::EntryUnsaved()
+{
+    if (recorded || (!RadioButton1->isChecked() && !RadioButton2->isChecked()) || Edit1->text().trimmed().isEmpty())
+        return false;
+    try {
+        return ui::moneyOf(Edit1) > text::Currency();
+    } catch (const text::Error&) {
+        return true; // a text that is no amount: Yes says why, No drops it
+    }
+}
+
 void TForm19::BitBtn4Click()
+{
+    if (transfer())
+        close();
+}
+
+bool TForm19::transfer()
 {
     const TransferDirection direction = RadioButton1->isChecked()   ? TransferDirection::CashToTreasury
                                         : RadioButton2->isChecked() ? TransferDirection::TreasuryToCash
@@ -65,15 +86,16 @@ void TForm19::BitBtn4Click()
     if (amount > text::Currency()) {
         const bool toTreasury = direction == TransferDirection::CashToTreasury;
         const QDate day = Form18->situationDate();
-        const accounting::RecordedTransfer recorded = accounting::recordTransfer(*DataModule1, direction, amount, day);
-        if (recorded.overdraft) {
+        const accounting::RecordedTransfer written = accounting::recordTransfer(*DataModule1, direction, amount, day);
+        if (written.overdraft) {
             // Above the giving account's balance on the transfer's day, or below zero later on.
-            ui::showWarning(recorded.overdraft->day == day ? accounting::transferRefusal(direction)
-                                                           : accounting::overdraftRefusal(*recorded.overdraft));
+            ui::showWarning(written.overdraft->day == day ? accounting::transferRefusal(direction)
+                                                          : accounting::overdraftRefusal(*written.overdraft));
             Edit1->clear();
             Edit1->setFocus();
-            return;
+            return false;
         }
+        recorded = true;
         if (toTreasury) {
             const QString source = ui::inputBox(u"مصادر النقود "_s, u"مصدر النقود"_s, QString());
             const QString figures = text::formatCurrency(u"#,##0.00"_s, amount);
@@ -87,5 +109,5 @@ void TForm19::BitBtn4Click()
             frxReport1.showPreview();
         }
     }
-    close();
+    return true;
 }

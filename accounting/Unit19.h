@@ -32,9 +32,17 @@ public:
 protected:
     void FormActivate() override;
     void FormClose() override;
+    // A transfer that "خروج" would record (a direction chosen and an amount above 0, or a text
+    // that is no amount) and that is not recorded yet: closing by the title bar asks about it.
+    bool EntryUnsaved() override;
 
 private:
+    // Records the transfer the boxes hold, when they hold one; false when it is refused (the
+    // amount emptied, the window kept open).
+    bool transfer();
+
     std::unique_ptr<Ui::TForm19> form;
+    bool recorded = false; // the transfer of this showing is recorded
 };
 
 extern TForm19* Form19;

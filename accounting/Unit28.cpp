@@ -154,7 +154,8 @@ void TForm28::wireControls()
             DBGrid1->addColumn(QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width);
         col.titleColour = QColor(Qt::red);
         col.titleFont = titleFont;
-        col.readOnly = true;
+        // The orders are changed in the boxes; the tick alone is changed in the grid, by a click.
+        col.readOnly = col.fieldName != u"check"_s;
     }
     DBGrid1->column(0).visible = false;
     DBGrid1->fitTitles();

@@ -5,6 +5,7 @@
 #include "budget/ArticleGrids.h"
 #include "budget/BudgetRules.h"
 #include "budget/ChapterTotals.h"
+#include "budget/Nomenclature.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/DataSource.h"
@@ -126,6 +127,10 @@ void TForm29::wireControls()
     DBGrid1->columnsChanged();
     // An amount is stored by Enter alone, with the article's rule and its chapter.
     DBGrid1->confirmWithEnter = true;
+    // The meals article's amounts come only from its sub-articles: its cells never take typing.
+    DBGrid1->typedCell = [](const ui::GridRow& row, const ui::GridColumn&) {
+        return row.text(u"Nom_art"_s) != budget::mealsArticleTitle();
+    };
     const std::pair<QString, QString> revenueColumns[] = {
         {u"N°_art"_s, u"رقم المادة"_s},          {u"Nom_art"_s, u"تعيين المادة"_s},
         {u"Montant"_s, u"الإيرادات الاولية"_s},  {u"Montant+"_s, u"بالزيادة(+)"_s},

@@ -156,8 +156,9 @@ bool TForm29::currentIsMealsArticle() const
 void TForm29::DBGrid1CellClick(const QString& fieldName)
 {
     selectionAlwaysShown(DBGrid1, true);
-    // The meals article's amounts come only from its sub-articles.
-    const bool typed = budget::isTypedArticleColumn(fieldName) && !currentIsMealsArticle();
+    // A typed column clicked: the grid's cells take typing, on every article but the meals
+    // article, whose amounts come only from its sub-articles (typedCell).
+    const bool typed = budget::isTypedArticleColumn(fieldName);
     DBGrid1->setEditing(typed);
     rowSelection(DBGrid1, !typed);
     expenditureArticleDisplay();
@@ -165,7 +166,7 @@ void TForm29::DBGrid1CellClick(const QString& fieldName)
 
 void TForm29::DBGrid1KeyDown(QKeyEvent*)
 {
-    DBGrid1->setEditing(false);
+    // The cell reached by the keys takes typing as the same cell clicked does.
     expenditureArticleDisplay();
 }
 
@@ -176,8 +177,6 @@ void TForm29::DBGrid1KeyPress(QKeyEvent* key)
         return;
     }
     confirmAmount();
-    // The key's release: editing stays off until a typed cell is clicked again.
-    DBGrid1->setEditing(false);
     expenditureArticleDisplay();
 }
 
@@ -274,12 +273,14 @@ void TForm29::confirmAmount()
         lowered = step.commit();
     }
     if (!lowered.isEmpty()) {
-        // Rolled back: the article was reopened as stored; nothing shown moved.
+        // Rolled back: the article was reopened as stored; nothing shown moved. The typed
+        // amount waits in its cell to be mended.
         setPair(Edit3, Edit33, amount(articles, u"Total"_s));
         recolourDifference();
         if (!refusal.isEmpty())
             ui::showMessage(refusal);
         ui::showMessage(lowered);
+        DBGrid1->refuseTyped();
         return;
     }
     if (clearing && refusal.isEmpty())

@@ -53,10 +53,7 @@ TForm37::TForm37(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
                                                                                            : QColor(0, 0, 0);
     };
     ui::on(DBGrid5, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid5CellClick(f); });
-    ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) {
-        DBGrid5KeyDown(e);
-        DBGrid5KeyPress(e);
-    });
+    ui::on(DBGrid5, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) { DBGrid5KeyPress(e); });
     ui::on(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 }
 
@@ -91,25 +88,21 @@ void TForm37::showRunningSum()
                                         db::sumCurrency(*dm.ADOconnection1, dm.Resto->TableName(), u"Total"_s)));
 }
 
-void TForm37::DBGrid5CellClick(const QString& fieldName)
+void TForm37::DBGrid5CellClick(const QString&)
 {
-    DBGrid5->setEditing(budget::isTypedMealColumn(fieldName));
+    // The typed columns take typing wherever the current cell came from (a click, the keys,
+    // Enter); the others are read-only.
+    DBGrid5->setEditing(true);
 }
 
-void TForm37::DBGrid5KeyDown(QKeyEvent*)
-{
-    DBGrid5->setEditing(false);
-}
 
 void TForm37::DBGrid5KeyPress(QKeyEvent* key)
 {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return;
     db::TableObject& meals = *DataModule1->Resto;
-    if (!budget::isTypedMealColumn(DBGrid5->selectedField()) || meals.IsEmpty()) {
-        DBGrid5->setEditing(false);
+    if (!budget::isTypedMealColumn(DBGrid5->selectedField()) || meals.IsEmpty())
         return;
-    }
     budget::ArticleAmounts a = budget::readArticle(meals);
     budget::applyMealRule(a);
     // The meals article and its chapter follow the sub-article in the same step, which is
@@ -126,9 +119,10 @@ void TForm37::DBGrid5KeyPress(QKeyEvent* key)
         budget::RecomputeExpenditureChapters(*dm.ADOconnection1);
         refusal = step.commit();
     }
-    DBGrid5->setEditing(false);
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);
+        // The typed amount waits in its cell to be mended.
+        DBGrid5->refuseTyped();
         return;
     }
     showRunningSum();

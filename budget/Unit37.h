@@ -38,7 +38,6 @@ public:
     QPushButton* BitBtn3;
 
     void DBGrid5CellClick(const QString& fieldName);
-    void DBGrid5KeyDown(QKeyEvent* key);
     void DBGrid5KeyPress(QKeyEvent* key);
     void BitBtn3Click();
 

@@ -14,6 +14,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Guarded.h"
 
@@ -137,9 +138,10 @@ void TForm38::showRunningSums()
 
 void TForm38::DBGrid5CellClick(const QString& fieldName)
 {
-    const bool typed = budget::isTypedSubLineColumn(fieldName);
-    DBGrid5->setEditing(typed);
-    if (typed)
+    // The typed columns take typing wherever the current cell came from (a click, the keys,
+    // Enter); the others are read-only.
+    DBGrid5->setEditing(true);
+    if (budget::isTypedSubLineColumn(fieldName))
         rememberRow();
 }
 
@@ -148,7 +150,6 @@ void TForm38::DBGrid5KeyDown(QKeyEvent* key)
     // Enter keeps the row as it was before the typing; any other key starts afresh.
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         rememberRow();
-    DBGrid5->setEditing(false);
 }
 
 void TForm38::DBGrid5KeyPress(QKeyEvent* key)
@@ -156,22 +157,54 @@ void TForm38::DBGrid5KeyPress(QKeyEvent* key)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return;
     const QString column = DBGrid5->selectedField();
-    db::TableObject& lines = *DataModule1->Group_Art;
+    TDataModule1& dm = *DataModule1;
+    db::TableObject& lines = *dm.Group_Art;
     if (!budget::isTypedSubLineColumn(column) || lines.IsEmpty())
         return;
     budget::SubLineAmounts l = budget::readSubLine(lines);
     budget::applySubLineRule(l, column.compare(u"Droit_Const"_s, Qt::CaseInsensitive) == 0);
-    if (lines.State() == db::TableObject::DataSetState::Browse)
-        lines.Edit();
-    budget::writeSubLine(lines, l);
-    lines.Post();
-
+    // The sub-line, its article from all of its sub-lines and the article's chapter are stored
+    // together, through the one check of the estimates.
+    QString refusal;
+    budget::RevenueArticleResult stored;
+    {
+        budget::EstimateStep step(*dm.ADOconnection1);
+        if (lines.State() == db::TableObject::DataSetState::Browse)
+            lines.Edit();
+        budget::writeSubLine(lines, l);
+        lines.Post();
+        stored = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
+        refusal = step.commit();
+    }
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        // The typed amount waits in its cell to be mended.
+        DBGrid5->refuseTyped();
+        return;
+    }
     showRunningSums();
     rememberRow();
-    // The estimates window shows the new total while it shows this article.
-    db::TableObject& articles = *DataModule1->art_recette;
-    if (!articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned)
-        TForm29::setPair(Form29->Edit3, Form29->Edit33, TForm29::valueOf(Edit5));
+    showInEstimates(stored);
+}
+
+void TForm38::showInEstimates(const budget::RevenueArticleResult& stored)
+{
+    // The estimates window shows the totals as stored, and the article and its chapter while it
+    // shows this article.
+    TDataModule1& dm = *DataModule1;
+    for (db::TableObject* t : {dm.Chap_recette, dm.art_recette})
+        if (t->Active() && t->State() == db::TableObject::DataSetState::Browse)
+            t->Requery();
+    TForm29& f = *Form29;
+    f.showStoredTotals();
+    if (f.revenueView())
+        TForm29::setPair(f.Edit1, f.Edit11, TForm29::valueOf(f.Memo1));
+    db::TableObject& articles = *dm.art_recette;
+    if (articles.Active() && !articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned) {
+        TForm29::setPair(f.Edit2, f.Edit22, stored.chapterMontant);
+        TForm29::setPair(f.Edit3, f.Edit33, stored.article.total);
+    }
+    Edit1->setText(text::formatCurrency(u"#0.00"_s, stored.article.total));
 }
 
 void TForm38::BitBtn3Click()
@@ -182,26 +215,9 @@ void TForm38::BitBtn3Click()
 
 bool TForm38::FormCloseQuery()
 {
-    TDataModule1& dm = *DataModule1;
-    const budget::RevenueArticleResult r = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
-    dm.Chap_recette->Requery();
-    dm.art_recette->Requery();
+    // Every amount confirmed was stored with its article and chapter: closing writes nothing,
+    // and an article whose sub-lines disagree with it keeps what it holds.
     unpin();
-
-    // The estimates window's totals move by the change of the article's total; its displays of
-    // the article and its chapter follow while it shows them.
-    TForm29& f = *Form29;
-    const Currency after = r.article.total;
-    const Currency change = after - TForm29::valueOf(Edit1);
-    TForm29::setPair(f.Memo1, f.Memo11, TForm29::valueOf(f.Memo1) + change);
-    if (f.revenueView())
-        TForm29::setPair(f.Edit1, f.Edit11, TForm29::valueOf(f.Edit1) + change);
-    db::TableObject& articles = *dm.art_recette;
-    if (!articles.IsEmpty() && articles.FieldByName(u"N°"_s)->AsInteger() == pinned) {
-        TForm29::setPair(f.Edit2, f.Edit22, r.chapterMontant);
-        TForm29::setPair(f.Edit3, f.Edit33, after);
-    }
-    TForm29::setPair(f.Memo7, f.Memo77, TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6));
     media::PlayCloseSound();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The revenue sub-line editor: the sub-lines of one revenue article, typed in place, whose sums
-// become that article and, through it, its chapter when the editor closes. It keeps to the
-// article it was opened on, whatever the estimates window shows meanwhile.
+// The revenue sub-line editor: the sub-lines of one revenue article, typed in place. Each amount
+// confirmed by Enter stores its sub-line, the article from the sums of its sub-lines and the
+// article's chapter in one step; closing writes nothing. It keeps to the article it was opened
+// on, whatever the estimates window shows meanwhile.
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -19,6 +20,9 @@ class DBGrid;
 }
 
 class TForm29;
+namespace budget {
+struct RevenueArticleResult;
+}
 
 class TForm38 : public ui::Form
 {
@@ -50,6 +54,9 @@ protected:
 private:
     // Edit2 to Edit6: the sums of the article's sub-lines as stored.
     void showRunningSums();
+    // The estimates window's displays after a confirmed amount: its totals as stored, the
+    // article and its chapter while it shows them.
+    void showInEstimates(const budget::RevenueArticleResult& stored);
     void rememberRow();
     void pin(int article);
     void unpin();

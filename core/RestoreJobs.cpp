@@ -7,6 +7,10 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace core {
@@ -83,15 +87,42 @@ bool openArchive(coredata::TDataModule1& data, const QString& path)
 int restoreReconciliation(coredata::TDataModule1& data)
 {
     db::TableObject& items = *data.Etat_Rap;
+    const QStringList columns{u"Date"_s, u"N°_Quit"_s, u"N°_Cheq"_s, u"Nom"_s, u"Montant_D"_s, u"Montant_R"_s, u"N°"_s};
+    // An item is its copied columns, as the state stores them (whether it is ticked aside).
+    using Item = std::vector<db::Value>;
+    const auto before = [](const Item& a, const Item& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const db::Value& x, const db::Value& y) {
+            return db::compareValues(x, y) < 0;
+        });
+    };
     return inTransaction(data, items, [&] {
         reopen(items);
+        // The items already in the state, each as many times as it stands there: the same
+        // archive restored again adds none of them, an item the archive holds twice is there twice.
+        std::map<Item, int, decltype(before)> held(before);
+        {
+            db::TableReader state(*data.ADOconnection1, items.TableName());
+            while (state.next()) {
+                Item item;
+                for (const QString& c : columns)
+                    item.push_back(state.value(c));
+                ++held[item];
+            }
+        }
         db::TableReader archive(*data.ADOConnection3, data.Raproch_Arch->TableName());
         int copied = 0;
         while (archive.next()) {
             items.Append();
             items.FieldByName(u"Check"_s)->setAsBoolean(false);
-            copyColumns(archive, items,
-                        {u"Date"_s, u"N°_Quit"_s, u"N°_Cheq"_s, u"Nom"_s, u"Montant_D"_s, u"Montant_R"_s, u"N°"_s});
+            copyColumns(archive, items, columns);
+            Item item;
+            for (const QString& c : columns)
+                item.push_back(items.FieldByName(c)->value());
+            if (int& there = held[item]; there > 0) {
+                --there;
+                items.Cancel();
+                continue;
+            }
             items.Post();
             ++copied;
         }

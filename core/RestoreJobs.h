@@ -19,8 +19,9 @@ namespace core {
 // database of this program (one holding Depense_T, Stock and Employé).
 bool openArchive(coredata::TDataModule1& data, const QString& path);
 
-// Appends every reconciliation item of the archive (Depense_T) to Etat_Rap_31_12, unticked.
-// Returns the number of rows appended.
+// Appends the reconciliation items of the archive (Depense_T) to Etat_Rap_31_12, unticked,
+// but for those already there (every copied column equal, ticked or not): an archive restored
+// twice adds its items once. Returns the number of rows appended.
 int restoreReconciliation(coredata::TDataModule1& data);
 
 // Replaces the rows of Stock 31-12 by the archive's Stock. Returns the number of rows copied.

@@ -49,7 +49,8 @@ TForm46::TForm46(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::
         ui::GridColumn& c = DBGrid1->addColumn(name, QString::fromUtf16(title), name == u"check"_s ? 30 : 100);
         c.titleColour = QColor(Qt::red);
         c.titleFont = titleFont;
-        c.readOnly = true;
+        // The tick is the one thing the bursar changes here: a click on it ticks the employee.
+        c.readOnly = name != u"check"_s;
     }
     DBGrid1->fitTitles(); // a title wider than its column widens it
 

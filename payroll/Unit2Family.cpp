@@ -128,17 +128,12 @@ void TForm2::wireFamilyAndLists()
         DBGrid2->setEditing(f == u"Nom_prénom_Enf"_s || f == u"Date_Lieu_Nais"_s || f == u"Ecole"_s);
     };
     ui::on(DBGrid2, &ui::DBGrid::CellClick, this, childCell);
-    // A key that moves about the grid switches cell editing off. Not a key typed into a cell
-    // (the first one opens the cell's editor): switched off under it, the cell would drop its
-    // text. Nor Tab or Shift+Tab while typing: the next (previous) cell is ready to be typed.
+    // The cell reached by a key takes typing as the same cell clicked does: what is typed after
+    // Enter, the arrows or Tab goes into it. A key typed into a cell (the first one opens the
+    // cell's editor) leaves the editor as it is.
     ui::on(DBGrid2, &ui::DBGrid::KeyDown, this, [this, childCell](QKeyEvent* key) {
-        if (isEnter(key))
+        if (isEnter(key) || !DBGrid2->editorOpen())
             childCell();
-        else if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            if (DBGrid2->editing())
-                childCell();
-        } else if (!DBGrid2->editorOpen())
-            DBGrid2->setEditing(false);
     });
 
     ui::on(ComboBox2, qOverload<int>(&QComboBox::activated), this, [this] { ComboBox2Change(); });

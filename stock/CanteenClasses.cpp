@@ -49,6 +49,12 @@ QString efectiveColumn(int k)
     return columns[size_t(k - 1)];
 }
 
+QString efectiveTariffColumn(int k)
+{
+    requireClass(k);
+    return u"Tarif_"_s + QString::number(k);
+}
+
 QString efectiveMealColumn(int k, Meal meal)
 {
     requireClass(k);

@@ -30,6 +30,8 @@ QString efectiveColumn(int k);
 // The Efective column that keeps class k's count of one meal: "Petit_déj_k", "Déjener_k",
 // "Diner_k".
 QString efectiveMealColumn(int k, Meal meal);
+// The Efective column that keeps the tariff of class k the day was saved at: "Tarif_k".
+QString efectiveTariffColumn(int k);
 // Classes whose breakfast and dinner counts are disabled: they eat lunch only.
 bool lunchOnly(int k);
 

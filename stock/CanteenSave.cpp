@@ -73,6 +73,8 @@ SaveFigures readSaveFigures(const SaveTexts& t)
         f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
     for (size_t i = 0; i < 2; ++i)
         f.flatTariffs[i] = readAmount(t.flatTariffs[i]);
+    for (size_t i = 0; i < size_t(kClassCount); ++i)
+        f.tariffs[i] = text::Currency::fromDouble(readAmount(t.tariffs[i]));
     return f;
 }
 
@@ -292,6 +294,7 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
         {u"Diner"_s, f.dinners},        {u"Montant_cons"_s, db::currencyValue(f.consumption)}};
     for (int k = 1; k <= kClassCount; ++k) {
         const ClassCounts& c = f.counts[size_t(k - 1)];
+        efective.emplace_back(efectiveTariffColumn(k), db::currencyValue(f.tariffs[size_t(k - 1)]));
         efective.emplace_back(efectiveColumn(k), f.totals[size_t(k - 1)]);
         efective.emplace_back(efectiveMealColumn(k, Meal::Breakfast), c.breakfast);
         efective.emplace_back(efectiveMealColumn(k, Meal::Lunch), c.lunch);
@@ -368,6 +371,32 @@ std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kC
     return counts;
 }
 
+namespace {
+
+// A day saved without its tariffs: the price of each class its postings show, where the day
+// kept none.
+void pricesOfPostings(std::array<std::optional<text::Currency>, kClassCount>& tariffs,
+                      const std::vector<Posting>& posted, const std::vector<Member>& staff)
+{
+    for (const Posting& p : posted) {
+        std::optional<int> k = guestClassOf(p.name);
+        if (!k && p.check)
+            k = p.dinner ? std::optional(kInternalFlatRateClass)
+                : p.lunch ? std::optional(kExternalFlatRateClass)
+                          : std::nullopt;
+        if (!k && !p.check && p.num > 0) {
+            const auto member =
+                std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
+            if (member != staff.end())
+                k = mealClassOf(member->categ);
+        }
+        if (k && !tariffs[size_t(*k - 1)] && p.montant > text::Currency())
+            tariffs[size_t(*k - 1)] = p.montant;
+    }
+}
+
+} // namespace
+
 std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day)
 {
     std::optional<SavedDay> saved;
@@ -380,6 +409,8 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
         bool complete = true;
         for (int k = 1; k <= kClassCount; ++k) {
             ClassCounts& c = saved->counts[size_t(k - 1)];
+            if (const db::Value tariff = r.value(efectiveTariffColumn(k)); !db::isNull(tariff))
+                saved->tariffs[size_t(k - 1)] = db::toCurrency(tariff);
             totals[size_t(k - 1)] = db::toInteger(r.value(efectiveColumn(k)));
             const db::Value b = r.value(efectiveMealColumn(k, Meal::Breakfast));
             const db::Value l = r.value(efectiveMealColumn(k, Meal::Lunch));
@@ -403,6 +434,7 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
     const int d = day.day();
     const std::vector<Posting> posted = readSavedDays(connection).ofDay(day);
     const std::vector<Member> staff = readMembers(connection);
+    pricesOfPostings(saved->tariffs, posted, staff);
     saved->asPosted = true;
     for (const Posting& p : posted) {
         if (p.num <= 0 || guestClassOf(p.name))

@@ -38,6 +38,7 @@ struct SaveTexts
     std::array<QString, kClassCount> totals;                   // Edit54 to Edit63
     std::array<QString, 3> guestAmounts;                       // Edit31, Edit32, Edit33
     std::array<QString, 2> flatTariffs;                        // Edit15, Edit16: the next day's flat rates
+    std::array<QString, kClassCount> tariffs;                  // Edit13 to Edit22: the day's ten tariffs
 };
 
 struct SaveFigures
@@ -51,6 +52,7 @@ struct SaveFigures
     std::array<qint64, kClassCount> totals{};
     std::array<double, 3> guestAmounts{};
     std::array<double, 2> flatTariffs{}; // classes 3 and 4
+    std::array<text::Currency, kClassCount> tariffs{}; // what the day is priced at, kept with it
 };
 
 // Throws text::ConversionError when a field does not hold a number; nothing has been written.
@@ -111,7 +113,8 @@ bool daySaved(db::Connection& connection, const QDate& day);
 // own order inside the Arabic text.
 QString replaceSavedDayQuestion(const QDate& day);
 
-// A saved day as it opens again: its thirty counts and its list as saved, the flat-rate
+// A saved day as it opens again: its thirty counts, the tariffs it was saved at, and its list as
+// saved, the flat-rate
 // subscribers included (rows with their price, meals and day as posted, so that saving the day
 // again charges everyone as before), whatever changed since in the staff file; a day without
 // postings was saved with nobody at the common table. A day saved before its postings were
@@ -120,6 +123,10 @@ QString replaceSavedDayQuestion(const QDate& day);
 struct SavedDay
 {
     std::array<ClassCounts, kClassCount> counts{};
+    // The tariffs the day was saved at; for a day saved without them (by an earlier version),
+    // the prices its postings show (guests, flat-rate subscribers, members by the meal of the
+    // class their category gives), none for the other classes.
+    std::array<std::optional<text::Currency>, kClassCount> tariffs{};
     std::vector<DayRow> members;
     bool asPosted = false; // the list is the day's postings, flat-rate rows included
     // The employees (N°) whose place at the table differs since: by the meal then and at a flat

@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
 #include <QHash>
 #include <QStringList>
@@ -90,6 +91,14 @@ QString shortest(double x)
 
 } // namespace
 
+text::Currency exitValue(double quantity, text::Currency price)
+{
+    // The product of a two-decimal quantity and a price in centimes has four decimals at most:
+    // brought there first, so that a binary hair of the product or of summed quantities never
+    // moves a half centime.
+    return text::roundHalfAwayFromZero(text::Currency::fromDouble(quantity * price.toDouble()), 2);
+}
+
 DailySheet computeDailySheet(const QDate& day, const StockMovements& m, const Progress& progress)
 {
     DailySheet sheet;
@@ -131,7 +140,7 @@ DailySheet computeDailySheet(const QDate& day, const StockMovements& m, const Pr
             row->quantiteL -= l->quantite;
         } else {
             row->quantiteS += l->quantite;
-            row->total = text::Currency::fromDouble(row->quantiteS * row->prixU.toDouble());
+            row->total = exitValue(row->quantiteS, row->prixU);
         }
     }
     if (progress)

@@ -35,7 +35,7 @@ struct WorkRow
     text::Currency prixL; // price of the day's entry line visited last, 0 without entry
     double totalS = 0;    // available on the day
     double quantiteS = 0; // issued on the day
-    text::Currency total; // value of the day's exits
+    text::Currency total; // value of the day's exits, as the row prints it (exitValue)
     double reste = 0;     // left at the end of the day
 };
 
@@ -74,8 +74,14 @@ struct StockMovements
 struct DailySheet
 {
     std::vector<WorkRow> rows;  // groups A to D, then names in code-point order
-    text::Currency consumption; // the sum of the day's exit values
+    text::Currency consumption; // the sum of the day's exit values as the rows print them
 };
+
+// The value of a row's exits as the sheet prints it: quantity × price brought to the centime,
+// a half away from zero (4.25 × 228.37 = 970.57, 1.25 × 18.10 = 22.63). The sheet's total, the
+// day's consumption value and the cost per person fed add these, so that the total is the sum
+// of the printed rows.
+text::Currency exitValue(double quantity, text::Currency price);
 
 // Called after each third of the work (entries, exits, carried-over stock) with 1, 2, 3.
 using Progress = std::function<void(int third)>;

@@ -199,9 +199,9 @@ text::Currency largestPayment()
     return text::Currency::fromRaw(Q_INT64_C(9999999999900)); // 999,999,999.99
 }
 
-QString paymentNotPositiveMessage(const QString& typed)
+QString paymentBelowZeroMessage(const QString& typed)
 {
-    return u"المبلغ المحصل يجب أن يكون أكبر من الصفر : "_s + typed;
+    return u"لا يقبل المبلغ المحصل أقل من الصفر : "_s + typed;
 }
 
 QString paymentTooLargeMessage(const QString& typed)
@@ -213,8 +213,8 @@ QString paymentTooLargeMessage(const QString& typed)
 void checkPayment(text::Currency paid)
 {
     const QString typed = text::formatCurrency(u"#,##0.00"_s, paid);
-    if (paid <= text::Currency())
-        throw text::Error(paymentNotPositiveMessage(typed));
+    if (paid < text::Currency())
+        throw text::Error(paymentBelowZeroMessage(typed));
     if (paid > largestPayment())
         throw text::Error(paymentTooLargeMessage(typed));
 }
@@ -222,13 +222,17 @@ void checkPayment(text::Currency paid)
 void monthBookBeforePost(db::TableObject& table)
 {
     db::Field* vers = table.FieldByName(u"Vers"_s);
+    // An emptied cell is no payment.
+    if (vers->IsNull())
+        vers->setAsCurrency(text::Currency());
     const text::Currency paid = vers->AsCurrency();
     text::Currency stored;
     if (table.State() == db::TableObject::DataSetState::Edit) {
         db::Statement st(*table.connection(), u"SELECT \"Vers\" FROM \"table_com1\" WHERE rowid = ?"_s);
         st.bind(1, table.currentKey());
+        // The payment as the file keeps it: a CURRENCY column holds 1/10000 of a dinar.
         if (st.step())
-            stored = db::toCurrency(st.value(0));
+            stored = db::toCurrency(st.value(0, db::FieldType::Currency));
     }
     if (paid != stored) {
         try {
@@ -305,7 +309,8 @@ int savedDaysOf(db::Connection& connection, qint64 rowKey)
 
 QString paidRowNotice(text::Currency paid)
 {
-    return u"لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ "_s + text::formatCurrency(u"#,##0.00"_s, paid);
+    return u"لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ "_s + text::formatCurrency(u"#,##0.00"_s, paid) +
+           u" ، أرجع التحصيل إلى 0 قبل حذفه"_s;
 }
 
 QString deletionRefused(db::Connection& connection, qint64 rowKey)

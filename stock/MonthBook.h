@@ -113,16 +113,17 @@ void recomputeMonthBook(db::Connection& connection);
 
 // The largest payment the book takes: what the printed column and the month's totals hold.
 text::Currency largestPayment();
-// "المبلغ المحصل يجب أن يكون أكبر من الصفر : %1"
-QString paymentNotPositiveMessage(const QString& typed);
+// "لا يقبل المبلغ المحصل أقل من الصفر : %1"
+QString paymentBelowZeroMessage(const QString& typed);
 // "المبلغ المحصل %1 يتجاوز أكبر مبلغ يقبله الدفتر : %2"
 QString paymentTooLargeMessage(const QString& typed);
-// A changed payment must be above zero and at most largestPayment(); throws text::Error.
+// A changed payment must be 0 or more (0: no payment, a mistaken one taken back) and at most
+// largestPayment(); throws text::Error.
 void checkPayment(text::Currency paid);
 
-// The rule that runs before each post of a month-book row: a changed payment is checked (when
-// refused, the row's payment goes back to what is stored and text::Error is thrown), then
-// Reste := Montant_G − Vers.
+// The rule that runs before each post of a month-book row: an emptied payment is 0; a changed
+// payment is checked against the payment as stored (when refused, the row's payment goes back
+// to it and text::Error is thrown), then Reste := Montant_G − Vers.
 void monthBookBeforePost(db::TableObject& table);
 
 // ---- the window's month and search -----------------------------------------------------------
@@ -147,7 +148,7 @@ MonthBookDeletion deletionOf(bool flatRate, const QDate& rowDate, const QDate& p
 
 // How many saved days posted to the row of that key (0 when there is no such row).
 int savedDaysOf(db::Connection& connection, qint64 rowKey);
-// "لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ %1"
+// "لا يمكن حذف هذا المشترك : سجل له تحصيل بمبلغ %1 ، أرجع التحصيل إلى 0 قبل حذفه"
 QString paidRowNotice(text::Currency paid);
 // Why the row of that key may not be deleted: paidRowNotice while a payment stands on it; empty
 // when it may.

@@ -132,7 +132,8 @@ std::optional<Stored> storedRow(db::Connection& connection, db::TableObject& row
     st.bind(1, row.currentKey());
     if (!st.step())
         return std::nullopt;
-    Stored out{st.value(0), st.value(1)};
+    // Each column through its own type: a CURRENCY price holds 1/10000 of a dinar.
+    Stored out{st.value(0, db::FieldType::Double), st.value(1, db::FieldType::Currency)};
     st.reset();
     return out;
 }

@@ -140,6 +140,8 @@ double exitLimit(double stock, std::optional<double> old)
 
 bool exitAvailable(double stock, double quantity, std::optional<double> old)
 {
+    if (old && quantity <= roundQuantity(*old))
+        return true;
     return quantity <= exitLimit(stock, old);
 }
 
@@ -170,10 +172,11 @@ double carriedQuantity(double typed)
 double stockAfter(const QString& designation, double inStock, double quantity)
 {
     const double q = roundQuantity(quantity);
-    if (q < 0)
+    if (q < 0 && q < roundQuantity(inStock))
         throw text::Error(stockShortMessage(designation, inStock));
     return q + 0.0; // no "-0"
 }
+
 
 text::Currency unitPrice(text::Currency price)
 {

@@ -75,7 +75,8 @@ EntryArticle entryArticle(db::Connection& connection, const QString& category, c
 QString otherCategoryNotice(const QString& category);
 
 // What an exit line may take: at most r(S) when it is added, r(S) + r(old) when a line whose
-// stored quantity is `old` is changed. The limit itself is accepted.
+// stored quantity is `old` is changed. The limit itself is accepted, and so is a changed line
+// that takes no more than it took: it gives back to the stock, however low the stock is.
 double exitLimit(double stock, std::optional<double> old = {});
 bool exitAvailable(double stock, double quantity, std::optional<double> old = {});
 
@@ -89,8 +90,10 @@ double typedQuantity(double typed);
 double lineQuantity(double typed);
 // A quantity carried over at the last 31 December: a typed quantity of 0 or more.
 double carriedQuantity(double typed);
-// What an article's stock becomes: `quantity` brought to two decimals (r), refused below 0 with
-// the article and r(inStock), what it holds before the change.
+// What an article's stock becomes by a movement or a correction: `quantity` brought to two
+// decimals (r), refused below 0 with the article and r(inStock), what it holds before the
+// change, unless it is no lower than r(inStock): a step that raises a stock an earlier version
+// left below 0 (a delivery to it) is never refused for the stock being low.
 double stockAfter(const QString& designation, double inStock, double quantity);
 // A unit price: above 0, in dinars and centimes.
 text::Currency unitPrice(text::Currency price);

@@ -126,7 +126,8 @@ void TForm15::DBGrid1ColEnter()
 
 void TForm15::DBGrid1KeyDown(QKeyEvent* event)
 {
-    allowEditing(false);
+    // The cell reached by the keys takes typing as the same cell clicked does.
+    allowEditing(correctable(DBGrid1->selectedField()));
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ToolButton6->isChecked())
         DBGrid1KeyPress();
 }
@@ -146,7 +147,7 @@ void TForm15::DBGrid1KeyPress()
 
 void TForm15::DBGrid1KeyUp()
 {
-    allowEditing(false);
+    allowEditing(correctable(DBGrid1->selectedField()));
 }
 
 void TForm15::DBGrid1Exit()

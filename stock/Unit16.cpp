@@ -241,9 +241,7 @@ void TForm16::FormActivate()
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
         DBGrid1->column(i).width = widths[i];
     DBGrid1->columnsChanged();
-    loadTariffs();
-    RebuildDayTable();
-    showSavedDay();
+    showDay();
     dm.ADOTable1->Close();
     dm.ADOTable1->Open();
     dm.ADOTable1->First();
@@ -258,32 +256,12 @@ void TForm16::FormActivate()
         ui::showMessage(incompleteTariffsNotice());
 }
 
-void TForm16::loadTariffs()
-{
-    db::TableObject& prices = *DataModule1->Prix_table_com;
-    prices.Close();
-    prices.Open();
-    tariffsComplete = prices.RecordCount() >= kClassCount;
-    prices.First();
-    for (int k = 1; k <= kClassCount; ++k) {
-        QLineEdit* field = edit(tariffField(k));
-        if (k > prices.RecordCount()) {
-            field->setText(tariffText(text::Currency()));
-            continue;
-        }
-        prices.setRecNo(k);
-        field->setText(tariffText(prices.FieldByName(u"Montant"_s)->AsCurrency()));
-    }
-    prices.First();
-}
-
 void TForm16::DateTimePicker1Change()
 {
     disarmSave();
     Unit16::CommonTableSaved = false;
     zeroCounts();
-    RebuildDayTable();
-    showSavedDay();
+    showDay();
     db::TableObject& employe = *DataModule1->ADOTable1;
     employe.Close();
     employe.Open();

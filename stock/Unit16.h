@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -35,6 +36,7 @@ namespace stock::canteen {
 struct CountChange;
 struct DayTexts;
 struct SaveTexts;
+struct SavedDay;
 } // namespace stock::canteen
 
 // Unit-level state of the window, false when the program starts.
@@ -133,12 +135,16 @@ private:
     void zeroCounts();
     // Sets the thirty counts in the same order, each running its routines.
     void setCounts(const std::array<stock::canteen::ClassCounts, stock::canteen::kClassCount>& counts);
+    // The picked day shown: its tariffs (as saved for a saved day), the day's start, and a saved
+    // day as it was saved.
+    void showDay();
     // A day already saved opens as it was saved: its counts, and its members at the common table.
-    void showSavedDay();
+    void showSavedDay(const std::optional<stock::canteen::SavedDay>& saved);
     // Adds to a count field, running its routines.
     void addToCount(const QString& field, qint64 delta);
     void applyCounts(const std::vector<stock::canteen::CountChange>& changes);
-    void loadTariffs();
+    // The ten tariff fields: those a saved day was saved at, the tariff table's elsewhere.
+    void loadTariffs(const std::optional<stock::canteen::SavedDay>& saved);
     double tariffOf(int k) const;
     // The total fed: the sum of the ten class totals, after every count, total and tariff routine.
     void updateTotalFed();

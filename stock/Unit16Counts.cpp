@@ -1,10 +1,12 @@
 // The count panel of the canteen day window: each change of a count runs its class's count
 // routine, which sets the class total; a change of a total sets the total fed, the class cost
 // and, for the guest classes, their day-list row; a change of a cost sets the credit. Programmatic
-// changes run the same routines, so the figures follow through the chain.
+// changes run the same routines, so the figures follow through the chain. The tariffs shown are
+// the picked day's: as saved for a saved day, the tariff table's otherwise.
 #include "stock/Unit16.h"
 
 #include "stock/CanteenCommonTable.h"
+#include "stock/CanteenSave.h"
 
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
@@ -115,6 +117,39 @@ void TForm16::costChange()
     for (int k = 1; k <= kClassCount; ++k)
         costs[size_t(k - 1)] = edit(costField(k))->text();
     Edit23->setText(creditText(costs));
+}
+
+void TForm16::loadTariffs(const std::optional<SavedDay>& saved)
+{
+    db::TableObject& prices = *DataModule1->Prix_table_com;
+    prices.Close();
+    prices.Open();
+    tariffsComplete = prices.RecordCount() >= kClassCount;
+    prices.First();
+    for (int k = 1; k <= kClassCount; ++k) {
+        QLineEdit* field = edit(tariffField(k));
+        // A saved day keeps the prices it was saved at; a tariff changed since counts from the
+        // days saved after it.
+        if (saved && saved->tariffs[size_t(k - 1)]) {
+            field->setText(tariffText(*saved->tariffs[size_t(k - 1)]));
+            continue;
+        }
+        if (k > prices.RecordCount()) {
+            field->setText(tariffText(text::Currency()));
+            continue;
+        }
+        prices.setRecNo(k);
+        field->setText(tariffText(prices.FieldByName(u"Montant"_s)->AsCurrency()));
+    }
+    prices.First();
+}
+
+void TForm16::showDay()
+{
+    const std::optional<SavedDay> saved = readSavedDay(*DataModule1->ADOconnection1, DateTimePicker1->date());
+    loadTariffs(saved);
+    RebuildDayTable();
+    showSavedDay(saved);
 }
 
 void TForm16::tariffChangeClick(int k)

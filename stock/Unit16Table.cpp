@@ -71,15 +71,16 @@ SaveTexts TForm16::saveTexts() const
         t.guestAmounts[size_t(k - 8)] = edit(costField(k))->text();
     t.flatTariffs = {edit(tariffField(kInternalFlatRateClass))->text(),
                      edit(tariffField(kExternalFlatRateClass))->text()};
+    for (int k = 1; k <= kClassCount; ++k)
+        t.tariffs[size_t(k - 1)] = edit(tariffField(k))->text();
     return t;
 }
 
-void TForm16::showSavedDay()
+void TForm16::showSavedDay(const std::optional<SavedDay>& saved)
 {
     TDataModule1& dm = *DataModule1;
     db::Connection& conn = *dm.ADOconnection1;
     heldAsSaved.clear();
-    const std::optional<SavedDay> saved = readSavedDay(conn, DateTimePicker1->date());
     if (!saved)
         return;
     restoreSavedDay(conn, *saved);

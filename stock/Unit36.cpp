@@ -69,7 +69,6 @@ TForm36::TForm36(QWidget* parent)
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& field) { DBGrid1CellClick(field); });
     ui::on(DBGrid1, &ui::DBGrid::KeyDown, this, [this](QKeyEvent* e) { DBGrid1KeyDown(e->key()); });
-    ui::on(DBGrid1, &ui::DBGrid::ColExit, this, [this] { DBGrid1ColExit(); });
 }
 
 TForm36::~TForm36() = default;
@@ -157,17 +156,18 @@ void TForm36::ToolButton11Click()
     media::PlayDeleteSound();
     ToolButton11->setChecked(true);
     Unit36::MonthBookChangeMode = true;
+    // The payment cells take typing wherever the current cell came from (a click, the keys,
+    // Enter); every other column is read-only.
+    DBGrid1->setEditing(true);
 }
 
 void TForm36::DBGrid1CellClick(const QString& fieldName)
 {
     if (!Unit36::MonthBookChangeMode)
         return;
-    DBGrid1->setEditing(false);
-    if (fieldName == u"Vers"_s) {
-        DBGrid1->setEditing(true);
+    DBGrid1->setEditing(true);
+    if (fieldName == u"Vers"_s)
         DBGrid1->setSelectedField(u"Vers"_s);
-    }
 }
 
 void TForm36::DBGrid1KeyDown(int key)
@@ -184,10 +184,6 @@ void TForm36::DBGrid1KeyDown(int key)
     DBGrid1->setSelectedField(u"Vers"_s);
 }
 
-void TForm36::DBGrid1ColExit()
-{
-    DBGrid1->setEditing(false);
-}
 
 void TForm36::ToolButton13Click()
 {

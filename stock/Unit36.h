@@ -52,7 +52,6 @@ public:
     void ToolButton11Click();
     void DBGrid1CellClick(const QString& fieldName);
     void DBGrid1KeyDown(int key);
-    void DBGrid1ColExit();
     void ToolButton13Click();
     void ToolButton16Click();
     void BitBtn6Click();

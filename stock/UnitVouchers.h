@@ -188,6 +188,9 @@ protected:
     void stockMoved();
     // The line's designation, its reference and its quantity emptied (and the own box, unless kept).
     void clearLine();
+    // A designation typed or picked: while lines are added, the boxes that showed a recorded
+    // line (the grid or the line tool bar moved) are emptied for the new one.
+    void newDesignation();
     // ComboBox2's list: the designations of the view of `articles`, by name; the typed text stays.
     void listDesignations(db::TableObject& articles);
     // The designation already stands on the shown voucher: said.
@@ -228,6 +231,8 @@ protected:
     bool addLineMode = false;
     // The new voucher's header is saved: it is not saved again.
     bool headerSaved = false;
+    // The line boxes show a recorded line, not one being typed.
+    bool storedLineShown = false;
 
     const Kind& kind;
     QLineEdit* ownBox = nullptr;

@@ -226,14 +226,17 @@ void TDataModule1::UpgradeSchema()
         !findColumn(ADOconnection1->columns(articles), QStringLiteral("Source_Trf")))
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(articles) + QStringLiteral(" ADD COLUMN ") +
                              q(QStringLiteral("Source_Trf")) + QStringLiteral(" BOOLEAN"));
-    // The canteen's day rows gained their counts by meal and class.
+    // The canteen's day rows gained their counts by meal and class, then the tariffs they were
+    // saved at (empty on the days saved before).
     const QString efective = QStringLiteral("Efective");
     if (ADOconnection1->tableExists(efective)) {
         const std::vector<db::ColumnInfo> have = ADOconnection1->columns(efective);
         for (const db::FieldDef& f : schema::table(efective).fields)
-            if (f.type == db::FieldType::Int32 && !f.calculated && !findColumn(have, f.name))
-                ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) +
-                                     QStringLiteral(" ADD COLUMN ") + q(f.name) + QStringLiteral(" INTEGER"));
+            if (schema::addedAtStart(efective, f.name) && !findColumn(have, f.name))
+                ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) + QStringLiteral(" ADD COLUMN ") +
+                                     q(f.name) +
+                                     (f.type == db::FieldType::Currency ? QStringLiteral(" CURRENCY")
+                                                                        : QStringLiteral(" INTEGER")));
     }
     // Tables that files of earlier versions lack: what each saved canteen day posted into the
     // month book, and the transfers' ties to their decisions (transfers recorded before them

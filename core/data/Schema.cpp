@@ -35,9 +35,11 @@ bool addedAtStart(const QString& table, const QString& column)
     if (table == QStringLiteral("Article"))
         return is(QStringLiteral("Source_Trf"));
     if (table == QStringLiteral("Efective")) {
-        // The day's counts by meal and class: every integer column of the table.
+        // The day's counts by meal and class (every integer column of the table) and the
+        // tariffs it was saved at.
         const db::FieldDef* f = findTable(table)->field(column);
-        return f && f->type == db::FieldType::Int32 && !f->calculated;
+        return f && !f->calculated &&
+               (f->type == db::FieldType::Int32 || column.startsWith(QStringLiteral("Tarif_"), Qt::CaseInsensitive));
     }
     return false;
 }

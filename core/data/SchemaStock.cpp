@@ -221,6 +221,10 @@ TableDef efective()
     for (const char* meal : {"Petit_déj_", "Déjener_", "Diner_"})
         for (int k = 1; k <= 10; ++k)
             d.fields.push_back(int32(QString::fromUtf8(meal) + QString::number(k)));
+    // The ten tariffs the day was saved at, so that saving it again after a tariff changed
+    // prices it as before.
+    for (int k = 1; k <= 10; ++k)
+        d.fields.push_back(currency(QStringLiteral("Tarif_") + QString::number(k), money()));
     return d;
 }
 

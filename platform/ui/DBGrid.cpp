@@ -322,7 +322,25 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
 
 void DBGrid::editorKey(QKeyEvent* event)
 {
+    enter(event, false);
+}
+
+bool DBGrid::confirmTyped()
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    enter(&key, true);
+    return !editorOpen();
+}
+
+void DBGrid::enter(QKeyEvent* event, bool keepRefused)
+{
+    QString typed;
+    int column = -1;
     if (editorOpen()) {
+        if (editorTyped()) {
+            typed = editorText();
+            column = currentIndex().column();
+        }
         // A text its field refused (the message shown) stays in its editor to be mended, and
         // nothing follows the key.
         if (!storeEditorText())
@@ -330,7 +348,50 @@ void DBGrid::editorKey(QKeyEvent* event)
         closeOpenEditor();
     }
     setFocus(Qt::OtherFocusReason);
-    guarded(this, [&] { Q_EMIT KeyDown(event); });
+    typedRefused = false;
+    // An error in a handler (each runs in its own guard) is a refusal too.
+    const int errorsBefore = handlerErrors();
+    const bool ran = guarded(this, [&] { Q_EMIT KeyDown(event); });
+    const bool refused = !ran || typedRefused || handlerErrors() != errorsBefore;
+    typedRefused = false;
+    // Refused by the window's rule: the typing waits in its cell, as a refusal of its field.
+    if (refused && keepRefused && column >= 0)
+        reopenEditor(column, typed);
+}
+
+QString DBGrid::editorText() const
+{
+    if (!editorOpen())
+        return {};
+    const auto* line = qobject_cast<const QLineEdit*>(openEditor.data());
+    if (!line)
+        line = openEditor->findChild<QLineEdit*>();
+    return line ? line->text() : QString();
+}
+
+void DBGrid::reopenEditor(int column, const QString& text)
+{
+    const db::TableObject* t = table();
+    const int row = t ? t->currentViewRow() : -1;
+    if (row < 0 || row >= gridModel->rowCount() || column < 0 || column >= columnCount() || editorOpen())
+        return;
+    const QModelIndex cell = gridModel->index(row, column);
+    if (!editingOn)
+        setEditing(true);
+    setCurrentIndex(cell);
+    if (!(gridModel->flags(cell) & Qt::ItemIsEditable))
+        return;
+    edit(cell);
+    auto* line = qobject_cast<QLineEdit*>(openEditor.data());
+    if (!line && openEditor)
+        line = openEditor->findChild<QLineEdit*>();
+    if (!line)
+        return;
+    // Shown selected, as a cell opens on its value: typed over, or mended where clicked.
+    line->setText(text);
+    line->setModified(true);
+    line->selectAll();
+    line->setFocus(Qt::OtherFocusReason);
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -384,7 +445,7 @@ void DBGrid::cellClicked(const QModelIndex& index)
         return;
     guarded(this, [&] {
         if (gridModel->isTickColumn(index.column())) {
-            if (tickToggles)
+            if (tickToggles && gridModel->tickEditable(index.column()))
                 toggleTick(index.row());
             else if (db::TableObject* t = table(); t && t->currentViewRow() != index.row())
                 t->MoveBy(index.row() - t->currentViewRow());

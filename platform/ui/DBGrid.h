@@ -112,11 +112,17 @@ public:
     static constexpr int kLeastTextWidth = 60;
 
     // Cell editing (dgEditing); columns marked readOnly, calculated fields and the tick
-    // column never edit.
+    // column never edit, nor a cell that typedCell refuses.
     void setEditing(bool on);
     bool editing() const { return editingOn; }
-    // A click on the tick column `check` negates and posts it before CellClick; false leaves
-    // the tick to the window's click rule (a window that decides whether a row may be ticked).
+    // The cells of editable columns that the window lets the user type into (its entry mode, a
+    // row whose amounts come from elsewhere), asked for whatever cell is current however it
+    // became so: a click, the arrow keys, Enter or the program. Unset: every one.
+    std::function<bool(const GridRow& row, const GridColumn& column)> typedCell;
+    // A click on the tick column `check` negates and posts it before CellClick, where the
+    // column is editable (not readOnly, nor a calculated field); false leaves the tick to the
+    // window's click rule (a window that decides whether a row may be ticked). A read-only tick
+    // column never changes by a click, whatever the window's mode.
     bool tickToggles = true;
     // Typed values need Enter: a cell's text reaches its field only by Enter, where the
     // window's key handler applies the row's rules and posts (or by commitEditor). Leaving the
@@ -144,6 +150,8 @@ public:
     bool editorOpen() const;
     // An open editor holding text typed in it (not only the cell's value it opened on).
     bool editorTyped() const;
+    // The text an open editor holds (empty when none is open).
+    QString editorText() const;
 
     // Colouring: called for every cell drawn, with the row being drawn.
     std::function<void(const GridRow& row, const GridColumn& column, CellStyle& style)> onDrawCell;
@@ -154,6 +162,13 @@ public:
     // grid's KeyDown handlers see the key. A value the field refuses (its message shown) stays
     // in the open editor to be mended, and nothing follows it.
     void editorKey(QKeyEvent* event);
+    // A typed cell confirmed as Enter confirms it (Yes to the closing question): false when its
+    // field or the window's Enter rule refused it (an error raised by the handlers, or
+    // refuseTyped()); the typing then waits in the cell's editor, opened again on it.
+    bool confirmTyped();
+    // Called by a KeyDown handler whose rule refused the value just typed (its message shown,
+    // the row put back as stored).
+    void refuseTyped() { typedRefused = true; }
     // The focus left the grid, or its cell editor, for another control (the editor's text
     // already stored): the row being edited is posted. Moves into the grid's own editor and
     // back, and moves to a box or another window, are no leaving.
@@ -205,6 +220,10 @@ private:
     GridModel* gridModel;
     bool editingOn = false;
     bool syncing = false;
+    // The cell's editor opened again on a text the window's Enter rule refused.
+    void reopenEditor(int column, const QString& text);
+    void enter(QKeyEvent* event, bool keepRefused);
+    bool typedRefused = false; // refuseTyped() during the Enter handlers
     bool storing = false;   // Enter or commitEditor is storing the editor's text
     bool storeRefused = false; // the last text stored from the editor was refused
     QPointer<QWidget> openEditor;

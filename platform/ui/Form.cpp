@@ -288,13 +288,17 @@ bool Form::unsavedEntryDecided()
 {
     // A plain question to the window: no handler runs, so nothing else is set off by it (a
     // handler's end would run the window's waiting activation step first).
+    // A check that fails keeps the window open with whatever it holds, the error shown: what
+    // cannot be told saved is not dropped.
     bool unsaved = false;
     try {
         unsaved = EntryUnsaved();
     } catch (const text::Error& e) {
         showErrorBox(e.message());
+        return false;
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()));
+        return false;
     }
     if (!unsaved)
         return true;
@@ -342,17 +346,12 @@ bool Form::SaveEntry()
         startEntry();
     } else {
         // A typed cell is confirmed as Enter confirms it, so the window's own key rules store it
-        // where it has them; a refused one stays in its editor, and the window with it.
+        // where it has them; one refused by its field or by those rules stays in its editor, and
+        // the window with it.
         for (DBGrid* g : findChildren<DBGrid*>()) {
             if (g->window() != this || !g->editorTyped())
                 continue;
-            if (g->confirmWithEnter) {
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                g->editorKey(&enter);
-            } else {
-                g->commitEditor();
-            }
-            if (g->editorOpen())
+            if (!g->confirmTyped())
                 return false;
         }
         for (const auto& t : shownTables(this))

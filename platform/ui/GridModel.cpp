@@ -249,6 +249,13 @@ bool GridModel::isCheckBoxColumn(int column) const
     return t && f >= 0 && shown[size_t(column)].checkBox && t->Fields(f)->DataType() == db::FieldType::Boolean;
 }
 
+bool GridModel::tickEditable(int column) const
+{
+    const db::TableObject* t = table();
+    const int f = fieldIndex(column);
+    return isTickColumn(column) && !shown[size_t(column)].readOnly && !t->Fields(f)->Calculated();
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows;
@@ -370,7 +377,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     const int fi = fieldIndex(index.column());
     if (t && fi >= 0 && grid->editing() && !shown[size_t(index.column())].readOnly && !isCheckBoxColumn(index.column())) {
         const db::Field* field = t->Fields(fi);
-        if (!field->Calculated() && field->DataType() != db::FieldType::AutoInc)
+        if (!field->Calculated() && field->DataType() != db::FieldType::AutoInc &&
+            (!grid->typedCell || grid->typedCell(GridRow(table(), index.row()), shown[size_t(index.column())])))
             f |= Qt::ItemIsEditable;
     }
     return f;
@@ -502,8 +510,11 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
         return;
     }
     // The same value again (the row posted as the editor opens): the editor stays as it is,
-    // its value selected or what the user typed over it.
-    if (line->text() == index.data(Qt::EditRole).toString())
+    // its value selected or what the user typed over it. What the user typed is not written over
+    // by a refresh while the row is being edited (the row taken into edit as a refused text is
+    // stored); the row put back (cancelled, posted) shows its value again.
+    const db::TableObject* t = grid->table();
+    if (line->text() == index.data(Qt::EditRole).toString() || (line->isModified() && t && t->Editing()))
         return;
     QStyledItemDelegate::setEditorData(editor, index);
     line->selectAll();
@@ -512,6 +523,12 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
+        // A box or another window taking over is no exit from the cell: the editor stays open
+        // with what was typed in it (the closing question asks about it, a refusal leaves it to
+        // be mended), and the focus comes back to it with its window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
         // The editor stores its text and closes; when the focus went out of the grid, the
         // grid's leaving step follows, as when the grid itself loses the focus.
         const bool done = QStyledItemDelegate::eventFilter(object, event);

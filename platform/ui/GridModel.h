@@ -29,6 +29,8 @@ public:
     bool isTickColumn(int column) const;
     // The tick column, or a Boolean column declared as a check box.
     bool isCheckBoxColumn(int column) const;
+    // A tick column that a click may change: not read-only, nor a calculated field.
+    bool tickEditable(int column) const;
     void reset();
     void refresh();
     // The cell widths the widest value of a column's stored field needs over the rows, and the

@@ -7,6 +7,20 @@
 
 namespace ui {
 
+namespace {
+int errors = 0;
+}
+
+int handlerErrors()
+{
+    return errors;
+}
+
+void detail::countHandlerError()
+{
+    ++errors;
+}
+
 Form* formOf(const QObject* object)
 {
     const QObject* o = object;

@@ -33,6 +33,13 @@ private:
     Form* form;
 };
 
+// How many handlers an error has ended so far, in the whole program: a step that runs other
+// handlers (a grid's Enter running the window's key rules) tells by it whether one failed.
+int handlerErrors();
+namespace detail {
+void countHandlerError();
+}
+
 // Runs f; any error ends it and is shown in the standard error box. Returns true when f
 // finished without an error.
 template <class F>
@@ -43,10 +50,13 @@ bool guarded(const QObject* context, F&& f)
         std::forward<F>(f)();
         return true;
     } catch (const text::Error& e) {
+        detail::countHandlerError();
         showErrorBox(e.message());
     } catch (const std::exception& e) {
+        detail::countHandlerError();
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {
+        detail::countHandlerError();
         showErrorBox(QStringLiteral("Erreur inconnue"));
     }
     return false;

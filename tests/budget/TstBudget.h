@@ -83,6 +83,7 @@ private Q_SLOTS:
     void mealsWriteStaysOnTheMealsArticle();
     void subLineRights();
     void subLineEditorClose();
+    void articleWithoutSubLines_data();
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
     void typingAtEveryShowing();

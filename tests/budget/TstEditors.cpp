@@ -63,6 +63,15 @@ void openSubLineEditor(int chapter, int article)
     QCOMPARE(Form38->article(), article);
 }
 
+// A currency column of every row, in stored order.
+QStringList amounts(db::Connection& c, const QString& table, const QString& column)
+{
+    QStringList out;
+    for (db::TableReader r(c, table); r.next();)
+        out << plain(db::toCurrency(r.value(column)));
+    return out;
+}
+
 Currency mealsTotal(budgetfx::Program& p)
 {
     Currency sum;
@@ -96,7 +105,7 @@ void TstEditors::mealsArticleNeverTyped()
     budgetfx::clickCell(f.DBGrid2, budgetfx::viewRow(*program->dm().chapitre, u"N°"_s, 6), u"N°_chap"_s);
     for (const QString& column : {u"Montant"_s, u"Montant+"_s, u"Budjet_Anul"_s, u"Total_Autor"_s}) {
         budgetfx::clickCell(f.DBGrid1, 0, column);
-        QVERIFY2(!f.DBGrid1->editing(), qPrintable(column));
+        QVERIFY2(!(f.DBGrid1->model()->flags(f.DBGrid1->currentIndex()) & Qt::ItemIsEditable), qPrintable(column));
         QTest::keyClick(f.DBGrid1, '7');
         QVERIFY(!f.DBGrid1->editorOpen());
     }
@@ -188,7 +197,14 @@ void TstEditors::typedSubArticle()
     QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Total"_s), total);
     QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Budjet_Rest"_s), total);
     QCOMPARE(e.Edit2->text(), plain(before - old + total));
-    QVERIFY(!e.DBGrid5->editing());
+    // Down, then digits: they go into the next sub-article's cell, as after a click on it.
+    QTest::keyClick(e.DBGrid5, Qt::Key_Down);
+    QTest::keyClick(e.DBGrid5, '2');
+    QVERIFY(e.DBGrid5->editorOpen());
+    QCOMPARE(e.DBGrid5->editorText(), u"2"_s);
+    QCOMPARE(e.DBGrid5->currentIndex().row(), 2);
+    e.DBGrid5->discardEditor();
+    program->dm().Resto->Cancel();
 
     budgetfx::clickCell(e.DBGrid5, 2, u"Budjet_Anul"_s);
     budgetfx::typeIntoCell(e.DBGrid5, u"3"_s);
@@ -201,7 +217,7 @@ void TstEditors::typedSubArticle()
     program->dm().Resto->Requery();
     for (const QString& column : {u"Nom_art"_s, u"Total"_s, u"Budjet_Rest"_s}) {
         budgetfx::clickCell(e.DBGrid5, 3, column);
-        QVERIFY(!e.DBGrid5->editing());
+        QVERIFY(!(e.DBGrid5->model()->flags(e.DBGrid5->currentIndex()) & Qt::ItemIsEditable));
         QTest::keyClick(e.DBGrid5, Qt::Key_Return);
         QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 4, u"Total"_s), fourth);
         QCOMPARE(e.Edit2->text(), plain(before - old + total));
@@ -278,8 +294,9 @@ void TstEditors::subLineRights()
     QCOMPARE(Form29->Edit3->text(), e.Edit5->text());
 }
 
-// Closing the sub-line editor writes the article from its sub-lines and its chapter from its
-// articles; the window's revenue total moves by the change of the article's total.
+// A confirmed sub-line amount stores the article from its sub-lines and its chapter from its
+// articles at once; the window's revenue total moves by the change of the article's total.
+// Closing the editor then writes nothing more.
 void TstEditors::subLineEditorClose()
 {
     TForm29& f = *Form29;
@@ -288,8 +305,6 @@ void TstEditors::subLineEditorClose()
     const Currency old = program->amount(u"article_recette"_s, u"N°"_s, 2, u"Total"_s);
     budgetfx::clickCell(Form38->DBGrid5, 0, u"Montant"_s);
     budgetfx::typeIntoCell(Form38->DBGrid5, u"20000"_s);
-    Form38->BitBtn3->click();
-    QVERIFY(!Form38->isVisible());
 
     double total = 0;
     for (int k = 8; k <= 10; ++k)
@@ -300,27 +315,69 @@ void TstEditors::subLineEditorClose()
     for (int k = 1; k <= 4; ++k)
         chapter += program->amount(u"article_recette"_s, u"N°"_s, k, u"Total"_s);
     QCOMPARE(program->amount(u"chap_recette"_s, u"N°"_s, 1, u"Montant"_s), chapter);
-    QCOMPARE(f.Memo1->text(), plain(revenue + article - old));
-    QCOMPARE(f.Edit2->text(), plain(chapter));
-    QCOMPARE(f.Edit3->text(), plain(article));
-    QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - TForm29::valueOf(f.Memo6)));
+    const auto shown = [&f] {
+        return QStringList{f.Memo1->text(), f.Edit1->text(), f.Edit2->text(), f.Edit3->text(), f.Memo7->text()};
+    };
+    const QStringList expected{plain(revenue + article - old), plain(revenue + article - old), plain(chapter),
+                               plain(article),
+                               plain(revenue + article - old - TForm29::valueOf(f.Memo6))};
+    QCOMPARE(shown(), expected);
+
+    const QStringList articles = amounts(program->main(), u"article_recette"_s, u"Total"_s);
+    Form38->BitBtn3->click();
+    QVERIFY(!Form38->isVisible());
+    QCOMPARE(amounts(program->main(), u"article_recette"_s, u"Total"_s), articles);
+    QCOMPARE(program->amount(u"chap_recette"_s, u"N°"_s, 1, u"Montant"_s), chapter);
+    QCOMPARE(shown(), expected);
     // The sub-lines follow the estimates window's revenue article again.
     QVERIFY(program->dm().Group_Art->MasterSource() == program->dm().DataSource42);
     QVERIFY(!program->dm().Group_Art->Filtered());
 }
 
-// An article without sub-lines gets zeros, and its chapter follows.
+void TstEditors::articleWithoutSubLines_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("exitButton");
+    for (bool deleted : {true, false})
+        for (bool exitButton : {true, false})
+            QTest::newRow(qPrintable(QString(deleted ? u"no sub-lines"_s : u"sub-lines at 0"_s) +
+                                     (exitButton ? u", exit button"_s : u", close box"_s)))
+                << deleted << exitButton;
+}
+
+// A revenue article holding 500,000.00 whose sub-lines hold nothing (a file of another version):
+// the editor opened and closed with nothing typed asks nothing and writes nothing; the article,
+// its chapter and the window's totals stay as they were.
 void TstEditors::articleWithoutSubLines()
 {
-    db::deleteRows(program->main(), u"Group_Art"_s, {{u"N°"_s, 6}});
+    QFETCH(bool, deleted);
+    QFETCH(bool, exitButton);
+    if (deleted)
+        db::deleteRows(program->main(), u"Group_Art"_s, {{u"N°"_s, 6}});
+    else
+        program->main().exec(u"UPDATE \"Group_Art\" SET \"Montant\" = 0, \"Montant+\" = 0, \"Montant-\" = 0, "
+                              u"\"Total\" = 0, \"Droit_Const\" = 0 WHERE \"N°\" = 6"_s);
+    program->set(u"article_recette"_s, u"N°"_s, 6,
+                 {{u"Montant"_s, cur(500000)}, {u"Total"_s, cur(500000)}, {u"Droit_Const"_s, cur(500000)}});
     program->reopenBudget();
+    const QStringList articles = amounts(program->main(), u"article_recette"_s, u"Total"_s);
+    const QStringList chapters = amounts(program->main(), u"chap_recette"_s, u"Montant"_s);
+    TForm29& f = *Form29;
     openSubLineEditor(3, 6);
-    QCOMPARE(Form38->DBGrid5->model()->rowCount(), 0);
     QCOMPARE(Form38->Edit5->text(), u"0.00"_s);
-    Form38->close();
-    for (const char* column : {"Montant", "Montant+", "Montant-", "Total", "Droit_Const"})
-        QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 6, QString::fromUtf8(column)), Currency());
-    QCOMPARE(program->amount(u"chap_recette"_s, u"N°"_s, 3, u"Montant"_s), Currency());
+    const QStringList shown{f.Memo1->text(), f.Edit2->text(), f.Edit3->text()};
+    QCOMPARE(f.Edit3->text(), u"500000.00"_s);
+    windows->boxes.clear();
+    if (exitButton)
+        QTest::mouseClick(Form38->BitBtn3, Qt::LeftButton);
+    else
+        Form38->close();
+    QVERIFY(!Form38->isVisible());
+    QCOMPARE(windows->boxes.texts(), QStringList());
+    QCOMPARE(amounts(program->main(), u"article_recette"_s, u"Total"_s), articles);
+    QCOMPARE(program->amount(u"article_recette"_s, u"N°"_s, 6, u"Total"_s), da(500000));
+    QCOMPARE(amounts(program->main(), u"chap_recette"_s, u"Montant"_s), chapters);
+    QCOMPARE((QStringList{f.Memo1->text(), f.Edit2->text(), f.Edit3->text()}), shown);
 }
 
 // The sub-line editor keeps to the article it was opened on when the window moves.

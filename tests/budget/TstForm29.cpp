@@ -263,7 +263,13 @@ void TstForm29::confirmedAmounts()
     QCOMPARE(f.Edit1->text(), plain(section + change));
     QCOMPARE(f.Memo6->text(), plain(expenditure + change));
     QCOMPARE(f.Memo7->text(), plain(TForm29::valueOf(f.Memo1) - expenditure - change));
-    QVERIFY(!f.DBGrid1->editing()); // the next amount starts with a click
+    // The next amount is typed after the keys reach its cell, as after a click on it.
+    QTest::keyClick(f.DBGrid1, Qt::Key_Down);
+    QTest::keyClick(f.DBGrid1, Qt::Key_7);
+    QVERIFY(f.DBGrid1->editorOpen());
+    QCOMPARE(f.DBGrid1->editorText(), u"7"_s);
+    f.DBGrid1->discardEditor();
+    program->dm().article->Cancel();
 
     // An increase on an article with transfers asks nothing.
     const auto transfers = [&] {

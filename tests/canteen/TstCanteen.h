@@ -97,6 +97,17 @@ private Q_SLOTS:
     void windowFitsTheScreen();
 };
 
+// A saved day's tariffs through a tariff change.
+class TstForm16Tariffs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void savedDayKeepsItsPrices_data();
+    void savedDayKeepsItsPrices();
+};
+
 // The daily sheet printed from the window.
 class TstForm16Print : public QObject
 {
@@ -107,6 +118,7 @@ private Q_SLOTS:
     void refusedWithoutDiners();
     void errorLeavesTablesAndSaveAlone();
     void document();
+    void totalIsItsPrintedRows();
     void noCommonTable();
 };
 

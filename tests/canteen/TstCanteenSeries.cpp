@@ -68,7 +68,8 @@ struct Entry
 struct SavedDay
 {
     std::vector<Entry> entries;
-    QString counts; // the count panel as saved
+    QString counts;  // the count panel as saved
+    QString prices;  // the ten tariffs and the day's credit as saved
 };
 
 QString keyOf(qint64 num, const QString& name)
@@ -233,7 +234,17 @@ public:
             s.entries.push_back(e);
         }
         s.counts = cx::nonZeroCounts(form);
+        s.prices = shownPrices();
         return s;
+    }
+
+    // The ten tariffs the day is priced at, then its credit.
+    QString shownPrices()
+    {
+        QStringList out;
+        for (int k = 1; k <= kClassCount; ++k)
+            out << form->edit(tariffField(k))->text();
+        return out.join(u' ') + u" / "_s + form->Edit23->text();
     }
 
     // The month-book window opened as the main window opens it, the canteen day closed: the
@@ -271,10 +282,15 @@ public:
         QTest::mouseClick(book->ToolButton11, Qt::LeftButton);
         clickGrid(grid, row, u"Vers"_s);
         const BookRow target = currentRow(grid);
-        static const QString amounts[] = {u"150"_s, u"75.5"_s, u"-20"_s, u"0"_s, u"50000000000000"_s, u"1200"_s};
+        // "": the cell emptied, which takes the payment back as 0 does.
+        static const QString amounts[] = {u"150"_s, u"75.5"_s, u"-20"_s, u"0"_s, u"50000000000000"_s, u"1200"_s, u""_s};
         const QString typed = amounts[random.bounded(int(std::size(amounts)))];
         const bool pasted = random.bounded(2);
-        if (pasted) {
+        if (typed.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the cell
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        } else if (pasted) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // opens the cell
             QGuiApplication::clipboard()->setText(typed);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -285,14 +301,15 @@ public:
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         const text::Currency value = text::Currency::fromDouble(typed.toDouble());
-        const bool taken = value > text::Currency() && value.toDouble() < 1e9;
+        const bool taken = value >= text::Currency() && value.toDouble() < 1e9;
         const bool unchanged = value == target.paid;
         if (taken)
             paid[{target.person, target.flat}] = value;
         if (program.boxes.shown().size() != (taken || unchanged ? 0u : 1u))
             QTest::qFail(qPrintable(u"the payment %1 was %2"_s.arg(typed, taken ? u"refused"_s : u"taken"_s)),
                          __FILE__, __LINE__);
-        return u", %1 %2 to %3"_s.arg(pasted ? u"pasted"_s : u"typed"_s, typed, target.person);
+        return u", %1 %2 to %3"_s.arg(typed.isEmpty() ? u"emptied"_s : pasted ? u"pasted"_s : u"typed"_s, typed,
+                                      target.person);
     }
 
     QString deleteRow(TForm36* book)
@@ -419,7 +436,7 @@ public:
         return {};
     }
 
-    // A saved day that has just opened shows its list and counts as saved.
+    // A saved day that has just opened shows its list, counts and prices as saved.
     QString reopenedDayDisagrees()
     {
         if (!justOpened || !saved.count(*justOpened))
@@ -440,6 +457,9 @@ public:
             return u"the saved day opens with "_s + shownList.join(u", "_s) + u", saved "_s + savedList.join(u", "_s);
         if (!countsKeepTheDeleted.count(*justOpened) && cx::nonZeroCounts(form) != s.counts)
             return u"the saved day opens with the counts "_s + cx::nonZeroCounts(form) + u", saved "_s + s.counts;
+        // Tariffs changed since count from the days saved after them.
+        if (!countsKeepTheDeleted.count(*justOpened) && shownPrices() != s.prices)
+            return u"the saved day opens priced "_s + shownPrices() + u", saved "_s + s.prices;
         return {};
     }
 

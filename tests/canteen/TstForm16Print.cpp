@@ -13,6 +13,8 @@
 #include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -275,6 +277,64 @@ void TstForm16Print::document()
         QCOMPARE(cx::textOf(sheet(0), u"Memo113"_s), u"586.25"_s);
         QCOMPARE(cx::itemOf(sheet(0), u"Memo113"_s)->font.color, colour);
     }
+}
+
+void TstForm16Print::totalIsItsPrintedRows()
+{
+    // Quarter kilos at prices in centimes: each row's value prints brought to the centime, and
+    // the sheet's total, the day's consumption value and the cost per person add those.
+    const std::pair<const char16_t*, std::pair<double, double>> issued[] = {
+        {u"لحم بقري", {228.37, 4.25}}, // 970.5725 prints 970.57
+        {u"جزر", {18.10, 1.25}},       // 22.625 prints 22.63
+        {u"فلفل", {10.01, 0.25}},      // 2.5025 prints 2.50
+        {u"بصل", {20.01, 0.25}},       // 5.0025 prints 5.00
+        {u"ثوم", {30.01, 0.25}}};      // 7.5025 prints 7.50
+    for (const auto& [name, figures] : issued) {
+        const QString designation = QString::fromUtf16(name);
+        const QString categ = designation == u"لحم بقري"_s ? cx::meat() : cx::vegetables();
+        program->addArticle(designation, categ, figures.first, 10);
+        program->addExit(designation, categ, kDay, figures.second, 3);
+    }
+    // The flat-rate subscriber and a teacher of the longest name the staff file keeps, at lunch.
+    program->exec(u"UPDATE \"Employé\" SET Nom = 'عبد الرحمان الإدريسي', \"Prénom\" = 'محمد الأمين عبد الحق' "
+                  u"WHERE \"N°\" = 1"_s);
+    program->dm().ADOTable1->Close();
+    program->dm().ADOTable1->Open();
+    cx::clickCell(form, 1, u"check1"_s);
+    cx::clickCell(form, 1, u"Déjener"_s);
+    QCOMPARE(form->Edit11->text(), u"2"_s);
+    printSheet();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const report::Sheet& one = sheet(0);
+    QStringList values = cx::textsOf(one, u"Memo54"_s);
+    QCOMPARE(values.size(), 16);
+    for (const char16_t* printed : {u"970.57", u"22.63", u"2.50", u"5.00", u"7.50"})
+        QVERIFY2(values.contains(QString::fromUtf16(printed)), qPrintable(values.join(u' ')));
+    text::Currency rows;
+    for (const QString& v : values)
+        rows += text::strToCurr(QString(v).remove(u','));
+    // 5,862.50 of the fixture's exits and 1,008.20 of these; their unrounded values come to
+    // 6,870.705.
+    QCOMPARE(rows, text::Currency::fromDouble(6870.70));
+    QCOMPARE(cx::textOf(one, u"Memo101"_s), u"6,870.70"_s);
+    QCOMPARE(cx::textOf(one, u"Memo109"_s), u"6870.70"_s);
+    QCOMPARE(cx::textOf(one, u"Memo113"_s), u"3435.35"_s);
+    QCOMPARE(form->Edit64->text(), u"6870.7"_s);
+    const report::CapturedDocument& doc = Capture::documents().back();
+    const QString pdf = cx::pdfText(doc.pdfPath);
+    QVERIFY2(pdf.contains(u"6,870.70"_s) && pdf.contains(u"970.57"_s), qPrintable(pdf.left(600)));
+    // The long name prints whole in both lists of the common table.
+    QVERIFY(cx::textsOf(one, u"Memo108"_s).contains(u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s));
+    QVERIFY(cx::textsOf(sheet(1), u"Memo91"_s).contains(u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s));
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+    QCOMPARE(doc.document.cut, QStringList());
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"daily_sheet.pdf"_s));
+
+    // The day saved with that value.
+    QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(program->scalar(u"SELECT Montant_cons FROM Efective"_s).toLongLong(), Q_INT64_C(68707000));
 }
 
 void TstForm16Print::noCommonTable()

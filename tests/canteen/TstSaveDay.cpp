@@ -440,14 +440,16 @@ void TstSaveDay::unreadableFiguresWriteNothing()
     t.totals.fill(u"0"_s);
     t.guestAmounts.fill(u"0.00"_s);
     t.flatTariffs.fill(u"0.00"_s);
+    t.tariffs.fill(u"40.00"_s);
     const SaveFigures f = readSaveFigures(t);
     QCOMPARE(f.consumption, dzd(1250.5));
     QCOMPARE(f.credit, dzd(150));
+    QCOMPARE(f.tariffs[7], dzd(40));
     const std::vector<std::function<void(SaveTexts&)>> spoil = {
         [](SaveTexts& s) { s.consumption = u"abc"_s; }, [](SaveTexts& s) { s.totalFed = u""_s; },
         [](SaveTexts& s) { s.credit = u"1,5"_s; },      [](SaveTexts& s) { s.lunch[6] = u"x"_s; },
         [](SaveTexts& s) { s.totals[9] = u"1.5"_s; },   [](SaveTexts& s) { s.guestAmounts[2] = u"-"_s; },
-        [](SaveTexts& s) { s.flatTariffs[1] = u"x"_s; }};
+        [](SaveTexts& s) { s.flatTariffs[1] = u"x"_s; }, [](SaveTexts& s) { s.tariffs[4] = u""_s; }};
     for (const auto& s : spoil) {
         SaveTexts bad = t;
         s(bad);

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstSaveDay); },
         [] { return std::unique_ptr<QObject>(new TstForm16); },
         [] { return std::unique_ptr<QObject>(new TstForm16Day); },
+        [] { return std::unique_ptr<QObject>(new TstForm16Tariffs); },
         [] { return std::unique_ptr<QObject>(new TstForm16Print); },
         [] { return std::unique_ptr<QObject>(new TstCanteenSeries); },
     });

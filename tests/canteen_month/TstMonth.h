@@ -36,8 +36,11 @@ private Q_SLOTS:
     void paymentTypedOverStored();
     void paymentsRefused_data();
     void paymentsRefused();
+    void paymentTakenBack_data();
+    void paymentTakenBack();
     void paymentTypedThenClosed_data();
     void paymentTypedThenClosed();
+    void flatRateNeverChangedByAClick();
     void deletion_data();
     void deletion();
     void deletionIsOneStep();

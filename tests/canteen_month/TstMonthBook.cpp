@@ -7,6 +7,7 @@
 #include "stock/MonthBook.h"
 #include "stock/Unit36.h"
 
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
@@ -254,8 +255,9 @@ void TstMonthBook::paymentsRefused_data()
     QTest::addColumn<QString>("shown"); // the amount as the message names it
     for (bool pasted : {false, true}) {
         const QString how = pasted ? u"pasted "_s : u"typed "_s;
-        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentNotPositive"_s << u"-20.00"_s;
-        QTest::newRow(qPrintable(how + u"zero"_s)) << pasted << u"0"_s << u"paymentNotPositive"_s << u"0.00"_s;
+        QTest::newRow(qPrintable(how + u"negative"_s)) << pasted << u"-20"_s << u"paymentBelowZero"_s << u"-20.00"_s;
+        QTest::newRow(qPrintable(how + u"a centime below zero"_s))
+            << pasted << u"-0.01"_s << u"paymentBelowZero"_s << u"-0.01"_s;
         QTest::newRow(qPrintable(how + u"huge"_s))
             << pasted << u"50000000000000"_s << u"paymentTooLarge"_s << u"50,000,000,000,000.00"_s;
         QTest::newRow(qPrintable(how + u"a centime above the largest"_s))
@@ -301,6 +303,78 @@ void TstMonthBook::paymentsRefused()
     QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/999999999.99/-999999699.99"_s});
 }
 
+void TstMonthBook::paymentTakenBack_data()
+{
+    // Steps on أحمد's payment cell (charged 300.00), one by one: "300" typed and Enter, "Enter"
+    // on the cell as it stands, "emptied" (its text deleted, then Enter), "other row" (علي's
+    // name clicked).
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("said");   // the refusals, by the amount they name
+    QTest::addColumn<QString>("row");        // أحمد's row afterwards
+    QTest::newRow("refused, then Enter on the untouched cell")
+        << 0.0 << QStringList{u"300"_s, u"-50"_s, u"Enter"_s} << QStringList{u"-50.00"_s}
+        << u"أحمد 300.00/300.00/0.00"_s;
+    QTest::newRow("999,999.00 refused, then Enter on the untouched cell")
+        << 999999.0 << QStringList{u"-1"_s, u"Enter"_s} << QStringList{u"-1.00"_s}
+        << u"أحمد 300.00/999999.00/-999699.00"_s;
+    QTest::newRow("1,000.00 refused, then another row clicked")
+        << 1000.0 << QStringList{u"-5"_s, u"other row"_s} << QStringList{u"-5.00"_s}
+        << u"أحمد 300.00/1000.00/-700.00"_s;
+    QTest::newRow("set back to 0") << 120.0 << QStringList{u"0"_s} << QStringList{}
+                                   << u"أحمد 300.00/0.00/300.00"_s;
+    QTest::newRow("emptied") << 120.0 << QStringList{u"emptied"_s} << QStringList{} << u"أحمد 300.00/0.00/300.00"_s;
+    QTest::newRow("refused, then emptied") << 120.0 << QStringList{u"-3"_s, u"emptied"_s}
+                                           << QStringList{u"-3.00"_s} << u"أحمد 300.00/0.00/300.00"_s;
+}
+
+// A payment refused leaves the one stored, whatever the next step on the row; a mistaken payment
+// is taken back by 0 or by emptying its cell, and the row may then be deleted.
+void TstMonthBook::paymentTakenBack()
+{
+    QFETCH(double, stored);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, said);
+    QFETCH(QString, row);
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 100, false, {1, 2, 3}, stored);
+    mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 50, false, {2});
+    BookWindow w;
+    ui::DBGrid* grid = w.form->DBGrid1;
+    QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+    for (const QString& step : steps) {
+        if (step == u"other row"_s) {
+            mx::clickCell(grid, 1, u"Nom_Prénom"_s);
+            continue;
+        }
+        mx::clickCell(grid, 0, u"Vers"_s);
+        if (step == u"emptied"_s) {
+            mx::pressEnter(); // opens the cell for typing
+            QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != grid);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (step != u"Enter"_s) {
+            mx::typeIntoFocus(step);
+        }
+        mx::pressEnter();
+    }
+    QStringList refusals;
+    for (const QString& amount : said)
+        refusals << given(u"paymentBelowZero"_s, amount);
+    QCOMPARE(p.boxes.texts(), refusals);
+    QCOMPARE(mx::bookRows(p), (QStringList{row, u"علي 50.00/0.00/50.00"_s}));
+    if (!row.contains(u"/0.00/"_s))
+        return;
+    // Nothing paid: the row may go.
+    p.boxes.clear();
+    p.boxes.yes();
+    mx::clickCell(grid, 0, u"Nom_Prénom"_s);
+    QTest::mouseClick(w.form->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"deleteSubscriberQuestion"_s)});
+    QCOMPARE(mx::bookRows(p), QStringList{u"علي 50.00/0.00/50.00"_s});
+}
+
 void TstMonthBook::paymentTypedThenClosed_data()
 {
     QTest::addColumn<QString>("payment");
@@ -311,7 +385,7 @@ void TstMonthBook::paymentTypedThenClosed_data()
     QTest::newRow("Yes") << u"30"_s << u"yes"_s << u"أحمد 300.00/30.00/270.00"_s << false;
     QTest::newRow("No") << u"30"_s << u"no"_s << before << false;
     QTest::newRow("Cancel") << u"30"_s << u"cancel"_s << before << true;
-    QTest::newRow("Yes to a payment the book refuses") << u"0"_s << u"yes"_s << before << true;
+    QTest::newRow("Yes to a payment the book refuses") << u"-5"_s << u"yes"_s << before << true;
 }
 
 // A payment typed in its cell and not confirmed, then the exit button: the closing question.
@@ -335,8 +409,8 @@ void TstMonthBook::paymentTypedThenClosed()
     p.boxes.clear();
     answer == u"yes"_s ? p.boxes.yes() : answer == u"no"_s ? p.boxes.no() : p.boxes.cancel();
     QTest::mouseClick(w.form->BitBtn5, Qt::LeftButton);
-    const QStringList said = payment == u"0"_s
-                                 ? QStringList{question, given(u"paymentNotPositive"_s, u"0.00"_s, u"999,999,999.99"_s)}
+    const QStringList said = payment == u"-5"_s
+                                 ? QStringList{question, given(u"paymentBelowZero"_s, u"-5.00"_s)}
                                  : QStringList{question};
     QCOMPARE(p.boxes.texts(), said);
     QCOMPARE(w.form->isVisible(), open);
@@ -350,6 +424,47 @@ void TstMonthBook::paymentTypedThenClosed()
     QCOMPARE(p.boxes.texts(), QStringList{question});
     QVERIFY(!w.form->isVisible());
     QCOMPARE(mx::bookRows(p), QStringList{u"أحمد 300.00/50.00/250.00"_s});
+}
+
+// The flat-rate tick is read-only in the book: a click on it changes nothing, in browse or in
+// change mode, and the charges stay as they were when the book is opened again (a per-meal row
+// ticked by a click would be charged a flat rate from then on).
+void TstMonthBook::flatRateNeverChangedByAClick()
+{
+    cx::Program p;
+    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 40, false, {1, 2});
+    mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 1200, true);
+    const auto flatRates = [&p] {
+        QStringList out;
+        db::Statement st(p.conn(), u"SELECT \"Check\" FROM table_com1 ORDER BY rowid"_s);
+        while (st.step())
+            out << st.textValue(0);
+        return out;
+    };
+    QStringList rows, ticks;
+    {
+        BookWindow w;
+        // The charges as the opening computes them: 2 days at 40.00, and the flat rate.
+        rows = mx::bookRows(p);
+        ticks = flatRates();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], u"أحمد 80.00/0.00/80.00"_s);
+        QCOMPARE(ticks.size(), 2);
+        ui::DBGrid* grid = w.form->DBGrid1;
+        for (bool change : {false, true}) {
+            if (change)
+                QTest::mouseClick(w.form->ToolButton11, Qt::LeftButton);
+            for (int row : {0, 1, 0}) {
+                mx::clickCell(grid, row, u"Check"_s);
+                QCOMPARE(flatRates(), ticks);
+                QVERIFY(!grid->table()->Editing());
+            }
+        }
+        QCOMPARE(mx::bookRows(p), rows);
+    }
+    BookWindow again;
+    QCOMPARE(mx::bookRows(p), rows);
+    QCOMPARE(flatRates(), ticks);
 }
 
 void TstMonthBook::deletion_data()

@@ -219,8 +219,11 @@ void TstSheetsPrint::monthBookDocument()
     p.exec(u"UPDATE \"Etablissement\" SET Nom_qasrel = 'بن يوسف مريم'"_s);
     p.dm().ADOTable5->Close();
     p.dm().ADOTable5->Open();
-    mx::addBookRow(p, u"بلال"_s, QDate(2025, 12, 4), 100, true);
-    mx::addBookRow(p, u"أحمد"_s, QDate(2025, 12, 1), 120, false, {1, 3, 31}, 100);
+    // The longest names a day's list makes (twenty letters of name, twenty of first name) print
+    // whole in both tables: the first name that ends them included.
+    const QString longName = u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s;
+    mx::addBookRow(p, longName, QDate(2025, 12, 4), 100, true);
+    mx::addBookRow(p, longName, QDate(2025, 12, 1), 120, false, {1, 3, 31}, 100);
     mx::addBookRow(p, u"علي"_s, QDate(2025, 12, 2), 80, false, {2}, 0);
     mx::addBookRow(p, u"قديم"_s, QDate(2025, 11, 2), 80, false, {2}, 0);
     auto* form = new TForm36;
@@ -233,11 +236,12 @@ void TstSheetsPrint::monthBookDocument()
     QCOMPARE(cx::textOf(s, u"Memo69"_s), text::formatDate(u"MMMM/YYY"_s, QDate(2025, 12, 15)));
     // The flat-rate table: its line number, name and Montant × 30.
     QCOMPARE(cx::textsOf(s, u"Memo90"_s), QStringList{u"1"_s});
-    QCOMPARE(cx::textsOf(s, u"Memo91"_s), QStringList{u"بلال"_s});
+    QCOMPARE(cx::textsOf(s, u"Memo91"_s), QStringList{longName});
     QCOMPARE(cx::textsOf(s, u"Memo93"_s), QStringList{u"3,000.00"_s});
     // The per-meal table: numbered rows, days "0"/"1", day 3 highlighted, not day 1.
     QCOMPARE(cx::textsOf(s, u"Memo200"_s), (QStringList{u"1"_s, u"2"_s}));
-    QCOMPARE(cx::textsOf(s, u"Memo201"_s), (QStringList{u"أحمد"_s, u"علي"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo201"_s), (QStringList{longName, u"علي"_s}));
+    QCOMPARE(doc.document.cut, QStringList());
     QCOMPARE(cx::textsOf(s, u"Memo203"_s), (QStringList{u"1"_s, u"0"_s}));
     QCOMPARE(cx::textsOf(s, u"Memo205"_s), (QStringList{u"1"_s, u"0"_s}));
     const report::Item* day1 = cx::itemOf(s, u"Memo203"_s);

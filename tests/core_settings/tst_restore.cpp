@@ -2,16 +2,22 @@
 // either key; reconciliation items are appended unticked, the year-end stock replaced, ticked
 // employees appended with new numbers; each step all or nothing.
 #include "Fixture.h"
+#include "Windows.h"
 
 #include "core/RestoreJobs.h"
+#include "core/Unit45.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Currency.h"
+#include "platform/text/Numbers.h"
+#include "tests/common/GivenTexts.h"
 
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -91,6 +97,7 @@ private Q_SLOTS:
     void otherColumnTypes();
     void failedStepLeavesNothing();
     void emptyArchiveStock();
+    void sameArchiveRestoredTwice();
 };
 
 void TstRestore::restoresFromCopy()
@@ -313,6 +320,58 @@ void TstRestore::emptyArchiveStock()
     QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 0);
     QCOMPARE(core::restoreReconciliation(p.data()), 0);
     QCOMPARE(core::restoreEmployees(p.data(), {}), 0);
+}
+
+void TstRestore::sameArchiveRestoredTwice()
+{
+    // Last year's state: 302,974.00 and 59,700.00 over four items, one of them twice (two
+    // cheques of one amount, one day, one supplier).
+    fixture::Windows w;
+    db::Connection& c = w.program.main();
+    const auto item = [&c](int day, const QString& name, double paid, double received, const QString& cheque) {
+        insert(c, u"Depense_T"_s,
+               {{u"Date"_s, QDateTime(QDate(2025, 12, day), QTime(0, 0))}, {u"Nom"_s, name}, {u"Montant_D"_s, paid},
+                {u"Montant_R"_s, received}, {u"N°_Cheq"_s, cheque}, {u"N°"_s, day}});
+    };
+    item(3, u"مورد أ"_s, 250000, 0, u"114"_s);
+    item(9, u"مورد ب"_s, 26487, 0, u"120"_s);
+    item(9, u"مورد ب"_s, 26487, 0, u"120"_s);
+    item(20, u"خزينة"_s, 0, 59700, QString());
+    const QString archive = makeArchive(w.program, u"2025.mdb"_s);
+    // This year's state: last year's first item already there, ticked since; one item of its own.
+    c.exec(u"DELETE FROM \"Depense_T\""_s);
+    insert(c, u"Etat_Rap_31_12"_s,
+           {{u"Date"_s, QDateTime(QDate(2025, 12, 3), QTime(0, 0))}, {u"Nom"_s, u"مورد أ"_s},
+            {u"Montant_D"_s, db::currencyValue(text::Currency::fromDouble(250000))},
+            {u"Montant_R"_s, db::currencyValue(text::Currency())}, {u"N°_Cheq"_s, u"114"_s}, {u"N°"_s, 3},
+            {u"Check"_s, true}});
+    insert(c, u"Etat_Rap_31_12"_s,
+           {{u"Nom"_s, u"حالي"_s}, {u"Montant_D"_s, db::currencyValue(text::Currency::fromDouble(10))}});
+    w.program.data().Etat_Rap->Requery();
+    const auto state = [&c] {
+        return QStringList{QString::number(fixture::count(c, u"Etat_Rap_31_12"_s)),
+                           text::formatCurrency(u"#0.00"_s, db::sumCurrency(c, u"Etat_Rap_31_12"_s, u"Montant_D"_s)),
+                           text::formatCurrency(u"#0.00"_s, db::sumCurrency(c, u"Etat_Rap_31_12"_s, u"Montant_R"_s))};
+    };
+
+    // The restore window, the reconciliation ticked, the same archive chosen twice: what the
+    // state lacks is added the first time, nothing the second.
+    showArchiveRestore();
+    QTest::mouseClick(Form45->CheckBox1, Qt::LeftButton);
+    QVERIFY(Form45->CheckBox1->isChecked());
+    const QStringList added{u"5"_s, u"302984.00"_s, u"59700.00"_s};
+    for (int run = 0; run < 2; ++run) {
+        w.boxes.clear();
+        w.boxes.file(archive);
+        QTest::mouseClick(Form45->BitBtn1, Qt::LeftButton);
+        QCOMPARE(w.boxes.texts().mid(1), QStringList{giventexts::given(u"dataCopied"_s)});
+        QCOMPARE(state(), added);
+    }
+    QCOMPARE(db::countRows(c, u"Etat_Rap_31_12"_s, {{u"N°_Cheq"_s, u"120"_s}}), qint64(2));
+    QCOMPARE(db::countRows(c, u"Etat_Rap_31_12"_s, {{u"Check"_s, true}}), qint64(1));
+    QCOMPARE(w.program.data().Etat_Rap->RecordCount(), 5);
+    QTest::mouseClick(Form45->BitBtn3, Qt::LeftButton);
+    w.program.data().ADOConnection3->close();
 }
 
 std::unique_ptr<QObject> makeTstRestore()

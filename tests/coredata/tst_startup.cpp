@@ -203,8 +203,15 @@ private Q_SLOTS:
         for (const QString& meal : {u"Petit_déj_"_qs, u"Déjener_"_qs, u"Diner_"_qs})
             for (int k = 1; k <= 10; ++k)
                 QVERIFY2(column(efective, meal + QString::number(k)), qPrintable(meal + QString::number(k)));
+        // The tariffs a day is saved at, as money, empty on the day saved before.
+        for (int k = 1; k <= 10; ++k) {
+            const db::ColumnInfo* tariff = column(efective, u"Tarif_"_qs + QString::number(k));
+            QVERIFY2(tariff, qPrintable(QString::number(k)));
+            QCOMPARE(tariff->type, db::FieldType::Currency);
+        }
         QVERIFY(m.Efective->Active());
         QCOMPARE(m.Efective->FieldByName(u"Nbr_elev"_qs)->AsInteger(), 360);
+        QVERIFY(m.Efective->FieldByName(u"Tarif_8"_qs)->IsNull());
 
         const QString stored = m.Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString();
         QVERIFY(passwords::verify(u"old8"_qs, stored));

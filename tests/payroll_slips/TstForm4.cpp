@@ -11,6 +11,8 @@
 #include "platform/ui/DBGrid.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -228,6 +230,28 @@ void TstForm4::nominalListByGroupAndCycle()
     form->ToolButton15->click(); // cancel
     QCOMPARE(program->ticked(), QStringList());
     QVERIFY(!program->employe().Filtered());
+}
+
+void TstForm4::nominalListOfLongNames()
+{
+    // The longest names the file keeps (twenty letters each) and a long birthplace: the name and
+    // birthplace cells grow with their row, as the job title does, and print whole.
+    db::TableObject& e = program->employe();
+    QVERIFY(e.Locate(u"N°"_s, 1));
+    e.Edit();
+    e.FieldByName(u"Nom"_s)->setAsString(u"عبد الرحمان الإدريسي"_s);
+    e.FieldByName(u"Prénom"_s)->setAsString(u"محمد الأمين عبد الحق"_s);
+    e.FieldByName(u"Lieu_N"_s)->setAsString(u"الأبيض سيدي الشيخ"_s);
+    e.Post();
+    form->BitBtn2->click();
+    const std::vector<fx::SheetTexts> sheets = lastDocument(u"NominalList"_s);
+    QVERIFY(textsNamed(sheets, u"Memo21"_s).contains(u"عبد الرحمان الإدريسي محمد الأمين عبد الحق"_s));
+    QVERIFY(textsNamed(sheets, u"Memo23"_s).contains(u"الأبيض سيدي الشيخ"_s));
+    const report::CapturedDocument& doc = Capture::documents().back();
+    QCOMPARE(doc.document.cut, QStringList());
+    QCOMPARE(doc.clippedTexts(), QStringList());
+    if (!qEnvironmentVariableIsEmpty("QASREL_KEEP_PAGES"))
+        QFile::copy(doc.pdfPath, QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(u"nominal_list.pdf"_s));
 }
 
 void TstForm4::schoolingGrantList()

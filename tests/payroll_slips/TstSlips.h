@@ -45,5 +45,6 @@ private Q_SLOTS:
     void personalFormsOfTheTickedEmployees();
     void personalFormRunsOntoASecondPage();
     void nominalListByGroupAndCycle();
+    void nominalListOfLongNames();
     void schoolingGrantList();
 };

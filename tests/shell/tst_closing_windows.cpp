@@ -10,6 +10,7 @@
 #include "School.h"
 
 #include "accounting/Unit18.h"
+#include "accounting/Unit19.h"
 #include "accounting/Unit21.h"
 #include "accounting/Unit28.h"
 #include "accounting/Unit43.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/Form.h"
 
 #include "tests/common/ModalWindows.h"
+#include "tests/common/RealBoxes.h"
 #include "tests/common/Typing.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -404,6 +407,10 @@ private Q_SLOTS:
     void cleanupTestCase();
     void closing_data();
     void closing();
+    void cashTransferOnClosing_data();
+    void cashTransferOnClosing();
+    void supplierRenamedOnClosing_data();
+    void supplierRenamedOnClosing();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -529,6 +536,123 @@ void TstClosingWindows::closing()
         QCOMPARE(e.stored(), before);
     }
     closeCompanions();
+}
+
+void TstClosingWindows::cashTransferOnClosing_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("exit button") << u"exit"_s << QString();
+    for (const QString& answer : {u"&Oui"_s, u"&Non"_s, u"Annuler"_s})
+        QTest::newRow(qPrintable(u"close box, "_s + answer)) << u"close box"_s << answer;
+}
+
+// A transfer typed in the cash and treasury transfers window (1000 from the treasury to the cash
+// box): "خروج" records it and asks nothing; the title bar's close box asks the closing question
+// (the real box, answered by a click): Yes records it once, as "خروج" does, No records nothing,
+// Cancel keeps the window open with the typing. Nothing typed asks nothing.
+void TstClosingWindows::cashTransferOnClosing()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, answer);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    PutAway putAway;
+    const auto transfers = [] {
+        return sql(u"SELECT (SELECT count(*) FROM \"Recette\" WHERE \"Chapit\" = 'تحويل' AND \"Montant\" = 1000), "
+                   u"(SELECT count(*) FROM \"Dépense\" WHERE \"Chapit\" = 'تحويل' AND \"Montant\" = 1000)"_s);
+    };
+    {
+        ui::BoxHook opening;
+        Form18->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form18));
+        click(Form18->BitBtn2);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(Form19));
+    const QString before = transfers();
+    testui::RealBoxes boxes;
+    // Nothing typed: the close box asks nothing.
+    Form19->close();
+    QCOMPARE(boxes.texts(), QStringList());
+    QVERIFY(!Form19->isVisible());
+    {
+        ui::BoxHook opening;
+        click(Form18->BitBtn2);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(Form19));
+    retype(Form19->Edit1, u"1000"_s);
+    click(Form19->RadioButton2);
+    QVERIFY(Form19->RadioButton2->isChecked());
+    const QStringList was = before.split(u'|');
+    const QString once = QString::number(was[0].toInt() + 1) + u'|' + QString::number(was[1].toInt() + 1);
+    if (road == u"exit"_s) {
+        QTest::mouseClick(Form19->BitBtn4, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!Form19->isVisible());
+        QCOMPARE(transfers(), once);
+        return;
+    }
+    boxes.answer(answer);
+    Form19->close();
+    QCOMPARE(boxes.texts(), QStringList{kQuestion});
+    QVERIFY(boxes.tookFocus);
+    if (answer == u"&Oui"_s) {
+        QVERIFY(!Form19->isVisible());
+        QCOMPARE(transfers(), once);
+    } else if (answer == u"&Non"_s) {
+        QVERIFY(!Form19->isVisible());
+        QCOMPARE(transfers(), before);
+    } else {
+        QVERIFY(Form19->isVisible());
+        QCOMPARE(Form19->Edit1->text(), u"1000"_s);
+        QVERIFY(Form19->RadioButton2->isChecked());
+        QCOMPARE(transfers(), before);
+        // Then by "خروج": recorded once, nothing asked.
+        boxes.clear();
+        QTest::mouseClick(Form19->BitBtn4, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList());
+        QVERIFY(!Form19->isVisible());
+        QCOMPARE(transfers(), once);
+    }
+    QCOMPARE(boxes.unscripted(), 0);
+}
+
+void TstClosingWindows::supplierRenamedOnClosing_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("exit button") << int(ExitButton);
+    QTest::newRow("close box") << int(CloseBox);
+}
+
+// A supplier being changed, its name typed over, then the window closed: one question (the real
+// box); Yes saves the new name and the window closes, asking nothing more.
+void TstClosingWindows::supplierRenamedOnClosing()
+{
+    QFETCH(int, road);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    PutAway putAway;
+    {
+        ui::BoxHook opening;
+        Form27->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form27));
+    }
+    clickCell(Form27->DBGrid2, 0, 0);
+    const qint64 key = DataModule1->Fourn->currentKey();
+    click(Form27->ToolButton2);
+    const QString name = u"مخبزة الأمل "_s + QString::number(++serial);
+    retype(Form27->DBEdit8, name);
+    testui::RealBoxes boxes;
+    boxes.answer(u"&Oui"_s);
+    if (road == ExitButton)
+        QTest::mouseClick(exitButton(Form27), Qt::LeftButton);
+    else
+        Form27->close();
+    QCOMPARE(boxes.texts(), QStringList{kQuestion});
+    QVERIFY(!Form27->isVisible());
+    QCOMPARE(sql(u"SELECT \"Raison Social\" FROM \"Fourn\" WHERE rowid = "_s + QString::number(key)), name);
+    QCOMPARE(DataModule1->Fourn->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(boxes.unscripted(), 0);
 }
 
 QTEST_MAIN(TstClosingWindows)

@@ -1,24 +1,162 @@
 // Every grid of the program, opened as the user opens its window on a realistic school's year:
 // a cell opened on its stored value, by Enter, F2 or a typed key, holds the value
 // selected, so that what is typed replaces it (a typed key opening it holds that key alone), also
-// while the window's own key steps run. The windows are those of the creation order: a grid added
-// anywhere is checked with no change here.
+// while the window's own key steps run. In every grid whose cells the window lets the user type
+// into: a key typed after Enter and Down opens the cell's editor wherever a click would; a value
+// typed and closed with Yes to the closing question (the real box, answered by a click) is
+// stored as Enter stores it, read back with SQL, and one that Enter or its field refuses keeps
+// the window open with the typing. A click on a read-only tick column changes nothing. The
+// windows are those of the creation order: a grid added anywhere is checked with no change here.
 #include "Fixture.h"
 #include "School.h"
 
+#include "budget/Unit29.h"
+#include "payroll/Unit2.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
 
 #include "tests/common/ModalWindows.h"
+#include "tests/common/RealBoxes.h"
+#include "tests/common/Typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kQuestion = u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+
+fixture::Program* program = nullptr;
+
+// A row's value as the file holds it, read through its column's type.
+QString storedText(const QString& table, const QString& field, qint64 key)
+{
+    const auto c = program->connect();
+    db::TableReader r(*c, table, [key](const db::TableReader& row) { return row.key() == key; });
+    return r.next() ? db::toText(r.value(field)) : u"(no row)"_s;
+}
+
+void clickCell(ui::DBGrid* grid, int row, int column)
+{
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
+
+bool typeable(ui::DBGrid* grid, int row, int column)
+{
+    return grid->editing() && (grid->model()->flags(grid->model()->index(row, column)) & Qt::ItemIsEditable);
+}
+
+QPushButton* exitButton(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->window() == window && b->isVisible() && QString(b->text()).remove(u'&').trimmed() == u"خروج"_s)
+            return b;
+    return nullptr;
+}
+
+// The window's own steps before the cells to type show: the estimates window opens on the
+// revenue, whose articles take no typing in place; the employee file shows the children of the
+// employee chosen (the second one is married, with children).
+void beginEntry(const QString& name)
+{
+    if (name == u"Form29"_s) {
+        QTest::mouseClick(Form29->RadioButton5, Qt::LeftButton);
+        QTest::mouseClick(Form29->RadioButton1, Qt::LeftButton);
+    } else if (name == u"Form2"_s) {
+        clickCell(Form2->DBGrid1, 1, 1);
+    }
+}
+
+// The first cell of the first row that a click lets the user type into, if any.
+struct TypedCell
+{
+    QPointer<ui::DBGrid> grid;
+    int column = -1;
+};
+
+TypedCell firstTypedCell(QWidget* window, const QString& name)
+{
+    QList<ui::DBGrid*> grids = window->findChildren<ui::DBGrid*>();
+    if (name == u"Form2"_s)
+        grids = {Form2->DBGrid2}; // a click in the employees would choose another one
+    for (ui::DBGrid* grid : grids) {
+        if (!grid->isVisible() || !grid->table() || grid->model()->rowCount() == 0)
+            continue;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            // Ticks and check boxes are clicked, never typed.
+            if (grid->isColumnHidden(c) || grid->model()->index(0, c).data(Qt::CheckStateRole).isValid())
+                continue;
+            clickCell(grid, 0, c);
+            if (typeable(grid, 0, c))
+                return {grid, c};
+        }
+    }
+    return {};
+}
+
+// Another value for the cell, of the kind its field holds.
+QString anotherValue(ui::DBGrid* grid, int column, const QString& shown)
+{
+    const db::Field* f = grid->table()->FindField(grid->column(column).fieldName);
+    const QString form = grid->column(column).dateFormat;
+    if (!form.isEmpty()) {
+        const QDate d = QDate::fromString(shown, form);
+        return (d.isValid() ? d.addDays(1) : QDate(2025, 3, 15)).toString(form);
+    }
+    switch (f->DataType()) {
+    case db::FieldType::Text:
+    case db::FieldType::Memo: {
+        QString text = shown + u"س"_s;
+        return f->Size() > 0 && text.size() > f->Size() ? shown.left(f->Size() - 1) + u"س"_s : text;
+    }
+    default:
+        return QString::number(std::floor(QString(shown).remove(u',').toDouble()) + 1, 'f', 0);
+    }
+}
+
+bool numeric(ui::DBGrid* grid, int column)
+{
+    if (!grid->column(column).dateFormat.isEmpty())
+        return false;
+    const db::FieldType type = grid->table()->FindField(grid->column(column).fieldName)->DataType();
+    return type != db::FieldType::Text && type != db::FieldType::Memo && type != db::FieldType::DateTime;
+}
+
+void typeText(const QString& text)
+{
+    testui::Keyboard().type(text);
+}
+
+// What the test left open is closed, what it typed dropped.
+void putAway()
+{
+    ui::BoxHook boxes;
+    for (int n = 0; n < 8; ++n)
+        boxes.no();
+    for (int round = 0; round < 2; ++round)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<ui::Form*>(w); f && f->isVisible())
+                f->close();
+}
+
+} // namespace
 
 class TstGridEditors : public QObject
 {
@@ -29,20 +167,48 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cellsOpenOnTheirValueSelected_data();
     void cellsOpenOnTheirValueSelected();
+    void typedCellsOnEnterAndClosing_data();
+    void typedCellsOnEnterAndClosing();
+    void readOnlyTicksNeverChange_data();
+    void readOnlyTicksNeverChange();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
-    QStringList opened; // windows whose cells were opened
+    QStringList opened;   // windows whose cells were opened
+    QStringList typedIn;  // windows whose cells were typed into and closed
+    int ticksClicked = 0; // read-only tick cells clicked
 };
 
 void TstGridEditors::initTestCase()
 {
-    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) { school::load(*p.connect()); });
+    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) {
+        school::load(*p.connect());
+        // A per-meal row of the month book in the month it opens on: its flat-rate tick is
+        // read-only, clicked by the walk.
+        QString days;
+        for (int d = 1; d <= 31; ++d)
+            days += u", "_s + (d <= 2 ? u"1"_s : u"0"_s);
+        QString columns;
+        for (int d = 1; d <= 31; ++d)
+            columns += u", \""_s + QString::number(d) + u'"';
+        p.exec(u"Ledgora.mdb"_s,
+               u"INSERT INTO table_com1 (\"Date\", \"Nom_Prénom\", \"Num\", \"Fonction\", \"Montant\", \"Check\", "
+               u"\"Mois\", \"Montant_G\", \"Vers\", \"Reste\""_s + columns + u") VALUES ('"_s +
+                   text::today().toString(u"yyyy-MM-dd 00:00:00"_s) + u"', 'ضيف الإطعام', 0, 'مساعد تربوي', 400000, 0, "_s +
+                   QString::number(text::today().month()) + u", 0, 0, 0"_s + days + u')');
+    });
+    program = &windows->program;
 }
 
 void TstGridEditors::cleanupTestCase()
 {
+    program = nullptr;
     windows.reset();
+    QVERIFY2(ticksClicked > 0, "no read-only tick column reached");
+    // The walks reach the grids typed in place: the employee's children, the estimates' articles,
+    // the meals and the revenue sub-lines.
+    for (const QString& name : {u"Form2"_s, u"Form29"_s, u"Form37"_s, u"Form38"_s})
+        QVERIFY2(typedIn.contains(name), qPrintable(typedIn.join(u", "_s)));
     // The walk reaches editable cells (the month book's payments, on rows of their own month,
     // are typed over in its own tests).
     for (const QString& name : {u"Form2"_s, u"Form13"_s, u"Form37"_s, u"Form38"_s})
@@ -123,6 +289,200 @@ void TstGridEditors::cellsOpenOnTheirValueSelected()
         opened << name;
     QVERIFY2(wrong.isEmpty(), qPrintable(name + u" ("_s + QString::number(checked) + u" cells): "_s +
                                          wrong.join(u"\n  "_s)));
+}
+
+void TstGridEditors::typedCellsOnEnterAndClosing_data()
+{
+    cellsOpenOnTheirValueSelected_data();
+}
+
+// The first cell of the window that a click lets the user type into: a value typed and Enter,
+// then Down and a key: the editor opens where a click would have let it. The value typed again
+// and the window closed by its exit button (or its close box), Yes clicked in the real box: the
+// file holds what Enter stored, or, where Enter refused it, the window stays open with the
+// typing (No then closes it, nothing stored). In a number cell, a text that is no number is
+// refused on Yes the same way.
+void TstGridEditors::typedCellsOnEnterAndClosing()
+{
+    QFETCH(QString, name);
+    QWidget* window = fixture::programWindow(name);
+    QVERIFY(window);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    struct PutAway
+    {
+        ~PutAway() { putAway(); }
+    } atEnd;
+    bool cameUp = true;
+    const auto open = [&] {
+        ui::BoxHook boxes; // whatever the window says as it opens
+        fixture::showAsOpened(name, window);
+        if (!QTest::qWaitForWindowActive(window)) {
+            cameUp = false;
+            return TypedCell{};
+        }
+        beginEntry(name);
+        return firstTypedCell(window, name);
+    };
+    const TypedCell found = open();
+    QVERIFY2(cameUp, "the window did not come up");
+    if (!found.grid)
+        return; // no cell of this window takes typing as it opens
+    ui::DBGrid* grid = found.grid;
+    const int c = found.column;
+    db::TableObject* t = grid->table();
+    const QString table = t->TableName(), field = grid->column(c).fieldName;
+    const QString where = grid->objectName() + u'.' + field + u": "_s;
+    const bool number = numeric(grid, c);
+    const int rows = grid->model()->rowCount();
+    const bool belowTypeable = rows > 1 && (clickCell(grid, 1, c), typeable(grid, 1, c));
+    clickCell(grid, 0, c);
+    const qint64 key = t->currentKey();
+    const QString original = storedText(table, field, key);
+    const QString shown = grid->model()->index(0, c).data(Qt::EditRole).toString();
+    const QString value = anotherValue(grid, c, shown);
+    QVERIFY2(value != shown, qPrintable(where + value));
+
+    testui::RealBoxes boxes;
+    // Enter, then Down and a key.
+    typeText(value);
+    QVERIFY2(grid->editorOpen(), qPrintable(where + u"no editor for the typed key"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QString byEnter = storedText(table, field, key);
+    // Refused by its field (the typing waits in its editor) or by the window's rule.
+    const bool enterRefused = grid->editorOpen() || byEnter == original;
+    QVERIFY2(!grid->editorOpen() || byEnter == original, qPrintable(where + u"refused, yet stored"_s));
+    if (enterRefused) {
+        grid->discardEditor();
+        if (t->Editing())
+            t->Cancel();
+    }
+    if (rows > 1) {
+        // (A window whose Enter moves on to its next box: back to the cell first.)
+        if (!grid->hasFocus())
+            clickCell(grid, 0, c);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+        QVERIFY2(grid->editorOpen() == belowTypeable,
+                 qPrintable(where + u"a key after Down "_s + (belowTypeable ? u"opens no editor"_s : u"opens an editor"_s)));
+        if (grid->editorOpen())
+            QVERIFY2(grid->editorText().startsWith(u'7'), qPrintable(where + grid->editorText()));
+        // QASREL_SCREENSHOTS=<folder> keeps the window as the key after Down left it, to look at.
+        if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
+            window->grab().save(dir + u'/' + name + u"-key-after-down.png"_s);
+        grid->discardEditor();
+        if (t->Editing())
+            t->Cancel();
+    }
+    // Put back as it was, by Enter.
+    if (byEnter != original) {
+        clickCell(grid, 0, c);
+        typeText(shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(storedText(table, field, key), original);
+    }
+
+    // Typed again and closed: Yes stores what Enter stored.
+    QPushButton* exit = exitButton(window);
+    const auto closeWindow = [&] {
+        if (exit)
+            QTest::mouseClick(exit, Qt::LeftButton);
+        else
+            window->close();
+    };
+    clickCell(grid, 0, c);
+    QCOMPARE(t->currentKey(), key);
+    typeText(value);
+    QVERIFY2(grid->editorOpen(), qPrintable(where + u"no editor before closing"_s));
+    boxes.clear();
+    boxes.answer(u"&Oui"_s);
+    closeWindow();
+    QVERIFY2(!boxes.texts().isEmpty() && boxes.texts().first() == kQuestion, qPrintable(boxes.texts().join(u" | "_s)));
+    QVERIFY(boxes.tookFocus);
+    if (!enterRefused) {
+        QVERIFY2(!window->isVisible(), qPrintable(where + boxes.texts().join(u" | "_s)));
+        QCOMPARE(storedText(table, field, key), byEnter);
+    } else {
+        QVERIFY2(window->isVisible(), qPrintable(where + u"closed on a refused value"_s));
+        QVERIFY(grid->editorOpen());
+        QCOMPARE(grid->editorText(), value);
+        QCOMPARE(storedText(table, field, key), original);
+        boxes.clear();
+        boxes.answer(u"&Non"_s);
+        closeWindow();
+        QCOMPARE(boxes.texts(), QStringList{kQuestion});
+        QVERIFY(!window->isVisible());
+        QCOMPARE(storedText(table, field, key), original);
+    }
+    typedIn << name;
+
+    // A text that is no number, in a number cell: refused on Yes, the window kept with it.
+    if (!number)
+        return;
+    const QString before = storedText(table, field, key);
+    const TypedCell again = open();
+    QVERIFY2(again.grid == grid && again.column == c, qPrintable(where + u"not found again"_s));
+    clickCell(grid, 0, c);
+    typeText(u"12x"_s);
+    boxes.clear();
+    boxes.answer(u"&Oui"_s);
+    closeWindow();
+    QVERIFY2(boxes.texts().size() == 2 && boxes.texts().first() == kQuestion, qPrintable(boxes.texts().join(u" | "_s)));
+    QVERIFY2(window->isVisible(), qPrintable(where + u"closed on a refused value"_s));
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"12x"_s);
+    boxes.clear();
+    boxes.answer(u"&Non"_s);
+    closeWindow();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(storedText(table, field, key), before);
+}
+
+void TstGridEditors::readOnlyTicksNeverChange_data()
+{
+    cellsOpenOnTheirValueSelected_data();
+}
+
+// A click on each row of a read-only tick column that the grid itself would tick (the windows
+// that tick by their own click rule decide there): the file keeps the tick as it was.
+void TstGridEditors::readOnlyTicksNeverChange()
+{
+    QFETCH(QString, name);
+    QWidget* window = fixture::programWindow(name);
+    QVERIFY(window);
+    ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    struct PutAway
+    {
+        ~PutAway() { putAway(); }
+    } atEnd;
+    fixture::showAsOpened(name, window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList changed;
+    for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>()) {
+        db::TableObject* t = grid->table();
+        if (!grid->isVisible() || !t || !grid->tickToggles)
+            continue;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const ui::GridColumn& column = grid->column(c);
+            const db::Field* f = t->FindField(column.fieldName);
+            if (grid->isColumnHidden(c) || !column.readOnly || !f || f->DataType() != db::FieldType::Boolean ||
+                column.fieldName.compare(u"check"_s, Qt::CaseInsensitive) != 0)
+                continue;
+            for (int row = 0; row < qMin(3, grid->model()->rowCount()); ++row) {
+                t->MoveBy(row - t->currentViewRow());
+                const qint64 key = t->currentKey();
+                const QString before = storedText(t->TableName(), column.fieldName, key);
+                clickCell(grid, row, c);
+                ++ticksClicked;
+                if (storedText(t->TableName(), column.fieldName, key) != before || t->Editing())
+                    changed << grid->objectName() + u'.' + column.fieldName + u" row "_s + QString::number(row);
+            }
+        }
+    }
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u", "_s)));
 }
 
 QTEST_MAIN(TstGridEditors)

@@ -145,6 +145,21 @@ void TstMovements::lineMovements_data()
                                   << kNone;
     QTest::newRow("exit deleted, article gone")
         << u"exit delete"_s << kNone << 5.0 << kNone << kNone << true << kNone << kNone;
+    // A stock an earlier version left below 0: what raises it is taken, what lowers it is not.
+    QTest::newRow("entry added, stock at -2.5")
+        << u"entry add"_s << -2.5 << kNone << 1.0 << 40.0 << true << -1.5 << 1.0;
+    QTest::newRow("entry changed 5 to 6, stock at -2.5")
+        << u"entry change"_s << -2.5 << 5.0 << 6.0 << 40.0 << true << -1.5 << 6.0;
+    QTest::newRow("exit changed 5 to 3, stock at -2.5")
+        << u"exit change"_s << -2.5 << 5.0 << 3.0 << kNone << true << -0.5 << 3.0;
+    QTest::newRow("exit changed 5 to 5, stock at -2.5")
+        << u"exit change"_s << -2.5 << 5.0 << 5.0 << kNone << true << -2.5 << 5.0;
+    QTest::newRow("exit changed 5 to 5.01, stock at -2.5")
+        << u"exit change"_s << -2.5 << 5.0 << 5.01 << kNone << false << -2.5 << 5.0;
+    QTest::newRow("exit deleted, stock at -2.5")
+        << u"exit delete"_s << -2.5 << 5.0 << kNone << kNone << true << 2.5 << kNone;
+    QTest::newRow("exit added, stock at -2.5")
+        << u"exit add"_s << -2.5 << kNone << 1.0 << kNone << false << -2.5 << kNone;
 }
 
 void TstMovements::lineMovements()
@@ -282,6 +297,8 @@ void TstMovements::figuresRefused_data()
                                                       << given(u"stockShort"_s, beef, u"1"_s);
     QTest::newRow("entry deleted after its goods were issued")
         << u"entry delete"_s << 1.0 << 5.0 << kNone << kNone << given(u"stockShort"_s, beef, u"1"_s);
+    QTest::newRow("entry lowered, stock at -2.5") << u"entry change"_s << -2.5 << 5.0 << 4.0 << 40.0
+                                                  << given(u"stockShort"_s, beef, u"-2.5"_s);
     QTest::newRow("exit added -3") << u"exit add"_s << 3.0 << kNone << -3.0 << kNone
                                    << given(u"quantityAboveZero"_s, u"-3"_s);
     QTest::newRow("exit added 0") << u"exit add"_s << 3.0 << kNone << 0.0 << kNone

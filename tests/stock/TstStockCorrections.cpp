@@ -183,6 +183,9 @@ void TstStockCorrections::stockRowCorrections()
     fx::Store& store = fx::Store::fresh();
     store.addArticle(kOil, food(), 7, 45);
     store.addArticle(kSugar, food(), 3, 0); // a price of 0 stored earlier stays while unchanged
+    // So does a price of an earlier version with a third decimal: read as the file keeps it.
+    const QString salt = u"ملح"_s;
+    store.addArticle(salt, food(), 2, 12.345);
     db::TableObject& articles = *store.dm().Stock;
     stock::CorrectionRules corrections(store.conn(), articles, *store.dm().Stock31_12);
     QVERIFY(articles.Locate(u"Désignation"_s, kOil));
@@ -204,6 +207,10 @@ void TstStockCorrections::stockRowCorrections()
     setQuantity(articles, kSugar, 4);
     articles.Post();
     QCOMPARE(*store.stockOf(kSugar), 4.0);
+    setQuantity(articles, salt, 5);
+    articles.Post();
+    QCOMPARE(*store.stockOf(salt), 5.0);
+    QCOMPARE(*store.priceOf(salt), 12.345);
 }
 
 void TstStockCorrections::failureLeavesBothTables()

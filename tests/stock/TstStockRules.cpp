@@ -184,6 +184,11 @@ void TstStockRules::storedFigures_data()
                                << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
     QTest::newRow("stock -0.01") << u"stock"_s << -0.01 << 0.0
                                  << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
+    // A stock an earlier version left at -2.5: raised, never refused for being low; lowered, refused.
+    QTest::newRow("stock at -2.5 raised to -1.5") << u"low stock"_s << -1.5 << -1.5 << none;
+    QTest::newRow("stock at -2.5 kept") << u"low stock"_s << -2.5 << -2.5 << none;
+    QTest::newRow("stock at -2.5 lowered to -2.51")
+        << u"low stock"_s << -2.51 << 0.0 << given(u"stockShort"_s, u"أرز"_s, u"-2.5"_s);
     QTest::newRow("price 12.5") << u"price"_s << 12.5 << 12.5 << none;
     QTest::newRow("price 0.01") << u"price"_s << 0.01 << 0.01 << none;
     QTest::newRow("price 0") << u"price"_s << 0.0 << 0.0 << given(u"priceAboveZero"_s, u"0.00"_s);
@@ -201,13 +206,14 @@ void TstStockRules::storedFigures()
         {u"line"_s, [&] { return stock::lineQuantity(figure); }},
         {u"carried"_s, [&] { return stock::carriedQuantity(figure); }},
         {u"stock"_s, [&] { return stock::stockAfter(u"أرز"_s, 43, figure); }},
+        {u"low stock"_s, [&] { return stock::stockAfter(u"أرز"_s, -2.5, figure); }},
         {u"price"_s, [&] { return stock::unitPrice(text::Currency::fromDouble(figure)).toDouble(); }},
     };
     try {
         const double got = rules.at(rule)();
         QVERIFY2(refusal.isEmpty(), "accepted");
         QCOMPARE(got, stored); // exactly: two decimals, no binary hair
-        QVERIFY(!std::signbit(got));
+        QVERIFY(got != 0 || !std::signbit(got)); // no "-0"
     } catch (const text::Error& e) {
         QCOMPARE(e.message(), refusal);
     }

@@ -122,19 +122,31 @@ void TstForm15Corrections::carriedOverChange()
 void TstForm15Corrections::carriedOverOfFiguresStoredEarlier()
 {
     // Figures an earlier version stored: a stock below 0 and a carried-over quantity of three
-    // decimals. The quantity before the change leaves the stock as it was stored:
-    // r(-10.54) - 10.456 + r(11) would be -9.996, refused; with 21 the stock comes back to 0.
+    // decimals. The quantity before the change leaves the stock as it was stored. Raising the
+    // carried-over quantity raises the stock, however low: r(-10.54) - 10.456 + 11 = -9.996,
+    // stored -10; lowering it takes the stock lower still and is refused; with 21 it comes
+    // back to 0.
     text::TodayOverride today(kToday);
     sx::Search& s = start();
     s.program().addArticle(kLentils, fx::food(), -10.54, 110, 9);
     s.carriedOver(kLentils, 10.456, 110);
     s.program().reopenAll();
-    correcting(s, true, kLentils);
-    sx::typeKeys(u"11"_s);
-    fx::key(Qt::Key_Return);
-    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"stockShort"_s, kLentils, u"-10.54"_s)});
-    QCOMPARE(carriedOverOf(s, kLentils), 10.456);
-    QCOMPARE(*s.program().stockOf(kLentils), -10.54);
+    TForm15& c = correcting(s, true, kLentils);
+    const auto typed = [&](const QString& quantity) {
+        sx::clickCell(c.DBGrid1, rowOf(c, kLentils), u"Quantite"_s);
+        if (!c.ToolButton6->isChecked())
+            fx::click(c.ToolButton6);
+        sx::typeKeys(quantity);
+        fx::key(Qt::Key_Return);
+    };
+    typed(u"11"_s);
+    QCOMPARE(s.program().boxes.texts(), QStringList());
+    QCOMPARE(carriedOverOf(s, kLentils), 11.0);
+    QCOMPARE(*s.program().stockOf(kLentils), -10.0);
+    typed(u"5"_s);
+    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"stockShort"_s, kLentils, u"-10"_s)});
+    QCOMPARE(carriedOverOf(s, kLentils), 11.0);
+    QCOMPARE(*s.program().stockOf(kLentils), -10.0);
     s.program().boxes.clear();
     sx::typeKeys(u"21"_s);
     fx::key(Qt::Key_Return);

@@ -223,6 +223,56 @@ void TstVoucherFigures::nothingTakenBelowZero()
     QCOMPARE(db::toDouble(fx::lineValue(fx::Lines::Entry, 1, bun, u"Quantite"_s)), 15.0);
 }
 
+void TstVoucherFigures::deliveryToALowStock()
+{
+    // An earlier version left the beef at -2.5: a delivery of 1 is taken (-1.5), as is an exit
+    // line lowered from 5 to 3 (it gives 2 back); a new exit line is not.
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    p.addArticle(kBeef, fx::food(), -2.5, 1400, 1);
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    p.addExitVoucher(1, QDate(2025, 10, 2), u"سعيدي مراد"_s);
+    p.addExitLine(1, kBeef, 5, u"المطعم"_s);
+    p.addExitVoucher(2, QDate(2025, 10, 3), u"سعيدي مراد"_s);
+    TForm13& in = fx::open(Form13);
+    fx::click(in.ToolButton17);
+    fx::type(kBeef);
+    fx::key(Qt::Key_Return);
+    fx::recordLine({u""_s, u"1"_s}); // the article's last price, 1,400.00
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(*p.stockOf(kBeef), -1.5);
+    QCOMPARE(db::toDouble(fx::lineValue(fx::Lines::Entry, 1, kBeef, u"Quantite"_s)), 1.0);
+    p.boxes.yes();
+    fx::click(in.BitBtn4);
+    in.close();
+
+    // Nothing more may be issued from it...
+    p.boxes.clear();
+    TForm14& out = fx::open(Form14);
+    fx::click(out.ToolButton17);
+    fx::type(kBeef);
+    fx::key(Qt::Key_Return);
+    fx::type(u"1"_s);
+    fx::key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
+    QCOMPARE(*p.stockOf(kBeef), -1.5);
+    QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(1));
+    p.boxes.yes();
+    fx::click(out.BitBtn4);
+
+    // ...but an exit line lowered gives back what it no longer takes.
+    p.boxes.clear();
+    fx::click(out.ToolButton1); // the first voucher
+    fx::clickRow(out.DBGrid1, 0);
+    fx::click(out.ToolButton16);
+    fx::selectAll();
+    fx::type(u"3"_s);
+    fx::click(out.BitBtn3);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(*p.stockOf(kBeef), 0.5);
+    QCOMPARE(db::toDouble(fx::lineValue(fx::Lines::Exit, 1, kBeef, u"Quantite"_s)), 3.0);
+}
+
 void TstVoucherFigures::deletionGivesBackWhatEachLineTook()
 {
     // An exit line of -3 stored by an earlier version gave the beef 3; deleting its voucher takes

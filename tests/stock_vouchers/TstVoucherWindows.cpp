@@ -9,6 +9,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -204,4 +206,74 @@ void TstVoucherWindows::takenDownMidLine()
         Form14 = nullptr;
     }
     QCOMPARE(p.rows(entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s), lines);
+}
+
+void TstVoucherWindows::newLineStartsFromEmptyBoxes_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<bool>("newVoucher"); // a new voucher, moved by the line tool bar; else lines
+                                          // added to the shown voucher, moved by the grid
+    QTest::addColumn<QStringList>("line"); // the boxes of a line of 5 of sugar, after its designation
+    for (const bool newVoucher : {false, true}) {
+        const QString how = newVoucher ? u", new voucher"_s : u", lines added"_s;
+        QTest::newRow(qPrintable(u"entry vouchers"_s + how)) << true << newVoucher << QStringList{u""_s, u"5"_s};
+        QTest::newRow(qPrintable(u"exit vouchers"_s + how)) << false << newVoucher << QStringList{u"5"_s, u""_s};
+    }
+}
+
+void TstVoucherWindows::newLineStartsFromEmptyBoxes()
+{
+    // A recorded line shown in the boxes, then a new designation typed and Enter through the
+    // boxes: the new line has no quantity of its own yet, and takes none of the shown line's.
+    QFETCH(bool, entry);
+    QFETCH(bool, newVoucher);
+    QFETCH(QStringList, line);
+    text::TodayOverride today(QDate(2025, 10, 15));
+    fx::Program& p = fx::start();
+    const Side side = openSide(p, entry);
+    TVoucherForm& w = side.window;
+    const QString lines = entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s;
+    const QString number = entry ? u"N°_BL"_s : u"N°_BS"_s;
+    int voucher = 2;
+    if (newVoucher) {
+        fx::click(w.ToolButton9);
+        fx::clickInto(w.ComboBox3);
+        fx::type(side.party);
+        fx::click(w.BitBtn1);
+        voucher = 3;
+        fx::type(u"أرز"_s);
+        fx::key(Qt::Key_Return);
+        fx::recordLine(entry ? QStringList{u"120"_s, u"2"_s} : QStringList{u"2"_s, u"المطعم"_s});
+        QCOMPARE(p.boxes.texts(), QStringList());
+        fx::click(w.ToolButton8); // the voucher's first line
+    } else {
+        fx::click(w.ToolButton17);
+        fx::clickRow(w.DBGrid1, 0);
+    }
+    QCOMPARE(w.ComboBox2->currentText(), u"أرز"_s);
+    QVERIFY(!w.Edit3->text().isEmpty());
+    const double sugar = *p.stockOf(u"سكر"_s);
+
+    fx::clickInto(w.ComboBox2);
+    fx::selectAll();
+    fx::type(u"سكر"_s);
+    QCOMPARE(w.Edit3->text(), QString());
+    fx::key(Qt::Key_Return);
+    fx::recordLine({u""_s, u""_s});
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"fillFields"_s)});
+    QCOMPARE(p.rows(lines, number, voucher), qint64(1));
+    QCOMPARE(*p.stockOf(u"سكر"_s), sugar);
+
+    // Its own quantity typed, the line is recorded with it.
+    p.boxes.clear();
+    fx::clickInto(w.ComboBox2);
+    fx::selectAll();
+    fx::type(u"سكر"_s);
+    fx::key(Qt::Key_Return);
+    fx::recordLine(line);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(p.rows(lines, number, voucher), qint64(2));
+    QCOMPARE(fx::lineValue(entry ? fx::Lines::Entry : fx::Lines::Exit, voucher, u"سكر"_s, u"Quantite"_s).toDouble(),
+             5.0);
+    QCOMPARE(*p.stockOf(u"سكر"_s), entry ? sugar + 5 : sugar - 5);
 }

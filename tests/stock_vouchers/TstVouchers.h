@@ -54,6 +54,8 @@ private Q_SLOTS:
     void headerSavedOnce();
     void takenDownMidLine_data();
     void takenDownMidLine();
+    void newLineStartsFromEmptyBoxes_data();
+    void newLineStartsFromEmptyBoxes();
 };
 
 // Figures refused whatever box they came through, and stock never taken below 0.
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void refusedWhateverTheBox_data();
     void refusedWhateverTheBox();
     void nothingTakenBelowZero();
+    void deliveryToALowStock();
     void deletionGivesBackWhatEachLineTook();
 };
 

@@ -636,6 +636,25 @@ void TstTransferCredit::estimatesKeepTheCreditSpent()
         QCOMPARE(shown.FieldByName(column)->AsCurrency(), stored(w, 3, column.toUtf8().constData()));
         if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty())
             Form29->grab().toImage().save(dir + u"/Form29-refused.png"_s);
+        // Typed again and closed: Yes to the closing question meets the same refusal, and the
+        // window stays open with the typing in its cell; nothing is stored.
+        if (!transferred) {
+            budgetfx::showArticle(1, 2, 3, column);
+            QTest::keyClick(Form29->DBGrid1, typed.front().toLatin1());
+            QTest::keyClicks(Form29->window()->focusWidget(), typed.mid(1));
+            QCOMPARE(Form29->DBGrid1->editorText(), typed);
+            w.boxes.clear();
+            w.boxes.yes();
+            QTest::mouseClick(Form29->BitBtn4, Qt::LeftButton);
+            QCOMPARE(w.boxes.texts(),
+                     (QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s, boxes.last()}));
+            QVERIFY(Form29->isVisible());
+            QVERIFY(Form29->DBGrid1->editorOpen());
+            QCOMPARE(Form29->DBGrid1->editorText(), typed);
+            QCOMPARE(budgetAsStored(w), storedBefore);
+            w.boxes.clear();
+            w.boxes.no();
+        }
     } else {
         QCOMPARE(stored(w, 3, column.toUtf8().constData()), money(typed.toLatin1().constData()));
         QVERIFY(stored(w, 3, "Total_G") >= money("2000"));

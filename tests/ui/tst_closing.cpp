@@ -11,11 +11,14 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
+#include "platform/text/Error.h"
+#include "tests/common/RealBoxes.h"
 #include "tests/common/Typing.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -140,6 +143,11 @@ private Q_SLOTS:
     void nothingTypedNoQuestion();
     void refusedSaveKeepsTheWindowOpen();
     void cellNeedingEnterSavedByTheWindowsEnter();
+    void yesOfTheShownBoxStoresTheTypedCell_data();
+    void yesOfTheShownBoxStoresTheTypedCell();
+    void typingRefusedByTheWindowsRuleWaitsInItsCell_data();
+    void typingRefusedByTheWindowsRuleWaitsInItsCell();
+    void failingCheckKeepsTheWindowOpen();
 };
 
 void TstClosing::typedEntryAskedOnClosing_data()
@@ -340,6 +348,175 @@ void TstClosing::cellNeedingEnterSavedByTheWindowsEnter()
     QVERIFY(!w.isVisible());
     QCOMPARE(rulesRun, 1);
     QCOMPARE(n.stored(), QStringList{typed + u" (مراجع)"_s});
+}
+
+void TstClosing::yesOfTheShownBoxStoresTheTypedCell_data()
+{
+    QTest::addColumn<bool>("needsEnter");
+    QTest::addColumn<QString>("closing");
+    for (bool needsEnter : {false, true})
+        for (const QString& closing : {u"exit"_s, u"close box"_s})
+            QTest::newRow(qPrintable((needsEnter ? u"value stored by Enter, "_s : u"plain cell, "_s) + closing))
+                << needsEnter << closing;
+}
+
+// The closing question shown as the real box, in its own loop: it takes the focus from the cell
+// being typed, and its Yes, clicked, stores what Enter stores (through the window's Enter rule
+// where the grid needs Enter).
+void TstClosing::yesOfTheShownBoxStoresTheTypedCell()
+{
+    QFETCH(bool, needsEnter);
+    QFETCH(QString, closing);
+    Names n;
+    Window w(n);
+    w.grid->confirmWithEnter = needsEnter;
+    int rulesRun = 0;
+    ui::on(w.grid, &ui::DBGrid::KeyDown, &w, [&](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return)
+            return;
+        ++rulesRun;
+        n.table.Post();
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grid->setFocus();
+    w.grid->setSelectedField(u"Nom"_s);
+    testui::Keyboard().type(u"مراد"_s);
+    QVERIFY(w.grid->editorOpen());
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && w.grid->isAncestorOf(editor));
+    const QString typed = w.grid->editorText();
+
+    testui::RealBoxes boxes;
+    boxes.answer(u"&Oui"_s);
+    if (closing == u"exit"_s)
+        QTest::mouseClick(w.exit, Qt::LeftButton);
+    else
+        w.close();
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QCOMPARE(boxes.focusBefore.data(), editor);
+    QVERIFY(boxes.tookFocus);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rulesRun, 1);
+    QCOMPARE(n.stored(), QStringList{typed});
+    QCOMPARE(n.table.State(), db::TableObject::DataSetState::Browse);
+}
+
+void TstClosing::typingRefusedByTheWindowsRuleWaitsInItsCell_data()
+{
+    QTest::addColumn<bool>("raises");
+    QTest::newRow("the rule's own message") << false;
+    QTest::newRow("an error in the rule") << true;
+}
+
+// A name the window's Enter rule refuses (a digit in it): Enter shows the refusal. Typed again
+// and closed, Yes to the closing question (the real box) shows it again and the window stays
+// open with the typing in its cell, nothing stored. Mended, Enter stores it; No drops it.
+void TstClosing::typingRefusedByTheWindowsRuleWaitsInItsCell()
+{
+    QFETCH(bool, raises);
+    const QString refusal = u"لا يقبل الإسم أرقاما"_s;
+    Names n;
+    Window w(n);
+    w.grid->confirmWithEnter = true;
+    ui::on(w.grid, &ui::DBGrid::KeyDown, &w, [&](QKeyEvent* key) {
+        if (key->key() != Qt::Key_Return)
+            return;
+        if (n.table.FieldByName(u"Nom"_s)->AsString().contains(QRegularExpression(u"[0-9]"_s))) {
+            n.table.Cancel();
+            if (raises)
+                throw text::Error(refusal);
+            ui::showMessage(refusal);
+            w.grid->refuseTyped();
+            return;
+        }
+        n.table.Post();
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grid->setFocus();
+    w.grid->setSelectedField(u"Nom"_s);
+    testui::Keyboard keys;
+    keys.type(u"مراد2"_s);
+    const QString typed = w.grid->editorText();
+
+    testui::RealBoxes boxes;
+    // (Sent to the cell's editor: the key's release comes once the box has closed.)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(boxes.texts(), QStringList{refusal});
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.grid->setFocus();
+    keys.type(u"مراد2"_s);
+    QCOMPARE(w.grid->editorText(), typed);
+    boxes.clear();
+    boxes.answer(u"&Oui"_s);
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), (QStringList{kUnsaved, refusal}));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.closeQueries, 0);
+    QVERIFY(w.grid->editorOpen());
+    QCOMPARE(w.grid->editorText(), typed);
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+
+    // Back in the window, the typing has the focus: mended (the digit taken away), Enter stores it.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.grid->isAncestorOf(QApplication::focusWidget()));
+    keys.press(Qt::Key_End);
+    keys.press(Qt::Key_Backspace);
+    keys.press(Qt::Key_Return);
+    QCOMPARE(n.stored(), QStringList{u"مراد"_s});
+    QVERIFY(!w.grid->editorOpen());
+
+    // Typed and refused again, then dropped by No.
+    boxes.clear();
+    keys.type(u"سليم3"_s);
+    boxes.answer(u"&Non"_s);
+    w.close();
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(n.stored(), QStringList{u"مراد"_s});
+    QCOMPARE(boxes.unscripted(), 0);
+}
+
+// A window whose check of its entry fails: the error is shown and the window stays open, with
+// what it holds; nothing is asked.
+void TstClosing::failingCheckKeepsTheWindowOpen()
+{
+    struct Failing : Window
+    {
+        using Window::Window;
+        bool failing = true;
+        bool EntryUnsaved() override
+        {
+            if (failing)
+                throw text::Error(u"تعذرت قراءة الجدول"_s);
+            return Window::EntryUnsaved();
+        }
+    };
+    Names n;
+    BoxHook boxes;
+    Failing w(n);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typeInto(w.bound, u"مراد"_s);
+    const QString typed = w.bound->text();
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{u"تعذرت قراءة الجدول"_s});
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.closeQueries, 0);
+    QCOMPARE(w.bound->text(), typed);
+    // Once the check works, the entry is asked about as usual.
+    w.failing = false;
+    boxes.clear();
+    boxes.no();
+    w.close();
+    QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    QVERIFY(!w.isVisible());
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
 }
 
 int runClosingTests(int argc, char** argv)

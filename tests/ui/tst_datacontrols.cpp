@@ -161,6 +161,8 @@ private Q_SLOTS:
     void titlesAreNotCut();
     void columnsFitTitleAndWidestValue();
     void tickColumnNegatesAndPostsAtOnce();
+    void readOnlyTickColumnNeverChanges_data();
+    void readOnlyTickColumnNeverChanges();
     void checkBoxColumnLeftToTheWindow();
     void cellClickAfterRowMoved();
     void rowColouringSeesDrawnRow();
@@ -814,6 +816,41 @@ void TstDataControls::tickColumnNegatesAndPostsAtOnce()
     QVERIFY(!seenTick);
     QVERIFY(!s.stored(0, QStringLiteral("check")).toBool());
     QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+}
+
+void TstDataControls::readOnlyTickColumnNeverChanges_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("cells being edited") << true;
+    QTest::newRow("browsing") << false;
+}
+
+// A tick column marked read-only is changed by no click, whatever the grid's editing mode: the
+// click only moves to the row and reports it.
+void TstDataControls::readOnlyTickColumnNeverChanges()
+{
+    QFETCH(bool, editing);
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(QStringLiteral("check"), QString(), 30).readOnly = true;
+    grid->addColumn(QStringLiteral("Nom"), QString(), 120);
+    grid->columnsChanged();
+    grid->setEditing(editing);
+    QStringList clicked;
+    connect(grid, &ui::DBGrid::CellClick, &form, [&](const QString& fieldName) {
+        clicked << fieldName + QString::number(s.table.currentViewRow());
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int row : {2, 1, 1}) {
+        const bool before = s.stored(row, QStringLiteral("check")).toBool();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        QCOMPARE(s.stored(row, QStringLiteral("check")).toBool(), before);
+        QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
+        QVERIFY(!grid->editorOpen());
+    }
+    QCOMPARE(clicked, (QStringList{u"check2"_s, u"check1"_s, u"check1"_s}));
 }
 
 void TstDataControls::checkBoxColumnLeftToTheWindow()
