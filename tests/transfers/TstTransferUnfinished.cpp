@@ -133,14 +133,14 @@ void killAtNextWrite()
 // whatever the answer: given back when nothing it placed is spent; otherwise Yes is refused with
 // the credit still free (none) and the transfer goes on, as after No, its rest pending, placed and
 // printed whole. After every step the credit is kept and no second transfer is left unfinished.
-void TstTransferCredit::unfinishedTransferIsFinished_data()
+void TstTransferUnfinished::unfinishedTransferIsFinished_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::newRow("answered Yes") << true;
     QTest::newRow("answered No") << false;
 }
 
-void TstTransferCredit::unfinishedTransferIsFinished()
+void TstTransferUnfinished::unfinishedTransferIsFinished()
 {
     QFETCH(bool, yes);
     TransferWindows w;
@@ -226,7 +226,7 @@ void TstTransferCredit::unfinishedTransferIsFinished()
 // the next opening (Yes refused); killed again while its rest is placed, it is still the one
 // transfer unfinished: the next opening names it alone with what is left of it, and it is
 // finished and printed whole.
-void TstTransferCredit::secondCutLeavesOneUnfinished()
+void TstTransferUnfinished::secondCutLeavesOneUnfinished()
 {
     TransferWindows w;
     db::Connection& c = w.p.main();
@@ -278,7 +278,7 @@ void TstTransferCredit::secondCutLeavesOneUnfinished()
 // on article 16, and 500.00 from article 3 with nothing placed. The opening takes the first up;
 // once it is printed, a tick that would start a new transfer asks about the second instead, which
 // goes on in its own chapter; no new transfer starts while one is unfinished.
-void TstTransferCredit::unfinishedTransfersComeFirst()
+void TstTransferUnfinished::unfinishedTransfersComeFirst()
 {
     TransferWindows w;
     db::Connection& c = w.p.main();
@@ -331,7 +331,7 @@ void TstTransferCredit::unfinishedTransfersComeFirst()
 // transfers stand: the question says that the orders stay, how many and for how much, above
 // credits of 0, and that the transfers go. No keeps everything; Yes zeroes every credit and
 // drops the transfers, the orders kept. With neither, the question is the plain one.
-void TstTransferCredit::deletingTheEstimatesSaysWhatStays()
+void TstTransferUnfinished::deletingTheEstimatesSaysWhatStays()
 {
     TransferWindows w(Beside::Estimates);
     db::Connection& c = w.p.main();
