@@ -1,6 +1,6 @@
 #include "archive/ArchiveJobs.h"
 
-#include "archive/DatabaseCheck.h"
+#include "core/data/DatabaseCheck.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -114,20 +115,31 @@ QString sameFileRefusal()
     return u"الملف المختار هو قاعدة البيانات الحالية نفسها."_s;
 }
 
-QString noKeyRefusal()
+// What is beside the working database under a name the engine keeps for its files, and is no
+// regular file: the engine could not open the restored database with it there.
+QString notAFileBesideRefusal(const QString& working, const QString& beside)
 {
-    return u"لا يفتح الملف بمفتاح البرنامج: ليس قاعدة بيانات البرنامج، أو أنه تالف."_s;
+    return u"بجانب قاعدة البيانات الحالية %1 يوجد %2، وهو ليس ملفا عاديا (مجلد أو رابط أو غيرهما) تحت اسم "
+           u"يحجزه محرك قاعدة البيانات لملفاته. انقله من مجلد البرنامج، ثم أعد المحاولة."_s
+        .arg(QDir::toNativeSeparators(working), QFileInfo(beside).fileName());
 }
 
-QString damagedRefusal(const QString& detail)
+// A journal beside the working database that opening it did not settle: the engine would read
+// it with the restored database.
+QString journalBesideRefusal(const QString& working, const QString& journal)
 {
-    return u"الملف تالف: %1"_s.arg(detail);
+    return u"بجانب قاعدة البيانات الحالية %1 ملف اليومية %2، ولم يستطع البرنامج تسويته: لو تم الاسترجاع لقرأه "
+           u"محرك قاعدة البيانات مع قاعدة البيانات المسترجعة. انقل قاعدة البيانات الحالية وملف يوميتها معا من "
+           u"مجلد البرنامج، ثم أعد المحاولة."_s
+        .arg(QDir::toNativeSeparators(working), QFileInfo(journal).fileName());
 }
 
-QString unsettledJournalRefusal(const QString& working)
+// The working database that is damaged or no database of this program: not archived.
+QString notArchivedRefusal(const QString& working, const QString& archive)
 {
-    return u"بجانب قاعدة البيانات الحالية %1 ملف يومية لم يستطع البرنامج تسويته. افتح البرنامج Qasrel مرة، "
-           u"ثم أغلقه وأعد المحاولة."_s.arg(QDir::toNativeSeparators(working));
+    return u"لم تتم الأرشفة، وبقي مجلد Archive كما كان (%2 لم يتغير إن وجد): قاعدة البيانات الحالية %1 تالفة "
+           u"أو ليست على شكل قاعدة بيانات البرنامج."_s
+        .arg(QDir::toNativeSeparators(working), archive);
 }
 
 // A change of the copy that the engine reported done but the disk did not keep.
@@ -136,90 +148,50 @@ text::Error notKept(const QString& part)
     return sys::fileFailure(u"Impossible d'écrire"_s, part, sys::writeErrorIn(QFileInfo(part).absolutePath()));
 }
 
-// A temporary copy and whatever the engine made beside it.
-void removeCopy(const QString& part)
-{
-    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        QFile::remove(part + suffix);
-}
-
 // A failure on the way: the disk or the folder (not done), or the archive itself (refused).
 Step failedOn(const text::Error& e)
 {
-    const auto* engine = dynamic_cast<const db::Error*>(&e);
-    if (e.kind() == text::Error::Kind::File || (engine && engine->isDiskFailure()))
-        return {RestoreResult::NotDone, e.message()};
-    return {RestoreResult::Refused, damagedRefusal(e.message())};
+    const coredata::CheckedCopy failure = coredata::copyFailure(e);
+    return {failure.result == coredata::CheckedCopy::Result::NotDone ? RestoreResult::NotDone : RestoreResult::Refused,
+            failure.why};
 }
 
-// The copy, opened read-write with the first key that opens it; the key, or empty.
-QString openCopy(db::Connection& copy, const QString& part, const DatabaseKeys& keys)
-{
-    for (const QString& key : {keys.current, keys.former}) {
-        if (key.isEmpty())
-            continue;
-        try {
-            copy.open(part, key, db::Connection::Mode::ReadWrite);
-            return key;
-        } catch (const db::Error& e) {
-            if (e.isDiskFailure())
-                throw;
-        }
-    }
-    return {};
-}
-
-// Checks the prepared copy as the database of this program: whole, of the program's shape.
-Step checked(const db::Connection& copy)
-{
-    if (const QString integrity = copy.integrityCheck(); integrity != u"ok"_s)
-        return {RestoreResult::Refused, damagedRefusal(integrity)};
-    if (const QString problem = shapeProblem(copy); !problem.isEmpty())
-        return {RestoreResult::Refused, problem};
-    return {};
-}
-
-// Prepares the chosen archive in a temporary file beside the working database, on the current
-// key and in rollback-journal mode. Only the archive's bytes are read: the database engine never
-// opens the archive itself, so nothing (a journal, a write-ahead log) is made beside it.
+// Prepares the chosen archive in a temporary file beside the working database, checked as every
+// file from outside is (coredata::openCheckedCopy), on the current key.
 Step prepareArchive(const QString& chosen, const QString& part, const DatabaseKeys& keys)
 {
-    if (const QString journal = db::unfinishedJournal(chosen); !journal.isEmpty())
-        return {RestoreResult::Refused, db::unfinishedCopyMessage(chosen, journal)};
-    if (!QFileInfo(chosen).isFile())
-        return {RestoreResult::Refused, text::failureMessage(text::FailureCause::NotAFile, chosen)};
+    db::Connection copy;
+    const coredata::CheckedCopy checked = coredata::openCheckedCopy(chosen, part, keys, copy);
+    switch (checked.result) {
+    case coredata::CheckedCopy::Result::Ready:
+        break;
+    case coredata::CheckedCopy::Result::NotDone:
+        return {RestoreResult::NotDone, checked.why};
+    case coredata::CheckedCopy::Result::NoKey:
+    case coredata::CheckedCopy::Result::Refused:
+        return {RestoreResult::Refused, checked.why};
+    }
+    if (checked.key == keys.current)
+        return {};
+    // Qasrel opens its database with the current key only. The copy is thrown away on any
+    // failure, so the change needs no journal and no more room than the copy.
     Step step;
     try {
-        copyBytes(chosen, part);
-        db::Connection copy;
-        const QString key = openCopy(copy, part, keys);
-        if (key.isEmpty()) {
-            step = {RestoreResult::Refused, noKeyRefusal()};
-        } else {
-            // One file, as the program keeps its database (an archive may be in write-ahead-log
-            // mode).
-            db::Statement mode(copy, u"PRAGMA journal_mode=DELETE"_s);
-            if (!mode.step() || mode.textValue(0).compare(u"delete"_s, Qt::CaseInsensitive) != 0)
-                throw notKept(part);
-            step = checked(copy);
-        }
-        // Qasrel opens its database with the current key only. The copy is thrown away on any
-        // failure, so the change needs no journal and no more room than the copy.
-        if (step.result == RestoreResult::Restored && key != keys.current) {
-            copy.exec(u"PRAGMA journal_mode=OFF"_s);
-            copy.rekey(keys.current);
-            copy.close();
-            // The engine may report a change that the disk could not hold: the copy counts only
-            // once it opens whole with the current key.
-            copy.open(part, keys.current, db::Connection::Mode::ReadWrite);
-            if (checked(copy).result != RestoreResult::Restored)
-                throw notKept(part);
-        }
+        copy.exec(u"PRAGMA journal_mode=OFF"_s);
+        copy.rekey(keys.current);
+        copy.close();
+        // The engine may report a change that the disk could not hold: the copy counts only
+        // once it opens whole with the current key.
+        copy.open(part, keys.current, db::Connection::Mode::ReadWrite);
+        if (!coredata::wholeDatabaseProblem(copy).isEmpty())
+            throw notKept(part);
     } catch (const text::Error& e) {
         step = failedOn(e);
     }
-    if (step.result != RestoreResult::Restored)
-        removeCopy(part);
+    if (step.result != RestoreResult::Restored) {
+        copy.close();
+        coredata::removeDatabaseCopy(part);
+    }
     return step;
 }
 
@@ -245,24 +217,40 @@ void keepWorkingDatabase(const QString& programDir, const QString& working, cons
         copyDatabase(working, kept, keys);
     } catch (const text::Error&) {
         // A file no key opens (then nothing else can be done) is kept as it is.
-        if (!openingKey(working, keys).isEmpty() || !db::unfinishedJournal(working).isEmpty())
+        if (!coredata::openingKey(working, keys).isEmpty() || !db::unfinishedJournal(working).isEmpty())
             throw;
         copyBytes(working, kept);
     }
 }
 
-// Before the working file is replaced, nothing of its own may stay beside it, or it would be
-// applied to the restored database at its next opening: opening the working file lets the
-// database engine roll a journal back or clear it. False when something is left all the same.
-bool settleWorkingFile(const QString& working, const DatabaseKeys& keys)
+// Before the working file is replaced, nothing may stay beside it that the engine would read
+// with the restored database at its next opening: opening the working file lets the engine
+// roll a journal back or clear it, and write a write-ahead log into the file. A stray empty
+// file, or a shared-memory file ("-shm", read only beside a write-ahead log), is no matter. The
+// cause when something is left all the same; empty when nothing is.
+QString leftBesideWorkingFile(const QString& working, const DatabaseKeys& keys)
 {
-    try {
-        db::Connection c;
-        openSettled(c, working, keys);
-    } catch (const text::Error&) {
-        // A file no key opens: the engine has cleared what it could while trying.
+    QString notOpened;
+    if (QFileInfo::exists(working)) {
+        try {
+            db::Connection c;
+            openSettled(c, working, keys);
+        } catch (const text::Error& e) {
+            // A file no key opens: the engine has cleared what it could while trying.
+            notOpened = e.message();
+        }
     }
-    return !hasJournal(working) && !QFileInfo::exists(working + u"-shm"_s);
+    for (const QString& suffix : {u"-journal"_s, u"-wal"_s}) {
+        const QString beside = working + suffix;
+        struct stat st;
+        if (::lstat(QFile::encodeName(beside).constData(), &st) != 0)
+            continue;
+        if (!S_ISREG(st.st_mode))
+            return notAFileBesideRefusal(working, beside);
+        if (st.st_size > 0)
+            return journalBesideRefusal(working, beside) + (notOpened.isEmpty() ? QString() : u'\n' + notOpened);
+    }
+    return {};
 }
 
 } // namespace
@@ -293,22 +281,27 @@ ArchiveName checkArchiveName(const QString& typed)
     if (typed.trimmed().isEmpty())
         return {NameStatus::Empty, {}};
     for (const QChar c : typed) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\')
             return {NameStatus::Refused, {}};
+        // A control character, a direction mark or another character that is not seen: the name
+        // would show as another one.
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph || category == QChar::Other_Surrogate
+            || category == QChar::Other_NotAssigned)
+            return {NameStatus::Unseen, {}};
     }
     const QString bare = typed.trimmed();
     if (bare == u"."_s || bare == u".."_s)
         return {NameStatus::Refused, {}};
-
-    // With no separator allowed, any dot in the name starts an extension.
-    const QString fileName = typed.contains(u'.') ? typed : typed + u".mdb"_s;
-    // The name of a copy's temporary file: it would be taken for a copy cut off and removed.
-    if (sys::isPartFileName(fileName))
-        return {NameStatus::Refused, {}};
-    // The engine would take such a file for the journal of the archive of the shorter name.
-    for (const QString& end : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
-        if (fileName.endsWith(end, Qt::CaseInsensitive))
-            return {NameStatus::JournalName, {}};
+    // Hidden: the restore's dialog would not list it (a copy's temporary name is one of these).
+    if (typed.startsWith(u'.'))
+        return {NameStatus::Hidden, {}};
+    // "first.mdb-journal": the name of a journal of an archive.
+    if (coredata::isJournalName(typed) && typed.contains(u'.'))
+        return {NameStatus::JournalName, {}};
+    // Every archive ends in ".mdb", the files the restore's dialog lists.
+    const QString fileName = typed.endsWith(u".mdb"_s, Qt::CaseInsensitive) ? typed : typed + u".mdb"_s;
     // The safety copy and the copies that restores keep beside it.
     if (fileName.startsWith(safetyCopyName().chopped(4), Qt::CaseInsensitive))
         return {NameStatus::Reserved, fileName};
@@ -328,7 +321,22 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     const QString folder = archiveFolderPath(programDir);
     sys::makeOwnerOnlyFolder(folder);
     const sys::CopyFolderLock copying(folder); // what an earlier copy left there goes first
-    copyDatabase(workingDatabasePath(programDir), QDir(folder).filePath(fileName), keys);
+    const QString working = workingDatabasePath(programDir);
+    const QString archive = QDir(folder).filePath(fileName);
+    const QString part = temporaryFor(archive);
+    try {
+        db::Connection source;
+        const QString key = openSettled(source, working, keys);
+        // What is archived passes the check a restore makes (whole, of the program's shape): an
+        // archive is never replaced by a copy that no restore would take.
+        if (const QString problem = coredata::wholeDatabaseProblem(source); !problem.isEmpty())
+            throw text::Error(notArchivedRefusal(working, fileName) + u'\n' + problem);
+        source.backupTo(part, key);
+    } catch (const text::Error&) {
+        coredata::removeDatabaseCopy(part);
+        throw; // names its cause (a full disk, a read-only folder, the shape) and the file
+    }
+    replaceWith(part, archive);
 }
 
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
@@ -367,9 +375,9 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     if (const Step prepared = prepareArchive(chosenFile, part, keys); prepared.result != RestoreResult::Restored)
         return told(prepared.result, prepared.why);
 
-    if (workingExists && !settleWorkingFile(working, keys)) {
-        removeCopy(part);
-        return told(RestoreResult::NotDone, unsettledJournalRefusal(working));
+    if (const QString left = leftBesideWorkingFile(working, keys); !left.isEmpty()) {
+        coredata::removeDatabaseCopy(part);
+        return told(RestoreResult::NotDone, left);
     }
     // Without a copy of it the database replaced would exist nowhere: no copy, no restore.
     if (workingExists) {
@@ -383,7 +391,7 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
         if (keptCopy)
             *keptCopy = name;
         if (notMade) {
-            removeCopy(part);
+            coredata::removeDatabaseCopy(part);
             return told(RestoreResult::NoSafetyCopy, notMade->message());
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Arshivo's jobs on the database files: checking an archive name, copying the working
 // database into the archive folder and bringing an archive copy back. Plain code, no windows.
+#include "core/data/ProgramSettings.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,12 +26,9 @@ QString workingDatabasePath(const QString& programDir);
 QString archiveFolderPath(const QString& programDir);
 QString safetyCopyPath(const QString& programDir);
 
-// The database keys a file of this program may be protected with.
-struct DatabaseKeys
-{
-    QString current;
-    QString former;
-};
+// The database keys a file of this program may be protected with (settings.ini, read by
+// coredata::ProgramSettings as Qasrel reads them).
+using DatabaseKeys = coredata::DatabaseKeys;
 
 // The name of a further copy of the working database that a restore keeps, once the safety
 // copy exists: "Ledgora_Actuelle_" + date and time ("2026-12-15_14-30-05") + ".mdb", the
@@ -39,18 +38,22 @@ QString keptCopyName(const QDateTime& when, int second = 1);
 enum class NameStatus {
     Accepted,
     Empty,       // nothing but blanks
-    Refused,     // not one plain file name: separators, "..", control characters
-    JournalName, // ends like a file the database engine keeps beside a database
+    Refused,     // not one plain file name: separators, ".", ".."
+    Unseen,      // a control character, a direction mark or another character that is not seen
+    Hidden,      // starts with a dot: a hidden file, which the restore's dialog does not list
+    JournalName, // the name of a file the database engine keeps beside a database ("x.mdb-wal")
     Reserved     // the name of the safety copy, or of the copies a restore keeps
 };
 
 struct ArchiveName
 {
     NameStatus status = NameStatus::Empty;
-    QString fileName; // the name to write under Archive/, ".mdb" added when it had no extension
+    QString fileName; // the name to write under Archive/: ".mdb" added unless it ends so
 };
 
-// Checks the name typed in the name box. The name is kept as typed (blanks included).
+// Checks the name typed in the name box. The name is kept as typed (blanks included), with
+// ".mdb" after it unless it ends so (case ignored): every archive is one of the files the
+// restore's dialog lists.
 ArchiveName checkArchiveName(const QString& typed);
 
 // True when a rollback journal or write-ahead log sits beside the database file.
@@ -59,9 +62,11 @@ bool hasJournal(const QString& databasePath);
 // Copies the working database to Archive/<fileName>, creating the folder (owner-only) when
 // missing and replacing an archive of the same name. The database is opened with its key
 // first, so that what a crash left (a journal to roll back, a stale one) is settled by the
-// database engine, then copied as of its last commit into a temporary file (owner-only)
-// renamed into place. Throws text::Error on any failure; the working database and an older
-// archive stay as they were.
+// database engine, and archived only when it passes the integrity check and has the shape of
+// this program's database, as a restore checks it (coredata::wholeDatabaseProblem): an archive
+// is never replaced by a copy that no restore would take. It is copied as of its last commit into a temporary file (owner-only)
+// renamed into place. Throws text::Error on any failure, naming the cause; the working
+// database and an older archive stay as they were.
 void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys);
 
 enum class RestoreResult {
@@ -79,18 +84,22 @@ inline constexpr int kWaitForQasrelMs = 3000;
 
 // Puts the chosen archive copy in place of the working database, holding the program folder
 // (sys::FolderLock) from start to end: refused while Qasrel holds it, or when the folder's lock
-// cannot be held. Only a regular file is read, and only its bytes, into a temporary file of the
-// working database's folder (nothing is ever made beside the archive); that copy counts only
+// cannot be held. The archive is checked as every database file from outside is
+// (coredata::openCheckedCopy: only a regular file, not under a name of the engine's files, read
+// for its bytes into a temporary file of the working database's folder; that copy counts only
 // when it opens with the current or the former key, passes the integrity check and has the
-// shape of this program's database (shapeProblem); it is put in rollback-journal mode, and a
-// copy on the former key is moved to the current key and counts only once it opens whole with
-// that key. Refuses the working file itself, and an archive beside which a journal still holds
-// changes. Then keeps the database it replaces in Archive/ (owner-only), settled and copied as
-// an archive is: as Ledgora_Actuelle.mdb when that does not exist yet, else under
-// keptCopyName(); `keptCopy` gets the name. No copy, no restore. The working file is replaced
-// in one step, synced; when Ledgora.mdb is a symbolic link, the file it leads to is replaced,
-// in its own folder, and the link stays. Every file made is readable by its owner only; no
-// journal is deleted. A full disk or a read-only folder is told in the program's words (`why`).
+// shape of this program's database); it is put in rollback-journal mode, and a copy on the
+// former key is moved to the current key and counts only once it opens whole with that key.
+// Refuses the working file itself, and an archive beside which a journal still holds changes.
+// Refused too while something stays beside the working file that the engine would read with
+// the restored database (a journal that opening the file did not settle, or anything but a
+// regular file under the name of a journal or write-ahead log), its cause named. Then keeps the
+// database it replaces in Archive/ (owner-only), settled and copied as an archive is: as
+// Ledgora_Actuelle.mdb when that does not exist yet, else under keptCopyName(); `keptCopy` gets
+// the name. No copy, no restore. The working file is replaced in one step, synced; when
+// Ledgora.mdb is a symbolic link, the file it leads to is replaced, in its own folder, and the
+// link stays. Every file made is readable by its owner only; no journal is deleted. A full
+// disk or a read-only folder is told in the program's words (`why`).
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
                               QString* why = nullptr, QString* keptCopy = nullptr);
 

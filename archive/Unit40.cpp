@@ -1,8 +1,8 @@
 #include "archive/Unit40.h"
 
 #include "archive/ArchiveJobs.h"
-#include "archive/DatabaseCheck.h"
 #include "archive/QasrelStart.h"
+#include "core/data/ProgramSettings.h"
 #include "platform/media/Sounds.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Paths.h"
@@ -114,6 +114,14 @@ void TForm1::Button1Click()
     case NameStatus::Refused:
         ui::showMessage(u"اسم الملف غير مقبول: أدخل اسما فقط، دون مسار أو مجلد."_s);
         return;
+    case NameStatus::Unseen:
+        ui::showMessage(u"اسم الملف غير مقبول: فيه حرف لا يكتب في اسم ملف (حرف تحكم، أو علامة اتجاه أو تنسيق "
+                        u"لا ترى)، فيظهر الاسم على غير حقيقته."_s);
+        return;
+    case NameStatus::Hidden:
+        ui::showMessage(u"اسم الملف غير مقبول: لا يبدأ اسم الأرشيف بنقطة، فالملف الذي يبدأ اسمه بنقطة مخفي "
+                        u"ولا يظهر في قائمة الاسترجاع."_s);
+        return;
     case NameStatus::JournalName:
         ui::showMessage(u"اسم الملف غير مقبول: لا ينتهي اسم الأرشيف بـ -journal ولا بـ -wal ولا بـ -shm، "
                         u"فهذه نهايات أسماء يحجزها محرك قاعدة البيانات لملفاته."_s);
@@ -126,7 +134,7 @@ void TForm1::Button1Click()
         break;
     }
 
-    archiveDatabase(programDir, name.fileName, readDatabaseKeys(programDir));
+    archiveDatabase(programDir, name.fileName, coredata::ProgramSettings(programDir).databaseKeys());
 
     Archiving = true;
     Restoring = false;
@@ -158,7 +166,7 @@ void TForm1::Button2Click()
     if (chosen.isEmpty())
         return;
     QString why, kept;
-    switch (restoreDatabase(programDir, chosen, readDatabaseKeys(programDir), &why, &kept)) {
+    switch (restoreDatabase(programDir, chosen, coredata::ProgramSettings(programDir).databaseKeys(), &why, &kept)) {
     case RestoreResult::Missing:
         ui::showMessage(u"الملف المؤرشف غير موجود."_s);
         return;

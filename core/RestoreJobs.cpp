@@ -1,11 +1,15 @@
 #include "core/RestoreJobs.h"
 
+#include "core/data/DatabaseCheck.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/Files.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <map>
@@ -22,22 +26,35 @@ QString q(const QString& identifier)
     return db::quoteIdentifier(identifier);
 }
 
-bool opensAsArchive(coredata::TDataModule1& data, const QString& path, const QString& key)
+// The copy of the chosen archive that ADOConnection3 reads: a hidden temporary file of the
+// program folder (one that a cut-off run leaves is removed at the next start), held as a copy
+// in progress so that no cleaning removes it under the connection. It goes when another archive
+// is opened, and with the data module.
+class ArchiveCopy : public QObject
 {
-    // An empty key would open a plain, unprotected file: never a database of this program.
-    if (key.isEmpty())
-        return false;
-    db::Connection& archive = *data.ADOConnection3;
-    try {
-        archive.open(path, key, db::Connection::Mode::ReadOnly);
-        for (const db::TableObject* t : {data.Raproch_Arch, data.Stock_Arch, data.Employ_Arch})
-            if (!archive.tableExists(t->TableName()))
-                throw text::Error(t->TableName());
-        return true;
-    } catch (const text::Error&) {
-        archive.close();
-        return false;
+public:
+    explicit ArchiveCopy(coredata::TDataModule1& data)
+        : QObject(&data), path(sys::partFileFor(QDir(data.programDir()).filePath(u"Ledgora_Archive.mdb"_s)))
+    {
     }
+    ~ArchiveCopy() override { release(); }
+
+    void release()
+    {
+        hold.reset();
+        coredata::removeDatabaseCopy(path);
+    }
+
+    const QString path;
+    std::unique_ptr<sys::CopyFolderLock> hold;
+};
+
+ArchiveCopy& archiveCopyOf(coredata::TDataModule1& data)
+{
+    for (QObject* child : data.children())
+        if (auto* copy = dynamic_cast<ArchiveCopy*>(child))
+            return *copy;
+    return *new ArchiveCopy(data);
 }
 
 // Copies the named columns of the archive row into the current row of `target`, each value
@@ -74,14 +91,32 @@ int inTransaction(coredata::TDataModule1& data, db::TableObject& target, F step)
 
 } // namespace
 
-bool openArchive(coredata::TDataModule1& data, const QString& path)
+ArchiveOpening openArchive(coredata::TDataModule1& data, const QString& path, QString* why)
 {
     for (db::TableObject* t : {data.Raproch_Arch, data.Stock_Arch, data.Employ_Arch})
         t->Close();
-    data.ADOConnection3->close();
+    db::Connection& archive = *data.ADOConnection3;
+    archive.close();
     const coredata::DatabaseKeys keys = data.settings().databaseKeys();
-    // Copies made before the one-time key change carry the former key.
-    return opensAsArchive(data, path, keys.former) || opensAsArchive(data, path, keys.current);
+    ArchiveCopy& copy = archiveCopyOf(data);
+    copy.release();
+    copy.hold = std::make_unique<sys::CopyFolderLock>(data.programDir());
+    const coredata::CheckedCopy checked = coredata::openCheckedCopy(path, copy.path, keys, archive);
+    if (why)
+        *why = checked.why;
+    if (checked.result != coredata::CheckedCopy::Result::Ready)
+        copy.hold.reset(); // the copy is gone already
+    switch (checked.result) {
+    case coredata::CheckedCopy::Result::Ready:
+        return ArchiveOpening::Opened;
+    case coredata::CheckedCopy::Result::NoKey:
+        return ArchiveOpening::NoKey;
+    case coredata::CheckedCopy::Result::Refused:
+        return ArchiveOpening::Refused;
+    case coredata::CheckedCopy::Result::NotDone:
+        break;
+    }
+    return ArchiveOpening::NotDone;
 }
 
 int restoreReconciliation(coredata::TDataModule1& data)
@@ -151,27 +186,10 @@ int restoreYearEndStock(coredata::TDataModule1& data)
 
 void prepareEmployeeTicks(coredata::TDataModule1& data)
 {
-    db::Connection& archive = *data.ADOConnection3;
     db::TableObject& employees = *data.Employ_Arch;
     employees.Close();
-    const QString name = q(employees.TableName());
-    // A read-only connection still writes its temporary tables.
-    archive.exec(u"DROP TABLE IF EXISTS temp."_s + name);
-    QStringList columns, declarations;
-    bool rowidColumn = false;
-    for (const db::ColumnInfo& c : archive.columns(employees.TableName())) {
-        const bool rowid = c.primaryKey && c.declaredType.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0;
-        rowidColumn = rowidColumn || rowid;
-        columns << q(c.name);
-        declarations << q(c.name) + u' ' + (rowid ? u"INTEGER PRIMARY KEY"_s : c.declaredType);
-    }
-    // The copy keeps the archive's column types and row keys.
-    const QString list = (rowidColumn ? QString() : u"rowid, "_s) + columns.join(u", "_s);
-    db::Transaction tx(archive);
-    archive.exec(u"CREATE TEMP TABLE "_s + name + u" ("_s + declarations.join(u", "_s) + u')');
-    archive.exec(u"INSERT INTO temp."_s + name + u" ("_s + list + u") SELECT "_s + list + u" FROM main."_s + name);
-    archive.exec(u"UPDATE temp."_s + name + u" SET "_s + q(u"check"_s) + u" = 0"_s);
-    tx.commit();
+    // On the archive's own copy (openArchive), checked first: the archive file never sees them.
+    data.ADOConnection3->exec(u"UPDATE "_s + q(employees.TableName()) + u" SET "_s + q(u"check"_s) + u" = 0"_s);
     employees.Open();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Bringing data back from an archive copy: the reconciliation state, the year-end stock and
-// chosen employees. The archive is opened read-only and never changed; each step runs in one
+// chosen employees. The archive is checked as every database file from outside is, and read
+// from a copy of its bytes (coredata::openCheckedCopy): the archive file itself is never opened
+// by the database engine nor changed, and nothing of it is run. Each step runs in one
 // transaction of the main connection. Archive columns are read by name with their own types
-// and converted value by value, so an archive whose numeric types or text sizes differ from
-// ours is read as well.
+// and converted value by value.
 #include <QString>
 
 #include <set>
@@ -14,10 +15,19 @@ class TDataModule1;
 
 namespace core {
 
-// Opens `path` on ADOConnection3, read-only, with the former key and then the current one
-// (settings.ini [Database]). False, with the connection closed, when neither opens it as a
-// database of this program (one holding Depense_T, Stock and Employé).
-bool openArchive(coredata::TDataModule1& data, const QString& path);
+enum class ArchiveOpening {
+    Opened,  // ADOConnection3 reads the archive's copy
+    NoKey,   // neither database key opens it
+    Refused, // no whole database of this program (`why` names the cause)
+    NotDone  // the disk or the program folder stopped the copy (`why` says what)
+};
+
+// Opens the archive at `path` on ADOConnection3: its bytes are copied into a hidden temporary
+// file of the program folder, and the copy counts only when it opens with the current or the
+// former key (settings.ini [Database]), passes the integrity check and has the shape of this
+// program's database. The copy stays until another archive is opened or the data module goes.
+// On any result but Opened the connection is closed and `why` names the cause.
+ArchiveOpening openArchive(coredata::TDataModule1& data, const QString& path, QString* why = nullptr);
 
 // Appends the reconciliation items of the archive (Depense_T) to Etat_Rap_31_12, unticked,
 // but for those already there (every copied column equal, ticked or not): an archive restored
@@ -27,9 +37,8 @@ int restoreReconciliation(coredata::TDataModule1& data);
 // Replaces the rows of Stock 31-12 by the archive's Stock. Returns the number of rows copied.
 int restoreYearEndStock(coredata::TDataModule1& data);
 
-// Gives the employee window ticks that never reach the archive file: a temporary copy of the
-// archive's Employé, every `check` cleared, which Employ_Arch then shows (it stands in for the
-// archive's table on ADOConnection3 until the connection closes). Reopens Employ_Arch.
+// Clears every `check` of the employees of the archive's copy (the ticks of the employee window,
+// which never reach the archive file) and reopens Employ_Arch.
 void prepareEmployeeTicks(coredata::TDataModule1& data);
 
 // Archive row keys of the employees ticked in Employ_Arch.

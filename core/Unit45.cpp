@@ -60,8 +60,18 @@ void TForm45::BitBtn1Click()
                                             {program.filePath(u"Ledgora.mdb"_s)});
     if (path.isEmpty())
         return;
-    if (!core::openArchive(*DataModule1, path)) {
+    QString why;
+    switch (core::openArchive(*DataModule1, path, &why)) {
+    case core::ArchiveOpening::Opened:
+        break;
+    case core::ArchiveOpening::NoKey:
         ui::showMessage(failedConnectionMessage());
+        return;
+    case core::ArchiveOpening::Refused:
+        ui::showMessage(u"فشل في استرجاع الملف من الأرشيف."_s + u'\n' + why);
+        return;
+    case core::ArchiveOpening::NotDone:
+        ui::showMessage(u"لم يتم الاسترجاع، وقاعدة البيانات الحالية لم تتغير.\n"_s + why);
         return;
     }
     if (CheckBox1->isChecked()) {

@@ -109,9 +109,10 @@ void TDataModule1::MigrateDatabasePassword()
 {
     keyChangeFailure.reset();
     ProgramSettings s = settings();
-    if (s.passwordChanged())
-        return;
     try {
+        // settings.ini that cannot be read (a fifo, a folder) is told by the start, with its cause.
+        if (s.passwordChanged())
+            return;
         const DatabaseKeys keys = s.databaseKeys();
         for (db::Connection* c : {ADOconnection1, ADOconnection2}) {
             const QString path = c == ADOconnection1 ? mainDatabasePath() : updateDatabasePath();
@@ -253,8 +254,9 @@ void TDataModule1::UpgradeSchema()
 }
 
 // SQLite 3.15 has no DROP COLUMN: the table is made anew in the declared shape (Code_Ord as text
-// of 50) plus any column the declaration does not know, the rows are copied with Code_Ord as
-// text, and the new table takes the old one's name, all in one transaction.
+// of 50) plus any column the declaration does not know (of the program's type nearest its
+// declared one), the rows are copied with Code_Ord as text, and the new table takes the old
+// one's name with the declared indexes, all in one transaction.
 void TDataModule1::rebuildEtablissement(const std::vector<db::ColumnInfo>& oldColumns)
 {
     const QString name = QStringLiteral("Etablissement");
@@ -283,15 +285,10 @@ void TDataModule1::rebuildEtablissement(const std::vector<db::ColumnInfo>& oldCo
             sources << q(c.name);
     }
 
-    QStringList indexSql;
-    {
-        db::Statement st(*ADOconnection1,
-                         QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND "
-                                        "tbl_name = ? AND sql IS NOT NULL"));
-        st.bind(1, name);
-        while (st.step())
-            indexSql << st.textValue(0);
-    }
+    // The table's indexes are the program's own, made from its declaration: nothing read from
+    // the file is run.
+    QStringList indexSql = schema::createStatements(schema::table(name));
+    indexSql.removeFirst(); // the table itself is made below, under another name first
 
     db::Transaction tx(*ADOconnection1);
     for (const QString& sql : db::createTableSql(def))

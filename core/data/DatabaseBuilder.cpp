@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace coredata {
 
@@ -53,34 +52,20 @@ void restrictToOwner(const QString& path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// settings.ini from the template: every key copied, the access code replaced by its hash.
-void writeSettings(const QString& templatePath, const QString& target, const BuildOptions& o, bool keysFresh)
+// settings.ini from the template, as written (its comments too): the access code replaced by its
+// hash, and the key change marked done when the databases are made with the current key.
+QByteArray newSettings(const sys::IniText& templateText, const BuildOptions& o, bool keysFresh)
 {
-    if (!QFileInfo::exists(templatePath))
-        fail(QStringLiteral("Modèle de paramètres introuvable : ") + templatePath);
-    const QString part = target + partSuffix();
-    QFile::remove(part);
-    {
-        const QSettings in(templatePath, QSettings::IniFormat);
-        QSettings out(part, QSettings::IniFormat);
-        const QString accessCode = QStringLiteral("Institution/AccessCode");
-        for (const QString& key : in.allKeys()) {
-            if (key == accessCode)
-                out.setValue(QStringLiteral("Institution/AccessCodeHash"),
-                             passwords::hash(o.accessCode.isEmpty() ? in.value(key).toString() : o.accessCode,
-                                             o.iterations));
-            else
-                out.setValue(key, in.value(key));
-        }
-        // Files made here carry the current key already: nothing left to change.
-        if (keysFresh)
-            out.setValue(QStringLiteral("PasswordUpdate/Changed"), 1);
-        out.sync();
-        if (out.status() != QSettings::NoError)
-            fail(QStringLiteral("Impossible d'écrire ") + part);
-    }
-    restrictToOwner(part);
-    sys::replaceFile(part, target);
+    sys::IniText ini = templateText;
+    const QString institution = QStringLiteral("Institution");
+    const QString code = o.accessCode.isEmpty()
+                             ? ini.value(institution, QStringLiteral("AccessCode")).value_or(QString())
+                             : o.accessCode;
+    ini.setValue(institution, QStringLiteral("AccessCodeHash"), passwords::hash(code, o.iterations));
+    ini.remove(institution, QStringLiteral("AccessCode"));
+    if (keysFresh)
+        ini.setValue(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed"), QStringLiteral("1"));
+    return ini.bytes();
 }
 
 void insertRow(db::Connection& c, const QString& table, const QStringList& columns,
@@ -173,26 +158,32 @@ BuildReport buildProgramFiles(const BuildOptions& o)
 {
     if (o.signInPassword.isEmpty())
         fail(QStringLiteral("Le mot de passe de connexion ne peut pas être vide."));
-    QDir().mkpath(o.folder);
     const QDir folder(o.folder);
     const QDir data(o.dataDir);
     const QString mainPath = folder.filePath(mainName());
     const QString updatePath = folder.filePath(updateName());
     BuildReport report;
 
-    ProgramSettings settings(o.folder);
-    if (!settings.exists()) {
-        const bool fresh = !QFileInfo::exists(mainPath) && !QFileInfo::exists(updatePath);
-        writeSettings(data.filePath(QStringLiteral("settings/settings.ini.in")), settings.path(), o, fresh);
-        report.settingsCreated = true;
-    } else if (!o.accessCode.isEmpty()) {
-        sys::writeIniValues(settings.path(), {{QStringLiteral("Institution/AccessCodeHash"),
-                                               passwords::hash(o.accessCode, o.iterations)}});
-        report.accessCodeChanged = true;
-    }
-    const QString key = settings.databaseKeys().current;
+    // Everything is checked before anything is written: a build that fails changes nothing.
+    const ProgramSettings settings(o.folder);
+    const bool settingsThere = settings.exists();
+    const QString templatePath = data.filePath(QStringLiteral("settings/settings.ini.in"));
+    if (!settingsThere && !QFileInfo::exists(templatePath))
+        fail(QStringLiteral("Modèle de paramètres introuvable : ") + templatePath);
+    // A link is read and written where it leads; one that leads nowhere, a fifo or a folder is
+    // refused with its cause.
+    const QString keysFrom = settingsThere ? sys::replaceableFile(settings.path()) : templatePath;
+    const sys::IniText keysText = sys::readIni(keysFrom);
+    const QString key = keysText.value(QStringLiteral("Database"), QStringLiteral("Password")).value_or(QString());
     if (key.isEmpty())
-        fail(QStringLiteral("Aucune clé de base de données dans ") + settings.path());
+        fail(QStringLiteral("Aucune clé de base de données dans ") + keysFrom);
+    if (settingsThere && !o.accessCode.isEmpty()) {
+        // A file with a line the program does not understand is not written.
+        if (!keysText.understood())
+            throw text::Error(sys::settingsFormatMessage(settings.path()), text::Error::Kind::File);
+    }
+    const bool keysFresh = !QFileInfo::exists(mainPath) && !QFileInfo::exists(updatePath);
+    QDir().mkpath(o.folder);
 
     QStringList files = dataFiles(data.filePath(QStringLiteral("tables")));
     files << dataFiles(data.filePath(QStringLiteral("seed")));
@@ -223,6 +214,16 @@ BuildReport buildProgramFiles(const BuildOptions& o)
                     loadCsv(c, schema::updateFonction(), file);
         });
         report.updateCreated = true;
+    }
+
+    // settings.ini last, once the databases it names the key of are there.
+    if (!settingsThere) {
+        sys::writeFile(settings.path(), newSettings(keysText, o, keysFresh), sys::Access::OwnerOnly);
+        report.settingsCreated = true;
+    } else if (!o.accessCode.isEmpty()) {
+        sys::writeIniValues(settings.path(), {{QStringLiteral("Institution/AccessCodeHash"),
+                                               passwords::hash(o.accessCode, o.iterations)}});
+        report.accessCodeChanged = true;
     }
     return report;
 }

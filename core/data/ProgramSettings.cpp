@@ -1,11 +1,11 @@
 #include "core/data/ProgramSettings.h"
 
 #include "platform/sys/Settings.h"
-#include "platform/text/Error.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace coredata {
 
@@ -15,20 +15,21 @@ ProgramSettings::ProgramSettings(const QString& programDir) : filePath(QDir(prog
 
 bool ProgramSettings::exists() const
 {
-    return QFileInfo::exists(filePath);
+    struct stat st;
+    return ::lstat(QFile::encodeName(filePath).constData(), &st) == 0;
 }
 
 DatabaseKeys ProgramSettings::databaseKeys() const
 {
-    const QSettings s(filePath, QSettings::IniFormat);
-    return {s.value(QStringLiteral("Database/Password")).toString(),
-            s.value(QStringLiteral("Database/FormerPassword")).toString()};
+    const sys::IniText ini = sys::readIni(filePath);
+    return {ini.value(QStringLiteral("Database"), QStringLiteral("Password")).value_or(QString()),
+            ini.value(QStringLiteral("Database"), QStringLiteral("FormerPassword")).value_or(QString())};
 }
 
 bool ProgramSettings::passwordChanged() const
 {
-    const QSettings s(filePath, QSettings::IniFormat);
-    return s.value(QStringLiteral("PasswordUpdate/Changed"), false).toBool();
+    const auto changed = sys::readIni(filePath).value(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed"));
+    return changed && sys::boolFromText(*changed).value_or(false);
 }
 
 void ProgramSettings::setPasswordChanged()
@@ -38,8 +39,7 @@ void ProgramSettings::setPasswordChanged()
 
 QString ProgramSettings::accessCodeHash() const
 {
-    const QSettings s(filePath, QSettings::IniFormat);
-    return s.value(QStringLiteral("Institution/AccessCodeHash")).toString();
+    return sys::readIni(filePath).value(QStringLiteral("Institution"), QStringLiteral("AccessCodeHash")).value_or(QString());
 }
 
 } // namespace coredata

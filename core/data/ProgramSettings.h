@@ -1,6 +1,8 @@
 #pragma once
 // settings.ini of the program folder: the database keys, the one-time key change flag and the
-// institution access code (as a salted hash). Key values are never logged nor shown.
+// institution access code (as a salted hash), read and written as written (sys::IniText). Key
+// values are never logged nor shown. Each read throws text::Error (kind File) naming the cause
+// when the name holds no regular file (a fifo is refused at once) or it cannot be read.
 #include <QString>
 
 namespace coredata {
@@ -18,10 +20,12 @@ public:
 
     static QString fileName() { return QStringLiteral("settings.ini"); }
     QString path() const { return filePath; }
+    // Something is there under the name (a link that leads nowhere included).
     bool exists() const;
 
     DatabaseKeys databaseKeys() const;
-    // [PasswordUpdate] Changed, false when absent.
+    // [PasswordUpdate] Changed, read as every Boolean of the program is (sys::boolFromText);
+    // false when absent or not a Boolean.
     bool passwordChanged() const;
     // Writes [PasswordUpdate] Changed=1 (the integer, as the flag has always been written).
     void setPasswordChanged();

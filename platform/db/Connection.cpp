@@ -190,8 +190,16 @@ void Connection::run(const QByteArray& sql)
 {
     if (!handle)
         throw Error(engineMessage(nullptr));
-    if (const int rc = sqlite3_exec(handle, sql.constData(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
-        throw engineError(handle, rc);
+    sqlite3_stmt* st = detail::prepareOne(handle, sql);
+    int rc = SQLITE_DONE;
+    while (st && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const Error e = engineError(handle, rc);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
 }
 
 bool Connection::tableExists(const QString& table) const

@@ -69,8 +69,9 @@ public:
     // data (the header's user version written back as it is).
     void settleJournal();
 
-    // Runs statements without results (no values: use Statement for anything bound).
-    // A test's write hook (WriteHook.h) counts the call as one write.
+    // Runs one statement, its results unread (no values: use Statement for anything bound). A
+    // text of more than one statement is refused (db::Error) and nothing of it runs. A test's
+    // write hook (WriteHook.h) counts the call as one write.
     void exec(const QString& sql);
 
     // Table existence by name, bound (never spliced); names compared as SQLite does (case-insensitive ASCII).

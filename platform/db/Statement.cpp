@@ -11,18 +11,36 @@ using namespace Qt::StringLiterals;
 
 namespace db {
 
+namespace detail {
+
+sqlite3_stmt* prepareOne(sqlite3* handle, const QByteArray& sql)
+{
+    sqlite3_stmt* first = nullptr;
+    const char* tail = nullptr;
+    if (const int rc = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &first, &tail); rc != SQLITE_OK) {
+        const Error e = engineError(handle, rc);
+        sqlite3_finalize(first);
+        throw e;
+    }
+    // What follows the first statement may only be blanks, comments and semicolons.
+    const qsizetype rest = sql.size() - qsizetype(tail - sql.constData());
+    sqlite3_stmt* second = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, tail, int(rest), &second, nullptr);
+    if (rc != SQLITE_OK || second) {
+        sqlite3_finalize(second);
+        sqlite3_finalize(first);
+        throw Error(u"Une seule instruction SQL par appel"_s);
+    }
+    return first;
+}
+
+} // namespace detail
+
 Statement::Statement(const Connection& connection, const QString& sql) : conn(&connection)
 {
     if (!connection.raw())
         throw Error(u"Connexion fermée"_s);
-    const QByteArray text = sql.toUtf8();
-    if (const int rc = sqlite3_prepare_v2(connection.raw(), text.constData(), int(text.size()), &stmt, nullptr);
-        rc != SQLITE_OK) {
-        const Error e = engineError(connection.raw(), rc);
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-        throw e;
-    }
+    stmt = detail::prepareOne(connection.raw(), sql.toUtf8());
 }
 
 Statement::~Statement()

@@ -4,15 +4,24 @@
 #include "platform/db/Value.h"
 #include <QString>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
 
 class Connection;
 
+namespace detail {
+// The one statement of `sql` prepared on `handle` (nullptr for a text of blanks and comments
+// only). A text that holds more than one statement is refused (db::Error) before anything of it
+// runs: one statement per call, whatever the text.
+sqlite3_stmt* prepareOne(sqlite3* handle, const QByteArray& sql);
+} // namespace detail
+
 class Statement
 {
 public:
+    // `sql` is one statement (detail::prepareOne): a text of more is refused.
     Statement(const Connection& connection, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;

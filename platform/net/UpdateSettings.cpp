@@ -1,7 +1,9 @@
 #include "platform/net/UpdateSettings.h"
 
+#include "platform/sys/Settings.h"
+#include "platform/text/Error.h"
+
 #include <QFile>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -9,8 +11,13 @@ namespace net {
 
 UpdateSettings readUpdateSettings(const QString& iniPath)
 {
-    QSettings ini(iniPath, QSettings::IniFormat);
-    return {ini.value(u"Update/Url"_s).toString(), ini.value(u"Update/CaFile"_s).toString()};
+    // Without readable settings there is no update server: the update button says so.
+    sys::IniText ini;
+    try {
+        ini = sys::readIni(iniPath);
+    } catch (const text::Error&) {
+    }
+    return {ini.value(u"Update"_s, u"Url"_s).value_or(QString()), ini.value(u"Update"_s, u"CaFile"_s).value_or(QString())};
 }
 
 QList<QSslCertificate> loadCaCertificates(const QString& caFile)

@@ -250,6 +250,15 @@ void makeOwnerOnlyFolder(const QString& path)
     if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
         fail(cantWrite(), path, errno);
     struct stat st;
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // A link the user made (to a shared folder, another disk): the folder it leads to is
+        // used as it is, and who may use it is not this program's to change.
+        if (::stat(native.constData(), &st) != 0)
+            throw text::Error(danglingLinkMessage(path, QFile::symLinkTarget(path)), text::Error::Kind::File);
+        if (!S_ISDIR(st.st_mode))
+            throw notAFile(path);
+        return;
+    }
     if (::stat(native.constData(), &st) != 0)
         fail(cantWrite(), path, errno);
     if (!S_ISDIR(st.st_mode))

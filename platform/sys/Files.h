@@ -45,7 +45,9 @@ void setFileChangeHook(std::function<void(const QString& change)> hook);
 QString replaceableFile(const QString& path);
 
 // Creates `path` (its parents as makePath does) for its owner only, whatever the umask, and
-// takes from a folder of the user's what it allowed others. Throws text::Error (kind File).
+// takes from a folder of the user's what it allowed others. A symbolic link to a folder is used
+// as it is: the folder it leads to keeps its mode. Throws text::Error (kind File), also for a
+// link that leads nowhere or to no folder.
 void makeOwnerOnlyFolder(const QString& path);
 
 // Who may read a file written here: as the file it replaces (the user's default for a new

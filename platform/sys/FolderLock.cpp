@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <optional>
+
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -75,6 +78,13 @@ QString lockNotMadeRefusal(const QString& path, int error)
 {
     return QStringLiteral("لا يمكن حجز مجلد البرنامج: تعذر فتح الملف %1.\n").arg(QDir::toNativeSeparators(path))
            + text::systemFailure(QStringLiteral("Impossible d'écrire"), path, error).message();
+}
+
+QString lockHeldByAnotherUserRefusal(const QString& path, qint64 pid, uid_t owner)
+{
+    return QStringLiteral("لا يمكن حجز مجلد البرنامج: الملف %1 تحجزه العملية %2 التي يشغلها المستخدم %3، وليست من "
+                          "برامج المستخدم %4 الذي يعمل البرنامج باسمه. أوقف تلك العملية ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(path), QString::number(pid), userName(owner), userName(::geteuid()));
 }
 
 // Why a file found at the lock's name cannot be the lock; empty when it can.
@@ -139,6 +149,9 @@ LockFile openLockFile(const QString& folder, bool create)
         ::close(fd);
         return {-1, why};
     }
+    // Only its owner may open it, and so take its lock (a file of an earlier run may allow more).
+    if ((opened.st_mode & 077) != 0)
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
     return {fd, {}};
 }
 
@@ -160,33 +173,108 @@ QString nameIn(int fd)
     return QString::fromUtf8(buffer, n).section(u'\n', 0, 0).trimmed();
 }
 
-enum class Naming { Bound, Held, Unavailable };
+// A process of another user that holds the lock of the open file `fd` (the system's list of
+// locks names the holder's process); nothing when none does, or it cannot be told.
+struct Stranger
+{
+    qint64 pid = 0;
+    uid_t uid = 0;
+};
 
-// Binds the system's name for the folder: a local socket address in the abstract namespace
-// (no file), made of the folder's device and node numbers. Only one socket of the system can
-// have it; it goes with the process that holds it, in any way that process ends.
-Naming bindFolderName(const QString& folder, int* socketOut)
+std::optional<Stranger> strangerHolding(int fd)
+{
+    struct stat file;
+    if (::fstat(fd, &file) != 0)
+        return std::nullopt;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953484 0 EOF": the holder's process, then the
+    // file's device (major:minor, in hexadecimal) and node.
+    const QByteArray device = QByteArray::number(quint64(major(file.st_dev)), 16).rightJustified(2, '0') + ':'
+                              + QByteArray::number(quint64(minor(file.st_dev)), 16).rightJustified(2, '0') + ':'
+                              + QByteArray::number(quint64(file.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != device)
+            continue; // another kind of lock, one waiting ("->"), another file
+        bool number = false;
+        const qint64 pid = fields.at(4).toLongLong(&number);
+        struct stat process;
+        const QByteArray proc = "/proc/" + fields.at(4);
+        if (!number || ::stat(proc.constData(), &process) != 0)
+            continue;
+        if (process.st_uid != ::geteuid())
+            return Stranger{pid, process.st_uid};
+    }
+    return std::nullopt;
+}
+
+enum class Naming {
+    Bound,      // this program has it
+    Held,       // a program of this user has it
+    Stranger,   // a socket of another user, or one that does not answer as the programs do
+    Unavailable // no local sockets here
+};
+
+// The system's name for the folder: a local socket address in the abstract namespace (no
+// file), made of the folder's device and node numbers.
+struct FolderName
+{
+    struct sockaddr_un address;
+    socklen_t length = 0;
+};
+
+std::optional<FolderName> folderNameOf(const QString& folder)
 {
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-        return Naming::Unavailable;
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return std::nullopt;
+    FolderName name;
+    std::memset(&name.address, 0, sizeof name.address);
+    name.address.sun_family = AF_UNIX;
+    const QByteArray text = FolderLock::systemName(folder);
+    std::memcpy(name.address.sun_path + 1, text.constData(), size_t(text.size()));
+    name.length = socklen_t(offsetof(struct sockaddr_un, sun_path) + 1 + size_t(text.size()));
+    return name;
+}
+
+// Who has the name: the programs listen on it, so that whoever connects learns the user they
+// run as. Anyone may take an abstract name; only one of this user's counts.
+Naming holderOfName(const FolderName& name)
+{
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
         return Naming::Unavailable;
-    struct sockaddr_un address;
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    const QByteArray name = "qasrel-folder-" + QByteArray::number(quint64(st.st_dev), 16) + '-'
-                            + QByteArray::number(quint64(st.st_ino), 16);
-    std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
-    const auto length = socklen_t(offsetof(struct sockaddr_un, sun_path) + 1 + size_t(name.size()));
-    if (::bind(s, reinterpret_cast<const struct sockaddr*>(&address), length) == 0) {
+    Naming holder = Naming::Stranger;
+    if (::connect(s, reinterpret_cast<const struct sockaddr*>(&name.address), name.length) == 0) {
+        struct ucred peer;
+        socklen_t size = sizeof peer;
+        if (::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid())
+            holder = Naming::Held;
+    }
+    ::close(s);
+    return holder;
+}
+
+// Binds the system's name for the folder and listens on it. Only one socket of the system can
+// have it; it goes with the process that holds it, in any way that process ends.
+Naming bindFolderName(const QString& folder, int* socketOut)
+{
+    const std::optional<FolderName> name = folderNameOf(folder);
+    if (!name)
+        return Naming::Unavailable;
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0)
+        return Naming::Unavailable;
+    if (::bind(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0
+        && ::listen(s, SOMAXCONN) == 0) {
         *socketOut = s;
         return Naming::Bound;
     }
     const int error = errno;
     ::close(s);
-    return error == EADDRINUSE ? Naming::Held : Naming::Unavailable;
+    return error == EADDRINUSE ? holderOfName(*name) : Naming::Unavailable;
 }
 
 } // namespace
@@ -212,10 +300,17 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
     int socket = -1;
     for (;;) {
         if (lockNow(file.fd)) {
-            // A system without local sockets keeps the file's lock alone.
+            // A system without local sockets, or a name another user took first: the file's
+            // lock alone, which only this user can take.
             if (bindFolderName(folder, &socket) != Naming::Held)
                 break;
             ::flock(file.fd, LOCK_UN); // held by a program whose lock file is gone
+        } else if (const std::optional<Stranger> other = strangerHolding(file.fd)) {
+            // Held by no program of this user (who opened it while it allowed more): said at once.
+            if (refusal)
+                *refusal = lockHeldByAnotherUserRefusal(lockPath(folder), other->pid, other->uid);
+            ::close(file.fd);
+            return nullptr;
         }
         if (deadline.hasExpired()) {
             if (holder)
@@ -230,6 +325,14 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
     if (::pwrite(file.fd, name.constData(), size_t(name.size()), 0) == name.size())
         ::fdatasync(file.fd);
     return std::unique_ptr<FolderLock>(new FolderLock(file.fd, socket));
+}
+
+QByteArray FolderLock::systemName(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return {};
+    return "qasrel-folder-" + QByteArray::number(quint64(st.st_dev), 16) + '-' + QByteArray::number(quint64(st.st_ino), 16);
 }
 
 QString FolderLock::holderOf(const QString& folder)

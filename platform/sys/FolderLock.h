@@ -7,14 +7,21 @@
 //
 // The lock file is a file from outside until checked: it is opened without following a link,
 // and only a plain file of the user running the program, with no other name (no hard link),
-// is locked and written; nothing of it is ever truncated. Beside the file, the holder keeps a
-// name of the system's own for the folder (a local socket address made of the folder's device
-// and node numbers, the same for every path to the folder, gone with the holder): a lock file
-// deleted while a program holds the folder does not let a second one in.
+// is locked and written; nothing of it is ever truncated. Only its owner may open it (a file
+// that allowed more is made so), hence take its lock: no other user keeps the folder. Should a
+// process of another user hold it all the same (opened while the file allowed it), the folder
+// is refused at once, naming that process and its user.
+//
+// Beside the file, the holder keeps a name of the system's own for the folder (a local socket
+// address made of the folder's device and node numbers, the same for every path to the folder,
+// gone with the holder), on which it listens: a lock file deleted while a program holds the
+// folder does not let a second one in. Anyone may take such a name; one that a process of
+// another user holds counts for nothing, and the folder is taken on the file's lock alone.
 //
 // When the lock cannot be held (a lock file that is no plain file of this user, a folder
 // where it cannot be made), the folder is not taken: the program says why and writes nothing
 // there.
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -40,6 +47,10 @@ public:
 
     // The program holding the folder now, empty when none does. Takes nothing, makes nothing.
     static QString holderOf(const QString& folder);
+
+    // The system's name for the folder (an abstract local socket address, without its leading
+    // zero byte); empty when the folder cannot be reached.
+    static QByteArray systemName(const QString& folder);
 
 private:
     FolderLock(int fd, int socket) : fd(fd), socket(socket) {}

@@ -3,6 +3,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/sys/Files.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Guarded.h"
@@ -366,11 +367,12 @@ QImage DBImage::decode(const QByteArray& bytes)
 
 void DBImage::loadFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kPictureFileLimit)
+    // Only a regular file is read (a fifo would hold the program for ever), and none too large.
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() > kPictureFileLimit)
         throw text::Error(QStringLiteral("Impossible de lire l'image %1").arg(QFileInfo(path).fileName()),
                           text::Error::Kind::File);
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = sys::readFile(path); // refuses at once what has become no file since
     if (decode(bytes).isNull())
         throw text::Error(QStringLiteral("Format d'image non reconnu : %1").arg(QFileInfo(path).fileName()),
                           text::Error::Kind::File);

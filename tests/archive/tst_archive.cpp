@@ -1,7 +1,7 @@
 // The archive jobs on disk: names, archive copies, restore with its safety copy, restart.
 #include "ArchiveFixture.h"
 #include "archive/ArchiveJobs.h"
-#include "archive/DatabaseCheck.h"
+#include "core/data/ProgramSettings.h"
 #include "archive/QasrelStart.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
@@ -176,12 +176,17 @@ void TstArchive::names_data()
     QTest::addColumn<QString>("fileName");
     const int ok = int(NameStatus::Accepted), empty = int(NameStatus::Empty),
               refused = int(NameStatus::Refused), reserved = int(NameStatus::Reserved),
-              journal = int(NameStatus::JournalName);
+              journal = int(NameStatus::JournalName), unseen = int(NameStatus::Unseen),
+              hidden = int(NameStatus::Hidden);
+    // Every archive ends in ".mdb", the files the restore's dialog lists.
     QTest::newRow("no extension") << u"fin_2024"_s << ok << u"fin_2024.mdb"_s;
-    QTest::newRow("other extension") << u"fin.2024"_s << ok << u"fin.2024"_s;
+    QTest::newRow("other extension") << u"fin.2024"_s << ok << u"fin.2024.mdb"_s;
+    QTest::newRow("a date") << u"15.12.2026"_s << ok << u"15.12.2026.mdb"_s;
     QTest::newRow("default") << u"Ledgora.mdb"_s << ok << u"Ledgora.mdb"_s;
+    QTest::newRow("extension in capitals") << u"FIN.MDB"_s << ok << u"FIN.MDB"_s;
     QTest::newRow("blanks kept") << u" أرشيف 2024 "_s << ok << u" أرشيف 2024 .mdb"_s;
-    QTest::newRow("dots inside") << u"a..b"_s << ok << u"a..b"_s;
+    QTest::newRow("a blank after the extension") << u"fin.mdb "_s << ok << u"fin.mdb .mdb"_s;
+    QTest::newRow("dots inside") << u"a..b"_s << ok << u"a..b.mdb"_s;
     QTest::newRow("empty") << QString() << empty << QString();
     QTest::newRow("blanks only") << u"   "_s << empty << QString();
     QTest::newRow("slash") << u"sub/x.mdb"_s << refused << QString();
@@ -189,9 +194,16 @@ void TstArchive::names_data()
     QTest::newRow("parent") << u"../Ledgora.mdb"_s << refused << QString();
     QTest::newRow("dot dot") << u".."_s << refused << QString();
     QTest::newRow("absolute") << u"/tmp/x.mdb"_s << refused << QString();
-    QTest::newRow("control") << u"a\tb.mdb"_s << refused << QString();
-    QTest::newRow("a copy's temporary name") << u".fin.mdb.part"_s << refused << QString();
-    QTest::newRow("hidden, not temporary") << u".fin.mdb"_s << ok << u".fin.mdb"_s;
+    // Names that show as other names.
+    QTest::newRow("control") << u"a\tb.mdb"_s << unseen << QString();
+    QTest::newRow("right-to-left override") << u"fin\u202Ebdm.exe"_s << unseen << QString();
+    QTest::newRow("right-to-left mark") << u"أرشيف\u200F2024"_s << unseen << QString();
+    QTest::newRow("line separator") << u"fin\u20282024"_s << unseen << QString();
+    // Hidden files, which the dialog does not list.
+    QTest::newRow("a copy's temporary name") << u".fin.mdb.part"_s << hidden << QString();
+    QTest::newRow("hidden") << u".fin.mdb"_s << hidden << QString();
+    QTest::newRow("hidden, no extension") << u".hidden"_s << hidden << QString();
+    QTest::newRow("a dot before the extension") << u"..mdb"_s << hidden << QString();
     QTest::newRow("safety copy") << u"Ledgora_Actuelle.mdb"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy bare") << u"Ledgora_Actuelle"_s << reserved << u"Ledgora_Actuelle.mdb"_s;
     QTest::newRow("safety copy case") << u"ledgora_actuelle.MDB"_s << reserved << u"ledgora_actuelle.MDB"_s;
@@ -562,7 +574,7 @@ void TstArchive::earlierShapeRestoredThenUpgraded()
 {
     QFile::remove(working());
     testdata::copyProgramFiles(program());
-    const DatabaseKeys keys = readDatabaseKeys(program());
+    const DatabaseKeys keys = coredata::ProgramSettings(program()).databaseKeys();
     const QString chosen = archived(u"2019.mdb"_s);
     QDir().mkpath(archiveFolderPath(program()));
     QVERIFY(QFile::copy(working(), chosen));
@@ -733,7 +745,7 @@ void TstArchive::restoreRemovesLeftoverJournal()
     const RestoreResult result = restoreDatabase(program(), chosen, kKeys, &why);
     QProcess::execute(u"chattr"_s, {u"-i"_s, journal});
     QCOMPARE(result, RestoreResult::NotDone);
-    QCOMPARE(why, given(u"workingJournalUnsettled"_s, working()));
+    QCOMPARE(why.section(u'\n', 0, 0), given(u"workingJournalUnsettled"_s, working(), workingDatabaseName() + u"-journal"_s));
     QCOMPARE(fixture::bytesOf(working()), before);
     QCOMPARE(filesIn(program()),
              (QStringList{workingDatabaseName(), workingDatabaseName() + u"-journal"_s}));

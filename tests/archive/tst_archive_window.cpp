@@ -179,8 +179,8 @@ void TstArchiveWindow::archive_data()
     const QString refused = u"اسم الملف غير مقبول: أدخل اسما فقط، دون مسار أو مجلد."_s;
     QTest::newRow("new name") << u"fin_2024"_s << u"fin_2024.mdb"_s
                               << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: fin_2024.mdb"_s;
-    QTest::newRow("own extension") << u"fin.2024"_s << u"fin.2024"_s
-                                   << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: fin.2024"_s;
+    QTest::newRow("own extension") << u"fin.2024"_s << u"fin.2024.mdb"_s
+                                   << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: fin.2024.mdb"_s;
     QTest::newRow("cancel") << u"<cancel>"_s << u"Ledgora.mdb"_s
                             << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: Ledgora.mdb"_s;
     QTest::newRow("blanks only") << u"   "_s << QString() << u"لم يتم إدخال اسم، تم الإلغاء."_s;
@@ -191,6 +191,8 @@ void TstArchiveWindow::archive_data()
     QTest::newRow("a kept copy's name") << u"Ledgora_Actuelle_2026-12-15_14-30-05"_s << QString()
                                         << given(u"archiveReservedName"_s);
     QTest::newRow("a journal's name") << u"first.mdb-wal"_s << QString() << given(u"archiveJournalName"_s);
+    QTest::newRow("hidden") << u".hidden"_s << QString() << given(u"archiveHiddenName"_s);
+    QTest::newRow("a right-to-left override") << u"fin\u202Ebdm.2024"_s << QString() << given(u"archiveUnseenName"_s);
 }
 
 void TstArchiveWindow::archive()

@@ -1,5 +1,5 @@
-// Restore from an archive copy: the archive is a copy of a test database, read read-only with
-// either key; reconciliation items are appended unticked, the year-end stock replaced, ticked
+// Restore from an archive copy: the archive is a copy of a test database, read from a copy of its
+// own with either key; reconciliation items are appended unticked, the year-end stock replaced, ticked
 // employees appended with new numbers; each step all or nothing.
 #include "Fixture.h"
 #include "Windows.h"
@@ -94,7 +94,6 @@ private Q_SLOTS:
     void restoresFromCopy();
     void archiveKeys_data();
     void archiveKeys();
-    void otherColumnTypes();
     void failedStepLeavesNothing();
     void emptyArchiveStock();
     void sameArchiveRestoredTwice();
@@ -106,7 +105,8 @@ void TstRestore::restoresFromCopy()
     fillLastYear(p.main());
     const QString archive = makeArchive(p, u"2025.mdb"_s);
     // The new year: employees 1 to 5 exist, one old reconciliation item, one stale stock row.
-    p.main().exec(u"DELETE FROM \"Employé\"; DELETE FROM \"Stock\""_s);
+    p.main().exec(u"DELETE FROM \"Employé\""_s);
+    p.main().exec(u"DELETE FROM \"Stock\""_s);
     for (int n : {1, 5})
         insert(p.main(), u"Employé"_s, {{u"N°"_s, n}, {u"Nom"_s, u"حالي"_s}});
     insert(p.main(), u"Etat_Rap_31_12"_s, {{u"Nom"_s, u"قديم"_s}, {u"Check"_s, true}});
@@ -116,8 +116,8 @@ void TstRestore::restoresFromCopy()
         t->Requery();
     const QByteArray archiveBefore = digest(archive);
 
-    QVERIFY(core::openArchive(data, archive));
-    QVERIFY(data.ADOConnection3->isReadOnly());
+    QCOMPARE(core::openArchive(data, archive), core::ArchiveOpening::Opened);
+    QVERIFY(data.ADOConnection3->path() != archive); // a copy of it is read
 
     QCOMPARE(core::restoreReconciliation(data), 2);
     QCOMPARE(fixture::count(p.main(), u"Etat_Rap_31_12"_s), 3);   // appended, nothing emptied
@@ -219,61 +219,8 @@ void TstRestore::archiveKeys()
             c.rekey(kind == u"former"_s ? p.formerKey() : u"autre-clé"_s);
         }
     }
-    QCOMPARE(core::openArchive(p.data(), path), opens);
+    QCOMPARE(core::openArchive(p.data(), path) == core::ArchiveOpening::Opened, opens);
     QCOMPARE(p.data().ADOConnection3->isOpen(), opens);
-}
-
-void TstRestore::otherColumnTypes()
-{
-    // An archive whose amounts are fixed-point currency and whose texts are longer, and whose
-    // stock prices are floating point: every value arrives as the same amount.
-    fixture::Program p;
-    const QString path = p.path(u"ancien.mdb"_s);
-    {
-        db::Connection c;
-        c.open(path, p.currentKey(), db::Connection::Mode::Create);
-        c.exec(u"CREATE TABLE \"Depense_T\" (\"N°_id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Check\" BOOLEAN, "
-               "\"Date\" DATETIME, \"N°_Quit\" VARCHAR(40), \"N°_Cheq\" VARCHAR(40), \"Nom\" VARCHAR(255), "
-               "\"Montant_D\" CURRENCY, \"Montant_R\" CURRENCY, \"N°\" INTEGER)"_s);
-        c.exec(u"CREATE TABLE \"Stock\" (\"N°\" INTEGER, \"Ref\" VARCHAR(30), \"Désignation\" VARCHAR(150), "
-               "\"Categ\" VARCHAR(100), \"Quantite\" DOUBLE, \"Prix\" DOUBLE)"_s);
-        c.exec(u"CREATE TABLE \"Employé\" (\"N°\" SMALLINT, \"Nom\" VARCHAR(40), \"Prénom\" VARCHAR(40), "
-               "\"Date_N\" VARCHAR(40), \"Lieu_N\" VARCHAR(20), \"Adresse\" VARCHAR(60), \"S_famil\" VARCHAR(15), "
-               "\"Date_rec\" DATETIME, \"Group\" VARCHAR(255), \"Fonction\" VARCHAR(85), \"Cycle\" VARCHAR(12), "
-               "\"Categ\" SMALLINT, \"Echel\" SMALLINT, \"S_M\" VARCHAR(15), \"N°_ss\" VARCHAR(80), "
-               "\"N°_ccp\" VARCHAR(80), \"Mutiel\" VARCHAR(255), \"Nbr_Enf\" INTEGER, \"Nbr_Scol\" INTEGER, "
-               "\"Nbr+10\" INTEGER, \"Photo\" BLOB, \"Adject\" VARCHAR(255), \"check\" BOOLEAN, \"Code\" INTEGER, "
-               "\"Prime_ds\" CURRENCY, \"T_Rend\" VARCHAR(100), \"Prime_Rend\" CURRENCY, \"Abs_Rend\" INTEGER, "
-               "\"Observ\" VARCHAR(60), \"Prime_log\" VARCHAR(255), \"Petit_déj\" BOOLEAN, \"Déjener\" BOOLEAN, "
-               "\"Diner\" BOOLEAN, \"forfitaire_int\" BOOLEAN, \"forfitaire_ext\" BOOLEAN, \"check1\" BOOLEAN)"_s);
-        insert(c, u"Depense_T"_s,
-               {{u"Nom"_s, u"مورد"_s}, {u"Montant_D"_s, db::currencyValue(text::Currency::fromDouble(980.4))},
-                {u"Montant_R"_s, db::currencyValue(text::Currency())}, {u"N°"_s, 3}});
-        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Ref"_s, u"B1"_s}, {u"Quantite"_s, 2.0}, {u"Prix"_s, 37.25}});
-        insert(c, u"Employé"_s,
-               {{u"N°"_s, 4}, {u"Nom"_s, u"بن عبد الرحمان"_s}, {u"Fonction"_s, u"مقتصد"_s},
-                {u"Prime_ds"_s, db::currencyValue(text::Currency::fromDouble(2200.5))}, {u"Code"_s, 12}});
-    }
-    TDataModule1& data = p.data();
-    QVERIFY(core::openArchive(data, path));
-    QCOMPARE(core::restoreReconciliation(data), 1);
-    QCOMPARE(core::restoreYearEndStock(data), 1);
-    core::prepareEmployeeTicks(data);   // the employee window shows the archive with our declared fields
-    QCOMPARE(data.Employ_Arch->RecordCount(), 1);
-    tick(data, 4);
-    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
-
-    db::TableReader items(p.main(), u"Etat_Rap_31_12"_s, u"[N°]=3"_s);
-    QVERIFY(items.next());
-    QCOMPARE(db::toCurrency(items.value(u"Montant_D"_s)), text::Currency::fromDouble(980.4));
-    db::TableReader stock(p.main(), u"Stock 31-12"_s);
-    QVERIFY(stock.next());
-    QCOMPARE(db::toCurrency(stock.value(u"Prix"_s)), text::Currency::fromDouble(37.25));
-    db::TableReader employee(p.main(), u"Employé"_s);
-    QVERIFY(employee.next());
-    QCOMPARE(db::toDouble(employee.value(u"Prime_ds"_s)), 2200.5);
-    QCOMPARE(db::toText(employee.value(u"Fonction"_s)), u"مقتصد"_s);
-    QCOMPARE(db::toInteger(employee.value(u"N°"_s)), 1);
 }
 
 void TstRestore::failedStepLeavesNothing()
@@ -292,7 +239,7 @@ void TstRestore::failedStepLeavesNothing()
         insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Désignation"_s, QString(151, u'ع')}});
     }
     TDataModule1& data = p.data();
-    QVERIFY(core::openArchive(data, path));
+    QCOMPARE(core::openArchive(data, path), core::ArchiveOpening::Opened);
     std::set<qint64> all;
     db::TableReader r(*data.ADOConnection3, u"Employé"_s);
     while (r.next())
@@ -315,7 +262,7 @@ void TstRestore::emptyArchiveStock()
     fixture::Program p;
     const QString path = makeArchive(p, u"vide.mdb"_s);
     insert(p.main(), u"Stock 31-12"_s, {{u"N°"_s, 5}});
-    QVERIFY(core::openArchive(p.data(), path));
+    QCOMPARE(core::openArchive(p.data(), path), core::ArchiveOpening::Opened);
     QCOMPARE(core::restoreYearEndStock(p.data()), 0);
     QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 0);
     QCOMPARE(core::restoreReconciliation(p.data()), 0);

@@ -1,6 +1,8 @@
 // The database builder: creates what is missing, never overwrites, loads the data files.
 #include "Fixture.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include "core/data/Csv.h"
 #include "core/data/Passwords.h"
 #include "core/data/ProgramSettings.h"
@@ -183,6 +185,63 @@ private Q_SLOTS:
         }
         const QStringList left = QDir(p.folder()).entryList({u"*.mdb*"_qs});
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+    }
+
+    // A build that reports a failure has changed nothing: not settings.ini (an access code given
+    // is not written), not a database, whichever comes first.
+    void failedBuildChangesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause"); // the start of the message; "settings.ini" stands for its path
+        QTest::newRow("no key in settings.ini") << u"no key"_qs << u"Aucune clé de base de données dans settings.ini"_qs;
+        QTest::newRow("no key, the databases missing")
+            << u"no key, no database"_qs << u"Aucune clé de base de données dans settings.ini"_qs;
+        QTest::newRow("a line not understood") << u"not understood"_qs
+                                               << giventexts::given(u"settingsUnreadable"_qs, u"settings.ini"_qs);
+        QTest::newRow("a data file that does not load") << u"bad data"_qs << u"IRG.csv"_qs;
+    }
+    void failedBuildChangesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        QTemporaryDir dataCopy;
+        const QString d = fixture::minimalDataDir(dataCopy);
+        fixture::Program p;
+        buildProgramFiles({p.folder(), d, u"qasrel"_qs, fixture::kFastIterations, QString()});
+        const QString ini = p.folder() + u"/settings.ini"_qs;
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray settings = f.readAll();
+        f.close();
+        if (kind.startsWith(u"no key"_qs))
+            settings.replace("Password=Tov8425\n", "");
+        else if (kind == u"not understood"_qs)
+            settings.replace("[Support]", "[Support");
+        writeFile(ini, settings);
+        if (kind == u"no key, no database"_qs || kind == u"bad data"_qs)
+            for (const QString& file : {u"/Ledgora.mdb"_qs, u"/Ledgora_Maj.mdb"_qs})
+                QVERIFY(QFile::remove(p.folder() + file));
+        if (kind == u"bad data"_qs)
+            writeFile(d + u"/seed/IRG.csv"_qs, "Montant,IRG\n10,abc\n");
+        const auto before = [&p] {
+            QStringList out;
+            for (const QFileInfo& e : QDir(p.folder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                QFile file(e.filePath());
+                out << e.fileName() + u' ' + QString::fromLatin1((file.open(QIODevice::ReadOnly) ? file.readAll() : "?").toHex());
+            }
+            return out;
+        };
+        const QStringList files = before();
+
+        coredata::BuildOptions o{p.folder(), d, u"qasrel"_qs, fixture::kFastIterations, u"Ecole2026"_qs};
+        QString told;
+        try {
+            buildProgramFiles(o);
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QVERIFY2(told.startsWith(cause.replace(u"settings.ini"_qs, ini)), qPrintable(told));
+        QCOMPARE(before(), files);
     }
 
     void refusesEmptySignInPassword()

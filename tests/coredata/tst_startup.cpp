@@ -224,6 +224,44 @@ private Q_SLOTS:
         QCOMPARE(p.module->Mot_passe->FieldByName(u"Encien_m_p"_qs)->AsString(), stored);
     }
 
+    // Etablissement of the earliest files made anew: its indexes come from the program's
+    // declaration, never from the statements the file keeps. An index whose stored statement
+    // carries a second one (the file's schema written by hand) is not run.
+    void earliestEtablissementRebuiltFromTheDeclaration()
+    {
+        fixture::Program p;
+        p.build();
+        {
+            auto c = p.connect();
+            c->exec(u"DROP TABLE \"Etablissement\""_qs);
+            c->exec(u"CREATE TABLE \"Etablissement\" (\"N°\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+                    u"\"Nom\" VARCHAR(60), \"Code_Ord\" INTEGER)"_qs);
+            c->exec(u"INSERT INTO \"Etablissement\" (\"Nom\", \"Code_Ord\") VALUES ('ثانوية', 4512)"_qs);
+            c->exec(u"CREATE INDEX \"by_name\" ON \"Etablissement\" (\"Nom\")"_qs);
+            c->exec(u"PRAGMA writable_schema = ON"_qs);
+            c->exec(u"UPDATE sqlite_master SET sql = 'CREATE INDEX \"by_name\" ON \"Etablissement\" (\"Nom\"); "
+                    u"CREATE TABLE \"proof\" (\"x\")' WHERE name = 'by_name'"_qs);
+            c->exec(u"PRAGMA writable_schema = OFF"_qs);
+        }
+        TDataModule1& m = p.start();
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted());
+        QCOMPARE(column(m.ADOconnection1->columns(u"Etablissement"_qs), u"Code_Ord"_qs)->type, db::FieldType::Text);
+        QCOMPARE(m.ADOTable5->FieldByName(u"Code_Ord"_qs)->AsString(), u"4512"_qs);
+        QVERIFY(!m.ADOconnection1->tableExists(u"proof"_qs));
+        QStringList indexes;
+        db::Statement st(*m.ADOconnection1, u"SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                            u"tbl_name = 'Etablissement' AND sql IS NOT NULL ORDER BY name"_qs);
+        while (st.step())
+            indexes << st.textValue(0);
+        QStringList declared;
+        for (const db::IndexDef& i : schema::table(u"Etablissement"_qs).indexes)
+            declared << i.name;
+        declared.sort();
+        QCOMPARE(indexes, declared);
+        QCOMPARE(m.ADOconnection1->integrityCheck(), u"ok"_qs);
+    }
+
     // A text Code_Ord is left as it is.
     void textCodeOrdUntouched()
     {

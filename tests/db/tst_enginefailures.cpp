@@ -78,6 +78,8 @@ private Q_SLOTS:
     void wrongKey();
     void busyIsNotDamage();
     void otherFailuresKeepTheEngineText();
+    void oneStatementPerCall_data();
+    void oneStatementPerCall();
 };
 
 void TstEngineFailures::diskFull()
@@ -182,6 +184,51 @@ void TstEngineFailures::otherFailuresKeepTheEngineText()
     const Told t = told([&] { c.exec(u"SELECT * FROM \"Absent\""_s); });
     QCOMPARE(t.cause, u"no such table: Absent"_s);
     QVERIFY(t.detail.isEmpty());
+}
+
+// A text of more than one statement (a name or a type read from a file pasted into it, say) is
+// refused on both roads into the engine before anything of it runs; blanks, comments and a
+// closing semicolon after the one statement are no second one.
+void TstEngineFailures::oneStatementPerCall_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("one") << u"INSERT INTO \"Employé\" (\"Nom\") VALUES ('Kamel')"_s << true;
+    QTest::newRow("one, a semicolon, blanks and a comment after it")
+        << u"INSERT INTO \"Employé\" (\"Nom\") VALUES ('Kamel');  \n-- done\n;"_s << true;
+    QTest::newRow("a second one after it")
+        << u"INSERT INTO \"Employé\" (\"Nom\") VALUES ('Kamel'); DELETE FROM \"Employé\""_s << false;
+    QTest::newRow("a type closed early, statements of its own")
+        << u"CREATE TABLE \"t\" (\"x\" INTEGER); INSERT INTO \"Employé\" (\"Nom\") VALUES ('Kamel'); "
+           u"CREATE TABLE \"u\" (\"y\" TEXT)"_s
+        << false;
+    QTest::newRow("a second one that does not prepare")
+        << u"INSERT INTO \"Employé\" (\"Nom\") VALUES ('Kamel'); DROP TABLE \"Absent\""_s << false;
+}
+
+void TstEngineFailures::oneStatementPerCall()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, runs);
+    fixture::Db d;
+    const QString path = d.dir.filePath(u"keyed.mdb"_s);
+    makeStaff(path);
+    db::Connection c;
+    c.open(path, kKey);
+    const qint64 before = staffCount(c);
+    for (const bool statement : {false, true}) {
+        const Told t = told([&] {
+            if (statement)
+                db::Statement(c, sql).exec();
+            else
+                c.exec(sql);
+        });
+        QCOMPARE(t.cause, runs ? QString() : u"Une seule instruction SQL par appel"_s);
+        QCOMPARE(staffCount(c), before + (runs ? 1 : 0));
+        QVERIFY(!c.tableExists(u"t"_s) && !c.tableExists(u"u"_s));
+        if (runs)
+            c.exec(u"DELETE FROM \"Employé\" WHERE \"Nom\" = 'Kamel'"_s);
+    }
 }
 
 static const bool registered = registerDbTest<TstEngineFailures>();

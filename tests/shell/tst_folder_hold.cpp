@@ -21,6 +21,7 @@
 #include <csignal>
 #include <future>
 #include <map>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void startRefusedWhenTheLockCannotBeHeld_data();
     void startRefusedWhenTheLockCannotBeHeld();
     void lockFileDeletedUnderARunningProgram();
+    void lockTakenFirstByAnotherUser_data();
+    void lockTakenFirstByAnotherUser();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -304,6 +307,67 @@ void TstFolderHold::lockFileDeletedUnderARunningProgram()
     const QString before = stockMark(folder.working, folder.keys.current);
     QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
     QCOMPARE(stockMark(folder.working, folder.keys.current), before);
+}
+
+// What another user of the machine holds of the folder's lock, taken first (the test runs that
+// holder as the user nobody): a name of the folder's counts for nothing, Qasrel starts and holds
+// the folder; a lock on the lock file (left by an earlier run that let others open it) stops
+// the start at once, naming the process and its user, and nothing of the folder is written.
+void TstFolderHold::lockTakenFirstByAnotherUser_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("the folder's name") << u"name"_s;
+    QTest::newRow("the lock file") << u"file"_s;
+}
+
+void TstFolderHold::lockTakenFirstByAnotherUser()
+{
+    QFETCH(QString, what);
+    const uid_t nobody = 65534;
+    if (::geteuid() != 0)
+        QSKIP("running a holder as another user needs root here");
+    RestoreFolder folder;
+    const QString lock = folder.dir.filePath(sys::FolderLock::fileName());
+    if (what == u"file"_s) {
+        const auto everyone = QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::WriteUser | QFile::ExeUser | QFile::ExeGroup
+                                                         | QFile::ExeOther | everyone));
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Qasrel\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::WriteUser | everyone));
+    }
+    QProcess other;
+    other.start(u"setpriv"_s, {u"--reuid=%1"_s.arg(nobody), u"--regid=%1"_s.arg(nobody), u"--clear-groups"_s,
+                               QStringLiteral(LOCK_HOLDER), what, what == u"name"_s ? folder.path() : lock});
+    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine() || other.state() == QProcess::NotRunning, 20000);
+    if (!other.canReadLine() || other.readLine().trimmed() != "ready")
+        QSKIP("this machine cannot run a program as another user");
+    const auto before = filesOf(folder.path());
+
+    Start start(folder.path());
+    if (what == u"name"_s) {
+        QTRY_VERIFY_WITH_TIMEOUT(start.lines.contains(u"holding"_s), 20000);
+        QCOMPARE(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s);
+        QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
+    } else {
+        QVERIFY(start.process.waitForFinished(20000));
+        QCOMPARE(start.process.exitCode(), 3);
+        const auto user = [](uid_t uid) { return QString::fromLocal8Bit(::getpwuid(uid)->pw_name); };
+        const QString refusal = giventexts::given(u"lockHeldByAnotherUser"_s, lock, QString::number(other.processId()),
+                                                  user(nobody), user(::geteuid()));
+        QCOMPARE(start.lines, QStringList{u"box: "_s + refusal});
+        QCOMPARE(filesOf(folder.path()), before);
+        // Only its owner may open the file from now on.
+        QCOMPARE(QFile::permissions(lock) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        QString why;
+        QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::NotDone);
+        QCOMPARE(why, refusal);
+        QCOMPARE(filesOf(folder.path()), before);
+    }
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(20000));
 }
 
 QTEST_MAIN(TstFolderHold)

@@ -304,7 +304,9 @@ void TstCore::jobTitleRefresh_data()
                                      << false;
     QTest::newRow("76 rows: untouched") << renameFirst << QString() << 76 << false << false;
     QTest::newRow("short update list copied")
-        << deleteOne << (deleteOne + u';' + deleteOne) << 74 << true << false;
+        << deleteOne
+        << QStringLiteral("DELETE FROM \"Fonction\" WHERE rowid IN (SELECT rowid FROM \"Fonction\" ORDER BY rowid DESC LIMIT 2)")
+        << 74 << true << false;
     QTest::newRow("empty update table")
         << deleteOne << QStringLiteral("DELETE FROM \"Fonction\"") << 75 << false << false;
     QTest::newRow("update table missing")
@@ -529,8 +531,9 @@ void TstCore::yearClosingEntries()
     // A year with one cash receipt of 250 and one uncleared treasury payment of 40.
     program->exec(QStringLiteral("Ledgora.mdb"),
                   QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\") "
-                                 "VALUES (250,'نـــــقــــــــدا','الباب 02',0);"
-                                 "INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\") "
+                                 "VALUES (250,'نـــــقــــــــدا','الباب 02',0)"));
+    program->exec(QStringLiteral("Ledgora.mdb"),
+                  QStringLiteral("INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\") "
                                  "VALUES (40,'حساب خزينة','ف1-ب1',0,'C-1')"));
     module = std::make_unique<TDataModule1>(program->folder());
     module->DataModuleCreate();
@@ -639,12 +642,12 @@ void TstCore::stockTransferEntries()
     QFETCH(bool, monthBookEmptied);
     program = std::make_unique<fixture::Program>();
     // A voucher with a line, an article in stock and a day of the month book.
-    program->exec(QStringLiteral("Ledgora.mdb"),
-                  QStringLiteral("INSERT INTO \"Bon_L\" (\"N°_BL\",\"Fourn\") VALUES (1,'مؤسسة');"
-                                 "INSERT INTO \"Bon_Ligne\" (\"N°_BL\",\"Désignation\",\"Quantite\") VALUES (1,'خبز',5);"
-                                 "INSERT INTO \"Stock\" (\"N°\",\"Désignation\",\"Quantite\",\"Prix\") "
-                                 "VALUES (1,'خبز',5,150000);"
-                                 "INSERT INTO \"table_com1\" (\"Nom_Prénom\") VALUES ('أحمد')"));
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO \"Bon_L\" (\"N°_BL\",\"Fourn\") VALUES (1,'مؤسسة')"),
+          QStringLiteral("INSERT INTO \"Bon_Ligne\" (\"N°_BL\",\"Désignation\",\"Quantite\") VALUES (1,'خبز',5)"),
+          QStringLiteral("INSERT INTO \"Stock\" (\"N°\",\"Désignation\",\"Quantite\",\"Prix\") VALUES (1,'خبز',5,150000)"),
+          QStringLiteral("INSERT INTO \"table_com1\" (\"Nom_Prénom\") VALUES ('أحمد')")})
+        program->exec(QStringLiteral("Ledgora.mdb"), sql);
     module = std::make_unique<TDataModule1>(program->folder());
     module->DataModuleCreate();
     BoxHook boxes;

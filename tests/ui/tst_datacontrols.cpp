@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using giventexts::given;
@@ -365,6 +366,10 @@ void TstDataControls::imageStoresFileBytesAndRefusesOthers()
 
     QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(bad));
     QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(s.dir.filePath(QStringLiteral("absent.jpg"))));
+    // A fifo picked in the dialog is refused at once, never waited on.
+    const QString fifo = s.dir.filePath(QStringLiteral("photo.jpg"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY_THROWS_EXCEPTION(text::Error, image.loadFromFile(fifo));
     QCOMPARE(s.table.FieldByName(QStringLiteral("Photo"))->AsBytes(), png);
     QVERIFY(ui::DBImage::decode(QByteArray()).isNull());
 }

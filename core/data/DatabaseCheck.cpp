@@ -1,18 +1,22 @@
-#include "archive/DatabaseCheck.h"
+#include "core/data/DatabaseCheck.h"
 
 #include "core/data/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Error.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
+#include "platform/sys/Files.h"
 #include "platform/text/Error.h"
+#include "platform/text/Failure.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
-namespace arshivo {
+namespace coredata {
 
 namespace {
 
@@ -99,11 +103,34 @@ QString foreignWord(const QString& sql)
     return {};
 }
 
-QString columnsProblem(const db::Connection& c, const QString& name, const db::TableDef& declared)
+// The declared type as the program writes it for a column of that type (db::createTableSql),
+// and no other spelling: a type is read from the file, never trusted to mean what it contains.
+bool declaredAsProgram(const QString& declared, db::FieldType type)
+{
+    static const QRegularExpression text(u"^VARCHAR\\([0-9]{1,5}\\)$"_s, QRegularExpression::CaseInsensitiveOption);
+    const auto is = [&declared](const QString& word) { return declared.compare(word, Qt::CaseInsensitive) == 0; };
+    switch (type) {
+    case db::FieldType::Text: return text.match(declared).hasMatch();
+    case db::FieldType::Memo: return is(u"LONGTEXT"_s);
+    case db::FieldType::Int16: return is(u"SMALLINT"_s);
+    case db::FieldType::Int32:
+    case db::FieldType::AutoInc: return is(u"INTEGER"_s);
+    case db::FieldType::Double: return is(u"DOUBLE"_s);
+    case db::FieldType::Currency: return is(u"CURRENCY"_s);
+    case db::FieldType::DateTime: return is(u"DATETIME"_s);
+    case db::FieldType::Boolean: return is(u"BOOLEAN"_s);
+    case db::FieldType::Blob: return is(u"BLOB"_s);
+    }
+    return false;
+}
+
+// `def` is the program's table the file's table was found as (names compared as the engine
+// compares them): its name, not the file's, is what the statements name.
+QString columnsProblem(const db::Connection& c, const db::TableDef& declared)
 {
     const db::TableDef def = coredata::schema::storedOnly(declared);
     QStringList seen;
-    db::Statement info(c, u"PRAGMA table_info("_s + db::quoteIdentifier(name) + u')');
+    db::Statement info(c, u"PRAGMA table_info("_s + db::quoteIdentifier(def.name) + u')');
     while (info.step()) {
         const QString column = info.textValue(1);
         const QString type = info.textValue(2);
@@ -112,7 +139,7 @@ QString columnsProblem(const db::Connection& c, const QString& name, const db::T
         const bool key = info.int64(5) != 0;
         seen << column.toLower();
         if (def.hiddenKey && column.compare(db::hiddenKeyColumn(), Qt::CaseInsensitive) == 0) {
-            if (!key || db::typeFromDeclared(type, false) != db::FieldType::Int32)
+            if (!key || !declaredAsProgram(type, db::FieldType::Int32))
                 return columnTypeRefusal(def.name, column, type);
             continue;
         }
@@ -121,10 +148,10 @@ QString columnsProblem(const db::Connection& c, const QString& name, const db::T
             return extraColumnRefusal(def.name, column);
         const bool autoIncrement = f->type == db::FieldType::AutoInc;
         const db::FieldType want = autoIncrement ? db::FieldType::Int32 : f->type;
-        const db::FieldType have = db::typeFromDeclared(type, false);
         // Code_Ord of the earliest files is an integer; the start makes it a text.
-        const bool upgraded = def.name == u"Etablissement"_s && f->name == u"Code_Ord"_s && have == db::FieldType::Int32;
-        if (have != want && !upgraded)
+        const bool upgraded = def.name == u"Etablissement"_s && f->name == u"Code_Ord"_s
+                              && declaredAsProgram(type, db::FieldType::Int32);
+        if (!declaredAsProgram(type, want) && !upgraded)
             return columnTypeRefusal(def.name, column, type);
         if (key != autoIncrement)
             return definitionRefusal(def.name, u"PRIMARY KEY ("_s + column + u')');
@@ -143,9 +170,14 @@ QString columnsProblem(const db::Connection& c, const QString& name, const db::T
 
 // An index that only orders (not unique, not partial, on plain columns) cannot refuse or change
 // a write: whatever its name, it is harmless.
+// The index's name is the file's own: it reaches the engine as a quoted name only (no
+// statement of this engine's version takes it as a value).
 QString indexProblem(const db::Connection& c, const QString& name, const QString& table)
 {
-    db::Statement list(c, u"PRAGMA index_list("_s + db::quoteIdentifier(table) + u')');
+    const db::TableDef* def = programTable(table);
+    if (!def)
+        return indexRefusal(name, table);
+    db::Statement list(c, u"PRAGMA index_list("_s + db::quoteIdentifier(def->name) + u')');
     while (list.step()) {
         if (list.textValue(1) != name)
             continue;
@@ -156,6 +188,45 @@ QString indexProblem(const db::Connection& c, const QString& name, const QString
     while (columns.step())
         if (columns.int64(1) < 0)
             return indexRefusal(name, table);
+    return {};
+}
+
+QString noKeyRefusal()
+{
+    return u"لا يفتح الملف بمفتاح البرنامج: ليس قاعدة بيانات البرنامج، أو أنه تالف."_s;
+}
+
+QString damagedRefusal(const QString& detail)
+{
+    return u"الملف تالف: %1"_s.arg(detail);
+}
+
+QString journalNameRefusal(const QString& path)
+{
+    return u"اسم الملف %1 من أسماء الملفات التي يحفظها محرك قاعدة البيانات بجانب قاعدة بيانات (-journal أو -wal "
+           u"أو -shm)، وليس اسم نسخة من الأرشيف: لا يقرأ منه البرنامج."_s.arg(QDir::toNativeSeparators(path));
+}
+
+// A change of the copy that the engine reported done but the disk did not keep.
+text::Error notKept(const QString& copy)
+{
+    return sys::fileFailure(u"Impossible d'écrire"_s, copy, sys::writeErrorIn(QFileInfo(copy).absolutePath()));
+}
+
+// The copy, opened read-write with the first key that opens it; the key, or empty.
+QString openCopy(db::Connection& copy, const QString& path, const DatabaseKeys& keys)
+{
+    for (const QString& key : {keys.current, keys.former}) {
+        if (key.isEmpty())
+            continue;
+        try {
+            copy.open(path, key, db::Connection::Mode::ReadWrite);
+            return key;
+        } catch (const db::Error& e) {
+            if (e.isDiskFailure())
+                throw;
+        }
+    }
     return {};
 }
 
@@ -206,7 +277,7 @@ QString shapeProblem(const db::Connection& c)
             return extraTableRefusal(name);
         if (const QString word = foreignWord(sql); !word.isEmpty())
             return definitionRefusal(def->name, word);
-        if (const QString why = columnsProblem(c, name, *def); !why.isEmpty())
+        if (const QString why = columnsProblem(c, *def); !why.isEmpty())
             return why;
         present << def->name;
     }
@@ -216,11 +287,70 @@ QString shapeProblem(const db::Connection& c)
     return {};
 }
 
-DatabaseKeys readDatabaseKeys(const QString& programDir)
+bool isJournalName(const QString& fileName)
 {
-    const QSettings settings(QDir(programDir).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    return {settings.value(QStringLiteral("Database/Password")).toString(),
-            settings.value(QStringLiteral("Database/FormerPassword")).toString()};
+    for (const QString& end : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        if (fileName.endsWith(end, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
-} // namespace arshivo
+QString wholeDatabaseProblem(const db::Connection& connection)
+{
+    if (const QString integrity = connection.integrityCheck(); integrity != u"ok"_s)
+        return damagedRefusal(integrity);
+    return shapeProblem(connection);
+}
+
+CheckedCopy copyFailure(const text::Error& error)
+{
+    const auto* engine = dynamic_cast<const db::Error*>(&error);
+    if (error.kind() == text::Error::Kind::File || (engine && engine->isDiskFailure()))
+        return {CheckedCopy::Result::NotDone, error.message(), {}};
+    return {CheckedCopy::Result::Refused, damagedRefusal(error.message()), {}};
+}
+
+void removeDatabaseCopy(const QString& copy)
+{
+    for (const QString& suffix : {QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s})
+        QFile::remove(copy + suffix);
+}
+
+CheckedCopy openCheckedCopy(const QString& chosen, const QString& copy, const DatabaseKeys& keys,
+                            db::Connection& connection)
+{
+    using Result = CheckedCopy::Result;
+    connection.close();
+    if (isJournalName(QFileInfo(chosen).fileName()))
+        return {Result::Refused, journalNameRefusal(chosen), {}};
+    if (const QString journal = db::unfinishedJournal(chosen); !journal.isEmpty())
+        return {Result::Refused, db::unfinishedCopyMessage(chosen, journal), {}};
+    if (!QFileInfo(chosen).isFile())
+        return {Result::Refused, text::failureMessage(text::FailureCause::NotAFile, chosen), {}};
+    CheckedCopy checked;
+    try {
+        sys::copyReplace(chosen, copy, sys::Access::OwnerOnly);
+        checked.key = openCopy(connection, copy, keys);
+        if (checked.key.isEmpty()) {
+            checked = {Result::NoKey, noKeyRefusal(), {}};
+        } else {
+            // One file, as the program keeps its databases (an archive may be in write-ahead-log mode).
+            {
+                db::Statement mode(connection, u"PRAGMA journal_mode=DELETE"_s);
+                if (!mode.step() || mode.textValue(0).compare(u"delete"_s, Qt::CaseInsensitive) != 0)
+                    throw notKept(copy);
+            }
+            if (const QString why = wholeDatabaseProblem(connection); !why.isEmpty())
+                checked = {Result::Refused, why, {}};
+        }
+    } catch (const text::Error& e) {
+        checked = copyFailure(e);
+    }
+    if (checked.result != Result::Ready) {
+        connection.close();
+        removeDatabaseCopy(copy);
+    }
+    return checked;
+}
+
+} // namespace coredata

@@ -1,0 +1,72 @@
+#pragma once
+// A database file from outside (an archive chosen for a restore, by Arshivo or by Qasrel's
+// restore windows; the working database an archive is made of) counts as a database of this
+// program only once checked, one way on every road: it opens with one of the database keys,
+// passes the integrity check and holds the program's tables with the program's columns and
+// nothing of its own beside them. A file chosen from outside is never opened by the database
+// engine itself: its bytes are copied, and the copy is what is checked and read.
+#include "core/data/ProgramSettings.h"
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+namespace text {
+class Error;
+}
+
+namespace coredata {
+
+// The key among `keys` that opens the file read-only (the former key first); empty when none
+// does. An empty key is never tried: a plain, unprotected file is no database of this program.
+QString openingKey(const QString& path, const DatabaseKeys& keys);
+
+// Why the open database is not one of this program's, in the program's own words naming what
+// is wrong; empty when it is one. It must hold every table of the program (those that the
+// start makes when missing aside), each with the program's columns, of their types (those
+// that the start adds to files of earlier versions may be missing), and nothing else: no
+// other table or column, no trigger, no view, no constraint and no index that could refuse
+// or change a write. Only reads: nothing of the file is run.
+QString shapeProblem(const db::Connection& connection);
+
+// A name the database engine gives the files it keeps beside a database: ending in
+// "-journal", "-wal" or "-shm" (case ignored).
+bool isJournalName(const QString& fileName);
+
+// What came of a copy of a file from outside.
+struct CheckedCopy
+{
+    enum class Result {
+        Ready,   // the copy is open, whole and of the program's shape
+        NoKey,   // no key of the program opens it
+        Refused, // the file is no whole database of this program (`why` names the cause)
+        NotDone  // the disk or the folder stopped the copy (`why` says what)
+    };
+    Result result = Result::Ready;
+    QString why; // the cause in the program's words, when not Ready
+    QString key; // the key that opens the copy, when Ready
+};
+
+// Copies the chosen file into `copy` and opens the copy on `connection`, read-write, with the
+// first of the keys (current, then former) that opens it; then puts it in rollback-journal mode
+// (one file, as the program keeps its databases) and checks it whole and of the program's
+// shape. Refused before anything is copied: a name of the engine's own files (isJournalName),
+// a file beside which a journal still holds changes, anything but a regular file (links
+// followed). Only the chosen file's bytes are read; nothing is made beside it. The copy is
+// readable by its owner only. On any result but Ready, `connection` is closed and the copy
+// removed with what the engine made beside it.
+CheckedCopy openCheckedCopy(const QString& chosen, const QString& copy, const DatabaseKeys& keys,
+                            db::Connection& connection);
+
+// The result of a failure on the way: the disk or the folder (NotDone), else the file (Refused,
+// damaged), each with its cause.
+CheckedCopy copyFailure(const text::Error& error);
+
+// Whether the open copy is whole and of the program's shape: the cause when it is not.
+QString wholeDatabaseProblem(const db::Connection& connection);
+
+// Removes a copy and whatever the engine made beside it.
+void removeDatabaseCopy(const QString& copy);
+
+} // namespace coredata
