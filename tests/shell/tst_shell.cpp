@@ -573,12 +573,13 @@ void TstCore::yearClosingEntries()
 void TstCore::treasuryWorksAfterTheYearClosing()
 {
     program = std::make_unique<fixture::Program>();
-    program->exec(QStringLiteral("Ledgora.mdb"),
-                  QStringLiteral("DELETE FROM \"Solde_31_12\";"
-                                 "INSERT INTO \"Solde_31_12\" (\"HSB_31_12_511\",\"HSB_31_12_512\",\"HSB_31_12_513\","
-                                 "\"ESP_31_12\",\"CCT_31_12\",\"Recet_31_12\") VALUES (10000000,0,0,0,0,0);"
-                                 "INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\") "
-                                 "VALUES (91596.07,'نـــــقــــــــدا','الباب 02',0,'2025-06-01 00:00:00')"));
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM \"Solde_31_12\""),
+          QStringLiteral("INSERT INTO \"Solde_31_12\" (\"HSB_31_12_511\",\"HSB_31_12_512\",\"HSB_31_12_513\","
+                         "\"ESP_31_12\",\"CCT_31_12\",\"Recet_31_12\") VALUES (10000000,0,0,0,0,0)"),
+          QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\") "
+                         "VALUES (91596.07,'نـــــقــــــــدا','الباب 02',0,'2025-06-01 00:00:00')")})
+        program->exec(QStringLiteral("Ledgora.mdb"), sql);
     module = std::make_unique<TDataModule1>(program->folder());
     module->DataModuleCreate();
     BoxHook boxes;
