@@ -18,7 +18,7 @@ QString pad(int value, int width)
 
 QString invalidDateTime(const QString& s)
 {
-    return QStringLiteral("'%1' n'est pas une date et heure correcte").arg(s);
+    return QStringLiteral("تاريخ وساعة غير صحيحين : %1").arg(s);
 }
 
 // Reads 1 to 4 digits; false when the text holds anything else.
@@ -235,7 +235,7 @@ QString formatDate(const QString& format, const QDate& d, Slash slash)
 
 QString invalidDateMessage(const QString& typed)
 {
-    return QStringLiteral("'%1' n'est pas une date correcte").arg(typed);
+    return QStringLiteral("تاريخ غير صحيح : %1").arg(typed);
 }
 
 bool withinTypedYears(const QDate& d)

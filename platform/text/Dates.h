@@ -30,7 +30,7 @@ enum class Slash { DateSeparator, Literal };
 QString formatDateTime(const QString& format, const QDateTime& dt, Slash slash = Slash::DateSeparator);
 QString formatDate(const QString& format, const QDate& d, Slash slash = Slash::DateSeparator);
 
-// The refusal of a typed text that is no date: "'31-02-2025' n'est pas une date correcte".
+// The refusal of a typed text that is no date, in the program's language: "تاريخ غير صحيح : 31-02-2025".
 QString invalidDateMessage(const QString& typed);
 
 // The years a date typed by the user may have: a year before 1900 or after 2100 is a slip of the

@@ -7,6 +7,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/Look.h"
 
 #include <QAbstractItemView>
@@ -116,7 +117,7 @@ ComboTyping* typingOf(QComboBox* combo)
 }
 
 // Turns an editable drop-down into a pick-only list at a typed key; the key then goes on to
-// the list, which picks by first letters.
+// the list, which picks the item it begins (ListKeys.h).
 class PickOnlyOnKey : public QObject
 {
 public:
@@ -127,13 +128,11 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !combo->isEditable())
             return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint()) {
-            combo->setEditable(false);
-            // A new search by first letters starts with this key.
-            combo->view()->keyboardSearch(QString());
-        }
-        return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().isEmpty() || !key->text().at(0).isPrint())
+            return false;
+        combo->setEditable(false);
+        return pickTyped(combo, key);
     }
 
 private:
@@ -154,6 +153,7 @@ void detail::onComboTyping(QComboBox* combo, const QObject* context, std::functi
 void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left)
 {
     combo->installEventFilter(new PickOnlyOnKey(combo));
+    typedKeysPick(combo);
     onExit(combo, context, [combo, left = std::move(left)] {
         if (combo->isEditable())
             return; // never turned pick-only, or already back (the edit field passes the exit on)
@@ -314,6 +314,10 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::DeferredDelete) {
+            keepListFocus(object, event);
+            return false;
+        }
         if (type != QEvent::FocusIn && type != QEvent::Polish && type != QEvent::ReadOnlyChange)
             return false;
         if (!object->isWidgetType())
@@ -339,6 +343,8 @@ protected:
         }
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
             showReadOnly(edit, edit->isReadOnly());
+        else if (auto* list = qobject_cast<QComboBox*>(w); list && type == QEvent::Polish)
+            typedKeysPick(list);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
             showReadOnly(memo, memo->isReadOnly());
             memo->viewport()->setCursor(memo->isReadOnly() ? Qt::ArrowCursor : Qt::IBeamCursor);

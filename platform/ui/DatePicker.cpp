@@ -89,6 +89,29 @@ int typingRank(const DatePart& part)
     }
 }
 
+// The parts of a date-only format that hold the date, without the text between them, in the
+// order the format draws them (the picker's sections).
+std::vector<DatePart> fieldsOf(const QString& format)
+{
+    std::vector<DatePart> fields;
+    for (const DatePart& p : dateParts(format))
+        if (p.kind != DatePart::Text)
+            fields.push_back(p);
+    return fields;
+}
+
+// The same parts in the order a date is typed: the day, the month, the year, wherever the format
+// draws them; each is the part's place among the fields.
+std::vector<int> typingOrderOf(const std::vector<DatePart>& fields)
+{
+    std::vector<int> order(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return typingRank(fields[size_t(a)]) < typingRank(fields[size_t(b)]); });
+    return order;
+}
+
 bool showsDay(const std::vector<DatePart>& parts)
 {
     return std::any_of(parts.begin(), parts.end(), [](const DatePart& p) { return p.kind == DatePart::Day; });
@@ -177,41 +200,34 @@ bool DatePicker::type(const QString& key)
 {
     if (isReadOnly() || key.size() != 1 || !(key.at(0).isLetterOrNumber() || handsOn(key.at(0))))
         return false;
-    const std::vector<DatePart> parts = dateParts(displayFormat());
-    std::vector<const DatePart*> fields;
-    for (const DatePart& p : parts)
-        if (p.kind != DatePart::Text)
-            fields.push_back(&p);
+    const std::vector<DatePart> fields = fieldsOf(displayFormat());
     if (fields.empty())
         return false;
-    // The parts in the order a date is typed: the day, the month, the year, wherever the
-    // format draws them.
-    std::vector<int> typingOrder(fields.size());
-    for (size_t i = 0; i < fields.size(); ++i)
-        typingOrder[i] = int(i);
-    std::stable_sort(typingOrder.begin(), typingOrder.end(),
-                     [&](int a, int b) { return typingRank(*fields[size_t(a)]) < typingRank(*fields[size_t(b)]); });
+    const std::vector<int> typingOrder = typingOrderOf(fields);
     const QChar c = key.at(0);
     if (!typing) {
         if (handsOn(c))
             return false;
         const QDate shown = date();
-        // A date is typed from its day, whatever part the cursor is in; a month typed by its
-        // name begins there.
+        // Digits go into the part the user put the cursor in (a click, the arrow keys), and on
+        // from there; otherwise a date is typed from its day. A month typed by its name begins
+        // there.
         int start = 0;
-        if (c.isLetter())
-            for (size_t i = 0; i < typingOrder.size(); ++i)
-                if (fields[size_t(typingOrder[i])]->kind == DatePart::MonthName)
-                    start = int(i);
-        typing = Typing{shown.day(), shown.month(), shown.year(), typingOrder[size_t(start)], start, {},
-                        empty ? QDate() : shown, empty};
+        for (size_t i = 0; i < typingOrder.size(); ++i) {
+            const int field = typingOrder[i];
+            if (c.isLetter() ? fields[size_t(field)].kind == DatePart::MonthName
+                             : partChosen && field == currentSectionIndex())
+                start = int(i);
+        }
+        typing = Typing{shown.day(), shown.month(), shown.year(), typingOrder[size_t(start)], start,
+                        typingOrder[size_t(start)], {}, empty ? QDate() : shown, empty};
         clickWatch = std::make_unique<EventWatch>([this](QObject* watched, QEvent* event) {
             return event->type() == QEvent::MouseButtonPress && clickedElsewhere(watched);
         });
         qApp->installEventFilter(clickWatch.get());
     }
     Typing& t = *typing;
-    const DatePart& part = *fields[size_t(t.part)];
+    const DatePart& part = fields[size_t(t.part)];
     bool full = false;
     if (handsOn(c)) {
         if (t.keys.isEmpty())
@@ -336,7 +352,7 @@ bool DatePicker::finishTyping()
         take(typed);
         if (date() == typed)
             showQuietly(typed); // the field shows the date as the format writes it
-        setCurrentSectionIndex(t.part);
+        selectPart(t.start); // ready for the next date, typed as this one was
         return true;
     }
     restore(t);
@@ -371,7 +387,28 @@ void DatePicker::restore(const Typing& t)
     if (t.wasEmpty)
         empty = true;
     showQuietly(t.wasEmpty ? (hasFocus() ? text::today() : minimumDate()) : t.before);
-    setCurrentSectionIndex(qBound(0, t.part, qMax(0, sectionCount() - 1)));
+    selectPart(t.start);
+}
+
+// Selects the part (a section, counted in display order) that the next digits type over.
+void DatePicker::selectPart(int field)
+{
+    if (field >= 0 && field < sectionCount())
+        setSelectedSection(sectionAt(field));
+}
+
+// The part a date is typed from: its day (a month picker: its month).
+int DatePicker::firstTypedPart() const
+{
+    const std::vector<int> order = typingOrderOf(fieldsOf(displayFormat()));
+    return order.empty() ? 0 : order.front();
+}
+
+// Offers the part a date is typed from, as the keyboard and the program bring the picker.
+void DatePicker::offerFirstPart()
+{
+    partChosen = false;
+    selectPart(firstTypedPart());
 }
 
 void DatePicker::stopTyping()
@@ -407,21 +444,45 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     finishTyping();
+    if (plain && event->key() == Qt::Key_Home) {
+        offerFirstPart(); // the beginning of the date: its day
+        event->accept();
+        return;
+    }
+    // A key that moves the cursor into another part (an arrow, End, a separator) chooses it.
+    const int before = currentSectionIndex();
     QDateEdit::keyPressEvent(event);
+    if (currentSectionIndex() != before)
+        partChosen = true;
 }
 
-// Tab comes here before the key step; the editor's own move to the next part would read the
-// typed text its own way (31-02 as 28-02).
+// Tab and Shift+Tab leave the picker, as they leave any box; the date editor's own Tab would
+// step through the parts (and read a typed text its own way: 31-02 as 28-02). A typed date
+// refused there keeps the focus in the picker, to be typed again.
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    finishTyping();
-    return QDateEdit::focusNextPrevChild(next);
+    if (!finishTyping())
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* event)
 {
     finishTyping(); // the drop-down button, or a step arrow
     QDateEdit::mousePressEvent(event);
+}
+
+// The calendar of a picker that holds no date opens on today's month, today selected, while the
+// picker keeps no date: any day picked there, today too, is then a change of its date.
+void DatePicker::calendarShown()
+{
+    if (!empty)
+        return;
+    showQuietly(minimumDate());
+    QCalendarWidget* calendar = calendarWidget();
+    const QSignalBlocker block(calendar);
+    calendar->setSelectedDate(text::today());
+    calendar->setCurrentPage(text::today().year(), text::today().month());
 }
 
 void DatePicker::wheelEvent(QWheelEvent* event)
@@ -432,11 +493,15 @@ void DatePicker::wheelEvent(QWheelEvent* event)
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        finishTyping(); // a click chooses a part anew
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        finishTyping();
+        partChosen = true; // the part clicked takes the digits typed next
+    }
 
-    if (event->type() == QEvent::Hide && calendarWidget() && watched == calendarWidget()->window() &&
-        watched != window())
+    const bool calendar = calendarWidget() && watched == calendarWidget()->window() && watched != window();
+    if (calendar && event->type() == QEvent::Show)
+        calendarShown();
+    if (calendar && event->type() == QEvent::Hide)
         Q_EMIT CloseUp();
     return QDateEdit::eventFilter(watched, event);
 }
@@ -446,16 +511,29 @@ void DatePicker::focusInEvent(QFocusEvent* event)
     if (empty && !typing)
         showQuietly(text::today()); // something to type over; still no date until changed
     QDateEdit::focusInEvent(event);
-    showTyping(); // back from a box in the middle of the typing
+    if (typing) {
+        showTyping(); // back from a box in the middle of the typing
+        return;
+    }
+    // Brought by Tab, Shift+Tab or the program, the picker offers the part a date is typed from;
+    // a click puts the cursor where it points; back from a box or the calendar, the part chosen
+    // stays.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+        !(reason == Qt::ActiveWindowFocusReason && partChosen))
+        offerFirstPart();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     // A box or another window taking over leaves the typing as it is.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         finishTyping();
     QDateEdit::focusOutEvent(event);
-    if (empty)
+    // Empty again, unless its calendar is open over it on today (the calendar taking the focus).
+    const bool calendarOpen = calendarWidget() && calendarWidget()->window()->isVisible();
+    if (empty && reason != Qt::PopupFocusReason && !calendarOpen)
         showQuietly(minimumDate());
 }
 

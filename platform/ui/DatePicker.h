@@ -10,18 +10,24 @@ namespace ui {
 // Date picker: date only, "dd-MM-yyyy" unless told otherwise ("yyyy-MMM-dd", "MMMM-yyyy"
 // show the Algerian month names), calendar drop-down. Change is emitted for the user's
 // edits only; CloseUp when its calendar drop-down closes (a picked day is already set).
-// A date is typed day first, as the program writes it everywhere: whatever part the cursor is
-// in (brought by Tab, Shift+Tab, Home or a click), the first digits go to the day, then the
-// month, then the year, wherever the format draws them ("yyyy-MMM-dd" too): 15032026 is
-// 15-03-2026. Digits replace what a part shows (a month name takes its number, or the first
-// letters of its name, which begin the typing at the month), and a part that is full, or cannot
-// take another digit, hands on to the next one ("-", "/" or "." hand on too); a part not typed
-// keeps what it showed. The typed date is taken once the typing ends (the last part typed, the
-// picker left, another key, a click elsewhere), with one Change; until then the picker holds
-// the date before. A typed date that does not exist (31-02-2025), or whose year is before 1900
-// or after 2100 (text::withinTypedYears), is refused there: the standard error box names it,
-// the date before stays and the click that ended the typing does nothing. Escape drops the
-// typing. The arrows, the wheel and the calendar stop at those years too.
+// A date is typed day first, as the program writes it everywhere: brought by Tab, Shift+Tab,
+// Home or the program, the picker offers its day (a month picker: its month), and the first
+// digits go to the day, then the month, then the year, wherever the format draws them
+// ("yyyy-MMM-dd" too): 15032026 is 15-03-2026. A part the user puts the cursor in (a click, the
+// arrow keys) takes the digits typed there, and hands on to the parts typed after it: a click in
+// the year, then 2024, changes the year alone. Digits replace what a part shows (a month name
+// takes its number, or the first letters of its name, which begin the typing at the month), and
+// a part that is full, or cannot take another digit, hands on to the next one ("-", "/" or "."
+// hand on too); a part not typed keeps what it showed. The typed date is taken once the typing
+// ends (the last part typed, the picker left, another key, a click elsewhere), with one Change;
+// until then the picker holds the date before. Tab and Shift+Tab leave the picker, as they leave
+// any box (never a step through its parts). A typed date that does not exist (31-02-2025), or
+// whose year is before 1900 or after 2100 (text::withinTypedYears), is refused there: the
+// standard error box names it in the program's language, the date before stays, the focus stays
+// (Tab does not leave) and the click that ended the typing does nothing. Escape drops the
+// typing. The arrows, the wheel and the calendar stop at those years too. The calendar of a
+// picker that holds no date opens on today's month, today selected; the day picked there is its
+// date.
 class EventWatch;
 
 class DatePicker : public QDateEdit
@@ -59,6 +65,7 @@ private:
         int day = 0, month = 0, year = 0;
         int part = 0;      // the part being typed, counted among the date's parts in display order
         int order = 0;     // the same part counted in the typing order: day, month, year
+        int start = 0;     // the part the typing began in, in display order
         QString keys;      // what was typed into that part so far
         QDate before;      // the date held when the typing began
         bool wasEmpty = false;
@@ -72,10 +79,15 @@ private:
     void cancelTyping();
     void restore(const Typing& t);
     void stopTyping();
+    void selectPart(int field);
+    int firstTypedPart() const;
+    void offerFirstPart();
+    void calendarShown();
     bool clickedElsewhere(QObject* watched);
     std::optional<Typing> typing;
     std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
     bool empty = false;
+    bool partChosen = false; // the user put the cursor in a part (a click, an arrow key)
     QDate held; // the date shown before the editor's own step, which goes back to it
 };
 

@@ -134,9 +134,10 @@ void TstAccounts::coverOfEitherAccount()
         QFile::copy(doc.pdfPath, dir + (management ? u"/management.pdf"_s : u"/administrative.pdf"_s));
 }
 
-// The handover date typed into its picker ("yyyy-MMM-dd") day first, clicked in its year: day,
-// month (by its number or the letters of its name) and year; a day the month does not have is refused and the
-// date typed before stays the handover's.
+// The handover date typed into its picker ("yyyy-MMM-dd"): a whole date day first from a click
+// in its day (day, month by its number or the letters of its name, year), the year alone from a
+// click in its year; a day the month does not have is refused and the date typed before stays
+// the handover's.
 void TstAccounts::handoverDateTyped()
 {
     office::open12();
@@ -145,21 +146,28 @@ void TstAccounts::handoverDateTyped()
     ui::DatePicker* picker = Form12->DateTimePicker1;
     auto* field = picker->findChild<QLineEdit*>();
     QVERIFY(field);
-    // A click into the year (its first digits; the date reads from the right, as Arabic does).
-    const auto typeFromTheYear = [&](const QString& keys) {
+    // A click at a place of the field's text (the year's first digits: 1; the day's last: its
+    // end), keys typed there, then Tab.
+    const auto typeAt = [&](int position, int part, const QString& keys) {
         QPoint at;
         for (int x = 0; x < field->width() && at.isNull(); ++x)
-            if (field->cursorPositionAt(QPoint(x, field->height() / 2)) == 1)
+            if (field->cursorPositionAt(QPoint(x, field->height() / 2)) == position)
                 at = QPoint(x, field->height() / 2);
         QVERIFY(!at.isNull());
         QTest::mouseClick(field, Qt::LeftButton, {}, at);
-        QCOMPARE(picker->currentSectionIndex(), 0);
+        QCOMPARE(picker->currentSectionIndex(), part);
         office::type(picker, keys);
         QTest::keyClick(picker, Qt::Key_Tab);
     };
-    typeFromTheYear(u"30062024"_s);
+    const auto inTheDay = [&] { return int(field->text().size()) - 1; };
+    typeAt(inTheDay(), 2, u"30062024"_s);
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
-    typeFromTheYear(u"31أفر2024"_s);
+    typeAt(1, 0, u"2023"_s);
+    QCOMPARE(picker->date(), QDate(2023, 6, 30));
+    typeAt(1, 0, u"2024"_s);
+    QCOMPARE(picker->date(), QDate(2024, 6, 30));
+    QVERIFY(o->boxes.texts().isEmpty());
+    typeAt(inTheDay(), 2, u"31أفر2024"_s);
     QCOMPARE(o->boxes.texts(), QStringList{given(u"invalidDate"_s, u"2024-أفريل-31"_s)});
     QCOMPARE(picker->date(), QDate(2024, 6, 30));
     office::type(Form12->Edit1, u"سعيد مراد"_s);

@@ -1,8 +1,10 @@
 #pragma once
 // Typing into a window's control as the user does.
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace testui {
@@ -45,6 +47,18 @@ public:
         }
         if (withShift)
             send(QTest::Release, Qt::Key_Shift, {}, Qt::NoModifier);
+    }
+    // As a typist types: each character delivered to the control that has the focus then, and
+    // the event loop run between two characters, as it runs between the keys of a person (what
+    // a handler left for later, a control deleted later, happens before the next key).
+    void typeAtPace(const QString& text, bool withShift = false)
+    {
+        for (const QChar ch : text) {
+            type(QString(ch), withShift);
+            QEventLoop between;
+            QTimer::singleShot(0, &between, &QEventLoop::quit);
+            between.exec();
+        }
     }
     void press(Qt::Key key)
     {

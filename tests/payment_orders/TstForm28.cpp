@@ -635,7 +635,7 @@ void TstForm28::chequeDateTypedDayFirst_data()
 }
 
 // The cheque date of a new order, typed day first however the focus came to it, is the date
-// the order is saved with; a date refused leaves the one proposed.
+// the order is saved with, whatever is typed after Tab; a date refused leaves the one proposed.
 void TstForm28::chequeDateTypedDayFirst()
 {
     QFETCH(QString, way);
@@ -664,6 +664,14 @@ void TstForm28::chequeDateTypedDayFirst()
     keys.press(Qt::Key_Tab);
     QCOMPARE(texts(), refused.isEmpty() ? QStringList() : QStringList{given(u"invalidDate"_s, refused)});
     b->desk.boxes.clear();
+    // A whole date typed, Tab leaves the picker: what is typed next is the next box's, never a
+    // new day of the date.
+    if (refused.isEmpty()) {
+        QVERIFY(!picker->hasFocus());
+        keys.type(u"15"_s);
+        QCOMPARE(picker->date(), stored);
+        QCOMPARE(texts(), QStringList());
+    }
     Form28->ToolButton14->click();
     QCOMPARE(texts(), QStringList());
     QCOMPARE(orders_fixture::orderRows(*b), QStringList{u"1|ف1-ب1|1|100.00|0.00|100.00|0"_s});

@@ -1,10 +1,13 @@
 // Every date picker of the program, in its window as the program makes it, takes a date typed
-// from the keyboard day first, however the focus came to it: by Tab from the control before
-// it, by Shift+Tab from the one after it, by a click on any of its parts, or by Home. The keys
-// of a date land in the day, the month and the year whatever order the picker draws them in,
-// the window's change step runs once with the whole date, and a date that does not exist is
-// refused with the date before kept. Windows and pickers are found in the creation order: a
-// picker added anywhere is checked with no change here.
+// from the keyboard. Brought by Tab from the control before it, by Shift+Tab from the one after
+// it, by Home or by a click on its day, the picker takes a whole date day first: the keys land
+// in the day, the month and the year whatever order the picker draws them in. A click on its
+// month or its year puts the digits there (and on from there: the month, then the year). The
+// window's change step runs once with the whole date, a date that does not exist is refused
+// with the date before kept, and after a whole date Tab leaves the picker, so that what is typed
+// next goes into the next control. A picker that holds no date opens its calendar on today's
+// month, and the day clicked there is its date. Windows and pickers are found in the creation
+// order: a picker added anywhere is checked with no change here.
 #include "Fixture.h"
 
 #include "platform/media/Sounds.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
+#include "tests/common/Calendars.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ModalWindows.h"
 #include "tests/common/Reachable.h"
@@ -22,8 +26,11 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QPlainTextEdit>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
@@ -150,14 +157,13 @@ bool bringFocus(ui::DatePicker* picker, Focus way, QByteArray& failure)
     return false;
 }
 
-// The text a picker shows for 1 February 2026 with its day (or, without a day, its month)
-// written as `part`: what the typing of a date that does not exist shows.
-QString shownWith(const ui::DatePicker* picker, const QString& part)
+// The text a picker shows for `date` with the part drawn by the letter `letter` of its format
+// (d, M or y) written as `part`: what the typing of a date that does not exist shows.
+QString shownWith(const ui::DatePicker* picker, QDate date, QChar letter, const QString& part)
 {
     QString format = picker->displayFormat();
-    static const QRegularExpression days(u"d+"_s), months(u"M+"_s);
-    format.replace(picker->displayedSections() & QDateTimeEdit::DaySection ? days : months, u'\'' + part + u'\'');
-    return QLocale(QLocale::Arabic, QLocale::Algeria).toString(QDate(2026, 2, 1), format);
+    format.replace(QRegularExpression(QString(letter) + u'+'), u'\'' + part + u'\'');
+    return QLocale(QLocale::Arabic, QLocale::Algeria).toString(date, format);
 }
 
 } // namespace
@@ -171,6 +177,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void typedDates_data();
     void typedDates();
+    void emptyCalendars_data();
+    void emptyCalendars();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -222,20 +230,29 @@ void TstDatePickers::typedDates()
                 out << b.text;
         return out;
     };
-    // Every way the focus comes into a picker.
-    const std::pair<const char*, Focus> ways[] = {
-        {"Tab", Focus::Tab},
-        {"Shift+Tab", Focus::Backtab},
-        {"a click on the day", Focus::ClickDay},
-        {"a click on the month", Focus::ClickMonth},
-        {"a click on the year", Focus::ClickYear},
-        {"Home", Focus::Home},
+    // Every way the focus comes into a picker, and what is typed there: a whole date from the
+    // day (a month picker: from the month), the month and the year from the month, the year
+    // alone. The picker shows 20 December 2026 before.
+    struct Way
+    {
+        const char* title;
+        Focus focus;
+        QString typed, typedWithoutDay; // a picker that shows a day, one that shows none
+        QDate date;                     // what the typing makes of 20 December 2026
+    };
+    const Way ways[] = {
+        {"Tab", Focus::Tab, u"15032026"_s, u"032026"_s, {}},
+        {"Shift+Tab", Focus::Backtab, u"15032026"_s, u"032026"_s, {}},
+        {"a click on the day", Focus::ClickDay, u"15032026"_s, {}, {}},
+        {"Home", Focus::Home, u"15032026"_s, u"032026"_s, {}},
+        {"a click on the month", Focus::ClickMonth, u"032025"_s, u"032025"_s, QDate(2025, 3, 20)},
+        {"a click on the year", Focus::ClickYear, u"2024"_s, u"2024"_s, QDate(2024, 12, 20)},
     };
     for (ui::DatePicker* p : pickersOf(w)) {
         const testui::Reachable reachable(p);
-        for (const auto& [title, way] : ways) {
+        for (const Way& way : ways) {
             const QByteArray name =
-                p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + "), focus by " + title;
+                p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + "), focus by " + way.title;
             QVERIFY2(p->isVisible() && p->isEnabled(), name);
             p->setDate(QDate(2026, 12, 20));
             QList<QDate> heard;
@@ -243,39 +260,127 @@ void TstDatePickers::typedDates()
                 QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
             testui::Keyboard keys;
             const bool day = showsDay(p);
+            const bool fromTheDay = way.date.isNull();
+            const QDate typed = !fromTheDay ? way.date : day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
 
-            // The 15th of March 2026, day first (a month picker: March 2026, month first).
             QByteArray failure;
-            if (!bringFocus(p, way, failure)) {
+            if (!bringFocus(p, way.focus, failure)) {
                 QObject::disconnect(listen);
                 continue;
             }
             QVERIFY2(failure.isEmpty(), name + ": " + failure);
             QVERIFY2(p->hasFocus(), name);
             boxes.clear();
-            keys.type(day ? u"15032026"_s : u"032026"_s);
-            const QDate typed = day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
+            keys.type(day ? way.typed : way.typedWithoutDay);
             QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
                                              p->text().toUtf8() + " " + QByteArray::number(heard.size()) + " " +
                                              errors().join(u'\n').toUtf8());
             QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()), name + ": " + p->text().toUtf8());
             QVERIFY2(heard == QList<QDate>{typed}, name);
             QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
+            // The date typed, Tab leaves the picker; what the window's steps make of the date
+            // then is the window's own (a date before the one it must follow, say).
+            keys.press(Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            // A window's own check of the date left (one that must follow another date) may
+            // warn and give the picker the focus back: that is the window's step, not Tab kept.
+            const bool warned = !boxes.shown().isEmpty();
+            QVERIFY2((next && next != p && !p->isAncestorOf(next)) || warned,
+                     name + ": Tab stayed in the picker, on " + p->text().toUtf8());
+            QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
 
-            // A day the month does not have (a month picker: a thirteenth month), refused.
-            QVERIFY2(bringFocus(p, way, failure) && failure.isEmpty(), name + ": " + failure);
+            // A date that does not exist: a day the month does not have (a month picker: a
+            // thirteenth month), a thirteenth month typed into the month, a year before 1900
+            // typed into the year; refused, and Tab that ended it keeps the focus in the picker.
+            QVERIFY2(bringFocus(p, way.focus, failure) && failure.isEmpty(), name + ": " + failure);
             // What the window made of the date meanwhile (a date leaving another may move it).
             const QDate before = p->date();
             heard.clear();
             boxes.clear();
-            keys.type(day ? u"31022026"_s : u"132026"_s);
-            const QStringList refusal{given(u"invalidDate"_s, shownWith(p, day ? u"31"_s : u"13"_s))};
-            QVERIFY2(errors() == refusal, name + ": " + errors().join(u'\n').toUtf8());
+            QString refused;
+            if (fromTheDay) {
+                keys.type(day ? u"31022026"_s : u"132026"_s);
+                refused = shownWith(p, QDate(2026, 2, 1), day ? u'd' : u'M', day ? u"31"_s : u"13"_s);
+            } else if (way.focus == Focus::ClickMonth) {
+                keys.type(u"13"_s);
+                keys.press(Qt::Key_Tab);
+                refused = shownWith(p, before, u'M', u"13"_s);
+            } else {
+                keys.type(u"1899"_s);
+                refused = shownWith(p, before, u'y', u"1899"_s);
+            }
+            QVERIFY2(errors() == QStringList{given(u"invalidDate"_s, refused)},
+                     name + ": " + errors().join(u'\n').toUtf8() + " instead of " + refused.toUtf8());
             QVERIFY2(p->date() == before, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8());
             QVERIFY2(p->text() == arabic.toString(before, p->displayFormat()), name + ": " + p->text().toUtf8());
             QVERIFY2(heard.isEmpty(), name);
+            QVERIFY2(p->hasFocus(), name);
             QObject::disconnect(listen);
         }
+    }
+    w->hide();
+}
+
+void TstDatePickers::emptyCalendars_data()
+{
+    typedDates_data();
+}
+
+// A picker that holds no date opens its calendar on today's month, today selected; the day
+// clicked there is its date, today's too, and the window hears of it once.
+void TstDatePickers::emptyCalendars()
+{
+    QFETCH(QString, window);
+    QWidget* w = fixture::programWindow(window);
+    QVERIFY(w);
+    ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QDate today = text::today();
+    for (ui::DatePicker* p : pickersOf(w)) {
+        if (!p->calendarPopup())
+            continue; // no calendar to open
+        const testui::Reachable reachable(p);
+        // Today, then the day a week from it in the same month.
+        for (const int weeks : {0, today.day() + 7 <= today.daysInMonth() ? 1 : -1}) {
+            const QByteArray name = p->objectName().toUtf8() + ", " + QByteArray::number(weeks) + " week(s) from today";
+            p->setEmpty();
+            boxes.clear();
+            QList<QDate> heard;
+            const QMetaObject::Connection listen =
+                QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
+            testui::openCalendar(p);
+            QCalendarWidget* calendar = p->calendarWidget();
+            QTRY_VERIFY2(calendar->isVisible(), name);
+            QVERIFY2(calendar->yearShown() == today.year() && calendar->monthShown() == today.month(),
+                     name + ": " + QByteArray::number(calendar->monthShown()) + "-" +
+                         QByteArray::number(calendar->yearShown()));
+            QVERIFY2(calendar->selectedDate() == today, name);
+            // QASREL_SCREENSHOTS=<folder> keeps the window with the calendar open, to look at.
+            if (const QString dir = qEnvironmentVariable("QASREL_SCREENSHOTS"); !dir.isEmpty() && weeks == 0 &&
+                QTest::qWaitForWindowExposed(calendar->window())) {
+                QPixmap shot = w->grab();
+                QPainter paint(&shot);
+                paint.drawPixmap(w->mapFromGlobal(calendar->window()->mapToGlobal(QPoint())),
+                                 calendar->window()->grab());
+                paint.end();
+                shot.save(dir + u'/' + window + u'-' + p->objectName() + u"-calendar.png"_s);
+            }
+            const QDate clicked = testui::clickDay(calendar, weeks);
+            QVERIFY2(clicked.isValid(), name + ": the calendar never came on the screen");
+            QTRY_VERIFY2(!calendar->isVisible(), name);
+            // The window's own check of the date picked (one that must follow another date) may
+            // warn and put another date: that is the window's step, after the date was taken.
+            const bool warned = !boxes.shown().isEmpty();
+            QVERIFY2((p->date() == clicked || warned) && !p->isEmpty(),
+                     name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " for " +
+                         clicked.toString(u"dd-MM-yyyy"_s).toUtf8());
+            QVERIFY2(heard == QList<QDate>{clicked}, name + ": heard " + QByteArray::number(heard.size()));
+            QObject::disconnect(listen);
+        }
+        p->setDate(today);
     }
     w->hide();
 }

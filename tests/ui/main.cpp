@@ -6,6 +6,7 @@ int runKeyAndControlTests(int argc, char** argv);
 int runDataControlTests(int argc, char** argv);
 int runGridWidthTests(int argc, char** argv);
 int runClosingTests(int argc, char** argv);
+int runListTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     failures += runDataControlTests(argc, argv);
     failures += runGridWidthTests(argc, argv);
     failures += runClosingTests(argc, argv);
+    failures += runListTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollingNotice.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/UpDown.h"
+#include "tests/common/Calendars.h"
 #include "tests/common/Pasting.h"
 #include "tests/common/Typing.h"
 #include "tests/common/GivenTexts.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void typingOverDateParts_data();
     void typingOverDateParts();
     void pickerWithoutDate();
+    void emptyPickerCalendar_data();
+    void emptyPickerCalendar();
     void typingWholeDates_data();
     void typingWholeDates();
     void stepsStopAtTheYearsOfADate();
@@ -575,10 +578,10 @@ void TstKeysAndControls::typingOverDateParts_data()
     QTest::newRow("day, cursor at its end") << 2 << QStringLiteral("28") << QDate(2025, 3, 28);
     QTest::newRow("day and month on") << 0 << QStringLiteral("1507") << QDate(2025, 7, 15);
     QTest::newRow("a day that cannot grow moves on") << 0 << QStringLiteral("711") << QDate(2025, 11, 7);
-    // Wherever the cursor is, a date is typed day first; a part not typed keeps its value.
-    QTest::newRow("clicked in the month, the day first") << 4 << QStringLiteral("11") << QDate(2025, 3, 11);
-    QTest::newRow("clicked in the month, day and month") << 4 << QStringLiteral("1107") << QDate(2025, 7, 11);
-    QTest::newRow("clicked in the year, the whole date") << 8 << QStringLiteral("07112024") << QDate(2024, 11, 7);
+    // Digits go into the part clicked, and on from there; a part not typed keeps its value.
+    QTest::newRow("clicked in the month, the month") << 4 << QStringLiteral("11") << QDate(2025, 11, 1);
+    QTest::newRow("clicked in the month, month and year") << 4 << QStringLiteral("072024") << QDate(2024, 7, 1);
+    QTest::newRow("clicked in the year, the year") << 8 << QStringLiteral("2024") << QDate(2024, 3, 1);
     QTest::newRow("whole date after Tab") << -1 << QStringLiteral("15072024") << QDate(2024, 7, 15);
 }
 
@@ -673,6 +676,68 @@ void TstKeysAndControls::pickerWithoutDate()
     QVERIFY(changes > 0);
 }
 
+void TstKeysAndControls::emptyPickerCalendar_data()
+{
+    QTest::addColumn<bool>("disabledFirst"); // disabled as its window is made, enabled later
+    QTest::addColumn<int>("weeks");           // the day clicked: weeks from today
+    QTest::newRow("today") << false << 0;
+    QTest::newRow("a week from today") << false << 1;
+    QTest::newRow("enabled after it was made, today") << true << 0;
+    QTest::newRow("enabled after it was made, a week before today") << true << -1;
+}
+
+// A picker without a date opens its calendar on today's month, today selected, and the day
+// clicked there is its date, today's too; the window hears of it once.
+void TstKeysAndControls::emptyPickerCalendar()
+{
+    QFETCH(bool, disabledFirst);
+    QFETCH(int, weeks);
+    const text::TodayOverride today(QDate(2026, 3, 15));
+    Probe form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    if (disabledFirst)
+        picker->setEnabled(false);
+    picker->setEmpty();
+    QList<QDate> changes;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    picker->setEnabled(true);
+    before->setFocus();
+
+    testui::openCalendar(picker);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->yearShown(), 2026);
+    QCOMPARE(calendar->monthShown(), 3);
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 15));
+    const QDate clicked = testui::clickDay(calendar, weeks);
+    QCOMPARE(clicked, QDate(2026, 3, 15).addDays(7 * weeks));
+    QTRY_VERIFY(!calendar->isVisible());
+    QCOMPARE(picker->date(), clicked);
+    QVERIFY(!picker->isEmpty());
+    QCOMPARE(changes, QList<QDate>{clicked});
+    // Left, it shows the date.
+    before->setFocus();
+    QCOMPARE(picker->text(), clicked.toString(u"dd-MM-yyyy"_s));
+
+    // Closed without a day, it holds no date still.
+    picker->setEmpty();
+    changes.clear();
+    testui::openCalendar(picker);
+    QTRY_VERIFY(calendar->isVisible());
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QTRY_VERIFY(!calendar->isVisible());
+    before->setFocus();
+    QVERIFY(picker->isEmpty());
+    QCOMPARE(picker->text().trimmed(), QString());
+    QCOMPARE(changes, QList<QDate>());
+}
+
 void TstKeysAndControls::typingWholeDates_data()
 {
     QTest::addColumn<QString>("format");
@@ -719,12 +784,23 @@ void TstKeysAndControls::typingWholeDates_data()
         << QStringLiteral("2026-فيفري-31");
     QTest::newRow("day first, the month by its letters")
         << ymd << day << QDate(2026, 12, 20) << QStringLiteral("07جوي2025") << QDate(2025, 7, 7) << QString();
-    QTest::newRow("clicked in the year of a day-first picker, day first")
-        << dmy << year << QDate(2025, 3, 15) << QStringLiteral("15072024") << QDate(2024, 7, 15) << QString();
-    QTest::newRow("clicked in the middle of a year-first picker, day first")
-        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("22032026") << QDate(2026, 3, 22) << QString();
-    QTest::newRow("clicked in the year of a month picker, month first")
-        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("112024") << QDate(2024, 11, 30)
+    // A part clicked takes the digits typed into it, and hands on to the parts typed after it.
+    QTest::newRow("clicked in the year of a day-first picker, the year")
+        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("2024") << QDate(2024, 3, 15) << QString();
+    QTest::newRow("clicked in the year of a year-first picker, the year")
+        << ymd << year << QDate(2026, 3, 15) << QStringLiteral("2024") << QDate(2024, 3, 15) << QString();
+    QTest::newRow("clicked in the month of a year-first picker, month and year")
+        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("032025") << QDate(2025, 3, 20)
+        << QString();
+    QTest::newRow("clicked in the month of a day-first picker, a month that does not exist")
+        << dmy << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("13\t") << QDate(2026, 12, 20)
+        << QStringLiteral("20-13-2026");
+    QTest::newRow("clicked in the year, a year before 1900")
+        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("1899") << QDate(2026, 3, 15) << QStringLiteral("15-03-1899");
+    QTest::newRow("clicked in the year, left half typed")
+        << ymd << year << QDate(2026, 3, 15) << QStringLiteral("20\t") << QDate(2026, 3, 15) << QStringLiteral("20-مارس-15");
+    QTest::newRow("clicked in the year of a month picker, the year")
+        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("2024") << QDate(2024, 1, 31)
         << QString();
     // The years a date may have: 1900 to 2100.
     QTest::newRow("a year before 1900") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31121899")
@@ -777,7 +853,7 @@ void TstKeysAndControls::typingWholeDates()
     } else {
         // A click where the part is drawn.
         auto* field = picker->findChild<QLineEdit*>();
-        for (int x = 1; x < field->width() && picker->currentSection() != clickIn; x += 2)
+        for (int x = 1; x < field->width() && !(picker->hasFocus() && picker->currentSection() == clickIn); x += 2)
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
         QCOMPARE(int(picker->currentSection()), clickIn);
     }
@@ -796,6 +872,16 @@ void TstKeysAndControls::typingWholeDates()
         QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
         QCOMPARE(changes, QList<QDate>());
     }
+    // A date refused by Tab keeps the focus, to be typed again; otherwise Tab leaves the picker
+    // (a year-first one too), and what is typed next goes into the next box.
+    QCOMPARE(picker->hasFocus(), !leave || !refused.isEmpty());
+    if (picker->hasFocus())
+        QTest::keyClick(picker, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    testui::type(after, u"15"_s);
+    QCOMPARE(after->text(), u"15"_s);
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(changes.size(), refused.isEmpty() ? 1 : 0);
 }
 
 // The arrows step a part of the date, but not past the years a date may have: the picker keeps
