@@ -10,6 +10,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -55,7 +56,14 @@ QString transferSideRefusal()
 QString transferPartnerMissing()
 {
     return u"لم يعثر على الطرف الآخر لهذا التحويل بين الصندوق و حساب الخزينة: لا يغير مبلغه و لا تاريخه "
-           u"و لا يحذف هنا. استعمل نافذة التحويلات"_s;
+           u"و لا نوع حسابه و لا بابه. احذفه ثم سجل التحويل من نافذة التحويلات"_s;
+}
+
+QString halfTransferDeleteQuestion(OperationSide side, const QString& type, text::Currency amount, const QDate& day)
+{
+    return u"لم يعثر على الطرف الآخر لهذا التحويل بين الصندوق و حساب الخزينة : %1 %2 بمبلغ %3 يوم %4 . "
+           u"أتريد حذف هذا الطرف وحده ؟"_s.arg(side == OperationSide::Revenue ? u"إيراد"_s : u"نفقة"_s, type,
+                                                text::formatCurrency(u"#,##0.00"_s, amount), text::dateToStr(day));
 }
 
 QString transferMadeHereRefusal()
@@ -126,14 +134,18 @@ QString writeCorrection(db::Connection& connection, db::TableObject& table, Oper
     const bool transferRow = isTransferRow(table);
     if (const QString refusal = operationRefusal(*c.amount, c.chapter, transferRow); !refusal.isEmpty())
         return refusal;
-    if (transferRow && (c.type != table.FieldByName(u"Type_Op"_s)->AsString() || c.chapter != names::transfer()))
-        return transferSideRefusal();
     const std::optional<TransferRows> found =
         transferRow ? transferOf(connection, isRevenue(side), table.currentKey()) : std::nullopt;
+    const bool sideChanges =
+        c.type != table.FieldByName(u"Type_Op"_s)->AsString() || c.chapter != names::transfer();
     const bool moves = *c.amount != table.FieldByName(u"Montant"_s)->AsCurrency() ||
                        c.date != table.FieldByName(dateColumn(side))->AsDateTime().date();
-    if (transferRow && !found && moves)
+    // Half a transfer (its other row missing) keeps its amount, day, account and chapter: it is
+    // only deleted.
+    if (transferRow && !found && (moves || sideChanges))
         return transferPartnerMissing();
+    if (transferRow && sideChanges)
+        return transferSideRefusal();
     db::Transaction tx(connection);
     const BalanceGuard guard(connection);
     if (!found) {
@@ -157,12 +169,12 @@ QString writeCorrection(db::Connection& connection, db::TableObject& table, Oper
     return QString();
 }
 
-QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side, QString* refusal)
+QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side)
 {
     if (table.viewCount() > 0 && isTransferRow(table)) {
         if (!transferOf(connection, isRevenue(side), table.currentKey())) {
-            *refusal = transferPartnerMissing();
-            return QString();
+            const ShownOperation half = currentOperation(table, side);
+            return halfTransferDeleteQuestion(side, half.type, text::strToCurr(half.amount), half.date);
         }
         return transferDeleteQuestion();
     }
@@ -173,12 +185,10 @@ QString deleteOperation(db::Connection& connection, db::TableObject& table, Oper
 {
     if (table.viewCount() == 0)
         return QString();
+    // A transfer row goes with its other row; half a transfer whose other row is missing goes alone.
     std::optional<TransferRows> rows;
-    if (isTransferRow(table)) {
+    if (isTransferRow(table))
         rows = transferOf(connection, isRevenue(side), table.currentKey());
-        if (!rows)
-            return transferPartnerMissing();
-    }
     db::Transaction tx(connection);
     const BalanceGuard guard(connection);
     if (rows) {

@@ -49,27 +49,31 @@ bool isComplete(const Correction& correction);
 
 // The refusals of a correction that would leave half a transfer.
 QString transferSideRefusal();   // a transfer row's account type or chapter changed
-QString transferPartnerMissing(); // a transfer row whose other row cannot be found
+QString transferPartnerMissing(); // a change of a transfer row whose other row cannot be found
 QString transferMadeHereRefusal(); // an operation given the chapter "تحويل"
 // The question before deleting a transfer row: both rows go.
 QString transferDeleteQuestion();
+// The question before deleting half a transfer (its other row cannot be found, as an earlier
+// version could leave it), naming it: its side, account type, amount and day.
+QString halfTransferDeleteQuestion(OperationSide side, const QString& type, text::Currency amount, const QDate& day);
 
 // Writes the correction into the current row of `table` (the side's table object) and posts
 // it, in one transaction. A row of a cash/treasury transfer changes with its other row: a new
 // amount or day goes to both rows, the number, name and cleared flag stay the row's own; its
-// account type and chapter cannot change here. An operation cannot become a transfer here, nor
+// account type and chapter cannot change here (half a transfer, its other row missing, keeps
+// its amount and day too: it can only be deleted). An operation cannot become a transfer here, nor
 // take an amount of zero or below, nor leave the cash box or the treasury account below zero on
 // a day it lowers. A refused correction writes nothing and returns its message; a written one
 // returns "".
 QString writeCorrection(db::Connection& connection, db::TableObject& table, OperationSide side,
                         const Correction& correction);
-// The question to ask before deleting the current row: the side's own, or the transfer's when
-// the row is one side of a transfer; empty with the refusal in `refusal` when the row is a
-// transfer row whose other row cannot be found.
-QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side, QString* refusal);
-// Deletes the current row, and the other row of a transfer with it, in one transaction; refused
-// when it would leave the cash box or the treasury account below zero on a day it lowers.
-// Returns the refusal (nothing deleted) or "".
+// The question to ask before deleting the current row: the side's own, the transfer's when the
+// row is one side of a transfer, or the one naming half a transfer whose other row cannot be
+// found.
+QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side);
+// Deletes the current row, and the other row of a transfer with it (half a transfer goes alone),
+// in one transaction; refused when it would leave the cash box or the treasury account below
+// zero on a day it lowers. Returns the refusal (nothing deleted) or "".
 QString deleteOperation(db::Connection& connection, db::TableObject& table, OperationSide side);
 
 // The shown side's rows whose number equals the typed text, compared as a value; an empty text

@@ -82,9 +82,15 @@ void readLedgers(db::Connection& connection, BalanceGuard::Ledger& cash, Balance
     }
 }
 
+// The one rule of an account's days: a write may not take a day from at or above zero to below
+// it, nor lower a day already below zero; but an account whose opening balance is below zero
+// (the year closing writes the treasury's as the off-budget balances less the cash, which can be
+// below zero) starts the year below zero, and there only a day taken from at or above zero to
+// below it is refused.
 std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Ledger& before,
                                         const BalanceGuard::Ledger& after)
 {
+    const bool openedBelowZero = before.opening < text::Currency();
     std::set<QDate> days;
     for (const auto* ledger : {&before, &after})
         for (const auto& [day, move] : ledger->moves)
@@ -95,7 +101,7 @@ std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Led
             was += found->second;
         if (const auto found = after.moves.find(day); found != after.moves.end())
             is += found->second;
-        if (is < text::Currency() && is < was)
+        if (is < text::Currency() && is < was && (was >= text::Currency() || !openedBelowZero))
             return Overdraft{account, day, is};
     }
     return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
 // What every write of an operation row (Recette or Dépense) obeys, whichever window makes it:
 // an amount above zero; the chapter "تحويل" on the two rows of a cash/treasury transfer only;
-// neither the cash box nor the treasury account left below zero on a day that the write lowers.
-// The balances are read from the file, inside the write's transaction: before the write and
-// after it.
+// neither the cash box nor the treasury account left below zero on a day that the write lowers
+// (on an account whose opening balance is below zero, as the year closing may leave the
+// treasury's, only a day taken from at or above zero to below it). The balances are read from
+// the file, inside the write's transaction: before the write and after it.
 #include "platform/text/Currency.h"
 
 #include <QDate>
@@ -40,7 +41,8 @@ class BalanceGuard
 {
 public:
     explicit BalanceGuard(db::Connection& connection);
-    // The first day on which an account stands below zero and lower than before the write;
+    // The first day on which an account stands below zero and lower than before the write
+    // (where the account's opening is below zero: a day that stood at or above zero before it);
     // nullopt when the write lowered no account below zero on any day.
     std::optional<Overdraft> overdraft() const;
 

@@ -271,12 +271,8 @@ void TForm21::remove(Side& s)
     db::TableObject& t = tableOf(s);
     db::Connection& connection = *DataModule1->ADOconnection1;
     const bool expense = s.side == OperationSide::Expense;
-    QString refusal;
-    const QString question = accounting::deleteQuestion(connection, t, s.side, &refusal);
-    if (!refusal.isEmpty()) {
-        ui::showWarning(refusal);
-    } else if (ui::askDestructive(question)) {
-        refusal = accounting::deleteOperation(connection, t, s.side);
+    if (ui::askDestructive(accounting::deleteQuestion(connection, t, s.side))) {
+        const QString refusal = accounting::deleteOperation(connection, t, s.side);
         if (!refusal.isEmpty())
             ui::showWarning(refusal);
         refreshOtherSide(s);

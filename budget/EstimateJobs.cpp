@@ -1,5 +1,6 @@
 #include "budget/EstimateJobs.h"
 
+#include "budget/Execution.h"
 #include "budget/Nomenclature.h"
 
 #include "platform/db/Readers.h"
@@ -76,6 +77,48 @@ void deleteExpenditureEstimates(db::Connection& c)
     // No transfer is left, nor its tie to a decision.
     db::deleteRows(c, u"Transfert"_s);
     tx.commit();
+}
+
+namespace {
+
+// What the deletion of the expenditure estimates leaves and takes, in its question.
+QString ordersStayMessage(int orders, Currency charged)
+{
+    return u"تبقى %1 حوالة دفع مسجلة على مواد الميزانية بمبلغ %2 : تصبح اعتمادات المواد 0.00 و هي أقل من المبالغ المستهلكة"_s
+        .arg(orders)
+        .arg(text::formatCurrency(u"#,##0.00"_s, charged));
+}
+
+QString transfersGoMessage()
+{
+    return u"و تحذف كل التحويلات بين الأبواب و بين المواد"_s;
+}
+
+} // namespace
+
+ExpenditureLeft expenditureLeft(db::Connection& c)
+{
+    ExpenditureLeft left;
+    for (const PaymentOrder& o : storedPaymentOrders(c))
+        if (drawsOnCredit(o.chap)) {
+            ++left.orders;
+            left.charged += o.montant;
+        }
+    left.transfers = db::countRows(c, u"Transfert"_s) > 0;
+    for (db::TableReader r(c, u"Article"_s); r.next() && !left.transfers;)
+        left.transfers = db::toCurrency(r.value(u"Montant_sup"_s)) != Currency()
+                         || db::toCurrency(r.value(u"Montant_supr"_s)) != Currency();
+    return left;
+}
+
+QString deleteExpenditureQuestion(const ExpenditureLeft& left)
+{
+    QString question = u"حذاري !..سيتم حذف جميع نفقات الميزانية "_s;
+    if (left.orders > 0)
+        question += u"\n"_s + ordersStayMessage(left.orders, left.charged);
+    if (left.transfers)
+        question += u"\n"_s + transfersGoMessage();
+    return question;
 }
 
 ArticleAmounts rewriteMealsArticle(db::Connection& c)

@@ -42,6 +42,18 @@ void deleteRevenueEstimates(db::Connection& connection);
 // amounts but Total_Autor and Pourc; every meal sub-article's amounts but Total_Autor: to 0;
 // the transfers' ties to their decisions deleted.
 void deleteExpenditureEstimates(db::Connection& connection);
+// What the deletion leaves and takes besides the estimates: the payment orders that draw on the
+// budget's credit stay (their number and amount, above credits of 0); the transfers between
+// chapters and articles go.
+struct ExpenditureLeft
+{
+    int orders = 0;
+    Currency charged;
+    bool transfers = false;
+};
+ExpenditureLeft expenditureLeft(db::Connection& connection);
+// The question asked before the deletion, saying what it leaves and takes.
+QString deleteExpenditureQuestion(const ExpenditureLeft& left);
 
 // The meals article (N° 23) rewritten from the four meal sub-articles; its transfers stay in
 // its credit after transfers. Returns the article as stored.

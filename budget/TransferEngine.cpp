@@ -44,18 +44,34 @@ SourceClick TransferEngine::sourceClick(qint64 article) const
     const ArticleRow& a = rows.articles[size_t(i)];
     if (a.sup != Currency())
         return SourceClick::Nothing;
-    if (a.supr <= Currency())
-        return SourceClick::Toggle;
-    // Its decision's increases are cancelled first; a reduction from before the ties waits
-    // while the increases left over the budget exceed the reductions left.
-    if (const qint64 d = rows.reductionDecision(article))
-        return rows.placed(d) > Currency() ? SourceClick::IncreasesFirst : SourceClick::AskCancelReduction;
-    const auto [reductions, increases] = rows.untied();
-    return increases > reductions - (a.supr - rows.tiedSupr(article)) ? SourceClick::IncreasesFirst
-                                                                       : SourceClick::AskCancelReduction;
+    // A new decision starts on this article (after its recorded reduction is cancelled): a
+    // decision stopped before it was printed is finished or given back first.
+    const SourceClick starts = [&] {
+        if (a.supr <= Currency())
+            return SourceClick::Toggle;
+        // Its decision's increases are cancelled first; a reduction from before the ties waits
+        // while the increases left over the budget exceed the reductions left.
+        if (const qint64 d = rows.reductionDecision(article))
+            return rows.placed(d) > Currency() ? SourceClick::IncreasesFirst : SourceClick::AskCancelReduction;
+        const auto [reductions, increases] = rows.untied();
+        return increases > reductions - (a.supr - rows.tiedSupr(article)) ? SourceClick::IncreasesFirst
+                                                                           : SourceClick::AskCancelReduction;
+    }();
+    return starts != SourceClick::IncreasesFirst && unfinishedOnFile() ? SourceClick::Unfinished : starts;
+}
+
+bool TransferEngine::unfinishedOnFile() const
+{
+    const std::optional<Unbalanced> u = findUnbalanced();
+    return u && u->stoppedDecision;
 }
 
 TransferResult TransferEngine::toggleSource(qint64 article)
+{
+    return refusable([&] { return tickSource(article); });
+}
+
+TransferResult TransferEngine::tickSource(qint64 article)
 {
     Keep keep(*this);
     if (source)
@@ -74,6 +90,8 @@ TransferResult TransferEngine::toggleSource(qint64 article)
         // An article that received credit gives none; a recorded reduction is cancelled first.
         if (a.sup != Currency() || a.supr > Currency())
             return {};
+        if (unfinishedOnFile())
+            return {transferUnfinishedMessage(), false, false};
         const QString branche = a.branche, chapter = a.chapter;
         for (ArticleRow& other : rows.articles)
             if (other.check && other.branche == branche && other.chapter == chapter) {
@@ -95,110 +113,121 @@ TransferResult TransferEngine::toggleSource(qint64 article)
 
 TransferResult TransferEngine::cancelReductionAndTick(qint64 article)
 {
-    Keep keep(*this);
-    if (source)
-        return {transferPendingMessage(), false, false};
-    if (sourceClick(article) == SourceClick::IncreasesFirst)
-        return {transferIncreasesFirstMessage(), false, false};
-    Change change(*this);
-    ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
-    change.rows.untie(change.rows.reductionDecision(article));
-    a.dropReduction();
-    followArticle(change.rows, a);
-    change.save();
-    TransferResult tick = toggleSource(article);
-    change.commit();
-    return tick;
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        if (source)
+            return {transferPendingMessage(), false, false};
+        switch (sourceClick(article)) {
+        case SourceClick::IncreasesFirst: return {transferIncreasesFirstMessage(), false, false};
+        case SourceClick::Unfinished: return {transferUnfinishedMessage(), false, false};
+        default: break;
+        }
+        Change change(*this);
+        ArticleRow& a = rowOf(change.rows.articles, article, kArticle);
+        change.rows.untie(change.rows.reductionDecision(article));
+        a.dropReduction();
+        followArticle(change.rows, a);
+        change.save();
+        TransferResult tick = tickSource(article);
+        change.commit();
+        return tick;
+    });
 }
 
 TransferResult TransferEngine::confirmSource(Currency amount)
 {
-    Keep keep(*this);
-    if (entryKind != Entry::Source)
-        return {};
-    const Currency x = toCents(amount);
-    Change change(*this);
-    Rows& rows = change.rows;
-    ArticleRow& a = rowOf(rows.articles, entryRow, kArticle);
-    if (x <= Currency()) {
-        // Nothing to give: the article unticked.
-        a.dropReduction();
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        if (entryKind != Entry::Source)
+            return {};
+        const Currency x = toCents(amount);
+        Change change(*this);
+        Rows& rows = change.rows;
+        ArticleRow& a = rowOf(rows.articles, entryRow, kArticle);
+        if (x <= Currency()) {
+            // Nothing to give: the article unticked.
+            a.dropReduction();
+            change.commit();
+            entryKind = Entry::None;
+            return {{}, true, false};
+        }
+        const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
+        const qint64 key = a.key;
+        a.supr = x;
+        a.applyRule();
+        const qint64 decision = rows.nextDecision();
+        rows.tie(decision, key, {}, x);
+        // Refused, the article stays ticked, its entry open for another amount: above the open
+        // credit, or above what the payment orders left of it (the credit check, which names it).
+        const std::optional<Uncovered> spentOn = change.uncovered();
+        if (spentOn || x > limit) {
+            TransferResult refused;
+            const Currency unspent = spentOn ? spentOn->before.margin() : limit;
+            refused.message = unspent < limit ? transferSpentCreditMessage(std::max(unspent, Currency()))
+                                              : transferAboveCreditMessage();
+            refused.reopenEditor = true;
+            return refused;
+        }
         change.commit();
         entryKind = Entry::None;
+        decisionKey = decision;
+        pendingAmount = x;
+        source = key;
         return {{}, true, false};
-    }
-    const Currency limit = transferMode == TransferMode::Chapters ? a.totalG : a.budjetRest;
-    const qint64 key = a.key;
-    a.supr = x;
-    a.applyRule();
-    const qint64 decision = rows.nextDecision();
-    rows.tie(decision, key, {}, x);
-    // Refused, the article stays ticked, its entry open for another amount: above the open
-    // credit, or above what the payment orders left of it (the credit check, which names it).
-    const std::optional<Uncovered> spentOn = change.uncovered();
-    if (spentOn || x > limit) {
-        TransferResult refused;
-        const Currency unspent = spentOn ? spentOn->before.margin() : limit;
-        refused.message = unspent < limit ? transferSpentCreditMessage(std::max(unspent, Currency()))
-                                          : transferAboveCreditMessage();
-        refused.reopenEditor = true;
-        return refused;
-    }
-    change.commit();
-    entryKind = Entry::None;
-    decisionKey = decision;
-    pendingAmount = x;
-    source = key;
-    return {{}, true, false};
+    });
 }
 
 TransferResult TransferEngine::cancelSource()
 {
-    Keep keep(*this);
-    Change change(*this);
-    Rows& rows = change.rows;
-    if (source) {
-        if (rows.placed(decisionKey) > Currency())
-            return {transferIncreasesFirstMessage(), false, false};
-        for (const WorkingRow& w : rows.working)
-            if (w.check && w.sup != Currency())
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        Change change(*this);
+        Rows& rows = change.rows;
+        if (source) {
+            if (rows.placed(decisionKey) > Currency())
                 return {transferIncreasesFirstMessage(), false, false};
-        rowOf(rows.articles, *source, kArticle).dropReduction();
-        rows.untie(decisionKey);
-        for (WorkingRow& w : rows.working)
-            w.check = false;
-    } else {
-        // A source ticked and not yet confirmed.
-        for (ArticleRow& a : rows.articles)
-            if (a.check && a.branche == sourceBranche && a.chapter == sourceChapter) {
-                a.check = false;
-                a.applyRule();
-            }
-    }
-    change.commit();
-    pendingAmount = Currency();
-    source.reset();
-    decisionKey = 0;
-    entryKind = Entry::None;
-    return {{}, true, false};
+            for (const WorkingRow& w : rows.working)
+                if (w.check && w.sup != Currency())
+                    return {transferIncreasesFirstMessage(), false, false};
+            rowOf(rows.articles, *source, kArticle).dropReduction();
+            rows.untie(decisionKey);
+            for (WorkingRow& w : rows.working)
+                w.check = false;
+        } else {
+            // A source ticked and not yet confirmed.
+            for (ArticleRow& a : rows.articles)
+                if (a.check && a.branche == sourceBranche && a.chapter == sourceChapter) {
+                    a.check = false;
+                    a.applyRule();
+                }
+        }
+        change.commit();
+        pendingAmount = Currency();
+        source.reset();
+        decisionKey = 0;
+        entryKind = Entry::None;
+        return {{}, true, false};
+    });
 }
 
 // --- destination side ---------------------------------------------------------------------------
 
 TransferResult TransferEngine::startDestination()
 {
-    Keep keep(*this);
-    entryKind = Entry::None;
-    if (transferMode == TransferMode::Chapters)
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        entryKind = Entry::None;
+        if (transferMode == TransferMode::Chapters)
+            return {{}, true, false};
+        Change change(*this);
+        // Increases of the decision stay on their rows until they are cancelled.
+        for (const WorkingRow& w : change.rows.working)
+            if (w.check && w.sup != Currency())
+                return {};
+        rebuildArticleList(change.rows);
+        change.commit();
         return {{}, true, false};
-    Change change(*this);
-    // Increases of the decision stay on their rows until they are cancelled.
-    for (const WorkingRow& w : change.rows.working)
-        if (w.check && w.sup != Currency())
-            return {};
-    rebuildArticleList(change.rows);
-    change.commit();
-    return {{}, true, false};
+    });
 }
 
 TransferResult TransferEngine::toggleDestination(qint64 workingRow)
@@ -246,35 +275,37 @@ TransferResult TransferEngine::toggleDestination(qint64 workingRow)
 
 TransferResult TransferEngine::confirmDestination(Currency amount)
 {
-    Keep keep(*this);
-    if (entryKind != Entry::Destination)
-        return {};
-    const Currency x = toCents(amount);
-    Change change(*this);
-    WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking);
-    TransferResult result;
-    if (x > pendingAmount) {
-        // Refused: the row keeps its tick and its entry stays open.
-        result.message = transferAboveCreditMessage();
-        result.reopenEditor = true;
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        if (entryKind != Entry::Destination)
+            return {};
+        const Currency x = toCents(amount);
+        Change change(*this);
+        WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking);
+        TransferResult result;
+        if (x > pendingAmount) {
+            // Refused: the row keeps its tick and its entry stays open.
+            result.message = transferAboveCreditMessage();
+            result.reopenEditor = true;
+            return result;
+        }
+        result.acted = true;
+        entryKind = Entry::None;
+        if (x <= Currency()) {
+            w.check = false;
+            w.sup = Currency();
+        } else {
+            ArticleRow& a = articleOf(change.rows, w);
+            a.sup += x;
+            a.applyRule();
+            change.rows.tie(decisionNumber(), a.key, x, {});
+            w.montant += x;
+            w.sup = x;
+            pendingAmount -= x;
+        }
+        change.commit();
         return result;
-    }
-    result.acted = true;
-    entryKind = Entry::None;
-    if (x <= Currency()) {
-        w.check = false;
-        w.sup = Currency();
-    } else {
-        ArticleRow& a = articleOf(change.rows, w);
-        a.sup += x;
-        a.applyRule();
-        change.rows.tie(decisionNumber(), a.key, x, {});
-        w.montant += x;
-        w.sup = x;
-        pendingAmount -= x;
-    }
-    change.commit();
-    return result;
+    });
 }
 
 TransferResult TransferEngine::cancelDestinations(const QString& branche, const QString& chapter)
@@ -425,15 +456,18 @@ bool TransferEngine::hasTransfer() const
                        [](const WorkingRow& w) { return w.check && w.sup != Currency(); });
 }
 
-void TransferEngine::prepareDecision()
+TransferResult TransferEngine::prepareDecision()
 {
-    Keep keep(*this);
-    entryKind = Entry::None;
-    Change change(*this);
-    for (WorkingRow& w : change.rows.working)
-        if (w.check && w.sup == Currency())
-            w.check = false;
-    change.commit();
+    return refusable([&] {
+        Keep keep(*this);
+        entryKind = Entry::None;
+        Change change(*this);
+        for (WorkingRow& w : change.rows.working)
+            if (w.check && w.sup == Currency())
+                w.check = false;
+        change.commit();
+        return TransferResult{{}, true, false};
+    });
 }
 
 Decision TransferEngine::decision() const
@@ -455,41 +489,46 @@ Decision TransferEngine::decision() const
     return d;
 }
 
-void TransferEngine::finishPrint()
+TransferResult TransferEngine::finishPrint()
 {
-    Keep keep(*this);
-    Change change(*this);
-    for (ArticleRow& a : change.rows.articles)
-        a.check = false;
-    resetWorking(change.rows);
-    change.commit();
-    source.reset();
-    decisionKey = 0;
-    entryKind = Entry::None;
+    return refusable([&] {
+        Keep keep(*this);
+        Change change(*this);
+        for (ArticleRow& a : change.rows.articles)
+            a.check = false;
+        resetWorking(change.rows);
+        change.commit();
+        source.reset();
+        decisionKey = 0;
+        entryKind = Entry::None;
+        return TransferResult{{}, true, false};
+    });
 }
 
 TransferResult TransferEngine::close()
 {
-    Keep keep(*this);
-    if (pendingAmount > Currency())
-        return {transferPendingMessage(), false, false};
-    db::Transaction tx(conn);
-    if (entryKind != Entry::None) {
-        // The entry not confirmed: its row as before it began.
-        Change change(*this);
-        if (entryKind == Entry::Source) {
-            ArticleRow& a = rowOf(change.rows.articles, entryRow, kArticle);
-            a.check = false;
-            a.applyRule();
-        } else if (WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking); w.sup == Currency()) {
-            w.check = false;
+    return refusable([&]() -> TransferResult {
+        Keep keep(*this);
+        if (pendingAmount > Currency())
+            return {transferPendingMessage(), false, false};
+        db::Transaction tx(conn);
+        if (entryKind != Entry::None) {
+            // The entry not confirmed: its row as before it began.
+            Change change(*this);
+            if (entryKind == Entry::Source) {
+                ArticleRow& a = rowOf(change.rows.articles, entryRow, kArticle);
+                a.check = false;
+                a.applyRule();
+            } else if (WorkingRow& w = rowOf(change.rows.working, entryRow, kWorking); w.sup == Currency()) {
+                w.check = false;
+            }
+            change.commit();
         }
-        change.commit();
-    }
-    RecomputeTransferChapters(conn);
-    tx.commit();
-    entryKind = Entry::None;
-    return {{}, true, false};
+        RecomputeTransferChapters(conn);
+        tx.commit();
+        entryKind = Entry::None;
+        return {{}, true, false};
+    });
 }
 
 } // namespace budget

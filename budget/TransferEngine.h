@@ -65,6 +65,7 @@ enum class SourceClick {
     AskCancelSource,  // the source under way: question, then cancelSource()
     AskCancelReduction, // a recorded reduction: question, then cancelReductionAndTick()
     IncreasesFirst,   // a recorded reduction that increases still use: transferIncreasesFirstMessage()
+    Unfinished,       // a decision stopped before it was printed is finished or given back first
     Toggle            // toggleSource()
 };
 // What a double-click on an article's increase leads to.
@@ -151,7 +152,9 @@ public:
     // working rows and the pending amount is its unplaced credit, as before it stopped.
     void activate(const Unbalanced* stopped = nullptr);
 
-    // Source side. A refused amount leaves the entry open on its ticked article.
+    // Source side. A refused amount leaves the entry open on its ticked article. No new decision
+    // starts while one stopped before it was printed is on file: the click that would start one
+    // gives Unfinished, and toggleSource() refuses such a tick (transferUnfinishedMessage()).
     SourceClick sourceClick(qint64 article) const;
     TransferResult toggleSource(qint64 article);
     TransferResult cancelReductionAndTick(qint64 article);
@@ -184,9 +187,9 @@ public:
     // (every amount refused or taken back) prints nothing.
     bool hasTransfer() const;
     // After the Yes: the open entry ends (a ticked row without increase is unticked).
-    void prepareDecision();
+    TransferResult prepareDecision();
     Decision decision() const;
-    void finishPrint();
+    TransferResult finishPrint();
 
     // Closing: refused while an amount is pending; otherwise an entry not confirmed ends as if
     // it had not begun (the source or working row unticked), then each chapter's Montant,
@@ -198,7 +201,7 @@ private:
     struct WorkingRow;
     struct Tie;
     struct Rows;
-    struct Refused; // a step that would take credit already spent
+    class Refused;  // a step that would take credit already spent: the program's error, its text the refusal
     class Keep;     // the engine's state given back when a step fails
     class Change;   // a step's rows and its transaction
 
@@ -214,9 +217,14 @@ private:
     void followArticle(Rows& rows, const ArticleRow& a) const;
     // Every working row unticked, without increase, at its article's credit.
     void resetWorking(Rows& rows) const;
-    // Runs a step that may be refused by the credit check: the refusal becomes its message.
+    // Runs a step, which the credit check may refuse at its commit: the refusal becomes its
+    // message, the file and the engine as before the step (an entry still open is reopened).
+    // Every step that writes goes through it.
     template<typename Step>
     TransferResult refusable(Step step);
+    TransferResult tickSource(qint64 article);
+    // The stopped decision that no new decision may start beside.
+    bool unfinishedOnFile() const;
     // Decisions recorded before the ties, found by what the working rows and ticks show.
     std::optional<Unbalanced> findUntied(const Rows& rows) const;
 

@@ -49,6 +49,18 @@ QString unbalancedQuestion(const Unbalanced& u)
     return u"اعتماد محذوف لا تقابله زيادة : "_s + amount + u" من "_s + article
            + u" .\nهل تريد إرجاعه إلى المادة ؟"_s;
 }
+QString transferUnfinishedMessage()
+{
+    return u"يوجد تحويل لم يكتمل : قم بإتمامه أو بإلغائه أولا"_s;
+}
+QString transferGoesOnMessage(Currency rest)
+{
+    return u"يتابع هذا التحويل : قم بتحويل الباقي "_s + text::formatCurrency(u"#,##0.00"_s, rest);
+}
+QString transferElsewhereMessage()
+{
+    return u"هذا التحويل بين بابين : قم بإتمامه في نافذة التحويل من باب إلى باب قبل أي تحويل جديد"_s;
+}
 QString transferUnequalMessage()
 {
     return u"القروض المحولة غير متساوية "_s;

@@ -18,6 +18,12 @@ QString transferSpentCreditMessage(Currency free);
 // An increase taken back would leave the article less credit than it has spent; `free` the
 // article's credit not yet spent.
 QString transferSpentIncreaseMessage(Currency free);
+// A new decision while one stopped before it was printed is on file.
+QString transferUnfinishedMessage();
+// A stopped decision that cannot be cancelled goes on: `rest` is still to be placed.
+QString transferGoesOnMessage(Currency rest);
+// A stopped decision between chapters, met in the window within a chapter, which cannot hold it.
+QString transferElsewhereMessage();
 QString transferUnequalMessage();         // the totals differ: nothing printed
 QString transferConfirmQuestion();        // confirm the transfer on the budget?
 

@@ -7,6 +7,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Error.h"
 
 #include <algorithm>
 #include <exception>
@@ -75,9 +76,11 @@ struct TransferEngine::Rows
     std::pair<Currency, Currency> untied() const;
 };
 
-struct TransferEngine::Refused
+// The program's error: a refusal that reaches no step's own catch still shows its text.
+class TransferEngine::Refused : public text::Error
 {
-    QString message;
+public:
+    explicit Refused(const QString& refusal) : text::Error(refusal, Kind::Data) {}
 };
 
 // A step that fails rolls its transaction back; this gives the engine its state back with it.
@@ -142,7 +145,7 @@ public:
     void commit()
     {
         if (const std::optional<Uncovered> u = uncovered())
-            throw Refused{transferSpentIncreaseMessage(std::max(u->before.margin(), Currency()))};
+            throw Refused(transferSpentIncreaseMessage(std::max(u->before.margin(), Currency())));
         tx.commit();
     }
     // The window's opening bringing rows back to the row rule moves no credit of the user's:
@@ -169,7 +172,9 @@ TransferResult TransferEngine::refusable(Step step)
     try {
         return step();
     } catch (const Refused& r) {
-        return {r.message, false, false};
+        // The step's Keep has given the engine back its state: an entry open before the step
+        // stays open, its editor shown again.
+        return {r.message(), false, entryKind != Entry::None};
     }
 }
 

@@ -194,9 +194,11 @@ void TForm29::BitBtn5Click()
 
 void TForm29::BitBtn6Click()
 {
-    if (!ui::askDestructive(u"حذاري !..سيتم حذف جميع نفقات الميزانية "_s))
-        return;
     TDataModule1& dm = *DataModule1;
+    // The question says what stays (the payment orders charged to the articles) and what goes
+    // with the estimates (the transfers).
+    if (!ui::askDestructive(budget::deleteExpenditureQuestion(budget::expenditureLeft(*dm.ADOconnection1))))
+        return;
     Memo6->setText(u"0.00"_s);
     budget::deleteExpenditureEstimates(*dm.ADOconnection1);
     setPair(Memo6, Memo66, valueOf(Memo6));

@@ -185,112 +185,6 @@ budget::TransferEngine& TTransferForm::engine()
     return *transfers;
 }
 
-// --- activation and closing ---------------------------------------------------------------------
-
-void TTransferForm::FormActivate()
-{
-    TDataModule1& dm = *DataModule1;
-    DateTimePicker1->setDate(text::today());
-    budget::ArticleGrids::bindOthers(windowName, dm.DataSource1);
-    budget::ArticleGrids::bind(windowName, dm.DataSource38);
-    dm.DataSource38->setEnabled(false);
-    dm.DataSource39->setEnabled(false);
-    // Before anything else: credit taken from an article that no increase balances is named,
-    // and given back on Yes; a decision that stopped before it was printed may go on instead.
-    std::optional<budget::Unbalanced> stopped;
-    while (const std::optional<budget::Unbalanced> found = engine().findUnbalanced()) {
-        if (!ui::askYesNo(budget::unbalancedQuestion(*found))) {
-            if (found->stoppedDecision && found->canGoOn)
-                stopped = found;
-            break;
-        }
-        const budget::TransferResult r = engine().restoreUnbalanced(*found);
-        if (!r.message.isEmpty()) {
-            ui::showMessage(r.message);
-            break;
-        }
-    }
-    engine().activate(stopped ? &*stopped : nullptr);
-    activateTables();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid4, destStart, destCancel, ToolButton15})
-        w->setEnabled(false);
-    ToolButton13->setEnabled(true);
-    if (stopped)
-        goOn(stopped->article);
-    showPending();
-    media::PlayOpenSound();
-}
-
-void TTransferForm::goOn(qint64 article)
-{
-    // As after the source amount was accepted: the source shown, the destinations to place.
-    TDataModule1& dm = *DataModule1;
-    dm.DataSource38->setEnabled(true);
-    const QVariantList chapter{engine().sourceBrancheKey(), engine().sourceChapterKey()};
-    dm.chapitre->Locate(u"Branche;N°_chap"_s, chapter);
-    dm.article->Locate(u"N°"_s, article);
-    Edit1->setText(engine().pendingText());
-    ToolButton15->setEnabled(true);
-    sourceAccepted();
-    showNames();
-}
-
-bool TTransferForm::FormCloseQuery()
-{
-    TDataModule1& dm = *DataModule1;
-    // An amount typed and not confirmed with Enter is dropped.
-    for (db::TableObject* t : {dm.article, dm.article_sup})
-        t->Cancel();
-    const budget::TransferResult r = engine().close();
-    if (!r.message.isEmpty()) {
-        ui::showMessage(r.message);
-        return false;
-    }
-    restoreTables();
-    dm.DataSource38->setEnabled(false);
-    dm.DataSource39->setEnabled(false);
-    budget::ArticleGrids::bindOthers(windowName, dm.DataSource38);
-    budget::ArticleGrids::bind(windowName, dm.DataSource1);
-    dm.chapitre->Requery();
-    ToolButton15->setEnabled(false);
-    destCancel->setEnabled(false);
-    ToolButton13->setEnabled(true);
-    destStart->setEnabled(true);
-    media::PlayCloseSound();
-    return true;
-}
-
-// --- tables -------------------------------------------------------------------------------------
-
-void TTransferForm::linkToChapter(db::TableObject* detail, db::DataSource* master)
-{
-    unfilter(detail);
-    detail->setMasterSource(master);
-    detail->setIndexFieldNames(u"Branche;N°_chap"_s);
-    detail->setMasterFields(u"Branche;N°_chap"_s);
-}
-
-void TTransferForm::releaseMaster(db::TableObject* t)
-{
-    t->setMasterSource(nullptr);
-    t->setMasterFields(QString());
-    t->setIndexFieldNames(QString());
-}
-
-void TTransferForm::unfilter(db::TableObject* t)
-{
-    t->setFiltered(false);
-    t->setFilter(QString());
-}
-
-void TTransferForm::reopen(std::initializer_list<db::TableObject*> tables)
-{
-    for (db::TableObject* t : tables) {
-        t->Close();
-        t->Open();
-    }
-}
-
 // --- shared steps -------------------------------------------------------------------------------
 
 void TTransferForm::refresh()
@@ -327,14 +221,20 @@ bool TTransferForm::entryLocked()
     if (entry == Entry::None)
         return false;
     ui::showMessage(budget::transferEntryLockMessage());
+    reopenEntry();
+    return true;
+}
+
+void TTransferForm::reopenEntry()
+{
+    using Entry = budget::TransferEngine::Entry;
     TDataModule1& dm = *DataModule1;
-    if (entry == Entry::Source) {
+    if (engine().entry() == Entry::Source) {
         if (dm.article->Locate(u"N°"_s, engine().entryKey()))
             oneShotEditor(DBGrid1, u"Montant_supr"_s);
-    } else if (dm.article_sup->gotoKey(engine().entryKey())) {
+    } else if (engine().entry() == Entry::Destination && dm.article_sup->gotoKey(engine().entryKey())) {
         oneShotEditor(DBGrid4, u"Montant_sup"_s);
     }
-    return true;
 }
 
 void TTransferForm::showNames()
@@ -396,6 +296,14 @@ void TTransferForm::sourceArticleClick(const QString& field)
         r = engine().cancelReductionAndTick(article);
         break;
     case budget::SourceClick::IncreasesFirst: r.message = budget::transferIncreasesFirstMessage(); break;
+    case budget::SourceClick::Unfinished:
+        // Asked about again: given back, the next tick starts the new decision; not given back,
+        // it goes on here (or waits for the window between chapters).
+        if (const std::optional<budget::Unbalanced> stopped = askAboutUnbalanced())
+            begin(&*stopped);
+        else
+            refresh();
+        return;
     case budget::SourceClick::Toggle: r = engine().toggleSource(article); break;
     }
     refresh();
@@ -456,8 +364,12 @@ void TTransferForm::destinationStart()
 {
     TDataModule1& dm = *DataModule1;
     media::PlayDeleteSound();
-    engine().startDestination();
+    const budget::TransferResult r = engine().startDestination();
     refresh();
+    if (!r.message.isEmpty()) {
+        ui::showMessage(r.message);
+        return;
+    }
     Edit1->setText(engine().pendingText());
     dm.DataSource39->setEnabled(true);
     destCancel->setEnabled(true);
@@ -560,8 +472,14 @@ void TTransferForm::print()
     }
     if (!ui::askYesNo(budget::transferConfirmQuestion()))
         return;
-    engine().prepareDecision();
+    const budget::TransferResult prepared = engine().prepareDecision();
     refresh();
+    if (!prepared.message.isEmpty()) {
+        ui::showMessage(prepared.message);
+        if (prepared.reopenEditor)
+            reopenEntry();
+        return;
+    }
     const QDate date = DateTimePicker1->date();
     const QString year = date.toString(u"yyyy"_s);
     decisionTables(true);
@@ -577,8 +495,12 @@ void TTransferForm::print()
         throw;
     }
     decisionTables(false);
-    engine().finishPrint();
+    const budget::TransferResult finished = engine().finishPrint();
     refresh();
+    if (!finished.message.isEmpty()) {
+        ui::showMessage(finished.message);
+        return;
+    }
     dm.DataSource38->setEnabled(false);
     dm.DataSource39->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{destStart, destCancel, ToolButton15})

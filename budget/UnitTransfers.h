@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
@@ -110,11 +111,20 @@ protected:
     void showPending();
     // The one-shot editor on `field` of the current row of `grid`.
     void oneShotEditor(ui::DBGrid* grid, const QString& field);
+    // Credit that no increase balances, named one finding at a time and given back on Yes. A
+    // decision stopped before it was printed and not given back (No, or the give-back refused)
+    // is returned to go on in this window when the window can hold it; otherwise the window
+    // says where it is finished. No new decision starts beside it (SourceClick::Unfinished).
+    std::optional<budget::Unbalanced> askAboutUnbalanced();
+    // The window as its opening leaves it; with `stopped`, that decision goes on.
+    void begin(const budget::Unbalanced* stopped);
     // A decision that stopped before it was printed goes on: the controls as after its source
     // amount was accepted, the source article shown.
     void goOn(qint64 article);
     // An entry is open: the message, then back to its row with the editor open.
     bool entryLocked();
+    // The open entry's row, its editor open again (a step refused while it was open).
+    void reopenEntry();
     void showNames();
     QString name() const { return windowName; }
 

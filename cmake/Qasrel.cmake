@@ -17,17 +17,28 @@ function(qasrel_library target)
   endif()
 endfunction()
 
-# qasrel_test(<name> SOURCES <files>... LIBS <targets>...)
+# qasrel_test(<name> SOURCES <files>... LIBS <targets>... [CLASSES <TstName>...])
 # A Qt Test executable run headless under CTest, stopped after QASREL_TEST_TIMEOUT seconds
-# (300; more for the slower sanitizer build).
+# (300; more for the slower sanitizer build). With CLASSES, each of its test classes is a CTest
+# test of its own, <name>_<TstName> (the executable run as "<name> <TstName>", see
+# tests/common/TestMain.h), so a long executable runs in parallel and within the timeout.
 set(QASREL_TEST_TIMEOUT 300 CACHE STRING "Seconds after which CTest stops a test program")
 function(qasrel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CLASSES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
+  set(tests)
+  if(ARG_CLASSES)
+    foreach(class ${ARG_CLASSES})
+      add_test(NAME ${name}_${class} COMMAND ${name} ${class})
+      list(APPEND tests ${name}_${class})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_DISABLE_STACK_DUMP=1;QASREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QASREL_PROGRAM_DIR=${QASREL_PROGRAM_DIR}"
     TIMEOUT ${QASREL_TEST_TIMEOUT})
 endfunction()

@@ -25,7 +25,7 @@ struct BuildOptions
     // The institution record's access code: empty keeps the template's; given, it is the code
     // of a new settings.ini, and replaces the code of an existing one (the only change ever
     // made to a user's file).
-    QString accessCode;
+    QString accessCode{};
 };
 
 struct BuildReport

@@ -78,8 +78,8 @@ struct ShownBox
     QStringList buttons;
     QString defaultValue;  // input box default; file dialog filter
     QString result;        // input text or file name returned; "Oui"/"Non" for questions
-    QString defaultButton; // the button Enter presses
-    QStringList hidden;    // files a file dialog does not offer
+    QString defaultButton = {}; // the button Enter presses
+    QStringList hidden = {};    // files a file dialog does not offer
 };
 
 // Test hook: while one exists, boxes are not shown but recorded, and questions, input boxes

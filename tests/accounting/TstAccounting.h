@@ -106,6 +106,7 @@ private Q_SLOTS:
     void amountsAndChapter_data();
     void amountsAndChapter();
     void overdraftAlreadyOnFile();
+    void treasuryOpenedBelowZero();
 };
 
 // The child side of killedInTheMiddleChangesNothing: closes the year of the program folder

@@ -202,3 +202,34 @@ void TstOperationRules::overdraftAlreadyOnFile()
              given(u"overdraft"_s, kCash, text::dateToStr(feb(20)), u"-51.00"_s));
     QCOMPARE(b.dumpAll(), before);
 }
+
+// The year closing may open the treasury below zero (the off-budget balances less the cash): the
+// new year's payments are not refused for that opening, before a receipt and after it, while a
+// day that a receipt brought to zero or above is never taken below it, on its own day or by an
+// earlier payment.
+void TstOperationRules::treasuryOpenedBelowZero()
+{
+    books::Books b;
+    b.opening(-90596.07, 300);
+    b.reopen();
+    const auto receipt = [&b](const QString& amount, const QDate& day) {
+        return accounting::appendRevenue(*b.dm().Recette,
+                                         {amount, u"Q-9"_s, day, books::treasury(), QString(), u"الباب 02"_s});
+    };
+    const QDate jan(2026, 1, 2);
+    QCOMPARE(expense(b, u"100"_s, jan, books::treasury()), QString());
+    QCOMPARE(receipt(u"1000"_s, jan.addDays(3)), QString());
+    QCOMPARE(expense(b, u"500"_s, jan.addDays(4), books::treasury()), QString());
+    // 9,803.93 from 1 February.
+    QCOMPARE(receipt(u"100000"_s, QDate(2026, 2, 1)), QString());
+    const QStringList before = b.dumpAll();
+    QCOMPARE(expense(b, u"9803.94"_s, QDate(2026, 2, 2), books::treasury()),
+             given(u"overdraft"_s, kTreasury, u"02-02-2026"_s, u"-0.01"_s));
+    QCOMPARE(expense(b, u"9803.94"_s, jan.addDays(8), books::treasury()),
+             given(u"overdraft"_s, kTreasury, u"01-02-2026"_s, u"-0.01"_s));
+    QCOMPARE(b.dumpAll(), before);
+    QCOMPARE(expense(b, u"9803.93"_s, QDate(2026, 2, 2), books::treasury()), QString());
+    // The cash box opened at or above zero keeps the whole rule.
+    QCOMPARE(expense(b, u"300.01"_s, jan, books::cash()), given(u"overdraft"_s, kCash, u"02-01-2026"_s, u"-0.01"_s));
+    checkShownAsStored(b);
+}

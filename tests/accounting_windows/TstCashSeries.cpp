@@ -2,9 +2,11 @@
 // expenses in the situation window (amounts of zero or below typed and pasted, the transfer
 // chapter pasted among them), transfers at a situation day moved back and forth, corrections
 // and deletions in the correction window (transfer amounts and days among them), and wipes of
-// either side with transfers on file. After every step, read from the file: neither the cash
-// box nor the treasury account below zero on any day, no operation of zero or below, the two
-// rows of every transfer present and equal.
+// either side with transfers on file; once from openings at or above zero, once after a year
+// closing that opens the treasury below zero. After every step, read from the file: neither the
+// cash box nor the treasury account below zero on any day (an account opened below zero: no
+// day that stood at or above zero taken below it), no operation of zero or below, the two rows
+// of every transfer present and equal.
 #include "Desk.h"
 #include "TstWindows.h"
 
@@ -12,6 +14,7 @@
 #include "accounting/Unit19.h"
 #include "accounting/Unit21.h"
 #include "accounting/Unit3.h"
+#include "accounting/YearClosing.h"
 #include "core/Unit24.h"
 
 #include "platform/db/Connection.h"
@@ -69,8 +72,12 @@ private:
     // Balance of each day that holds an operation of the account, in centimes, from the file.
     std::map<QDate, qint64> balances(const Account& a);
     qint64 opening(const Account& a);
-    // What the account may give on `day` without standing below zero then or later.
+    // What the account may give on `day` without standing below zero then or later (opened
+    // below zero: without taking a day at or above zero below it; kUnbounded when no such day).
     qint64 free(const Account& a, const QDate& day);
+    static constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
+    // Each account's balances at the last check.
+    std::map<QDate, qint64> last[2];
     QStringList operations() { return d.books.dump(u"Recette"_s) + d.books.dump(u"Dépense"_s); }
     QDate someDay() { return kFirstDay.addDays(random.bounded(kDays)); }
     QString someAmount(int maxUnits) { return amountText(1 + random.bounded(qint64(maxUnits) * 100)); }
@@ -133,22 +140,38 @@ std::map<QDate, qint64> CashSeries::balances(const Account& a)
 qint64 CashSeries::free(const Account& a, const QDate& day)
 {
     const std::map<QDate, qint64> byDay = balances(a);
-    qint64 onDay = opening(a), lowest = std::numeric_limits<qint64>::max();
+    const bool openedBelowZero = opening(a) < 0;
+    qint64 onDay = opening(a), lowest = kUnbounded;
+    // A day below zero limits nothing on an account opened below zero.
+    const auto counts = [&](qint64 balance) { return !openedBelowZero || balance >= 0; };
     for (const auto& [when, balance] : byDay) {
         if (when <= day)
             onDay = balance;
-        else
+        else if (counts(balance))
             lowest = std::min(lowest, balance);
     }
-    return std::min(onDay, lowest);
+    return counts(onDay) ? std::min(onDay, lowest) : lowest;
 }
 
 QString CashSeries::broken()
 {
-    for (const Account* a : {&kCash, &kTreasury})
-        for (const auto& [day, balance] : balances(*a))
-            if (balance < 0)
+    for (const Account* a : {&kCash, &kTreasury}) {
+        std::map<QDate, qint64>& before = last[a == &kCash ? 0 : 1];
+        const std::map<QDate, qint64> now = balances(*a);
+        const qint64 start = opening(*a);
+        // The balance a day stood at, at the last check.
+        const auto was = [&](const QDate& day) {
+            qint64 b = start;
+            for (const auto& [when, balance] : before)
+                if (when <= day)
+                    b = balance;
+            return b;
+        };
+        for (const auto& [day, balance] : now)
+            if (balance < 0 && (start >= 0 || was(day) >= 0))
                 return a->name + u" below zero on "_s + day.toString(Qt::ISODate) + u": "_s + amountText(balance);
+        before = now;
+    }
     db::Statement notPositive(*d.dm().ADOconnection1,
                               u"SELECT (SELECT count(*) FROM Recette WHERE Montant <= 0) + "
                               u"(SELECT count(*) FROM \"Dépense\" WHERE Montant <= 0)"_s);
@@ -211,7 +234,7 @@ QString CashSeries::expense()
     const Account& a = someAccount();
     const qint64 available = free(a, day);
     // Mostly small payments, now and then all that stays free, or a centime more.
-    const int how = random.bounded(10);
+    const int how = available < kUnbounded ? random.bounded(10) : 9;
     const qint64 cents = how == 0 && available > 0 ? available : how == 1 ? available + 1 : 1 + random.bounded(150000);
     const QString amount = amountText(cents);
     situationDay(day);
@@ -269,7 +292,7 @@ QString CashSeries::transfer()
     const bool toTreasury = random.bounded(2);
     const Account& giving = toTreasury ? kCash : kTreasury;
     const qint64 available = free(giving, day);
-    const int how = random.bounded(10);
+    const int how = available < kUnbounded ? random.bounded(10) : 9;
     const qint64 cents = how < 3 && available > 0 ? available : how < 6 ? available + 1 : 1 + random.bounded(800000);
     const QString amount = amountText(cents);
     situationDay(day);
@@ -371,6 +394,10 @@ QString CashSeries::wipe()
     (revenues ? Form24->BitBtn6 : Form24->BitBtn7)->click();
     Form24->close();
     Form18->runActivation();
+    // A wipe is no step the day rule judges: the days are taken as it leaves them (the
+    // treasury opened below zero may stand below zero where a transfer into it went).
+    last[0] = balances(kCash);
+    last[1] = balances(kTreasury);
     return revenues ? u"revenues wiped"_s : u"expenses wiped"_s;
 }
 
@@ -396,9 +423,26 @@ void TstCashSeries::cleanup()
     theDesk.reset();
 }
 
+void TstCashSeries::cashAndTreasuryHoldOverAScriptedSeries_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("both opened at or above zero") << false;
+    QTest::newRow("after a year closing that opens the treasury below zero") << true;
+}
+
 void TstCashSeries::cashAndTreasuryHoldOverAScriptedSeries()
 {
-    theDesk->books.opening(200000, 200000);
+    QFETCH(bool, closed);
+    if (closed) {
+        // 1,000.00 in account 511 and a year of 91,596.07 of cash receipts: the closing opens
+        // the cash box at 91,596.07 and the treasury at 1,000.00 less it, -90,596.07.
+        theDesk->books.opening(0, 0, 0, 1000);
+        theDesk->books.revenue({91596.07, QDate(2024, 6, 1), books::cash(), u"الباب 02"_s, u"R-1"_s});
+        QVERIFY(accounting::CloseFinancialYear(theDesk->dm(), true));
+        QCOMPARE(theDesk->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), qint64(-905960700));
+    } else {
+        theDesk->books.opening(200000, 200000);
+    }
     CashSeries series(*theDesk);
     QVERIFY(testseries::run(
         400, [&series] { return series.step(); }, [&series] { return series.broken(); }));

@@ -320,8 +320,7 @@ void TstForm21::transferSidesChangeTogether_data()
     QTest::addColumn<QStringList>("pair"); // the transfer rows afterwards
     const QString side = u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: لا يغير نوع حسابها و لا بابها هنا. "
                          u"استعمل نافذة التحويلات"_s;
-    const QString lost = u"لم يعثر على الطرف الآخر لهذا التحويل بين الصندوق و حساب الخزينة: لا يغير مبلغه و لا تاريخه "
-                         u"و لا يحذف هنا. استعمل نافذة التحويلات"_s;
+    const QString lost = given(u"transferPartnerMissing"_s);
     const QString made = u"التحويل بين الصندوق و حساب الخزينة يسجل من نافذة التحويلات وحدها"_s;
     const QStringList kept{u"75.00|2025-02-06"_s, u"75.00|2025-02-06"_s};
     const QStringList gone{QString(), QString()};
@@ -340,13 +339,17 @@ void TstForm21::transferSidesChangeTogether_data()
             row("cleared", 0, QString(), kept);
             row("delete", 0, QString(), gone);
         }
-    // A transfer row whose other row is gone: its money stays where it is.
+    // A transfer row whose other row is gone (an earlier version's): its money stays where it is
+    // until the row is deleted, alone, after the question that names it.
     for (const bool revenue : {true, false}) {
         const QStringList half = revenue ? QStringList{u"75.00|2025-02-06"_s, QString()}
                                          : QStringList{QString(), u"75.00|2025-02-06"_s};
         const char* name = revenue ? "revenue" : "expense";
         QTest::addRow("%s half amount", name) << revenue << QString() << -1 << u"amount"_s << qint64(0) << lost << half;
-        QTest::addRow("%s half delete", name) << revenue << QString() << -1 << u"delete"_s << qint64(0) << lost << half;
+        QTest::addRow("%s half type", name) << revenue << QString() << -1 << u"type"_s << qint64(0) << lost << half;
+        QTest::addRow("%s half delete", name)
+            << revenue << QString() << -1 << u"delete"_s << qint64(revenue ? -7500 : 7500) << QString() << gone;
+        QTest::addRow("%s half delete, No", name) << revenue << QString() << -1 << u"keep"_s << qint64(0) << QString() << half;
         QTest::addRow("%s half number", name) << revenue << QString() << -1 << u"number"_s << qint64(0) << QString() << half;
     }
     // Other operations change the balances by their own amount, and never become a transfer here.
@@ -359,7 +362,9 @@ void TstForm21::transferSidesChangeTogether_data()
 
 // Whatever is corrected or deleted on either side of a cash/treasury transfer, cash + treasury
 // together change only as a correction of another operation changes them: a transfer's two rows
-// change and go together, or the window refuses and says to use the transfer window.
+// change and go together, or the window refuses and says to use the transfer window. Half a
+// transfer left by an earlier version keeps its money until it is deleted, after a question
+// naming it.
 void TstForm21::transferSidesChangeTogether()
 {
     QFETCH(bool, revenue);
@@ -384,8 +389,8 @@ void TstForm21::transferSidesChangeTogether()
     const qint64 before = cashAndTreasury();
     const QStringList untouched = d->books.dump(u"Solde_31_12"_s) + d->books.dump(u"Depense_T"_s);
     pickRow(s, row);
-    if (action == u"delete"_s) {
-        d->boxes.yes();
+    if (action == u"delete"_s || action == u"keep"_s) {
+        action == u"delete"_s ? d->boxes.yes() : d->boxes.no();
         s.remove->click();
     } else {
         s.modify->click();
@@ -410,6 +415,9 @@ void TstForm21::transferSidesChangeTogether()
     QStringList boxes;
     if (!refusal.isEmpty())
         boxes << refusal;
+    else if (tie == -1 && (action == u"delete"_s || action == u"keep"_s))
+        boxes << given(u"halfTransferDeleteQuestion"_s, revenue ? u"إيراد"_s : u"نفقة"_s,
+                       revenue ? books::treasury() : books::cash(), u"75.00"_s, u"06-02-2025"_s);
     else if (action == u"delete"_s)
         boxes << (row.isEmpty() ? u"هذه العملية طرف من تحويل بين الصندوق و حساب الخزينة: يحذف طرفاه معا. أتريد حذف التحويل ؟"_s
                                 : u"أتريد حذف النفقة ؟"_s);

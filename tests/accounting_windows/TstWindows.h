@@ -112,5 +112,6 @@ class TstCashSeries : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void cashAndTreasuryHoldOverAScriptedSeries_data();
     void cashAndTreasuryHoldOverAScriptedSeries();
 };

@@ -12,6 +12,7 @@
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Statement.h"
 #include "platform/text/Error.h"
+#include "tests/common/FolderBytes.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/KillAtWrite.h"
 #include "tests/common/ProgramFolder.h"
@@ -33,6 +34,7 @@ using namespace Qt::StringLiterals;
 using giventexts::given;
 using namespace arshivo;
 using fixture::kKeys;
+using testfiles::everyFile;
 
 Q_DECLARE_METATYPE(arshivo::RestoreResult)
 
@@ -58,32 +60,6 @@ QStringList partsIn(const QString& folder)
     for (const QString& name : entries(folder))
         if (sys::isPartFileName(name))
             out << name;
-    return out;
-}
-
-// The bytes of every file under a folder (its subfolders' too), by relative path, and each
-// link's target; the lock a restore holds the program folder with is left out (a restore
-// writes its name there).
-std::map<QString, QByteArray> everyFile(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    const QDir root(folder);
-    const std::function<void(const QString&)> walk = [&](const QString& dir) {
-        for (const QFileInfo& e : QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString name = root.relativeFilePath(e.filePath());
-            if (name == sys::FolderLock::fileName())
-                continue;
-            if (e.isSymLink())
-                out[name] = "link " + QFile::encodeName(e.symLinkTarget());
-            else if (e.isDir())
-                walk(e.filePath());
-            else if (e.isFile())
-                out[name] = fixture::bytesOf(e.filePath());
-            else
-                out[name] = "special";
-        }
-    };
-    walk(folder);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/sys/FolderLock.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Error.h"
+#include "tests/common/FolderBytes.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QDir>
@@ -29,20 +30,7 @@ Q_DECLARE_METATYPE(arshivo::RestoreResult)
 
 namespace {
 
-// The bytes of every entry under a folder by relative path, but for the folder's lock.
-std::map<QString, QByteArray> everyFile(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo e(it.next());
-        const QString name = QDir(folder).relativeFilePath(e.filePath());
-        if (name != sys::FolderLock::fileName())
-            out[name] = e.isDir() ? "folder" : e.isFile() ? fixture::bytesOf(e.filePath()) : "special";
-    }
-    return out;
-}
+using testfiles::everyFile;
 
 mode_t modeOf(const QString& path)
 {

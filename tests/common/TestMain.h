@@ -21,12 +21,18 @@ inline int runClasses(std::initializer_list<Factory> classes)
         args.removeAt(1);
     }
     int failures = 0;
+    bool ran = false;
     for (Factory make : classes) {
         const std::unique_ptr<QObject> test = make();
-        if (only.isEmpty() || only == QString::fromLatin1(test->metaObject()->className()))
+        if (only.isEmpty() || only == QString::fromLatin1(test->metaObject()->className())) {
             failures += QTest::qExec(test.get(), args);
+            ran = true;
+        }
     }
-    return failures == 0 ? 0 : 1;
+    // A class named that is not here (a misspelt CTest entry) fails rather than passing empty.
+    if (!ran)
+        qWarning("No test class named %s", qPrintable(only));
+    return failures == 0 && ran ? 0 : 1;
 }
 
 } // namespace testmain

@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/FolderLock.h"
+#include "tests/common/FolderBytes.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QCheckBox>
@@ -31,23 +32,7 @@ using giventexts::given;
 
 namespace {
 
-// The bytes of every file under the program folder by relative path ("special" for a fifo,
-// "folder" for a folder), but for the lock a restore holds the folder with.
-std::map<QString, QByteArray> everyFile(const QString& folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo e(it.next());
-        const QString name = QDir(folder).relativeFilePath(e.filePath());
-        if (name == sys::FolderLock::fileName())
-            continue;
-        QFile f(e.filePath());
-        out[name] = e.isDir() ? "folder" : !e.isFile() ? "special" : f.open(QIODevice::ReadOnly) ? f.readAll() : "?";
-    }
-    return out;
-}
+using testfiles::everyFile;
 
 qint64 scalar(db::Connection& c, const QString& sql)
 {

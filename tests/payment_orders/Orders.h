@@ -17,20 +17,20 @@ struct Order
     QString supplier;
     double amount = 0;
     double withheld = 0;
-    QString cheque;
+    QString cheque{};
     QDate date{2025, 3, 10};
-    QString mode;
-    QString documents;
+    QString mode{};
+    QString documents{};
     bool marked = false;
-    QString object;
+    QString object{};
 };
 
 struct Supplier
 {
     QString name;
-    QString rib;
-    QString nif;
-    QString bank;
+    QString rib{};
+    QString nif{};
+    QString bank{};
 };
 
 struct Bench

@@ -40,7 +40,7 @@ void open28()
 {
     Form28->showModal();
     Form28->activateWindow();
-    QTest::qWaitForWindowActive(Form28);
+    QVERIFY(QTest::qWaitForWindowActive(Form28));
     QCoreApplication::processEvents();
 }
 

@@ -165,7 +165,7 @@ struct Entry
     std::function<Typed(ui::Form*, const QString& before)> type;
     std::function<QString()> stored;
     // Yes refused by the window with this message, the window kept open.
-    QString yesRefusal;
+    QString yesRefusal{};
 };
 
 ui::Form* shown(ui::Form* window)

@@ -18,6 +18,7 @@
 #include "payroll/Unit2.h"
 #include "payroll/Unit4.h"
 #include "payroll/Unit7.h"
+#include "accounting/OperationNames.h"
 #include "accounting/Unit18.h"
 
 #include "platform/db/Connection.h"
@@ -40,8 +41,10 @@
 #include "platform/ui/ScrollingNotice.h"
 
 #include "tests/common/ModalWindows.h"
+#include "tests/common/Typing.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -102,6 +105,7 @@ private Q_SLOTS:
     void paySlipEntries();
     void yearClosingEntries_data();
     void yearClosingEntries();
+    void treasuryWorksAfterTheYearClosing();
     void stockTransferEntries_data();
     void stockTransferEntries();
     void activationPutsSituationDatesOnToday();
@@ -560,6 +564,66 @@ void TstCore::yearClosingEntries()
     // The closing ends without a message and without a sound.
     QCOMPARE(boxes.shown().size(), 1);
     QVERIFY(!sounds.played.contains(QStringLiteral("finished.wav")));
+}
+
+// A year whose cash receipts (91,596.07) exceed the off-budget balances (1,000.00): the closing,
+// run from the main window, opens the treasury below zero, at their difference. The new year's
+// treasury receipt and a payment above it, typed in the situation window opened from the main
+// window, are both stored, the treasury's balance following them.
+void TstCore::treasuryWorksAfterTheYearClosing()
+{
+    program = std::make_unique<fixture::Program>();
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM \"Solde_31_12\""),
+          QStringLiteral("INSERT INTO \"Solde_31_12\" (\"HSB_31_12_511\",\"HSB_31_12_512\",\"HSB_31_12_513\","
+                         "\"ESP_31_12\",\"CCT_31_12\",\"Recet_31_12\") VALUES (10000000,0,0,0,0,0)"),
+          QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\") "
+                         "VALUES (91596.07,'نـــــقــــــــدا','الباب 02',0,'2025-06-01 00:00:00')")})
+        program->exec(QStringLiteral("Ledgora.mdb"), sql);
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    const text::TodayOverride today(QDate(2026, 1, 5));
+    Form1->showBeside(Form23);
+    boxes.yes();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+    const auto c = program->connect();
+    {
+        db::Statement opening(*c, QStringLiteral("SELECT \"CCT_31_12\" FROM \"Solde_31_12\""));
+        QVERIFY(opening.step());
+        QCOMPARE(opening.int64(0), qint64(-905960700));
+    }
+
+    const auto pick = [](QComboBox* box, const QString& item) {
+        const int i = box->findText(item);
+        QVERIFY2(i >= 0, qPrintable(item));
+        box->setCurrentIndex(i);
+        Q_EMIT box->activated(i);
+    };
+    Form1->toolButton(QStringLiteral("ToolButton6"))->click();
+    QCOMPARE(ui::Activation::active(), Form18);
+    Form18->Edit1->setFocus();
+    testui::type(Form18->Edit1, QStringLiteral("1000"));
+    pick(Form18->ComboBox1, accounting::names::treasury());
+    pick(Form18->ComboBox4, QStringLiteral("الباب 02"));
+    Form18->BitBtn3->click();
+    Form18->Edit7->setFocus();
+    testui::type(Form18->Edit7, QStringLiteral("1500"));
+    pick(Form18->ComboBox2, accounting::names::treasury());
+    pick(Form18->ComboBox3, QStringLiteral("ف1-ب5"));
+    Form18->BitBtn1->click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
+    const auto count = [&c](const QString& table) {
+        db::Statement st(*c, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Type_Op\" = ?").arg(table));
+        st.bind(1, accounting::names::treasury());
+        st.step();
+        return st.int64(0);
+    };
+    QCOMPARE(count(QStringLiteral("Recette")), 1);
+    QCOMPARE(count(QStringLiteral("Dépense")), 1);
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("-91096.07"));
 }
 
 void TstCore::stockTransferEntries_data()

@@ -2,7 +2,7 @@
 // would make credit, an amount left unconfirmed, credit already spent, a transfer stopped by a
 // kill, and a long series of every step after which the credit never exceeds what was voted.
 #include "TstTransfers.h"
-#include "TransferWindows.h"
+#include "TransferSteps.h"
 #include "WindowFixture.h"
 
 #include "budget/ChapterTotals.h"
@@ -46,107 +46,6 @@ using giventexts::given;
 using namespace transferfx;
 
 namespace {
-
-void open(TTransferForm& f)
-{
-    f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
-}
-
-Currency stored(TransferWindows& w, int article, const char* column)
-{
-    return w.p.amount(u"Article"_s, u"N°"_s, article, QString::fromUtf8(column));
-}
-
-bool ticked(TransferWindows& w, int article)
-{
-    return db::toBoolean(w.p.stored(u"Article"_s, u"N°"_s, article, u"check"_s));
-}
-
-// Both windows through their common parts: the source chapter grid, the destination start.
-struct Steps
-{
-    TransferWindows& w;
-    TTransferForm& f;
-
-    TDataModule1& dm() { return w.p.dm(); }
-    ui::DBGrid* chapters() { return &f == Form32 ? Form32->DBGrid3 : Form31->DBGrid2; }
-    QToolButton* destinationStart() { return &f == Form32 ? Form32->ToolButton1 : Form31->ToolButton4; }
-    QToolButton* destinationCancel() { return &f == Form32 ? Form32->ToolButton2 : Form31->ToolButton5; }
-
-    void sourceChapter(int chapter)
-    {
-        clickCell(chapters(), viewRow(*dm().chapitre, u"N°"_s, chapter), u"N°_chap"_s);
-    }
-    void tick(int article) { clickCell(f.DBGrid1, viewRow(*dm().article, u"N°"_s, article), u"check"_s); }
-    // The source start, its chapter, the tick and the amount with Enter.
-    void give(int chapter, int article, const QString& amount)
-    {
-        f.ToolButton13->click();
-        sourceChapter(chapter);
-        tick(article);
-        typeIntoEditor(f.DBGrid1, amount);
-    }
-    // Between chapters the destination chapter is chosen first.
-    void destinationChapter(const QString& chapter)
-    {
-        if (&f == Form32)
-            clickCell(Form32->DBGrid2, viewRow(*dm().chapitre_sup, u"N°_chap"_s, chapter), u"N°_chap"_s);
-    }
-    void place(const QString& art, const QString& amount)
-    {
-        clickCell(f.DBGrid4, viewRow(*dm().article_sup, u"N°_art"_s, art), u"check"_s);
-        typeIntoEditor(f.DBGrid4, amount);
-    }
-    void print()
-    {
-        w.boxes.yes();
-        f.BitBtn5->click();
-    }
-    // A whole decision, printed: `amount` from the article, placed on the destination chapter's
-    // articles (N°_art, amount).
-    void transfer(int chapter, int article, const QString& amount, const QString& to,
-                  std::initializer_list<std::pair<QString, QString>> placed)
-    {
-        give(chapter, article, amount);
-        destinationStart()->click();
-        destinationChapter(to);
-        for (const auto& [art, part] : placed)
-            place(art, part);
-        print();
-    }
-    void exit() { QTest::mouseClick(f.BitBtn4, Qt::LeftButton); }
-    // A double-click on an article's increase, the question answered Yes.
-    void cancelIncrease(int chapter, int article)
-    {
-        sourceChapter(chapter);
-        w.boxes.yes();
-        doubleClickCell(f.DBGrid1, viewRow(*dm().article, u"N°"_s, article), u"Montant_sup"_s);
-    }
-};
-
-// Every transfer to its start: no ticks, no reductions or increases, the credit as voted, no
-// working rows, no decisions.
-void resetTransfers(db::Connection& c)
-{
-    db::Statement(c, u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, "
-                     u"\"Total_G\" = \"Total\""_s)
-        .exec();
-    db::Statement(c, u"DELETE FROM \"Article1\""_s).exec();
-    db::Statement(c, u"DELETE FROM \"Transfert\""_s).exec();
-    db::Statement(c, u"DELETE FROM \"Chapitre1\""_s).exec();
-}
-
-// The window closes, and its next opening finds nothing to give back.
-void closesLeavingNothing(TransferWindows& w, Steps& s, TTransferForm& f)
-{
-    s.exit();
-    QVERIFY(!f.isVisible());
-    w.boxes.clear();
-    open(f);
-    QCOMPARE(w.boxes.texts(), QStringList());
-    s.exit();
-}
 
 // A new initial credit typed on an article in the estimates window, Yes answered to deleting
 // its internal transfers; the boxes shown before are forgotten.
@@ -425,10 +324,11 @@ void TstTransferCredit::refusedAmountKeepsTheEntry()
 // 600 from article 3, 250 placed on one article and the program killed as the rest is placed on
 // another; a payment order then spends 100 of the increase. Within a chapter the increase goes
 // to article 5; between chapters to article 15 of chapter 4. At the next opening no way of
-// taking the increase back succeeds: the give-back (Yes), the untick of its row or the
-// destination cancel after No, and, in the window within a chapter that cannot take up a
-// decision between chapters, the double-click on the increase. Each is refused naming the 150
-// still free, the increase and the reduction kept; the decision is then placed whole and printed.
+// taking the increase back succeeds: the give-back (Yes, after which the transfer goes on), the
+// untick of its row or the destination cancel after No, and, in the window within a chapter
+// that cannot take up a decision between chapters (it says where it is finished), the
+// double-click on the increase. Each is refused naming the 150 still free, the increase and the
+// reduction kept; the decision is then placed whole and printed.
 void TstTransferCredit::givingBackChecksWhatIsSpent_data()
 {
     QTest::addColumn<bool>("chapters");
@@ -478,15 +378,16 @@ void TstTransferCredit::givingBackChecksWhatIsSpent()
     if (way == u"double-click"_s) {
         // Within a chapter the decision cannot go on: it is left, asked again at the next opening.
         open(*Form31);
-        QCOMPARE(w.boxes.texts().size(), qsizetype(1));
+        QCOMPARE(w.boxes.texts().size(), qsizetype(2));
         QVERIFY2(w.boxes.texts().first().contains(u"350.00"_s), qPrintable(w.boxes.texts().first()));
+        QCOMPARE(w.boxes.texts().last(), given(u"transferElsewhere"_s));
         QCOMPARE(Form31->Panel4->text(), u"0.00"_s);
         Steps within{w, *Form31};
         Form31->ToolButton13->click();
         within.sourceChapter(4);
         doubleClickCell(Form31->DBGrid1, viewRow(*s.dm().article, u"N°"_s, spentArticle), u"Montant_sup"_s);
         QCOMPARE(w.boxes.texts().last(), refused);
-        QCOMPARE(w.boxes.texts().size(), qsizetype(2)); // refused before any question
+        QCOMPARE(w.boxes.texts().size(), qsizetype(3)); // refused before any question
         within.exit();
         QVERIFY(!Form31->isVisible());
         w.boxes.no();
@@ -495,11 +396,10 @@ void TstTransferCredit::givingBackChecksWhatIsSpent()
     open(f);
     QVERIFY2(w.boxes.texts().at(asked).contains(u"350.00"_s), qPrintable(w.boxes.texts().at(asked)));
     if (way == u"yes"_s) {
+        // Refused, and taken up where it stopped.
         QCOMPARE(w.boxes.texts().size(), qsizetype(2));
-        QCOMPARE(w.boxes.texts().last(), refused);
-        s.exit();
-        w.boxes.no();
-        open(f); // asked again, and taken up
+        QCOMPARE(w.boxes.texts().last(), refused + u'\n' + given(u"transferGoesOn"_s, u"350.00"_s));
+        QCOMPARE(f.Panel4->text(), u"350.00"_s);
     } else if (way != u"double-click"_s) {
         destinations();
         if (way == u"untick"_s)
@@ -650,26 +550,6 @@ void TstTransferCredit::clearingTransfersOfAnEarlierVersion()
     QCOMPARE(stored(w, 15, "Total_G"), stored(w, 15, "Total"));
     QCOMPARE(sumTotalG(c), sumTotal(c));
     closesLeavingNothing(w, s, *Form32);
-}
-
-// What the estimates window can change and a refused step must leave: every article's credit
-// columns, the decisions' ties and the chapters' amounts, as stored.
-QStringList budgetAsStored(TransferWindows& w)
-{
-    db::Connection& c = w.p.main();
-    auto amount = [](Currency v) { return text::formatCurrency(u"#0.00"_s, v); };
-    QStringList out;
-    for (const Article& a : articles(c))
-        out << u"article %1: %2 %3 %4 %5 %6 %7"_s.arg(a.key).arg(
-            amount(stored(w, int(a.key), "Montant")), amount(stored(w, int(a.key), "Montant-")), amount(a.total),
-            amount(a.sup), amount(a.supr), amount(a.totalG));
-    for (const Tie& t : ties(c))
-        out << u"tie %1 %2: %3 %4"_s.arg(t.decision).arg(t.article).arg(amount(t.sup), amount(t.supr));
-    for (int chapter = 1; chapter <= 20; ++chapter)
-        out << u"chapter %1: %2 %3"_s.arg(chapter).arg(
-            amount(w.p.amount(u"Chapitre"_s, u"N°"_s, chapter, u"Montant"_s)),
-            amount(w.p.amount(u"Chapitre"_s, u"N°"_s, chapter, u"Total_G"_s)));
-    return out;
 }
 
 // The estimates window's totals as it shows them.
@@ -969,17 +849,18 @@ void TstTransferCredit::creditNeverMadeOverAScriptedSeries()
              QCOMPARE(end.end, killatwrite::End::Killed);
          }, false, cut},
         {"a payment order spends 100 of article 16's increase", [&] { order(16, "100"); }, false, cut},
-        {"articles: reopened, the give-back refused", [&] {
+        {"articles: reopened, the give-back refused, the transfer going on", [&] {
              w.boxes.clear();
              w.boxes.yes();
              open(*Form31);
              QCOMPARE(w.boxes.texts().size(), qsizetype(2));
-             QCOMPARE(lastBox(), spentRefusal + u"300.00"_s);
-         }, false, cut},
-        {"articles: closed with the decision cut", [&] { a.exit(); }, false, cut},
-        {"articles: reopened, taken up, article 16 unticked: refused", [&] {
-             w.boxes.no();
-             open(*Form31);
+             QCOMPARE(lastBox(), spentRefusal + u"300.00\n"_s + given(u"transferGoesOn"_s, u"500.00"_s));
+         }},
+        {"articles: exit refused while the rest is pending", [&] {
+             a.exit();
+             QVERIFY(Form31->isVisible());
+         }},
+        {"articles: article 16 unticked: refused", [&] {
              a.destinationStart()->click();
              clickCell(Form31->DBGrid4, viewRow(*a.dm().article_sup, u"N°_art"_s, u"2"_s), u"check"_s);
              QCOMPARE(lastBox(), spentRefusal + u"300.00"_s);

@@ -144,6 +144,7 @@ void TstTransferEngine::randomSequencesKeepTheRules()
             case SourceClick::AskCancelSource: run.e.cancelSource(); break;
             case SourceClick::Refuse: QCOMPARE(run.e.toggleSource(a).message, given(u"transferPending"_s)); break;
             case SourceClick::Nothing: break;
+            case SourceClick::Unfinished: QFAIL("a decision left unfinished"); break;
             }
         } else if (op == 3 && run.e.entry() == budget::TransferEngine::Entry::Source) {
             const Article s = run.art(run.e.entryKey());

@@ -1,6 +1,6 @@
 #pragma once
 // The test classes of the credit transfers: the engine, the windows, the budget's credit through
-// the windows and the decision.
+// the windows, the transfers left unfinished and the decision.
 #include "TransferFixture.h"
 
 #include <QObject>
@@ -53,6 +53,8 @@ private Q_SLOTS:
     void betweenArticles();
     void chooserClosesWithTheTransferWindow();
     void destinationChapterNeverTheSource();
+    void everyStepShowsItsRefusal_data();
+    void everyStepShowsItsRefusal();
 };
 
 class TstTransferCredit : public QObject
@@ -80,6 +82,20 @@ private Q_SLOTS:
     void refusedAmountAsksNothing_data();
     void refusedAmountAsksNothing();
     void creditKeptAgainstOrdersOverAScriptedSeries();
+};
+
+// Transfers left unfinished by a crash or an earlier version, and the deletion of the
+// expenditure estimates under orders and transfers.
+class TstTransferUnfinished : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void unfinishedTransferIsFinished_data();
+    void unfinishedTransferIsFinished();
+    void secondCutLeavesOneUnfinished();
+    void unfinishedTransfersComeFirst();
+    void deletingTheEstimatesSaysWhatStays();
 };
 
 class TstTransferDecision : public QObject

@@ -15,6 +15,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstTransferEngine); },
         [] { return std::unique_ptr<QObject>(new TstTransferWindows); },
         [] { return std::unique_ptr<QObject>(new TstTransferCredit); },
+        [] { return std::unique_ptr<QObject>(new TstTransferUnfinished); },
         [] { return std::unique_ptr<QObject>(new TstTransferDecision); },
     });
 }
