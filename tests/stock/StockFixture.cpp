@@ -50,18 +50,21 @@ stock::VoucherTables Store::exitTables()
     return {conn(), *module->Stock, *module->Bon_sort_ligne, *module->Bon_sort};
 }
 
+// Articles and lines are written as a file of an earlier version may hold them (a price of 0 or
+// of three decimals, a quantity of three decimals), beside the table objects, which then read
+// them again.
 void Store::addArticle(const QString& designation, const QString& categ, double quantity, double price,
                        int number, const QString& ref)
 {
+    insert(u"Stock"_s, {{u"Désignation"_s, designation},
+                        {u"Categ"_s, categ},
+                        {u"N°"_s, number},
+                        {u"Ref"_s, ref.isEmpty() ? stock::articleRef(categ, number) : ref},
+                        {u"Quantite"_s, quantity},
+                        {u"Prix"_s, text::Currency::fromDouble(price).raw()}});
     db::TableObject& s = *module->Stock;
-    s.Append();
-    s.FieldByName(u"Désignation"_s)->setAsString(designation);
-    s.FieldByName(u"Categ"_s)->setAsString(categ);
-    s.FieldByName(u"N°"_s)->setAsInteger(number);
-    s.FieldByName(u"Ref"_s)->setAsString(ref.isEmpty() ? stock::articleRef(categ, number) : ref);
-    s.FieldByName(u"Quantite"_s)->setAsFloat(quantity);
-    s.FieldByName(u"Prix"_s)->setAsFloat(price);
-    s.Post();
+    s.Requery();
+    s.Locate(u"Désignation"_s, designation);
 }
 
 void Store::addEntryVoucher(int number, const QString& supplier)
@@ -84,14 +87,12 @@ void Store::addExitVoucher(int number, const QString& receiver)
     h.Post();
 }
 
-// The lines are written as a file of an earlier version may hold them (a quantity of three
-// decimals), beside the table objects, which then read them again.
 void Store::addEntryLine(const QString& designation, double quantity, double price)
 {
     db::TableObject& l = *module->Bon_ligne;
     const qint64 voucher = module->Bon_L->FieldByName(u"N°_BL"_s)->AsInteger();
     insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, voucher}, {u"Désignation"_s, designation}, {u"Quantite"_s, quantity},
-                            {u"Prix_U"_s, price}});
+                            {u"Prix_U"_s, text::Currency::fromDouble(price).raw()}});
     l.Requery();
     l.Last();
 }
