@@ -87,6 +87,8 @@ private Q_SLOTS:
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
     void typingAtEveryShowing();
+    void printedAmountsInCells_data();
+    void printedAmountsInCells();
 };
 
 class TstDocuments : public QObject
