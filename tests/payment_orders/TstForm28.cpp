@@ -411,10 +411,12 @@ void TstForm28::changeWritesTheRememberedOrder()
 void TstForm28::notANumberKeepsTheMode()
 {
     open28();
-    addOrder(kCh1, u"1"_s, u"12a"_s);
+    // What the amount box's keys let through and is still no amount: a decimal comma.
+    addOrder(kCh1, u"1"_s, u"12,5"_s);
     Form28->ToolButton14->click();
     QCOMPARE(b->desk.boxes.shown().size(), 1);
     QCOMPARE(b->desk.boxes.shown().back().kind, ui::BoxKind::Error);
+    QCOMPARE(b->desk.boxes.shown().back().text, given(u"notAnAmount"_s, u"12,5"_s));
     QVERIFY(Form28->OrderAddMode);
     QCOMPARE(mondat().State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(orders_fixture::orderRows(*b), QStringList());
