@@ -191,7 +191,7 @@ Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
 
 text::Currency tariffToStore(const QString& typed)
 {
-    return text::strToMoney(typed); // as typed or as printed
+    return text::Currency::fromDouble(readAmount(typed));
 }
 
 QString tariffText(text::Currency tariff)

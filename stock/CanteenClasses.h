@@ -87,9 +87,8 @@ struct Panel
 Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
                const std::array<double, kClassCount>& tariffs);
 
-// A typed tariff as the store button keeps it: dinars and centimes, read as every typed amount
-// (text::strToMoney: "1,500.00" as printed). Throws text::ConversionError when the text is no
-// amount, text::Error for a third decimal.
+// A typed tariff as the store button keeps it: a currency value of four decimals. Throws
+// text::ConversionError when the text is not a number.
 text::Currency tariffToStore(const QString& typed);
 // A tariff as its field shows it: "#0.00".
 QString tariffText(text::Currency tariff);

@@ -16,7 +16,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/Keys.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -91,9 +90,6 @@ TForm16::TForm16(QWidget* parent)
     DBGrid1 = form->DBGrid1;
     BitBtn31 = form->BitBtn31, BitBtn11 = form->BitBtn11, BitBtn32 = form->BitBtn32;
     BitBtn6 = form->BitBtn6, BitBtn5 = form->BitBtn5;
-
-    for (int k = 1; k <= kClassCount; ++k)
-        ui::moneyBox(edit(tariffField(k))); // each class's meal price
 
     setUpGrid();
     wireControls();

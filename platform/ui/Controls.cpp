@@ -222,10 +222,6 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        // The click is over (or a key comes first): the handlers it left waiting run now, before
-        // the release reaches the box clicked.
-        if (!waiting.empty() && (type == QEvent::MouseButtonRelease || type == QEvent::KeyPress))
-            runWaiting();
         if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !object->isWidgetType())
             return false;
         auto* target = static_cast<QWidget*>(object);
@@ -253,20 +249,9 @@ protected:
         if (grid)
             guarded(grid, [&] { grid->editorLeft(); });
         std::erase_if(watchers, [](const QPointer<FocusWatcher>& w) { return w.isNull(); });
-        std::vector<QPointer<FocusWatcher>> due;
-        for (const QPointer<FocusWatcher>& w : watchers) // a handler may add watchers
+        const auto now = watchers; // a handler may add watchers
+        for (const QPointer<FocusWatcher>& w : now)
             if (w && w->kind() == type && w->within(target) && !w->within(other))
-                due.push_back(w);
-        // A click that moves the focus from box to box is pressed before a handler's box could
-        // come up; that box, shown between the press and the release, would split the click:
-        // the box clicked would never see its release, and the clicks and keys after it would
-        // go astray. Such a change's handlers wait for the release (a grid's own steps never).
-        if (!grid && (reason == Qt::MouseFocusReason || !waiting.empty())) {
-            waiting.insert(waiting.end(), due.begin(), due.end());
-            return false;
-        }
-        for (const QPointer<FocusWatcher>& w : due)
-            if (w)
                 w->run();
         if (grid)
             grid->left(reason);
@@ -275,17 +260,7 @@ protected:
 
 private:
     using QObject::QObject;
-
-    void runWaiting()
-    {
-        const auto now = std::exchange(waiting, {});
-        for (const QPointer<FocusWatcher>& w : now)
-            if (w)
-                w->run();
-    }
-
     std::vector<QPointer<FocusWatcher>> watchers;
-    std::vector<QPointer<FocusWatcher>> waiting; // handlers of a click's focus change, until its release
     QPointer<QWidget> left, leftFor;
 };
 

@@ -206,17 +206,17 @@ void TstForm18::printedAmounts_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<QString>("said"); // empty: stored
-    QTest::addColumn<qint64>("stored"); // in ten-thousandths of a dinar
+    QTest::addColumn<double>("stored");
     const QString notAnAmount = u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s;
-    QTest::newRow("revenue as printed") << true << u"1,500.00"_s << false << QString() << qint64(15000000);
-    QTest::newRow("expense as printed") << false << u"1,250.50"_s << false << QString() << qint64(12505000);
-    QTest::newRow("expense as printed, pasted") << false << u"1,500.00"_s << true << QString() << qint64(15000000);
-    QTest::newRow("revenue with a decimal comma") << true << u"1,5"_s << false << notAnAmount + u"1,5"_s << qint64(0);
+    QTest::newRow("revenue as printed") << true << u"1,500.00"_s << false << QString() << 1500.0;
+    QTest::newRow("expense as printed") << false << u"1,250.50"_s << false << QString() << 1250.5;
+    QTest::newRow("expense as printed, pasted") << false << u"1,500.00"_s << true << QString() << 1500.0;
+    QTest::newRow("revenue with a decimal comma") << true << u"1,5"_s << false << notAnAmount + u"1,5"_s << 0.0;
     QTest::newRow("expense with an exponent, pasted")
-        << false << u"1e3"_s << true << given(u"digitsOnly"_s) << qint64(0);
-    QTest::newRow("revenue in letters") << true << u"abc"_s << false << given(u"digitsOnly"_s) << qint64(0);
+        << false << u"1e3"_s << true << given(u"digitsOnly"_s) << 0.0;
+    QTest::newRow("revenue in letters") << true << u"abc"_s << false << given(u"digitsOnly"_s) << 0.0;
     QTest::newRow("expense in Arabic-Indic digits")
-        << false << u"١٥٠٠"_s << false << given(u"digitsOnly"_s) << qint64(0);
+        << false << u"١٥٠٠"_s << false << given(u"digitsOnly"_s) << 0.0;
 }
 
 // The revenue's and the expense's amounts are typed as the bursar sees them printed, with the
@@ -228,7 +228,7 @@ void TstForm18::printedAmounts()
     QFETCH(QString, amount);
     QFETCH(bool, pasted);
     QFETCH(QString, said);
-    QFETCH(qint64, stored);
+    QFETCH(double, stored);
     d->books.opening(5000, 5000);
     open18();
     QLineEdit* amountBox = revenue ? Form18->Edit1 : Form18->Edit7;
@@ -245,7 +245,7 @@ void TstForm18::printedAmounts()
     const QString table = revenue ? u"Recette"_s : u"Dépense"_s;
     if (said.isEmpty()) {
         QCOMPARE(d->boxes.texts(), QStringList());
-        QCOMPARE(d->books.scalar(u"SELECT \"Montant\" FROM \""_s + table + u'"').toLongLong(), stored);
+        QCOMPARE(d->books.scalar(u"SELECT \"Montant\" FROM \""_s + table + u'"').toDouble(), stored);
         return;
     }
     QVERIFY2(!d->boxes.texts().isEmpty() && d->boxes.texts().first() == said,

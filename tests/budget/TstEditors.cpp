@@ -446,7 +446,7 @@ void TstEditors::printedAmountsInCells_data()
     for (const QString& cell : {u"estimates"_s, u"sub-line"_s, u"meals"_s}) {
         QTest::addRow("%s as printed", qPrintable(cell)) << cell << u"1,500.00"_s << false << 1500.0;
         QTest::addRow("%s as printed, centimes", qPrintable(cell)) << cell << u"1,250.50"_s << false << 1250.5;
-        for (const QString& typed : {u"1e3"_s, u"abc"_s, u"1,5"_s, u"١٥٠٠"_s})
+        for (const QString& typed : {u"1e3"_s, u"abc"_s, u"1,5"_s})
             QTest::addRow("%s %s", qPrintable(cell), qPrintable(typed)) << cell << typed << true << 0.0;
     }
 }

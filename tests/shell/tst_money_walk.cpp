@@ -69,9 +69,8 @@ bool french(const QString& text)
 // The window's own steps before its money boxes take typing, as the bursar takes them: the
 // payment orders and the off-budget accounts open their boxes by "add", the entry voucher its
 // line by "add lines", the situation its opening balances by their change button, the
-// corrections a row of each side by "modify", the canteen's day sheet each class's price by its
-// change button; the estimates show the expenditure, whose articles are typed in place.
-void beginEntry(const QString& name, const QString& pass, QWidget* window)
+// corrections a row of each side by "modify"; the estimates show the expenditure, whose articles are typed in place.
+void beginEntry(const QString& name, const QString& pass)
 {
     const auto click = [](QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
     if (name == u"Form28"_s) {
@@ -93,10 +92,6 @@ void beginEntry(const QString& name, const QString& pass, QWidget* window)
     } else if (name == u"Form29"_s) {
         click(Form29->RadioButton5);
         click(Form29->RadioButton1);
-    } else if (name == u"Form16"_s) {
-        for (int n : {13, 12, 15, 17, 20, 22, 24, 26, 28, 30})
-            if (auto* change = window->findChild<QPushButton*>(u"BitBtn"_s + QString::number(n)))
-                click(change);
     }
 }
 
@@ -165,7 +160,7 @@ void TstMoneyWalk::cleanupTestCase()
     // the entry voucher's price.
     for (const QString& box : {u"Form18.Edit1"_s, u"Form18.Edit7"_s, u"Form43.DBEdit1"_s, u"Form28.Edit6"_s,
                                u"Form13.Edit2"_s, u"Form29.DBGrid1.Montant"_s, u"Form38.DBGrid5.Montant"_s,
-                               u"Form21.Edit1"_s, u"Form21.Edit4"_s, u"Form16.Edit13"_s})
+                               u"Form21.Edit1"_s, u"Form21.Edit4"_s})
         QVERIFY2(walked.contains(box), qPrintable(box + u" not walked"_s));
 }
 
@@ -206,7 +201,7 @@ void TstMoneyWalk::everyMoneyBox()
         ui::BoxHook opening; // whatever the window says as it opens
         fixture::showAsOpened(name, window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        beginEntry(name, pass, window);
+        beginEntry(name, pass);
     }
     ++windowsVisited;
     ui::BoxHook boxes;

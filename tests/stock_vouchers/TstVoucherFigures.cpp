@@ -205,7 +205,15 @@ void TstVoucherFigures::printedPrices()
     fx::click(w.ToolButton17);
     fx::enter(kBeef);
     QCOMPARE(fx::focused(), w.Edit2);
+    const QString proposed = w.Edit2->text();
     put(how, text);
+    if (refusal == given(u"digitsOnly"_s)) {
+        // Refused whole where it is pasted: the box keeps the price it proposed.
+        QCOMPARE(p.boxes.texts().value(0), refusal);
+        QCOMPARE(w.Edit2->text(), proposed);
+        QCOMPARE(snapshot(p), before);
+        return;
+    }
     fx::key(Qt::Key_Return);
     if (fx::focused() == w.Edit3)
         fx::enter(u"2"_s);
