@@ -17,6 +17,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
@@ -59,6 +60,22 @@ const QMap<QString, QString>& notTyped()
         {u"Form10.DBEdit4"_s, u"the employee's step, shown only beside the evaluation"_s},
     };
     return boxes;
+}
+
+// Grids with figure columns not read-only that the walk does not type into, each with its reason.
+const QMap<QString, QString>& gridsNotTyped()
+{
+    static const QMap<QString, QString> grids = {
+        {u"Form2.DBGrid1"_s, u"the employees, chosen from, typed in the file's boxes"_s},
+        {u"Form11.DBGrid2"_s, u"a certificate's amounts, open to correction once that certificate is printed"_s},
+        {u"Form4.DBGrid1"_s, u"the employees, chosen from, never typed in place"_s},
+        {u"Form13.DBGrid1"_s, u"the voucher's lines, typed in the boxes above them"_s},
+        {u"Form14.DBGrid1"_s, u"the voucher's lines, typed in the boxes above them"_s},
+        {u"Form20.DBGrid1"_s, u"the operations listed, never typed in place"_s},
+        {u"Form25.DBGrid1"_s, u"the employees, chosen from, never typed in place"_s},
+        {u"Form43.DBGrid8"_s, u"the rows listed, typed in the boxes beside them"_s},
+    };
+    return grids;
 }
 
 // The window's own step that opens its boxes to typing, and the button that saves them.
@@ -160,6 +177,12 @@ void beginGridEntry(const QString& name)
         QTest::mouseClick(Form29->RadioButton1, Qt::LeftButton);
     } else if (name == u"Form2"_s) {
         clickCell(Form2->DBGrid1, 1, 1);
+    } else {
+        // The change modes: the sums still to collect, the month book's payments.
+        static const QMap<QString, QString> change = {
+            {u"Form12"_s, u"ToolButton1"_s}, {u"Form36"_s, u"ToolButton11"_s}};
+        if (change.contains(name))
+            QTest::mouseClick(fixture::programWindow(name)->findChild<QAbstractButton*>(change[name]), Qt::LeftButton);
     }
 }
 
@@ -242,11 +265,25 @@ private:
     std::unique_ptr<fixture::AllWindows> windows;
     QSet<QString> boxWalk, gridWalk; // windows visited by each walk
     QStringList triedBoxes, skippedBoxes, triedCells;
+    QSet<QString> skippedGrids;
 };
 
 void TstDomainWalk::initTestCase()
 {
-    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) { school::load(*p.connect()); });
+    windows = std::make_unique<fixture::AllWindows>([](fixture::Program& p) {
+        school::load(*p.connect());
+        // A row of the month book in the month it opens on: its payment is typed in place.
+        QString columns, days;
+        for (int d = 1; d <= 31; ++d) {
+            columns += u", \""_s + QString::number(d) + u'"';
+            days += d <= 2 ? u", 1"_s : u", 0"_s;
+        }
+        p.exec(u"Ledgora.mdb"_s,
+               u"INSERT INTO table_com1 (\"Date\", \"Nom_Prénom\", \"Num\", \"Fonction\", \"Montant\", \"Check\", "
+               u"\"Mois\", \"Montant_G\", \"Vers\", \"Reste\""_s + columns + u") VALUES ('"_s +
+                   text::today().toString(u"yyyy-MM-dd 00:00:00"_s) + u"', 'ضيف الإطعام', 0, 'مساعد تربوي', 400000, 0, "_s +
+                   QString::number(text::today().month()) + u", 0, 0, 0"_s + days + u')');
+    });
 }
 
 void TstDomainWalk::cleanupTestCase()
@@ -263,11 +300,15 @@ void TstDomainWalk::cleanupTestCase()
         QVERIFY2(notTyped().contains(box), qPrintable(box + u" skipped without a reason"_s));
     for (const QString& box : notTyped().keys())
         QVERIFY2(skippedBoxes.contains(box), qPrintable(box + u" named as skipped, yet typed or gone"_s));
+    for (const QString& grid : skippedGrids)
+        QVERIFY2(gridsNotTyped().contains(grid), qPrintable(grid + u" skipped without a reason"_s));
+    for (const QString& grid : gridsNotTyped().keys())
+        QVERIFY2(skippedGrids.contains(grid), qPrintable(grid + u" named as skipped, yet typed or gone"_s));
     // The walks reach the boxes and cells the faults were found in.
     for (const QString& box : {u"Form27.DBEdit9"_s, u"Form18.DBEdit4"_s, u"Form7.DBEdit2"_s, u"Form43.DBEdit1"_s})
         QVERIFY2(triedBoxes.contains(box), qPrintable(box + u" in "_s + triedBoxes.join(u", "_s)));
-    for (const QString& cell : {u"Form13.DBGrid1.Désignation"_s, u"Form13.DBGrid1.Prix_U"_s, u"Form37.DBGrid5.Montant"_s,
-                                u"Form38.DBGrid5.Montant"_s})
+    for (const QString& cell : {u"Form29.DBGrid1.Montant"_s, u"Form37.DBGrid5.Montant"_s, u"Form38.DBGrid5.Montant"_s,
+                                u"Form12.DBGrid8.Montant"_s, u"Form36.DBGrid1.Vers"_s, u"Form41.DBGrid8.Date_N"_s})
         QVERIFY2(triedCells.contains(cell), qPrintable(cell + u" in "_s + triedCells.join(u", "_s)));
     qInfo().noquote() << triedBoxes.size() << "boxes and" << triedCells.size() << "grid columns walked";
 }
@@ -395,16 +436,21 @@ void TstDomainWalk::cellsRefuseOutsideTheirDomain()
     QList<Column> columns;
     for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>()) {
         db::TableObject* t = grid->table();
-        if (!grid->isVisible() || !t || grid->model()->rowCount() == 0)
+        if (!t)
             continue;
         for (int c = 0; c < grid->columnCount(); ++c) {
             const db::Field* f = t->FindField(grid->column(c).fieldName);
-            if (grid->isColumnHidden(c) || !f || !f->Def().domain.declared() ||
-                grid->model()->index(0, c).data(Qt::CheckStateRole).isValid())
+            // A figure column the window may let the user type into (ticks are clicked).
+            if (grid->isColumnHidden(c) || grid->column(c).readOnly || !f || f->Calculated() ||
+                !f->Def().domain.declared() || f->DataType() == db::FieldType::Boolean)
                 continue;
-            clickCell(grid, 0, c);
-            if (typeable(grid, 0, c))
+            const bool shown = grid->isVisible() && grid->model()->rowCount() > 0;
+            if (shown)
+                clickCell(grid, 0, c);
+            if (shown && typeable(grid, 0, c))
                 columns << Column{grid->objectName(), c};
+            else
+                skippedGrids << name + u'.' + grid->objectName();
             if (!window->isVisible() || !grid->isVisible())
                 QVERIFY2(begin(), "the window did not come up again");
         }
