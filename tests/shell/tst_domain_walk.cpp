@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -346,6 +347,16 @@ void TstDomainWalk::boxesRefuseOutsideTheirDomain()
     };
     QVERIFY2(begin(), "the window did not come up");
     boxWalk << name;
+    // The lists and memos of the program hold no figure: were one bound to a field with a domain,
+    // this walk would have to type into it too.
+    for (QWidget* other : window->findChildren<QWidget*>()) {
+        auto* bound = dynamic_cast<ui::DataAware*>(other);
+        if (!bound || qobject_cast<ui::DBEdit*>(other) || !bound->link().table())
+            continue;
+        const db::Field* f = bound->link().table()->FindField(bound->link().dataField());
+        QVERIFY2(!f || !f->Def().domain.declared() || qobject_cast<QCheckBox*>(other),
+                 qPrintable(name + u'.' + other->objectName() + u" holds a figure the walk does not type"_s));
+    }
     QStringList names;
     for (ui::DBEdit* box : window->findChildren<ui::DBEdit*>())
         if (box->window() == window && boundField(box) && boundField(box)->Def().domain.declared())
