@@ -65,6 +65,8 @@ private Q_SLOTS:
     void returns();
     void typedOnTheShippedDatabase();
     void cancelFirstAndLast();
+    void negativeInitialCreditRefused_data();
+    void negativeInitialCreditRefused();
 };
 
 class TstEditors : public QObject
@@ -87,6 +89,8 @@ private Q_SLOTS:
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
     void typingAtEveryShowing();
+    void negativeSubArticleRefused_data();
+    void negativeSubArticleRefused();
 };
 
 class TstDocuments : public QObject
