@@ -18,6 +18,7 @@
 
 #include "tests/common/GivenTexts.h"
 #include "tests/common/Ink.h"
+#include "tests/common/Pasting.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -298,6 +299,59 @@ void TstForm18::amountsWithAThirdDecimal()
     QCOMPARE(d->boxes.texts(), QStringList());
     QCOMPARE(rows(u"Recette"_s),
              QStringList{u"1|0.5|2025-03-31 00:00:00|نـــــقــــــــدا|اعانة التسيير|الباب 02|0||0"_s});
+}
+
+void TstForm18::openingCashBelowZeroRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("shown"); // the amount as the refusal shows it
+    QTest::addColumn<bool>("read"); // the text reads as an amount: refused by the balance's bounds
+    QTest::newRow("-50,000 typed") << u"-50,000"_s << false << u"-50,000"_s << false;
+    QTest::newRow("-50,000.00 typed") << u"-50,000.00"_s << false << u"-50000"_s << true;
+    QTest::newRow("-50000 pasted") << u"-50000"_s << true << u"-50000"_s << true;
+    QTest::newRow("-0.01 typed") << u"-0.01"_s << false << u"-0.01"_s << true;
+}
+
+// The cash box's opening balance below zero: refused with its message when the balances are
+// stored, the stored balance kept; the cash box is not below zero from the first day, so the
+// next cash expense is stored.
+void TstForm18::openingCashBelowZeroRefused()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, pasted);
+    QFETCH(QString, shown);
+    QFETCH(bool, read);
+    d->books.opening(0, 500);
+    open18();
+    Form18->BitBtn7->click();
+    QVERIFY(Form18->DBEdit4->isEnabled());
+    Form18->DBEdit4->setFocus();
+    Form18->DBEdit4->selectAll();
+    d->boxes.clear();
+    if (pasted)
+        QVERIFY(testui::pasteInto(Form18->DBEdit4, amount, u"Ctrl+V"_s));
+    else
+        desk::type(Form18->DBEdit4, amount);
+    Form18->BitBtn6->click();
+    const QString refusal =
+        read ? given(u"outsideDomain"_s, u"النقود في المؤسسة"_s,
+                     given(u"domainAmount"_s, u"0.00"_s, u"100,000,000,000,000.00"_s, given(u"domainDecimals"_s, u"4"_s)),
+                     shown)
+             : given(u"notAnAmount"_s, shown);
+    QCOMPARE(d->boxes.texts(), QStringList{refusal});
+    QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 5000000LL);
+    QVERIFY(Form18->DBEdit4->isEnabled()); // still open, to be mended
+    QCOMPARE(Form18->DBEdit4->text(), amount);
+
+    // The bursar goes on with a cash expense: judged on the stored 500, it is stored.
+    d->boxes.clear();
+    enterExpense(u"100"_s, books::cash(), u"ف1-ب5"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(rows(u"Dépense"_s).size(), 1);
+    QVERIFY(rows(u"Dépense"_s).front().startsWith(u"1|100|"_s));
+    QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 5000000LL);
 }
 
 void TstForm18::operationsTheRuleRefuses_data()

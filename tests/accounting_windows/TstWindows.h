@@ -10,6 +10,8 @@ private Q_SLOTS:
     void opensOnToday();
     void listsReadFromTheRight();
     void openingBalancesWithNoRow();
+    void openingCashBelowZeroRefused_data();
+    void openingCashBelowZeroRefused();
     void revenueSave();
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();

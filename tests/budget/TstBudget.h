@@ -65,6 +65,8 @@ private Q_SLOTS:
     void returns();
     void typedOnTheShippedDatabase();
     void cancelFirstAndLast();
+    void negativeInitialCreditRefused_data();
+    void negativeInitialCreditRefused();
 };
 
 class TstEditors : public QObject
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void typingAtEveryShowing();
     void printedAmountsInCells_data();
     void printedAmountsInCells();
+    void negativeSubArticleRefused_data();
+    void negativeSubArticleRefused();
 };
 
 class TstDocuments : public QObject

@@ -12,6 +12,8 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
+#include "tests/common/GivenTexts.h"
+#include "tests/common/Pasting.h"
 #include "tests/common/Typing.h"
 
 #include <QLineEdit>
@@ -23,9 +25,16 @@
 
 using namespace Qt::StringLiterals;
 using budgetfx::tagged;
+using giventexts::given;
 using text::Currency;
 
 namespace {
+
+// What an amount of the budget takes, as its refusal says.
+QString amountAccepts()
+{
+    return given(u"domainAmount"_s, u"0.00"_s, u"1,000,000,000,000.00"_s, given(u"domainTwoDecimals"_s));
+}
 
 Currency da(double x)
 {
@@ -494,4 +503,61 @@ void TstEditors::printedAmountsInCells()
     QVERIFY(grid->editorOpen());
     QCOMPARE(grid->editorText(), typed);
     grid->discardEditor();
+}
+
+void TstEditors::negativeSubArticleRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("road"); // "typed", "pasted", "exit": typed, then "خروج" answered Yes
+    QTest::newRow("-200 typed") << u"-200"_s << u"typed"_s;
+    QTest::newRow("-100 pasted") << u"-100"_s << u"pasted"_s;
+    QTest::newRow("-300 typed, then the exit button answered Yes") << u"-300"_s << u"exit"_s;
+}
+
+// A meals sub-article's initial credit below zero, typed, pasted or typed and left by the exit
+// button answered Yes: refused with its message; the sub-article, the meals article and the
+// voted expenditure stay as they were.
+void TstEditors::negativeSubArticleRefused()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, road);
+    openMealsEditor();
+    TForm37& e = *Form37;
+    db::Connection& c = program->main();
+    const Currency row = program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s);
+    const Currency article = program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s);
+    const Currency voted = db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s);
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    windows->boxes.clear();
+    if (road == u"typed"_s) {
+        budgetfx::typeIntoCell(e.DBGrid5, amount);
+    } else {
+        QTest::keyClick(e.DBGrid5, '1'); // the cell's editor opens on a first key
+        auto* line = qobject_cast<QLineEdit*>(e.focusWidget());
+        QVERIFY(line && e.DBGrid5->isAncestorOf(line));
+        line->selectAll();
+        if (road == u"pasted"_s) {
+            QVERIFY(testui::pasteInto(line, amount, u"Ctrl+V"_s));
+            QTest::keyClick(line, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(line, amount);
+            windows->boxes.yes();
+            QTest::mouseClick(e.BitBtn3, Qt::LeftButton);
+        }
+    }
+    QStringList said{given(u"outsideDomain"_s, u"الإعتماد الأولي"_s, amountAccepts(), amount)};
+    if (road == u"exit"_s)
+        said.prepend(given(u"unsavedEntry"_s));
+    QCOMPARE(windows->boxes.texts(), said);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), row);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s), article);
+    if (e.isVisible()) {
+        program->dm().Resto->Cancel();
+        e.close();
+    }
+    QTRY_VERIFY(!MealsSubArticlesMode);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), row);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s), article);
+    QCOMPARE(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), voted);
+    QCOMPARE(TForm29::valueOf(Form29->Memo6), voted);
 }

@@ -17,6 +17,8 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -556,4 +558,49 @@ void TstForm29::cancelFirstAndLast()
     QCOMPARE(program->dm().chapitre->FieldByName(u"N°"_s)->AsInteger(), 16);
     f.ToolButton1->click();
     QCOMPARE(program->dm().chapitre->FieldByName(u"N°"_s)->AsInteger(), 1);
+}
+
+void TstForm29::negativeInitialCreditRefused_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("-0.01") << u"-0.01"_s;
+    QTest::newRow("-500") << u"-500"_s;
+}
+
+// An article that received a transfer, its initial credit typed below zero and No answered to
+// the clearing of its transfers: refused with its message; the article keeps its credit and its
+// transfers, and the voted expenditure stays as it was, stored and shown.
+void TstForm29::negativeInitialCreditRefused()
+{
+    QFETCH(QString, amount);
+    windows->open();
+    TForm29& f = *Form29;
+    budgetfx::showArticle(1, 2, 6, u"Montant"_s);
+    program->set(u"Article"_s, u"N°"_s, 6, {{u"Montant_sup"_s, db::currencyValue(da(300))}});
+    program->dm().article->Requery();
+    db::Connection& c = program->main();
+    const Currency voted = db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s);
+    const QString shownVoted = f.Memo6->text();
+    const Currency credit = program->amount(u"Article"_s, u"N°"_s, 6, u"Montant"_s);
+    const Currency total = program->amount(u"Article"_s, u"N°"_s, 6, u"Total"_s);
+    windows->boxes.clear();
+    windows->boxes.no();
+    budgetfx::clickCell(f.DBGrid1, budgetfx::viewRow(*program->dm().article, u"N°"_s, 6), u"Montant"_s);
+    budgetfx::typeIntoCell(f.DBGrid1, amount);
+    const QStringList texts = windows->boxes.texts();
+    QVERIFY2(texts.contains(giventexts::given(u"outsideDomain"_s, u"الإعتماد الأولي"_s, giventexts::given(u"domainAmount"_s, u"0.00"_s, u"1,000,000,000,000.00"_s, giventexts::given(u"domainTwoDecimals"_s)), amount)),
+             qPrintable(texts.join(u" | "_s)));
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 6, u"Montant"_s), credit);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 6, u"Total"_s), total);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 6, u"Montant_sup"_s), da(300));
+    QCOMPARE(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), voted);
+    QCOMPARE(f.Memo6->text(), shownVoted);
+
+    // The window closed by its exit button: the refused amount is dropped, nothing stored.
+    windows->boxes.clear();
+    windows->close();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(program->dm().article->State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 6, u"Montant"_s), credit);
+    QCOMPARE(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), voted);
 }

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void tabLeavesTheTradeName();
     void activationLiftsFilter();
     void windowFitsTheScreen();
+    void taxRateBelowZeroRefused_data();
+    void taxRateBelowZeroRefused();
 };
 
 // The stock transfer to the new year, from both entries.

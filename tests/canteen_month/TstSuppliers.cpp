@@ -15,6 +15,7 @@
 #include "platform/ui/DataControls.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/KillAtWrite.h"
+#include "tests/common/Pasting.h"
 
 #include <QApplication>
 #include <QDir>
@@ -433,4 +434,52 @@ void TstSuppliers::windowFitsTheScreen()
                 QDir(qEnvironmentVariable("QASREL_KEEP_PAGES")).filePath(f->objectName() + u".png"_s));
         }
     }
+}
+
+void TstSuppliers::taxRateBelowZeroRefused_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("shown"); // the rate as the refusal shows it
+    QTest::newRow("-19 typed") << u"-19"_s << false << u"-19"_s;
+    QTest::newRow("-19 pasted") << u"-19"_s << true << u"-19"_s;
+    QTest::newRow("101 typed") << u"101"_s << false << u"101"_s;
+}
+
+// A new supplier's T.V.A. rate outside 0 to 100, typed or pasted: the save refuses it with its
+// message and stores nothing, the supplier still open; 19 typed over it is then stored.
+void TstSuppliers::taxRateBelowZeroRefused()
+{
+    QFETCH(QString, rate);
+    QFETCH(bool, pasted);
+    QFETCH(QString, shown);
+    cx::Program p;
+    SupplierWindow w;
+    TForm27* f = w.form;
+    QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    type(f->DBEdit8, u"مؤسسة النور"_s);
+    f->DBEdit9->setFocus();
+    f->DBEdit9->selectAll();
+    if (pasted)
+        QVERIFY(testui::pasteInto(f->DBEdit9, rate, u"Ctrl+V"_s));
+    else
+        type(f->DBEdit9, rate);
+    p.boxes.clear();
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(),
+             QStringList{given(u"outsideDomain"_s, u"رسم T.V.A %"_s,
+                               given(u"domainNumber"_s, u"0"_s, u"100"_s, given(u"domainTwoDecimals"_s)), shown)});
+    QCOMPARE(suppliers(p), QStringList());
+    QVERIFY(f->ToolButton13->isEnabled()); // still open to be put right
+
+    p.boxes.clear();
+    f->DBEdit9->setFocus();
+    f->DBEdit9->selectAll();
+    type(f->DBEdit9, u"19"_s);
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QCOMPARE(suppliers(p), QStringList{u"[مؤسسة النور] "_s});
+    db::TableReader r(p.conn(), u"Fourn"_s);
+    QVERIFY(r.next());
+    QCOMPARE(db::toDouble(r.value(u"TVA"_s)), 19.0);
 }

@@ -9,10 +9,12 @@ std::unique_ptr<QObject> makeTstEmployeeRules();
 std::unique_ptr<QObject> makeTstEmployeeFile();
 std::unique_ptr<QObject> makeTstFamily();
 std::unique_ptr<QObject> makeTstEmployeePerson();
+std::unique_ptr<QObject> makeTstBirthDate();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::Application::setup();   // the program's style, direction and box rules
-    return testmain::runClasses({makeTstEmployeeRules, makeTstEmployeeFile, makeTstFamily, makeTstEmployeePerson});
+    return testmain::runClasses({makeTstEmployeeRules, makeTstEmployeeFile, makeTstFamily, makeTstEmployeePerson,
+                                makeTstBirthDate});
 }

@@ -6,6 +6,7 @@
 #include "payroll/PayrollInputs.h"
 #include "payroll/PerformanceMarks.h"
 #include "payroll/Unit10.h"
+#include "payroll/Unit7.h"
 #include "payroll/Unit8.h"
 #include "payroll/Unit9.h"
 
@@ -13,8 +14,11 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/DataControls.h"
+#include "platform/report/Capture.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/Pasting.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,4 +247,91 @@ void TstEvaluationForms::saveAfterAnUnreadableCellSavesTheCellsMark()
     QCOMPARE(form->Edit26->text(), u"4.00"_s);
     QCOMPARE(form->Edit10->text(), u"3.33"_s);
     QCOMPARE(form->Edit29->text(), u"3.33"_s);
+}
+
+void TstEvaluationForms::markBeyondItsCriterionRefused_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("pasted"); // "cell=text" put in by Ctrl+V after the typing
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("most");
+    QTest::addColumn<bool>("bonus"); // the bonus statement printed after the refusal
+    QTest::newRow("99 typed in the three months of a criterion of 0 to 8")
+        << 5 << QStringList{u"Edit7=99"_s, u"Edit8=99"_s, u"Edit9=99"_s} << QString() << u"الغياب و التأخر"_s
+        << u"8"_s << true;
+    QTest::newRow("99 pasted into one month of a criterion of 0 to 8")
+        << 5 << QStringList{u"Edit7=8"_s, u"Edit8=6"_s} << u"Edit9=99"_s << u"الغياب و التأخر"_s << u"8"_s
+        << false;
+    QTest::newRow("99 pasted on the form of four criteria")
+        << 2 << QStringList{u"Edit7=10"_s} << u"Edit8=99"_s << u"المواظبة"_s << u"10"_s << false;
+    QTest::newRow("one above the highest mark, typed")
+        << 5 << QStringList{u"Edit14=7"_s} << QString() << u"الندوات"_s << u"6"_s << false;
+    QTest::newRow("below zero, typed") << 5 << QStringList{u"Edit6=-1"_s} << QString()
+                                       << u"التسيير وعقد المجالس"_s << u"8"_s << false;
+}
+
+// A month cell beyond its criterion's range, typed or pasted: "تسجيل" refuses it naming the
+// criterion and its range; nothing is stored, the grid keeps the mark it had, and the bonus
+// statement is paid on that mark, never on the refused one.
+void TstEvaluationForms::markBeyondItsCriterionRefused()
+{
+    QFETCH(int, number);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, criterion);
+    QFETCH(QString, most);
+    QFETCH(bool, bonus);
+    if (bonus) {
+        program.reset();
+        program = std::make_unique<fx::Program>(true); // the shipped grids, for the bonus
+    }
+    fx::Program& p = *program;
+    if (bonus) {
+        // Everyone at the maximum of the first trimester (employee 5: 40).
+        fx::click(p.form->RadioButton4);
+        p.boxes.yes();
+        fx::click(p.form->BitBtn1);
+    }
+    const fx::Marks before = p.marksOf(number);
+    EvaluationForm* form = openForm(p, number);
+    QVERIFY(form);
+    fx::typeCells(form, assignments(typed));
+    QString shown = typed.last().section(u'=', 1);
+    if (!pasted.isEmpty()) {
+        const auto [cell, text] = assignments({pasted}).front();
+        QLineEdit* box = form->cell(cell);
+        box->setFocus();
+        box->selectAll();
+        QVERIFY(testui::pasteInto(box, text, u"Ctrl+V"_s));
+        QCOMPARE(box->text(), text);
+        shown = text;
+    }
+    p.boxes.clear();
+    fx::click(form->BitBtn3);
+
+    QCOMPARE(p.messages(), QStringList{given(u"criterionRange"_s, criterion, most, shown)});
+    QCOMPARE(p.employe().State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(p.marksOf(number), before);
+    QCOMPARE(p.employe().FieldByName(u"Prime_Rend"_s)->AsFloat(), before.primeRend.toDouble());
+    if (!bonus)
+        return;
+
+    // The bonus statement of everyone: employee 5 is paid on the stored 40.
+    fx::click(p.form->BitBtn2);
+    p.boxes.clear();
+    TForm7 form7;
+    Form7 = &form7;
+    form7.openBonusStatements();
+    fx::click(form7.CheckBox4);
+    fx::click(form7.BitBtn1);
+    Form7 = nullptr;
+    QCOMPARE(p.messages(), QStringList());
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    const report::Sheet& sheet = report::Capture::documents().front().document.sheets[size_t(number - 1)];
+    QStringList printedMark;
+    for (const report::Item& it : sheet.items)
+        if (it.name == u"Memo21"_s)
+            printedMark << it.text;
+    QCOMPARE(printedMark, QStringList{u"40"_s});
 }

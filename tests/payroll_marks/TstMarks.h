@@ -47,6 +47,8 @@ private Q_SLOTS:
     void save_data();
     void save();
     void saveAfterAnUnreadableCellSavesTheCellsMark();
+    void markBeyondItsCriterionRefused_data();
+    void markBeyondItsCriterionRefused();
 };
 
 // The captured documents: the marks sheet and both evaluation forms; the bonus statement

@@ -244,6 +244,48 @@ void TstForm13::designationAlreadyOnTheVoucher()
     QCOMPARE(*p.stockOf(u"قلم أزرق"_s), 10.0);
 }
 
+void TstForm13::digitsTypedOnAfterTheRefusal_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a price") << u"411"_s;
+    QTest::newRow("a price with centimes") << u"516.75"_s;
+    QTest::newRow("Arabic-Indic digits") << u"١٠٠"_s;
+}
+
+// The designation refused as already on the voucher empties its box and keeps the focus; the
+// bursar, not looking, goes on typing the price there, Enter, the quantity, Enter, Enter. A
+// designation of digits alone is refused: no article, no line, no stock.
+void TstForm13::digitsTypedOnAfterTheRefusal()
+{
+    QFETCH(QString, typed);
+    fx::Program& p = start();
+    p.addArticle(u"قلم أزرق"_s, fx::office(), 10, 25, 1);
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"مؤسسة النور"_s);
+    p.addEntryLine(1, u"قلم أزرق"_s, fx::office(), 4, 25);
+    TForm13& w = fx::open(Form13);
+    fx::click(w.ToolButton17);
+    type(u"قلم أزرق"_s);
+    key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts(), QStringList{given(u"alreadyOnVoucher"_s)});
+    QCOMPARE(fx::focused(), w.ComboBox2);
+    const qint64 articles = p.rows(u"Stock"_s);
+    const qint64 lines = p.rows(u"Bon_Ligne"_s);
+
+    p.boxes.clear();
+    type(typed);
+    key(Qt::Key_Return);
+    type(u"3"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    QCOMPARE(p.boxes.texts().value(0),
+             given(u"outsideDomain"_s, u"التعيين"_s, given(u"domainWords"_s), typed));
+    QVERIFY(!stock::findArticle(p.conn(), typed));
+    QCOMPARE(p.rows(u"Stock"_s), articles);
+    QCOMPARE(p.rows(u"Bon_Ligne"_s), lines);
+    QCOMPARE(*p.stockOf(u"قلم أزرق"_s), 10.0);
+    QVERIFY(w.EntryAddLineMode);
+}
+
 void TstForm13::designationOfAnotherCategory()
 {
     fx::Program& p = start();

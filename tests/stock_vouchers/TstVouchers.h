@@ -18,6 +18,8 @@ private Q_SLOTS:
     void headerRefusals();
     void enterWalkRecordsLines();
     void designationAlreadyOnTheVoucher();
+    void digitsTypedOnAfterTheRefusal_data();
+    void digitsTypedOnAfterTheRefusal();
     void designationOfAnotherCategory();
     void changeRightAfterOpening();
     void lineAndVoucherDeletion();
