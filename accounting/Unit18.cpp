@@ -18,6 +18,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScrollingNotice.h"
+#include "platform/ui/Keys.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -63,6 +64,8 @@ TForm18::TForm18(QWidget* parent)
     BitBtn8 = form->BitBtn8, BitBtn1 = form->BitBtn1, BitBtn10 = form->BitBtn10;
     Edit14 = form->Edit14, Edit13 = form->Edit13, Edit9 = form->Edit9;
     Edit2 = form->Edit2, Edit3 = form->Edit3, Edit4 = form->Edit4, Edit5 = form->Edit5;
+    for (QLineEdit* amount : {Edit1, Edit7}) // the revenue's and the expense's amounts
+        ui::moneyBox(amount);
     BitBtn2 = form->BitBtn2;
     RadioButton1 = form->RadioButton1, RadioButton5 = form->RadioButton5, RadioButton2 = form->RadioButton2;
     RadioButton3 = form->RadioButton3, RadioButton4 = form->RadioButton4;

@@ -13,6 +13,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Keys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@ TForm19::TForm19(QWidget* parent)
     setObjectName(u"Form19"_s);
     RadioButton1 = form->RadioButton1, RadioButton2 = form->RadioButton2;
     Edit1 = form->Edit1, BitBtn4 = form->BitBtn4;
+    ui::moneyBox(Edit1);
     ui::onRadioClick(RadioButton1, this, [this] {
         if (Form3)
             Form3->showBeside(this);

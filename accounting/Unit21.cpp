@@ -16,6 +16,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +100,8 @@ TForm21::TForm21(QWidget* parent)
     // An operation changed in the unlocked boxes and not saved is asked about on closing; Yes
     // saves it through its side's save.
     std::vector<QWidget*> boxes;
+    for (const Side* s : {&revenues, &expenses})
+        ui::moneyBox(s->amount);
     for (const Side* s : {&revenues, &expenses})
         boxes.insert(boxes.end(), {s->amount, s->number, s->date, s->type, s->name, s->chapter, s->cleared});
     setEntryBoxes(boxes);

@@ -23,6 +23,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScrollingNotice.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,8 @@ TForm28::TForm28(QWidget* parent)
     setObjectName(u"Form28"_s);
     Edit1 = form->Edit1, Edit5 = form->Edit5, Edit6 = form->Edit6, Edit7 = form->Edit7;
     Edit8 = form->Edit8, Edit9 = form->Edit9;
+    for (QLineEdit* amount : {Edit6, Edit7}) // the amount and the amount withheld
+        ui::moneyBox(amount);
     ComboBox1 = form->ComboBox1, ComboBox2 = form->ComboBox2, ComboBox3 = form->ComboBox3,
     ComboBox4 = form->ComboBox4;
     Memo1 = form->Memo1, DateTimePicker3 = form->DateTimePicker3;

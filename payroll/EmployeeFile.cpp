@@ -135,7 +135,7 @@ Refusal checkEntry(db::Connection& connection, const EmployeeEntry& e, int& code
 
 std::optional<double> allowanceToStore(const QString& text)
 {
-    const double amount = text::strToFloat(text.trimmed());
+    const double amount = text::strToMoney(text).toDouble(); // as typed or as printed
     if (amount < 0)
         return std::nullopt;
     return amount;

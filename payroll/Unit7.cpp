@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Keys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,7 @@ TForm7::TForm7(QWidget* parent)
     CheckBox1 = form->CheckBox1, CheckBox2 = form->CheckBox2, CheckBox3 = form->CheckBox3;
     CheckBox4 = form->CheckBox4;
     Edit3 = form->Edit3;
+    ui::moneyBox(Edit3); // the other deduction
     Panel1 = form->Panel1, BitBtn1 = form->BitBtn1, BitBtn2 = form->BitBtn2;
     Panel36 = form->Panel36;
 

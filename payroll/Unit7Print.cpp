@@ -129,10 +129,12 @@ void TForm7::printPaySlips()
 {
     // Every input is checked before the engine or the report starts.
     const payroll::slips::SlipDays days = payroll::slips::slipDays(ComboBox2->currentText());
-    const QString deduction = payroll::slips::otherDeductionCell(Edit3->text());
-    const payroll::SlipInputs inputs = payroll::parseSlipInputs(ComboBox2->currentText(), Edit3->text());
-    if (!Edit3->text().trimmed().isEmpty())
-        ui::moneyOf(Edit3); // the deduction in dinars and centimes: a third decimal is refused
+    // The deduction in dinars and centimes, read as every typed amount ("1,500.00" as printed; a
+    // third decimal, an exponent, letters refused).
+    const QString deductionText =
+        Edit3->text().trimmed().isEmpty() ? QString() : text::currToStr(ui::moneyOf(Edit3));
+    const QString deduction = payroll::slips::otherDeductionCell(deductionText);
+    const payroll::SlipInputs inputs = payroll::parseSlipInputs(ComboBox2->currentText(), deductionText);
 
     payroll::Context job;
     job.slipDate = DateTimePicker1->date();

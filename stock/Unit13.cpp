@@ -15,6 +15,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keys.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ TForm13::TForm13(QWidget* parent)
     Edit11 = form->Edit11, Edit2 = form->Edit2, Edit9 = form->Edit9;
     Edit6 = form->Edit6, Edit7 = form->Edit7, Edit10 = form->Edit10;
     wireControls(Edit2, Edit9);
+    ui::moneyBox(Edit2); // the unit price
     // The supplier gives the voucher its category, whose letter the header's button prepares.
 
     ui::onComboChange(ComboBox3, this, [this] { ComboBox3Change(); });

@@ -46,6 +46,18 @@ void Field::setAsString(const QString& s)
         Clear();
         return;
     }
+    if (holdsMoney()) {
+        // An amount as typed or printed ("1,500.00"); any other text is refused in the program's
+        // words, never read loosely (an exponent) nor with the toolkit's message. A value with more
+        // decimals, handed over by the program's own reckoning, is taken as given.
+        try {
+            setValue(currencyValue(text::strToMoney(s)));
+            return;
+        } catch (const text::ConversionError&) {
+            throw;
+        } catch (const text::Error&) {
+        }
+    }
     setValue(Value(s));
 }
 

@@ -183,14 +183,15 @@ void TstForm18::missingFieldRecomputesTheBalances()
 void TstForm18::amountThatIsNotANumber()
 {
     open18();
-    enterRevenue(u"12a"_s, books::cash(), u"الباب 02"_s);
+    // What the amount box's keys let through and is still no amount: a decimal comma.
+    enterRevenue(u"1,5"_s, books::cash(), u"الباب 02"_s);
     Form18->BitBtn3->click();
     QCOMPARE(d->boxes.shown().size(), 1);
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
-    QVERIFY(!d->boxes.shown().first().text.isEmpty());
+    QCOMPARE(d->boxes.shown().first().text, u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,5"_s);
     QCOMPARE(d->dm().Recette->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(rows(u"Recette"_s), QStringList());
-    QCOMPARE(Form18->Edit1->text(), u"12a"_s);
+    QCOMPARE(Form18->Edit1->text(), u"1,5"_s);
 
     d->boxes.clear();
     enterExpense(u"1.2.3"_s, books::cash(), u"ف1-ب1"_s);
@@ -198,6 +199,61 @@ void TstForm18::amountThatIsNotANumber()
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
     QCOMPARE(d->dm().Depense->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(rows(u"Dépense"_s), QStringList());
+}
+
+void TstForm18::printedAmounts_data()
+{
+    QTest::addColumn<bool>("revenue");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("said"); // empty: stored
+    QTest::addColumn<double>("stored");
+    const QString notAnAmount = u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s;
+    QTest::newRow("revenue as printed") << true << u"1,500.00"_s << false << QString() << 1500.0;
+    QTest::newRow("expense as printed") << false << u"1,250.50"_s << false << QString() << 1250.5;
+    QTest::newRow("expense as printed, pasted") << false << u"1,500.00"_s << true << QString() << 1500.0;
+    QTest::newRow("revenue with a decimal comma") << true << u"1,5"_s << false << notAnAmount + u"1,5"_s << 0.0;
+    QTest::newRow("expense with an exponent, pasted")
+        << false << u"1e3"_s << true << given(u"digitsOnly"_s) << 0.0;
+    QTest::newRow("revenue in letters") << true << u"abc"_s << false << given(u"digitsOnly"_s) << 0.0;
+    QTest::newRow("expense in Arabic-Indic digits")
+        << false << u"١٥٠٠"_s << false << given(u"digitsOnly"_s) << 0.0;
+}
+
+// The revenue's and the expense's amounts are typed as the bursar sees them printed, with the
+// groups of three: stored to the centime. Any other text is refused in the program's words,
+// typed or pasted, and nothing is stored.
+void TstForm18::printedAmounts()
+{
+    QFETCH(bool, revenue);
+    QFETCH(QString, amount);
+    QFETCH(bool, pasted);
+    QFETCH(QString, said);
+    QFETCH(double, stored);
+    d->books.opening(5000, 5000);
+    open18();
+    QLineEdit* amountBox = revenue ? Form18->Edit1 : Form18->Edit7;
+    if (revenue)
+        enterRevenue(QString(), books::treasury(), u"الباب 02"_s);
+    else
+        enterExpense(QString(), books::treasury(), u"ف1-ب2"_s);
+    amountBox->setFocus();
+    if (pasted)
+        desk::pasteWithKeys(amountBox, amount);
+    else
+        desk::type(amountBox, amount);
+    (revenue ? Form18->BitBtn3 : Form18->BitBtn1)->click();
+    const QString table = revenue ? u"Recette"_s : u"Dépense"_s;
+    if (said.isEmpty()) {
+        QCOMPARE(d->boxes.texts(), QStringList());
+        QCOMPARE(d->books.scalar(u"SELECT \"Montant\" FROM \""_s + table + u'"').toDouble(), stored);
+        return;
+    }
+    QVERIFY2(!d->boxes.texts().isEmpty() && d->boxes.texts().first() == said,
+             qPrintable(d->boxes.texts().join(u" | "_s)));
+    for (const QString& t : d->boxes.texts())
+        QVERIFY2(!t.contains(u"n'est pas"_s), qPrintable(t));
+    QCOMPARE(rows(table), QStringList());
 }
 
 // Every amount of the window is dinars and centimes: a third decimal, typed into a revenue, an

@@ -259,11 +259,13 @@ void TstForm19::failureAfterTheFirstRow()
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
     QCOMPARE(d->books.dumpAll(), before);
     QVERIFY(Form19->isVisible());
-    // A text that is not a number: the error box, nothing written.
-    typeAmount(u"1OO"_s);
+    // A text that is no amount (the keys let a decimal comma through): the error box, nothing
+    // written.
+    typeAmount(u"1,00"_s);
     Form19->BitBtn4->click();
     QCOMPARE(d->boxes.shown().size(), 2);
     QCOMPARE(d->boxes.shown().last().kind, ui::BoxKind::Error);
+    QCOMPARE(d->boxes.shown().last().text, u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,00"_s);
     QCOMPARE(d->books.dumpAll(), before);
     QVERIFY(Form19->isVisible());
 }

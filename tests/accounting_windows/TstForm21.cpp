@@ -227,12 +227,13 @@ void TstForm21::amountThatIsNotANumber()
     pickRow(e, u"C-2"_s);
     e.modify->click();
     e.amount->clear();
-    desk::type(e.amount, u"2OO"_s);
+    // What the amount box's keys let through and is still no amount: a decimal comma.
+    desk::type(e.amount, u"2,00"_s);
     const QStringList before = d->books.dumpAll();
     e.save->click();
     QCOMPARE(d->boxes.shown().size(), 1);
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
-    QVERIFY(d->boxes.shown().first().text.contains(u"2OO"_s));
+    QCOMPARE(d->boxes.shown().first().text, u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 2,00"_s);
     QCOMPARE(d->books.dumpAll(), before);
     QCOMPARE(d->dm().Depense->State(), db::TableObject::DataSetState::Browse);
     QVERIFY(editorsEnabled(e));

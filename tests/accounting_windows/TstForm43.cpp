@@ -196,6 +196,56 @@ void TstForm43::amountWithAThirdDecimalRefused()
     QVERIFY(!Form43->DBEdit1->isEnabled());
 }
 
+void TstForm43::printedBalances_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("said"); // empty: stored
+    QTest::addColumn<QString>("stored");
+    const QString notAnAmount = u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s;
+    QTest::newRow("as printed") << u"1,500.00"_s << false << QString() << u"15000000"_s;
+    QTest::newRow("as printed, with centimes") << u"1,250.50"_s << false << QString() << u"12505000"_s;
+    QTest::newRow("as printed, pasted") << u"1,250.50"_s << true << QString() << u"12505000"_s;
+    QTest::newRow("a decimal comma") << u"1,5"_s << false << notAnAmount + u"1,5"_s << QString();
+    QTest::newRow("an exponent") << u"1e3"_s << false << notAnAmount + u"1e3"_s << QString();
+    QTest::newRow("an exponent, pasted") << u"1e3"_s << true << notAnAmount + u"1e3"_s << QString();
+    QTest::newRow("letters") << u"abc"_s << false << notAnAmount + u"abc"_s << QString();
+    QTest::newRow("Arabic-Indic digits") << u"١٥٠٠"_s << false << notAnAmount + u"١٥٠٠"_s << QString();
+}
+
+// The balance of an off-budget item is typed as the bursar sees it printed, with the groups of
+// three: stored to the centime. Any other text is refused in the program's words and the item
+// waits, as typed, to be mended.
+void TstForm43::printedBalances()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, pasted);
+    QFETCH(QString, said);
+    QFETCH(QString, stored);
+    open43();
+    Form43->ToolButton19->click();
+    desk::pick(Form43->ComboBox1, u"512"_s);
+    desk::type(Form43->DBEdit4, u"Q-9"_s);
+    Form43->DBEdit1->setFocus();
+    if (pasted)
+        desk::pasteWithKeys(Form43->DBEdit1, amount);
+    else
+        desk::type(Form43->DBEdit1, amount);
+    desk::type(Form43->DBEdit2, u"مبالغ منحة"_s);
+    Form43->ToolButton2->click();
+    if (said.isEmpty()) {
+        QCOMPARE(d->boxes.texts(), QStringList());
+        QCOMPARE(items(), QStringList{u"512|مبالغ منحة|Q-9|%1|%2|"_s.arg(kSituation.toString(u"yyyy-MM-dd"_s), stored)});
+        return;
+    }
+    QVERIFY2(!d->boxes.texts().isEmpty() && d->boxes.texts().first() == said,
+             qPrintable(d->boxes.texts().join(u" | "_s)));
+    for (const QString& t : d->boxes.texts())
+        QVERIFY2(!t.contains(u"n'est pas"_s), qPrintable(t));
+    QCOMPARE(items(), QStringList());
+    QVERIFY(Form43->DBEdit1->isEnabled());
+}
+
 void TstForm43::saveWhileBrowsing()
 {
     d->books.exec(

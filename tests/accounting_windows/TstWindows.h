@@ -16,6 +16,8 @@ private Q_SLOTS:
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();
     void amountsWithAThirdDecimal();
+    void printedAmounts_data();
+    void printedAmounts();
     void operationsTheRuleRefuses_data();
     void operationsTheRuleRefuses();
     void expenseSaveAndPaymentOrder();
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void deleteOnEmptyTableAndWhileAdding();
     void saveWhileBrowsing();
     void amountWithAThirdDecimalRefused();
+    void printedBalances_data();
+    void printedBalances();
     void printedAccounts();
 };
 

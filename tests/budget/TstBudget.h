@@ -89,6 +89,8 @@ private Q_SLOTS:
     void articleWithoutSubLines();
     void pinnedRevenueArticle();
     void typingAtEveryShowing();
+    void printedAmountsInCells_data();
+    void printedAmountsInCells();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
 };

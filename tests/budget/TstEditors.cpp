@@ -17,6 +17,7 @@
 #include "tests/common/Typing.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -443,6 +444,65 @@ void TstEditors::typingAtEveryShowing()
         QTest::mouseClick(Form37->BitBtn3, Qt::LeftButton);
         QVERIFY(!Form37->isVisible());
     }
+}
+
+void TstEditors::printedAmountsInCells_data()
+{
+    QTest::addColumn<QString>("cell"); // the estimates' article, the revenue sub-line, the meals
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("stored");
+    for (const QString& cell : {u"estimates"_s, u"sub-line"_s, u"meals"_s}) {
+        QTest::addRow("%s as printed", qPrintable(cell)) << cell << u"1,500.00"_s << false << 1500.0;
+        QTest::addRow("%s as printed, centimes", qPrintable(cell)) << cell << u"1,250.50"_s << false << 1250.5;
+        for (const QString& typed : {u"1e3"_s, u"abc"_s, u"1,5"_s})
+            QTest::addRow("%s %s", qPrintable(cell), qPrintable(typed)) << cell << typed << true << 0.0;
+    }
+}
+
+// The credit cells of the estimates and of both editors take an amount as the bursar sees it
+// printed, with the groups of three, and store it to the centime; any other text is refused in
+// the program's words, the typing kept in its cell and nothing stored.
+void TstEditors::printedAmountsInCells()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(double, stored);
+    ui::DBGrid* grid = nullptr;
+    std::function<Currency()> amount;
+    if (cell == u"estimates"_s) {
+        budgetfx::showArticle(1, 2, 5, u"Montant"_s);
+        grid = Form29->DBGrid1;
+        amount = [this] { return program->amount(u"Article"_s, u"N°"_s, 5, u"Montant"_s); };
+    } else if (cell == u"sub-line"_s) {
+        openSubLineEditor(1, 2);
+        grid = Form38->DBGrid5;
+        budgetfx::clickCell(grid, 0, u"Montant"_s);
+        amount = [this] { return program->amount(u"Group_Art"_s, u"N°_ind"_s, 8, u"Montant"_s); };
+    } else {
+        openMealsEditor();
+        grid = Form37->DBGrid5;
+        budgetfx::clickCell(grid, 1, u"Montant"_s);
+        amount = [this] { return program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s); };
+    }
+    QCOMPARE(grid->selectedField(), u"Montant"_s);
+    const Currency before = amount();
+    windows->boxes.clear();
+    budgetfx::typeIntoCell(grid, typed);
+    const QStringList said = windows->boxes.texts();
+    for (const QString& t : said)
+        QVERIFY2(!t.contains(u"n'est pas"_s), qPrintable(t));
+    if (!refused) {
+        QCOMPARE(said, QStringList());
+        QCOMPARE(amount(), da(stored));
+        return;
+    }
+    QCOMPARE(said.value(0), u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s + typed);
+    QCOMPARE(amount(), before);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), typed);
+    grid->discardEditor();
 }
 
 void TstEditors::negativeSubArticleRefused_data()

@@ -250,6 +250,42 @@ private Q_SLOTS:
         }
         QCOMPARE(f->AsString(), stored);
     }
+
+    // A text set into a money field by any other road (a copied row, a window's own write) is
+    // read as a typed amount is: as printed, and any text that is no amount refused in the
+    // program's words, never with the toolkit's message nor read as an exponent. A value of the
+    // program's own reckoning with more decimals is taken as given.
+    void textsSetIntoMoney_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored"); // the field's value after, as text
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::newRow("printed") << u"1,500.00"_s << u"1500"_s << QString();
+        QTest::newRow("printed with centimes") << u"1,250.50"_s << u"1250.5"_s << QString();
+        QTest::newRow("reckoned") << u"12.3456"_s << u"12.3456"_s << QString();
+        for (const QString& bad : {u"1e3"_s, u"1,5"_s, u"abc"_s, u"١٥٠٠"_s})
+            QTest::addRow("%s", qPrintable(bad)) << bad << u"7"_s << given(u"notAnAmount"_s, bad);
+    }
+
+    void textsSetIntoMoney()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        fixture::Db base;
+        base.create(orders());
+        const auto t = base.open(orders());
+        t->Append();
+        db::Field* f = t->FieldByName(u"Montant"_s);
+        f->setAsString(u"7"_s);
+        try {
+            f->setAsString(text);
+            QVERIFY2(message.isEmpty(), "taken");
+        } catch (const text::ConversionError& e) {
+            QCOMPARE(e.message(), message);
+        }
+        QCOMPARE(f->AsString(), stored);
+    }
 };
 
 static const bool registered = registerDbTest<TstDomains>();

@@ -291,6 +291,60 @@ void TstForm28::withheldWithinTheGross()
     QCOMPARE(Form28->Edit7->text(), withheld);
 }
 
+// The gross and the amount withheld are typed as the bursar sees them printed: with the groups
+// of three they are stored; any other text is refused in the program's words, typed or pasted,
+// and nothing is stored.
+void TstForm28::printedAmounts_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("withheld");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("said"); // empty: stored
+    QTest::addColumn<QString>("row");
+    const QString notAnAmount = u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s;
+    QTest::newRow("printed") << u"1,500.00"_s << u"1,250.50"_s << false << QString()
+                             << u"1|ف1-ب1|1|1500.00|1250.50|249.50|0"_s;
+    QTest::newRow("printed, pasted") << u"1,500.00"_s << u"0"_s << true << QString()
+                                     << u"1|ف1-ب1|1|1500.00|0.00|1500.00|0"_s;
+    QTest::newRow("a decimal comma") << u"1,5"_s << u"0"_s << false << notAnAmount + u"1,5"_s << QString();
+    QTest::newRow("an exponent pasted") << u"1e3"_s << u"0"_s << true << given(u"digitsOnly"_s) << QString();
+    QTest::newRow("letters pasted") << u"abc"_s << u"0"_s << true << given(u"digitsOnly"_s) << QString();
+    QTest::newRow("Arabic-Indic digits typed") << u"١٥٠٠"_s << u"0"_s << false << given(u"digitsOnly"_s) << QString();
+}
+
+void TstForm28::printedAmounts()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, withheld);
+    QFETCH(bool, pasted);
+    QFETCH(QString, said);
+    QFETCH(QString, row);
+    b->credit(kCh1, u"1"_s, 5000);
+    open28();
+    addOrder(kCh1, u"1"_s, QString());
+    b->desk.boxes.clear();
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(amount);
+        Form28->Edit6->setFocus();
+        Form28->Edit6->selectAll();
+        QTest::keyClick(Form28->Edit6, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        orders_fixture::clearAndType(Form28->Edit6, amount);
+    }
+    orders_fixture::clearAndType(Form28->Edit7, withheld);
+    Form28->ToolButton14->click();
+    if (said.isEmpty()) {
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(orders_fixture::orderRows(*b), QStringList{row});
+        return;
+    }
+    QVERIFY2(!texts().isEmpty() && texts().first() == said, qPrintable(texts().join(u" | "_s)));
+    for (const QString& t : texts())
+        QVERIFY2(!t.contains(u"n'est pas"_s), qPrintable(t));
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
+    QCOMPARE(b->desk.books.scalar(u"SELECT COUNT(*) FROM \"Mondat\""_s).toInt(), 0);
+}
+
 void TstForm28::addedOrderIsStoredAndShown()
 {
     b->supplier({u"SARL A"_s});
@@ -357,10 +411,12 @@ void TstForm28::changeWritesTheRememberedOrder()
 void TstForm28::notANumberKeepsTheMode()
 {
     open28();
-    addOrder(kCh1, u"1"_s, u"12a"_s);
+    // What the amount box's keys let through and is still no amount: a decimal comma.
+    addOrder(kCh1, u"1"_s, u"12,5"_s);
     Form28->ToolButton14->click();
     QCOMPARE(b->desk.boxes.shown().size(), 1);
     QCOMPARE(b->desk.boxes.shown().back().kind, ui::BoxKind::Error);
+    QCOMPARE(b->desk.boxes.shown().back().text, given(u"notAnAmount"_s, u"12,5"_s));
     QVERIFY(Form28->OrderAddMode);
     QCOMPARE(mondat().State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(orders_fixture::orderRows(*b), QStringList());

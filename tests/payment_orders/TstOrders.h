@@ -33,6 +33,8 @@ private Q_SLOTS:
     void amountsWithAThirdDecimal();
     void withheldWithinTheGross_data();
     void withheldWithinTheGross();
+    void printedAmounts_data();
+    void printedAmounts();
     void addedOrderIsStoredAndShown();
     void changeWritesTheRememberedOrder();
     void notANumberKeepsTheMode();

@@ -6,6 +6,7 @@
 #include "TstVouchers.h"
 #include "VoucherFixture.h"
 
+#include "stock/StockRules.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 
@@ -170,6 +171,66 @@ void TstVoucherFigures::refusedWhateverTheBox()
     // Still in its mode: the figure can be put right.
     QVERIFY(entry ? Form13->EntryChangeLineMode || Form13->EntryAddLineMode
                   : Form14->ExitChangeLineMode || Form14->ExitAddVoucherMode);
+}
+
+void TstVoucherFigures::printedPrices_data()
+{
+    QTest::addColumn<QString>("how"); // "typed" or "pasted"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    QTest::addColumn<double>("price");
+    const QString notAnAmount = u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : "_s;
+    QTest::newRow("as printed, typed") << u"typed"_s << u"1,250.50"_s << QString() << 1250.5;
+    QTest::newRow("as printed, pasted") << u"pasted"_s << u"1,500.00"_s << QString() << 1500.0;
+    QTest::newRow("a decimal comma") << u"typed"_s << u"1,5"_s << notAnAmount + u"1,5"_s << 0.0;
+    QTest::newRow("an exponent, pasted") << u"pasted"_s << u"1e3"_s << given(u"digitsOnly"_s) << 0.0;
+    QTest::newRow("Arabic-Indic digits, pasted") << u"pasted"_s << u"١٥٠٠"_s << given(u"digitsOnly"_s) << 0.0;
+}
+
+// The entry voucher's price is typed as the bursar sees it printed, with the groups of three:
+// the line and the article's price hold it to the centime. Any other text is refused in the
+// program's words and nothing is stored.
+void TstVoucherFigures::printedPrices()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    QFETCH(double, price);
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    p.addArticle(kBeef, fx::food(), 3, 1400, 1);
+    p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    TForm13& w = fx::open(Form13);
+    const QStringList before = snapshot(p);
+    fx::click(w.ToolButton17);
+    fx::enter(kBeef);
+    QCOMPARE(fx::focused(), w.Edit2);
+    const QString proposed = w.Edit2->text();
+    put(how, text);
+    if (refusal == given(u"digitsOnly"_s)) {
+        // Refused whole where it is pasted: the box keeps the price it proposed.
+        QCOMPARE(p.boxes.texts().value(0), refusal);
+        QCOMPARE(w.Edit2->text(), proposed);
+        QCOMPARE(snapshot(p), before);
+        return;
+    }
+    fx::key(Qt::Key_Return);
+    if (fx::focused() == w.Edit3)
+        fx::enter(u"2"_s);
+    if (fx::focused() == w.BitBtn3)
+        fx::key(Qt::Key_Return); // on the record button
+    for (const QString& t : p.boxes.texts())
+        QVERIFY2(!t.contains(u"n'est pas"_s), qPrintable(t));
+    if (refusal.isEmpty()) {
+        QCOMPARE(p.boxes.texts(), QStringList());
+        QCOMPARE(stock::findArticle(p.conn(), kBeef)->price.toDouble(), price);
+        QCOMPARE(*p.stockOf(kBeef), 5.0);
+        return;
+    }
+    QVERIFY2(!p.boxes.texts().isEmpty() && p.boxes.texts().first() == refusal,
+             qPrintable(p.boxes.texts().join(u" | "_s)));
+    QCOMPARE(snapshot(p), before);
+    QCOMPARE(*p.stockOf(kBeef), 3.0);
 }
 
 void TstVoucherFigures::nothingTakenBelowZero()
