@@ -153,6 +153,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(thi
 void DBEdit::display()
 {
     pending = false;
+    typingFrom.reset();
     followField(this, *fieldLink, lockedByField);
     const db::Field* f = fieldLink->field();
     if (!f) {
@@ -172,11 +173,18 @@ void DBEdit::typed(const QString& typedText)
         // What cannot be stored (no amount, a third decimal, a value outside the field's domain)
         // never reaches the field: it waits here, as an unfinished number does, and is refused
         // with its message on exit or at the post.
+        if (!typingFrom) {
+            const db::Field* f = fieldLink->field();
+            typingFrom = f ? f->value() : db::Value();
+        }
         try {
             push(*fieldLink, [&](db::Field* f) { f->setEditText(typedText); });
             pending = false;
         } catch (const text::ConversionError&) {
             pending = true;  // checked again on exit
+            const db::Field* f = fieldLink->field();
+            if (f && f->value() != *typingFrom)
+                push(*fieldLink, [&](db::Field* field) { field->setValue(*typingFrom); });
         }
     });
 }
@@ -209,6 +217,7 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     // A box or another window taking over is no exit from the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
+    typingFrom.reset();
     if (pending)
         guarded(this, [this] { updateRecord(); });
     else if (!inEdit(fieldLink->table()))

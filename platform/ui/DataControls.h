@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <optional>
+
 #include "platform/db/DataSource.h"
 #include "platform/db/TableObject.h"
 
@@ -91,6 +93,10 @@ private:
     void typed(const QString& text);
     bool pending = false;  // text not yet accepted by the field (e.g. "12-" in a date)
     bool lockedByField = false;
+    // What the field held when the typing in this box began: a text refused as typed puts it
+    // back, so that the field never holds a half-typed prefix ("-0" of "-0.01") the box no
+    // longer shows.
+    std::optional<db::Value> typingFrom;
 };
 
 class DBMemo : public QPlainTextEdit, public DataAware

@@ -352,6 +352,8 @@ void TstForm18::openingCashBelowZeroRefused()
     QCOMPARE(rows(u"Dépense"_s).size(), 1);
     QVERIFY(rows(u"Dépense"_s).front().startsWith(u"1|100|"_s));
     QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 5000000LL);
+    // The cash shown is counted from the stored opening, never from a prefix of the refused text.
+    QCOMPARE(Form18->Edit13->text(), u"400.00"_s);
 }
 
 void TstForm18::operationsTheRuleRefuses_data()

@@ -590,6 +590,10 @@ void TstDataControls::boundMoneyRefusesAThirdDecimal()
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         testui::type(box, typed);
+        // A refused text never leaves a half-typed prefix in the field ("26096.07" of
+        // "26096.075"): what others read of the row is what it held before the typing.
+        if (stored < 0)
+            QCOMPARE(db::toDouble(a.table.FieldByName(column)->value()), before);
         other->setFocus(Qt::TabFocusReason);
         if (stored >= 0) {
             QVERIFY(boxes.shown().isEmpty());
