@@ -130,7 +130,7 @@ qint64 readCount(const QString& text)
 
 double readAmount(const QString& text)
 {
-    return text::strToFloat(text);
+    return text::strToAmount(text);
 }
 
 qint64 classTotal(qint64 breakfast, qint64 lunch, qint64 dinner)

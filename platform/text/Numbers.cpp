@@ -476,17 +476,23 @@ QString notAnAmountMessage(const QString& typed)
     return QStringLiteral("لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : ") + typed;
 }
 
-Currency strToMoney(const QString& typed)
+// The digits of an amount as typed or as printed, its groups' commas taken out: digits with a
+// "." point, or the printed groups of three before the point. A comma anywhere else (a point
+// typed as a comma, "1,5"), an exponent, blanks inside, letters or other digits than 0-9 are no
+// amount.
+static QString amountDigits(const QString& typed)
 {
-    // As typed or as printed: digits with a "." point, or the printed groups of three before
-    // the point. A comma anywhere else (a point typed as a comma, "1,5"), an exponent, blanks
-    // inside, letters or other digits than 0-9 are no amount.
     static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]+$"));
     const QString t = typed.trimmed();
     if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
         throw ConversionError(notAnAmountMessage(typed));
-    const QString number = QString(t).remove(Locale::kThousands);
+    return QString(t).remove(Locale::kThousands);
+}
+
+Currency strToMoney(const QString& typed)
+{
+    const QString number = amountDigits(typed);
     QStringView fraction;
     if (const qsizetype point = number.indexOf(Locale::kDecimal); point >= 0)
         fraction = QStringView(number).mid(point + 1);
@@ -499,6 +505,14 @@ Currency strToMoney(const QString& typed)
     if (!raw)
         throw ConversionError(notAnAmountMessage(typed)); // beyond what an amount holds
     return Currency::fromRaw(*raw);
+}
+
+double strToAmount(const QString& typed)
+{
+    double x = 0;
+    if (!tryStrToFloat(amountDigits(typed), x))
+        throw ConversionError(notAnAmountMessage(typed));
+    return x;
 }
 
 qint64 strToInt(const QString& s)

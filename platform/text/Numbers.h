@@ -46,6 +46,10 @@ Currency strToCurr(const QString& s);               // throws ConversionError
 // aside ("5000.00" is whole, "0.005000" is not): more is refused with Error
 // (moneyDecimalsMessage).
 Currency strToMoney(const QString& typed);
+// An amount written as strToMoney takes it, with any number of decimals (a figure the program
+// computes and shows, a tariff kept with the currency's four decimals): the same texts refused
+// with notAnAmountMessage.
+double strToAmount(const QString& typed);
 // "لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : " and the amount as typed.
 QString moneyDecimalsMessage(const QString& typed);
 // "لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : " and the text as typed.

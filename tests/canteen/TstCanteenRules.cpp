@@ -9,6 +9,8 @@
 #include "platform/db/Readers.h"
 #include "platform/text/Error.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include <QtTest>
 #include <map>
 
@@ -149,6 +151,7 @@ void TstCanteenRules::tariffsAsStored_data()
     QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.35"_s;
     QTest::newRow("fifth decimal rounded") << u"1234.56789"_s << qint64(12345679) << u"1234.57"_s;
     QTest::newRow("zero") << u"0"_s << qint64(0) << u"0.00"_s;
+    QTest::newRow("as printed") << u"1,500.00"_s << qint64(15000000) << u"1500.00"_s;
 }
 
 void TstCanteenRules::tariffsAsStored()
@@ -161,6 +164,16 @@ void TstCanteenRules::tariffsAsStored()
     QCOMPARE(tariffText(stored), shown);
     QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(u"٣٠٠ دج"_s));
     QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(QString()));
+    // Read as every amount is: an exponent, a comma for the point, letters are refused in the
+    // program's words.
+    for (const QString& loose : {u"1e3"_s, u"1,5"_s, u"abc"_s, u"١٥٠٠"_s}) {
+        try {
+            tariffToStore(loose);
+            QFAIL(qPrintable(loose));
+        } catch (const text::ConversionError& e) {
+            QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, loose));
+        }
+    }
 }
 
 void TstCanteenRules::mealClasses_data()
