@@ -152,6 +152,23 @@ QStringList storedOutside(db::TableObject* t, const db::Field* f)
     return out;
 }
 
+// What went wrong with one try, `where` before each: no message besides the closing question,
+// a message not in Arabic, a value outside the field's domain in its table.
+QStringList refusalFaults(const QString& where, const QStringList& said, db::TableObject* t, const db::Field* f)
+{
+    QStringList wrong;
+    if (std::none_of(said.begin(), said.end(), [](const QString& s) {
+            return s != u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+        }))
+        wrong << where + u"no message"_s;
+    for (const QString& s : said)
+        if (!arabicMessage(s))
+            wrong << where + u"said "_s + s;
+    if (const QStringList stored = storedOutside(t, f); !stored.isEmpty())
+        wrong << where + u"stored "_s + stored.join(u", "_s);
+    return wrong;
+}
+
 const db::Field* boundField(ui::DBEdit* box)
 {
     db::TableObject* t = box->link().table();
@@ -392,16 +409,7 @@ void TstDomainWalk::boxesRefuseOutsideTheirDomain()
                 putText(box, value, road);
                 keyToFocus(box, Qt::Key_Tab);
                 postAndClose(window, steps.save, boxes);
-                const QStringList said = boxes.texts();
-                if (std::none_of(said.begin(), said.end(), [](const QString& s) {
-                        return s != u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
-                    }))
-                    wrong << where + u"no message"_s;
-                for (const QString& s : said)
-                    if (!arabicMessage(s))
-                        wrong << where + u"said "_s + s;
-                if (const QStringList stored = storedOutside(t, f); !stored.isEmpty())
-                    wrong << where + u"stored "_s + stored.join(u", "_s);
+                wrong << refusalFaults(where, boxes.texts(), t, f);
                 putAway();
             }
         }
@@ -511,16 +519,7 @@ void TstDomainWalk::cellsRefuseOutsideTheirDomain()
                 }
                 keyToFocus(grid, Qt::Key_Return);
                 postAndClose(window, nullptr, boxes);
-                const QStringList said = boxes.texts();
-                if (std::none_of(said.begin(), said.end(), [](const QString& s) {
-                        return s != u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
-                    }))
-                    wrong << where + u"no message"_s;
-                for (const QString& s : said)
-                    if (!arabicMessage(s))
-                        wrong << where + u"said "_s + s;
-                if (const QStringList stored = storedOutside(t, f); !stored.isEmpty())
-                    wrong << where + u"stored "_s + stored.join(u", "_s);
+                wrong << refusalFaults(where, boxes.texts(), t, f);
                 putAway();
             }
         }
