@@ -25,6 +25,8 @@ private Q_SLOTS:
     void cleanup();
     void paySlipsOfTheTickedEmployees();
     void deductionForOneTickedEmployee();
+    void deductionWithinWhatTheSlipPays_data();
+    void deductionWithinWhatTheSlipPays();
     void tickRules();
     void bonusStatementAfterTickAllThenUntick();
     void bonusTotalsAreTheSumOfTheirPrintedLines();
