@@ -93,6 +93,8 @@ private Q_SLOTS:
     void printedAmountsInCells();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
+    void creditNeverBelowZero_data();
+    void creditNeverBelowZero();
 };
 
 class TstDocuments : public QObject
