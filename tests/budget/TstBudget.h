@@ -41,6 +41,8 @@ private Q_SLOTS:
     void deletions();
     void mealsEditorWrite();
     void revenueEditorWrite();
+    void creditFloor_data();
+    void creditFloor();
 };
 
 class TstForm29 : public QObject

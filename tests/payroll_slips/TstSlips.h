@@ -9,6 +9,8 @@ private Q_SLOTS:
     void slipCells();
     void refusedInputs_data();
     void refusedInputs();
+    void otherDeduction_data();
+    void otherDeduction();
     void titles();
     void gridOfReferenceDate_data();
     void gridOfReferenceDate();
