@@ -29,7 +29,7 @@ struct SlipDays
 };
 SlipDays slipDays(const QString& dayText);
 
-// The other-deduction cell (Memo35): empty for 0, else "#,##0.00". Throws
+// The other-deduction cell (Memo35): empty for 0 or less, else "#,##0.00". Throws
 // text::ConversionError when the text is not a number.
 QString otherDeductionCell(const QString& amountText);
 
