@@ -13,6 +13,8 @@
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace accounting::orders {
@@ -57,6 +59,34 @@ QString creditNotice(text::Currency remaining)
 QString orderAmountMessage()
 {
     return u"لا يمكن تسجيل الحوالة : يجب أن يكون المبلغ أكبر من الصفر"_s;
+}
+
+QString textTooLongMessage(const QString& field, int most, int length)
+{
+    return u"لا يمكن تسجيل الحوالة : لا يتسع حقل «%1» لأكثر من %2 حرف ، و عدد حروف ما فيه %3"_s.arg(field)
+        .arg(most)
+        .arg(length);
+}
+
+QString fieldLabel(const QString& column)
+{
+    static const QHash<QString, QString> labels{
+        {u"Fourn"_s, u"الممون"_s}, {u"Obj"_s, u"موضوع المصاريف"_s}, {u"Num_Cheq"_s, u"رقم الصك"_s},
+        {u"Chap"_s, u"الباب"_s},   {u"Art"_s, u"المادة"_s},         {u"Op"_s, u"نوع العملية"_s}};
+    return labels.value(column, column);
+}
+
+std::optional<TooLong> tooLongText(const OrderTexts& t)
+{
+    const std::pair<QString, const QString*> texts[] = {
+        {u"Fourn"_s, &t.supplier}, {u"Obj"_s, &t.object}, {u"Num_Cheq"_s, &t.cheque},
+        {u"Chap"_s, &t.chapter},   {u"Art"_s, &t.article}, {u"Op"_s, &t.mode}};
+    for (const auto& [column, text] : texts) {
+        const int most = coredata::schema::field(kTable, column).size;
+        if (most > 0 && text->size() > most)
+            return TooLong{column, most, int(text->size())};
+    }
+    return std::nullopt;
 }
 
 QString withheldAboveGrossMessage()
@@ -194,6 +224,8 @@ SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const 
         return {orderAmountMessage(), 0};
     if (values.withheld > values.amount)
         return {withheldAboveGrossMessage(), 0, true};
+    if (const std::optional<TooLong> t = tooLongText(texts))
+        return {textTooLongMessage(fieldLabel(t->column), t->most, t->length), 0, false, t->column};
     db::Transaction tx(connection);
     const budget::CreditCover cover(connection);
     if (changedKey) {

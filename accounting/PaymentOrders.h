@@ -31,6 +31,8 @@ QString creditNotice(text::Currency remaining);
 QString orderAmountMessage();
 // An order whose withheld amount is larger than its gross amount (a net below zero).
 QString withheldAboveGrossMessage();
+// A text of the order (the field as the window names it) longer than its column holds.
+QString textTooLongMessage(const QString& field, int most, int length);
 // The orders would leave the article N°_art `article` of chapter `code` spending `spent`
 // against its credit `credit`.
 QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
@@ -91,17 +93,32 @@ struct OrderValues
 // boxes' refusal (text::strToMoney).
 OrderValues parseOrder(const OrderTexts& texts);
 
+// The first text of the order longer than its column holds (a supplier's name stored by an
+// earlier version, a subject or a cheque number typed at length): its column, the most it holds,
+// its length.
+struct TooLong
+{
+    QString column;
+    int most = 0;
+    int length = 0;
+};
+std::optional<TooLong> tooLongText(const OrderTexts& texts);
+// The order's field as the window names it, by its column ("الممون" for Fourn).
+QString fieldLabel(const QString& column);
+
 struct SaveResult
 {
     QString refusal;         // empty when stored
     qint64 key = 0;          // the stored order's key
     bool withheld = false;   // the refusal is the withheld amount's, not the gross amount's
+    QString tooLong = {};    // the refusal is this column's text, longer than the column holds
 };
 // Stores an order from the fields, a new row or the row of `changedKey` (N°_id), in one
 // transaction: every column written (Montant_F is Montant − Montant_R, check false), then the
 // credit check on the file as written. Refused with nothing stored when the gross amount is not
 // above zero (orderAmountMessage()), when more is withheld than the gross amount
-// (withheldAboveGrossMessage()), when a figure lies outside its column's domain (the data
+// (withheldAboveGrossMessage()), when a text is longer than its column holds
+// (textTooLongMessage()), when a figure lies outside its column's domain (the data
 // layer's refusal, thrown), or when the credit check finds an article left with less
 // credit than its orders charge (the remaining-credit notice for the order's own article).
 SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,

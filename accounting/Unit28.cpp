@@ -466,6 +466,16 @@ void TForm28::ToolButton14Click()
         Edit7->setFocus();
         return;
     }
+    if (!saved.tooLong.isEmpty()) {
+        // The text waits in its box to be shortened; nothing was stored.
+        ui::showMessage(saved.refusal);
+        if (QWidget* box = saved.tooLong == u"Fourn"_s  ? static_cast<QWidget*>(ComboBox4)
+                           : saved.tooLong == u"Obj"_s  ? static_cast<QWidget*>(Edit5)
+                           : saved.tooLong == u"Num_Cheq"_s ? static_cast<QWidget*>(Edit9)
+                                                           : nullptr)
+            box->setFocus();
+        return;
+    }
     if (!saved.refusal.isEmpty()) {
         refuseAmount(saved.refusal);
         return;

@@ -35,10 +35,14 @@ db::Value cur(Currency v)
 
 } // namespace
 
-EstimateStep::EstimateStep(db::Connection& connection) : tx(connection), cover(connection) {}
+EstimateStep::EstimateStep(db::Connection& connection) : tx(connection), floor(connection), cover(connection) {}
 
 QString EstimateStep::commit()
 {
+    if (const QString below = floor.refusal(); !below.isEmpty()) {
+        tx.rollback();
+        return below;
+    }
     if (const std::optional<Uncovered> u = cover.uncovered()) {
         tx.rollback();
         return estimateSpentCreditMessage(u->now.number, u->now.code, u->now.spent);

@@ -4,6 +4,7 @@
 // editors write into the rows they belong to. The callers re-read the table objects they show.
 #include "budget/BudgetRules.h"
 #include "budget/CreditCover.h"
+#include "budget/CreditFloor.h"
 
 #include "platform/db/Transaction.h"
 
@@ -13,21 +14,29 @@ class Connection;
 
 namespace budget {
 
-// A step of the estimates window or of the meals editor that writes expenditure credits, in one
-// transaction: commit() keeps it only while the credit check (CreditCover) finds no article
-// whose credit it lowered left with less than the payment orders charged to it. Otherwise the
-// step is rolled back whole and commit() returns the refusal naming the first such article and
-// its spending. A step left without commit() leaves the file as it was.
+// A step of the estimates window, the meals editor or the revenue sub-line editor that writes
+// credits, in one transaction: commit() keeps it only while no credit it lowered went below zero
+// (CreditFloor) and the credit check (CreditCover) finds no article whose credit it lowered left
+// with less than the payment orders charged to it. Otherwise the step is rolled back whole and
+// commit() returns the refusal naming the first such credit or article. A step left without
+// commit() leaves the file as it was.
 class EstimateStep
 {
 public:
     explicit EstimateStep(db::Connection& connection);
     // Empty when stored.
     QString commit();
+    // The credit floor's judgement of a row before it is written (CreditFloor::refusalWith).
+    QString refusalWith(const QString& table, qint64 key, const QString& row,
+                        const std::vector<std::pair<QString, Currency>>& credits) const
+    {
+        return floor.refusalWith(table, key, row, credits);
+    }
 
 private:
     db::Transaction tx;
-    CreditCover cover; // read when the step starts
+    CreditFloor floor; // read when the step starts
+    CreditCover cover;
 };
 
 // The refusal of a step that would leave the article (its N°_art and chapter code) less credit

@@ -3,6 +3,7 @@
 // Transfert), the step's transaction and the engine state it gives back on failure. Used only
 // by the transfer engine's own files.
 #include "budget/CreditCover.h"
+#include "budget/CreditFloor.h"
 #include "budget/TransferEngine.h"
 
 #include "platform/db/Error.h"
@@ -122,13 +123,14 @@ private:
 // A step's rows, read inside the step's transaction. save() writes the rows changed since the
 // last save; uncovered() saves and asks the credit check (CreditCover) whether the step left an
 // article less credit than it spent; commit() refuses such a step (throwing Refused, naming the
-// credit that was free), or ends the transaction. A step that returns without commit() leaves
+// credit that was free), and one that took a credit below zero (CreditFloor), or ends the
+// transaction. A step that returns without commit() leaves
 // the file as it was.
 class TransferEngine::Change
 {
 public:
     explicit Change(TransferEngine& engine)
-        : e(engine), tx(engine.conn), cover(engine.conn), before(engine.load()), rows(before)
+        : e(engine), tx(engine.conn), floor(engine.conn), cover(engine.conn), before(engine.load()), rows(before)
     {
     }
 
@@ -144,6 +146,9 @@ public:
     }
     void commit()
     {
+        save();
+        if (const QString below = floor.refusal(); !below.isEmpty())
+            throw Refused(below);
         if (const std::optional<Uncovered> u = uncovered())
             throw Refused(transferSpentIncreaseMessage(std::max(u->before.margin(), Currency())));
         tx.commit();
@@ -159,6 +164,7 @@ public:
 private:
     TransferEngine& e;
     db::Transaction tx;
+    CreditFloor floor; // the credits when the step began
     CreditCover cover; // the credit and spending when the step began
     Rows before;
 

@@ -169,12 +169,20 @@ void TForm38::DBGrid5KeyPress(QKeyEvent* key)
     budget::RevenueArticleResult stored;
     {
         budget::EstimateStep step(*dm.ADOconnection1);
-        if (lines.State() == db::TableObject::DataSetState::Browse)
-            lines.Edit();
-        budget::writeSubLine(lines, l);
-        lines.Post();
-        stored = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
-        refusal = step.commit();
+        // Its rights follow its total: a total below zero is refused as the credit it is, before
+        // the rights' own bounds are met.
+        refusal = step.refusalWith(lines.TableName(), lines.currentKey(),
+                                   lines.FieldByName(u"Nom_Art"_s)->AsString(), {{u"Total"_s, l.total}});
+        if (refusal.isEmpty()) {
+            if (lines.State() == db::TableObject::DataSetState::Browse)
+                lines.Edit();
+            budget::writeSubLine(lines, l);
+            lines.Post();
+            stored = budget::rewriteRevenueArticle(*dm.ADOconnection1, pinned);
+            refusal = step.commit();
+        } else {
+            lines.Cancel(); // the row as stored, never posted later with the refused amount
+        }
     }
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);

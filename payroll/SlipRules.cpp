@@ -10,6 +10,7 @@
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,35 @@ QString otherDeductionCell(const QString& amountText)
 {
     const double amount = parseAmount(amountText);
     return amount <= 0 ? QString() : text::formatFloat(u"#,##0.00"_s, amount);
+}
+
+text::Currency otherDeduction(const QString& amountText)
+{
+    if (amountText.trimmed().isEmpty())
+        return {};
+    const text::Currency amount = text::strToMoney(amountText);
+    if (amount < text::Currency())
+        throw text::ConversionError(deductionBelowZeroMessage(amountText.trimmed()));
+    return amount;
+}
+
+QString deductionBelowZeroMessage(const QString& typed)
+{
+    return u"لا يقبل مبلغ الإقتطاع أقل من الصفر : %1"_s.arg(typed);
+}
+
+text::Currency paidBeforeOtherDeduction(const PayResult& slip)
+{
+    const RunningAmounts& a = slip.amounts;
+    return a.GrossPay - (a.DeductionTotal - a.OtherDeduction);
+}
+
+QString deductionBeyondPay(const QString& employee, text::Currency deduction, text::Currency pays)
+{
+    if (deduction <= pays)
+        return {};
+    return u"لا يطبع الكشف : مبلغ الإقتطاع %1 دج أكبر مما يدفعه كشف %2 قبله ، و هو %3 دج"_s.arg(
+        text::formatCurrency(u"#,##0.00"_s, deduction), employee, text::formatCurrency(u"#,##0.00"_s, pays));
 }
 
 QString slipTitle(const QDate& month, bool annual)
@@ -119,6 +149,21 @@ std::vector<OutsideGrid> outsideGrid(db::TableObject& employe, NomenCalcFields& 
     }
     employe.First();
     return out;
+}
+
+QString deductionBeyondPay(db::TableObject& employe, NomenCalcFields& engine, text::Currency deduction)
+{
+    if (deduction <= text::Currency())
+        return {};
+    QString refusal;
+    for (employe.First(); !employe.Eof() && refusal.isEmpty(); employe.Next()) {
+        const Employee e = readEmployee(employe, engine.data().spouseJobs);
+        refusal = deductionBeyondPay(employe.FieldByName(u"Nom"_s)->AsString() + u"  "_s +
+                                         employe.FieldByName(u"Prénom"_s)->AsString(),
+                                     deduction, paidBeforeOtherDeduction(engine.resultFor(e)));
+    }
+    employe.First();
+    return refusal;
 }
 
 QString outsideGridMessage(const std::vector<OutsideGrid>& employees)

@@ -33,6 +33,22 @@ SlipDays slipDays(const QString& dayText);
 // text::ConversionError when the text is not a number.
 QString otherDeductionCell(const QString& amountText);
 
+// The other deduction as typed in its input box: dinars and centimes read as every amount is
+// read ("1,500.00" as printed; a third decimal, an exponent, letters refused), empty as 0.
+// Throws text::ConversionError with deductionBelowZeroMessage for an amount below zero: a
+// deduction never adds to what a slip pays.
+text::Currency otherDeduction(const QString& amountText);
+QString deductionBelowZeroMessage(const QString& typed);
+// What the slip pays before the other deduction: its gross less every other deduction.
+text::Currency paidBeforeOtherDeduction(const PayResult& slip);
+// "" when a slip paying `pays` before it can bear the deduction; else the refusal naming the
+// employee, what the slip pays and the deduction.
+QString deductionBeyondPay(const QString& employee, text::Currency deduction, text::Currency pays);
+// The same over the employees of the object's current view, as the engine pays them under the
+// job's modes and inputs: the refusal for the first whose slip cannot bear the deduction. Walks
+// the view and goes back to its first row.
+QString deductionBeyondPay(db::TableObject& employe, NomenCalcFields& engine, text::Currency deduction);
+
 // The pay slip's title (Memo12): monthly "كشف الراتب لشهر <month> / <year>" or yearly.
 QString slipTitle(const QDate& month, bool annual);
 // The bonus statement's title: "كشف المردودية " + trimester + " / " + year + three blanks.

@@ -321,7 +321,11 @@ void TForm7::ComboBox3CloseUp(int index)
 {
     if (index != 5 && index != 6)
         return;
-    Edit3->setText(ui::inputBox(u"إقتطاعات"_s, u"أدخل مبلغ الإقتطاع:"_s, u"0.00"_s));
+    const QString typed = ui::inputBox(u"إقتطاعات"_s, u"أدخل مبلغ الإقتطاع:"_s, u"0.00"_s);
+    // Read as the print reads it: an amount refused here (below zero, not an amount) leaves the
+    // deduction as it was.
+    payroll::slips::otherDeduction(typed);
+    Edit3->setText(typed);
 }
 
 void TForm7::ToolButton15Click()

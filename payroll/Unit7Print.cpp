@@ -130,9 +130,9 @@ void TForm7::printPaySlips()
     // Every input is checked before the engine or the report starts.
     const payroll::slips::SlipDays days = payroll::slips::slipDays(ComboBox2->currentText());
     // The deduction in dinars and centimes, read as every typed amount ("1,500.00" as printed; a
-    // third decimal, an exponent, letters refused).
-    const QString deductionText =
-        Edit3->text().trimmed().isEmpty() ? QString() : text::currToStr(ui::moneyOf(Edit3));
+    // third decimal, an exponent, letters refused), never below zero.
+    const text::Currency otherDeduction = payroll::slips::otherDeduction(Edit3->text());
+    const QString deductionText = Edit3->text().trimmed().isEmpty() ? QString() : text::currToStr(otherDeduction);
     const QString deduction = payroll::slips::otherDeductionCell(deductionText);
     const payroll::SlipInputs inputs = payroll::parseSlipInputs(ComboBox2->currentText(), deductionText);
 
@@ -160,8 +160,15 @@ void TForm7::printPaySlips()
     FilterScope keep(employe);
     employe.setFilter(payroll::slips::tickedRowsFilter(employe));
     employe.setFiltered(true);
-    if (leaveOutUnpayable())
-        frxReport1.showPreview();
+    if (!leaveOutUnpayable())
+        return;
+    // No slip pays less than nothing: a deduction above what a slip pays prints no slip.
+    const QString beyond = payroll::slips::deductionBeyondPay(employe, engine(), otherDeduction);
+    if (!beyond.isEmpty()) {
+        ui::showMessage(beyond);
+        return;
+    }
+    frxReport1.showPreview();
 }
 
 void TForm7::printBonusStatements()

@@ -2,6 +2,8 @@
 
 #include "stock/StockRules.h"
 
+#include "core/data/Schema.h"
+
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Schema.h"
@@ -10,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,17 +65,21 @@ void installSupplierRules(db::TableObject& suppliers)
             throw text::Error(supplierNameMissing());
         db::Connection& connection = *row.connection();
         const qint64 key = row.State() == db::TableObject::DataSetState::Edit ? row.currentKey() : 0;
-        if (othersNamed(connection, name, key, true) > 0)
-            throw text::Error(supplierNameTaken(name));
+        std::optional<QString> before;
         if (key != 0) {
             db::Statement st(connection, u"SELECT \"Fourn\" FROM \"Fourn\" WHERE rowid = ?"_s);
             st.bind(1, key);
-            if (st.step()) {
-                const QString before = db::toText(st.value(0));
-                if (before != name && othersNamed(connection, before, key, false) == 0)
-                    *renamed = before;
-            }
+            if (st.step())
+                before = db::toText(st.value(0));
         }
+        // A name given anew fits every column it is copied to; one stored by an earlier version
+        // and kept as it is stays, so that the supplier's other fields can still be changed.
+        if (name != before && name.size() > supplierNameLength())
+            throw text::Error(supplierNameTooLong(supplierNameLength(), int(name.size())));
+        if (othersNamed(connection, name, key, true) > 0)
+            throw text::Error(supplierNameTaken(name));
+        if (before && *before != name && othersNamed(connection, *before, key, false) == 0)
+            *renamed = *before;
         row.FieldByName(kName)->setAsString(name);
     });
     suppliers.setAfterPost([renamed](db::TableObject& row) {
@@ -81,6 +88,7 @@ void installSupplierRules(db::TableObject& suppliers)
         const QString before = **renamed;
         renamed->reset();
         const QString name = row.FieldByName(kName)->AsString();
+        // A new name was bounded before the post by every column it goes to.
         for (const QString& table : {kVouchers, kOrders})
             db::Statement(*row.connection(), u"UPDATE "_s + db::quoteIdentifier(table) +
                                                  u" SET \"Fourn\" = ? WHERE \"Fourn\" = ?"_s)
@@ -104,6 +112,21 @@ void deleteSupplier(db::Connection& connection, db::TableObject& suppliers)
     }
     suppliers.Delete();
     tx.commit();
+}
+
+int supplierNameLength()
+{
+    int most = coredata::schema::field(kName, kName).size;
+    for (const QString& table : {kVouchers, kOrders})
+        most = std::min(most, coredata::schema::field(table, kName).size);
+    return most;
+}
+
+QString supplierNameTooLong(int most, int length)
+{
+    return u"لا يقبل اسم الممون أكثر من %1 حرف ، و هو ما يتسع له في وصولات الدخول و حوالات الدفع : عدد حروف هذا الاسم %2"_s
+        .arg(most)
+        .arg(length);
 }
 
 QString supplierNameMissing()

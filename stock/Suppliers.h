@@ -16,9 +16,14 @@ namespace stock {
 // one blank and the name.
 QString supplierDisplayName(const QString& companyName, const QString& surname, const QString& name);
 
+// The longest name a supplier takes: what every column its name is copied to holds (its own,
+// the entry vouchers' and the payment orders').
+int supplierNameLength();
+
 // The rules of every post of a supplier row, installed on the Fourn table object:
 // - before the post, Fourn is formed from the row's fields; a name that is blank
-//   (supplierNameMissing) or another supplier's, outer blanks ignored (supplierNameTaken), is
+//   (supplierNameMissing), longer than supplierNameLength() when it is given anew
+//   (supplierNameTooLong), or another supplier's, outer blanks ignored (supplierNameTaken), is
 //   refused with text::Error, the row staying pending;
 // - a supplier renamed gives its new name to the entry vouchers and payment orders that named
 //   it, in the transaction of the post (unless another supplier still bears the old name).
@@ -30,6 +35,7 @@ void deleteSupplier(db::Connection& connection, db::TableObject& suppliers);
 
 QString supplierNameMissing();
 QString supplierNameTaken(const QString& name);
+QString supplierNameTooLong(int most, int length);
 QString supplierInUse(const QString& name, qint64 vouchers, qint64 orders);
 
 // The sixteen stock category texts in the order the suppliers' file offers them; the fourteenth

@@ -262,6 +262,8 @@ ShapedText TextShaper::layOut(const Item& it, const QSizeF& box)
             l.x = (box.width() - advance) / 2;
         }
         l.runs = line.glyphRuns();
+        l.textStart = line.textStart();
+        l.textLength = line.textLength();
         if (i < s.drawn)
             for (const QGlyphRun& run : std::as_const(l.runs)) {
                 const QRawFont font = run.rawFont();

@@ -22,6 +22,8 @@ struct ShapedLine
 {
     double x = 0;                 // from the left of the inner box
     QList<QGlyphRun> runs;        // relative to (x, ShapedText::y)
+    int textStart = 0;            // the part of drawnText() the line holds
+    int textLength = 0;
 };
 
 struct ShapedText

@@ -6,16 +6,6 @@ namespace {
 
 bool isIsolateOpener(QChar c) { return c.unicode() >= 0x2066 && c.unicode() <= 0x2068; }
 
-bool isJoiner(QChar c)
-{
-    switch (c.unicode()) {
-    case u'-': case u'/': case u'.': case u',': case u':': case u' ': case 0x00A0: case 0x202F:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isSign(QChar c) { return c == u'-' || c == u'+' || c.unicode() == 0x2212; }
 // A percent or per-mille sign written directly after the digits belongs to the value: "97.14%"
 // is not to show as %97.14.
@@ -37,41 +27,56 @@ QChar::Direction directionAt(const QString& s, qsizetype i)
     return c.direction();
 }
 
-// End of the group of digits and Latin letters that starts at i ("3346124A15"); `latin` tells
-// whether it holds a letter.
-qsizetype skipGroup(const QString& s, qsizetype i, bool& latin)
+bool isOpeningBracket(QChar c) { return c == u'(' || c == u'[' || c == u'{'; }
+QChar closingOf(QChar open) { return open == u'(' ? u')' : open == u'[' ? u']' : u'}'; }
+
+// What ends a stretch of left-to-right text: a right-to-left letter, an isolate of its own, a
+// line's or a paragraph's end, a tab.
+bool endsStretch(const QString& s, qsizetype i)
 {
-    latin = false;
-    while (i < s.size() && (s.at(i).isDigit() || isLatinLetter(s.at(i)))) {
-        latin = latin || !s.at(i).isDigit();
-        ++i;
-    }
-    return i;
+    const QChar c = s.at(i);
+    if (c.unicode() >= 0x2066 && c.unicode() <= 0x2069)
+        return true;
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+        return true;
+    return isRightToLeft(directionAt(s, i));
 }
 
-// End of the value that starts at `start` (a digit, or a sign before one): groups of digits and
-// Latin letters joined by up to three separators, as in "26/00-3346124A15". Blanks join only
-// groups of digits ("025 58 13 47"): a word after a number ("12 Janvier") stays a word of the
-// sentence.
+// End of the value that starts at `start` (a digit, or a sign before one): the stretch that reads
+// left to right from there, digits and Latin letters with up to three blanks and marks between
+// them ("26/00-3346124A15", "0012345678 clé 90", "12 Janvier 2026", "2024 - 2025"), up to the
+// next right-to-left letter; it ends on its last digit or Latin letter, or on a closing bracket
+// whose opening bracket it holds ("58 (W. Médéa)"). More blanks or marks in a row part two
+// values ("0.00      0.00"), and those after the value belong to the text around it ("12 ......").
+// A percent sign directly after the last digit stays with it ("97.14%").
 qsizetype valueEnd(const QString& s, qsizetype start)
 {
-    bool latin = false;
-    qsizetype end = skipGroup(s, isSign(s.at(start)) ? start + 1 : start, latin);
-    for (;;) {
-        qsizetype k = end;
-        bool blank = false;
-        while (k < s.size() && k - end < 3 && isJoiner(s.at(k))) {
-            blank = blank || isBlank(s.at(k));
-            ++k;
+    qsizetype end = start;
+    QString open; // the brackets opened in the value and not closed yet
+    int between = 0; // blanks and marks since the last digit or letter
+    for (qsizetype i = start; i < s.size() && !endsStretch(s, i); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() || isLatinLetter(c) || directionAt(s, i) == QChar::DirL) {
+            end = i + 1;
+            between = 0;
+            continue;
         }
-        bool nextLatin = false;
-        const qsizetype next = k < s.size() ? skipGroup(s, k, nextLatin) : k;
-        const bool joins = k > end && next > k && !(blank && (latin || nextLatin));
-        if (!joins)
-            return end < s.size() && isPercent(s.at(end)) ? end + 1 : end;
-        end = next;
-        latin = nextLatin;
+        if (isOpeningBracket(c)) {
+            open += closingOf(c);
+        } else if (!open.isEmpty() && c == open.back()) {
+            open.chop(1);
+            if (open.isEmpty()) {
+                end = i + 1;
+                between = 0;
+                continue;
+            }
+        }
+        if (++between > 3)
+            break;
     }
+    if (end > start && end < s.size() && s.at(end - 1).isDigit() && isPercent(s.at(end)))
+        ++end;
+    return end;
 }
 
 bool isFill(QChar c) { return c == u'.' || c == u'_' || c.unicode() == 0x2026; }

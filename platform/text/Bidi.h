@@ -16,13 +16,16 @@ inline constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 
 // The text as it is to be drawn in a paragraph of direction `base`: every value that the
 // bidirectional algorithm would take apart or turn round is wrapped in a left-to-right isolate.
-// A value starts with a digit: groups of digits and Latin letters joined by up to three of "-",
-// "/", ".", ",", ":" and blanks (a blank joins groups of digits only), with a sign directly before
-// it (not a dash that also closes it, as in the page number "-16-") and a percent sign directly
-// after it ("97.14%"); a blank to fill by hand that the value runs into (up to three blanks and
-// separators, one a "/" or "-", then dots, an ellipsis or underscores: the year of "31 /12 /
-// ........") stays after it. So identifiers that mix digits, Latin letters and separators (the trade
-// register "26/00-3346124A15", cheque and bank numbers) read as stored, not "3346124A15-26/00".
+// A value starts with a digit (or a sign directly before one, not a dash that also closes it, as in
+// the page number "-16-") and runs over digits and Latin letters with up to three blanks and
+// marks between them, up to the next right-to-left letter, ending on its last digit or Latin
+// letter (or a closing bracket it opened): an account number with its key "0012345678 clé 90",
+// the trade register "26/00-3346124A15", a French date "12 Janvier 2026" each read as stored,
+// not their parts in the reverse order ("clé 90 0012345678"). More blanks or marks in a row part
+// two values. A percent sign directly after it belongs to it ("97.14%"), and so does a blank to
+// fill by hand that it runs into (up to three blanks and separators, one a "/" or "-", then dots,
+// an ellipsis or underscores: the year of "31 /12 / ........"). Blanks and marks after the value
+// ("12 ......", "2- ") stay outside, with the text around it.
 // A value is wrapped when the letter before it (or the paragraph, when none is) is right-to-left;
 // after a Latin letter ("T2", "CCP 0012", a French line) the value is left alone, the letter
 // holding it left to right already. Isolates already in the text are kept as they are, so that

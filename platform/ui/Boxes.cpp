@@ -302,17 +302,28 @@ bool confirmDeleteRow()
 
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
 {
+    BoxHook* recorder = nullptr;
     if (hook) {
         BoxHook::Answer a{BoxHook::Answer::Cancel, {}};
         if (!hook->take(a))
             hook->countMissing();
-        const QString value = a.kind == BoxHook::Answer::Text ? a.text : defaultValue;
-        hook->record({BoxKind::Input, caption, prompt, {kOk, kCancel}, defaultValue, value});
-        return value;
+        if (a.kind != BoxHook::Answer::Shown) {
+            const QString value = a.kind == BoxHook::Answer::Text ? a.text : defaultValue;
+            hook->record({BoxKind::Input, caption, prompt, {kOk, kCancel}, defaultValue, value});
+            return value;
+        }
+        recorder = hook;
     }
-    BoxScope scope;
-    const auto dialog = makeInputDialog(boxParent(), caption, prompt, defaultValue);
-    return dialog->exec() == QDialog::Accepted ? dialog->textValue() : defaultValue;
+    QString value = defaultValue;
+    {
+        BoxScope scope;
+        const auto dialog = makeInputDialog(boxParent(), caption, prompt, defaultValue);
+        if (dialog->exec() == QDialog::Accepted)
+            value = dialog->textValue();
+    }
+    if (recorder)
+        recorder->record({BoxKind::Input, caption, prompt, {kOk, kCancel}, defaultValue, value});
+    return value;
 }
 
 QString openFileDialog(const QString& caption, const QString& directory, const QString& filter,
@@ -400,6 +411,12 @@ BoxHook& BoxHook::input(const QString& text)
 BoxHook& BoxHook::cancel()
 {
     answers.append(Answer{Answer::Cancel, {}});
+    return *this;
+}
+
+BoxHook& BoxHook::showInput()
+{
+    answers.append(Answer{Answer::Shown, {}});
     return *this;
 }
 

@@ -100,6 +100,9 @@ public:
     BoxHook& enter();                       // a question answered by Enter: its default button
     BoxHook& input(const QString& text);
     BoxHook& cancel();                      // input box or file dialog cancelled
+    // The next input box is shown for real, modal, for the test to type or paste into and to
+    // answer with its keys; what it returns is recorded.
+    BoxHook& showInput();
     BoxHook& file(const QString& path);
 
     const QList<ShownBox>& shown() const { return boxes; }
@@ -114,7 +117,7 @@ public:
     // Used by the boxes.
     struct Answer
     {
-        enum Kind { Yes, No, Text, Cancel, Enter } kind;
+        enum Kind { Yes, No, Text, Cancel, Enter, Shown } kind;
         QString text;
     };
     bool take(Answer& answer);

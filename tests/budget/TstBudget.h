@@ -41,6 +41,8 @@ private Q_SLOTS:
     void deletions();
     void mealsEditorWrite();
     void revenueEditorWrite();
+    void creditFloor_data();
+    void creditFloor();
 };
 
 class TstForm29 : public QObject
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void printedAmountsInCells();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
+    void creditNeverBelowZero_data();
+    void creditNeverBelowZero();
 };
 
 class TstDocuments : public QObject

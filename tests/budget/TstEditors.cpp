@@ -2,6 +2,8 @@
 #include "TstBudget.h"
 #include "WindowFixture.h"
 
+#include "budget/ChapterTotals.h"
+#include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 #include "budget/Unit29.h"
 #include "budget/Unit37.h"
@@ -560,4 +562,140 @@ void TstEditors::negativeSubArticleRefused()
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s), article);
     QCOMPARE(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), voted);
     QCOMPARE(TForm29::valueOf(Form29->Memo6), voted);
+}
+
+void TstEditors::creditNeverBelowZero_data()
+{
+    QTest::addColumn<QString>("editor"); // "meals", "sub-line", "estimates"
+    QTest::addColumn<QString>("column"); // the cell typed into
+    QTest::addColumn<QString>("road");   // "typed", "pasted", "exit": typed, then "خروج" answered Yes
+    QTest::addColumn<QString>("credit"); // the credit refused, as the message names it
+    QTest::newRow("meals, a reduction typed") << u"meals"_s << u"Montant-"_s << u"typed"_s << u"الإعتماد المعدل"_s;
+    QTest::newRow("meals, a reduction pasted") << u"meals"_s << u"Montant-"_s << u"pasted"_s << u"الإعتماد المعدل"_s;
+    QTest::newRow("meals, a reduction typed, then the exit button answered Yes")
+        << u"meals"_s << u"Montant-"_s << u"exit"_s << u"الإعتماد المعدل"_s;
+    QTest::newRow("meals, a cancelled credit typed") << u"meals"_s << u"Budjet_Anul"_s << u"typed"_s
+                                                     << u"الاعتماد النهائي"_s;
+    QTest::newRow("revenue sub-line, a reduction typed")
+        << u"sub-line"_s << u"Montant-"_s << u"typed"_s << u"الإيرادات المعدلة"_s;
+    QTest::newRow("revenue sub-line, a reduction pasted")
+        << u"sub-line"_s << u"Montant-"_s << u"pasted"_s << u"الإيرادات المعدلة"_s;
+    QTest::newRow("estimates, a reduction typed") << u"estimates"_s << u"Montant-"_s << u"typed"_s
+                                                  << u"الإعتماد المعدل"_s;
+    QTest::newRow("estimates, a cancelled credit typed")
+        << u"estimates"_s << u"Budjet_Anul"_s << u"typed"_s << u"الاعتماد النهائي"_s;
+}
+
+// 1,000 taken from a credit holding 0, by a reduction or a cancelled credit, on every road to a
+// credit: refused whole, naming the credit, its row and where it would go; nothing stored, the
+// windows' totals as stored, the row shown as stored; 0 typed over it is stored.
+void TstEditors::creditNeverBelowZero()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, column);
+    QFETCH(QString, road);
+    QFETCH(QString, credit);
+    db::Connection& c = program->main();
+    const QVariantMap nothing{{u"Montant"_s, 0.0}, {u"Montant+"_s, 0.0}, {u"Montant-"_s, 0.0}, {u"Total"_s, 0.0}};
+    QString table, key, name;
+    int row = 0, gridRow = 0;
+    ui::DBGrid* grid = nullptr;
+    if (editor == u"meals"_s) {
+        table = u"Restoration"_s, key = u"N°"_s, row = 2, gridRow = 1;
+        QVariantMap zero = nothing;
+        zero.insert(u"Budjet_Anul"_s, 0.0);
+        zero.insert(u"Budjet_Rest"_s, 0.0);
+        program->set(table, key, row, zero);
+        budget::rewriteMealsArticle(c);
+        budget::RecomputeExpenditureChapters(c);
+        openMealsEditor();
+        grid = Form37->DBGrid5;
+    } else if (editor == u"sub-line"_s) {
+        table = u"Group_Art"_s, key = u"N°_ind"_s, row = 8, gridRow = 0;
+        QVariantMap zero = nothing;
+        zero.insert(u"Droit_Const"_s, 0.0);
+        program->set(table, key, row, zero);
+        budget::rewriteRevenueArticle(c, 2);
+        openSubLineEditor(1, 2);
+        grid = Form38->DBGrid5;
+    } else {
+        table = u"Article"_s, key = u"N°"_s, row = 5;
+        QVariantMap zero = nothing;
+        for (const QString& k : {u"Budjet_Anul"_s, u"Budjet_Rest"_s, u"Total_G"_s, u"Montant_sup"_s, u"Montant_supr"_s})
+            zero.insert(k, 0.0);
+        program->set(table, key, row, zero);
+        budget::RecomputeExpenditureChapters(c);
+        budgetfx::showArticle(1, 2, 5, column);
+        grid = Form29->DBGrid1;
+        gridRow = grid->currentIndex().row();
+    }
+    for (db::TableObject* t : {program->dm().Resto, program->dm().Group_Art, program->dm().article,
+                               program->dm().chapitre, program->dm().art_recette, program->dm().Chap_recette})
+        if (t->Active())
+            t->Requery();
+    name = db::toText(program->stored(table, key, row, editor == u"sub-line"_s ? u"Nom_Art"_s : u"Nom_art"_s));
+    QVERIFY(!name.isEmpty());
+    const auto asStored = [&] {
+        const std::pair<QString, QStringList> credits[] = {
+            {u"Restoration"_s, {u"Montant-"_s, u"Total"_s, u"Budjet_Anul"_s, u"Budjet_Rest"_s}},
+            {u"Article"_s, {u"Montant-"_s, u"Total"_s, u"Budjet_Anul"_s, u"Budjet_Rest"_s, u"Total_G"_s}},
+            {u"Group_Art"_s, {u"Montant-"_s, u"Total"_s, u"Droit_Const"_s}},
+            {u"article_recette"_s, {u"Montant-"_s, u"Total"_s}},
+            {u"Chapitre"_s, {u"Montant"_s, u"Total_G"_s}},
+            {u"chap_recette"_s, {u"Montant"_s}}};
+        QStringList out;
+        for (const auto& [t, columns] : credits)
+            for (const QString& col : columns)
+                out << t + u' ' + col + u' ' + amounts(c, t, col).join(u' ');
+        return out;
+    };
+    const QStringList before = asStored();
+    budgetfx::clickCell(grid, gridRow, column);
+    QCOMPARE(grid->selectedField(), column);
+    windows->boxes.clear();
+    if (road == u"typed"_s) {
+        budgetfx::typeIntoCell(grid, u"1000"_s);
+    } else {
+        QTest::keyClick(grid, '1'); // the cell's editor opens on a first key
+        auto* line = qobject_cast<QLineEdit*>(grid->window()->focusWidget());
+        QVERIFY(line && grid->isAncestorOf(line));
+        line->selectAll();
+        if (road == u"pasted"_s) {
+            QVERIFY(testui::pasteInto(line, u"1000"_s, u"Ctrl+V"_s));
+            QTest::keyClick(line, Qt::Key_Return);
+        } else {
+            QTest::keyClicks(line, u"1000"_s);
+            windows->boxes.yes();
+            QTest::mouseClick(Form37->BitBtn3, Qt::LeftButton);
+        }
+    }
+    QStringList said{given(u"creditBelowZero"_s, credit, name.trimmed(), u"-1,000.00"_s)};
+    if (road == u"exit"_s)
+        said.prepend(given(u"unsavedEntry"_s));
+    QCOMPARE(windows->boxes.texts(), said);
+    QCOMPARE(asStored(), before);
+    if (road == u"exit"_s) {
+        // Still open, the typing waiting: dropped, the editor closed.
+        QVERIFY(Form37->isVisible());
+        grid->discardEditor();
+        program->dm().Resto->Cancel();
+        Form37->close();
+        QTRY_VERIFY(!MealsSubArticlesMode);
+        QCOMPARE(asStored(), before);
+        return;
+    }
+    // The row shows what is stored, and no later post carries the refused amount: leaving the
+    // cell, then 0 typed over it, stores 0.
+    db::TableObject& shown = *grid->table();
+    QCOMPARE(shown.State(), db::TableObject::DataSetState::Browse);
+    QCOMPARE(shown.FieldByName(column)->AsCurrency(), Currency());
+    windows->boxes.clear();
+    budgetfx::clickCell(grid, gridRow, column);
+    budgetfx::typeIntoCell(grid, u"0"_s);
+    QCOMPARE(windows->boxes.texts(), QStringList());
+    QCOMPARE(program->amount(table, key, row, column), Currency());
+    QCOMPARE(program->amount(table, key, row, u"Total"_s), Currency());
+    QCOMPARE(asStored(), before);
+    QCOMPARE(TForm29::valueOf(Form29->Memo6), db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s));
+    QCOMPARE(TForm29::valueOf(Form29->Memo1), db::sumCurrency(c, u"chap_recette"_s, u"Montant"_s));
 }

@@ -6,11 +6,14 @@
 #include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
 
+#include "core/data/Schema.h"
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Numbers.h"
 
 #include <QTest>
 
@@ -355,4 +358,59 @@ void TstRules::revenueEditorWrite()
     QCOMPARE(none.article.total, Currency());
     QCOMPARE(p.amount(u"article_recette"_s, u"N°"_s, 6, u"Droit_Const"_s), Currency());
     QCOMPARE(p.amount(u"chap_recette"_s, u"N°"_s, 3, u"Montant"_s), Currency());
+}
+
+void TstRules::creditFloor_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<double>("stored"); // the credit when the step starts (below zero: an earlier version's)
+    QTest::addColumn<double>("written");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a meal sub-article to zero") << u"Restoration"_s << u"Total"_s << 500.0 << 0.0 << false;
+    QTest::newRow("a meal sub-article a centime below") << u"Restoration"_s << u"Total"_s << 0.0 << -0.01 << true;
+    QTest::newRow("a final credit below") << u"Restoration"_s << u"Budjet_Rest"_s << 0.0 << -1000.0 << true;
+    QTest::newRow("an earlier version's, raised") << u"Restoration"_s << u"Total"_s << -500.0 << -200.0 << false;
+    QTest::newRow("an earlier version's, kept") << u"Restoration"_s << u"Total"_s << -500.0 << -500.0 << false;
+    QTest::newRow("an earlier version's, lowered") << u"Restoration"_s << u"Total"_s << -500.0 << -600.0 << true;
+    QTest::newRow("an article's credit after transfers") << u"Article"_s << u"Total_G"_s << 0.0 << -1.0 << true;
+    QTest::newRow("a revenue sub-line") << u"Group_Art"_s << u"Total"_s << 100.0 << -100.0 << true;
+    QTest::newRow("a revenue article") << u"article_recette"_s << u"Total"_s << 100.0 << -100.0 << true;
+}
+
+// The one check of every step that writes a credit: a credit the step took below zero, and
+// lower than it was, refuses the step whole; one an earlier version stored below zero does not
+// stop a step that leaves it no lower.
+void TstRules::creditFloor()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(double, stored);
+    QFETCH(double, written);
+    QFETCH(bool, refused);
+    budgetfx::Program p;
+    p.seedTaggedBudget();
+    const QString key = table == u"Group_Art"_s ? u"N°_ind"_s : u"N°"_s;
+    const QString name = table == u"Group_Art"_s ? u"Nom_Art"_s : u"Nom_art"_s;
+    const int row = 2;
+    const auto value = [&](double x) -> QVariant {
+        return table == u"Group_Art"_s ? QVariant(x) : cur(da(x));
+    };
+    p.set(table, key, row, {{column, value(stored)}});
+    QString refusal;
+    {
+        budget::EstimateStep step(p.main());
+        p.set(table, key, row, {{column, value(written)}});
+        refusal = step.commit();
+    }
+    if (!refused) {
+        QCOMPARE(refusal, QString());
+        QCOMPARE(p.amount(table, key, row, column), da(written));
+        return;
+    }
+    QCOMPARE(refusal, u"لا يمكن أن ينزل «%1» لـ «%2» تحت الصفر : %3"_s.arg(
+                          coredata::schema::field(table, column).domain.label,
+                          db::toText(p.stored(table, key, row, name)).trimmed(),
+                          text::formatCurrency(u"#,##0.00"_s, da(written))));
+    QCOMPARE(p.amount(table, key, row, column), da(stored));
 }

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void namesKeptWhole_data();
     void namesKeptWhole();
     void renameCarriedToVouchers();
+    void namesFitWhereTheyAreCopied_data();
+    void namesFitWhereTheyAreCopied();
     void usedSupplierKept_data();
     void usedSupplierKept();
     void enterWalksToTheCategory();

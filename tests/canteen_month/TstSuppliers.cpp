@@ -67,6 +67,19 @@ void type(QLineEdit* field, const QString& text)
     cx::type(field, text);
 }
 
+// A supplier's name of `length` characters, words and blanks as a trade name has them.
+QString nameOfLength(int length)
+{
+    const QString words = u"شركة التموين الغذائي و توزيع المواد الغذائية العامة للهضاب العليا "_s;
+    QString name;
+    while (name.size() < length)
+        name += words;
+    name.truncate(length);
+    if (name.endsWith(u' '))
+        name[length - 1] = u'ة';
+    return name;
+}
+
 } // namespace
 
 void TstSuppliers::displayName_data()
@@ -304,6 +317,111 @@ void TstSuppliers::renameCarriedToVouchers()
     f->ToolButton13->click();
     QCOMPARE(named(), newNames);
     QCOMPARE(p.boxes.texts(), QStringList());
+}
+
+void TstSuppliers::namesFitWhereTheyAreCopied_data()
+{
+    QTest::addColumn<QString>("supplier"); // "": a new one; "named": one the vouchers and an order
+                                           // name; "earlier": one of 200 characters an earlier
+                                           // version stored, named by the vouchers
+    QTest::addColumn<QString>("field");    // the field typed: company, surname and name, address
+    QTest::addColumn<QString>("road");     // "typed", "pasted"
+    QTest::addColumn<int>("length");       // of the name given (surname and name: with the blank)
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("200 typed as a company name") << QString() << u"company"_s << u"typed"_s << 200 << false;
+    QTest::newRow("255 pasted as a company name") << QString() << u"company"_s << u"pasted"_s << 255 << false;
+    QTest::newRow("a surname and a name of 101") << QString() << u"names"_s << u"typed"_s << 101 << false;
+    QTest::newRow("a surname and a name of 300") << QString() << u"names"_s << u"pasted"_s << 300 << false;
+    QTest::newRow("100 typed as a company name") << QString() << u"company"_s << u"typed"_s << 100 << true;
+    QTest::newRow("a named supplier renamed to 200") << u"named"_s << u"company"_s << u"typed"_s << 200 << false;
+    QTest::newRow("a named supplier renamed to 255, pasted")
+        << u"named"_s << u"company"_s << u"pasted"_s << 255 << false;
+    QTest::newRow("a named supplier renamed to 100") << u"named"_s << u"company"_s << u"typed"_s << 100 << true;
+    QTest::newRow("an earlier long name kept, its address changed")
+        << u"earlier"_s << u"address"_s << u"typed"_s << 200 << true;
+    QTest::newRow("an earlier long name renamed to 201") << u"earlier"_s << u"company"_s << u"typed"_s << 201 << false;
+    QTest::newRow("an earlier long name renamed to 100") << u"earlier"_s << u"company"_s << u"typed"_s << 100 << true;
+}
+
+// A name given to a supplier fits every column it is copied to (the payment orders' holds 100
+// characters, the entry vouchers' 255): a longer one, typed or pasted, as a company name or as a
+// surname and a name, new or renaming a supplier that vouchers and orders name, is refused in
+// the program's words, and nothing is stored or carried. A name an earlier version stored
+// longer stays as it is while the supplier's other fields change, and is carried whole to its
+// vouchers when it is shortened.
+void TstSuppliers::namesFitWhereTheyAreCopied()
+{
+    QFETCH(QString, supplier);
+    QFETCH(QString, field);
+    QFETCH(QString, road);
+    QFETCH(int, length);
+    QFETCH(bool, stored);
+    cx::Program p;
+    addSupplier(p, u"مؤسسة النور"_s);
+    const QString old = supplier == u"earlier"_s ? nameOfLength(200) : u"ديب لخضر"_s;
+    if (!supplier.isEmpty()) {
+        addSupplier(p, old);
+        p.insert(u"Bon_L"_s, {{u"N°_BL"_s, 1}, {u"Fourn"_s, old}});
+        p.insert(u"Bon_L"_s, {{u"N°_BL"_s, 2}, {u"Fourn"_s, u"مؤسسة النور"_s}});
+        if (supplier == u"named"_s)
+            p.insert(u"Mondat"_s, {{u"N°"_s, 1}, {u"Fourn"_s, old}, {u"Montant"_s, 1500.0}});
+    }
+    const auto named = [&] {
+        QStringList out;
+        for (const QString& table : {u"Bon_L"_s, u"Mondat"_s})
+            for (db::TableReader r(p.conn(), table); r.next();)
+                out << table + u' ' + db::toText(r.value(u"Fourn"_s));
+        return out;
+    };
+    const QStringList before = suppliers(p);
+    const QStringList namedBefore = named();
+    SupplierWindow w;
+    TForm27* f = w.form;
+    if (supplier.isEmpty()) {
+        QTest::mouseClick(f->ToolButton9, Qt::LeftButton);
+    } else {
+        mx::clickCell(f->DBGrid2, int(mx::gridNames(f->DBGrid2, u"Fourn"_s).indexOf(old)), u"Fourn"_s);
+        QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+    }
+    const auto give = [&](QLineEdit* box, const QString& text) {
+        if (road == u"pasted"_s) {
+            box->setFocus();
+            box->selectAll();
+            QVERIFY(testui::pasteInto(box, text, u"Ctrl+V"_s));
+        } else {
+            type(box, text);
+        }
+        QCOMPARE(box->text(), text); // the box itself takes it whole
+    };
+    QString name = nameOfLength(length);
+    if (field == u"company"_s) {
+        give(f->DBEdit8, name);
+    } else if (field == u"names"_s) {
+        const int surname = (length - 1) / 2;
+        give(f->DBEdit2, name.left(surname));
+        give(f->DBEdit1, name.mid(surname + 1));
+        name = name.left(surname) + u' ' + name.mid(surname + 1);
+    } else {
+        give(f->DBEdit3, u"حي 500 مسكن الكيفان تلمسان"_s);
+        name = old;
+    }
+    QCOMPARE(int(name.size()), length);
+    QTest::mouseClick(f->ToolButton13, Qt::LeftButton);
+    if (!stored) {
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"supplierNameTooLong"_s, u"100"_s, QString::number(length))});
+        QCOMPARE(suppliers(p), before);
+        QCOMPARE(named(), namedBefore);
+        QVERIFY(f->ToolButton13->isEnabled()); // still open to be put right
+        QTest::mouseClick(f->ToolButton15, Qt::LeftButton);
+        QCOMPARE(suppliers(p), before);
+        return;
+    }
+    QCOMPARE(p.boxes.texts(), QStringList());
+    QVERIFY(suppliers(p).contains(u'[' + name + u"] "_s));
+    QStringList namedAfter = namedBefore;
+    namedAfter.replaceInStrings(old, name);
+    QCOMPARE(named(), namedAfter);
+    QVERIFY(!f->ToolButton13->isEnabled());
 }
 
 void TstSuppliers::usedSupplierKept_data()

@@ -18,7 +18,9 @@
 #include "platform/report/Capture.h"
 #include "tests/common/KillAtWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/Pasting.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -378,6 +380,89 @@ void TstForm28::addedOrderIsStoredAndShown()
     QCOMPARE(texts(), QStringList{given(u"fillFields"_s)});
     QVERIFY(Form28->OrderAddMode);
     QVERIFY(Form28->ComboBox2->hasFocus());
+}
+
+// A text of `length` characters, words and blanks as a trade name has them.
+static QString textOfLength(int length)
+{
+    const QString words = u"شركة التموين الغذائي و توزيع المواد الغذائية العامة للهضاب العليا "_s;
+    QString t;
+    while (t.size() < length)
+        t += words;
+    t.truncate(length);
+    if (t.endsWith(u' '))
+        t[length - 1] = u'ة';
+    return t;
+}
+
+void TstForm28::textsFitTheirColumns_data()
+{
+    QTest::addColumn<QString>("field"); // "supplier", "subject", "cheque"
+    QTest::addColumn<QString>("road");  // "picked" from the supplier list, "typed", "pasted"
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("label"); // the field as the refusal names it; empty: stored
+    QTest::addColumn<int>("most");
+    QTest::newRow("a supplier of 200 an earlier version stored, picked")
+        << u"supplier"_s << u"picked"_s << 200 << u"الممون"_s << 100;
+    QTest::newRow("a supplier of 255 an earlier version stored, picked")
+        << u"supplier"_s << u"picked"_s << 255 << u"الممون"_s << 100;
+    QTest::newRow("a payee of 101 typed") << u"supplier"_s << u"typed"_s << 101 << u"الممون"_s << 100;
+    QTest::newRow("a payee of 200 pasted") << u"supplier"_s << u"pasted"_s << 200 << u"الممون"_s << 100;
+    QTest::newRow("a supplier of 100, picked") << u"supplier"_s << u"picked"_s << 100 << QString() << 100;
+    QTest::newRow("a subject of 256 pasted") << u"subject"_s << u"pasted"_s << 256 << u"موضوع المصاريف"_s << 255;
+    QTest::newRow("a cheque number of 41 typed") << u"cheque"_s << u"typed"_s << 41 << u"رقم الصك"_s << 40;
+}
+
+// Every text of an order fits its column: a supplier's name longer than the order holds (one an
+// earlier version let the suppliers' file take), a payee, a subject or a cheque number typed or
+// pasted at length, is refused at the save in the program's words, naming the field; nothing is
+// stored, the order stays open with the focus on that field. A name that fits is stored whole.
+void TstForm28::textsFitTheirColumns()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, road);
+    QFETCH(int, length);
+    QFETCH(QString, label);
+    QFETCH(int, most);
+    const QString text = field == u"cheque"_s ? QString(length, u'7') : textOfLength(length);
+    if (road == u"picked"_s)
+        b->supplier({text});
+    b->supplier({u"SARL A"_s});
+    open28();
+    addOrder(kCh1, u"1"_s, u"100"_s, u"SARL A"_s);
+    QLineEdit* box = field == u"subject"_s ? Form28->Edit5
+                     : field == u"cheque"_s ? Form28->Edit9
+                                            : Form28->ComboBox4->lineEdit();
+    if (road == u"picked"_s) {
+        // The list opened, the supplier reached and Enter, as the bursar picks it.
+        QComboBox* combo = Form28->ComboBox4;
+        combo->setFocus();
+        combo->showPopup();
+        combo->view()->setCurrentIndex(combo->model()->index(combo->findText(text), 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        combo->hidePopup();
+    } else if (road == u"pasted"_s) {
+        box->setFocus();
+        box->selectAll();
+        QVERIFY(testui::pasteInto(box, text, u"Ctrl+V"_s));
+    } else {
+        orders_fixture::clearAndType(box, text);
+    }
+    QCOMPARE(box->text(), text);
+    b->desk.boxes.clear();
+    Form28->ToolButton14->click();
+    if (label.isEmpty()) {
+        QCOMPARE(texts(), QStringList());
+        QCOMPARE(b->desk.books.scalar(u"SELECT \"Fourn\" FROM \"Mondat\" WHERE \"N°\"=1"_s).toString(), text);
+        return;
+    }
+    QCOMPARE(texts(), QStringList{given(u"orderTextTooLong"_s, label, QString::number(most), QString::number(length))});
+    for (const QString& t : texts())
+        QVERIFY2(!t.contains(u"dépasse"_s), qPrintable(t));
+    QCOMPARE(orders_fixture::orderRows(*b), QStringList());
+    QVERIFY(Form28->OrderAddMode);
+    QVERIFY(box->hasFocus() || (field == u"supplier"_s && Form28->ComboBox4->hasFocus()));
+    QCOMPARE(box->text(), text);
 }
 
 void TstForm28::changeWritesTheRememberedOrder()

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void printedAmounts_data();
     void printedAmounts();
     void addedOrderIsStoredAndShown();
+    void textsFitTheirColumns_data();
+    void textsFitTheirColumns();
     void changeWritesTheRememberedOrder();
     void notANumberKeepsTheMode();
     void search();

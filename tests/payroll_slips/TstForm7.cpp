@@ -15,17 +15,23 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/Pasting.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -63,6 +69,42 @@ void clickTick(int number)
 bool deductionOpen()
 {
     return form->ComboBox2->isEnabled() && form->ComboBox3->isEnabled();
+}
+
+// The kind of deduction chosen in its list as a person chooses it: the list opened, the item
+// reached and Enter.
+void chooseDeduction(int index)
+{
+    QComboBox* combo = form->ComboBox3;
+    QVERIFY(combo->isEnabled());
+    combo->setFocus();
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(combo->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    combo->hidePopup();
+}
+
+// Answers the input box that comes up next by the keys: the text typed, or pasted with Ctrl+V,
+// over what it proposes, then Enter.
+void answerInputBox(const QString& text, bool paste, int tries = 1000)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (tries > 0)
+                answerInputBox(text, paste, tries - 1);
+            return;
+        }
+        auto* line = box->findChild<QLineEdit*>();
+        line->setFocus();
+        line->selectAll();
+        if (paste)
+            testui::pasteInto(line, text, u"Ctrl+V"_s);
+        else
+            QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    });
 }
 
 std::vector<fx::SheetTexts> printedSheets()
@@ -211,6 +253,97 @@ void TstForm7::deductionForOneTickedEmployee()
     QCOMPARE(form->ComboBox2->currentText(), u"4"_s);
     QCOMPARE(form->Edit3->text(), u"1500.5"_s);
     QCOMPARE(program->ticked(), QStringList{u"بن علي"_s});
+}
+
+void TstForm7::deductionWithinWhatTheSlipPays_data()
+{
+    QTest::addColumn<QString>("amount"); // "pays": all the slip pays; "beyond": a centime more
+    QTest::addColumn<QString>("road");   // "box", "typed", "pasted": the input box; "field": the amount held
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("-5000 given to the box") << u"-5000"_s << u"box"_s << true;
+    QTest::newRow("-5000 typed in the box") << u"-5000"_s << u"typed"_s << true;
+    QTest::newRow("-5000 pasted in the box") << u"-5000"_s << u"pasted"_s << true;
+    QTest::newRow("-0.01 typed in the box") << u"-0.01"_s << u"typed"_s << true;
+    QTest::newRow("-5000 held when printing") << u"-5000"_s << u"field"_s << false;
+    QTest::newRow("a centime beyond the pay, typed") << u"beyond"_s << u"typed"_s << false;
+    QTest::newRow("a centime beyond the pay, pasted") << u"beyond"_s << u"pasted"_s << false;
+    QTest::newRow("all the slip pays, typed") << u"pays"_s << u"typed"_s << true;
+}
+
+// The other deduction never raises a slip's net nor takes it below zero: below zero it is
+// refused where it is given (the deduction stays as it was, the slip prints with none) and when
+// the slip is printed; above what the slip pays before it, the slip is not printed. All the slip
+// pays leaves a net of 0.00.
+void TstForm7::deductionWithinWhatTheSlipPays()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, road);
+    QFETCH(bool, printed);
+    form->configurePaySlips();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->runActivation();
+    form->DateTimePicker1->setDate(QDate(2025, 3, 31));
+    clickTick(1);
+
+    // What the slip pays before the other deduction, from the engine on its own.
+    const payroll::Employee e = employeeNumber(1);
+    payroll::Context c;
+    c.flags.PaySlipMode = true;
+    c.today = text::today();
+    c.slipDate = QDate(2025, 3, 31);
+    const payroll::PayrollEngine engine(program->engine->data().tables);
+    const payroll::PayResult plain = engine.compute(e, program->engine->data().elementsOf(e.code), c);
+    const text::Currency pays = plain.amounts.GrossPay - plain.amounts.DeductionTotal;
+    QVERIFY(pays > text::Currency());
+    const QString deduction = amount == u"pays"_s     ? text::currToStr(pays)
+                              : amount == u"beyond"_s ? text::currToStr(pays + text::Currency::fromDouble(0.01))
+                                                      : amount;
+    const bool belowZero = amount.startsWith(u'-');
+    const QString prompt = u"أدخل مبلغ الإقتطاع:"_s;
+    const QString refusedBelowZero = given(u"deductionBelowZero"_s, deduction);
+    QStringList said;
+    if (road == u"field"_s) {
+        form->Edit3->setText(deduction);
+    } else {
+        if (road == u"box"_s)
+            program->boxes.input(deduction);
+        else {
+            program->boxes.showInput();
+            answerInputBox(deduction, road == u"pasted"_s);
+        }
+        chooseDeduction(6); // "إقتطاع أخر"
+        QCOMPARE(program->boxes.shown().value(0).result, deduction);
+        said << prompt;
+        if (belowZero)
+            said << refusedBelowZero;
+        QCOMPARE(program->boxes.texts(), said);
+        // Refused: the deduction stays what it was.
+        QCOMPARE(form->Edit3->text(), belowZero ? u"0"_s : deduction);
+    }
+    form->BitBtn1->click();
+    if (road == u"field"_s)
+        said << refusedBelowZero;
+    else if (!belowZero && !printed)
+        said << given(u"deductionBeyondPay"_s, text::formatCurrency(u"#,##0.00"_s, pays + text::Currency::fromDouble(0.01)),
+                      u"بن علي  أحمد"_s, text::formatCurrency(u"#,##0.00"_s, pays));
+    QCOMPARE(program->boxes.texts(), said);
+    if (!printed) {
+        QVERIFY(Capture::documents().empty());
+        QCOMPARE(program->ticked(), QStringList{u"بن علي"_s});
+        return;
+    }
+    const auto sheets = printedSheets();
+    QCOMPARE(int(sheets.size()), 1);
+    if (belowZero) {
+        QCOMPARE(fx::textOf(sheets[0], u"Memo35"_s), QString());
+        QCOMPARE(fx::textOf(sheets[0], u"Memo31"_s), plain.slip.net);
+        QCOMPARE(fx::textOf(sheets[0], u"Memo26"_s), plain.slip.deductions);
+    } else {
+        QCOMPARE(fx::textOf(sheets[0], u"Memo35"_s), text::formatCurrency(u"#,##0.00"_s, pays));
+        QCOMPARE(fx::textOf(sheets[0], u"Memo31"_s), u"0.00"_s);
+        QCOMPARE(fx::textOf(sheets[0], u"Memo26"_s), fx::textOf(sheets[0], u"Memo8"_s));
+    }
 }
 
 void TstForm7::tickRules()

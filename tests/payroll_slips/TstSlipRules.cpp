@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,47 @@ void TstSlipRules::refusedInputs()
         QCOMPARE(e.message(), given(u"digitsOnly"_s));
     }
     QVERIFY(refused);
+}
+
+void TstSlipRules::otherDeduction_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("pays");    // what the slip pays before it
+    QTest::addColumn<QString>("read");   // the amount read, or the refusal where it is typed
+    QTest::addColumn<QString>("beyond"); // the refusal when the slip is printed, empty when it prints
+    QTest::newRow("nothing") << QString() << 1000.0 << u"0"_s << QString();
+    QTest::newRow("as printed") << u"1,500.50"_s << 60000.0 << u"1500.5"_s << QString();
+    QTest::newRow("all the slip pays") << u"60000"_s << 60000.0 << u"60000"_s << QString();
+    QTest::newRow("a centime beyond")
+        << u"60000.01"_s << 60000.0 << u"60000.01"_s
+        << u"لا يطبع الكشف : مبلغ الإقتطاع 60,000.01 دج أكبر مما يدفعه كشف بن علي  أحمد قبله ، و هو 60,000.00 دج"_s;
+    QTest::newRow("a slip that pays nothing") << u"0.01"_s << 0.0 << u"0.01"_s
+        << u"لا يطبع الكشف : مبلغ الإقتطاع 0.01 دج أكبر مما يدفعه كشف بن علي  أحمد قبله ، و هو 0.00 دج"_s;
+    QTest::newRow("below zero") << u"-5000"_s << 1000.0 << u"لا يقبل مبلغ الإقتطاع أقل من الصفر : -5000"_s << QString();
+    QTest::newRow("a centime below zero")
+        << u" -0.01 "_s << 1000.0 << u"لا يقبل مبلغ الإقتطاع أقل من الصفر : -0.01"_s << QString();
+    QTest::newRow("an exponent") << u"1e3"_s << 1000.0 << u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1e3"_s
+                                 << QString();
+}
+
+// The other deduction as the pay-slip window reads it where it is typed and checks it against
+// what the slip pays when it is printed.
+void TstSlipRules::otherDeduction()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, pays);
+    QFETCH(QString, read);
+    QFETCH(QString, beyond);
+    QString got;
+    try {
+        const text::Currency amount = payroll::slips::otherDeduction(typed);
+        got = text::currToStr(amount);
+        QCOMPARE(payroll::slips::deductionBeyondPay(u"بن علي  أحمد"_s, amount, text::Currency::fromDouble(pays)),
+                 beyond);
+    } catch (const text::Error& e) {
+        got = e.message();
+    }
+    QCOMPARE(got, read);
 }
 
 void TstSlipRules::titles()

@@ -9,6 +9,8 @@ private Q_SLOTS:
     void slipCells();
     void refusedInputs_data();
     void refusedInputs();
+    void otherDeduction_data();
+    void otherDeduction();
     void titles();
     void gridOfReferenceDate_data();
     void gridOfReferenceDate();
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void cleanup();
     void paySlipsOfTheTickedEmployees();
     void deductionForOneTickedEmployee();
+    void deductionWithinWhatTheSlipPays_data();
+    void deductionWithinWhatTheSlipPays();
     void tickRules();
     void bonusStatementAfterTickAllThenUntick();
     void bonusTotalsAreTheSumOfTheirPrintedLines();

@@ -61,6 +61,7 @@ private Q_SLOTS:
     // every shipped template with its longest texts (tst_report_templates.cpp)
     void everyTemplateShowsItsLongestTexts();
     void valuesReadInStoredOrder();
+    void everyTextFieldReadsInStoredOrder();
     void everyTemplateAcrossSheets();
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/report/Capture.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextShaper.h"
 
 #include <QImage>
 #include <QPainter>
@@ -39,8 +40,9 @@ Item textItem(const QString& text, const QString& attrs, const QRectF& rect)
     return it;
 }
 
-// What the renderer drew before it shaped texts once: every text clipped to its box and laid
-// out by drawText in the box less 2 units left and right and 1 at top and bottom.
+// What the renderer drew before it shaped texts once: every text, its values isolated as the
+// renderer draws them, clipped to its box and laid out by drawText in the box less 2 units left
+// and right and 1 at top and bottom.
 void drawTextsPlainly(QPainter& p, const Sheet& s, double dpi)
 {
     for (const Item& it : s.items) {
@@ -65,7 +67,7 @@ void drawTextsPlainly(QPainter& p, const Sheet& s, double dpi)
             r = QRectF(-it.rect.height() / 2, -it.rect.width() / 2, it.rect.height(), it.rect.width()).adjusted(2, 1, -2, -1);
         }
         p.setClipRect(r.adjusted(-2, -1, 2, 1));
-        p.drawText(r, it.text, opt);
+        p.drawText(r, drawnText(it), opt);
         p.restore();
     }
 }

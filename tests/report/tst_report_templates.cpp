@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/TemplateTexts.h"
 #include "platform/report/TextShaper.h"
+#include "platform/text/Bidi.h"
 #include "platform/text/Error.h"
 
 #include <QDirIterator>
@@ -299,9 +300,10 @@ void setCodeTexts(Report& r, const QJsonObject& data, const QString& path)
         r.setText(it.key(), it.value().toString());
 }
 
-std::vector<PlacedTemplate> placeShippedTemplates(const QString& source, bool french = false)
+std::vector<PlacedTemplate> placeShippedTemplates(const QString& source, bool french = false,
+                                                  const QJsonObject& given = {})
 {
-    const QJsonObject data = longestData(source);
+    const QJsonObject data = given.isEmpty() ? longestData(source) : given;
     LongestValues values(data, source, french);
     std::vector<PlacedTemplate> out;
     for (const QString& path : shippedTemplates(source)) {
@@ -322,7 +324,7 @@ std::vector<PlacedTemplate> placeShippedTemplates(const QString& source, bool fr
 // The digits, Latin letters and separators of a shaped line as drawn, left to right.
 QString drawnLeftToRight(const ShapedLine& line)
 {
-    static const QString probe = u"0123456789-/:.,ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_s;
+    static const QString probe = u"0123456789-/:.,()ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzéèàç"_s;
     std::vector<std::pair<double, QChar>> glyphs;
     for (const QGlyphRun& run : line.runs) {
         const QList<quint32> known = run.rawFont().glyphIndexesForString(probe);
@@ -393,6 +395,67 @@ void TstReport::valuesReadInStoredOrder()
     // Every sample is met in some template, so that none of them checks nothing.
     for (const QJsonValue& v : samples)
         QVERIFY2(seen.contains(v.toString()), qPrintable(v.toString()));
+}
+
+// Every text field of every template holding an account number with its key, "0012345678 clé
+// 90", a value that mixes digits, Latin letters and blanks: wherever a template prints it (alone,
+// after an Arabic label, inside an Arabic sentence, wrapped over lines), its digits and letters
+// are drawn left to right in their stored order, never "clé 90 0012345678".
+void TstReport::everyTextFieldReadsInStoredOrder()
+{
+    const QString mixed = u"0012345678 clé 90"_s;
+    const QString wanted = QString(mixed).remove(u' ');
+    QJsonObject data = longestData(source);
+    QJsonObject fields = data.value(u"fields"_s).toObject();
+    int texts = 0;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (it.value().isString() && !QDate::fromString(it.value().toString(), Qt::ISODate).isValid()) {
+            it.value() = mixed;
+            ++texts;
+        }
+    QVERIFY(texts > 100);
+    data.insert(u"fields"_s, fields);
+    TextShaper shaper;
+    QStringList problems;
+    int printed = 0, held = 0; // the values printed; those a line holds whole
+    QSet<QString> templates;
+    for (const PlacedTemplate& p : placeShippedTemplates(source, false, data)) {
+        if (!p.error.isEmpty())
+            problems << p.path + u": "_s + p.error;
+        for (const Sheet& s : p.document.sheets)
+            for (const Item& it : s.items) {
+                if (!it.text.contains(mixed))
+                    continue;
+                ++printed;
+                templates.insert(p.path);
+                // Each line as drawn left to right holds whole every value that the line holds
+                // whole (a value wrapped onto the next line reads on in that line's order).
+                const QString text = drawnText(it);
+                const ShapedText& shaped = shaper.shape(it);
+                QStringList drawn;
+                bool inOrder = true;
+                for (const ShapedLine& l : shaped.lines) {
+                    const QString line = text::withoutIsolates(text.mid(l.textStart, l.textLength));
+                    drawn << drawnLeftToRight(l);
+                    inOrder = inOrder && drawn.back().count(wanted) >= line.count(mixed);
+                    held += int(line.count(mixed));
+                }
+                if (!inOrder)
+                    problems << u"%1 %2: \"%3\" drawn as %4"_s.arg(p.path, it.name, it.text, drawn.join(u" / "_s));
+            }
+    }
+    for (const QString& p : problems)
+        qWarning().noquote() << p;
+    QVERIFY2(problems.isEmpty(), "values drawn out of their order: see the warnings above");
+    // The pay slip, the bonus statement, the personal form, the nominal lists and the others
+    // that print an employee's or a supplier's texts.
+    for (const QString& path : {u"payroll/Unit7_frxReport1.xml"_s, u"payroll/Unit7_frxReport2.xml"_s,
+                                u"payroll/Unit4_frxReport1.xml"_s, u"payroll/Unit4_frxReport2.xml"_s,
+                                u"payroll/Unit4_frxReport3.xml"_s})
+        QVERIFY2(templates.contains(path), qPrintable(path));
+    QVERIFY(templates.size() >= 25);
+    QVERIFY(printed > 500);
+    QVERIFY(held > printed * 3 / 4);
 }
 
 // Every shipped template prepared over data that runs its tables onto further sheets, each field

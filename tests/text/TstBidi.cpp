@@ -58,7 +58,22 @@ void TstBidi::isolateValues_data()
                                                << u"RC 26/00-3346124A15 الممون"_s;
     QTest::newRow("identifier after a latin word") << u"الحساب RIB 26/00-3346124A15"_s << true
                                                    << u"الحساب RIB 26/00-3346124A15"_s;
-    QTest::newRow("a blank does not join a word") << u"يوم 12 Janvier 2026"_s << true << u"يوم <12> Janvier 2026"_s;
+    // What reads left to right after a number is drawn with it, in its stored order: an account
+    // number and its key, a French date, an address line, a bracket it opens and closes.
+    QTest::newRow("account number and its key") << u"0012345678 clé 90"_s << true << u"<0012345678 clé 90>"_s;
+    QTest::newRow("account and key after its label") << u"رقم الحساب و نوعه : 0012345678 clé 90"_s << true
+                                                    << u"رقم الحساب و نوعه : <0012345678 clé 90>"_s;
+    QTest::newRow("account and key, Arabic after") << u"ح.ج.ب 0012345678 clé 90 بريد الجزائر"_s << true
+                                                   << u"ح.ج.ب <0012345678 clé 90> بريد الجزائر"_s;
+    QTest::newRow("account and key, ltr paragraph") << u"0012345678 clé 90"_s << false << u"0012345678 clé 90"_s;
+    QTest::newRow("a French date after a word") << u"يوم 12 Janvier 2026"_s << true << u"يوم <12 Janvier 2026>"_s;
+    QTest::newRow("an address line") << u"الكيفان 12 rue Ben M'hidi"_s << true << u"الكيفان <12 rue Ben M'hidi>"_s;
+    QTest::newRow("brackets it holds") << u"البنك 0045781236 clé 58 (W. Médéa) تلمسان"_s << true
+                                       << u"البنك <0045781236 clé 58 (W. Médéa)> تلمسان"_s;
+    QTest::newRow("brackets of the sentence") << u"(رقم 12)"_s << true << u"(رقم <12>)"_s;
+    QTest::newRow("values apart in a row") << u"المبلغ 1,500.00      2,000.00"_s << true
+                                           << u"المبلغ <1,500.00>      <2,000.00>"_s;
+    QTest::newRow("each line on its own") << u"0012345678\nالمؤسسة 12"_s << true << u"<0012345678>\nالمؤسسة <12>"_s;
     QTest::newRow("french line with an identifier") << u"Registre 26/00-3346124A15 du 14-12-2026"_s << true
                                                     << u"Registre 26/00-3346124A15 du 14-12-2026"_s;
     QTest::newRow("already isolated") << u"في: <14-12-2026>"_s << true << u"في: <14-12-2026>"_s;
