@@ -72,9 +72,9 @@ SaveFigures readSaveFigures(const SaveTexts& t)
     for (size_t i = 0; i < 3; ++i)
         f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
     for (size_t i = 0; i < 2; ++i)
-        f.flatTariffs[i] = readAmount(t.flatTariffs[i]);
+        f.flatTariffs[i] = readTariff(t.flatTariffs[i]).toDouble();
     for (size_t i = 0; i < size_t(kClassCount); ++i)
-        f.tariffs[i] = text::Currency::fromDouble(readAmount(t.tariffs[i]));
+        f.tariffs[i] = readTariff(t.tariffs[i]);
     return f;
 }
 

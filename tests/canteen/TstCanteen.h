@@ -63,6 +63,7 @@ private Q_SLOTS:
     void guestRowsFollowTheCounts_data();
     void guestRowsFollowTheCounts();
     void tariffStore();
+    void fifthDecimalRefused();
     void commonTable_data();
     void commonTable();
     void sameNameEmployees();

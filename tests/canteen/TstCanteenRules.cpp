@@ -149,7 +149,7 @@ void TstCanteenRules::tariffsAsStored_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("whole") << u"2500"_s << qint64(25000000) << u"2500.00"_s;
     QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.35"_s;
-    QTest::newRow("fifth decimal rounded") << u"1234.56789"_s << qint64(12345679) << u"1234.57"_s;
+    QTest::newRow("trailing zeros aside") << u"0.000100"_s << qint64(1) << u"0.00"_s;
     QTest::newRow("zero") << u"0"_s << qint64(0) << u"0.00"_s;
     QTest::newRow("as printed") << u"1,500.00"_s << qint64(15000000) << u"1500.00"_s;
 }
@@ -172,6 +172,15 @@ void TstCanteenRules::tariffsAsStored()
             QFAIL(qPrintable(loose));
         } catch (const text::ConversionError& e) {
             QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, loose));
+        }
+    }
+    // A fifth decimal is refused, never rounded away (0.00005 would be stored as 0.00).
+    for (const QString& fine : {u"0.00005"_s, u"1234.56789"_s, u"1,500.00001"_s}) {
+        try {
+            tariffToStore(fine);
+            QFAIL(qPrintable(fine));
+        } catch (const text::Error& e) {
+            QCOMPARE(e.message(), u"لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : "_s + fine);
         }
     }
 }
