@@ -18,6 +18,7 @@ private Q_SLOTS:
     void clickWithoutRowChangesNothing();
     void dayStartKeepsFlatRates();
     void shippedTariffRows();
+    void pricesOfDaysSavedWithoutThem();
 };
 
 // The daily sheet's work rows and cells on a fixture stock.
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void cleanup();
     void savedDayKeepsItsPrices_data();
     void savedDayKeepsItsPrices();
+    void earlierVersionDaysKeepTheirMoney();
 };
 
 // The daily sheet printed from the window.
