@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -65,7 +67,7 @@ std::array<ClassPrices, kClassCount> pricesShown(const StoredDay& day, const std
     };
     const auto member = [&](qint64 num, text::Currency price) {
         const auto now = std::find_if(staff.begin(), staff.end(), [num](const Member& m) { return m.number == num; });
-        const std::optional<int> present = now == staff.end() ? std::nullopt : std::optional(mealClassOf(now->categ));
+        const int present = now == staff.end() ? 0 : mealClassOf(now->categ); // 0: no longer on file
         for (int k : {5, 6, 7})
             addDistinct(k == present ? of(k).likely : of(k).other, price);
     };
