@@ -494,7 +494,8 @@ QString amountDecimalsMessage(const QString& typed, int decimals)
 {
     if (decimals == 2)
         return moneyDecimalsMessage(typed);
-    return QStringLiteral("لا يقبل المبلغ أكثر من %1 أرقام بعد الفاصلة : ").arg(decimals) + typed;
+    return QStringLiteral("لا يقبل المبلغ أكثر من ") + QString::number(decimals) +
+           QStringLiteral(" أرقام بعد الفاصلة : ") + typed;
 }
 
 Currency strToMoney(const QString& typed)
