@@ -40,6 +40,7 @@
 #include "payroll/Unit8.h"
 #include "payroll/Unit9.h"
 #include "payroll/Unit10.h"
+#include "stock/CanteenDayPrices.h"
 #include "stock/Unit13.h"
 #include "stock/Unit14.h"
 #include "stock/Unit15.h"
@@ -64,6 +65,7 @@ public:
     {
         notify = [](const QString& text) { ui::showMessage(text); };
         showError = [](const text::Error& e) { ui::showErrorBox(e.message()); };
+        rowUpgrades = {stock::canteen::priceDaysSavedWithoutTariffs};
         if (startBeforeTables())
             for (std::function<void()>& step : tableOpeningSteps())
                 ui::Application::createLater(std::move(step));

@@ -1,5 +1,6 @@
 #include "stock/CanteenClasses.h"
 
+#include "core/data/Schema.h"
 #include "platform/text/Numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -189,9 +190,15 @@ Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
     return p;
 }
 
+text::Currency readTariff(const QString& text)
+{
+    static const int decimals = coredata::schema::field(u"prix_table_com"_s, u"Montant"_s).domain.decimals;
+    return text::strToMoney(text, decimals);
+}
+
 text::Currency tariffToStore(const QString& typed)
 {
-    return text::Currency::fromDouble(readAmount(typed));
+    return readTariff(typed);
 }
 
 QString tariffText(text::Currency tariff)

@@ -87,8 +87,12 @@ struct Panel
 Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
                const std::array<double, kClassCount>& tariffs);
 
-// A typed tariff as the store button keeps it: a currency value of four decimals. Throws
-// text::ConversionError when the text is not a number.
+// A tariff as its field holds it, typed or pasted: an amount read as every amount is, with at
+// most the four decimals a tariff keeps (the tariff column's). Throws text::ConversionError when
+// the text is no amount, text::Error (the decimals message) when it carries more decimals: a
+// fifth is never rounded away.
+text::Currency readTariff(const QString& text);
+// A typed tariff as the store button keeps it: readTariff.
 text::Currency tariffToStore(const QString& typed);
 // A tariff as its field shows it: "#0.00".
 QString tariffText(text::Currency tariff);

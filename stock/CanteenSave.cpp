@@ -1,5 +1,6 @@
 #include "stock/CanteenSave.h"
 
+#include "stock/CanteenDayPrices.h"
 #include "stock/CanteenRows.h"
 
 #include "platform/db/Connection.h"
@@ -72,9 +73,9 @@ SaveFigures readSaveFigures(const SaveTexts& t)
     for (size_t i = 0; i < 3; ++i)
         f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
     for (size_t i = 0; i < 2; ++i)
-        f.flatTariffs[i] = readAmount(t.flatTariffs[i]);
+        f.flatTariffs[i] = readTariff(t.flatTariffs[i]).toDouble();
     for (size_t i = 0; i < size_t(kClassCount); ++i)
-        f.tariffs[i] = text::Currency::fromDouble(readAmount(t.tariffs[i]));
+        f.tariffs[i] = readTariff(t.tariffs[i]);
     return f;
 }
 
@@ -371,32 +372,6 @@ std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kC
     return counts;
 }
 
-namespace {
-
-// A day saved without its tariffs: the price of each class its postings show, where the day
-// kept none.
-void pricesOfPostings(std::array<std::optional<text::Currency>, kClassCount>& tariffs,
-                      const std::vector<Posting>& posted, const std::vector<Member>& staff)
-{
-    for (const Posting& p : posted) {
-        std::optional<int> k = guestClassOf(p.name);
-        if (!k && p.check)
-            k = p.dinner ? std::optional(kInternalFlatRateClass)
-                : p.lunch ? std::optional(kExternalFlatRateClass)
-                          : std::nullopt;
-        if (!k && !p.check && p.num > 0) {
-            const auto member =
-                std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
-            if (member != staff.end())
-                k = mealClassOf(member->categ);
-        }
-        if (k && !tariffs[size_t(*k - 1)] && p.montant > text::Currency())
-            tariffs[size_t(*k - 1)] = p.montant;
-    }
-}
-
-} // namespace
-
 std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day)
 {
     std::optional<SavedDay> saved;
@@ -434,7 +409,11 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
     const int d = day.day();
     const std::vector<Posting> posted = readSavedDays(connection).ofDay(day);
     const std::vector<Member> staff = readMembers(connection);
-    pricesOfPostings(saved->tariffs, posted, staff);
+    // A day the start has not priced (it keeps none of its tariffs): its prices worked out from
+    // what it stored, as the start does.
+    if (std::none_of(saved->tariffs.begin(), saved->tariffs.end(), [](const auto& t) { return t.has_value(); }))
+        if (const std::optional<StoredDay> stored = readStoredDay(connection, day))
+            saved->tariffs = pricesOfStoredDay(*stored, readTariffTable(connection), staff);
     saved->asPosted = true;
     for (const Posting& p : posted) {
         if (p.num <= 0 || guestClassOf(p.name))

@@ -123,9 +123,8 @@ QString replaceSavedDayQuestion(const QDate& day);
 struct SavedDay
 {
     std::array<ClassCounts, kClassCount> counts{};
-    // The tariffs the day was saved at; for a day saved without them (by an earlier version),
-    // the prices its postings show (guests, flat-rate subscribers, members by the meal of the
-    // class their category gives), none for the other classes.
+    // The tariffs the day was saved at; for a day saved without them (by an earlier version) and
+    // not yet priced by the start, the prices worked out from what it stored (CanteenDayPrices.h).
     std::array<std::optional<text::Currency>, kClassCount> tariffs{};
     std::vector<DayRow> members;
     bool asPosted = false; // the list is the day's postings, flat-rate rows included

@@ -51,13 +51,23 @@ const char16_t* const kPeriodCells[11] = {u"TableCell38", u"TableCell42", u"Tabl
                                           u"TableCell54", u"TableCell58", u"TableCell60", u"TableCell62",
                                           u"TableCell64", u"TableCell66", u"TableCell73"};
 
-// Sums of the days: q, r, s, the eight classes, N.
+// Sums of the days: q, r, s, the eight classes, N; and what their tariffs make of them.
 struct DaySums
 {
+    explicit DaySums(const SheetTariffs& table) : table(table) {}
+    const SheetTariffs& table;
     double consumption = 0;
     double boarders = 0, halfBoarders = 0;
     std::array<double, 8> classes{};
     int days = 0;
+    // The common table's value: each day's head counts of the eight classes times its tariffs T3
+    // to T10, exactly.
+    text::Currency common;
+    // Σ T2 × r, Σ T2 × s and Σ T2 over the days; whether every day has the same T2.
+    double boardersAtTariff = 0, halfBoardersAtTariff = 0, tariffOfDays = 0;
+    std::optional<double> sameTariff;
+    bool tariffsDiffer = false;
+
     double eight() const
     {
         double t = 0;
@@ -70,20 +80,36 @@ struct DaySums
         consumption += d.consumption;
         boarders += d.counts[0];
         halfBoarders += d.counts[1];
-        for (size_t k = 0; k < 8; ++k)
+        for (size_t k = 0; k < 8; ++k) {
             classes[k] += d.counts[k + 2];
+            const text::Currency tariff = text::Currency::fromDouble(d.tariff(int(k) + 3, table));
+            common += text::Currency::fromRaw(tariff.raw() * qint64(d.counts[k + 2]));
+        }
+        const double t2 = d.tariff(2, table);
+        boardersAtTariff += t2 * d.counts[0];
+        halfBoardersAtTariff += t2 * d.counts[1];
+        tariffOfDays += t2;
+        if (sameTariff && *sameTariff != t2)
+            tariffsDiffer = true;
+        sameTariff = t2;
         ++days;
     }
+    // The sheet's T2: the days' own, weighted by the pupils the sheet counts (the half-boarders
+    // when there are any, else the boarders), by the days when it counts none; the table's
+    // without a day.
+    double pupilTariff() const
+    {
+        if (days == 0)
+            return table[0];
+        if (!tariffsDiffer)
+            return *sameTariff;
+        if (halfBoarders != 0)
+            return halfBoardersAtTariff / halfBoarders;
+        if (boarders != 0)
+            return boardersAtTariff / boarders;
+        return tariffOfDays / days;
+    }
 };
-
-// The common table value: the eight classes' sums times their tariffs T3 to T10.
-double commonTableValue(const DaySums& sums, const SheetTariffs& t)
-{
-    double v = 0;
-    for (size_t k = 0; k < 8; ++k)
-        v += sums.classes[k] * t[k + 1];
-    return v;
-}
 
 class Writer
 {
@@ -99,6 +125,12 @@ private:
 };
 
 } // namespace
+
+double CanteenDay::tariff(int code, const SheetTariffs& table) const
+{
+    const std::optional<double>& own = tariffs[size_t(code - 2)];
+    return own ? *own : table[size_t(code - 2)];
+}
 
 QString SheetTexts::text(const QString& object) const
 {
@@ -215,6 +247,8 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
                       q(u"Montant_ouv"_s) + u", "_s + q(u"Montant_cons"_s);
         for (int k = 1; k <= kClassCount; ++k)
             sql += u", "_s + q(efectiveColumn(k));
+        for (int code = 2; code <= kClassCount; ++code)
+            sql += u", "_s + q(efectiveTariffColumn(code));
         db::Statement st(connection, sql + u" FROM "_s + q(u"Efective"_s) + u" ORDER BY rowid"_s);
         while (st.step()) {
             CanteenDay d;
@@ -225,6 +259,10 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
             d.consumption = db::toCurrency(st.value(4, db::FieldType::Currency)).toDouble();
             for (int k = 0; k < kClassCount; ++k)
                 d.counts[size_t(k)] = db::toDouble(st.value(5 + k));
+            for (int code = 2; code <= kClassCount; ++code)
+                if (const db::Value tariff = st.value(5 + kClassCount + code - 2, db::FieldType::Currency);
+                    !db::isNull(tariff))
+                    d.tariffs[size_t(code - 2)] = db::toCurrency(tariff).toDouble();
             in.days.push_back(d);
         }
         std::stable_sort(in.days.begin(), in.days.end(),
@@ -247,7 +285,7 @@ MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
     const double v = alloc.value;
     w(u"Memo72", money(v));
 
-    DaySums sums;
+    DaySums sums(in.tariffs);
     double credit = 0, fed = 0;
     for (const CanteenDay& d : in.days)
         if (d.date > before && d.date <= last) {
@@ -273,12 +311,12 @@ MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
 
     const double baseBoarders = r + sums.eight();
     const double baseHalf = s + sums.eight();
-    const SheetTariffs& tr = in.tariffs;
-    const double common = commonTableValue(sums, tr);
+    const double common = sums.common.toDouble();
     w(u"Memo60", money(common));
 
-    t.pupilDayTariff = tr[0] / 30;
-    double g = tr[0] / 30;
+    const double t2 = sums.pupilTariff();
+    t.pupilDayTariff = t2 / 30;
+    double g = t2 / 30;
     if (r > 0)
         g *= 2;
     if (r > 0) {
@@ -328,7 +366,7 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
     w(u"Memo161", money(v));
 
     // Month rows: one per month of the period that has canteen days, in date order.
-    DaySums sums;
+    DaySums sums(in.tariffs);
     int m = monthIndex(first);
     const int lastIndex = monthIndex(last);
     for (const CanteenDay& d : in.days) {
@@ -370,12 +408,12 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
 
     const double baseBoarders = r + sums.eight();
     const double baseHalf = s + sums.eight();
-    const SheetTariffs& tr = in.tariffs;
-    const double common = commonTableValue(sums, tr);
+    const double common = sums.common.toDouble();
     w(u"Memo155", money(common));
 
-    t.pupilDayTariff = tr[0] / 30;
-    double g = tr[0] / 30;
+    const double t2 = sums.pupilTariff();
+    t.pupilDayTariff = t2 / 30;
+    double g = t2 / 30;
     if (r > 0)
         g *= 2;
     if (r > 0) {

@@ -62,6 +62,9 @@ Allocation allocate(const std::vector<CarriedArticle>& carried, const std::vecto
 
 // ---- the canteen days and the tariffs ---------------------------------------------------------
 
+// The tariffs of codes "2" to "10" (T2 at index 0).
+using SheetTariffs = std::array<double, 9>;
+
 // A row of Efective.
 struct CanteenDay
 {
@@ -71,17 +74,22 @@ struct CanteenDay
     double credit = 0;               // Montant_ouv
     double consumption = 0;          // Montant_cons
     std::array<double, 10> counts{}; // Pens, d_pens, Surv_Pens ... autre
+    // The tariffs of codes "2" to "10" the day was saved at (Tarif_2 to Tarif_10); none where the
+    // day keeps none: the tariff table's counts for it.
+    std::array<std::optional<double>, 9> tariffs{};
+    // Tariff code `code` ("2" to "10") of the day: its own, else the table's.
+    double tariff(int code, const SheetTariffs& table) const;
 };
 
-// The tariffs of codes "2" to "10" (T2 at index 0).
-using SheetTariffs = std::array<double, 9>;
-
+// Each day counts at the tariffs it was saved at: the common table's value is the sum over the
+// days of each class's head count times the day's tariff, and the pupils' tariff T2 of a sheet is
+// the days' T2 weighted by the pupils each day counts (the table's when the sheet has no day).
 struct CostPriceInputs
 {
     std::vector<CarriedArticle> carried;
     std::vector<ExitLine> exits;
     std::vector<CanteenDay> days; // in date order
-    SheetTariffs tariffs{};
+    SheetTariffs tariffs{};       // the tariff table's
 };
 
 // Reads the four tables. A tariff code "2" to "10" missing from prix_table_com throws text::Error
@@ -108,7 +116,7 @@ struct SheetTexts
     std::vector<std::pair<QString, QString>> texts; // report object → text, in writing order
     QString costObject;                             // Memo1 or Memo153
     std::optional<bool> costGreen;                  // the colour of the cost price when shown
-    double pupilDayTariff = 0;                      // T2 / 30, the document's colour limit
+    double pupilDayTariff = 0;                      // T2 / 30 of the days, the document's colour limit
     double creditPerFed = 0;                        // Σ Montant_ouv / Σ Nbr_elev of the days shown
     QString text(const QString& object) const;      // "" when not written
 };

@@ -70,7 +70,7 @@ void TForm16::applyCounts(const std::vector<CountChange>& changes)
 
 double TForm16::tariffOf(int k) const
 {
-    return readAmount(edit(tariffField(k))->text());
+    return readTariff(edit(tariffField(k))->text()).toDouble();
 }
 
 void TForm16::classCountChange(int k)

@@ -228,7 +228,7 @@ void TDataModule1::UpgradeSchema()
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(articles) + QStringLiteral(" ADD COLUMN ") +
                              q(QStringLiteral("Source_Trf")) + QStringLiteral(" BOOLEAN"));
     // The canteen's day rows gained their counts by meal and class, then the tariffs they were
-    // saved at (empty on the days saved before).
+    // saved at (empty on the days saved before, until the canteen's row upgrade prices them).
     const QString efective = QStringLiteral("Efective");
     if (ADOconnection1->tableExists(efective)) {
         const std::vector<db::ColumnInfo> have = ADOconnection1->columns(efective);
@@ -250,6 +250,8 @@ void TDataModule1::UpgradeSchema()
             ADOconnection1->exec(sql);
         tx.commit();
     }
+    for (const std::function<void(db::Connection&)>& upgrade : rowUpgrades)
+        upgrade(*ADOconnection1);
     migrateSignInPasswords();
 }
 

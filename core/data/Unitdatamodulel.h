@@ -75,6 +75,11 @@ public:
     std::function<void(const text::Error&)> showError;
     // The payroll engine's calculated fields of Noménation; set by the payroll code.
     std::function<void(db::TableObject&)> nomenCalcFields;
+    // What the subsystems make of the rows of a file of an earlier version once the start has
+    // given it the columns that keep them (the canteen days' prices, worked out from what each
+    // day stored): run by the start's upgrade, in that order, before any table object opens. The
+    // program sets them before its start.
+    std::vector<std::function<void(db::Connection&)>> rowUpgrades;
 
     QString programDir() const { return folder; }
     QString mainDatabasePath() const;
@@ -92,7 +97,7 @@ public:
     void CreateHSPTableIfNotExists();
     bool TableExists(db::Connection& connection, const QString& tableName);
     // Adds the missing columns and tables, retypes an integer Code_Ord as text keeping its
-    // values, and turns clear sign-in passwords into salted hashes.
+    // values, runs the row upgrades, and turns clear sign-in passwords into salted hashes.
     void UpgradeSchema();
     void OpenTablesLedgora();
     void OpenTablesLedgoraAmj();

@@ -490,16 +490,30 @@ static QString amountDigits(const QString& typed)
     return QString(t).remove(Locale::kThousands);
 }
 
+QString amountDecimalsMessage(const QString& typed, int decimals)
+{
+    if (decimals == 2)
+        return moneyDecimalsMessage(typed);
+    return QStringLiteral("لا يقبل المبلغ أكثر من ") + QString::number(decimals) +
+           QStringLiteral(" أرقام بعد الفاصلة : ") + typed;
+}
+
 Currency strToMoney(const QString& typed)
 {
+    return strToMoney(typed, 2);
+}
+
+Currency strToMoney(const QString& typed, int decimals)
+{
+    Q_ASSERT(decimals >= 2 && decimals <= 4);
     const QString number = amountDigits(typed);
     QStringView fraction;
     if (const qsizetype point = number.indexOf(Locale::kDecimal); point >= 0)
         fraction = QStringView(number).mid(point + 1);
     while (fraction.endsWith(u'0'))
         fraction.chop(1);
-    if (fraction.size() > 2)
-        throw Error(moneyDecimalsMessage(typed));
+    if (fraction.size() > decimals)
+        throw Error(amountDecimalsMessage(typed, decimals));
     const auto d = parseDecimal(number, QStringView(&Locale::kDecimal, 1));
     const auto raw = d ? detail::toScaledInteger(*d, 4) : std::nullopt;
     if (!raw)

@@ -46,12 +46,18 @@ Currency strToCurr(const QString& s);               // throws ConversionError
 // aside ("5000.00" is whole, "0.005000" is not): more is refused with Error
 // (moneyDecimalsMessage).
 Currency strToMoney(const QString& typed);
+// The same for an amount kept with `decimals` decimals (2 to 4; a tariff keeps the currency's
+// four): more decimals than that, trailing zeros aside, are refused with Error
+// (amountDecimalsMessage), never rounded away.
+Currency strToMoney(const QString& typed, int decimals);
 // An amount written as strToMoney takes it, with any number of decimals (a figure the program
-// computes and shows, a tariff kept with the currency's four decimals): the same texts refused
-// with notAnAmountMessage.
+// computes and shows): the same texts refused with notAnAmountMessage.
 double strToAmount(const QString& typed);
 // "لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : " and the amount as typed.
 QString moneyDecimalsMessage(const QString& typed);
+// The same for another count of decimals: "لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : " and
+// the amount as typed; for two, moneyDecimalsMessage.
+QString amountDecimalsMessage(const QString& typed, int decimals);
 // "لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : " and the text as typed.
 QString notAnAmountMessage(const QString& typed);
 

@@ -3,6 +3,8 @@
 #include "tests/common/ProgramFolder.h"
 
 #include "core/data/ModeFlags.h"
+#include "core/data/Schema.h"
+#include "stock/CanteenDayPrices.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
@@ -38,14 +40,26 @@ QString cleaning()
     return u"مــــــواد النظافـــــــــة"_s;
 }
 
-Program::Program()
+namespace {
+
+std::unique_ptr<TDataModule1> startedModule(const QString& folder)
 {
-    testdata::copyProgramFiles(folder.path());
-    module = std::make_unique<TDataModule1>(folder.path());
+    auto module = std::make_unique<TDataModule1>(folder);
+    // As the program sets them.
+    module->rowUpgrades = {stock::canteen::priceDaysSavedWithoutTariffs};
     module->DataModuleCreate();
     DataModule1 = module.get();
     // A test database need not survive a power cut: no waiting on the disk at each commit.
-    conn().exec(u"PRAGMA synchronous = OFF"_s);
+    module->ADOconnection1->exec(u"PRAGMA synchronous = OFF"_s);
+    return module;
+}
+
+} // namespace
+
+Program::Program()
+{
+    testdata::copyProgramFiles(folder.path());
+    module = startedModule(folder.path());
     coredata::Modes.reset();
 
     db::TableObject& school = *module->ADOTable5;
@@ -66,6 +80,40 @@ Program::~Program()
     report::DataSetRegistry::setShared(nullptr);
     coredata::Modes.reset();
     DataModule1 = nullptr;
+}
+
+void Program::restart()
+{
+    report::DataSetRegistry::setShared(nullptr);
+    registry = report::DataSetRegistry();
+    DataModule1 = nullptr;
+    module.reset();
+    module = startedModule(folder.path());
+    testdocs::shareTableObjects(registry, [this]() -> TDataModule1& { return *module; });
+}
+
+void Program::toEarlierShape(const QString& table, const QStringList& added)
+{
+    db::TableDef shape = coredata::schema::storedOnly(coredata::schema::table(table));
+    std::erase_if(shape.fields, [&](const db::FieldDef& f) {
+        return std::any_of(added.begin(), added.end(), [&](const QString& prefix) {
+            return f.name.startsWith(prefix) && coredata::schema::addedAtStart(table, f.name);
+        });
+    });
+    QStringList columns;
+    if (shape.hiddenKey)
+        columns << db::quoteIdentifier(db::hiddenKeyColumn());
+    for (const db::FieldDef& f : shape.fields)
+        columns << db::quoteIdentifier(f.name);
+    const QString earlier = table + u"_earlier"_s;
+    shape.name = earlier;
+    shape.indexes.clear();
+    for (const QString& sql : db::createTableSql(shape))
+        exec(sql);
+    exec(u"INSERT INTO "_s + db::quoteIdentifier(earlier) + u" ("_s + columns.join(u',') + u") SELECT "_s +
+         columns.join(u',') + u" FROM "_s + db::quoteIdentifier(table));
+    exec(u"DROP TABLE "_s + db::quoteIdentifier(table));
+    exec(u"ALTER TABLE "_s + db::quoteIdentifier(earlier) + u" RENAME TO "_s + db::quoteIdentifier(table));
 }
 
 void Program::insert(const QString& table, const Row& values)

@@ -37,6 +37,14 @@ struct Program
     TDataModule1& dm() { return *module; }
     db::Connection& conn() { return *module->ADOconnection1; }
 
+    // The data module started again on the folder's files, as the program starts (its upgrade
+    // of a file of an earlier version included).
+    void restart();
+    // The table made anew as an earlier version kept it, without the columns whose names begin
+    // with one of `added` (columns the start adds), every row kept with what the other columns
+    // hold. Restart afterwards.
+    void toEarlierShape(const QString& table, const QStringList& added);
+
     // An employee with every canteen mark false unless `more` sets it; reopens Employé.
     void addEmployee(int number, const QString& nom, const QString& prenom, int categ, const Row& more = {});
     void insert(const QString& table, const Row& values);

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void clickWithoutRowChangesNothing();
     void dayStartKeepsFlatRates();
     void shippedTariffRows();
+    void pricesOfDaysSavedWithoutThem();
 };
 
 // The daily sheet's work rows and cells on a fixture stock.
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void guestRowsFollowTheCounts_data();
     void guestRowsFollowTheCounts();
     void tariffStore();
+    void fifthDecimalRefused();
     void commonTable_data();
     void commonTable();
     void sameNameEmployees();
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void cleanup();
     void savedDayKeepsItsPrices_data();
     void savedDayKeepsItsPrices();
+    void earlierVersionDaysKeepTheirMoney();
 };
 
 // The daily sheet printed from the window.

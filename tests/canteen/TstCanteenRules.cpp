@@ -5,9 +5,11 @@
 
 #include "stock/CanteenClasses.h"
 #include "stock/CanteenCommonTable.h"
+#include "stock/CanteenDayPrices.h"
 
 #include "platform/db/Readers.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 
 #include "tests/common/GivenTexts.h"
 
@@ -149,7 +151,7 @@ void TstCanteenRules::tariffsAsStored_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("whole") << u"2500"_s << qint64(25000000) << u"2500.00"_s;
     QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.35"_s;
-    QTest::newRow("fifth decimal rounded") << u"1234.56789"_s << qint64(12345679) << u"1234.57"_s;
+    QTest::newRow("trailing zeros aside") << u"0.000100"_s << qint64(1) << u"0.00"_s;
     QTest::newRow("zero") << u"0"_s << qint64(0) << u"0.00"_s;
     QTest::newRow("as printed") << u"1,500.00"_s << qint64(15000000) << u"1500.00"_s;
 }
@@ -172,6 +174,15 @@ void TstCanteenRules::tariffsAsStored()
             QFAIL(qPrintable(loose));
         } catch (const text::ConversionError& e) {
             QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, loose));
+        }
+    }
+    // A fifth decimal is refused, never rounded away (0.00005 would be stored as 0.00).
+    for (const QString& fine : {u"0.00005"_s, u"1234.56789"_s, u"1,500.00001"_s}) {
+        try {
+            tariffToStore(fine);
+            QFAIL(qPrintable(fine));
+        } catch (const text::Error& e) {
+            QCOMPARE(e.message(), u"لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : "_s + fine);
         }
     }
 }
@@ -403,4 +414,97 @@ void TstCanteenRules::shippedTariffRows()
         QCOMPARE(db::toCurrency(r.value(u"Montant"_s)), text::Currency());
     }
     QCOMPARE(position, kClassCount);
+}
+
+namespace {
+
+text::Currency dinars(double x)
+{
+    return text::Currency::fromDouble(x);
+}
+
+// The credit the count panel shows for these head counts and tariffs (an empty tariff as 0).
+QString creditAt(const std::array<qint64, kClassCount>& totals, const DayTariffs& t)
+{
+    std::array<QString, kClassCount> costs;
+    for (int k = 1; k <= kClassCount; ++k)
+        costs[size_t(k - 1)] = costText(k, totals[size_t(k - 1)], t[size_t(k - 1)].value_or(text::Currency()).toDouble());
+    return creditText(costs);
+}
+
+} // namespace
+
+// The prices of a day saved without its tariffs, from what it stored: the tariff table of the
+// upgrade gives the ones that make the stored credit; the guests' prices are what the month book
+// charged; a member whose category changed does not price his present class; tariffs changed
+// since are found back from the credit; what no price gives keeps the likely one.
+void TstCanteenRules::pricesOfDaysSavedWithoutThem()
+{
+    const DayTariffs table = [] {
+        DayTariffs t;
+        const double now[kClassCount] = {3300, 1650, 300, 220, 50, 40, 77, 60, 90, -5};
+        for (int k = 1; k <= kClassCount; ++k)
+            t[size_t(k - 1)] = dinars(now[k - 1]);
+        return t;
+    }();
+    std::vector<Member> staff(2);
+    staff[0].number = 1, staff[0].categ = 12; // a teacher now, of category 5 before
+    staff[1].number = 2, staff[1].categ = 11;
+    const QDate day(2025, 12, 3);
+    const auto posting = [&day](qint64 num, const QString& name, double price, bool check = false,
+                                bool dinner = false) {
+        Posting p;
+        p.day = day, p.num = num, p.name = name, p.montant = dinars(price), p.added = dinars(price);
+        p.check = check, p.dinner = dinner, p.lunch = !dinner;
+        return p;
+    };
+    struct Case
+    {
+        const char* name;
+        std::map<int, qint64> totals;
+        double credit;
+        std::vector<Posting> postings;
+        std::vector<MonthBookRow> ticking;
+        QString prices; // "k=amount" of every class, "-" for none
+        bool creditKept = true;
+    };
+    MonthBookRow guests;
+    guests.name = classCaption(8), guests.montant = dinars(55), guests.date = QDate(2025, 12, 1);
+    MonthBookRow teacher;
+    teacher.num = 2, teacher.montant = dinars(45), teacher.date = QDate(2025, 12, 1);
+    const std::vector<Case> cases{
+        {"the table gives the credit", {{3, 1}, {5, 6}, {6, 1}}, 640, {}, {},
+         u"1=3300.00 2=1650.00 3=300.00 4=220.00 5=50.00 6=40.00 7=77.00 8=60.00 9=90.00 10=-"_s},
+        {"a guest's price is what the month book owes", {{8, 2}, {5, 1}}, 150,
+         {posting(0, classCaption(8), 50), posting(2, u"ب"_s, 50)}, {},
+         u"1=3300.00 2=1650.00 3=300.00 4=220.00 5=50.00 6=40.00 7=77.00 8=50.00 9=90.00 10=-"_s},
+        {"a member whose category changed", {{3, 1}, {5, 6}, {6, 1}}, 640,
+         {posting(1, u"أ"_s, 40), posting(9, u"ج"_s, 300, true, true)}, {},
+         u"1=3300.00 2=1650.00 3=300.00 4=220.00 5=50.00 6=40.00 7=77.00 8=60.00 9=90.00 10=-"_s},
+        {"a day saved before postings were kept", {{8, 2}, {5, 1}, {1, 30}}, 3155, {}, {guests, teacher},
+         u"1=3000.00 2=1650.00 3=300.00 4=220.00 5=45.00 6=40.00 7=77.00 8=55.00 9=90.00 10=-"_s},
+        {"tariffs raised alike since", {{1, 30}, {2, 20}, {4, 3}, {7, 5}}, 4950, {}, {},
+         u"1=3000.00 2=1500.00 3=300.00 4=200.00 5=50.00 6=40.00 7=70.00 8=60.00 9=90.00 10=-"_s},
+        {"one tariff changed since", {{1, 30}, {5, 6}}, 3300, {}, {}, QString()},
+        {"a credit no tariff above zero gives", {{8, 2}}, 100, {posting(0, classCaption(8), 60)}, {},
+         u"1=3300.00 2=1650.00 3=300.00 4=220.00 5=50.00 6=40.00 7=77.00 8=60.00 9=90.00 10=-"_s, false},
+    };
+    for (const Case& c : cases) {
+        StoredDay stored;
+        stored.date = day;
+        stored.credit = dinars(c.credit);
+        for (const auto& [k, n] : c.totals)
+            stored.totals[size_t(k - 1)] = n;
+        stored.postings = c.postings;
+        stored.ticking = c.ticking;
+        const DayTariffs prices = pricesOfStoredDay(stored, table, staff);
+        QStringList shown;
+        for (int k = 1; k <= kClassCount; ++k)
+            shown << QString::number(k) + u'=' +
+                         (prices[size_t(k - 1)] ? tariffText(*prices[size_t(k - 1)]) : u"-"_s);
+        if (!c.prices.isEmpty())
+            QVERIFY2(shown.join(u' ') == c.prices, qPrintable(QLatin1String(c.name) + u": "_s + shown.join(u' ')));
+        const bool kept = creditAt(stored.totals, prices) == text::formatFloat(u"#0.00"_s, c.credit);
+        QVERIFY2(kept == c.creditKept, qPrintable(QLatin1String(c.name) + u": "_s + creditAt(stored.totals, prices)));
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "tests/common/Pasting.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,9 +142,9 @@ void TstForm16::tariffStore()
     QVERIFY(form->Edit15->isEnabled());
     QCOMPARE(QApplication::focusWidget(), form->Edit15);
     form->Edit15->selectAll();
-    QTest::keyClicks(form->Edit15, u"123.45678"_s);
+    QTest::keyClicks(form->Edit15, u"123.4567"_s);
     QTest::mouseClick(form->storeButton(3), Qt::LeftButton);
-    QCOMPARE(stored(3), qint64(1234568));
+    QCOMPARE(stored(3), qint64(1234567));
     QCOMPARE(form->Edit15->text(), u"123.46"_s);
     QVERIFY(!form->Edit15->isEnabled());
 
@@ -172,6 +173,64 @@ void TstForm16::tariffStore()
     QCOMPARE(stored(4), qint64(2000000));
     QVERIFY(form->Edit16->isEnabled());
     QCOMPARE(form->Edit16->text(), u"abc"_s);
+}
+
+// A tariff with a fifth decimal, typed or pasted, is refused with the decimals message and never
+// stored as a rounded figure ("0.00005" was stored as 0.00); a day is not saved at it either.
+void TstForm16::fifthDecimalRefused()
+{
+    const QString refusal = u"لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : "_s;
+    auto stored = [](int k) {
+        return program->scalar(u"SELECT Montant FROM prix_table_com WHERE rowid = %1"_s.arg(k)).toLongLong();
+    };
+    auto refused = [&](QLineEdit* field, const QString& text, const char* road) {
+        QCOMPARE(program->boxes.shown().size(), 1);
+        QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
+        QCOMPARE(program->boxes.texts(), QStringList{refusal + text});
+        QVERIFY2(field->isEnabled(), road);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(stored(6), qint64(400000));
+        QCOMPARE(stored(1), qint64(0));
+        program->boxes.clear();
+    };
+
+    // Class 6 at 40.00: typed, then the store button.
+    QTest::mouseClick(form->changeButton(6), Qt::LeftButton);
+    form->Edit18->selectAll();
+    QTest::keyClicks(form->Edit18, u"0.00005"_s);
+    QTest::mouseClick(form->storeButton(6), Qt::LeftButton);
+    refused(form->Edit18, u"0.00005"_s, "typed");
+    // The boarders' tariff, stored by Enter.
+    QTest::mouseClick(form->changeButton(1), Qt::LeftButton);
+    form->Edit13->selectAll();
+    QTest::keyClicks(form->Edit13, u"3,000.00005"_s);
+    QTest::keyClick(form->Edit13, Qt::Key_Return);
+    refused(form->Edit13, u"3,000.00005"_s, "Enter");
+    // Pasted by every road.
+    for (const QString& road : testui::pasteRoads()) {
+        form->Edit18->clear();
+        QVERIFY(testui::pasteInto(form->Edit18, u"40.00005"_s, road));
+        QTest::mouseClick(form->storeButton(6), Qt::LeftButton);
+        refused(form->Edit18, u"40.00005"_s, qPrintable(road));
+    }
+
+    // Left in its field, it prices nothing: a count of the class is refused with the same words,
+    // and the day is not saved.
+    program->addArticle(u"خبز"_s, cx::bakery(), 15);
+    program->addExit(u"خبز"_s, cx::bakery(), text::today(), 20);
+    form->Edit13->setText(u"0.00"_s);
+    form->Edit18->setText(u"0.00005"_s);
+    cx::runStep(form, u"Edit39=2"_s);
+    QCOMPARE(program->boxes.texts(), QStringList{refusal + u"0.00005"_s});
+    program->boxes.clear();
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
+    program->boxes.clear();
+    QVERIFY(form->BitBtn11->isEnabled());
+    QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
+    QCOMPARE(program->boxes.texts(), QStringList{refusal + u"0.00005"_s});
+    QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM Efective"_s).toInt(), 0);
+    QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM table_com1"_s).toInt(), 0);
+    QCOMPARE(stored(6), qint64(400000));
 }
 
 void TstForm16::commonTable_data()

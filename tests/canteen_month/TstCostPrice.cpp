@@ -255,6 +255,37 @@ void TstCostPrice::monthSheetBothPupilKinds()
     QCOMPARE(t.text(u"Memo1"_s), u"2.22"_s);
 }
 
+// Each day counts at the tariffs it was saved at (a day that keeps none, at the table's): the
+// common table's value day by day, the pupils' tariff the days' own, weighted by the pupils.
+void TstCostPrice::daysAtTheirOwnTariffs()
+{
+    CostPriceInputs in;
+    in.tariffs = fixtureTariffs(); // T2 3000, T3 100
+    in.days = {day(1, QDate(2025, 12, 1), {0, 20, 2, 0, 0, 0, 0, 0, 0, 0}, 1600, 1000),
+               day(2, QDate(2025, 12, 2), {0, 40, 1, 0, 0, 0, 0, 0, 0, 0}, 2760, 1000),
+               day(3, QDate(2025, 12, 3), {0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, 100, 1000)};
+    in.days[0].tariffs[0] = 1500, in.days[0].tariffs[1] = 300;
+    in.days[1].tariffs[0] = 1800, in.days[1].tariffs[1] = 360;
+    // Common table: 2 × 300 + 1 × 360 + 1 × 100 = 1,060. Half-boarders 60 / 3 = 20 a day, at
+    // (1,500 × 20 + 1,800 × 40) / 60 = 1,700 a month: 34,000.
+    const SheetTexts m = monthSheet(QDate(2025, 12, 15), in).sheet;
+    QCOMPARE(m.text(u"Memo60"_s), u"1,060.00"_s);
+    QCOMPARE(m.text(u"Memo100"_s), u"1,700.00"_s);
+    QCOMPARE(m.text(u"Memo98"_s), u"20.00"_s);
+    QCOMPARE(m.text(u"Memo105"_s), u"34,000.00"_s);
+    QCOMPARE(m.text(u"Memo63"_s), u"35,060.00"_s);
+    QCOMPARE(m.text(u"Memo59"_s), u"32,060.00"_s);
+    QCOMPARE(m.pupilDayTariff, 1700.0 / 30);
+    const SheetTexts p = stock::canteen::periodSheet(QDate(2025, 12, 1), QDate(2025, 12, 1), in).sheet;
+    QCOMPARE(p.text(u"Memo155"_s), u"1,060.00"_s);
+    QCOMPARE(p.text(u"Memo119"_s), u"1,700.00"_s);
+    QCOMPARE(p.text(u"Memo121"_s), u"34,000.00"_s);
+    QCOMPARE(p.text(u"Memo156"_s), u"35,060.00"_s);
+    // Every day at the same tariff: that tariff itself.
+    in.days[2].tariffs[0] = 1500, in.days[1].tariffs[0] = 1500;
+    QCOMPARE(monthSheet(QDate(2025, 12, 15), in).sheet.text(u"Memo100"_s), u"1,500.00"_s);
+}
+
 void TstCostPrice::monthSheetWithoutDays()
 {
     CostPriceInputs in;

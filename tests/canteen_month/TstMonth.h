@@ -14,6 +14,7 @@ private Q_SLOTS:
     void allocationProperty();
     void monthSheetFixture();
     void monthSheetBothPupilKinds();
+    void daysAtTheirOwnTariffs();
     void monthSheetWithoutDays();
     void periodSheet_data();
     void periodSheet();

@@ -316,6 +316,10 @@ void TstSheetsPrint::newUserMonth()
         f.credit = text::Currency::fromDouble(12000);
         f.lunches = 62;
         f.totals = {60, 0, 1, 0, 1, 0, 0, 0, 0, 0};
+        // Saved at the tariffs of the year, as the window gives them.
+        const double tariffs[] = {0, 3000, 100, 90, 150, 120, 110, 200, 250, 80};
+        for (size_t k = 0; k < f.tariffs.size(); ++k)
+            f.tariffs[k] = text::Currency::fromDouble(tariffs[k]);
         stock::canteen::saveDay(p.conn(), f);
     }
 

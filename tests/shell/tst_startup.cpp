@@ -1,13 +1,20 @@
 // The program's start as a user meets it: the sign-in window shown while the rest of the windows
 // are still to be made, a sign-in at once, then every entry of the main window. The test
-// functions run in their order on one start of the program.
+// functions run in their order on one start of the program, on an archive of an earlier version
+// that Arshivo has just restored.
 #include "Fixture.h"
 
 #include "shell/CreationOrder.h"
 #include "shell/Unit1.h"
 #include "shell/Unit23.h"
 
+#include "archive/ArchiveJobs.h"
+#include "core/data/ProgramSettings.h"
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Statement.h"
 
 #include "platform/media/Sounds.h"
 #include "platform/ui/Activation.h"
@@ -16,6 +23,8 @@
 #include "tests/common/ModalWindows.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +47,38 @@ QStringList boxesShown(const ui::BoxHook& boxes)
     return texts;
 }
 
+// An archive of the folder's database as a version that kept no tariffs with its canteen days
+// made it, restored by Arshivo: a day of 30 boarders at 3,000.00 a month and two guests at
+// 50.00, whose tariff has been 60.00 since (credit 3,100.00).
+void restoreEarlierArchive(const fixture::Program& program)
+{
+    const QString archive = QDir(arshivo::archiveFolderPath(program.folder())).filePath(u"2024.mdb"_s);
+    QVERIFY(QDir().mkpath(arshivo::archiveFolderPath(program.folder())));
+    QVERIFY(QFile::copy(program.path(u"Ledgora.mdb"_s), archive));
+    const coredata::DatabaseKeys keys = coredata::ProgramSettings(program.folder()).databaseKeys();
+    {
+        db::Connection c;
+        c.open(archive, keys.current);
+        db::TableDef shape = coredata::schema::storedOnly(coredata::schema::table(u"Efective"_s));
+        std::erase_if(shape.fields, [](const db::FieldDef& f) { return f.name.startsWith(u"Tarif_"_s); });
+        shape.name = u"Efective_earlier"_s;
+        for (const QString& sql : db::createTableSql(shape))
+            c.exec(sql);
+        c.exec(u"DROP TABLE \"Efective\""_s);
+        c.exec(u"ALTER TABLE \"Efective_earlier\" RENAME TO \"Efective\""_s);
+        c.exec(u"UPDATE prix_table_com SET Montant = 30000000 WHERE \"N°\" = 1"_s);
+        c.exec(u"UPDATE prix_table_com SET Montant = 600000 WHERE \"N°\" = 8"_s);
+        c.exec(u"INSERT INTO \"Efective\" (\"Date\", \"Nbr_elev\", \"Montant_ouv\", \"Montant_cons\", \"Pens\", "
+               u"\"invit_educ\", \"Check\") VALUES ('2024-05-03 00:00:00', 32, 31000000, 20000000, 30, 2, 0)"_s);
+        c.exec(u"INSERT INTO \"table_com_jour\" (\"Date\", \"Num\", \"Nom_prénom\", \"Montant\", \"Montant_G\", "
+               u"\"Check\", \"Déjener\", \"Jour\") VALUES ('2024-05-03 00:00:00', 0, 'ضيـــوف القطاع', 500000, "
+               u"1000000, 0, 1, 1)"_s);
+    }
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(program.folder(), archive, keys, &why), arshivo::RestoreResult::Restored);
+    QCOMPARE(why, QString());
+}
+
 } // namespace
 
 class TstStartup : public QObject
@@ -49,6 +90,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void signInWindowShownBeforeTheRest();
+    void earlierArchivePriced();
     void passwordLimitSaid();
     void signInAtOnce();
     void creationOrderKept();
@@ -65,6 +107,7 @@ void TstStartup::initTestCase()
 {
     ui::Application::setup();
     program = std::make_unique<fixture::Program>();
+    restoreEarlierArchive(*program);
     boxes = std::make_unique<ui::BoxHook>();
     sounds = std::make_unique<media::SoundHook>(true);
     // As the program starts: the first three made, the sign-in window shown (Application::exec).
@@ -88,6 +131,19 @@ void TstStartup::signInWindowShownBeforeTheRest()
     QCOMPARE(sounds->played, QStringList{u"REMINDER.WAV"_s});
     QVERIFY(DataModule1->ADOconnection1->isOpen() && DataModule1->ADOconnection2->isOpen());
     QCOMPARE(boxesShown(*boxes), QStringList());
+}
+
+// The start gave the restored archive's canteen day the prices it was saved at, worked out from
+// what it stored: the boarders' from its credit, the guests' from their posting.
+void TstStartup::earlierArchivePriced()
+{
+    db::Statement st(*DataModule1->ADOconnection1,
+                     u"SELECT \"Tarif_1\", \"Tarif_8\", \"Montant_ouv\" FROM \"Efective\""_s);
+    QVERIFY(st.step());
+    QCOMPARE(st.value(0).toLongLong(), 30000000);
+    QCOMPARE(st.value(1).toLongLong(), 500000);
+    QCOMPARE(st.value(2).toLongLong(), 31000000);
+    QVERIFY(!st.step());
 }
 
 // A password typed past its limit is cut where it is typed, with a word said there; the

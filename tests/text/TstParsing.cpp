@@ -29,6 +29,8 @@ private Q_SLOTS:
     void strToCurrRefuses_data();
     void strToCurrRefuses();
     void errorsCarryTheirText();
+    void moneyOfItsDecimals_data();
+    void moneyOfItsDecimals();
     void quoted_data();
     void quoted();
 };
@@ -244,6 +246,45 @@ void TstParsing::quoted()
     QFETCH(QString, s);
     QFETCH(QString, expected);
     QCOMPARE(text::quoted(s), expected);
+}
+
+// An amount kept with two or four decimals: as many are read exactly, trailing zeros aside; one
+// more is refused with the decimals message, never rounded.
+void TstParsing::moneyOfItsDecimals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("raw"); // -1: refused
+    QTest::addColumn<QString>("message");
+    const QString two = u"لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : "_s;
+    const QString four = u"لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : "_s;
+    QTest::newRow("four kept") << u"12.3456"_s << 4 << qint64(123456) << QString();
+    QTest::newRow("a fifth of zeros") << u"0.000100"_s << 4 << qint64(1) << QString();
+    QTest::newRow("as printed") << u"1,500.0001"_s << 4 << qint64(15000001) << QString();
+    QTest::newRow("a fifth") << u"0.00005"_s << 4 << qint64(-1) << four + u"0.00005"_s;
+    QTest::newRow("a fifth, printed") << u"1,500.00001"_s << 4 << qint64(-1) << four + u"1,500.00001"_s;
+    QTest::newRow("two kept") << u"1250.5"_s << 2 << qint64(12505000) << QString();
+    QTest::newRow("a third") << u"0.005"_s << 2 << qint64(-1) << two + u"0.005"_s;
+}
+
+void TstParsing::moneyOfItsDecimals()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, decimals);
+    QFETCH(qint64, raw);
+    QFETCH(QString, message);
+    if (raw >= 0) {
+        QCOMPARE(text::strToMoney(typed, decimals).raw(), raw);
+        return;
+    }
+    try {
+        text::strToMoney(typed, decimals);
+        QFAIL("taken");
+    } catch (const text::ConversionError&) {
+        QFAIL("not an amount");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), message);
+    }
 }
 
 int runParsingTests(int argc, char** argv)
