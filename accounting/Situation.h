@@ -75,6 +75,13 @@ bool isComplete(const ExpenseEntry& entry);
 QString appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
 QString appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
 
+// Posts the opening balances being changed on the current row of Solde_31_12 (in edit or insert),
+// judged as every write of an operation is (BalanceGuard): they move every day of the cash box
+// and of the treasury, and the year closing's figures. Refused, nothing written: the row stays
+// in edit with the values typed, and the refusal is returned; "" when stored. A value outside
+// its column's domain throws as every post does.
+QString postOpeningBalances(db::TableObject& solde);
+
 // "يجب عليك ملأ الحقول !"
 QString missingFieldsMessage();
 

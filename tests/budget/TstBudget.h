@@ -93,6 +93,7 @@ private Q_SLOTS:
     void printedAmountsInCells();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
+    void mealsSubArticlesBeyondTheArticle();
 };
 
 class TstDocuments : public QObject
