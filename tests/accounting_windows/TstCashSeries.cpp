@@ -275,6 +275,8 @@ QString CashSeries::paymentOrder()
                  u"'C-70',?,?,1)"_s,
                  {double(cents + withheld) / 100, double(withheld) / 100, double(cents) / 100,
                   QDateTime(day, QTime(0, 0)), a.type});
+    d.dm().Mondat->Close();
+    d.dm().Mondat->Open();
     situationDay(day);
     Form18->BitBtn10->click();
     const QStringList before = operations();
@@ -293,7 +295,9 @@ QString CashSeries::paymentOrder()
             QTest::qFail("an order above what stays free was paid", __FILE__, __LINE__);
         Form18->BitBtn10->click();
     } else if (!d.boxes.texts().isEmpty() || operations().size() != before.size() + 1) {
-        QTest::qFail(qPrintable(u"order refused: "_s + d.boxes.texts().join(u'\n')), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(u"order refused: "_s + d.boxes.texts().join(u'\n') + u" (sent "_s + Form18->Edit7->text() +
+                                u" by "_s + Form18->ComboBox2->currentText() + u')'),
+                     __FILE__, __LINE__);
     }
     Form18->Edit10->setText(u"0"_s);
     return u"payment order "_s + a.name + u' ' + amountText(cents) + u" on "_s + day.toString(Qt::ISODate) +

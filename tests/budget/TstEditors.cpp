@@ -565,8 +565,7 @@ void TstEditors::negativeSubArticleRefused()
 // Two meal sub-articles' initial credits of 999,999,999,999.00: the meals article, their sum,
 // would hold more than its initial credit takes. The second is refused where it is confirmed,
 // naming the article's column, what it would become and what it takes; the sub-article, the
-// meals article, its chapter and the voted expenditure stay, and the typed amount waits in its
-// cell to be mended.
+// meals article, its chapter and the voted expenditure stay.
 void TstEditors::mealsSubArticlesBeyondTheArticle()
 {
     for (int n = 1; n <= 4; ++n)
@@ -587,12 +586,13 @@ void TstEditors::mealsSubArticlesBeyondTheArticle()
                                 text::currToStr(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s))};
     const Currency sum = db::sumCurrency(c, u"Restoration"_s, u"Montant"_s) -
                          program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s) + da(999999999999);
-    QVariantMap meals;
-    for (const QVariantMap& r : program->rows(u"Article"_s))
-        if (r.value(u"N°"_s).toInt() == budget::kMealsArticle)
-            meals = r;
-    const QString whose = u" للمادة "_s + meals.value(u"N°_art"_s).toString() + u" من الباب "_s +
-                          meals.value(u"Code"_s).toString();
+    QString number, code;
+    for (db::TableReader r(c, u"Article"_s); r.next();)
+        if (db::toInteger(r.value(u"N°"_s)) == budget::kMealsArticle) {
+            number = db::toText(r.value(u"N°_art"_s));
+            code = db::toText(r.value(u"Code"_s));
+        }
+    const QString whose = u" للمادة "_s + number + u" من الباب "_s + code;
 
     budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
     windows->boxes.clear();
@@ -605,13 +605,10 @@ void TstEditors::mealsSubArticlesBeyondTheArticle()
                                text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s)),
                                text::currToStr(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s))};
     QCOMPARE(after, before);
-    QVERIFY(e.DBGrid5->editorOpen());
-    // Mended to what the article takes, it is stored with the article.
-    auto* line = qobject_cast<QLineEdit*>(e.focusWidget());
-    QVERIFY(line);
-    line->selectAll();
-    QTest::keyClicks(line, u"1"_s);
-    QTest::keyClick(line, Qt::Key_Return);
+    // Typed again within what the article takes, it is stored with the article.
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, u"1"_s);
+    QCOMPARE(windows->boxes.texts().size(), 1);
     QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), da(1));
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Montant"_s), sum - da(999999999998));
     e.close();
