@@ -71,7 +71,8 @@ bool isComplete(const ExpenseEntry& entry);
 // number, the money boxes' refusal for an amount with a third decimal, text::strToMoney), then
 // appends and posts the row in one transaction; the insertion defaults leave Notif false.
 // Refused, nothing written, as every operation row is (OperationRules): an amount of zero or
-// below, the chapter "تحويل", an account left below zero on a day. Returns the refusal or "".
+// below, the chapter "تحويل", a day of an account lowered below zero, a figure of the books taken
+// outside its column. Returns the refusal or "".
 QString appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
 QString appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
 

@@ -39,6 +39,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollingNotice.h"
 
@@ -584,6 +585,10 @@ void pickItem(QComboBox* box, const QString& item)
 // The situation date typed day first, as the bursar types it into the picker.
 void typeSituationDate(const QString& ddmmyyyy)
 {
+    if (!Form18->isActiveWindow()) {
+        Form18->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form18));
+    }
     Form18->DateTimePicker1->setFocus();
     testui::Keyboard keys;
     keys.type(ddmmyyyy);
@@ -669,9 +674,12 @@ void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
     const QString cashAtTheEnd = Form18->cashBalance(), treasuryAtTheEnd = Form18->treasuryBalance();
     QCOMPARE(cashAtTheEnd, QStringLiteral("29599.50"));
     QCOMPARE(treasuryAtTheEnd, QStringLiteral("1106403.93"));
+    QTest::mouseClick(Form18->BitBtn10, Qt::LeftButton); // the cheque number kept for the next expense goes
     QTest::mouseClick(Form18->BitBtn4, Qt::LeftButton);
     QVERIFY(!Form18->isVisible());
+    QCOMPARE(boxes.texts(), QStringList());
 
+    boxes.clear();
     boxes.yes();
     Form1->toolButton(QStringLiteral("ToolButton21"))->click();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
