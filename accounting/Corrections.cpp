@@ -163,8 +163,8 @@ QString writeCorrection(db::Connection& connection, db::TableObject& table, Oper
             other.object.Post();
         }
     }
-    if (const std::optional<Overdraft> overdraft = guard.overdraft())
-        return overdraftRefusal(*overdraft); // rolled back
+    if (const QString refusal = guard.refusal(); !refusal.isEmpty())
+        return refusal; // rolled back
     tx.commit();
     return QString();
 }
@@ -196,8 +196,8 @@ QString deleteOperation(db::Connection& connection, db::TableObject& table, Oper
         other.object.Delete();
     }
     table.Delete();
-    if (const std::optional<Overdraft> overdraft = guard.overdraft())
-        return overdraftRefusal(*overdraft); // rolled back
+    if (const QString refusal = guard.refusal(); !refusal.isEmpty())
+        return refusal; // rolled back
     tx.commit();
     return QString();
 }

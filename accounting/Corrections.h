@@ -62,9 +62,9 @@ QString halfTransferDeleteQuestion(OperationSide side, const QString& type, text
 // amount or day goes to both rows, the number, name and cleared flag stay the row's own; its
 // account type and chapter cannot change here (half a transfer, its other row missing, keeps
 // its amount and day too: it can only be deleted). An operation cannot become a transfer here, nor
-// take an amount of zero or below, nor leave the cash box or the treasury account below zero on
-// a day it lowers. A refused correction writes nothing and returns its message; a written one
-// returns "".
+// take an amount of zero or below, nor lower a day of the cash box or of the treasury account
+// below zero, nor take a figure of the books outside its column (BalanceGuard). A refused
+// correction writes nothing and returns its message; a written one returns "".
 QString writeCorrection(db::Connection& connection, db::TableObject& table, OperationSide side,
                         const Correction& correction);
 // The question to ask before deleting the current row: the side's own, the transfer's when the
@@ -72,8 +72,8 @@ QString writeCorrection(db::Connection& connection, db::TableObject& table, Oper
 // found.
 QString deleteQuestion(db::Connection& connection, db::TableObject& table, OperationSide side);
 // Deletes the current row, and the other row of a transfer with it (half a transfer goes alone),
-// in one transaction; refused when it would leave the cash box or the treasury account below
-// zero on a day it lowers. Returns the refusal (nothing deleted) or "".
+// in one transaction; refused as a correction is (BalanceGuard). Returns the refusal (nothing
+// deleted) or "".
 QString deleteOperation(db::Connection& connection, db::TableObject& table, OperationSide side);
 
 // The shown side's rows whose number equals the typed text, compared as a value; an empty text

@@ -2,6 +2,9 @@
 
 #include "accounting/Corrections.h"
 #include "accounting/OperationNames.h"
+#include "accounting/RealizedRevenues.h"
+#include "accounting/Reconciliation.h"
+#include "accounting/YearClosing.h"
 
 #include "core/data/Schema.h"
 
@@ -83,14 +86,11 @@ void readLedgers(db::Connection& connection, BalanceGuard::Ledger& cash, Balance
 }
 
 // The one rule of an account's days: a write may not take a day from at or above zero to below
-// it, nor lower a day already below zero; but an account whose opening balance is below zero
-// (the year closing writes the treasury's as the off-budget balances less the cash, which can be
-// below zero) starts the year below zero, and there only a day taken from at or above zero to
-// below it is refused.
+// it, nor lower a day already below zero. An account opened below zero (only an earlier
+// version's year closing wrote one) thus keeps every day where it stood or above it.
 std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Ledger& before,
                                         const BalanceGuard::Ledger& after)
 {
-    const bool openedBelowZero = before.opening < text::Currency();
     std::set<QDate> days;
     for (const auto* ledger : {&before, &after})
         for (const auto& [day, move] : ledger->moves)
@@ -101,7 +101,7 @@ std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Led
             was += found->second;
         if (const auto found = after.moves.find(day); found != after.moves.end())
             is += found->second;
-        if (is < text::Currency() && is < was && (was >= text::Currency() || !openedBelowZero))
+        if (is < text::Currency() && is < was)
             return Overdraft{account, day, is};
     }
     return std::nullopt;
@@ -109,9 +109,18 @@ std::optional<Overdraft> firstOverdraft(Account account, const BalanceGuard::Led
 
 } // namespace
 
+std::vector<db::SumFigure> bookFigures(db::Connection& connection)
+{
+    std::vector<db::SumFigure> out = yearEndFigures(yearEnd(connection));
+    for (std::vector<db::SumFigure> more : {unclearedPaymentFigures(connection), realizedFigures(connection)})
+        out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
 BalanceGuard::BalanceGuard(db::Connection& connection_) : connection(connection_)
 {
     readLedgers(connection, cash, treasury);
+    figures = bookFigures(connection);
 }
 
 std::optional<Overdraft> BalanceGuard::overdraft() const
@@ -123,6 +132,13 @@ std::optional<Overdraft> BalanceGuard::overdraft() const
     if (c && t)
         return t->day < c->day ? t : c;
     return c ? c : t;
+}
+
+QString BalanceGuard::refusal() const
+{
+    if (const std::optional<Overdraft> o = overdraft())
+        return overdraftRefusal(*o);
+    return db::sumsRefusal(figures, bookFigures(connection));
 }
 
 } // namespace accounting

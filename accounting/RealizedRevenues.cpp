@@ -2,6 +2,7 @@
 
 #include "accounting/OperationNames.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -15,23 +16,55 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
-RevenueSums revenueSums(db::TableObject& recette)
-{
-    QHash<QString, int> slot;
-    const auto& labels = names::revenueArticleLabels();
-    for (int i = 0; i < int(labels.size()); ++i)
-        slot.insert(labels[size_t(i)], i);
+namespace {
 
+const QHash<QString, int>& labelSlots()
+{
+    static const QHash<QString, int> slots = [] {
+        QHash<QString, int> out;
+        const auto& labels = names::revenueArticleLabels();
+        for (int i = 0; i < int(labels.size()); ++i)
+            out.insert(labels[size_t(i)], i);
+        return out;
+    }();
+    return slots;
+}
+
+template <class Reader, class Column>
+RevenueSums sumByLabel(Reader& rows, const Column& amount, const Column& chapter)
+{
     RevenueSums sums{};
-    db::ViewReader rows(recette);
-    const int amount = rows.fieldIndex(u"Montant"_s);
-    const int chapter = rows.fieldIndex(u"Chapit"_s);
+    const QHash<QString, int>& slot = labelSlots();
     while (rows.next()) {
         const auto it = slot.constFind(db::toText(rows.value(chapter)));
         if (it != slot.constEnd())
             sums[size_t(*it)] += db::toCurrency(rows.value(amount));
     }
     return sums;
+}
+
+} // namespace
+
+RevenueSums revenueSums(db::TableObject& recette)
+{
+    db::ViewReader rows(recette);
+    return sumByLabel(rows, rows.fieldIndex(u"Montant"_s), rows.fieldIndex(u"Chapit"_s));
+}
+
+std::vector<db::SumFigure> realizedFigures(db::Connection& connection)
+{
+    db::TableReader rows(connection, u"Recette"_s);
+    const RevenueSums sums = sumByLabel(rows, u"Montant"_s, u"Chapit"_s);
+    const db::FieldDef& article = coredata::schema::field(u"article_recette"_s, u"Recett_Real"_s);
+    const db::FieldDef& chapter = coredata::schema::field(u"chap_recette"_s, u"Recett_Real"_s);
+    const auto& labels = names::revenueArticleLabels();
+    std::vector<db::SumFigure> out;
+    for (int i = 0; i < int(labels.size()); ++i)
+        out.push_back({&article, QString::number(i + 1), u" في "_s + labels[size_t(i)], sums[size_t(i)]});
+    for (int n = 1; n <= 11; ++n)
+        out.push_back({&chapter, QString::number(n), u" في الباب "_s + QString::number(n).rightJustified(2, u'0'),
+                       chapterRealized(sums, n)});
+    return out;
 }
 
 text::Currency chapterRealized(const RevenueSums& s, int chapter)

@@ -1,7 +1,9 @@
 #include "accounting/Reconciliation.h"
 
 #include "accounting/OperationNames.h"
+#include "accounting/OperationRules.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -10,6 +12,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
 
 #include <QHash>
@@ -259,6 +262,37 @@ text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reope
     return u;
 }
 
+std::vector<db::SumFigure> unclearedPaymentFigures(db::Connection& conn)
+{
+    QHash<QString, text::Currency> lines;
+    QStringList order;
+    for (db::TableReader carried(conn, u"Etat_Rap_31_12"_s); carried.next();) {
+        if (db::toBoolean(carried.value(u"Check"_s)))
+            continue;
+        const QString cheque = db::toText(carried.value(u"N°_Cheq"_s));
+        if (lines.contains(cheque))
+            continue; // a later carried item of that number is a line of its own, as listed
+        lines.insert(cheque, money(carried.value(u"Montant_D"_s)));
+        order << cheque;
+    }
+    for (db::TableReader rows(conn, u"Dépense"_s); rows.next();) {
+        if (db::toText(rows.value(u"Type_Op"_s)) != names::treasury() || db::toBoolean(rows.value(u"Notif"_s)))
+            continue;
+        const QString cheque = db::toText(rows.value(u"N°_Cheq"_s));
+        if (!lines.contains(cheque))
+            order << cheque;
+        lines[cheque] += money(rows.value(u"Montant"_s));
+    }
+    const db::FieldDef& column = coredata::schema::field(u"Depense_T"_s, u"Montant_D"_s);
+    std::vector<db::SumFigure> out;
+    for (const QString& cheque : order)
+        out.push_back({&column, cheque,
+                       cheque.isEmpty() ? u" للنفقات بلا رقم صك في حالة المقاربة"_s
+                                        : u" للصك "_s + cheque + u" في حالة المقاربة"_s,
+                       lines.value(cheque)});
+    return out;
+}
+
 namespace {
 
 // Sets a Boolean column on every row of the table that matches, whatever any table object
@@ -296,6 +330,7 @@ std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, s
     // The tick and every row it moves are one transaction: a failure or a cut anywhere leaves
     // the item and the operations as they were (the objects that posted are read back).
     db::Transaction tx(conn);
+    const BalanceGuard guard(conn);
     work.Edit();
     db::Field* check = work.FieldByName(u"Check"_s);
     check->setAsBoolean(!check->AsBoolean());
@@ -331,6 +366,12 @@ std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, s
         return db::toInteger(r.value(u"N°"_s)) == number &&
                money(r.value(u"Montant_D"_s)) + money(r.value(u"Montant_R"_s)) == payment + receipt;
     });
+    // An untick puts payments back among the uncleared ones: the line they make, or the item
+    // the closing would carry, may not leave its column's domain.
+    if (const QString refusal = guard.refusal(); !refusal.isEmpty()) {
+        tx.rollback();
+        throw text::Error(refusal);
+    }
     tx.commit();
     // The table objects show what was written, each with its filter, order and row.
     if (operations)

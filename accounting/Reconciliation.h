@@ -2,14 +2,20 @@
 // Reconciliation of the books with the treasury account: the work table Depense_T of the items
 // the treasury has not cleared yet, the uncleared difference U, the tick of an item against the
 // treasury's statement, and the balances of the reconciliation window.
+#include "platform/db/Domain.h"
 #include "platform/text/Currency.h"
 
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace coredata {
 class TDataModule1;
+}
+
+namespace db {
+class Connection;
 }
 
 namespace accounting {
@@ -25,6 +31,12 @@ namespace accounting {
 // Returns U = payments - receipts + carried, exact in dinars and centimes.
 text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations = true);
 
+// The payment amount (Montant_D) of each line of payments that the work table lists at a
+// situation date on or after every operation, read from the file: the first carried item not
+// yet ticked with that cheque number, plus every uncleared treasury payment of that number. As
+// the rule of sums (db::sumsRefusal) judges them; a line listed at an earlier date holds less.
+std::vector<db::SumFigure> unclearedPaymentFigures(db::Connection& connection);
+
 // A receipt item has no payment amount and a receipt amount; every other item is a payment item.
 bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount);
 
@@ -36,7 +48,9 @@ bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount);
 // treasury receipts of Recette with its receipt number and amount, a payment item the treasury
 // payments of Dépense with its cheque number, and either the rows of Etat_Rap_31_12 with its N°
 // and the same payment + receipt total; amounts compare in dinars and centimes. Returns the new
-// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt.
+// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt. An untick that would
+// make a sum of payments leave its column's domain (BalanceGuard) is taken back whole and
+// thrown as text::Error with the refusal.
 std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u,
                                                    const QDate& upTo);
 

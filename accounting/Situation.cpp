@@ -11,6 +11,7 @@
 #include "platform/text/Numbers.h"
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -116,8 +117,8 @@ QString appendChecked(db::TableObject& table, text::Currency amount, const QStri
         table.Cancel();
         throw;
     }
-    if (const std::optional<Overdraft> overdraft = guard.overdraft())
-        return overdraftRefusal(*overdraft); // rolled back
+    if (const QString refusal = guard.refusal(); !refusal.isEmpty())
+        return refusal; // rolled back
     tx.commit();
     return QString();
 }
@@ -150,6 +151,32 @@ QString appendExpense(db::TableObject& depense, const ExpenseEntry& e)
         depense.FieldByName(u"Nom"_s)->setAsString(e.payee);
         depense.FieldByName(u"Chapit"_s)->setAsString(e.chapter);
     });
+}
+
+QString postOpeningBalances(db::TableObject& solde)
+{
+    const QStringList columns = {u"ESP_31_12"_s,     u"CCT_31_12"_s,     u"Recet_31_12"_s,
+                                 u"HSB_31_12_511"_s, u"HSB_31_12_512"_s, u"HSB_31_12_513"_s};
+    std::vector<db::Value> typed;
+    for (const QString& c : columns)
+        typed.push_back(solde.FieldByName(c)->value());
+    db::Connection& connection = *solde.connection();
+    QString refusal;
+    {
+        db::Transaction tx(connection);
+        const BalanceGuard guard(connection);
+        solde.Post();
+        refusal = guard.refusal();
+        if (refusal.isEmpty()) {
+            tx.commit();
+            return refusal;
+        }
+    }
+    // Rolled back and read again as stored: the values typed wait to be mended.
+    solde.Edit();
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        solde.FieldByName(columns[i])->setValue(typed[size_t(i)]);
+    return refusal;
 }
 
 QString missingFieldsMessage()

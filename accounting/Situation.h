@@ -71,9 +71,17 @@ bool isComplete(const ExpenseEntry& entry);
 // number, the money boxes' refusal for an amount with a third decimal, text::strToMoney), then
 // appends and posts the row in one transaction; the insertion defaults leave Notif false.
 // Refused, nothing written, as every operation row is (OperationRules): an amount of zero or
-// below, the chapter "تحويل", an account left below zero on a day. Returns the refusal or "".
+// below, the chapter "تحويل", a day of an account lowered below zero, a figure of the books taken
+// outside its column. Returns the refusal or "".
 QString appendRevenue(db::TableObject& recette, const RevenueEntry& entry);
 QString appendExpense(db::TableObject& depense, const ExpenseEntry& entry);
+
+// Posts the opening balances being changed on the current row of Solde_31_12 (in edit or insert),
+// judged as every write of an operation is (BalanceGuard): they move every day of the cash box
+// and of the treasury, and the year closing's figures. Refused, nothing written: the row stays
+// in edit with the values typed, and the refusal is returned; "" when stored. A value outside
+// its column's domain throws as every post does.
+QString postOpeningBalances(db::TableObject& solde);
 
 // "يجب عليك ملأ الحقول !"
 QString missingFieldsMessage();

@@ -134,9 +134,11 @@ RecordedTransfer recordTransfer(coredata::TDataModule1& dm, TransferDirection di
     appendRow(*dm.Recette, u"N°_Quit"_s, u"Date_Quit"_s, amount, date, receiving, label, toTreasury, number);
     appendRow(*dm.Depense, u"N°_Cheq"_s, u"Date_Cheq"_s, amount, date, giving, label, toTreasury, number);
     if (std::optional<Overdraft> overdraft = guard.overdraft())
-        return {0, overdraft}; // rolled back
+        return {0, overdraft, {}}; // rolled back
+    if (QString refusal = guard.refusal(); !refusal.isEmpty())
+        return {0, std::nullopt, refusal}; // rolled back
     tx.commit();
-    return {number, std::nullopt};
+    return {number, std::nullopt, {}};
 }
 
 std::optional<TransferRows> transferOf(db::Connection& connection, bool revenue, qint64 key)

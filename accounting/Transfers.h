@@ -28,20 +28,23 @@ QString transferLabel(TransferDirection direction);
 // The refusal when the amount is above the giving account's balance on the transfer's day.
 QString transferRefusal(TransferDirection direction);
 
-// What a transfer left on file: its number, or the overdraft it would have made (nothing
+// What a transfer left on file: its number, or the overdraft it would have made, or the refusal
+// of a figure it would have taken outside its column's domain (BalanceGuard::refusal; nothing
 // written, number 0).
 struct RecordedTransfer
 {
     qint64 number = 0;
     std::optional<Overdraft> overdraft;
+    QString refusal;
 };
 
 // Appends the Recette row and the Dépense row of a transfer at `date` in one transaction:
 // the receiving account's type on the revenue row, the giving account's on the expense row,
 // empty numbers, both cleared when the money goes into the treasury and both uncleared the
 // other way, both with a new transfer number. Refused, nothing written, when the giving account
-// would stand below zero on that day or any later one (an amount of zero or below throws the
-// refusal). On a database error neither row stays and the error is thrown.
+// would stand below zero on that day or any later one, or lower on a day already below zero, or
+// when a figure of the books would leave its column's domain (an amount of zero or below throws
+// the refusal). On a database error neither row stays and the error is thrown.
 RecordedTransfer recordTransfer(coredata::TDataModule1& dm, TransferDirection direction, text::Currency amount,
                                 const QDate& date);
 

@@ -455,7 +455,13 @@ void TForm18::BitBtn6Click()
 {
     if (!DBEdit1->isEnabled())
         return;
-    DataModule1->Solde_31_12->Post();
+    // Refused when they would take a day of the cash box or of the treasury below zero: the
+    // boxes stay open on what was typed.
+    if (const QString refusal = accounting::postOpeningBalances(*DataModule1->Solde_31_12); !refusal.isEmpty()) {
+        ui::showWarning(refusal);
+        DBEdit4->setFocus();
+        return;
+    }
     setOpeningBoxesEnabled(false);
     Edit1->setFocus();
     media::PlayDeleteSound();

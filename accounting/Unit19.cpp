@@ -97,6 +97,11 @@ bool TForm19::transfer()
             Edit1->setFocus();
             return false;
         }
+        if (!written.refusal.isEmpty()) {
+            ui::showWarning(written.refusal); // the amount stays, to be mended
+            Edit1->setFocus();
+            return false;
+        }
         recorded = true;
         if (toTreasury) {
             const QString source = ui::inputBox(u"مصادر النقود "_s, u"مصدر النقود"_s, QString());

@@ -2,17 +2,16 @@
 
 #include "accounting/OperationNames.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
-#include "platform/text/Currency.h"
+#include "platform/text/Error.h"
 
 #include <QHash>
-#include <array>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using text::Currency;
@@ -24,66 +23,53 @@ QString closingQuestion()
     return u" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات "_s;
 }
 
-Currency closingCash(Currency /*formerCash*/, Currency cashReceipts, Currency cashPayments)
-{
-    return cashReceipts - cashPayments;
-}
-
 namespace {
+
+const QString kBalances = u"Solde_31_12"_s;
+const QString kCarried = u"Etat_Rap_31_12"_s;
 
 QString q(const QString& identifier)
 {
     return db::quoteIdentifier(identifier);
 }
 
-// The year's movements, summed over whole tables in stored order.
-struct YearTotals
+const db::FieldDef& column(const QString& table, const QString& name)
 {
-    Currency cashReceipts, cashPayments;
-    Currency budgetReceipts, budgetPayments;
-    std::array<Currency, 3> offReceipts{}, offPayments{};
-};
+    return coredata::schema::field(table, name);
+}
 
-struct CarriedItem
+void sumOperations(db::Connection& conn, bool receipts, YearEnd& end, QHash<QString, size_t>& byCheque)
 {
-    qint64 number = 0;
-    QString cheque, receiptNumber, name;
-    Currency payment, receipt;
-    QDateTime date;
-};
-
-void sumOperations(db::Connection& conn, const QString& table, bool receipts, YearTotals& totals,
-                   std::vector<CarriedItem>& carried, QHash<QString, size_t>& byCheque)
-{
-    db::TableReader rows(conn, table);
+    db::TableReader rows(conn, receipts ? u"Recette"_s : u"Dépense"_s);
     while (rows.next()) {
         const Currency amount = db::toCurrency(rows.value(u"Montant"_s));
+        const Currency signedAmount = receipts ? amount : -amount;
         const QString type = db::toText(rows.value(u"Type_Op"_s));
         const QString chapter = db::toText(rows.value(u"Chapit"_s));
         if (type == names::cash())
-            (receipts ? totals.cashReceipts : totals.cashPayments) += amount;
-        const int off = names::offBudgetIndex(chapter);
-        if (off >= 0)
-            (receipts ? totals.offReceipts : totals.offPayments)[size_t(off)] += amount;
+            end.cash += signedAmount;
+        else if (type == names::treasury())
+            end.treasury += signedAmount;
+        if (const int off = names::offBudgetIndex(chapter); off >= 0)
+            end.offBudget[size_t(off)] += signedAmount;
         else if (chapter != names::transfer())
-            (receipts ? totals.budgetReceipts : totals.budgetPayments) += amount;
+            end.surplus += signedAmount;
 
         if (type != names::treasury() || db::toBoolean(rows.value(u"Notif"_s)))
             continue;
         if (receipts) {
             CarriedItem item;
+            item.receiptItem = true;
             item.receiptNumber = db::toText(rows.value(u"N°_Quit"_s));
             item.receipt = amount;
             item.name = db::toText(rows.value(u"Nom"_s));
             item.date = db::toDateTime(rows.value(u"Date_Quit"_s));
-            carried.push_back(std::move(item));
+            end.carried.push_back(std::move(item));
             continue;
         }
         const QString cheque = db::toText(rows.value(u"N°_Cheq"_s));
-        const auto found = byCheque.constFind(cheque);
-        if (found != byCheque.constEnd()) {
-            CarriedItem& item = carried[*found];
-            item.payment += amount;
+        if (const auto found = byCheque.constFind(cheque); found != byCheque.constEnd()) {
+            end.carried[*found].payment += amount;
             continue;
         }
         CarriedItem item;
@@ -91,60 +77,92 @@ void sumOperations(db::Connection& conn, const QString& table, bool receipts, Ye
         item.payment = amount;
         item.name = db::toText(rows.value(u"Nom"_s));
         item.date = db::toDateTime(rows.value(u"Date_Cheq"_s));
-        byCheque.insert(cheque, carried.size());
-        carried.push_back(std::move(item));
+        byCheque.insert(cheque, end.carried.size());
+        end.carried.push_back(std::move(item));
     }
 }
 
-void writeBalances(db::Connection& conn, const QString& table, const YearTotals& t)
-{
-    // The one balance row, the first in stored order; a new one when there is none.
-    db::TableReader row(conn, table);
-    const bool exists = row.next();
-    std::array<Currency, 3> former{};
-    Currency formerCash;
-    if (exists) {
-        for (int i = 0; i < 3; ++i)
-            former[size_t(i)] = db::toCurrency(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
-        formerCash = db::toCurrency(row.value(u"ESP_31_12"_s));
-    }
-    std::array<Currency, 3> offBudget;
-    for (size_t i = 0; i < 3; ++i)
-        offBudget[i] = former[i] + t.offReceipts[i] - t.offPayments[i];
-    const Currency cash = closingCash(formerCash, t.cashReceipts, t.cashPayments);
-    const Currency treasury = offBudget[0] + offBudget[1] + offBudget[2] - cash;
-    const Currency surplus = t.budgetReceipts - t.budgetPayments;
+} // namespace
 
+YearEnd yearEnd(db::Connection& conn)
+{
+    YearEnd end;
+    // The one balance row, the first in stored order; none reads as zeros.
+    {
+        db::TableReader row(conn, kBalances);
+        if (row.next()) {
+            end.cash = db::toCurrency(row.value(u"ESP_31_12"_s));
+            end.treasury = db::toCurrency(row.value(u"CCT_31_12"_s));
+            for (int i = 0; i < 3; ++i)
+                end.offBudget[size_t(i)] = db::toCurrency(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
+        }
+    }
+    // Payments are carried first (grouped by cheque), then receipts.
+    QHash<QString, size_t> byCheque;
+    sumOperations(conn, false, end, byCheque);
+    sumOperations(conn, true, end, byCheque);
+    return end;
+}
+
+std::vector<db::SumFigure> yearEndFigures(const YearEnd& end)
+{
+    const QString atTheClosing = u" عند غلق السنة"_s;
+    std::vector<db::SumFigure> out = {
+        {&column(kBalances, u"ESP_31_12"_s), u"ESP"_s, atTheClosing, end.cash},
+        {&column(kBalances, u"CCT_31_12"_s), u"CCT"_s, atTheClosing, end.treasury},
+        {&column(kBalances, u"Recet_31_12"_s), u"Recet"_s, atTheClosing, end.surplus},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString name = u"HSB_31_12_51"_s + QString::number(i + 1);
+        out.push_back({&column(kBalances, name), name, atTheClosing, end.offBudget[size_t(i)]});
+    }
+    const db::FieldDef& payment = column(kCarried, u"Montant_D"_s);
+    const db::FieldDef& receipt = column(kCarried, u"Montant_R"_s);
+    for (const CarriedItem& item : end.carried) {
+        if (item.receiptItem)
+            out.push_back({&receipt, u"Q:"_s + item.receiptNumber, u" للوصل "_s + item.receiptNumber, item.receipt});
+        else
+            out.push_back({&payment, u"C:"_s + item.cheque,
+                           item.cheque.isEmpty() ? u" للنفقات بلا رقم صك"_s : u" للصك "_s + item.cheque,
+                           item.payment});
+    }
+    return out;
+}
+
+namespace {
+
+void writeBalances(db::Connection& conn, const YearEnd& end)
+{
     const QStringList columns = {u"HSB_31_12_511"_s, u"HSB_31_12_512"_s, u"HSB_31_12_513"_s,
                                  u"ESP_31_12"_s,     u"CCT_31_12"_s,     u"Recet_31_12"_s};
-    const QVariantList values = {db::currencyValue(offBudget[0]), db::currencyValue(offBudget[1]),
-                                 db::currencyValue(offBudget[2]), db::currencyValue(cash),
-                                 db::currencyValue(treasury),     db::currencyValue(surplus)};
-    QStringList parts;
-    if (exists) {
+    const QVariantList values = {db::currencyValue(end.offBudget[0]), db::currencyValue(end.offBudget[1]),
+                                 db::currencyValue(end.offBudget[2]), db::currencyValue(end.cash),
+                                 db::currencyValue(end.treasury),     db::currencyValue(end.surplus)};
+    db::TableReader row(conn, kBalances);
+    if (row.next()) {
+        QStringList parts;
         for (const QString& c : columns)
             parts << q(c) + u"=?"_s;
-        db::Statement update(conn,
-                             u"UPDATE "_s + q(table) + u" SET "_s + parts.join(u',') + u" WHERE rowid=?"_s);
+        db::Statement update(conn, u"UPDATE "_s + q(kBalances) + u" SET "_s + parts.join(u',') + u" WHERE rowid=?"_s);
         update.bindAll(values);
         update.bind(int(values.size()) + 1, row.key());
         update.exec();
-    } else {
-        QStringList quoted, marks;
-        for (const QString& c : columns) {
-            quoted << q(c);
-            marks << u"?"_s;
-        }
-        db::Statement insert(conn, u"INSERT INTO "_s + q(table) + u" ("_s + quoted.join(u',') +
-                                       u") VALUES ("_s + marks.join(u',') + u')');
-        insert.bindAll(values);
-        insert.exec();
+        return;
     }
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << q(c);
+        marks << u"?"_s;
+    }
+    db::Statement insert(conn, u"INSERT INTO "_s + q(kBalances) + u" ("_s + quoted.join(u',') + u") VALUES ("_s +
+                                   marks.join(u',') + u')');
+    insert.bindAll(values);
+    insert.exec();
 }
 
-void writeCarried(db::Connection& conn, const QString& table, const std::vector<CarriedItem>& items)
+void writeCarried(db::Connection& conn, const std::vector<CarriedItem>& items)
 {
-    db::deleteRows(conn, table);
+    db::deleteRows(conn, kCarried);
     const QStringList columns = {u"N°"_s,        u"N°_Cheq"_s, u"N°_Quit"_s, u"Montant_D"_s,
                                  u"Montant_R"_s, u"Nom"_s,     u"Date"_s,    u"Check"_s};
     QStringList quoted, marks;
@@ -152,7 +170,7 @@ void writeCarried(db::Connection& conn, const QString& table, const std::vector<
         quoted << q(c);
         marks << u"?"_s;
     }
-    db::Statement insert(conn, u"INSERT INTO "_s + q(table) + u" ("_s + quoted.join(u',') + u") VALUES ("_s +
+    db::Statement insert(conn, u"INSERT INTO "_s + q(kCarried) + u" ("_s + quoted.join(u',') + u") VALUES ("_s +
                                    marks.join(u',') + u')');
     qint64 number = 0;
     for (const CarriedItem& item : items) {
@@ -170,20 +188,19 @@ bool CloseFinancialYear(coredata::TDataModule1& dm, bool confirmed)
     if (!confirmed)
         return false;
     db::Connection& conn = *dm.ADOconnection1;
-    const QString receipts = dm.Recette->TableName(), payments = dm.Depense->TableName();
     {
         db::Transaction tx(conn);
-        YearTotals totals;
-        // Payments are carried first (grouped by cheque), then receipts, numbered in that order.
-        std::vector<CarriedItem> carried;
-        QHash<QString, size_t> byCheque;
-        sumOperations(conn, payments, false, totals, carried, byCheque);
-        sumOperations(conn, receipts, true, totals, carried, byCheque);
-        writeBalances(conn, dm.Solde_31_12->TableName(), totals);
-        writeCarried(conn, dm.Etat_Rap->TableName(), carried);
+        const YearEnd end = yearEnd(conn);
+        // Nothing is written that its column does not take: the closing is refused whole.
+        for (const db::SumFigure& figure : yearEndFigures(end))
+            if (const QString outside = db::sumOutside(*figure.field, figure.value, std::nullopt, figure.whose);
+                !outside.isEmpty())
+                throw text::Error(u"لا يمكن غلق السنة المالية : "_s + outside);
+        writeBalances(conn, end);
+        writeCarried(conn, end.carried);
         db::deleteRows(conn, dm.Depense_T->TableName());
-        db::deleteRows(conn, receipts);
-        db::deleteRows(conn, payments);
+        db::deleteRows(conn, dm.Recette->TableName());
+        db::deleteRows(conn, dm.Depense->TableName());
         tx.commit();
     }
     for (db::TableObject* t : {dm.Solde_31_12, dm.Etat_Rap, dm.Depense_T, dm.Recette, dm.Depense}) {

@@ -8,6 +8,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Numbers.h"
 
+#include "core/data/Schema.h"
+
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace budget {
@@ -35,13 +39,21 @@ db::Value cur(Currency v)
 
 } // namespace
 
-EstimateStep::EstimateStep(db::Connection& connection) : tx(connection), floor(connection), cover(connection) {}
+EstimateStep::EstimateStep(db::Connection& connection_)
+    : connection(connection_), tx(connection_), floor(connection_), cover(connection_),
+      figures(estimateFigures(connection_))
+{
+}
 
 QString EstimateStep::commit()
 {
     if (const QString below = floor.refusal(); !below.isEmpty()) {
         tx.rollback();
         return below;
+    }
+    if (QString beyond = db::sumsRefusal(figures, estimateFigures(connection)); !beyond.isEmpty()) {
+        tx.rollback();
+        return beyond;
     }
     if (const std::optional<Uncovered> u = cover.uncovered()) {
         tx.rollback();
@@ -125,34 +137,55 @@ QString deleteExpenditureQuestion(const ExpenditureLeft& left)
     return question;
 }
 
-ArticleAmounts rewriteMealsArticle(db::Connection& c)
+namespace {
+
+ArticleAmounts amountsOf(const db::TableReader& r)
 {
-    auto amounts = [](const db::TableReader& r) {
-        ArticleAmounts a;
-        a.montant = db::toCurrency(r.value(u"Montant"_s));
-        a.plus = db::toCurrency(r.value(u"Montant+"_s));
-        a.minus = db::toCurrency(r.value(u"Montant-"_s));
-        a.total = db::toCurrency(r.value(u"Total"_s));
-        a.budjetAnul = db::toCurrency(r.value(u"Budjet_Anul"_s));
-        a.budjetRest = db::toCurrency(r.value(u"Budjet_Rest"_s));
-        a.totalAutor = db::toCurrency(r.value(u"Total_Autor"_s));
-        return a;
-    };
-    db::Transaction tx(c);
+    ArticleAmounts a;
+    a.montant = db::toCurrency(r.value(u"Montant"_s));
+    a.plus = db::toCurrency(r.value(u"Montant+"_s));
+    a.minus = db::toCurrency(r.value(u"Montant-"_s));
+    a.total = db::toCurrency(r.value(u"Total"_s));
+    a.budjetAnul = db::toCurrency(r.value(u"Budjet_Anul"_s));
+    a.budjetRest = db::toCurrency(r.value(u"Budjet_Rest"_s));
+    a.totalAutor = db::toCurrency(r.value(u"Total_Autor"_s));
+    return a;
+}
+
+// The meals article as its four sub-articles make it (its transfers kept), with its number and
+// chapter code.
+struct MealsArticle
+{
+    ArticleAmounts amounts;
+    QString number, code;
+};
+
+MealsArticle mealsArticle(db::Connection& c)
+{
     std::vector<ArticleAmounts> meals;
     for (db::TableReader r(c, u"Restoration"_s); r.next();)
-        meals.push_back(amounts(r));
-
-    ArticleAmounts article;
+        meals.push_back(amountsOf(r));
+    MealsArticle out;
     db::TableReader r(c, u"Article"_s, [](const db::TableReader& row) {
         return db::toInteger(row.value(u"N°"_s)) == kMealsArticle;
     });
     if (r.next()) {
-        article = amounts(r);
-        article.montantSup = db::toCurrency(r.value(u"Montant_sup"_s));
-        article.montantSupr = db::toCurrency(r.value(u"Montant_supr"_s));
+        out.amounts = amountsOf(r);
+        out.amounts.montantSup = db::toCurrency(r.value(u"Montant_sup"_s));
+        out.amounts.montantSupr = db::toCurrency(r.value(u"Montant_supr"_s));
+        out.number = db::toText(r.value(u"N°_art"_s));
+        out.code = db::toText(r.value(u"Code"_s));
     }
-    setFromMeals(article, meals);
+    setFromMeals(out.amounts, meals);
+    return out;
+}
+
+} // namespace
+
+ArticleAmounts rewriteMealsArticle(db::Connection& c)
+{
+    db::Transaction tx(c);
+    const ArticleAmounts article = mealsArticle(c).amounts;
     db::Statement(c, u"UPDATE "_s + q(u"Article"_s) + u" SET "_s + q(u"Montant"_s) + u" = ?, "_s +
                          q(u"Montant+"_s) + u" = ?, "_s + q(u"Montant-"_s) + u" = ?, "_s + q(u"Total"_s) +
                          u" = ?, "_s + q(u"Budjet_Anul"_s) + u" = ?, "_s + q(u"Budjet_Rest"_s) + u" = ?, "_s +
@@ -164,6 +197,82 @@ ArticleAmounts rewriteMealsArticle(db::Connection& c)
         .exec();
     tx.commit();
     return article;
+}
+
+std::vector<db::SumFigure> estimateFigures(db::Connection& c)
+{
+    std::vector<db::SumFigure> out;
+    const auto add = [&out](const QString& table, const QString& column, const QString& key, const QString& whose,
+                            Currency value) {
+        out.push_back({&coredata::schema::field(table, column), key, whose, value});
+    };
+    {
+        const MealsArticle meals = mealsArticle(c);
+        const ArticleAmounts& a = meals.amounts;
+        const QString whose = u" للمادة "_s + meals.number + u" من الباب "_s + meals.code;
+        const std::pair<QString, Currency> columns[] = {
+            {u"Montant"_s, a.montant},       {u"Montant+"_s, a.plus},           {u"Montant-"_s, a.minus},
+            {u"Total"_s, a.total},           {u"Budjet_Anul"_s, a.budjetAnul}, {u"Budjet_Rest"_s, a.budjetRest},
+            {u"Total_Autor"_s, a.totalAutor}, {u"Total_G"_s, a.totalG}};
+        for (const auto& [column, value] : columns)
+            add(u"Article"_s, column, QString(), whose, value);
+    }
+    // Revenue articles from their sub-lines.
+    {
+        std::map<qint64, std::vector<SubLineAmounts>> lines;
+        for (db::TableReader r(c, u"Group_Art"_s); r.next();) {
+            SubLineAmounts l;
+            l.montant = db::toCurrency(r.value(u"Montant"_s));
+            l.plus = db::toCurrency(r.value(u"Montant+"_s));
+            l.minus = db::toCurrency(r.value(u"Montant-"_s));
+            l.total = db::toCurrency(r.value(u"Total"_s));
+            l.droitConst = db::toCurrency(r.value(u"Droit_Const"_s));
+            lines[db::toInteger(r.value(u"N°"_s))].push_back(l);
+        }
+        for (db::TableReader r(c, u"article_recette"_s); r.next();) {
+            const qint64 number = db::toInteger(r.value(u"N°"_s));
+            const auto found = lines.find(number);
+            if (found == lines.end())
+                continue;
+            const RevenueSums sums = sumSubLines(found->second);
+            const QString key = QString::number(number);
+            const QString whose = u" للمادة "_s + db::toText(r.value(u"N°_art"_s)) + u" من باب الإيرادات "_s +
+                                  db::toText(r.value(u"N°_chap"_s));
+            const std::pair<QString, Currency> columns[] = {{u"Montant"_s, sums.montant},
+                                                            {u"Montant+"_s, sums.plus},
+                                                            {u"Montant-"_s, sums.minus},
+                                                            {u"Total"_s, sums.total},
+                                                            {u"Droit_Const"_s, sums.droitConst}};
+            for (const auto& [column, value] : columns)
+                add(u"article_recette"_s, column, key, whose, value);
+        }
+    }
+    // Chapters from their articles, as RecomputeChapterTotals writes them.
+    const auto chapters = [&](const QString& articles, const QString& section, const QStringList& from,
+                              const QString& table, const QStringList& to, const QString& codeColumn,
+                              const QString& name) {
+        std::map<std::pair<QString, QString>, std::vector<Currency>> sums;
+        for (db::TableReader r(c, articles); r.next();) {
+            std::vector<Currency>& s = sums[{db::toText(r.value(section)), db::toText(r.value(u"N°_chap"_s))}];
+            s.resize(size_t(from.size()));
+            for (qsizetype i = 0; i < from.size(); ++i)
+                s[size_t(i)] += db::toCurrency(r.value(from[i]));
+        }
+        for (db::TableReader r(c, table); r.next();) {
+            const std::pair<QString, QString> link{db::toText(r.value(section)), db::toText(r.value(u"N°_chap"_s))};
+            std::vector<Currency> s = sums[link];
+            s.resize(size_t(from.size()));
+            const QString whose = name + db::toText(r.value(codeColumn));
+            for (qsizetype i = 0; i < to.size(); ++i)
+                add(table, to[i], link.first + u'\x1f' + link.second, whose, s[size_t(i)]);
+        }
+    };
+    chapters(u"Article"_s, u"Branche"_s, {u"Total"_s, u"Total_G"_s, u"Budjet_Anul"_s, u"Total_Autor"_s},
+             u"Chapitre"_s, {u"Montant"_s, u"Total_G"_s, u"Montant_sup"_s, u"Montant_Autor"_s}, u"code"_s,
+             u" للباب "_s);
+    chapters(u"article_recette"_s, u"N°_Br"_s, {u"Total"_s}, u"chap_recette"_s, {u"Montant"_s}, u"N°_chap"_s,
+             u" لباب الإيرادات "_s);
+    return out;
 }
 
 RevenueArticleResult rewriteRevenueArticle(db::Connection& c, int article)

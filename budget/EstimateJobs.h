@@ -6,7 +6,10 @@
 #include "budget/CreditCover.h"
 #include "budget/CreditFloor.h"
 
+#include "platform/db/Domain.h"
 #include "platform/db/Transaction.h"
+
+#include <vector>
 
 namespace db {
 class Connection;
@@ -14,12 +17,20 @@ class Connection;
 
 namespace budget {
 
+// The totals the estimates store as sums of amounts typed in the windows, from the file: the
+// meals article from its four sub-articles (its eight amounts), each revenue article that has
+// sub-lines from them (its five amounts), each expenditure chapter from its articles (Montant,
+// Total_G, Montant_sup, Montant_Autor) and each revenue chapter from its articles (Montant). As
+// the rule of sums (db::sumsRefusal) judges them.
+std::vector<db::SumFigure> estimateFigures(db::Connection& connection);
+
 // A step of the estimates window, the meals editor or the revenue sub-line editor that writes
 // credits, in one transaction: commit() keeps it only while no credit it lowered went below zero
-// (CreditFloor) and the credit check (CreditCover) finds no article whose credit it lowered left
-// with less than the payment orders charged to it. Otherwise the step is rolled back whole and
-// commit() returns the refusal naming the first such credit or article. A step left without
-// commit() leaves the file as it was.
+// (CreditFloor), no total of estimateFigures() is taken outside its column's domain
+// (db::sumsRefusal) and the credit check (CreditCover) finds no article whose credit it lowered
+// left with less than the payment orders charged to it. Otherwise the step is rolled back whole
+// and commit() returns the refusal naming the first such credit, total or article. A step left
+// without commit() leaves the file as it was.
 class EstimateStep
 {
 public:
@@ -34,9 +45,11 @@ public:
     }
 
 private:
+    db::Connection& connection;
     db::Transaction tx;
-    CreditFloor floor; // read when the step starts
-    CreditCover cover;
+    CreditFloor floor;                   // read when the step starts
+    CreditCover cover;                   // likewise
+    std::vector<db::SumFigure> figures; // likewise
 };
 
 // The refusal of a step that would leave the article (its N°_art and chapter code) less credit

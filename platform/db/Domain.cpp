@@ -185,4 +185,67 @@ void requireInDomain(const TableDef& table, const std::vector<std::pair<QString,
             requireInDomain(*f, value);
 }
 
+namespace {
+
+// How far a number stands outside a domain's bounds (0 inside them).
+text::Currency distanceOutside(const Domain& d, text::Currency c)
+{
+    if (c < d.least || (d.aboveLeast && c == d.least))
+        return d.least - c;
+    if (c > d.most)
+        return c - d.most;
+    return {};
+}
+
+int decimalsOf(text::Currency c)
+{
+    const text::detail::DecimalDigits digits = text::detail::decimalOfScaled(c.raw(), 4);
+    return digits.isZero() || digits.exponent >= 0 ? 0 : -digits.exponent;
+}
+
+bool sumInside(const Domain& d, text::Currency c)
+{
+    if (d.kind != Domain::Kind::Money && d.kind != Domain::Kind::Number)
+        return true;
+    return insideBounds(d, c) && decimalsOf(c) <= d.decimals;
+}
+
+} // namespace
+
+QString sumOutside(const FieldDef& field, text::Currency after, std::optional<text::Currency> before,
+                   const QString& whose)
+{
+    const Domain& d = field.domain;
+    if (!d.declared() || sumInside(d, after))
+        return {};
+    if (before && !sumInside(d, *before) && distanceOutside(d, after) <= distanceOutside(d, *before))
+        return {};
+    // An amount as the documents print it, unless it carries more than the centimes.
+    const QString shown = d.kind == Domain::Kind::Money && decimalsOf(after) <= 2 ? moneyText(after)
+                                                                                   : text::currToStr(after);
+    return u"يصبح «%1»%2 %3 ، و هذا الحقل لا يقبل إلا %4"_s.arg(d.label, whose, shown, domainAccepts(d));
+}
+
+QString sumRefusal(const FieldDef& field, text::Currency after, std::optional<text::Currency> before,
+                   const QString& whose)
+{
+    const QString outside = sumOutside(field, after, before, whose);
+    return outside.isEmpty() ? outside : u"لا يمكن التسجيل : "_s + outside;
+}
+
+QString sumsRefusal(const std::vector<SumFigure>& before, const std::vector<SumFigure>& after)
+{
+    for (const SumFigure& figure : after) {
+        std::optional<text::Currency> was;
+        for (const SumFigure& b : before)
+            if (b.field == figure.field && b.key == figure.key) {
+                was = b.value;
+                break;
+            }
+        if (QString refusal = sumRefusal(*figure.field, figure.value, was, figure.whose); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
 } // namespace db

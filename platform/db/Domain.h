@@ -12,6 +12,7 @@
 #include "platform/text/Currency.h"
 
 #include <QString>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -56,5 +57,30 @@ QString domainMessage(const Domain& domain, const QString& shown);
 void requireInDomain(const FieldDef& field, const QVariant& value);
 // The same for values written into columns of `table` by a statement of their own.
 void requireInDomain(const TableDef& table, const std::vector<std::pair<QString, QVariant>>& values);
+
+// A figure the program sums from amounts the user typed and stores in a column of its own (a
+// total, a balance, an item carried into the next year): the column, a key telling it from the
+// other figures of that column, whose it is in words (" للصك C-7"), and its value.
+struct SumFigure
+{
+    const FieldDef* field = nullptr;
+    QString key;
+    QString whose;
+    text::Currency value;
+};
+
+// The one rule of such a figure: a step is refused where the sum arises, not later where the
+// figure is stored, when it leaves the figure outside its column's domain, unless it stood
+// outside before the step (an earlier version's) and the step took it no farther out. "" when
+// the figure may stand; otherwise what it would become and what its column takes:
+// "يصبح «%1»%2 %3 ، و هذا الحقل لا يقبل إلا %4".
+QString sumOutside(const FieldDef& field, text::Currency after, std::optional<text::Currency> before = std::nullopt,
+                   const QString& whose = QString());
+// The refusal of a user's step by that rule: "لا يمكن التسجيل : " and what sumOutside() says.
+QString sumRefusal(const FieldDef& field, text::Currency after, std::optional<text::Currency> before = std::nullopt,
+                   const QString& whose = QString());
+// The same over the figures a step changes, read before it and after it (by field and key): the
+// refusal of the first figure of `after` that the rule refuses, or "".
+QString sumsRefusal(const std::vector<SumFigure>& before, const std::vector<SumFigure>& after);
 
 } // namespace db

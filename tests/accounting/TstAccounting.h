@@ -7,6 +7,9 @@
 // A case's books, written before the case runs.
 using BooksSetup = std::function<void(books::Books&)>;
 Q_DECLARE_METATYPE(BooksSetup)
+// A step of the bursar's on those books: its refusal, or "" when stored.
+using BooksStep = std::function<QString(books::Books&)>;
+Q_DECLARE_METATYPE(BooksStep)
 
 class TstSituation : public QObject
 {
@@ -58,6 +61,9 @@ private Q_SLOTS:
     void noChangesNothing();
     void closing_data();
     void closing();
+    void openingIsTheSituationAtTheYearsEnd();
+    void refusedOutsideItsColumns_data();
+    void refusedOutsideItsColumns();
     void carriedItems();
     void newYearStartsFromTheClosing();
     void failureAtTheLastDeletionChangesNothing();
@@ -107,6 +113,8 @@ private Q_SLOTS:
     void amountsAndChapter();
     void overdraftAlreadyOnFile();
     void treasuryOpenedBelowZero();
+    void sumsBeyondTheirColumns_data();
+    void sumsBeyondTheirColumns();
 };
 
 // The child side of killedInTheMiddleChangesNothing: closes the year of the program folder

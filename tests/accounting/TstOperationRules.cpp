@@ -3,11 +3,15 @@
 // write lowers, read from the file whatever the table objects show.
 #include "TstAccounting.h"
 
+#include "accounting/Corrections.h"
 #include "accounting/OperationNames.h"
 #include "accounting/OperationRules.h"
+#include "accounting/Reconciliation.h"
 #include "accounting/Situation.h"
 #include "accounting/Transfers.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
@@ -15,6 +19,7 @@
 #include "tests/common/GivenTexts.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using giventexts::given;
@@ -203,33 +208,255 @@ void TstOperationRules::overdraftAlreadyOnFile()
     QCOMPARE(b.dumpAll(), before);
 }
 
-// The year closing may open the treasury below zero (the off-budget balances less the cash): the
-// new year's payments are not refused for that opening, before a receipt and after it, while a
-// day that a receipt brought to zero or above is never taken below it, on its own day or by an
-// earlier payment.
+namespace {
+
+// Corrects the row `key` of the side's table as the correction window does; "" when written.
+QString correct(books::Books& b, accounting::OperationSide side, qint64 key,
+                const std::function<void(accounting::Correction&)>& change)
+{
+    db::TableObject& t = side == accounting::OperationSide::Revenue ? *b.dm().Recette : *b.dm().Depense;
+    t.setFiltered(false);
+    if (!t.gotoKey(key))
+        return u"no row"_s;
+    const accounting::ShownOperation shown = accounting::currentOperation(t, side);
+    accounting::Correction c{text::strToCurr(shown.amount), shown.number, shown.date, shown.type,
+                             shown.name, shown.chapter, shown.cleared};
+    change(c);
+    return accounting::writeCorrection(*b.dm().ADOconnection1, t, side, c);
+}
+
+QString removed(books::Books& b, accounting::OperationSide side, qint64 key)
+{
+    db::TableObject& t = side == accounting::OperationSide::Revenue ? *b.dm().Recette : *b.dm().Depense;
+    t.setFiltered(false);
+    if (!t.gotoKey(key))
+        return u"no row"_s;
+    return accounting::deleteOperation(*b.dm().ADOconnection1, t, side);
+}
+
+} // namespace
+
+// A treasury opened at -90,596.07 by an earlier version's year closing (the only opening below
+// zero there is): no step lowers a day further, on any road (an entry, a correction of the
+// amount, of the day or of the account, a deletion, a transfer), while a step that raises the
+// days is stored; once a receipt brings a day to zero or above, it is never taken below zero.
+// A payment an earlier version stored there (500.00) raised by 2,000,000.00 is refused.
 void TstOperationRules::treasuryOpenedBelowZero()
 {
+    using accounting::OperationSide;
     books::Books b;
     b.opening(-90596.07, 300);
+    const QDate jan(2026, 1, 2);
+    const qint64 earlier = b.expense({500, jan.addDays(1), books::treasury(), u"ف1-ب1"_s, u"C-1"_s});
     b.reopen();
     const auto receipt = [&b](const QString& amount, const QDate& day) {
         return accounting::appendRevenue(*b.dm().Recette,
                                          {amount, u"Q-9"_s, day, books::treasury(), QString(), u"الباب 02"_s});
     };
-    const QDate jan(2026, 1, 2);
-    QCOMPARE(expense(b, u"100"_s, jan, books::treasury()), QString());
-    QCOMPARE(receipt(u"1000"_s, jan.addDays(3)), QString());
-    QCOMPARE(expense(b, u"500"_s, jan.addDays(4), books::treasury()), QString());
-    // 9,803.93 from 1 February.
-    QCOMPARE(receipt(u"100000"_s, QDate(2026, 2, 1)), QString());
-    const QStringList before = b.dumpAll();
-    QCOMPARE(expense(b, u"9803.94"_s, QDate(2026, 2, 2), books::treasury()),
-             given(u"overdraft"_s, kTreasury, u"02-02-2026"_s, u"-0.01"_s));
-    QCOMPARE(expense(b, u"9803.94"_s, jan.addDays(8), books::treasury()),
-             given(u"overdraft"_s, kTreasury, u"01-02-2026"_s, u"-0.01"_s));
+    const auto refused = [](const char* day, const char* balance) {
+        return given(u"overdraft"_s, kTreasury, QString::fromLatin1(day), QString::fromLatin1(balance));
+    };
+    QStringList before = b.dumpAll();
+    // Lowering a day that stands below zero, road by road.
+    QCOMPARE(expense(b, u"100"_s, jan, books::treasury()), refused("02-01-2026", "-90,696.07"));
+    QCOMPARE(correct(b, OperationSide::Expense, earlier, [](auto& c) { c.amount = text::strToCurr(u"2000500"_s); }),
+             refused("03-01-2026", "-2,091,096.07"));
+    QCOMPARE(correct(b, OperationSide::Expense, earlier, [&](auto& c) { c.date = jan; }),
+             refused("02-01-2026", "-91,096.07"));
+    const accounting::RecordedTransfer out = accounting::recordTransfer(
+        b.dm(), accounting::TransferDirection::TreasuryToCash, text::strToMoney(u"1"_s), jan);
+    QVERIFY(out.overdraft);
+    QCOMPARE(accounting::overdraftRefusal(*out.overdraft), refused("02-01-2026", "-90,597.07"));
     QCOMPARE(b.dumpAll(), before);
-    QCOMPARE(expense(b, u"9803.93"_s, QDate(2026, 2, 2), books::treasury()), QString());
-    // The cash box opened at or above zero keeps the whole rule.
-    QCOMPARE(expense(b, u"300.01"_s, jan, books::cash()), given(u"overdraft"_s, kCash, u"02-01-2026"_s, u"-0.01"_s));
+    // Raising the days is stored: the earlier payment lowered, a transfer in, a receipt.
+    QCOMPARE(correct(b, OperationSide::Expense, earlier, [](auto& c) { c.amount = text::strToCurr(u"400"_s); }),
+             QString());
+    QCOMPARE(accounting::recordTransfer(b.dm(), accounting::TransferDirection::CashToTreasury,
+                                        text::strToMoney(u"300"_s), jan)
+                 .number > 0,
+             true);
+    QCOMPARE(receipt(u"1000"_s, jan.addDays(3)), QString()); // -89,696.07 from 5 January
+    const qint64 first = b.scalar(u"SELECT max(rowid) FROM Recette"_s).toLongLong();
+    before = b.dumpAll();
+    // That receipt lowered, moved later, deleted, or turned into cash: each lowers its days.
+    QCOMPARE(correct(b, OperationSide::Revenue, first, [](auto& c) { c.amount = text::strToCurr(u"999.99"_s); }),
+             refused("05-01-2026", "-89,696.08"));
+    QCOMPARE(correct(b, OperationSide::Revenue, first, [&](auto& c) { c.date = jan.addDays(5); }),
+             refused("05-01-2026", "-90,696.07"));
+    QCOMPARE(correct(b, OperationSide::Revenue, first, [](auto& c) { c.type = books::cash(); }),
+             refused("05-01-2026", "-90,696.07"));
+    QCOMPARE(removed(b, OperationSide::Revenue, first), refused("05-01-2026", "-90,696.07"));
+    QCOMPARE(b.dumpAll(), before);
+    // 10,303.93 from 1 February: given to the centime, never a centime more.
+    QCOMPARE(receipt(u"100000"_s, QDate(2026, 2, 1)), QString());
+    before = b.dumpAll();
+    QCOMPARE(expense(b, u"10303.94"_s, QDate(2026, 2, 2), books::treasury()), refused("02-02-2026", "-0.01"));
+    QCOMPARE(expense(b, u"0.01"_s, jan.addDays(8), books::treasury()), refused("10-01-2026", "-89,696.08"));
+    QCOMPARE(b.dumpAll(), before);
+    QCOMPARE(expense(b, u"10303.93"_s, QDate(2026, 2, 2), books::treasury()), QString());
+    // The cash box opened at or above zero keeps the same rule.
+    QCOMPARE(expense(b, u"0.01"_s, jan, books::cash()), given(u"overdraft"_s, kCash, u"02-01-2026"_s, u"-0.01"_s));
     checkShownAsStored(b);
+}
+
+void TstOperationRules::sumsBeyondTheirColumns_data()
+{
+    using accounting::OperationSide;
+    QTest::addColumn<BooksSetup>("setup");
+    QTest::addColumn<BooksStep>("step");
+    QTest::addColumn<QString>("refusal"); // empty: stored
+    const QDate day(2025, 3, 1);
+    const auto decimals4 = given(u"domainDecimals"_s, u"4"_s);
+    const QString items = given(u"domainAmount"_s, u"0.00"_s, u"1,000,000,000,000.00"_s, decimals4);
+    const QString balances = given(u"domainAmount"_s, u"0.00"_s, u"100,000,000,000,000.00"_s, decimals4);
+    const QString signedTotals =
+        given(u"domainAmount"_s, u"-100,000,000,000,000.00"_s, u"100,000,000,000,000.00"_s, decimals4);
+    const auto beyond = [](const QString& label, const QString& whose, const QString& shown, const QString& takes) {
+        return given(u"sumRefused"_s, given(u"sumOutside"_s, label, whose, shown, takes));
+    };
+    const auto payment = [day](const QString& amount, const QString& cheque, const QString& type = books::treasury(),
+                               const QString& chapter = u"ف1-ب3"_s) {
+        return BooksStep([=](books::Books& b) {
+            return accounting::appendExpense(*b.dm().Depense, {amount, cheque, day, type, u"مورد"_s, chapter, u"0"_s});
+        });
+    };
+    const auto receipt = [day](const QString& amount, const QString& type, const QString& chapter = u"الباب 02"_s) {
+        return BooksStep([=](books::Books& b) {
+            return accounting::appendRevenue(*b.dm().Recette, {amount, u"Q-9"_s, day, type, QString(), chapter});
+        });
+    };
+    const BooksSetup oneCheque = [day](books::Books& b) {
+        b.opening(2000000000001, 0);
+        b.expense({999999999999, day, books::treasury(), u"ف1-ب1"_s, u"C-7"_s});
+    };
+    const BooksSetup chequeBeyond = [day](books::Books& b) { // as an earlier version stored it
+        b.opening(2000000000001, 0);
+        b.expense({999999999999, day, books::treasury(), u"ف1-ب1"_s, u"C-7"_s});
+        b.expense({999999999999, day, books::treasury(), u"ف1-ب2"_s, u"C-7"_s});
+    };
+
+    QTest::newRow("a second payment under one cheque")
+        << oneCheque << payment(u"999999999999"_s, u"C-7"_s)
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7"_s, u"1,999,999,999,998.00"_s, items);
+    QTest::newRow("a payment of another cheque") << oneCheque << payment(u"999999999999"_s, u"C-8"_s) << QString();
+    QTest::newRow("another cheque's payment corrected to it")
+        << BooksSetup([=](books::Books& b) {
+               oneCheque(b);
+               b.expense({999999999999, day, books::treasury(), u"ف1-ب2"_s, u"C-8"_s});
+           })
+        << BooksStep([](books::Books& b) {
+               const qint64 key = b.scalar(u"SELECT rowid FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-8'"_s).toLongLong();
+               return correct(b, OperationSide::Expense, key, [](accounting::Correction& c) { c.number = u"C-7"_s; });
+           })
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7"_s, u"1,999,999,999,998.00"_s, items);
+    QTest::newRow("a payment under a carried item's cheque")
+        << BooksSetup([](books::Books& b) {
+               b.opening(10, 0);
+               b.carried(1, u"C-7"_s, QString(), 999999999999.5, 0, u"قديم"_s, QDate(2024, 12, 1));
+           })
+        << payment(u"1"_s, u"C-7"_s)
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7 في حالة المقاربة"_s, u"1,000,000,000,000.50"_s, items);
+    // The line of the uncleared payment ticked: both payments of the cheque are cleared. Its
+    // untick would put both back among the uncleared ones.
+    QTest::newRow("a cleared payment unticked back to its cheque")
+        << BooksSetup([day](books::Books& b) {
+               b.opening(2000000000000, 0);
+               b.expense({999999999999, day, books::treasury(), u"ف1-ب1"_s, u"C-7"_s, QString(), true});
+               b.expense({999999999999, day.addDays(1), books::treasury(), u"ف1-ب2"_s, u"C-7"_s});
+               const text::Currency u = accounting::rebuildReconciliationTable(b.dm());
+               b.dm().Depense_T->First();
+               accounting::toggleReconciledItem(b.dm(), u, QDate(2025, 12, 31));
+           })
+        << BooksStep([](books::Books& b) {
+               b.dm().Depense_T->First();
+               try {
+                   accounting::toggleReconciledItem(b.dm(), text::Currency(), QDate(2025, 12, 31));
+               } catch (const text::Error& e) {
+                   return e.message();
+               }
+               return QString();
+           })
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7"_s, u"1,999,999,999,998.00"_s, items);
+    QTest::newRow("the cash box beyond what a balance holds")
+        << BooksSetup([](books::Books& b) { b.opening(0, 99999999999999.5); }) << receipt(u"1"_s, books::cash())
+        << beyond(u"النقود في المؤسسة"_s, u" عند غلق السنة"_s, u"100,000,000,000,000.50"_s, balances);
+    QTest::newRow("a transfer into that cash box")
+        << BooksSetup([](books::Books& b) { b.opening(10, 99999999999999.5); })
+        << BooksStep([day](books::Books& b) {
+               const accounting::RecordedTransfer t = accounting::recordTransfer(
+                   b.dm(), accounting::TransferDirection::TreasuryToCash, text::strToMoney(u"1"_s), day);
+               return t.number == 0 && !t.overdraft ? t.refusal : QString();
+           })
+        << beyond(u"النقود في المؤسسة"_s, u" عند غلق السنة"_s, u"100,000,000,000,000.50"_s, balances);
+    QTest::newRow("an off-budget account")
+        << BooksSetup([](books::Books& b) { b.opening(0, 10, 0, -99999999999999.5); })
+        << payment(u"1"_s, QString(), books::cash(), u"الباب 511"_s)
+        << beyond(u"الحساب 511"_s, u" عند غلق السنة"_s, u"-100,000,000,000,000.50"_s, signedTotals);
+    QTest::newRow("the realized revenue of an article")
+        << BooksSetup([day](books::Books& b) {
+               b.opening(0, 0);
+               b.revenues(QList<books::Operation>(100, {1000000000000, day, books::internal(), u"الباب 02"_s}));
+               b.expense({1000000000000, day, books::internal(), u"ف1-ب1"_s});
+           })
+        << receipt(u"0.01"_s, books::internal())
+        << beyond(u"الإيرادات المحققة"_s, u" في الباب 02"_s, u"100,000,000,000,000.01"_s, signedTotals);
+    QTest::newRow("opening balances that carry the cash box beyond")
+        << BooksSetup([day](books::Books& b) {
+               b.opening(0, 5);
+               b.revenue({1, day, books::cash(), u"الباب 02"_s});
+           })
+        << BooksStep([](books::Books& b) {
+               db::TableObject& solde = *b.dm().Solde_31_12;
+               solde.Edit();
+               solde.FieldByName(u"ESP_31_12"_s)->setAsCurrency(text::strToMoney(u"100000000000000"_s));
+               const QString refusal = accounting::postOpeningBalances(solde);
+               // Refused, the row stays in edit with what was typed, to be mended.
+               if (solde.State() != db::TableObject::DataSetState::Edit ||
+                   solde.FieldByName(u"ESP_31_12"_s)->AsCurrency() != text::strToMoney(u"100000000000000"_s))
+                   return u"the typed balance was not kept"_s;
+               solde.Cancel();
+               return refusal;
+           })
+        << beyond(u"النقود في المؤسسة"_s, u" عند غلق السنة"_s, u"100,000,000,000,001.00"_s, balances);
+    QTest::newRow("opening balances that take a day below zero")
+        << BooksSetup([day](books::Books& b) {
+               b.opening(0, 500);
+               b.expense({400, day, books::cash(), u"ف1-ب1"_s});
+           })
+        << BooksStep([](books::Books& b) {
+               db::TableObject& solde = *b.dm().Solde_31_12;
+               solde.Edit();
+               solde.FieldByName(u"ESP_31_12"_s)->setAsCurrency(text::strToMoney(u"100"_s));
+               const QString refusal = accounting::postOpeningBalances(solde);
+               solde.Cancel();
+               return refusal;
+           })
+        << given(u"overdraft"_s, kCash, u"01-03-2025"_s, u"-300.00"_s);
+    // A file of an earlier version already holding a sum beyond: a step that leaves it as it is
+    // is stored, one that takes it farther is refused.
+    QTest::newRow("a sum beyond on file, a step beside it")
+        << chequeBeyond << receipt(u"5"_s, books::cash()) << QString();
+    QTest::newRow("a sum beyond on file, taken farther")
+        << chequeBeyond << payment(u"1"_s, u"C-7"_s)
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7"_s, u"1,999,999,999,999.00"_s, items);
+}
+
+// A step whose sum would leave the column the program stores it in (the year closing's balances
+// and carried items, the reconciliation's lines, the realized revenues) is refused at that step,
+// whichever road it takes, naming the figure; nothing is written.
+void TstOperationRules::sumsBeyondTheirColumns()
+{
+    QFETCH(BooksSetup, setup);
+    QFETCH(BooksStep, step);
+    QFETCH(QString, refusal);
+    books::Books b;
+    setup(b);
+    b.reopen();
+    const QStringList before = b.dumpAll();
+    QCOMPARE(step(b), refusal);
+    if (!refusal.isEmpty())
+        QCOMPARE(b.dumpAll(), before);
+    else
+        QVERIFY(b.dumpAll() != before);
+    QVERIFY(!b.dm().ADOconnection1->inTransaction());
 }

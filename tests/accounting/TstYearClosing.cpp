@@ -12,6 +12,8 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Error.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -22,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using books::Books;
+using giventexts::given;
 
 namespace {
 
@@ -112,43 +115,50 @@ void TstYearClosing::closing_data()
     QTest::addColumn<QList<double>>("expected"); // ESP, CCT, Recet, HSB 511, 512, 513
 
     // Opening balances before each case: CCT 700, ESP 100, surplus 5000, 511 10, 512 20, 513 30.
-    QTest::newRow("no operation") << BooksSetup([](Books&) {}) << QList<double>{0, 60, 0, 10, 20, 30};
+    // The cash box and the treasury are carried as the books hold them at the year's end: the
+    // opening plus that account's receipts less its payments.
+    QTest::newRow("no operation") << BooksSetup([](Books&) {}) << QList<double>{100, 700, 0, 10, 20, 30};
     QTest::newRow("cash receipts and payments balance") << BooksSetup([](Books& b) {
         b.revenue({250, QDate(2024, 1, 2), books::cash(), u"الباب 01-01"_s});
         b.expense({250, QDate(2024, 1, 3), books::cash(), u"ف1-ب1"_s});
-    }) << QList<double>{0, 60, 0, 10, 20, 30};
-    // The former cash is not added: an opening cash of 100 deposited into the treasury during
-    // the year closes at -100, and the treasury takes the other side (the total carried stays H).
+    }) << QList<double>{100, 700, 0, 10, 20, 30};
     QTest::newRow("opening cash deposited into the treasury") << BooksSetup([](Books& b) {
         b.revenue({100, QDate(2024, 1, 2), books::treasury(), books::transfer()});
         b.expense({100, QDate(2024, 1, 2), books::cash(), books::transfer()});
-    }) << QList<double>{-100, 160, 0, 10, 20, 30};
+    }) << QList<double>{0, 800, 0, 10, 20, 30};
     QTest::newRow("internal operations") << BooksSetup([](Books& b) {
         b.revenue({400, QDate(2024, 6, 1), books::internal(), u"الباب 01-01"_s});
         b.expense({50, QDate(2024, 6, 2), books::internal(), u"الباب 511"_s});
-    }) << QList<double>{0, 10, 400, -40, 20, 30};
+    }) << QList<double>{100, 700, 400, -40, 20, 30};
     QTest::newRow("off-budget accounts") << BooksSetup([](Books& b) {
         b.revenue({75.5, QDate(2024, 6, 1), books::treasury(), u"الباب 512"_s});
         b.expense({5, QDate(2024, 6, 2), books::cash(), u"الباب 513"_s});
-    }) << QList<double>{-5, 135.5, 0, 10, 95.5, 25};
+    }) << QList<double>{95, 775.5, 0, 10, 95.5, 25};
     QTest::newRow("a year of operations") << BooksSetup([](Books& b) {
         b.revenue({1000, QDate(2024, 2, 1), books::treasury(), u"الباب 01-01"_s});
         b.revenue({300, QDate(2024, 3, 1), books::cash(), u"الباب 09"_s});
         b.expense({400, QDate(2024, 4, 1), books::treasury(), u"ف1-ب1"_s});
         b.expense({120.25, QDate(2024, 5, 1), books::cash(), u"ف1-ب2"_s});
-    }) << QList<double>{179.75, -119.75, 779.75, 10, 20, 30};
+    }) << QList<double>{279.75, 1300, 779.75, 10, 20, 30};
+    // A cash payment of 26,196.07 against 26,096.07 of the year's cash receipts: the cash box
+    // holds 24,100.00 at the year's end (the opening of 24,200.00 counted), never -100.00.
+    QTest::newRow("a cash payment above the year's cash receipts") << BooksSetup([](Books& b) {
+        b.opening(0, 24200);
+        b.revenue({26096.07, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
+        b.expense({26196.07, QDate(2024, 3, 1), books::cash(), u"ف1-ب1"_s});
+    }) << QList<double>{24100, 0, -100, 0, 0, 0};
     // A transfer of half a centime stored before the money boxes refused a third decimal: the
     // closing carries the cash to the ten-thousandth, whatever the number of centimes before it.
-    QTest::newRow("a cash of 26,096.075 carried") << BooksSetup([](Books& b) {
+    QTest::newRow("a cash of 26,196.075 carried") << BooksSetup([](Books& b) {
         b.revenue({26093.4, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
         b.revenues(QList<books::Operation>(268, {0.01, QDate(2024, 2, 2), books::cash(), u"الباب 09"_s}));
         b.revenue({0.005, QDate(2024, 3, 1), books::treasury(), books::transfer()});
         b.expense({0.005, QDate(2024, 3, 1), books::cash(), books::transfer()});
-    }) << QList<double>{26096.075, -26036.075, 26096.08, 10, 20, 30};
+    }) << QList<double>{26196.075, 700.005, 26096.08, 10, 20, 30};
     QTest::newRow("no balance row yet") << BooksSetup([](Books& b) {
         b.noOpeningRow();
         b.revenue({10, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
-    }) << QList<double>{10, -10, 10, 0, 0, 0};
+    }) << QList<double>{10, 0, 10, 0, 0, 0};
 }
 
 void TstYearClosing::closing()
@@ -168,10 +178,85 @@ void TstYearClosing::closing()
     QCOMPARE(b.dump(u"Depense_T"_s), QStringList());
 }
 
+// A year with a cash opening, cash and treasury receipts and payments, transfers both ways and
+// internal operations: the new opening is the cash box and the treasury that the situation shows
+// at the year's last day, whatever the former opening was.
+void TstYearClosing::openingIsTheSituationAtTheYearsEnd()
+{
+    Books b;
+    b.opening(5000, 24200, 700, 1000, 0, 0);
+    b.revenue({26096.07, QDate(2024, 1, 10), books::cash(), u"الباب 02"_s, u"Q-1"_s});
+    b.expense({26196.07, QDate(2024, 2, 3), books::cash(), u"ف1-ب5"_s, u"C-1"_s});
+    b.revenue({1500000, QDate(2024, 3, 1), books::treasury(), u"الباب 01-01"_s, u"Q-2"_s});
+    b.expense({390596.07, QDate(2024, 4, 2), books::treasury(), u"ف1-ب1"_s, u"C-2"_s});
+    b.revenue({20000, QDate(2024, 5, 5), books::cash(), books::transfer()});
+    b.expense({20000, QDate(2024, 5, 5), books::treasury(), books::transfer()});
+    b.revenue({8000, QDate(2024, 9, 9), books::treasury(), books::transfer()});
+    b.expense({8000, QDate(2024, 9, 9), books::cash(), books::transfer()});
+    b.revenue({999, QDate(2024, 10, 1), books::internal(), u"الباب 512"_s});
+    b.expense({2500.5, QDate(2024, 12, 31), books::cash(), u"الباب 511"_s, u"C-3"_s});
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2024, 12, 31));
+    const accounting::Balances atTheEnd = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
+    QCOMPARE(accounting::balanceText(atTheEnd.cash), u"33599.50"_s);
+    QCOMPARE(accounting::balanceText(atTheEnd.treasury), u"1102403.93"_s);
+
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    // ESP, CCT, surplus (1,526,096.07 - 416,792.14), 511, 512, 513.
+    QCOMPARE(balances(b), (QList<double>{33599.5, 1102403.93, 1109303.93, -1500.5, 999, 0}));
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2025, 1, 2));
+    const accounting::Balances opened = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
+    QCOMPARE(opened.cash, atTheEnd.cash);
+    QCOMPARE(opened.treasury, atTheEnd.treasury);
+}
+
+void TstYearClosing::refusedOutsideItsColumns_data()
+{
+    QTest::addColumn<BooksSetup>("setup");
+    QTest::addColumn<QString>("refusal");
+    const QString totals = given(u"domainAmount"_s, u"0.00"_s, u"100,000,000,000,000.00"_s, given(u"domainDecimals"_s, u"4"_s));
+    const QString items = given(u"domainAmount"_s, u"0.00"_s, u"1,000,000,000,000.00"_s, given(u"domainDecimals"_s, u"4"_s));
+    // An earlier version's closing opened the treasury below zero, and the year did not bring it
+    // back: the closing opens no account below zero.
+    QTest::newRow("the treasury still below zero") << BooksSetup([](Books& b) {
+        b.opening(-90596.07, 300);
+        b.revenue({1000, QDate(2025, 3, 1), books::treasury(), u"الباب 02"_s, u"Q-1"_s});
+    }) << given(u"closingRefused"_s, given(u"sumOutside"_s, u"الحساب الجاري للخزينة"_s, u" عند غلق السنة"_s,
+                                            u"-89,596.07"_s, totals));
+    // Two uncleared treasury payments under one cheque, stored by an earlier version.
+    QTest::newRow("one cheque beyond what an item holds") << BooksSetup([](Books& b) {
+        b.opening(2000000000000, 0);
+        b.expense({999999999999, QDate(2025, 3, 1), books::treasury(), u"ف1-ب1"_s, u"C-7"_s});
+        b.expense({999999999999, QDate(2025, 3, 2), books::treasury(), u"ف1-ب2"_s, u"C-7"_s});
+    }) << given(u"closingRefused"_s, given(u"sumOutside"_s, u"مبلغ النفقة"_s, u" للصك C-7"_s,
+                                            u"1,999,999,999,998.00"_s, items));
+}
+
+// A figure the closing would write outside its column refuses the whole closing, naming it;
+// nothing changes.
+void TstYearClosing::refusedOutsideItsColumns()
+{
+    QFETCH(BooksSetup, setup);
+    QFETCH(QString, refusal);
+    Books b;
+    setup(b);
+    b.reopen();
+    const QStringList before = b.dumpAll();
+    try {
+        accounting::CloseFinancialYear(b.dm(), true);
+        QFAIL("closed");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(b.dumpAll(), before);
+    QVERIFY(!b.dm().ADOconnection1->inTransaction());
+}
+
 void TstYearClosing::carriedItems()
 {
     Books b;
-    b.opening(0, 0);
+    b.opening(1000, 100); // the payments below paid from them
     b.carried(1, u"C-OLD"_s, QString(), 99, 0, u"قديم"_s, QDate(2023, 12, 1)); // replaced, not added to
     for (int i = 0; i < 3; ++i)
         b.expense({100.5 + i, QDate(2024, 10, 1 + i), books::treasury(), u"ف1-ب1"_s, u"C-1"_s,
@@ -199,8 +284,8 @@ void TstYearClosing::newYearStartsFromTheClosing()
     busyYear(b);
     TDataModule1& dm = b.dm();
     QVERIFY(accounting::CloseFinancialYear(dm, true));
-    // ESP 300 - 120.25; HSB 512 20 + 300; CCT (10 + 320 + 30) - 179.75; surplus 1000 - 520.25.
-    QCOMPARE(balances(b), (QList<double>{179.75, 180.25, 479.75, 10, 320, 30}));
+    // ESP 100 + 300 - 120.25; CCT 700 + 1000 - 400; HSB 512 20 + 300; surplus 1000 - 520.25.
+    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 479.75, 10, 320, 30}));
     QCOMPARE(b.dump(u"Mondat"_s).size(), 1);
     QCOMPARE(b.dump(u"HSP"_s).size(), 1);
 
@@ -208,8 +293,8 @@ void TstYearClosing::newYearStartsFromTheClosing()
     // reconciliation lists exactly the carried items.
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2025, 1, 2));
     const accounting::Balances now = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
-    QCOMPARE(accounting::balanceText(now.treasury), u"180.25"_s);
-    QCOMPARE(accounting::balanceText(now.cash), u"179.75"_s);
+    QCOMPARE(accounting::balanceText(now.treasury), u"1300.00"_s);
+    QCOMPARE(accounting::balanceText(now.cash), u"279.75"_s);
     QCOMPARE(dm.Recette->RecordCount(), 0);
     QCOMPARE(accounting::rebuildReconciliationTable(dm).toDouble(), 400.0 - 1000.0);
     QStringList listed;
@@ -233,7 +318,7 @@ void TstYearClosing::failureAtTheLastDeletionChangesNothing()
     QVERIFY(!dm.ADOconnection1->inTransaction());
     // The closing can then run to its end.
     QVERIFY(accounting::CloseFinancialYear(dm, true));
-    QCOMPARE(balances(b), (QList<double>{179.75, 180.25, 479.75, 10, 320, 30}));
+    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 479.75, 10, 320, 30}));
 }
 
 void TstYearClosing::killedInTheMiddleChangesNothing()

@@ -1,21 +1,25 @@
 // A scripted series of the bursar's cash-desk steps through the real windows: revenues and
 // expenses in the situation window (amounts of zero or below typed and pasted, the transfer
-// chapter pasted among them), transfers at a situation day moved back and forth, corrections
-// and deletions in the correction window (transfer amounts and days among them), and wipes of
-// either side with transfers on file; once from openings at or above zero, once after a year
-// closing that opens the treasury below zero. After every step, read from the file: neither the
-// cash box nor the treasury account below zero on any day (an account opened below zero: no
-// day that stood at or above zero taken below it), no operation of zero or below, the two rows
-// of every transfer present and equal.
+// chapter pasted among them), payment orders sent into the expense entry and saved, transfers
+// at a situation day moved back and forth, corrections and deletions in the correction window
+// (transfer amounts and days among them), and wipes of either side with transfers on file;
+// from openings at or above zero, after a year closing of a year with a cash opening and cash
+// and treasury movements, and on a file whose treasury an earlier version's closing opened
+// below zero. After every step, read from the file: no day of the cash box or of the treasury
+// account taken below zero, nor lowered when it stood below zero, no operation of zero or
+// below, the two rows of every transfer present and equal.
 #include "Desk.h"
 #include "TstWindows.h"
 
 #include "accounting/Unit18.h"
 #include "accounting/Unit19.h"
+#include "accounting/Situation.h"
 #include "accounting/Unit21.h"
+#include "accounting/Unit28.h"
 #include "accounting/Unit3.h"
 #include "accounting/YearClosing.h"
 #include "core/Unit24.h"
+#include "core/data/ModeFlags.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
@@ -64,6 +68,7 @@ public:
 private:
     QString revenue();
     QString expense();
+    QString paymentOrder();
     QString refusedOperation();
     QString transfer();
     QString correction();
@@ -72,10 +77,9 @@ private:
     // Balance of each day that holds an operation of the account, in centimes, from the file.
     std::map<QDate, qint64> balances(const Account& a);
     qint64 opening(const Account& a);
-    // What the account may give on `day` without standing below zero then or later (opened
-    // below zero: without taking a day at or above zero below it; kUnbounded when no such day).
+    // What the account may give on `day` without a day, then or later, standing below zero
+    // (below what it may give: nothing, where a day already stands below zero).
     qint64 free(const Account& a, const QDate& day);
-    static constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max() / 4;
     // Each account's balances at the last check.
     std::map<QDate, qint64> last[2];
     QStringList operations() { return d.books.dump(u"Recette"_s) + d.books.dump(u"Dépense"_s); }
@@ -139,18 +143,14 @@ std::map<QDate, qint64> CashSeries::balances(const Account& a)
 
 qint64 CashSeries::free(const Account& a, const QDate& day)
 {
-    const std::map<QDate, qint64> byDay = balances(a);
-    const bool openedBelowZero = opening(a) < 0;
-    qint64 onDay = opening(a), lowest = kUnbounded;
-    // A day below zero limits nothing on an account opened below zero.
-    const auto counts = [&](qint64 balance) { return !openedBelowZero || balance >= 0; };
-    for (const auto& [when, balance] : byDay) {
+    qint64 onDay = opening(a), lowest = std::numeric_limits<qint64>::max();
+    for (const auto& [when, balance] : balances(a)) {
         if (when <= day)
             onDay = balance;
-        else if (counts(balance))
+        else
             lowest = std::min(lowest, balance);
     }
-    return counts(onDay) ? std::min(onDay, lowest) : lowest;
+    return std::min(onDay, lowest);
 }
 
 QString CashSeries::broken()
@@ -168,8 +168,9 @@ QString CashSeries::broken()
             return b;
         };
         for (const auto& [day, balance] : now)
-            if (balance < 0 && (start >= 0 || was(day) >= 0))
-                return a->name + u" below zero on "_s + day.toString(Qt::ISODate) + u": "_s + amountText(balance);
+            if (balance < 0 && balance < was(day))
+                return a->name + u" below zero on "_s + day.toString(Qt::ISODate) + u": "_s + amountText(balance) +
+                       u" (was "_s + amountText(was(day)) + u')';
         before = now;
     }
     db::Statement notPositive(*d.dm().ADOconnection1,
@@ -201,8 +202,10 @@ QString CashSeries::step()
     const int kind = random.bounded(100);
     if (kind < 22)
         return revenue();
-    if (kind < 42)
+    if (kind < 36)
         return expense();
+    if (kind < 44)
+        return paymentOrder();
     if (kind < 54)
         return refusedOperation();
     if (kind < 72)
@@ -234,8 +237,9 @@ QString CashSeries::expense()
     const Account& a = someAccount();
     const qint64 available = free(a, day);
     // Mostly small payments, now and then all that stays free, or a centime more.
-    const int how = available < kUnbounded ? random.bounded(10) : 9;
-    const qint64 cents = how == 0 && available > 0 ? available : how == 1 ? available + 1 : 1 + random.bounded(150000);
+    const int how = random.bounded(10);
+    const qint64 cents = how == 0 && available > 0 ? available : how == 1 ? std::max<qint64>(available + 1, 1)
+                                                                          : 1 + random.bounded(150000);
     const QString amount = amountText(cents);
     situationDay(day);
     Form18->BitBtn10->click();
@@ -252,6 +256,52 @@ QString CashSeries::expense()
     }
     return u"expense "_s + a.name + u' ' + amount + u" on "_s + day.toString(Qt::ISODate) + u" (free "_s +
            amountText(available) + u')';
+}
+
+// An order of the payment orders window, sent into the expense entry from the situation
+// window's picture button, and saved there.
+QString CashSeries::paymentOrder()
+{
+    const QDate day = someDay();
+    const Account& a = someAccount();
+    const qint64 available = free(a, day);
+    const int how = random.bounded(10);
+    const qint64 cents = how == 0 && available > 0 ? available : how == 1 ? std::max<qint64>(available + 1, 1)
+                                                                          : 1 + random.bounded(150000);
+    const qint64 withheld = random.bounded(3) == 0 ? random.bounded(100) : 0;
+    d.books.exec(u"DELETE FROM \"Mondat\""_s);
+    d.books.exec(u"INSERT INTO \"Mondat\" (\"N°\",\"Chap\",\"Art\",\"Fourn\",\"Obj\",\"Montant\",\"Montant_R\","
+                 u"\"Montant_F\",\"Num_Cheq\",\"Date_Cheq\",\"Op\",\"Tot_doc\") VALUES (7,'ف1-ب5','1','مورد','لوازم',?,?,?,"
+                 u"'C-70',?,?,1)"_s,
+                 {double(cents + withheld) / 100, double(withheld) / 100, double(cents) / 100,
+                  QDateTime(day, QTime(0, 0)), a.type});
+    d.dm().Mondat->Close();
+    d.dm().Mondat->Open();
+    situationDay(day);
+    Form18->BitBtn10->click();
+    const QStringList before = operations();
+    Form18->BitBtn8->click(); // the orders, with their send (modal windows return at once here)
+    Form28->BitBtn3->setVisible(true);
+    Form28->showModal();
+    Form28->activateWindow();
+    QTest::qWaitForWindowActive(Form28);
+    QCoreApplication::processEvents();
+    Form28->BitBtn3->click();
+    if (Form28->isVisible() || Form18->Edit7->text().isEmpty())
+        QTest::qFail("the order was not sent into the expense entry", __FILE__, __LINE__);
+    Form18->BitBtn1->click();
+    if (cents > available) {
+        if (d.boxes.texts().size() != 1 || operations() != before)
+            QTest::qFail("an order above what stays free was paid", __FILE__, __LINE__);
+        Form18->BitBtn10->click();
+    } else if (!d.boxes.texts().isEmpty() || operations().size() != before.size() + 1) {
+        QTest::qFail(qPrintable(u"order refused: "_s + d.boxes.texts().join(u'\n') + u" (sent "_s + Form18->Edit7->text() +
+                                u" by "_s + Form18->ComboBox2->currentText() + u')'),
+                     __FILE__, __LINE__);
+    }
+    Form18->Edit10->setText(u"0"_s);
+    return u"payment order "_s + a.name + u' ' + amountText(cents) + u" on "_s + day.toString(Qt::ISODate) +
+           u" (free "_s + amountText(available) + u')';
 }
 
 QString CashSeries::refusedOperation()
@@ -292,8 +342,10 @@ QString CashSeries::transfer()
     const bool toTreasury = random.bounded(2);
     const Account& giving = toTreasury ? kCash : kTreasury;
     const qint64 available = free(giving, day);
-    const int how = available < kUnbounded ? random.bounded(10) : 9;
-    const qint64 cents = how < 3 && available > 0 ? available : how < 6 ? available + 1 : 1 + random.bounded(800000);
+    const int how = random.bounded(10);
+    const qint64 cents = how < 3 && available > 0 ? available
+                         : how < 6            ? std::max<qint64>(available + 1, 1)
+                                              : 1 + random.bounded(800000);
     const QString amount = amountText(cents);
     situationDay(day);
     Form18->BitBtn2->click();
@@ -413,10 +465,15 @@ void TstCashSeries::init()
 {
     theDesk = std::make_unique<desk::Desk>();
     Form24 = new TForm24;
+    coredata::Modes.reset();
+    Form28 = new TForm28;
 }
 
 void TstCashSeries::cleanup()
 {
+    delete Form28;
+    Form28 = nullptr;
+    coredata::Modes.reset();
     delete Form24;
     Form24 = nullptr;
     desk::checkCapturedDocuments();
@@ -425,23 +482,38 @@ void TstCashSeries::cleanup()
 
 void TstCashSeries::cashAndTreasuryHoldOverAScriptedSeries_data()
 {
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("both opened at or above zero") << false;
-    QTest::newRow("after a year closing that opens the treasury below zero") << true;
+    QTest::addColumn<QString>("start");
+    QTest::newRow("both opened at or above zero") << u"opened"_s;
+    QTest::newRow("after a year closing") << u"closed"_s;
+    QTest::newRow("a treasury an earlier version opened below zero") << u"earlier"_s;
 }
 
 void TstCashSeries::cashAndTreasuryHoldOverAScriptedSeries()
 {
-    QFETCH(bool, closed);
-    if (closed) {
-        // 1,000.00 in account 511 and a year of 91,596.07 of cash receipts: the closing opens
-        // the cash box at 91,596.07 and the treasury at 1,000.00 less it, -90,596.07.
-        theDesk->books.opening(0, 0, 0, 1000);
-        theDesk->books.revenue({91596.07, QDate(2024, 6, 1), books::cash(), u"الباب 02"_s, u"R-1"_s});
+    QFETCH(QString, start);
+    books::Books& b = theDesk->books;
+    if (start == u"closed"_s) {
+        // A year with a cash opening, cash and treasury movements and a transfer: the closing
+        // opens the new year on the cash box and the treasury of the year's last day.
+        b.opening(5000, 24200, 0, 1000);
+        b.revenue({26096.07, QDate(2024, 3, 1), books::cash(), u"الباب 02"_s, u"R-1"_s});
+        b.expense({26196.07, QDate(2024, 4, 1), books::cash(), u"ف1-ب5"_s, u"C-1"_s});
+        b.revenue({95000, QDate(2024, 5, 1), books::treasury(), u"الباب 01-01"_s, u"R-2"_s});
+        b.expense({12000, QDate(2024, 6, 1), books::treasury(), u"الباب 511"_s, u"C-2"_s});
+        b.revenue({4000, QDate(2024, 7, 1), books::treasury(), books::transfer()});
+        b.expense({4000, QDate(2024, 7, 1), books::cash(), books::transfer()});
+        accounting::applySituationDateFilter(*theDesk->dm().Recette, *theDesk->dm().Depense, QDate(2024, 12, 31));
+        const accounting::Balances end =
+            accounting::computeBalances(*theDesk->dm().Recette, *theDesk->dm().Depense, *theDesk->dm().Solde_31_12);
         QVERIFY(accounting::CloseFinancialYear(theDesk->dm(), true));
-        QCOMPARE(theDesk->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), qint64(-905960700));
+        QCOMPARE(b.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), end.cash.raw());
+        QCOMPARE(b.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), end.treasury.raw());
+        QCOMPARE(accounting::balanceText(end.cash), u"20100.00"_s);
+        QCOMPARE(accounting::balanceText(end.treasury), u"92000.00"_s);
+    } else if (start == u"earlier"_s) {
+        b.opening(-90596.07, 300); // as an earlier version's closing wrote it
     } else {
-        theDesk->books.opening(200000, 200000);
+        b.opening(200000, 200000);
     }
     CashSeries series(*theDesk);
     QVERIFY(testseries::run(

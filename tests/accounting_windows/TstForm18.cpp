@@ -356,6 +356,34 @@ void TstForm18::openingCashBelowZeroRefused()
     QCOMPARE(Form18->Edit13->text(), u"400.00"_s);
 }
 
+// The opening balances move every day of the year: lowered under what the cash box paid, they
+// are refused as an operation is, naming the day; the boxes stay open on what was typed, and an
+// opening that keeps every day at or above zero is stored.
+void TstForm18::openingBalancesKeepEveryDay()
+{
+    d->books.opening(0, 500);
+    d->books.expense({400, QDate(2025, 3, 20), books::cash(), u"ف1-ب5"_s});
+    open18();
+    const auto typeOpeningCash = [](const QString& amount) {
+        Form18->DBEdit4->setFocus();
+        Form18->DBEdit4->selectAll();
+        desk::type(Form18->DBEdit4, amount);
+        QTest::mouseClick(Form18->BitBtn6, Qt::LeftButton);
+    };
+    Form18->BitBtn7->click();
+    d->boxes.clear();
+    typeOpeningCash(u"100"_s);
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"overdraft"_s, u"الصندوق"_s, u"20-03-2025"_s, u"-300.00"_s)});
+    QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 5000000LL);
+    QVERIFY(Form18->DBEdit4->isEnabled());
+    QCOMPARE(Form18->DBEdit4->text(), u"100.00"_s); // what was typed, to be mended
+    d->boxes.clear();
+    typeOpeningCash(u"400"_s);
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 4000000LL);
+    QVERIFY(!Form18->DBEdit4->isEnabled());
+}
+
 void TstForm18::operationsTheRuleRefuses_data()
 {
     QTest::addColumn<bool>("revenue");

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void openingBalancesWithNoRow();
     void openingCashBelowZeroRefused_data();
     void openingCashBelowZeroRefused();
+    void openingBalancesKeepEveryDay();
     void revenueSave();
     void missingFieldRecomputesTheBalances();
     void amountThatIsNotANumber();

@@ -97,6 +97,7 @@ private Q_SLOTS:
     void negativeSubArticleRefused();
     void creditNeverBelowZero_data();
     void creditNeverBelowZero();
+    void mealsSubArticlesBeyondTheArticle();
 };
 
 class TstDocuments : public QObject

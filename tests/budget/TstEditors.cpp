@@ -699,3 +699,56 @@ void TstEditors::creditNeverBelowZero()
     QCOMPARE(TForm29::valueOf(Form29->Memo6), db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s));
     QCOMPARE(TForm29::valueOf(Form29->Memo1), db::sumCurrency(c, u"chap_recette"_s, u"Montant"_s));
 }
+
+// Two meal sub-articles' initial credits of 999,999,999,999.00: the meals article, their sum,
+// would hold more than its initial credit takes. The second is refused where it is confirmed,
+// naming the article's column, what it would become and what it takes; the sub-article, the
+// meals article, its chapter and the voted expenditure stay.
+void TstEditors::mealsSubArticlesBeyondTheArticle()
+{
+    for (int n = 1; n <= 4; ++n)
+        program->set(u"Restoration"_s, u"N°"_s, n, {{u"Montant"_s, cur(0)}});
+    if (program->dm().Resto->Active())
+        program->dm().Resto->Requery();
+    openMealsEditor();
+    TForm37& e = *Form37;
+    db::Connection& c = program->main();
+    const QString largest = u"999999999999"_s;
+    budgetfx::clickCell(e.DBGrid5, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, largest);
+    QCOMPARE(windows->boxes.texts(), QStringList());
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 1, u"Montant"_s), da(999999999999));
+    const QStringList before = {text::currToStr(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s)),
+                                text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Montant"_s)),
+                                text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s)),
+                                text::currToStr(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s))};
+    const Currency sum = db::sumCurrency(c, u"Restoration"_s, u"Montant"_s) -
+                         program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s) + da(999999999999);
+    QString number, code;
+    for (db::TableReader r(c, u"Article"_s); r.next();)
+        if (db::toInteger(r.value(u"N°"_s)) == budget::kMealsArticle) {
+            number = db::toText(r.value(u"N°_art"_s));
+            code = db::toText(r.value(u"Code"_s));
+        }
+    const QString whose = u" للمادة "_s + number + u" من الباب "_s + code;
+
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    windows->boxes.clear();
+    budgetfx::typeIntoCell(e.DBGrid5, largest);
+    QCOMPARE(windows->boxes.texts(),
+             QStringList{given(u"sumRefused"_s, given(u"sumOutside"_s, u"الإعتماد الأولي"_s, whose,
+                                                     text::formatCurrency(u"#,##0.00"_s, sum), amountAccepts()))});
+    const QStringList after = {text::currToStr(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s)),
+                               text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Montant"_s)),
+                               text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s)),
+                               text::currToStr(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s))};
+    QCOMPARE(after, before);
+    // Typed again within what the article takes, it is stored with the article.
+    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
+    budgetfx::typeIntoCell(e.DBGrid5, u"1"_s);
+    QCOMPARE(windows->boxes.texts().size(), 1);
+    QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), da(1));
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Montant"_s), sum - da(999999999998));
+    e.close();
+    QTRY_VERIFY(!MealsSubArticlesMode);
+}

@@ -286,6 +286,57 @@ private Q_SLOTS:
         }
         QCOMPARE(f->AsString(), stored);
     }
+
+    // A sum the program stores: refused where it would leave the column's domain, unless it
+    // stood outside before and the step took it no farther; the message says what it would
+    // become, whose it is and what the column takes.
+    void sumsBeyondTheirColumn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<QVariant>("before"); // none: a new figure
+        QTest::addColumn<QString>("shown");   // the sum as the refusal shows it; empty: taken
+        const QVariant none;
+        QTest::newRow("inside") << u"Montant_R"_s << 999999999999.99 << none << QString();
+        QTest::newRow("at its largest") << u"Montant_R"_s << 1000000000000.0 << none << QString();
+        QTest::newRow("a centime beyond") << u"Montant_R"_s << 1000000000000.01 << none << u"1,000,000,000,000.01"_s;
+        QTest::newRow("two payments of a cheque")
+            << u"Montant_R"_s << 1999999999998.0 << QVariant(999999999999.0) << u"1,999,999,999,998.00"_s;
+        QTest::newRow("below zero") << u"Montant_R"_s << -100.0 << QVariant(24100.0) << u"-100.00"_s;
+        QTest::newRow("a third decimal") << u"Montant_R"_s << 10.005 << none << u"10.005"_s;
+        QTest::newRow("outside before, left as it was")
+            << u"Montant_R"_s << 1999999999998.0 << QVariant(1999999999998.0) << QString();
+        QTest::newRow("outside before, brought nearer")
+            << u"Montant_R"_s << 1500000000000.0 << QVariant(1999999999998.0) << QString();
+        QTest::newRow("outside before, taken farther")
+            << u"Montant_R"_s << 2999999999997.0 << QVariant(1999999999998.0) << u"2,999,999,999,997.00"_s;
+        QTest::newRow("below zero before, lowered") << u"Montant_R"_s << -200.0 << QVariant(-100.0) << u"-200.00"_s;
+        QTest::newRow("below zero before, raised") << u"Montant_R"_s << -50.0 << QVariant(-100.0) << QString();
+    }
+    void sumsBeyondTheirColumn()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, after);
+        QFETCH(QVariant, before);
+        QFETCH(QString, shown);
+        const FieldDef& f = fieldOf(column);
+        const std::optional<Currency> was =
+            before.isValid() ? std::optional<Currency>(Currency::fromDouble(before.toDouble())) : std::nullopt;
+        const QString whose = u" للصك C-7"_s;
+        const QString outside =
+            shown.isEmpty() ? QString() : given(u"sumOutside"_s, u"المبلغ المحسوم"_s, whose, shown, amounts(false));
+        QCOMPARE(db::sumOutside(f, Currency::fromDouble(after), was, whose), outside);
+        QCOMPARE(db::sumRefusal(f, Currency::fromDouble(after), was, whose),
+                 shown.isEmpty() ? QString() : given(u"sumRefused"_s, outside));
+
+        // The same figure among others, found by its column and key.
+        const db::SumFigure other{&fieldOf(u"Montant"_s), u"C-7"_s, QString(), Currency::fromDouble(1)};
+        std::vector<db::SumFigure> then{other};
+        if (was)
+            then.push_back({&f, u"C-7"_s, whose, *was});
+        const std::vector<db::SumFigure> now{other, {&f, u"C-7"_s, whose, Currency::fromDouble(after)}};
+        QCOMPARE(db::sumsRefusal(then, now), shown.isEmpty() ? QString() : given(u"sumRefused"_s, outside));
+    }
 };
 
 static const bool registered = registerDbTest<TstDomains>();

@@ -20,6 +20,7 @@
 #include "payroll/Unit7.h"
 #include "accounting/OperationNames.h"
 #include "accounting/Unit18.h"
+#include "accounting/Unit19.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableObject.h"
@@ -33,10 +34,12 @@
 #include "platform/sys/Paths.h"
 #include "platform/sys/Settings.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollingNotice.h"
 
@@ -105,6 +108,7 @@ private Q_SLOTS:
     void paySlipEntries();
     void yearClosingEntries_data();
     void yearClosingEntries();
+    void closingOpensOnTheSituationAtTheYearsEnd();
     void treasuryWorksAfterTheYearClosing();
     void stockTransferEntries_data();
     void stockTransferEntries();
@@ -528,7 +532,9 @@ void TstCore::yearClosingEntries()
     QFETCH(QString, entry);
     QFETCH(bool, yes);
     program = std::make_unique<fixture::Program>();
-    // A year with one cash receipt of 250 and one uncleared treasury payment of 40.
+    // A year with one cash receipt of 250 and one uncleared treasury payment of 40, paid from a
+    // treasury opened at 100.
+    program->exec(QStringLiteral("Ledgora.mdb"), QStringLiteral("UPDATE \"Solde_31_12\" SET \"CCT_31_12\" = 1000000"));
     program->exec(QStringLiteral("Ledgora.mdb"),
                   QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\") "
                                  "VALUES (250,'نـــــقــــــــدا','الباب 02',0)"));
@@ -566,10 +572,143 @@ void TstCore::yearClosingEntries()
     QVERIFY(!sounds.played.contains(QStringLiteral("finished.wav")));
 }
 
+namespace {
+
+void pickItem(QComboBox* box, const QString& item)
+{
+    const int i = box->findText(item);
+    QVERIFY2(i >= 0, qPrintable(item));
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
+}
+
+// The situation date typed day first, as the bursar types it into the picker.
+void typeSituationDate(const QString& ddmmyyyy)
+{
+    if (!Form18->isActiveWindow()) {
+        Form18->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form18));
+    }
+    Form18->DateTimePicker1->setFocus();
+    testui::Keyboard keys;
+    keys.type(ddmmyyyy);
+    QCOMPARE(Form18->situationDate(), QDate::fromString(ddmmyyyy, QStringLiteral("ddMMyyyy")));
+}
+
+void typeRevenue(const QString& amount, const QString& type, const QString& chapter)
+{
+    Form18->Edit1->setFocus();
+    testui::type(Form18->Edit1, amount);
+    pickItem(Form18->ComboBox1, type);
+    pickItem(Form18->ComboBox4, chapter);
+    QTest::mouseClick(Form18->BitBtn3, Qt::LeftButton);
+}
+
+void typeExpense(const QString& amount, const QString& cheque, const QString& type, const QString& chapter)
+{
+    Form18->Edit8->clear();
+    Form18->Edit8->setFocus();
+    testui::type(Form18->Edit8, cheque);
+    Form18->Edit7->setFocus();
+    testui::type(Form18->Edit7, amount);
+    pickItem(Form18->ComboBox2, type);
+    pickItem(Form18->ComboBox3, chapter);
+    QTest::mouseClick(Form18->BitBtn1, Qt::LeftButton);
+}
+
+qint64 storedOpening(fixture::Program& program, const char* column)
+{
+    const auto c = program.connect();
+    db::Statement st(*c, QStringLiteral("SELECT \"%1\" FROM \"Solde_31_12\"").arg(QLatin1String(column)));
+    return st.step() ? st.int64(0) : -1;
+}
+
+} // namespace
+
+// A year of the bursar's typed in the situation window opened from the main window: a cash
+// opening of 24,200.00, cash and treasury receipts and payments (a cash payment of 26,196.07
+// above the year's cash receipts among them), a transfer from the treasury into the cash box,
+// an off-budget payment on 31 December. The window at 31 December shows the cash box and the
+// treasury; the closing from the main window's button opens the new year on those figures,
+// read back from the file and shown by the window of the new year.
+void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
+{
+    program = std::make_unique<fixture::Program>();
+    program->exec(QStringLiteral("Ledgora.mdb"),
+                  QStringLiteral("UPDATE \"Solde_31_12\" SET \"ESP_31_12\" = 242000000, \"CCT_31_12\" = 50000000, "
+                                 "\"HSB_31_12_511\" = 10000000, \"Recet_31_12\" = 7000000"));
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    const text::TodayOverride today(QDate(2026, 1, 5));
+    Form1->showBeside(Form23);
+    Form1->toolButton(QStringLiteral("ToolButton6"))->click();
+    QCOMPARE(ui::Activation::active(), Form18);
+    const QString cash = accounting::names::cash(), treasury = accounting::names::treasury();
+    typeSituationDate(QStringLiteral("10012025"));
+    typeRevenue(QStringLiteral("26096.07"), cash, QStringLiteral("الباب 02"));
+    typeSituationDate(QStringLiteral("03022025"));
+    typeExpense(QStringLiteral("26196.07"), QStringLiteral("C-1"), cash, QStringLiteral("ف1-ب5"));
+    QCOMPARE(Form18->cashBalance(), QStringLiteral("24100.00"));
+    typeSituationDate(QStringLiteral("01032025"));
+    typeRevenue(QStringLiteral("1500000"), treasury, QStringLiteral("الباب 01-01"));
+    typeSituationDate(QStringLiteral("02042025"));
+    typeExpense(QStringLiteral("390596.07"), QStringLiteral("C-2"), treasury, QStringLiteral("ف1-ب1"));
+    typeSituationDate(QStringLiteral("09092025"));
+    QTest::mouseClick(Form18->BitBtn2, Qt::LeftButton);
+    QVERIFY(Form19->isVisible());
+    QTest::mouseClick(Form19->RadioButton2, Qt::LeftButton); // from the treasury into the cash box
+    Form19->Edit1->clear();
+    Form19->Edit1->setFocus();
+    testui::type(Form19->Edit1, QStringLiteral("8000"));
+    QTest::mouseClick(Form19->BitBtn4, Qt::LeftButton);
+    QVERIFY(!Form19->isVisible());
+    Form18->refreshBalances();
+    typeSituationDate(QStringLiteral("31122025"));
+    typeExpense(QStringLiteral("2500.50"), QStringLiteral("C-3"), cash, QStringLiteral("الباب 511"));
+    QCOMPARE(boxes.texts(), QStringList());
+
+    // 31 December as the window shows it.
+    const QString cashAtTheEnd = Form18->cashBalance(), treasuryAtTheEnd = Form18->treasuryBalance();
+    QCOMPARE(cashAtTheEnd, QStringLiteral("29599.50"));
+    QCOMPARE(treasuryAtTheEnd, QStringLiteral("1106403.93"));
+    QTest::mouseClick(Form18->BitBtn10, Qt::LeftButton); // the cheque number kept for the next expense goes
+    QTest::mouseClick(Form18->BitBtn4, Qt::LeftButton);
+    QVERIFY(!Form18->isVisible());
+    QCOMPARE(boxes.texts(), QStringList());
+
+    boxes.clear();
+    boxes.yes();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
+    QCOMPARE(storedOpening(*program, "ESP_31_12"), text::strToCurr(cashAtTheEnd).raw());
+    QCOMPARE(storedOpening(*program, "CCT_31_12"), text::strToCurr(treasuryAtTheEnd).raw());
+    QCOMPARE(storedOpening(*program, "HSB_31_12_511"), qint64(-15005000)); // 1,000.00 - 2,500.50
+    // The budget's surplus: 1,526,096.07 received less 416,792.14 paid.
+    QCOMPARE(storedOpening(*program, "Recet_31_12"), qint64(11093039300));
+    {
+        const auto c = program->connect();
+        QCOMPARE(db::countRows(*c, QStringLiteral("Recette")), 0);
+        QCOMPARE(db::countRows(*c, QStringLiteral("Dépense")), 0);
+    }
+
+    // The new year opens on them.
+    Form1->toolButton(QStringLiteral("ToolButton6"))->click();
+    QCOMPARE(ui::Activation::active(), Form18);
+    QCOMPARE(Form18->situationDate(), QDate(2026, 1, 5));
+    QCOMPARE(Form18->cashBalance(), cashAtTheEnd);
+    QCOMPARE(Form18->treasuryBalance(), treasuryAtTheEnd);
+    QCOMPARE(Form18->DBEdit4->text(), QStringLiteral("29,599.50"));
+    QCOMPARE(Form18->DBEdit3->text(), QStringLiteral("1,106,403.93"));
+}
+
 // A year whose cash receipts (91,596.07) exceed the off-budget balances (1,000.00): the closing,
-// run from the main window, opens the treasury below zero, at their difference. The new year's
-// treasury receipt and a payment above it, typed in the situation window opened from the main
-// window, are both stored, the treasury's balance following them.
+// run from the main window, opens the cash box on those receipts and the treasury at zero (an
+// earlier closing opened it at -90,596.07, their difference). In the new year, typed in the
+// situation window opened from the main window, a treasury receipt is stored, a payment above
+// it refused with the day it would take below zero, and the payment of the receipt stored.
 void TstCore::treasuryWorksAfterTheYearClosing()
 {
     program = std::make_unique<fixture::Program>();
@@ -589,32 +728,23 @@ void TstCore::treasuryWorksAfterTheYearClosing()
     Form1->showBeside(Form23);
     boxes.yes();
     Form1->toolButton(QStringLiteral("ToolButton21"))->click();
-    const auto c = program->connect();
-    {
-        db::Statement opening(*c, QStringLiteral("SELECT \"CCT_31_12\" FROM \"Solde_31_12\""));
-        QVERIFY(opening.step());
-        QCOMPARE(opening.int64(0), qint64(-905960700));
-    }
+    QCOMPARE(storedOpening(*program, "ESP_31_12"), qint64(915960700));
+    QCOMPARE(storedOpening(*program, "CCT_31_12"), qint64(0));
 
-    const auto pick = [](QComboBox* box, const QString& item) {
-        const int i = box->findText(item);
-        QVERIFY2(i >= 0, qPrintable(item));
-        box->setCurrentIndex(i);
-        Q_EMIT box->activated(i);
-    };
     Form1->toolButton(QStringLiteral("ToolButton6"))->click();
     QCOMPARE(ui::Activation::active(), Form18);
-    Form18->Edit1->setFocus();
-    testui::type(Form18->Edit1, QStringLiteral("1000"));
-    pick(Form18->ComboBox1, accounting::names::treasury());
-    pick(Form18->ComboBox4, QStringLiteral("الباب 02"));
-    Form18->BitBtn3->click();
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("0.00"));
+    QCOMPARE(Form18->cashBalance(), QStringLiteral("91596.07"));
+    boxes.clear();
+    typeRevenue(QStringLiteral("1000"), accounting::names::treasury(), QStringLiteral("الباب 02"));
+    typeExpense(QStringLiteral("1500"), QString(), accounting::names::treasury(), QStringLiteral("ف1-ب5"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("لا تسجل هذه العملية : يصبح رصيد حساب الخزينة أقل من الصفر يوم "
+                                                       "05-01-2026 : -500.00")});
+    Form18->Edit7->clear();
     Form18->Edit7->setFocus();
-    testui::type(Form18->Edit7, QStringLiteral("1500"));
-    pick(Form18->ComboBox2, accounting::names::treasury());
-    pick(Form18->ComboBox3, QStringLiteral("ف1-ب5"));
-    Form18->BitBtn1->click();
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
+    testui::type(Form18->Edit7, QStringLiteral("1000"));
+    QTest::mouseClick(Form18->BitBtn1, Qt::LeftButton);
+    const auto c = program->connect();
     const auto count = [&c](const QString& table) {
         db::Statement st(*c, QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Type_Op\" = ?").arg(table));
         st.bind(1, accounting::names::treasury());
@@ -623,7 +753,7 @@ void TstCore::treasuryWorksAfterTheYearClosing()
     };
     QCOMPARE(count(QStringLiteral("Recette")), 1);
     QCOMPARE(count(QStringLiteral("Dépense")), 1);
-    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("-91096.07"));
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("0.00"));
 }
 
 void TstCore::stockTransferEntries_data()
