@@ -33,10 +33,9 @@ const WorkRow* rowNamed(const DailySheet& s, const QString& name)
 QString figures(const WorkRow& r)
 {
     // stock before / entered @ price / available / issued / value / left
-    return text::floatToStr(r.quantiteL) + u" +"_s + text::floatToStr(r.reste3112) + u'@' +
-           text::currToStr(r.prixL) + u" ="_s + text::floatToStr(r.totalS) + u" -"_s +
-           text::floatToStr(r.quantiteS) + u'/' + text::currToStr(r.total) + u" ="_s +
-           text::floatToStr(r.reste);
+    const auto q = [](text::Quantity x) { return text::floatToStr(x.toDouble()); };
+    return q(r.quantiteL) + u" +"_s + q(r.reste3112) + u'@' + text::currToStr(r.prixL) + u" ="_s + q(r.totalS) +
+           u" -"_s + q(r.quantiteS) + u'/' + text::currToStr(r.total) + u" ="_s + q(r.reste);
 }
 
 } // namespace
@@ -128,13 +127,13 @@ void TstDailySheet::workRowsStoredInOrder()
         QCOMPARE(db::toText(r.value(u"Ref"_s)), w.ref);
         QCOMPARE(db::toText(r.value(u"Désignation"_s)), w.designation);
         QCOMPARE(db::toCurrency(r.value(u"Prix_U"_s)), w.prixU);
-        QCOMPARE(db::toDouble(r.value(u"Quantite_L"_s)), w.quantiteL);
-        QCOMPARE(db::toDouble(r.value(u"Reste_31_12"_s)), w.reste3112);
+        QCOMPARE(db::toDouble(r.value(u"Quantite_L"_s)), w.quantiteL.toDouble());
+        QCOMPARE(db::toDouble(r.value(u"Reste_31_12"_s)), w.reste3112.toDouble());
         QCOMPARE(db::toCurrency(r.value(u"Prix_L"_s)), w.prixL);
-        QCOMPARE(db::toDouble(r.value(u"Total_S"_s)), w.totalS);
-        QCOMPARE(db::toDouble(r.value(u"Quantite_S"_s)), w.quantiteS);
+        QCOMPARE(db::toDouble(r.value(u"Total_S"_s)), w.totalS.toDouble());
+        QCOMPARE(db::toDouble(r.value(u"Quantite_S"_s)), w.quantiteS.toDouble());
         QCOMPARE(db::toCurrency(r.value(u"Total"_s)), w.total);
-        QCOMPARE(db::toDouble(r.value(u"Reste"_s)), w.reste);
+        QCOMPARE(db::toDouble(r.value(u"Reste"_s)), w.reste.toDouble());
         QCOMPARE(db::toText(r.value(u"Nom"_s)), QString()); // insert defaults elsewhere
     }
     QCOMPARE(i, s.rows.size());
