@@ -12,6 +12,13 @@ Quantity Quantity::fromDouble(double x)
 {
     if (!std::isfinite(x))
         throw ConversionError(QStringLiteral("Quantité incorrecte"));
+    // What a quantity column holds is already the double nearest to four decimals: taken as it
+    // is (its decimal form gives the same), without writing it out.
+    if (std::fabs(x) < 1e11) {
+        const double scaled = std::nearbyint(x * kScale);
+        if (scaled / kScale == x)
+            return fromRaw(qint64(scaled));
+    }
     const auto d = detail::roundTo(detail::decimalOf(x), kDecimals, detail::Tie::Even);
     const auto raw = detail::toScaledInteger(d, kDecimals);
     if (!raw)

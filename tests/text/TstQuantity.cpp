@@ -22,6 +22,7 @@ private Q_SLOTS:
     void fromDouble_data();
     void fromDouble();
     void fromDoubleRefusesWhatItCannotHold();
+    void fromDoubleFollowsTheDecimalForm();
     void exactly_data();
     void exactly();
     void decimalsAndRounding();
@@ -62,6 +63,21 @@ void TstQuantity::fromDoubleRefusesWhatItCannotHold()
 {
     for (double x : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300})
         QVERIFY_THROWS_EXCEPTION(text::ConversionError, Quantity::fromDouble(x));
+}
+
+void TstQuantity::fromDoubleFollowsTheDecimalForm()
+{
+    // Whatever double it is given, the quantity is its decimal form rounded half to even at four
+    // decimals, as a currency takes it; what a column holds reads back as written.
+    QRandomGenerator random(7402);
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 raw = qint64(random.bounded(2000000000)) * qint64(random.bounded(500000)) - Q_INT64_C(400000000000000);
+        QCOMPARE(Quantity::fromDouble(Quantity::fromRaw(raw).toDouble()).raw(), raw);
+        const double x = double(raw) / 10000.0 + (random.bounded(3) - 1) * std::ldexp(std::fabs(double(raw)) / 10000.0, -50);
+        QCOMPARE(Quantity::fromDouble(x).raw(), Currency::fromDouble(x).raw());
+        const double y = random.generateDouble() * 2000 - 1000;
+        QCOMPARE(Quantity::fromDouble(y).raw(), Currency::fromDouble(y).raw());
+    }
 }
 
 void TstQuantity::exactly_data()
