@@ -11,7 +11,7 @@ namespace text {
 Quantity Quantity::fromDouble(double x)
 {
     if (!std::isfinite(x))
-        throw ConversionError(QStringLiteral("Quantité incorrecte"));
+        throw ConversionError(QStringLiteral("ليست هذه كمية : ") + QString::number(x));
     // What a quantity column holds is already the double nearest to four decimals: taken as it
     // is (its decimal form gives the same), without writing it out.
     if (std::fabs(x) < 1e11) {
@@ -22,7 +22,7 @@ Quantity Quantity::fromDouble(double x)
     const auto d = detail::roundTo(detail::decimalOf(x), kDecimals, detail::Tie::Even);
     const auto raw = detail::toScaledInteger(d, kDecimals);
     if (!raw)
-        throw ConversionError(QStringLiteral("Dépassement de capacité de la quantité"));
+        throw ConversionError(QStringLiteral("كمية أكبر مما يحفظ : ") + QString::number(x, 'g', 17));
     return fromRaw(*raw);
 }
 
@@ -61,7 +61,7 @@ Currency amountOf(Quantity quantity, Currency unitPrice, int decimals)
     // Back to 1/10000 of a dinar.
     const __int128 raw = whole * (step / 10000);
     if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
-        throw ConversionError(QStringLiteral("Dépassement de capacité de la valeur monétaire"));
+        throw ConversionError(QStringLiteral("مبلغ أكبر مما يحفظ"));
     return Currency::fromRaw(qint64(raw));
 }
 
