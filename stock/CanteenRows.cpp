@@ -39,6 +39,7 @@ db::Value insertDefault(const db::FieldDef& f)
     case db::FieldType::Int32:
         return 0;
     case db::FieldType::Double:
+    case db::FieldType::Quantity:
         return 0.0;
     case db::FieldType::Currency:
         return db::currencyValue(text::Currency());
@@ -83,8 +84,11 @@ qint64 RowInserter::insert(const ColumnValues& values)
     std::vector<bool> given(def.fields.size(), false);
     for (const auto& [name, value] : values) {
         const int i = fieldIndex(def, name);
-        db::requireInDomain(def.fields[size_t(i)], value);
-        row[size_t(i)] = value;
+        // Taken through the column's type first, as a post takes it: a quantity at its four
+        // decimals.
+        const db::Value v = db::coerce(value, def.fields[size_t(i)].type);
+        db::requireInDomain(def.fields[size_t(i)], v);
+        row[size_t(i)] = v;
         given[size_t(i)] = true;
     }
     statement->reset();
@@ -104,7 +108,8 @@ void updateRow(db::Connection& connection, const QString& table, qint64 key, con
     const db::TableDef& def = coredata::schema::table(table);
     QStringList sets;
     for (const auto& [name, value] : values) {
-        db::requireInDomain(def.fields[size_t(fieldIndex(def, name))], value);
+        const db::FieldDef& f = def.fields[size_t(fieldIndex(def, name))];
+        db::requireInDomain(f, db::coerce(value, f.type));
         sets << q(name) + u" = ?"_s;
     }
     db::Statement st(connection,

@@ -1,7 +1,9 @@
 #pragma once
 // Set-wise writes of the canteen jobs on rows found by independent readers: inserts that give
 // every column left unset the data layer's insert default (empty text, 0, the zero date,
-// false), and updates and deletes by row key. Values are bound; names come from the schema.
+// false), and updates and deletes by row key. Values are bound; names come from the schema. Each
+// value is taken through its column's type (a quantity at its four decimals), as a post takes
+// it, then judged by the column's domain.
 #include "platform/db/Value.h"
 
 #include <QString>

@@ -84,6 +84,12 @@ QDate dateOf(const db::Statement& st, int column)
     return dt.isValid() ? dt.date() : text::zeroDate();
 }
 
+// A quantity column read at its four decimals.
+text::Quantity quantityOf(const db::Statement& st, int column)
+{
+    return db::toQuantity(st.value(column, db::FieldType::Quantity));
+}
+
 QString shortest(double x)
 {
     return text::floatToStr(x);
@@ -91,12 +97,9 @@ QString shortest(double x)
 
 } // namespace
 
-text::Currency exitValue(double quantity, text::Currency price)
+text::Currency exitValue(text::Quantity quantity, text::Currency price)
 {
-    // The product of a two-decimal quantity and a price in centimes has four decimals at most:
-    // brought there first, so that a binary hair of the product or of summed quantities never
-    // moves a half centime.
-    return text::roundHalfAwayFromZero(text::Currency::fromDouble(quantity * price.toDouble()), 2);
+    return text::amountOf(quantity, price, 2);
 }
 
 DailySheet computeDailySheet(const QDate& day, const StockMovements& m, const Progress& progress)
@@ -146,7 +149,7 @@ DailySheet computeDailySheet(const QDate& day, const StockMovements& m, const Pr
     if (progress)
         progress(2);
 
-    QHash<QString, double> carried;
+    QHash<QString, text::Quantity> carried;
     for (const OpeningStock& o : m.opening)
         if (canteen(o.categ) && !carried.contains(o.designation))
             carried.insert(o.designation, o.quantite);
@@ -176,21 +179,21 @@ StockMovements readMovements(db::Connection& connection)
         db::Statement st =
             selectCanteen(connection, u"Stock 31-12"_s, {u"Désignation"_s, u"Categ"_s, u"Quantite"_s});
         while (st.step())
-            m.opening.push_back({st.textValue(0), st.textValue(1), st.real(2)});
+            m.opening.push_back({st.textValue(0), st.textValue(1), quantityOf(st, 2)});
     }
     {
         db::Statement st =
             selectCanteen(connection, u"Bon_Ligne"_s,
                           {u"Désignation"_s, u"Categ"_s, u"Date_BL"_s, u"Quantite"_s, u"Prix_U"_s});
         while (st.step())
-            m.entries.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), st.real(3),
+            m.entries.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), quantityOf(st, 3),
                                  db::toCurrency(st.value(4, db::FieldType::Currency))});
     }
     {
         db::Statement st = selectCanteen(connection, u"Bon_Sort_Ligne"_s,
                                          {u"Désignation"_s, u"Categ"_s, u"Date_BS"_s, u"Quantite"_s});
         while (st.step())
-            m.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), st.real(3)});
+            m.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), quantityOf(st, 3)});
     }
     return m;
 }
@@ -204,13 +207,13 @@ void writeWorkRows(db::Connection& connection, const DailySheet& sheet)
         rows.insert({{u"Ref"_s, r.ref},
                      {u"Désignation"_s, r.designation},
                      {u"Prix_U"_s, db::currencyValue(r.prixU)},
-                     {u"Quantite_L"_s, r.quantiteL},
-                     {u"Reste_31_12"_s, r.reste3112},
+                     {u"Quantite_L"_s, db::quantityValue(r.quantiteL)},
+                     {u"Reste_31_12"_s, db::quantityValue(r.reste3112)},
                      {u"Prix_L"_s, db::currencyValue(r.prixL)},
-                     {u"Total_S"_s, r.totalS},
-                     {u"Quantite_S"_s, r.quantiteS},
+                     {u"Total_S"_s, db::quantityValue(r.totalS)},
+                     {u"Quantite_S"_s, db::quantityValue(r.quantiteS)},
                      {u"Total"_s, db::currencyValue(r.total)},
-                     {u"Reste"_s, r.reste}});
+                     {u"Reste"_s, db::quantityValue(r.reste)}});
     tx.commit();
 }
 

@@ -10,6 +10,7 @@
 #include "stock/CanteenClasses.h"
 
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 
 #include <QDate>
 #include <QString>
@@ -30,13 +31,13 @@ struct WorkRow
     QString ref; // group letter A to D
     QString designation;
     text::Currency prixU; // the article's price in Stock
-    double quantiteL = 0; // stock before the day
-    double reste3112 = 0; // entered on the day
-    text::Currency prixL; // price of the day's entry line visited last, 0 without entry
-    double totalS = 0;    // available on the day
-    double quantiteS = 0; // issued on the day
-    text::Currency total; // value of the day's exits, as the row prints it (exitValue)
-    double reste = 0;     // left at the end of the day
+    text::Quantity quantiteL; // stock before the day
+    text::Quantity reste3112; // entered on the day
+    text::Currency prixL;     // price of the day's entry line visited last, 0 without entry
+    text::Quantity totalS;    // available on the day
+    text::Quantity quantiteS; // issued on the day
+    text::Currency total;     // value of the day's exits, as the row prints it (exitValue)
+    text::Quantity reste;     // left at the end of the day
 };
 
 struct Article
@@ -48,19 +49,19 @@ struct EntryLine
 {
     QString designation, categ;
     QDate date;
-    double quantite = 0;
+    text::Quantity quantite;
     text::Currency prixU;
 };
 struct ExitLine
 {
     QString designation, categ;
     QDate date;
-    double quantite = 0;
+    text::Quantity quantite;
 };
 struct OpeningStock
 {
     QString designation, categ;
-    double quantite = 0;
+    text::Quantity quantite;
 };
 
 struct StockMovements
@@ -81,7 +82,7 @@ struct DailySheet
 // a half away from zero (4.25 × 228.37 = 970.57, 1.25 × 18.10 = 22.63). The sheet's total, the
 // day's consumption value and the cost per person fed add these, so that the total is the sum
 // of the printed rows.
-text::Currency exitValue(double quantity, text::Currency price);
+text::Currency exitValue(text::Quantity quantity, text::Currency price);
 
 // Called after each third of the work (entries, exits, carried-over stock) with 1, 2, 3.
 using Progress = std::function<void(int third)>;

@@ -143,22 +143,23 @@ QString SheetTexts::text(const QString& object) const
 
 // ---- allocation -----------------------------------------------------------------------------------
 
-ArticleDraw drawOf(double quantity, double a, double b)
+ArticleDraw drawOf(text::Quantity quantity, text::Quantity a, text::Quantity b)
 {
+    const text::Quantity zero;
     ArticleDraw d;
     d.a = a;
     d.b = b;
-    if (quantity <= 0)
+    if (quantity <= zero)
         return d;
-    const double c = (a > 0) ? (a <= quantity ? a : quantity) : 0;
+    const text::Quantity c = (a > zero) ? (a <= quantity ? a : quantity) : zero;
     d.drawnToEnd = c;
-    double col9 = b - c;
-    const double rest = b - c;
-    if (rest > 0 && b <= quantity)
+    text::Quantity col9 = b - c;
+    const text::Quantity rest = b - c;
+    if (rest > zero && b <= quantity)
         col9 = b;
-    else if (rest > 0 && b > quantity)
-        col9 = 0;
-    d.drawnInMonth = std::abs(col9);
+    else if (rest > zero && b > quantity)
+        col9 = zero;
+    d.drawnInMonth = col9 < zero ? -col9 : col9;
     return d;
 }
 
@@ -173,7 +174,7 @@ Allocation allocate(const std::vector<CarriedArticle>& carried, const std::vecto
     // One walk over the lines: sums by name for each bound.
     struct Sums
     {
-        double a = 0, b = 0;
+        text::Quantity a, b;
     };
     QHash<QString, Sums> byName;
     byName.reserve(qsizetype(carried.size()));
@@ -193,10 +194,10 @@ Allocation allocate(const std::vector<CarriedArticle>& carried, const std::vecto
     out.rows.reserve(carried.size());
     for (const CarriedArticle& c : carried) {
         const Sums s = byName.value(c.name);
-        const ArticleDraw d = drawOf(c.quantity, s.a, previousLastDay ? s.b : 0);
-        const double drawn = previousLastDay ? d.drawnInMonth : d.drawnToEnd;
-        if (drawn > 0)
-            out.value += c.price * drawn;
+        const ArticleDraw d = drawOf(c.quantity, s.a, previousLastDay ? s.b : text::Quantity());
+        const text::Quantity drawn = previousLastDay ? d.drawnInMonth : d.drawnToEnd;
+        if (drawn > text::Quantity())
+            out.value += c.price * drawn.toDouble();
         out.rows.push_back(d);
     }
     return out;
@@ -232,7 +233,7 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
                                          u", "_s + q(u"Prix"_s) + u" FROM "_s + q(u"Stock 31-12"_s) +
                                          u" ORDER BY rowid"_s);
         while (st.step())
-            in.carried.push_back({st.textValue(0), db::toDouble(st.value(1)),
+            in.carried.push_back({st.textValue(0), db::toQuantity(st.value(1, db::FieldType::Quantity)),
                                   db::toCurrency(st.value(2, db::FieldType::Currency)).toDouble()});
     }
     {
@@ -240,7 +241,8 @@ CostPriceInputs readCostPriceInputs(db::Connection& connection)
                                          q(u"Date_BS"_s) + u", "_s + q(u"Quantite"_s) + u" FROM "_s +
                                          q(u"Bon_Sort_Ligne"_s) + u" ORDER BY rowid"_s);
         while (st.step())
-            in.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2), db::toDouble(st.value(3))});
+            in.exits.push_back({st.textValue(0), st.textValue(1), dateOf(st, 2),
+                                db::toQuantity(st.value(3, db::FieldType::Quantity))});
     }
     {
         QString sql = u"SELECT rowid, "_s + q(u"Date"_s) + u", "_s + q(u"Nbr_elev"_s) + u", "_s +

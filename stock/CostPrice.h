@@ -26,23 +26,23 @@ namespace stock::canteen {
 
 struct CarriedArticle
 {
-    QString name;        // Désignation
-    double quantity = 0; // Q, an empty value read as 0
-    double price = 0;    // Prix
+    QString name;            // Désignation
+    text::Quantity quantity; // Q, an empty value read as 0
+    double price = 0;        // Prix
 };
 
 // One article's row of the allocation: A and B the canteen exits up to the two bounds, column 7
 // what was drawn from the 31-12 stock up to the later bound, column 9 what the month drew.
 struct ArticleDraw
 {
-    double a = 0, b = 0, drawnToEnd = 0, drawnInMonth = 0;
+    text::Quantity a, b, drawnToEnd, drawnInMonth;
 };
 
 // The exit lines are CanteenSheet's ExitLine (Désignation, Categ as stored, Date_BS, Quantite).
 
 // Column 7 and column 9 from Q, A and B. A quantity of 0 or less draws nothing; otherwise column 7
 // = min(A, Q) and column 9 = min(A, Q) − min(B, Q) for 0 ≤ B ≤ A.
-ArticleDraw drawOf(double quantity, double a, double b);
+ArticleDraw drawOf(text::Quantity quantity, text::Quantity a, text::Quantity b);
 
 // A canteen exit: its category, outer blanks removed, is one of the four canteen texts exactly.
 bool isCanteenExit(const QString& categ);

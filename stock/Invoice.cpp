@@ -23,9 +23,9 @@ text::Currency toCents(double x)
 
 } // namespace
 
-text::Currency lineAmount(double quantity, text::Currency unitPrice)
+text::Currency lineAmount(text::Quantity quantity, text::Currency unitPrice)
 {
-    return toCents(quantity * unitPrice.toDouble());
+    return text::amountOf(quantity, unitPrice, 2);
 }
 
 Totals totals(text::Currency linesTotal, double tvaPercent)
@@ -44,7 +44,7 @@ text::Currency linesTotal(db::TableObject& lines)
     db::ViewReader r(lines);
     text::Currency sum;
     while (r.next())
-        sum += lineAmount(db::toDouble(r.value(u"Quantite"_s)), db::toCurrency(r.value(u"Prix_U"_s)));
+        sum += lineAmount(db::toQuantity(r.value(u"Quantite"_s)), db::toCurrency(r.value(u"Prix_U"_s)));
     return sum;
 }
 

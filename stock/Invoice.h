@@ -4,6 +4,7 @@
 // (amount in words, invoice number, place and date) and the header block that moves up when the
 // supplier has no heading.
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 
 #include <QDate>
 #include <QString>
@@ -18,10 +19,10 @@ class Report;
 
 namespace stock::invoice {
 
-// A row's amount as the invoice prints it: Quantite × Prix_U brought to cents (a half away
-// from zero on the product's decimal figures). The templates print and sum the same figure
-// (Round(q * p, 2)), so that a printed total is the sum of the printed rows.
-text::Currency lineAmount(double quantity, text::Currency unitPrice);
+// A row's amount as the invoice prints it: Quantite × Prix_U brought to cents, exactly (a half
+// away from zero). The templates print and sum the same figure (Round(q * p, 2)), so that a
+// printed total is the sum of the printed rows.
+text::Currency lineAmount(text::Quantity quantity, text::Currency unitPrice);
 
 // T (the sum of the rows' amounts), the tax T × TVA / 100 brought to cents, and T + tax,
 // computed as the template's footer computes them: the total with tax is the sum of the two

@@ -24,7 +24,7 @@ struct CarriedOver
 {
     QString ref;
     QString designation;
-    double quantity = 0;
+    text::Quantity quantity;
     text::Currency price;
 };
 
@@ -36,7 +36,7 @@ std::optional<CarriedOver> carriedOver(db::Connection& connection, const QString
     st.bind(1, designation);
     if (!st.step())
         return std::nullopt;
-    return CarriedOver{st.textValue(0), st.textValue(1), st.real(2),
+    return CarriedOver{st.textValue(0), st.textValue(1), db::toQuantity(st.value(2, db::FieldType::Quantity)),
                        db::toCurrency(st.value(3, db::FieldType::Currency))};
 }
 
@@ -87,7 +87,7 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
     int sequence = 0;
     // The lines of one kind, each named after its voucher and numbered on from the last.
     const auto addLines = [&](VoucherNames& names, const std::vector<StoredLine>& lines,
-                              QString CardRow::*voucher, double CardRow::*quantity) {
+                              QString CardRow::*voucher, text::Quantity CardRow::*quantity) {
         for (const StoredLine& line : lines) {
             CardRow r;
             r.date = line.date;
@@ -133,7 +133,7 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
     std::vector<CardRow> card;
     card.reserve(movements.size() + 1);
     card.push_back(std::move(opening));
-    double balance = card.front().balance;
+    text::Quantity balance = card.front().balance;
     for (CardRow& r : movements) {
         r.price = article.price;
         r.balance = roundQuantity(r.quantityIn) + balance - roundQuantity(r.quantityOut);
@@ -166,11 +166,11 @@ void writeCard(db::TableObject& card, const std::vector<CardRow>& rows)
         name.setAsString(name.Size() > 0 ? r.name.left(name.Size()) : r.name);
         ref.setAsString(r.ref);
         designation.setAsString(r.designation);
-        in.setAsFloat(r.quantityIn);
-        out.setAsFloat(r.quantityOut);
+        in.setAsQuantity(r.quantityIn);
+        out.setAsQuantity(r.quantityOut);
         sequence.setAsCurrency(text::Currency::fromUnits(r.sequence));
         price.setAsCurrency(r.price);
-        balance.setAsFloat(r.balance);
+        balance.setAsQuantity(r.balance);
     });
 }
 

@@ -3,6 +3,7 @@
 // every entry and exit of the article with the balance after each, read from the vouchers
 // themselves, so that the card shows where the recorded stock and the vouchers disagree.
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,11 +27,11 @@ struct CardRow
     QString name;         // supplier, receiver, or the opening text
     QString ref;
     QString designation;
-    double quantityIn = 0;
-    double quantityOut = 0;
+    text::Quantity quantityIn;
+    text::Quantity quantityOut;
     int sequence = 0; // entries numbered from 1 in stored order, then the exits; 0 for the opening
     text::Currency price;
-    double balance = 0;
+    text::Quantity balance;
 };
 
 // "مخزون السنوات السابقة ": the name of the opening row.

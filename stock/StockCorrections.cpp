@@ -28,9 +28,9 @@ QString designationOf(db::TableObject& t)
     return t.FieldByName(kDesignation)->AsString();
 }
 
-double quantityOf(db::TableObject& t)
+text::Quantity quantityOf(db::TableObject& t)
 {
-    return t.FieldByName(kQuantite)->AsFloat();
+    return t.FieldByName(kQuantite)->AsQuantity();
 }
 
 // Puts Stock, its filter off, on the article; an error when it holds no such article.
@@ -41,10 +41,10 @@ void locateArticle(db::TableObject& stock, const QString& designation)
         throw text::Error(notInStockWarning());
 }
 
-void writeQuantity(db::TableObject& stock, double quantity)
+void writeQuantity(db::TableObject& stock, text::Quantity quantity)
 {
     stock.Edit();
-    stock.FieldByName(kQuantite)->setAsFloat(quantity);
+    stock.FieldByName(kQuantite)->setAsQuantity(quantity);
     stock.Post();
 }
 
@@ -83,11 +83,11 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
 {
     carriedOver.Cancel();
     const QString designation = designationOf(carriedOver);
-    const double carried = quantityOf(carriedOver);
+    const text::Quantity carried = quantityOf(carriedOver);
     db::Transaction tx(connection);
     try {
         locateArticle(stock, designation);
-        const double held = quantityOf(stock);
+        const text::Quantity held = quantityOf(stock);
         writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - roundQuantity(carried)));
         carriedOver.Delete();
         tx.commit();
@@ -132,8 +132,9 @@ std::optional<Stored> storedRow(db::Connection& connection, db::TableObject& row
     st.bind(1, row.currentKey());
     if (!st.step())
         return std::nullopt;
-    // Each column through its own type: a CURRENCY price holds 1/10000 of a dinar.
-    Stored out{st.value(0, db::FieldType::Double), st.value(1, db::FieldType::Currency)};
+    // Each column through its own type: a CURRENCY price holds 1/10000 of a dinar, a quantity is
+    // read at its four decimals.
+    Stored out{st.value(0, db::FieldType::Quantity), st.value(1, db::FieldType::Currency)};
     st.reset();
     return out;
 }
@@ -147,7 +148,7 @@ bool changed(const std::optional<Stored>& before, db::Value Stored::*column, db:
     if (db::isNull(stored) || field.IsNull())
         return db::isNull(stored) != field.IsNull();
     return column == &Stored::price ? db::toCurrency(stored) != field.AsCurrency()
-                                    : db::toDouble(stored) != field.AsFloat();
+                                    : db::toQuantity(stored) != field.AsQuantity();
 }
 
 void checkPrice(const std::optional<Stored>& before, db::TableObject& row)
@@ -164,8 +165,9 @@ void CorrectionRules::stockBeforePost(db::TableObject& row)
     const std::optional<Stored> before = storedRow(connection, row);
     db::Field& quantity = *row.FieldByName(kQuantite);
     if (changed(before, &Stored::quantity, quantity))
-        quantity.setAsFloat(stockAfter(designationOf(row), before ? db::toDouble(before->quantity) : 0,
-                                       typedQuantity(quantity.AsFloat())));
+        quantity.setAsQuantity(stockAfter(designationOf(row),
+                                          before ? db::toQuantity(before->quantity) : text::Quantity(),
+                                          typedQuantity(quantity.AsFloat())));
     checkPrice(before, row);
 }
 
@@ -177,20 +179,20 @@ void CorrectionRules::carriedBeforePost(db::TableObject& row)
     db::Field& quantity = *row.FieldByName(kQuantite);
     if (!changed(before, &Stored::quantity, quantity))
         return;
-    const double typed = carriedQuantity(quantity.AsFloat());
+    const text::Quantity typed = carriedQuantity(quantity.AsFloat());
     if (!before) {
-        quantity.setAsFloat(typed); // a new row: nothing to move yet
+        quantity.setAsQuantity(typed); // a new row: nothing to move yet
         return;
     }
     designation = designationOf(row);
     const std::optional<Article> article = findArticle(connection, designation);
     if (!article)
         throw text::Error(notInStockWarning());
-    oldQuantity = db::toDouble(before->quantity);
+    oldQuantity = db::toQuantity(before->quantity);
     newQuantity = typed;
     // Judged now, while the row can still be put right; written once the row is.
     stockAfter(designation, article->quantity, roundQuantity(article->quantity) - oldQuantity + newQuantity);
-    quantity.setAsFloat(typed);
+    quantity.setAsQuantity(typed);
     pending = true;
 }
 
@@ -201,8 +203,8 @@ void CorrectionRules::carriedAfterPost(db::TableObject&)
     pending = false;
     try {
         locateArticle(stock, designation);
-        // The quantity before the change is taken out as it was stored, unrounded.
-        const double held = quantityOf(stock);
+        // The quantity before the change is taken out at its four decimals, not brought to two.
+        const text::Quantity held = quantityOf(stock);
         writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - oldQuantity + newQuantity));
     } catch (...) {
         stock.Cancel();

@@ -3,6 +3,8 @@
 // in one transaction, with every value checked before anything is written: the current stock
 // (Stock) and the stock carried over at the last 31 December (Stock 31-12) are written together
 // or not at all.
+#include "platform/text/Quantity.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -34,8 +36,8 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
 //   naming the article and what it held); a changed price is above 0.
 // - Stock 31-12: a changed quantity is 0 or more with two decimals at most, a changed price
 //   above 0; the article's current stock moves by as much, in the transaction of that post:
-//   Quantite := r(S) - old + new, where old is the quantity stored before the change, taken as
-//   stored (not rounded), and the change is refused when that stock would go below 0 or when
+//   Quantite := r(S) - old + new, where old is the quantity stored before the change, taken at
+//   its four decimals (not brought to two), and the change is refused when that stock would go below 0 or when
 //   Stock no longer holds the article (notInStockWarning()).
 // A refusal throws text::Error before anything is written, the row staying in edit.
 class CorrectionRules
@@ -56,8 +58,8 @@ private:
     QPointer<db::TableObject> stockInstalled, carriedInstalled; // gone with their data module
     bool pending = false;
     QString designation;
-    double oldQuantity = 0;
-    double newQuantity = 0;
+    text::Quantity oldQuantity;
+    text::Quantity newQuantity;
 };
 
 } // namespace stock

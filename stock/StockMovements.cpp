@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Quantity.h"
 
 #include <QTime>
 #include <optional>
@@ -38,10 +39,10 @@ bool locateArticle(db::TableObject& stock, const QString& designation)
     return stock.Locate(kDesignation, designation);
 }
 
-// The quantity of the article Stock stands on, as stored.
-double storedQuantity(db::TableObject& stock)
+// The quantity of the article Stock stands on, as stored (at its four decimals).
+text::Quantity storedQuantity(db::TableObject& stock)
 {
-    return field(stock, kQuantite).AsFloat();
+    return field(stock, kQuantite).AsQuantity();
 }
 
 // Gives the article Stock stands on what `change` makes of its stock r(S), through the rule of
@@ -49,11 +50,11 @@ double storedQuantity(db::TableObject& stock)
 template <class Change>
 void moveArticle(db::TableObject& stock, Change change, std::optional<text::Currency> price = {})
 {
-    const double held = storedQuantity(stock);
-    const double quantity =
+    const text::Quantity held = storedQuantity(stock);
+    const text::Quantity quantity =
         stockAfter(field(stock, kDesignation).AsString(), held, change(roundQuantity(held)));
     stock.Edit();
-    field(stock, kQuantite).setAsFloat(quantity);
+    field(stock, kQuantite).setAsQuantity(quantity);
     if (price)
         field(stock, u"Prix"_s).setAsCurrency(*price);
     stock.Post();
@@ -75,9 +76,9 @@ template <class F> auto atomically(VoucherTables& t, F f)
     }
 }
 
-double currentLineQuantity(db::TableObject& lines)
+text::Quantity currentLineQuantity(db::TableObject& lines)
 {
-    return field(lines, kQuantite).AsFloat();
+    return field(lines, kQuantite).AsQuantity();
 }
 
 // Deletes every line of the current voucher (view rows bearing its number), each line first
@@ -95,9 +96,9 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
                 lines.Next();
                 continue;
             }
-            const double old = roundQuantity(currentLineQuantity(lines));
+            const text::Quantity old = roundQuantity(currentLineQuantity(lines));
             if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
-                moveArticle(t.stock, [&](double s) { return give(s, old); });
+                moveArticle(t.stock, [&](text::Quantity s) { return give(s, old); });
             lines.Delete();
         }
         t.headers.Delete();
@@ -110,11 +111,11 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
 void addEntryLine(VoucherTables& t, const EntryLine& line)
 {
     atomically(t, [&] {
-        const double quantity = lineQuantity(line.quantity);
+        const text::Quantity quantity = lineQuantity(line.quantity);
         const text::Currency price = unitPrice(text::Currency::fromDouble(line.price));
         db::TableObject& stock = t.stock;
         if (locateArticle(stock, line.designation)) {
-            moveArticle(stock, [&](double s) { return s + quantity; }, price);
+            moveArticle(stock, [&](text::Quantity s) { return s + quantity; }, price);
         } else {
             stock.Append();
             field(stock, u"Ref"_s).setAsString(line.ref);
@@ -122,7 +123,7 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
             field(stock, u"Categ"_s).setAsString(line.categ);
             field(stock, kDesignation).setAsString(line.designation);
             field(stock, u"Prix"_s).setAsCurrency(price);
-            field(stock, kQuantite).setAsFloat(stockAfter(line.designation, 0, quantity));
+            field(stock, kQuantite).setAsQuantity(stockAfter(line.designation, {}, quantity));
             stock.Post();
         }
         db::TableObject& lines = t.lines;
@@ -132,7 +133,7 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
         field(lines, u"Categ"_s).setAsString(line.categ);
         field(lines, kDesignation).setAsString(line.designation);
         field(lines, u"Prix_U"_s).setAsCurrency(price);
-        field(lines, kQuantite).setAsFloat(quantity);
+        field(lines, kQuantite).setAsQuantity(quantity);
         field(lines, u"Date_BL"_s).setAsDateTime(wholeDate(line.date));
         lines.Post();
         return 0;
@@ -142,16 +143,16 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
 bool changeEntryLine(VoucherTables& t, double price, double quantity)
 {
     return atomically(t, [&] {
-        const double q = lineQuantity(quantity);
+        const text::Quantity q = lineQuantity(quantity);
         const text::Currency p = unitPrice(text::Currency::fromDouble(price));
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return false;
-        const double old = roundQuantity(currentLineQuantity(lines));
-        moveArticle(t.stock, [&](double s) { return s - old + q; }, p);
+        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
+        moveArticle(t.stock, [&](text::Quantity s) { return s - old + q; }, p);
         lines.Edit();
         field(lines, u"Prix_U"_s).setAsCurrency(p);
-        field(lines, kQuantite).setAsFloat(q);
+        field(lines, kQuantite).setAsQuantity(q);
         lines.Post();
         return true;
     });
@@ -163,9 +164,9 @@ void deleteEntryLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
-        const double old = roundQuantity(currentLineQuantity(lines));
+        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
-            moveArticle(t.stock, [&](double s) { return s - old; });
+            moveArticle(t.stock, [&](text::Quantity s) { return s - old; });
         lines.Delete();
         return 0;
     });
@@ -173,13 +174,13 @@ void deleteEntryLine(VoucherTables& t)
 
 void deleteEntryVoucher(VoucherTables& t)
 {
-    deleteVoucher(t, u"N°_BL"_s, [](double s, double old) { return s - old; });
+    deleteVoucher(t, u"N°_BL"_s, [](text::Quantity s, text::Quantity old) { return s - old; });
 }
 
 ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
 {
     return atomically(t, [&] {
-        const double quantity = lineQuantity(line.quantity);
+        const text::Quantity quantity = lineQuantity(line.quantity);
         db::TableObject& stock = t.stock;
         if (!locateArticle(stock, line.designation))
             return ExitResult::NoArticle;
@@ -187,13 +188,13 @@ ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
             return ExitResult::NotAvailable;
         const QString ref = field(stock, u"Ref"_s).AsString();
         const QString categ = field(stock, u"Categ"_s).AsString();
-        moveArticle(stock, [&](double s) { return s - quantity; });
+        moveArticle(stock, [&](text::Quantity s) { return s - quantity; });
         db::TableObject& lines = t.lines;
         lines.Append();
         field(lines, u"Ref"_s).setAsString(ref);
         field(lines, u"Categ"_s).setAsString(categ);
         field(lines, kDesignation).setAsString(line.designation);
-        field(lines, kQuantite).setAsFloat(quantity);
+        field(lines, kQuantite).setAsQuantity(quantity);
         field(lines, u"Date_BS"_s).setAsDateTime(wholeDate(line.date));
         field(lines, u"Dist"_s).setAsString(line.direction);
         lines.Post();
@@ -204,16 +205,16 @@ ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
 ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction)
 {
     return atomically(t, [&] {
-        const double q = lineQuantity(quantity);
+        const text::Quantity q = lineQuantity(quantity);
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return ExitResult::NoArticle;
-        const double old = currentLineQuantity(lines);
+        const text::Quantity old = currentLineQuantity(lines);
         if (!exitAvailable(storedQuantity(t.stock), q, old))
             return ExitResult::NotAvailable;
-        moveArticle(t.stock, [&](double s) { return s + roundQuantity(old) - q; });
+        moveArticle(t.stock, [&](text::Quantity s) { return s + roundQuantity(old) - q; });
         lines.Edit();
-        field(lines, kQuantite).setAsFloat(q);
+        field(lines, kQuantite).setAsQuantity(q);
         field(lines, u"Dist"_s).setAsString(direction);
         lines.Post();
         return ExitResult::Recorded;
@@ -226,9 +227,9 @@ void deleteExitLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
-        const double old = roundQuantity(currentLineQuantity(lines));
+        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
-            moveArticle(t.stock, [&](double s) { return old + s; });
+            moveArticle(t.stock, [&](text::Quantity s) { return old + s; });
         lines.Delete();
         return 0;
     });
@@ -236,7 +237,7 @@ void deleteExitLine(VoucherTables& t)
 
 void deleteExitVoucher(VoucherTables& t)
 {
-    deleteVoucher(t, u"N°_BS"_s, [](double s, double old) { return old + s; });
+    deleteVoucher(t, u"N°_BS"_s, [](text::Quantity s, text::Quantity old) { return old + s; });
 }
 
 } // namespace stock

@@ -32,7 +32,7 @@ Article readArticle(const db::TableReader& r)
     a.ref = db::toText(r.value(u"Ref"_s));
     a.categ = db::toText(r.value(u"Categ"_s));
     a.designation = db::toText(r.value(u"Désignation"_s));
-    a.quantity = db::toDouble(r.value(u"Quantite"_s));
+    a.quantity = db::toQuantity(r.value(u"Quantite"_s));
     a.price = db::toCurrency(r.value(u"Prix"_s));
     return a;
 }
@@ -77,9 +77,9 @@ QString articleRef(const QString& category, int number)
     return (letter ? QString(*letter) : QString()) + text::intToStr(number);
 }
 
-double roundQuantity(double x)
+text::Quantity roundQuantity(text::Quantity x)
 {
-    return text::strToFloat(text::formatFloat(u"#0.00"_s, x));
+    return text::roundHalfAwayFromZero(x, 2);
 }
 
 std::optional<Article> findArticle(db::Connection& connection, const QString& designation)
@@ -135,50 +135,51 @@ QString otherCategoryNotice(const QString& category)
     return u" هذه المادة خاصة بفئة "_s + category;
 }
 
-double exitLimit(double stock, std::optional<double> old)
+text::Quantity exitLimit(text::Quantity stock, std::optional<text::Quantity> old)
 {
-    const double limit = roundQuantity(stock) + (old ? roundQuantity(*old) : 0.0);
-    // Two two-decimal figures added in binary may land a hair beside their decimal sum.
-    return text::roundHalfAwayFromZero(limit, 2);
+    return roundQuantity(stock) + (old ? roundQuantity(*old) : text::Quantity());
 }
 
-bool exitAvailable(double stock, double quantity, std::optional<double> old)
+bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<text::Quantity> old)
 {
     if (old && quantity <= roundQuantity(*old))
         return true;
     return quantity <= exitLimit(stock, old);
 }
 
-double typedQuantity(double typed)
+text::Quantity typedQuantity(double typed)
 {
-    const double two = text::roundHalfAwayFromZero(typed, 2);
-    if (!std::isfinite(typed) || std::fabs(typed - two) > 1e-9 * std::max(1.0, std::fabs(typed)))
+    // Beyond what any quantity column takes: refused as a voucher line's quantity would be.
+    if (!std::isfinite(typed) || std::fabs(typed) >= 9.0e14)
+        throw text::Error(db::domainRefusal(coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s), typed));
+    const std::optional<text::Quantity> q = text::Quantity::exactly(typed);
+    if (!q || q->decimals() > 2)
         throw text::Error(quantityDecimalsMessage(typed));
-    return two;
+    return *q;
 }
 
-double lineQuantity(double typed)
+text::Quantity lineQuantity(double typed)
 {
-    const double q = typedQuantity(typed);
-    if (q <= 0)
+    const text::Quantity q = typedQuantity(typed);
+    if (q <= text::Quantity())
         throw text::Error(quantityAboveZeroMessage(typed));
     return q;
 }
 
-double carriedQuantity(double typed)
+text::Quantity carriedQuantity(double typed)
 {
-    const double q = typedQuantity(typed);
-    if (q < 0)
+    const text::Quantity q = typedQuantity(typed);
+    if (q < text::Quantity())
         throw text::Error(quantityBelowZeroMessage(typed));
     return q;
 }
 
-double stockAfter(const QString& designation, double inStock, double quantity)
+text::Quantity stockAfter(const QString& designation, text::Quantity inStock, text::Quantity quantity)
 {
-    const double q = roundQuantity(quantity);
-    if (q < 0 && q < roundQuantity(inStock))
+    const text::Quantity q = roundQuantity(quantity);
+    if (q < text::Quantity() && q < roundQuantity(inStock))
         throw text::Error(stockShortMessage(designation, inStock));
-    return q + 0.0; // no "-0"
+    return q;
 }
 
 
@@ -273,10 +274,10 @@ QString quantityBelowZeroMessage(double typed)
     return u"لا تقبل الكمية أقل من الصفر : %1"_s.arg(text::floatToStr(typed));
 }
 
-QString stockShortMessage(const QString& designation, double inStock)
+QString stockShortMessage(const QString& designation, text::Quantity inStock)
 {
     return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation,
-                                                          text::floatToStr(roundQuantity(inStock)));
+                                                          text::floatToStr(roundQuantity(inStock).toDouble()));
 }
 
 QString priceAboveZeroMessage(text::Currency price)

@@ -3,7 +3,12 @@
 // and references, the two-decimal rounding of stored quantities, how an article is found by its
 // designation, what an exit may take, and the reading of voucher numbers. Plain code over the
 // database file and values; the voucher windows and the stock documents call it.
+//
+// Every quantity is a text::Quantity, exact to four decimals, from the column it is read from
+// (its quantity type, db::toQuantity) to the column it is written to: sums and differences of
+// stored quantities never carry a binary hair.
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 
 #include <QChar>
 #include <QString>
@@ -35,9 +40,9 @@ std::optional<QChar> categoryLetter(const QString& category);
 // alone when the category has no letter.
 QString articleRef(const QString& category, int number);
 
-// r(x): a stored quantity brought to two decimals as "#0.00" prints it (halves away from zero
-// on the decimal form: 10.455 -> 10.46, 1.005 -> 1.01), read back as a number.
-double roundQuantity(double x);
+// r(x): a stored quantity brought to two decimals as "#0.00" prints it (halves away from zero:
+// 10.455 -> 10.46, 1.005 -> 1.01).
+text::Quantity roundQuantity(text::Quantity x);
 
 // One row of Stock, as read from the file.
 struct Article
@@ -47,7 +52,7 @@ struct Article
     QString ref;
     QString categ;
     QString designation;
-    double quantity = 0;
+    text::Quantity quantity;
     text::Currency price;
 };
 
@@ -80,24 +85,24 @@ QString designationRefusal(const QString& designation);
 // What an exit line may take: at most r(S) when it is added, r(S) + r(old) when a line whose
 // stored quantity is `old` is changed. The limit itself is accepted, and so is a changed line
 // that takes no more than it took: it gives back to the stock, however low the stock is.
-double exitLimit(double stock, std::optional<double> old = {});
-bool exitAvailable(double stock, double quantity, std::optional<double> old = {});
+text::Quantity exitLimit(text::Quantity stock, std::optional<text::Quantity> old = {});
+bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<text::Quantity> old = {});
 
 // What may be stored. Every writer of a voucher line's quantity, an article's quantity or
 // price, a line's unit price or a carried-over quantity sends its figure through these, inside
 // the transaction of its write; each refuses with text::Error and the message below.
-// A quantity typed: the stock's own two decimals at most ("10.455" refused, a binary hair of a
-// sum ignored); returned at exactly two decimals.
-double typedQuantity(double typed);
+// A quantity typed: the stock's own two decimals at most ("10.455" refused), as its decimal form
+// reads ("0.1" typed is 0.1 exactly); the quantity.
+text::Quantity typedQuantity(double typed);
 // A voucher line's quantity: a typed quantity above 0.
-double lineQuantity(double typed);
+text::Quantity lineQuantity(double typed);
 // A quantity carried over at the last 31 December: a typed quantity of 0 or more.
-double carriedQuantity(double typed);
+text::Quantity carriedQuantity(double typed);
 // What an article's stock becomes by a movement or a correction: `quantity` brought to two
 // decimals (r), refused below 0 with the article and r(inStock), what it holds before the
 // change, unless it is no lower than r(inStock): a step that raises a stock an earlier version
 // left below 0 (a delivery to it) is never refused for the stock being low.
-double stockAfter(const QString& designation, double inStock, double quantity);
+text::Quantity stockAfter(const QString& designation, text::Quantity inStock, text::Quantity quantity);
 // A unit price: above 0, in dinars and centimes.
 text::Currency unitPrice(text::Currency price);
 
@@ -122,7 +127,7 @@ QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
 QString quantityDecimalsMessage(double typed);
 QString quantityAboveZeroMessage(double typed);
 QString quantityBelowZeroMessage(double typed);
-QString stockShortMessage(const QString& designation, double inStock);
+QString stockShortMessage(const QString& designation, text::Quantity inStock);
 QString priceAboveZeroMessage(text::Currency price);
 
 // Errors of the stock documents, naming the voucher, for the standard error box: a line whose

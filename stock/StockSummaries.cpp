@@ -53,7 +53,7 @@ std::vector<StoredLine> readLines(db::Connection& connection, const LineTable& t
         l.categ = st.textValue(1);
         l.designation = st.textValue(2);
         l.date = db::toDateTime(st.value(3, FieldType::DateTime));
-        l.quantity = st.real(4);
+        l.quantity = db::toQuantity(st.value(4, FieldType::Quantity));
         l.voucher = st.int64(5);
         if (t.priced)
             l.price = db::toCurrency(st.value(6, FieldType::Currency));
@@ -240,7 +240,7 @@ void writeSummary(db::TableObject& summary, const std::vector<SummaryRow>& rows)
         ref.setAsString(r.ref);
         categ.setAsString(r.categ);
         designation.setAsString(r.designation);
-        quantity.setAsFloat(r.quantity);
+        quantity.setAsQuantity(r.quantity);
         if (r.price)
             price.setAsCurrency(*r.price);
         if (r.name)

@@ -11,6 +11,7 @@
 #include "stock/StockSearchRules.h"
 
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 #include "platform/text/Error.h"
 
 #include <QDateTime>
@@ -33,7 +34,7 @@ struct StoredLine
     QString categ;
     QString designation;
     QDateTime date;
-    double quantity = 0;
+    text::Quantity quantity;
     text::Currency price;
     qint64 voucher = 0;
 };
@@ -60,7 +61,7 @@ struct SummaryRow
     QString ref;
     QString categ;
     QString designation;
-    double quantity = 0;
+    text::Quantity quantity;
     std::optional<text::Currency> price; // supply: the unit price of the row's deliveries
     std::optional<QString> name;         // supply: their supplier; receiver summary: the receiver
     std::optional<QDateTime> date;       // supply: the earliest of them; receiver: the first line's

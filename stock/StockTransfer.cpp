@@ -36,7 +36,9 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
         }
         const QString carried = dm.Stock31_12->TableName();
         db::deleteRows(conn, carried);
-        // Empty numbers are carried as 0, texts as they are; the price as the exact currency value.
+        // Empty numbers are carried as 0, texts as they are; the price as the exact currency value,
+        // the quantity at its four decimals (a hair or a fifth decimal of an earlier version
+        // carried as read).
         canteen::RowInserter rows(conn, carried);
         db::TableReader stock(conn, dm.Stock->TableName());
         while (stock.next())
@@ -45,7 +47,7 @@ bool TransferStockToNewYear(coredata::TDataModule1& dm, bool confirmed, bool emp
                          {u"Categ"_s, db::toText(stock.value(u"Categ"_s))},
                          {u"Désignation"_s, db::toText(stock.value(u"Désignation"_s))},
                          {u"Prix"_s, db::currencyValue(db::toCurrency(stock.value(u"Prix"_s)))},
-                         {u"Quantite"_s, db::toDouble(stock.value(u"Quantite"_s))}});
+                         {u"Quantite"_s, db::quantityValue(db::toQuantity(stock.value(u"Quantite"_s)))}});
         db::deleteRows(conn, dm.Efective->TableName());
         tx.commit();
     }

@@ -64,12 +64,15 @@ void TForm14::Edit3Exit()
     const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     if (!article)
         return;
-    const double quantity = text::strToFloatTyped(Edit3->text());
+    // A quantity no quantity holds (a third decimal and more) is refused as the line is recorded.
+    const std::optional<text::Quantity> quantity = text::Quantity::exactly(text::strToFloatTyped(Edit3->text()));
+    if (!quantity)
+        return;
     db::TableObject& l = lines();
-    std::optional<double> old;
+    std::optional<text::Quantity> old;
     if (ExitChangeLineMode && !l.IsEmpty())
-        old = l.FieldByName(u"Quantite"_s)->AsFloat();
-    if (!stock::exitAvailable(article->quantity, quantity, old)) {
+        old = l.FieldByName(u"Quantite"_s)->AsQuantity();
+    if (!stock::exitAvailable(article->quantity, *quantity, old)) {
         ui::showWarning(stock::quantityNotAvailableWarning());
         Edit3->clear();
         Edit3->setFocus();

@@ -55,7 +55,7 @@ void TForm15::buildCard()
         a.ref = db::toText(stock.value(u"Ref"_s));
         a.designation = designation;
         a.categ = db::toText(stock.value(u"Categ"_s));
-        a.quantity = db::toDouble(stock.value(u"Quantite"_s));
+        a.quantity = db::toQuantity(stock.value(u"Quantite"_s));
         a.price = db::toCurrency(stock.value(u"Prix"_s));
         found = a;
         break;

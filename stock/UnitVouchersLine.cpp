@@ -46,7 +46,7 @@ void TVoucherForm::displayLine(bool withNumber)
     const bool none = l.IsEmpty();
     Edit5->setText(none ? QString() : field(l, u"Ref"_s));
     ui::setComboText(ComboBox2, none ? QString() : field(l, u"Désignation"_s));
-    Edit3->setText(none ? QString() : text::formatFloat(u"#0.00"_s, l.FieldByName(u"Quantite"_s)->AsFloat()));
+    Edit3->setText(none ? QString() : text::formatFloat(u"#0.00"_s, l.FieldByName(u"Quantite"_s)->AsQuantity().toDouble()));
     displayOwnLine(none ? nullptr : &l, withNumber);
     storedLineShown = !none;
 }
@@ -67,7 +67,7 @@ void TVoucherForm::newDesignation()
 void TVoucherForm::showStock()
 {
     const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
-    stockShown->setText(article ? text::floatToStr(article->quantity) : u"0"_s);
+    stockShown->setText(article ? text::floatToStr(article->quantity.toDouble()) : u"0"_s);
 }
 
 void TVoucherForm::stockMoved()

@@ -260,6 +260,7 @@ void applyDefaults(db::TableObject& table, bool withBinary)
             f->setAsInteger(0);
             break;
         case db::FieldType::Double:
+        case db::FieldType::Quantity:
             f->setAsFloat(0);
             break;
         case db::FieldType::Currency:

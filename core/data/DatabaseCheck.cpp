@@ -115,7 +115,8 @@ bool declaredAsProgram(const QString& declared, db::FieldType type)
     case db::FieldType::Int16: return is(u"SMALLINT"_s);
     case db::FieldType::Int32:
     case db::FieldType::AutoInc: return is(u"INTEGER"_s);
-    case db::FieldType::Double: return is(u"DOUBLE"_s);
+    case db::FieldType::Double:
+    case db::FieldType::Quantity: return is(u"DOUBLE"_s);
     case db::FieldType::Currency: return is(u"CURRENCY"_s);
     case db::FieldType::DateTime: return is(u"DATETIME"_s);
     case db::FieldType::Boolean: return is(u"BOOLEAN"_s);

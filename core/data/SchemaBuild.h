@@ -47,6 +47,11 @@ inline FieldDef real(const QString& name, const QString& display = {}, const QSt
 {
     return make(name, FieldType::Double, 0, display, edit);
 }
+// A quantity of goods: DOUBLE in the file, read and written at four decimals (text::Quantity).
+inline FieldDef quantityField(const QString& name, const QString& display = {}, const QString& edit = {})
+{
+    return make(name, FieldType::Quantity, 0, display, edit);
+}
 inline FieldDef currency(const QString& name, const QString& display = {}, const QString& edit = {})
 {
     return make(name, FieldType::Currency, 0, display, edit);

@@ -112,7 +112,7 @@ TableDef bonLigne()
         with(int32(QStringLiteral("N°")), articleNumber()),
         ord(),
         with(dateTime(QStringLiteral("Date_BL")), dayOf(QStringLiteral("تاريخ الوصل"))),
-        with(real(QStringLiteral("Quantite"), quantity()), lineQuantity()),
+        with(quantityField(QStringLiteral("Quantite"), quantity()), lineQuantity()),
         with(currency(QStringLiteral("Prix_U"), money()), unitPrice()),
         with(int32(QStringLiteral("N°_BL")), voucherNumber()),
     };
@@ -148,7 +148,7 @@ TableDef bonSortLigne()
         with(text(QStringLiteral("Désignation"), 150), designation()),
         ord(),
         with(dateTime(QStringLiteral("Date_BS")), dayOf(QStringLiteral("تاريخ الوصل"))),
-        with(real(QStringLiteral("Quantite"), quantity()), lineQuantity()),
+        with(quantityField(QStringLiteral("Quantite"), quantity()), lineQuantity()),
         text(QStringLiteral("Dist"), 255),
     };
     d.indexes = {index(t, {QStringLiteral("N°_BS")})};
@@ -166,7 +166,7 @@ TableDef bonSortLigne2()
         text(QStringLiteral("Categ"), 150),
         with(text(QStringLiteral("Désignation"), 150), designation()),
         ord(),
-        with(real(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية"))),
+        with(quantityField(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية"))),
         with(currency(QStringLiteral("Prix_U"), money()), copiedAmountOf(QStringLiteral("سعر الوحدة"))),
         text(QStringLiteral("fourn"), 255),
         with(dateTime(QStringLiteral("Date_BS")), dayOf(QStringLiteral("التاريخ"))),
@@ -187,7 +187,7 @@ TableDef stock()
         ord(),
         // The stock of an article follows its movements: a file of an earlier version may hold
         // one below zero, which a delivery raises.
-        with(real(QStringLiteral("Quantite"), quantity(), quantityEdit()), stockQuantity()),
+        with(quantityField(QStringLiteral("Quantite"), quantity(), quantityEdit()), stockQuantity()),
         with(currency(QStringLiteral("Prix"), money()), unitPrice()),
     };
     d.indexes = {index(d.name, {QStringLiteral("Désignation")})};
@@ -205,7 +205,7 @@ TableDef stock3112()
         with(text(QStringLiteral("Désignation"), 150), designation()),
         text(QStringLiteral("Categ"), 100),
         ord(),
-        with(real(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية في 31-12"))),
+        with(quantityField(QStringLiteral("Quantite"), quantityEdit()), workQuantity(QStringLiteral("الكمية في 31-12"))),
         with(currency(QStringLiteral("Prix"), money()), copiedAmountOf(QStringLiteral("سعر الوحدة"))),
     };
     return d;
@@ -226,12 +226,12 @@ TableDef ficheStock()
         ord(),
         with(currency(QStringLiteral("Total"), plain()), totalOf(QStringLiteral("المبلغ"), true)),
         with(currency(QStringLiteral("Prix_L"), plain()), totalOf(QStringLiteral("مبلغ الدخول"), true)),
-        with(real(QStringLiteral("Quantite_L"), quantityEdit()), workQuantity(QStringLiteral("الكمية الداخلة"))),
-        with(real(QStringLiteral("Quantite_S"), quantityEdit()), workQuantity(QStringLiteral("الكمية الخارجة"))),
-        with(real(QStringLiteral("Reste"), quantityEdit()), workQuantity(QStringLiteral("الباقي"))),
-        with(real(QStringLiteral("Reste_31_12"), quantityEdit()), workQuantity(QStringLiteral("الباقي في 31-12"))),
+        with(quantityField(QStringLiteral("Quantite_L"), quantityEdit()), workQuantity(QStringLiteral("الكمية الداخلة"))),
+        with(quantityField(QStringLiteral("Quantite_S"), quantityEdit()), workQuantity(QStringLiteral("الكمية الخارجة"))),
+        with(quantityField(QStringLiteral("Reste"), quantityEdit()), workQuantity(QStringLiteral("الباقي"))),
+        with(quantityField(QStringLiteral("Reste_31_12"), quantityEdit()), workQuantity(QStringLiteral("الباقي في 31-12"))),
         with(currency(QStringLiteral("Prix_U"), plain()), totalOf(QStringLiteral("سعر الوحدة"), true)),
-        with(real(QStringLiteral("Total_S"), plain()), totalOf(QStringLiteral("مبلغ الخروج"), true)),
+        with(quantityField(QStringLiteral("Total_S"), plain()), totalOf(QStringLiteral("مبلغ الخروج"), true)),
     };
     return d;
 }

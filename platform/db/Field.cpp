@@ -163,6 +163,16 @@ void Field::setAsCurrency(text::Currency v)
     setValue(currencyValue(v));
 }
 
+text::Quantity Field::AsQuantity() const
+{
+    return toQuantity(value());
+}
+
+void Field::setAsQuantity(text::Quantity v)
+{
+    setValue(quantityValue(v));
+}
+
 bool Field::AsBoolean() const
 {
     return toBoolean(value());
@@ -215,6 +225,7 @@ static QString formatted(const FieldDef& def, const Value& v, const QString& mas
     case FieldType::Int32:
     case FieldType::AutoInc:
     case FieldType::Double:
+    case FieldType::Quantity:
         return text::formatFloat(mask, toDouble(v));
     case FieldType::Currency:
         return text::formatCurrency(mask, toCurrency(v));

@@ -44,6 +44,9 @@ public:
     void setAsFloat(double v);
     text::Currency AsCurrency() const;
     void setAsCurrency(text::Currency v);
+    // A quantity, at its four decimals (toQuantity).
+    text::Quantity AsQuantity() const;
+    void setAsQuantity(text::Quantity v);
     bool AsBoolean() const;
     void setAsBoolean(bool v);
     QDateTime AsDateTime() const;

@@ -222,6 +222,7 @@ bool FilterProgram::Node::eval(const std::vector<Value>& values) const
     case FieldType::Int32:
     case FieldType::AutoInc:
     case FieldType::Double:
+    case FieldType::Quantity:
         return compareOrdered(v.toDouble(), number, op);
     case FieldType::Currency:
         return compareOrdered(v.value<text::Currency>().raw(), raw, op);
@@ -407,11 +408,12 @@ private:
         case FieldType::Int32:
         case FieldType::AutoInc:
         case FieldType::Double:
+        case FieldType::Quantity:
             if (lit.kind == Literal::Bool) {
                 n->number = lit.text == u"true"_s ? -1 : 0;
             } else if (!text::tryStrToFloat(t, n->number)) {
                 mismatch(f, lit);
-            } else if (f.type != FieldType::Double && lit.kind == Literal::Str) {
+            } else if (f.type != FieldType::Double && f.type != FieldType::Quantity && lit.kind == Literal::Str) {
                 qint64 whole = 0;
                 if (!text::tryStrToInt(t, whole))
                     mismatch(f, lit);

@@ -28,7 +28,8 @@ static QString columnType(const FieldDef& f)
     case FieldType::Int16: return QStringLiteral("SMALLINT");
     case FieldType::Int32: return QStringLiteral("INTEGER");
     case FieldType::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Double:
+    case FieldType::Quantity: return QStringLiteral("DOUBLE");
     case FieldType::Currency: return QStringLiteral("CURRENCY");
     case FieldType::DateTime: return QStringLiteral("DATETIME");
     case FieldType::Boolean: return QStringLiteral("BOOLEAN");

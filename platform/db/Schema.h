@@ -16,6 +16,7 @@ enum class FieldType {
     Int32,      // INTEGER
     AutoInc,    // INTEGER PRIMARY KEY AUTOINCREMENT, read-only
     Double,     // DOUBLE
+    Quantity,   // DOUBLE in the file: a quantity of goods, held at four decimals (text::Quantity)
     Currency,   // CURRENCY: int64 of 1/10000
     DateTime,   // DATETIME "YYYY-MM-DD HH:MM:SS"; 1899-12-30 00:00:00 is the zero date
     Boolean,    // BOOLEAN 0/1

@@ -210,6 +210,10 @@ Value Statement::converted(int column, FieldType type) const
         if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
             return Value(sqlite3_column_double(stmt, column));
         break;
+    case FieldType::Quantity:
+        if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)
+            return quantityValue(text::Quantity::fromDouble(sqlite3_column_double(stmt, column)));
+        break;
     case FieldType::Currency:
         if (kind == SQLITE_INTEGER)
             return currencyValue(text::Currency::fromRaw(sqlite3_column_int64(stmt, column)));

@@ -27,7 +27,8 @@ Family familyOf(FieldType t)
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::AutoInc: return Family::Integer;
-    case FieldType::Double: return Family::Real;
+    case FieldType::Double:
+    case FieldType::Quantity: return Family::Real;
     case FieldType::Currency: return Family::Money;
     case FieldType::DateTime: return Family::Date;
     case FieldType::Boolean: return Family::Flag;

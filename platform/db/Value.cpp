@@ -139,6 +139,17 @@ text::Currency toCurrency(const Value& v)
     return text::Currency::fromDouble(v.toDouble());
 }
 
+text::Quantity toQuantity(const Value& v)
+{
+    if (isNull(v))
+        return {};
+    if (isCurrency(v))
+        return text::Quantity::fromRaw(v.value<text::Currency>().raw());
+    if (isIntegral(v))
+        return text::Quantity::fromUnits(v.toLongLong());
+    return text::Quantity::fromDouble(toDouble(v));
+}
+
 bool toBoolean(const Value& v)
 {
     if (isNull(v))
@@ -224,6 +235,8 @@ Value coerce(const Value& v, FieldType type)
     }
     case FieldType::Double:
         return Value(toDouble(v));
+    case FieldType::Quantity:
+        return quantityValue(toQuantity(v));
     case FieldType::Currency:
         return currencyValue(toCurrency(v));
     case FieldType::DateTime:
@@ -250,6 +263,8 @@ Value toStorage(const Value& v, FieldType type)
         return Value(toInteger(v));
     case FieldType::Double:
         return Value(toDouble(v));
+    case FieldType::Quantity:
+        return quantityValue(toQuantity(v));
     case FieldType::Currency:
         return Value(toCurrency(v).raw());
     case FieldType::DateTime:
@@ -278,6 +293,8 @@ Value fromStorage(const Value& raw, FieldType type)
         return Value(int(toInteger(raw)));
     case FieldType::Double:
         return raw.typeId() == QMetaType::QString ? Value(toDouble(raw)) : Value(raw.toDouble());
+    case FieldType::Quantity:
+        return quantityValue(toQuantity(raw));
     case FieldType::Currency:
         // The column holds the count of 1/10000 units.
         if (raw.typeId() == QMetaType::LongLong)

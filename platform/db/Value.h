@@ -3,6 +3,7 @@
 // QDateTime, bool, QByteArray. These helpers convert between cells and the field types.
 #include "platform/db/Schema.h"
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 #include <QDateTime>
 #include <QVariant>
 
@@ -12,12 +13,17 @@ using Value = QVariant;
 
 inline bool isNull(const Value& v) { return !v.isValid() || v.isNull(); }
 inline Value currencyValue(text::Currency c) { return QVariant::fromValue(c); }
+// A quantity as a quantity column holds it: the double nearest to it.
+inline Value quantityValue(text::Quantity q) { return Value(q.toDouble()); }
 bool isCurrency(const Value& v);
 
 // Reads NULL as 0 / "" / false, like the fields' As* accessors.
 qint64 toInteger(const Value& v);
 double toDouble(const Value& v);
 text::Currency toCurrency(const Value& v);
+// A number taken at a quantity's four decimals (text::Quantity::fromDouble for a double: a
+// binary hair or a fifth decimal left by an earlier version is read at four decimals).
+text::Quantity toQuantity(const Value& v);
 bool toBoolean(const Value& v);
 QDateTime toDateTime(const Value& v);
 // The text form: dates "dd-mm-yyyy" (time only when not 0), numbers shortest 15 digits.

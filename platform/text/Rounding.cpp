@@ -54,14 +54,15 @@ qint64 roundSteps(qint64 raw, qint64 step, detail::Tie tie)
     return q;
 }
 
-Currency roundCurrency(Currency c, int decimals, detail::Tie tie)
+// A count of 1/10000 units brought to `decimals` decimals by the tie rule.
+qint64 roundScaled(qint64 raw, int decimals, detail::Tie tie)
 {
     if (decimals >= 4)
-        return c;
+        return raw;
     qint64 step = 1;
     for (int i = decimals; i < 4; ++i)
         step *= 10;
-    return Currency::fromRaw(roundSteps(c.raw(), step, tie) * step);
+    return roundSteps(raw, step, tie) * step;
 }
 
 } // namespace
@@ -73,12 +74,17 @@ qint64 roundToCents(Currency c)
 
 Currency roundHalfAwayFromZero(Currency c, int decimals)
 {
-    return roundCurrency(c, decimals, detail::Tie::AwayFromZero);
+    return Currency::fromRaw(roundScaled(c.raw(), decimals, detail::Tie::AwayFromZero));
 }
 
 Currency roundHalfEven(Currency c, int decimals)
 {
-    return roundCurrency(c, decimals, detail::Tie::Even);
+    return Currency::fromRaw(roundScaled(c.raw(), decimals, detail::Tie::Even));
+}
+
+Quantity roundHalfAwayFromZero(Quantity q, int decimals)
+{
+    return Quantity::fromRaw(roundScaled(q.raw(), decimals, detail::Tie::AwayFromZero));
 }
 
 } // namespace text

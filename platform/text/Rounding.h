@@ -2,6 +2,7 @@
 // Rounding helpers. Both work on the decimal form of the number (its 15-significant-digit
 // rendering), so 1.005 rounds to 1.01 and 2.675 to 2.68, unlike printf.
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -14,6 +15,8 @@ double roundHalfEven(double x, int decimals);
 // centime, or an amount to the whole dinar half to even).
 Currency roundHalfAwayFromZero(Currency c, int decimals);
 Currency roundHalfEven(Currency c, int decimals);
+// A quantity brought to 0 to 4 decimals, halves away from zero, exactly (10.455 -> 10.46).
+Quantity roundHalfAwayFromZero(Quantity q, int decimals);
 
 // Whole centimes of an amount brought to two decimals as "#0.00" prints it (halves away from
 // zero on the decimal form): 0.29 -> 29, 0.125 -> 13. Empty for NaN, infinities and amounts

@@ -217,6 +217,10 @@ stock::canteen::Member Program::member(int number)
 }
 
 namespace {
+text::Quantity qty(double x)
+{
+    return text::Quantity::fromDouble(x);
+}
 text::Currency dzd(double x)
 {
     return text::Currency::fromDouble(x);
@@ -233,27 +237,27 @@ stock::canteen::StockMovements sheetMovements()
                {u"عدس"_s, food(), dzd(210)},        {u"riz"_s, food(), dzd(95)},
                {u"Riz"_s, food(), dzd(98)},         {u"حليب"_s, food(), dzd(100)},
                {u"بطاطا"_s, vegetables(), dzd(80)}, {u"زيت"_s, food(), dzd(250)}};
-    m.opening = {{u"خبز"_s, bakery(), 10},
-                 {u"بطاطا"_s, vegetables(), 50},
-                 {u"صابون"_s, cleaning(), 5},
-                 {u"خبز"_s, bakery(), 99},
-                 {u"أرز قديم"_s, food(), 7}};
+    m.opening = {{u"خبز"_s, bakery(), qty(10)},
+                 {u"بطاطا"_s, vegetables(), qty(50)},
+                 {u"صابون"_s, cleaning(), qty(5)},
+                 {u"خبز"_s, bakery(), qty(99)},
+                 {u"أرز قديم"_s, food(), qty(7)}};
     m.entries = {
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 50, dzd(15)}, // on the day, visited before the next one
-        {u"خبز"_s, bakery(), QDate(2025, 12, 1), 100, dzd(14)}, // before the day, stored after
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 30, dzd(16)}, // on the day, visited last
-        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 11), 20, dzd(85)},
-        {u"دجاج"_s, meat(), QDate(2025, 12, 10), 40, dzd(450)},
-        {u"Riz"_s, food(), QDate(2025, 12, 5), 10, dzd(98)},
-        {u"riz"_s, food(), QDate(2025, 12, 5), 3, dzd(95)},
-        {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 8, dzd(120)},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), qty(50), dzd(15)}, // on the day, visited before the next one
+        {u"خبز"_s, bakery(), QDate(2025, 12, 1), qty(100), dzd(14)}, // before the day, stored after
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), qty(30), dzd(16)}, // on the day, visited last
+        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 11), qty(20), dzd(85)},
+        {u"دجاج"_s, meat(), QDate(2025, 12, 10), qty(40), dzd(450)},
+        {u"Riz"_s, food(), QDate(2025, 12, 5), qty(10), dzd(98)},
+        {u"riz"_s, food(), QDate(2025, 12, 5), qty(3), dzd(95)},
+        {u"صابون"_s, cleaning(), QDate(2025, 12, 10), qty(8), dzd(120)},
     };
     m.exits = {
-        {u"خبز"_s, bakery(), QDate(2025, 12, 12), 7},      {u"خبز"_s, bakery(), QDate(2025, 12, 2), 20},
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 10},     {u"خبز"_s, bakery(), QDate(2025, 12, 10), 5},
-        {u"خبز"_s, bakery(), QDate(2025, 12, 10), 2.5},    {u"دجاج"_s, meat(), QDate(2025, 12, 10), 12},
-        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 9), 5}, {u"صابون"_s, cleaning(), QDate(2025, 12, 10), 3},
-        {u"عـدس"_s, food(), QDate(2025, 12, 10), 1},       {u"فول"_s, food(), QDate(2025, 12, 10), 4},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 12), qty(7)},      {u"خبز"_s, bakery(), QDate(2025, 12, 2), qty(20)},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), qty(10)},     {u"خبز"_s, bakery(), QDate(2025, 12, 10), qty(5)},
+        {u"خبز"_s, bakery(), QDate(2025, 12, 10), qty(2.5)},    {u"دجاج"_s, meat(), QDate(2025, 12, 10), qty(12)},
+        {u"بطاطا"_s, vegetables(), QDate(2025, 12, 9), qty(5)}, {u"صابون"_s, cleaning(), QDate(2025, 12, 10), qty(3)},
+        {u"عـدس"_s, food(), QDate(2025, 12, 10), qty(1)},       {u"فول"_s, food(), QDate(2025, 12, 10), qty(4)},
     };
     return m;
 }
@@ -263,11 +267,11 @@ void putMovements(Program& p, const stock::canteen::StockMovements& m)
     for (const auto& a : m.stock)
         p.addArticle(a.designation, a.categ, a.prix.toDouble(), 1);
     for (const auto& o : m.opening)
-        p.addOpening(o.designation, o.categ, o.quantite);
+        p.addOpening(o.designation, o.categ, o.quantite.toDouble());
     for (const auto& e : m.entries)
-        p.addEntry(e.designation, e.categ, e.date, e.quantite, e.prixU.toDouble());
+        p.addEntry(e.designation, e.categ, e.date, e.quantite.toDouble(), e.prixU.toDouble());
     for (const auto& x : m.exits)
-        p.addExit(x.designation, x.categ, x.date, x.quantite);
+        p.addExit(x.designation, x.categ, x.date, x.quantite.toDouble());
 }
 
 void type(QLineEdit* edit, const QString& text)

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void stockBeforeTheDay();
     void namesMatchExactly();
     void workRowsStoredInOrder();
+    void decimalQuantitiesOfAYear();
     void cells();
     void costColour_data();
     void costColour();

@@ -7,8 +7,11 @@
 #include "platform/db/Readers.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace stock::canteen;
@@ -33,10 +36,9 @@ const WorkRow* rowNamed(const DailySheet& s, const QString& name)
 QString figures(const WorkRow& r)
 {
     // stock before / entered @ price / available / issued / value / left
-    return text::floatToStr(r.quantiteL) + u" +"_s + text::floatToStr(r.reste3112) + u'@' +
-           text::currToStr(r.prixL) + u" ="_s + text::floatToStr(r.totalS) + u" -"_s +
-           text::floatToStr(r.quantiteS) + u'/' + text::currToStr(r.total) + u" ="_s +
-           text::floatToStr(r.reste);
+    const auto q = [](text::Quantity x) { return text::floatToStr(x.toDouble()); };
+    return q(r.quantiteL) + u" +"_s + q(r.reste3112) + u'@' + text::currToStr(r.prixL) + u" ="_s + q(r.totalS) +
+           u" -"_s + q(r.quantiteS) + u'/' + text::currToStr(r.total) + u" ="_s + q(r.reste);
 }
 
 } // namespace
@@ -128,13 +130,13 @@ void TstDailySheet::workRowsStoredInOrder()
         QCOMPARE(db::toText(r.value(u"Ref"_s)), w.ref);
         QCOMPARE(db::toText(r.value(u"Désignation"_s)), w.designation);
         QCOMPARE(db::toCurrency(r.value(u"Prix_U"_s)), w.prixU);
-        QCOMPARE(db::toDouble(r.value(u"Quantite_L"_s)), w.quantiteL);
-        QCOMPARE(db::toDouble(r.value(u"Reste_31_12"_s)), w.reste3112);
+        QCOMPARE(db::toDouble(r.value(u"Quantite_L"_s)), w.quantiteL.toDouble());
+        QCOMPARE(db::toDouble(r.value(u"Reste_31_12"_s)), w.reste3112.toDouble());
         QCOMPARE(db::toCurrency(r.value(u"Prix_L"_s)), w.prixL);
-        QCOMPARE(db::toDouble(r.value(u"Total_S"_s)), w.totalS);
-        QCOMPARE(db::toDouble(r.value(u"Quantite_S"_s)), w.quantiteS);
+        QCOMPARE(db::toDouble(r.value(u"Total_S"_s)), w.totalS.toDouble());
+        QCOMPARE(db::toDouble(r.value(u"Quantite_S"_s)), w.quantiteS.toDouble());
         QCOMPARE(db::toCurrency(r.value(u"Total"_s)), w.total);
-        QCOMPARE(db::toDouble(r.value(u"Reste"_s)), w.reste);
+        QCOMPARE(db::toDouble(r.value(u"Reste"_s)), w.reste.toDouble());
         QCOMPARE(db::toText(r.value(u"Nom"_s)), QString()); // insert defaults elsewhere
     }
     QCOMPARE(i, s.rows.size());
@@ -151,6 +153,81 @@ void TstDailySheet::workRowsStoredInOrder()
         QCOMPARE(work.FieldByName(u"Désignation"_s)->AsString(), s.rows[size_t(n - 1)].designation);
     }
     QCOMPARE(n, 11);
+}
+
+void TstDailySheet::decimalQuantitiesOfAYear()
+{
+    // A year of deliveries and issues in typed quantities of hundredths, over a carried-over
+    // stock: every day's sheet is worked out in hundredths here, independently, and the sheet's
+    // rows must be exactly those figures and be stored as such (a binary sum of the same lines
+    // leaves a twelfth decimal that the work table's columns refuse).
+    cx::Program program;
+    const QString names[] = {u"خبز"_s, u"لحم"_s, u"عدس"_s, u"بطاطا"_s};
+    const QString categories[] = {cx::bakery(), cx::meat(), cx::food(), cx::vegetables()};
+    const double typed[] = {0.01, 1.5, 2.35, 0.25, 12.75, 3.1, 0.05, 0.1, 0.2, 7.07};
+    StockMovements m;
+    std::map<QString, qint64> carried;
+    for (int a = 0; a < 4; ++a) {
+        m.stock.push_back({names[a], categories[a], dzd(10 + a * 7.35)});
+        const double opening = a == 0 ? 53.5 : 20.01 * a;
+        m.opening.push_back({names[a], categories[a], text::Quantity::fromDouble(opening)});
+        carried[names[a]] = std::llround(opening * 100);
+    }
+    QRandomGenerator random(7401);
+    std::vector<QDate> days;
+    for (QDate d(2025, 9, 7); d <= QDate(2026, 6, 30); d = d.addDays(1 + random.bounded(3)))
+        days.push_back(d);
+    // hundredths moved per article and day: entries, exits
+    std::map<std::pair<QString, QDate>, std::pair<qint64, qint64>> moved;
+    for (const QDate& d : days)
+        for (int a = 0; a < 4; ++a) {
+            const double in = typed[random.bounded(10)] * (1 + random.bounded(40));
+            const double out = typed[random.bounded(10)] * (1 + random.bounded(3));
+            const text::Quantity inQ = text::Quantity::fromDouble(text::roundHalfAwayFromZero(in, 2));
+            const text::Quantity outQ = text::Quantity::fromDouble(text::roundHalfAwayFromZero(out, 2));
+            m.entries.push_back({names[a], categories[a], d, inQ, dzd(12.5)});
+            m.exits.push_back({names[a], categories[a], d, outQ});
+            auto& [hIn, hOut] = moved[{names[a], d}];
+            hIn += inQ.raw() / 100;
+            hOut += outQ.raw() / 100;
+        }
+    int hairsInBinary = 0;
+    for (const QDate& day : days) {
+        const DailySheet s = computeDailySheet(day, m);
+        for (int a = 0; a < 4; ++a) {
+            qint64 before = carried[names[a]];
+            for (const auto& [key, inOut] : moved)
+                if (key.first == names[a] && key.second < day)
+                    before += inOut.first - inOut.second;
+            // As the sheet added them in binary: the entries before the day, less the exits,
+            // plus the carried-over stock.
+            double binaryBefore = 0;
+            for (const EntryLine& l : m.entries)
+                if (l.designation == names[a] && l.date < day)
+                    binaryBefore += l.quantite.toDouble();
+            for (const ExitLine& l : m.exits)
+                if (l.designation == names[a] && l.date < day)
+                    binaryBefore -= l.quantite.toDouble();
+            binaryBefore += carried[names[a]] / 100.0;
+            const auto [in, out] = moved[{names[a], day}];
+            const WorkRow& r = *rowNamed(s, names[a]);
+            const auto hundredths = [](text::Quantity q) { return q.raw() / 100.0; };
+            QCOMPARE(hundredths(r.quantiteL), double(before));
+            QCOMPARE(hundredths(r.reste3112), double(in));
+            QCOMPARE(hundredths(r.totalS), double(before + in));
+            QCOMPARE(hundredths(r.quantiteS), double(out));
+            QCOMPARE(hundredths(r.reste), double(before + in - out));
+            if (!text::Quantity::exactly(binaryBefore))
+                ++hairsInBinary;
+        }
+        writeWorkRows(program.conn(), s); // refused before, for a twelfth decimal
+    }
+    QVERIFY(hairsInBinary > 0);
+    // What the last day stored holds its figures exactly.
+    for (const QString& column : {u"Quantite_L"_s, u"Reste_31_12"_s, u"Total_S"_s, u"Quantite_S"_s, u"Reste"_s})
+        QCOMPARE(program.scalar(u"SELECT COUNT(*) FROM Fiche_stock WHERE \"%1\" <> round(\"%1\", 2)"_s.arg(column))
+                     .toInt(),
+                 0);
 }
 
 void TstDailySheet::cells()

@@ -23,6 +23,11 @@ namespace {
 
 const QString kBread = u"خبز"_s;
 
+text::Quantity qty(double x)
+{
+    return text::Quantity::fromDouble(x);
+}
+
 // The tariffs of codes 2 to 10 of the fixture month.
 SheetTariffs fixtureTariffs()
 {
@@ -95,42 +100,42 @@ void TstCostPrice::allocation()
     // B on the last day of November, the rest of A in December.
     std::vector<ExitLine> exits;
     if (b > 0)
-        exits.push_back({kBread, cx::bakery(), QDate(2025, 11, 30), b});
+        exits.push_back({kBread, cx::bakery(), QDate(2025, 11, 30), qty(b)});
     if (a - b > 0)
-        exits.push_back({kBread, cx::bakery(), QDate(2025, 12, 31), a - b});
-    const Allocation got = allocate({{kBread, q, 15}}, exits, QDate(2025, 12, 31), QDate(2025, 11, 30));
+        exits.push_back({kBread, cx::bakery(), QDate(2025, 12, 31), qty(a - b)});
+    const Allocation got = allocate({{kBread, qty(q), 15}}, exits, QDate(2025, 12, 31), QDate(2025, 11, 30));
     QCOMPARE(got.rows.size(), size_t(1));
-    QCOMPARE(got.rows[0].a, a);
-    QCOMPARE(got.rows[0].b, b);
-    QCOMPARE(got.rows[0].drawnToEnd, drawnToEnd);
-    QCOMPARE(got.rows[0].drawnInMonth, drawnInMonth);
+    QCOMPARE(got.rows[0].a, qty(a));
+    QCOMPARE(got.rows[0].b, qty(b));
+    QCOMPARE(got.rows[0].drawnToEnd, qty(drawnToEnd));
+    QCOMPARE(got.rows[0].drawnInMonth, qty(drawnInMonth));
     QCOMPARE(got.value, 15 * drawnInMonth);
 }
 
 void TstCostPrice::allocationBoundsAndCategories()
 {
     const QString noElongation = u"مخبزة"_s;
-    const std::vector<CarriedArticle> carried{{kBread, 100, 10}, {u"عدس"_s, 100, 1}};
+    const std::vector<CarriedArticle> carried{{kBread, qty(100), 10}, {u"عدس"_s, qty(100), 1}};
     const std::vector<ExitLine> exits{
-        {kBread, cx::bakery(), QDate(2025, 11, 30), 1},                   // last day before: B and A
-        {kBread, cx::bakery(), QDate(2025, 12, 1), 2},                    // in the month: A
-        {kBread, cx::bakery(), QDate(2026, 1, 1), 4},                     // first day after: neither
-        {kBread, u"  "_s + cx::bakery() + u" "_s, QDate(2025, 12, 2), 8}, // outer blanks: counted
-        {kBread, noElongation, QDate(2025, 12, 3), 16},                   // a missing mark: ignored
-        {kBread, cx::cleaning(), QDate(2025, 12, 3), 32},                 // another category
-        {u"خبز "_s, cx::bakery(), QDate(2025, 12, 3), 64},                // another name
-        {u"عدس"_s, cx::food(), QDate(2025, 12, 4), 5},
+        {kBread, cx::bakery(), QDate(2025, 11, 30), qty(1)},                   // last day before: B and A
+        {kBread, cx::bakery(), QDate(2025, 12, 1), qty(2)},                    // in the month: A
+        {kBread, cx::bakery(), QDate(2026, 1, 1), qty(4)},                     // first day after: neither
+        {kBread, u"  "_s + cx::bakery() + u" "_s, QDate(2025, 12, 2), qty(8)}, // outer blanks: counted
+        {kBread, noElongation, QDate(2025, 12, 3), qty(16)},                   // a missing mark: ignored
+        {kBread, cx::cleaning(), QDate(2025, 12, 3), qty(32)},                 // another category
+        {u"خبز "_s, cx::bakery(), QDate(2025, 12, 3), qty(64)},                // another name
+        {u"عدس"_s, cx::food(), QDate(2025, 12, 4), qty(5)},
     };
     const Allocation got = allocate(carried, exits, QDate(2025, 12, 31), QDate(2025, 11, 30));
-    QCOMPARE(got.rows[0].a, 11.0);
-    QCOMPARE(got.rows[0].b, 1.0);
-    QCOMPARE(got.rows[0].drawnInMonth, 10.0);
-    QCOMPARE(got.rows[1].a, 5.0);
+    QCOMPARE(got.rows[0].a, qty(11));
+    QCOMPARE(got.rows[0].b, qty(1));
+    QCOMPARE(got.rows[0].drawnInMonth, qty(10));
+    QCOMPARE(got.rows[1].a, qty(5));
     QCOMPARE(got.value, 10 * 10.0 + 1 * 5.0);
 
     // The period sheet counts column 7: every draw up to the end.
     const Allocation period = allocate(carried, exits, QDate(2025, 12, 31));
-    QCOMPARE(period.rows[0].drawnToEnd, 11.0);
+    QCOMPARE(period.rows[0].drawnToEnd, qty(11));
     QCOMPARE(period.value, 10 * 11.0 + 1 * 5.0);
 }
 
@@ -143,11 +148,11 @@ void TstCostPrice::allocationProperty()
         const int articles = 1 + random.bounded(6);
         for (int i = 0; i < articles; ++i) {
             const QString name = u"مادة "_s + QString::number(i);
-            carried.push_back({name, double(random.bounded(-5, 31)), double(1 + random.bounded(500))});
+            carried.push_back({name, qty(random.bounded(-5, 31)), double(1 + random.bounded(500))});
             const int lines = random.bounded(8);
             for (int l = 0; l < lines; ++l)
                 exits.push_back({name, cx::meat(), QDate(2025, 1, 1).addDays(random.bounded(365)),
-                                 double(random.bounded(11))});
+                                 qty(random.bounded(11))});
         }
         double yearValue = 0;
         for (int month = 1; month <= 12; ++month) {
@@ -159,11 +164,11 @@ void TstCostPrice::allocationProperty()
                 double a = 0, b = 0;
                 for (const ExitLine& e : exits)
                     if (e.designation == carried[i].name) {
-                        a += e.date <= last ? e.quantite : 0;
-                        b += e.date <= before ? e.quantite : 0;
+                        a += e.date <= last ? e.quantite.toDouble() : 0;
+                        b += e.date <= before ? e.quantite.toDouble() : 0;
                     }
-                const double q = std::max(0.0, carried[i].quantity);
-                QCOMPARE(got.rows[i].drawnInMonth, std::min(a, q) - std::min(b, q));
+                const double q = std::max(0.0, carried[i].quantity.toDouble());
+                QCOMPARE(got.rows[i].drawnInMonth, qty(std::min(a, q) - std::min(b, q)));
             }
             yearValue += got.value;
         }
@@ -171,8 +176,8 @@ void TstCostPrice::allocationProperty()
         for (const CarriedArticle& c : carried) {
             double year = 0;
             for (const ExitLine& e : exits)
-                year += e.designation == c.name ? e.quantite : 0;
-            expected += c.price * std::min(year, std::max(0.0, c.quantity));
+                year += e.designation == c.name ? e.quantite.toDouble() : 0;
+            expected += c.price * std::min(year, std::max(0.0, c.quantity.toDouble()));
         }
         QVERIFY2(qAbs(yearValue - expected) < 1e-6, qPrintable(QString::number(round)));
     }
@@ -185,11 +190,11 @@ void TstCostPrice::monthSheetFixture()
     // Bread: 30 taken before December and 50 in it, of 100 carried at 15: December drew 50 (750).
     // Meat: 12 taken in December of 10 carried at 1000: December drew 10 (10,000).
     // Soap is no canteen article. The 31-12 value is 10,750.
-    in.carried = {{kBread, 100, 15}, {u"لحم"_s, 10, 1000}, {u"صابون"_s, 5, 100}};
-    in.exits = {{kBread, cx::bakery(), QDate(2025, 11, 20), 30},
-                {kBread, cx::bakery(), QDate(2025, 12, 1), 50},
-                {u"لحم"_s, cx::meat(), QDate(2025, 12, 5), 12},
-                {u"صابون"_s, cx::cleaning(), QDate(2025, 12, 5), 3}};
+    in.carried = {{kBread, qty(100), 15}, {u"لحم"_s, qty(10), 1000}, {u"صابون"_s, qty(5), 100}};
+    in.exits = {{kBread, cx::bakery(), QDate(2025, 11, 20), qty(30)},
+                {kBread, cx::bakery(), QDate(2025, 12, 1), qty(50)},
+                {u"لحم"_s, cx::meat(), QDate(2025, 12, 5), qty(12)},
+                {u"صابون"_s, cx::cleaning(), QDate(2025, 12, 5), qty(3)}};
     //              Pens d_pens SurvP SurvD maitre a1-6 a7-10 inv_e invit autre
     in.days = {day(1, QDate(2025, 11, 30), {90, 0, 9, 9, 9, 9, 9, 9, 9, 9}, 1, 1),
                day(2, QDate(2025, 12, 1), {60, 0, 2, 1, 3, 1, 0, 0, 1, 0}, 12000, 11000),
@@ -290,8 +295,8 @@ void TstCostPrice::monthSheetWithoutDays()
 {
     CostPriceInputs in;
     in.tariffs = fixtureTariffs();
-    in.carried = {{kBread, 100, 15}};
-    in.exits = {{kBread, cx::bakery(), QDate(2025, 12, 1), 4}};
+    in.carried = {{kBread, qty(100), 15}};
+    in.exits = {{kBread, cx::bakery(), QDate(2025, 12, 1), qty(4)}};
     in.days = {day(1, QDate(2025, 11, 3), {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 5, 5)};
     const MonthSheet m = monthSheet(QDate(2025, 12, 1), in);
     QVERIFY(m.dayKeys.empty());
@@ -378,10 +383,10 @@ void TstCostPrice::periodSheet()
 void TstCostPrice::periodTexts()
 {
     CostPriceInputs in = periodDays();
-    in.carried = {{kBread, 10, 20}};
+    in.carried = {{kBread, qty(10), 20}};
     // 4 in February 2025 and 3 in March: the period March–June counts every draw since the year
     // change, 7 × 20.
-    in.exits = {{kBread, cx::bakery(), QDate(2025, 2, 1), 4}, {kBread, cx::bakery(), QDate(2025, 3, 1), 3}};
+    in.exits = {{kBread, cx::bakery(), QDate(2025, 2, 1), qty(4)}, {kBread, cx::bakery(), QDate(2025, 3, 1), qty(3)}};
     const PeriodSheet p = stock::canteen::periodSheet(QDate(2025, 3, 1), QDate(2025, 6, 1), in);
     const SheetTexts& t = p.sheet;
     // Five days of 80: 400; the 31-12 value 140; expense 260.

@@ -9,6 +9,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Currency.h"
 #include "platform/text/Numbers.h"
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void failedStepLeavesNothing();
     void emptyArchiveStock();
     void sameArchiveRestoredTwice();
+    void earlierQuantitiesRestored();
 };
 
 void TstRestore::restoresFromCopy()
@@ -317,6 +319,42 @@ void TstRestore::sameArchiveRestoredTwice()
     QCOMPARE(db::countRows(c, u"Etat_Rap_31_12"_s, {{u"N°_Cheq"_s, u"120"_s}}), qint64(2));
     QCOMPARE(db::countRows(c, u"Etat_Rap_31_12"_s, {{u"Check"_s, true}}), qint64(1));
     QCOMPARE(w.program.data().Etat_Rap->RecordCount(), 5);
+    QTest::mouseClick(Form45->BitBtn3, Qt::LeftButton);
+    w.program.data().ADOConnection3->close();
+}
+
+// An archive of an earlier version whose stock carries a binary hair (53.5 stored as
+// 53.49999999999999, 20.01 as 20.00999999999999, a sum's 640.010000000002) or a fifth decimal
+// (1.23456): the restore window carries each quantity to the year-end stock at its four
+// decimals, without a hair, and refuses none.
+void TstRestore::earlierQuantitiesRestored()
+{
+    fixture::Windows w;
+    db::Connection& c = w.program.main();
+    const double earlier[] = {53.49999999999999, 20.00999999999999, 640.010000000002, 1.23456, 0.30000000000000004};
+    int n = 0;
+    for (double quantity : earlier)
+        insert(c, u"Stock"_s,
+               {{u"N°"_s, ++n}, {u"Ref"_s, u"G%1"_s.arg(n)}, {u"Désignation"_s, u"مادة %1"_s.arg(n)},
+                {u"Categ"_s, u"مــواد غـذائيـــة عامـــة"_s}, {u"Quantite"_s, quantity},
+                {u"Prix"_s, db::currencyValue(text::Currency::fromDouble(10))}});
+    const QString archive = makeArchive(w.program, u"2025.mdb"_s);
+    c.exec(u"DELETE FROM \"Stock\""_s);
+
+    showArchiveRestore();
+    QTest::mouseClick(Form45->CheckBox2, Qt::LeftButton);
+    QVERIFY(Form45->CheckBox2->isChecked());
+    w.boxes.file(archive);
+    QTest::mouseClick(Form45->BitBtn1, Qt::LeftButton);
+    QCOMPARE(w.boxes.texts().mid(1), QStringList{giventexts::given(u"dataCopied"_s)});
+    QList<double> restored;
+    db::Statement st(c, u"SELECT \"Quantite\" FROM \"Stock 31-12\" ORDER BY \"N°\""_s);
+    while (st.step())
+        restored << st.real(0);
+    QCOMPARE(restored, (QList<double>{53.5, 20.01, 640.01, 1.2346, 0.3}));
+    db::Statement hairs(c, u"SELECT COUNT(*) FROM \"Stock 31-12\" WHERE \"Quantite\" <> round(\"Quantite\", 4)"_s);
+    QVERIFY(hairs.step());
+    QCOMPARE(hairs.int64(0), 0);
     QTest::mouseClick(Form45->BitBtn3, Qt::LeftButton);
     w.program.data().ADOConnection3->close();
 }

@@ -35,6 +35,7 @@ bool isFigure(FieldType type)
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::Double:
+    case FieldType::Quantity:
     case FieldType::Currency:
     case FieldType::DateTime:
         return true;
@@ -52,6 +53,7 @@ db::Value startValue(FieldType type)
     case FieldType::Currency:
         return db::currencyValue({});
     case FieldType::Double:
+    case FieldType::Quantity:
         return 0.0;
     case FieldType::Text:
     case FieldType::Memo:
@@ -95,6 +97,23 @@ private Q_SLOTS:
         QVERIFY(figures > 200);
         QVERIFY2(missing.isEmpty(), qPrintable(u"figure columns without a domain: "_s + missing.join(u", "_s)));
         QVERIFY2(wrongKind.isEmpty(), qPrintable(u"domains not of their column's kind: "_s + wrongKind.join(u", "_s)));
+    }
+
+    // Every quantity of goods is held at four decimals by its column's type, whatever table it is
+    // copied or summed into.
+    void quantitiesHaveTheQuantityType()
+    {
+        QStringList notQuantities;
+        int quantities = 0;
+        for (const db::TableDef* t : everyTable())
+            for (const db::FieldDef& f : t->fields)
+                if (f.name.startsWith(u"Quantite"_s) || (t->name == u"Fiche_stock"_s && f.name.startsWith(u"Reste"_s))) {
+                    ++quantities;
+                    if (f.type != FieldType::Quantity)
+                        notQuantities << t->name + u'.' + f.name;
+                }
+        QCOMPARE(quantities, 9);
+        QVERIFY2(notQuantities.isEmpty(), qPrintable(notQuantities.join(u", "_s)));
     }
 
     // The texts that hold a figure: the birth date, and the designations that must be words.

@@ -303,6 +303,80 @@ private Q_SLOTS:
         QCOMPARE(t->FieldByName(u"Quantite"_s)->DisplayText(), QString());
     }
 
+    // A quantity column: DOUBLE in the file, every value read at four decimals whatever an
+    // earlier version left (a binary hair, a fifth decimal), by a table object, a statement or a
+    // filter alike, and written as the double nearest to its four decimals, so that a sum of
+    // stored quantities posts and stores exactly. A double column keeps its binary value.
+    void quantityColumn()
+    {
+        db::TableDef def;
+        def.name = u"Stock"_s;
+        def.hiddenKey = true;
+        db::FieldDef name;
+        name.name = u"Désignation"_s;
+        name.size = 50;
+        db::FieldDef quantity;
+        quantity.name = u"Quantite"_s;
+        quantity.type = FieldType::Quantity;
+        quantity.domain.kind = db::Domain::Kind::Number;
+        quantity.domain.least = text::Currency::fromUnits(-1000000000);
+        quantity.domain.most = text::Currency::fromUnits(1000000000);
+        quantity.domain.decimals = 4;
+        quantity.domain.label = u"الكمية"_s;
+        db::FieldDef rate;
+        rate.name = u"Taux"_s;
+        rate.type = FieldType::Double;
+        def.fields = {name, quantity, rate};
+        base->create(def);
+        for (const db::ColumnInfo& c : base->conn.columns(u"Stock"_s))
+            if (c.name == u"Quantite"_s)
+                QCOMPARE(c.declaredType, u"DOUBLE"_s);
+        base->insert(u"Stock"_s, {u"Désignation"_s, u"Quantite"_s},
+                     {{u"a"_s, 53.49999999999999}, {u"b"_s, 20.00999999999999}, {u"c"_s, 1.23456},
+                      {u"d"_s, 640.010000000002}, {u"e"_s, QVariant()}});
+
+        auto t = base->open(def);
+        QCOMPARE(fixture::column(*t, u"Quantite"_s),
+                 (QStringList{u"53.5"_s, u"20.01"_s, u"1.2346"_s, u"640.01"_s, QString()}));
+        QVERIFY(t->Locate(u"Désignation"_s, u"a"_s));
+        QCOMPARE(t->FieldByName(u"Quantite"_s)->AsFloat(), 53.5);
+        QCOMPARE(t->FieldByName(u"Quantite"_s)->AsQuantity(), text::Quantity::fromRaw(535000));
+        t->setFilter(u"Quantite = 640.01"_s);
+        t->setFiltered(true);
+        QCOMPARE(fixture::column(*t, u"Désignation"_s), QStringList{u"d"_s});
+        t->setFiltered(false);
+        db::Statement read(base->conn, u"SELECT \"Quantite\" FROM \"Stock\" ORDER BY rowid"_s);
+        QVERIFY(read.step());
+        QCOMPARE(read.value(0, FieldType::Quantity).toDouble(), 53.5);
+        QCOMPARE(read.value(0).toDouble(), 53.49999999999999); // the file itself is not rewritten
+
+        // Written: what a sum of stored quantities gives is stored at its four decimals.
+        QVERIFY(t->Locate(u"Désignation"_s, u"b"_s));
+        t->Edit();
+        t->FieldByName(u"Quantite"_s)->setAsFloat(20.00999999999999 + 620.0000000000021);
+        t->FieldByName(u"Taux"_s)->setAsFloat(0.1 + 0.2);
+        t->Post();
+        QVERIFY(t->Locate(u"Désignation"_s, u"e"_s));
+        t->Edit();
+        t->FieldByName(u"Quantite"_s)->setAsQuantity(text::Quantity::fromDouble(0.1) + text::Quantity::fromDouble(0.2));
+        t->Post();
+        db::Statement written(base->conn, u"SELECT \"Désignation\", \"Quantite\", \"Taux\" FROM \"Stock\" "
+                                          u"WHERE \"Désignation\" IN ('b', 'e') ORDER BY rowid"_s);
+        QVERIFY(written.step());
+        QCOMPARE(written.value(1).toDouble(), 640.01);
+        QCOMPARE(written.value(2).toDouble(), 0.1 + 0.2);
+        QVERIFY(written.step());
+        QCOMPARE(written.value(1).toDouble(), 0.3);
+        db::Statement hairs(base->conn, u"SELECT COUNT(*) FROM \"Stock\" WHERE \"Désignation\" IN ('b', 'e') "
+                                        u"AND \"Quantite\" <> round(\"Quantite\", 4)"_s);
+        QVERIFY(hairs.step());
+        QCOMPARE(hairs.int64(0), 0);
+
+        // Typed, a fifth decimal is refused by the domain, not rounded.
+        QVERIFY_THROWS_EXCEPTION(text::ConversionError, t->FieldByName(u"Quantite"_s)->typedValue(u"1.00001"_s));
+        QCOMPARE(t->FieldByName(u"Quantite"_s)->typedValue(u"2.35"_s).toDouble(), 2.35);
+    }
+
     // Column defaults apply to what a new row leaves empty, and show at once after Post.
     void columnDefaults()
     {

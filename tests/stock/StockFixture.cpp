@@ -114,7 +114,7 @@ void Store::insert(const QString& table, const std::vector<std::pair<QString, db
 std::optional<double> Store::stockOf(const QString& designation)
 {
     const auto a = stock::findArticle(conn(), designation);
-    return a ? std::optional<double>(a->quantity) : std::nullopt;
+    return a ? std::optional<double>(a->quantity.toDouble()) : std::nullopt;
 }
 
 std::optional<double> Store::priceOf(const QString& designation)
@@ -131,6 +131,11 @@ qint64 Store::rows(const QString& table)
 bool near(double a, double b)
 {
     return std::fabs(a - b) < 1e-8;
+}
+
+text::Quantity qty(double x)
+{
+    return text::Quantity::fromDouble(x);
 }
 
 } // namespace fx

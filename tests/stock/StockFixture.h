@@ -50,5 +50,7 @@ struct Store
 
 // |a - b| below a millionth of a hundredth: figures computed in binary, compared as decimals.
 bool near(double a, double b);
+// A quantity as a test writes it (0.1 is 0.1 kg exactly).
+text::Quantity qty(double x);
 
 } // namespace fx

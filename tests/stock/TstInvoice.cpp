@@ -70,7 +70,7 @@ void TstInvoice::texts()
     QCOMPARE(lines.currentKey(), current);
     // Each line counts as it is printed, brought to cents: 3 × 0.335 prints 1.01 (not 1.00 + 0.005).
     store.addEntryLine(u"مسطرة"_s, 3, 0.335);
-    QCOMPARE(lineAmount(3, text::strToCurr(u"0.335"_s)), text::strToCurr(u"1.01"_s));
+    QCOMPARE(lineAmount(fx::qty(3), text::strToCurr(u"0.335"_s)), text::strToCurr(u"1.01"_s));
     QCOMPARE(linesTotal(lines), text::strToCurr(u"401.01"_s));
     // Another voucher's lines are not counted.
     store.addEntryVoucher(2);

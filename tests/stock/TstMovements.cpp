@@ -226,7 +226,7 @@ void TstMovements::newArticle()
     QCOMPARE(a->number, 1);
     QCOMPARE(a->ref, u"C1"_s);
     QCOMPARE(a->categ, office);
-    QCOMPARE(a->quantity, 3.0);
+    QCOMPARE(a->quantity, fx::qty(3));
     QCOMPARE(a->price.toDouble(), 100.0);
 
     // A second delivery at another price: the article takes the later price, the earlier line
@@ -234,7 +234,7 @@ void TstMovements::newArticle()
     store.addEntryVoucher(2);
     stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5), 2.5, 120});
     a = stock::findArticle(store.conn(), u"دفتر"_s);
-    QCOMPARE(a->quantity, 5.5);
+    QCOMPARE(a->quantity, fx::qty(5.5));
     QCOMPARE(a->price.toDouble(), 120.0);
     QCOMPARE(store.rows(u"Stock"_s), qint64(1));
     db::TableReader first(store.conn(), u"Bon_Ligne"_s, u"[N°_BL] = 1"_s);

@@ -281,7 +281,7 @@ void TstSearch::consumption()
                                                 [&](int done, int all) { steps << done << all; });
     QCOMPARE(rows.size(), size_t(2));
     QCOMPARE(rows[0].designation, kOil); // in the order the articles are first met
-    QVERIFY(fx::near(rows[0].quantity, total));
+    QCOMPARE(rows[0].quantity, fx::qty(total));
     QCOMPARE(rows[0].ref, u"G1"_s);
     QCOMPARE(rows[0].categ, food());
     QVERIFY(!rows[0].price && !rows[0].name && !rows[0].date);
@@ -343,9 +343,9 @@ void TstSearch::supplyRowsByPrice()
     for (const stock::SummaryRow& r : stock::supplySummary(store.conn(), std::nullopt)) {
         got << u"%1 %2 %3 %4 %5"_s.arg(shortNames.at(r.designation), shortNames.at(*r.name))
                    .arg(r.date->date().day())
-                   .arg(r.quantity)
+                   .arg(r.quantity.toDouble())
                    .arg(r.price->toDouble());
-        amounts += r.quantity * r.price->toDouble();
+        amounts += r.quantity.toDouble() * r.price->toDouble();
     }
     QCOMPARE(got, rows);
     // Every row's amount is what its deliveries came to.
@@ -373,12 +373,12 @@ void TstSearch::rangeKeepsItsFirstAndLastDay()
     const auto received = stock::receiverSummary(store.conn(), kAhmed, kMarch);
     for (const auto* rows : {&consumed, &supplied, &received}) {
         QCOMPARE(rows->size(), size_t(1));
-        QVERIFY(fx::near(rows->front().quantity, 7));
+        QCOMPARE(rows->front().quantity, fx::qty(7));
     }
     QCOMPARE(*supplied.front().date, day(2026, 3, 1));
     QCOMPARE(*received.front().date, day(2026, 3, 1));
     QCOMPARE(*received.front().name, kAhmed);
-    QVERIFY(fx::near(stock::consumptionSummary(store.conn(), std::nullopt).front().quantity, 307));
+    QCOMPARE(stock::consumptionSummary(store.conn(), std::nullopt).front().quantity, fx::qty(307));
 }
 
 void TstSearch::receiverComparedExactly_data()
@@ -418,7 +418,7 @@ void TstSearch::receiverComparedExactly()
         return;
     }
     QCOMPARE(rows.size(), size_t(1));
-    QVERIFY(fx::near(rows[0].quantity, total));
+    QCOMPARE(rows[0].quantity, fx::qty(total));
     QCOMPARE(*rows[0].name, receiver);
     if (receiver == kAhmed) {
         QCOMPARE(rows[0].ref, u"G9"_s); // voucher 1 is met first
@@ -465,9 +465,9 @@ void TstSearch::writerReplacesTheSummaryAtOnce()
 {
     fx::Store& store = fx::Store::fresh();
     db::TableObject& summary = *store.dm().Bon_sort_ligne2;
-    stock::SummaryRow supplied{u"G1"_s, food(),         kOil, 15, text::Currency::fromDouble(50),
+    stock::SummaryRow supplied{u"G1"_s, food(),         kOil, fx::qty(15), text::Currency::fromDouble(50),
                                kNour,   day(2026, 3, 1)};
-    stock::SummaryRow consumed{u"G2"_s, food(), kSugar, 1.256, {}, {}, {}};
+    stock::SummaryRow consumed{u"G2"_s, food(), kSugar, fx::qty(1.256), {}, {}, {}};
     summary.setFilter(search::articleFilter(kRice));
     summary.setFiltered(true);
     stock::writeSummary(summary, {supplied, consumed});
@@ -503,9 +503,9 @@ QString describe(const std::vector<stock::CardRow>& card)
     for (const auto& r : card)
         out << QString(u"%1 %2 +%3 -%4 =%5"_s)
                    .arg(r.date.date().toString(u"dd-MM-yyyy"_s), r.entryVoucher + u'/' + r.exitVoucher)
-                   .arg(r.quantityIn)
-                   .arg(r.quantityOut)
-                   .arg(r.balance);
+                   .arg(r.quantityIn.toDouble())
+                   .arg(r.quantityOut.toDouble())
+                   .arg(r.balance.toDouble());
     return out.join(u"; "_s);
 }
 
@@ -562,7 +562,7 @@ void TstSearch::cardWithoutHistory()
         stock::stockCard(store.conn(), *stock::findArticle(store.conn(), kOil), QDate(2026, 1, 1));
     QCOMPARE(card.size(), size_t(1));
     QCOMPARE(card[0].date, day(2025, 12, 31));
-    QCOMPARE(card[0].balance, 0.0);
+    QCOMPARE(card[0].balance, text::Quantity());
     QCOMPARE(card[0].price.toDouble(), 0.0);
     QCOMPARE(card[0].ref, u"G3"_s);
     QCOMPARE(card[0].designation, kOil);

@@ -67,7 +67,7 @@ void TstStockRules::rounding()
 {
     QFETCH(double, x);
     QFETCH(double, rounded);
-    QCOMPARE(stock::roundQuantity(x), rounded);
+    QCOMPARE(stock::roundQuantity(text::Quantity::fromDouble(x)), text::Quantity::fromDouble(rounded));
 }
 
 void TstStockRules::numbering()
@@ -152,8 +152,9 @@ void TstStockRules::availability()
     QFETCH(double, old);
     QFETCH(double, quantity);
     QFETCH(bool, available);
-    const std::optional<double> line = old < 0 ? std::nullopt : std::optional<double>(old);
-    QCOMPARE(stock::exitAvailable(stockQuantity, quantity, line), available);
+    const auto q = [](double x) { return text::Quantity::fromDouble(x); };
+    const std::optional<text::Quantity> line = old < 0 ? std::nullopt : std::optional<text::Quantity>(q(old));
+    QCOMPARE(stock::exitAvailable(q(stockQuantity), q(quantity), line), available);
 }
 
 void TstStockRules::storedFigures_data()
@@ -202,11 +203,12 @@ void TstStockRules::storedFigures()
     QFETCH(double, figure);
     QFETCH(double, stored);
     QFETCH(QString, refusal);
+    const auto q = [](double x) { return text::Quantity::fromDouble(x); };
     const std::map<QString, std::function<double()>> rules{
-        {u"line"_s, [&] { return stock::lineQuantity(figure); }},
-        {u"carried"_s, [&] { return stock::carriedQuantity(figure); }},
-        {u"stock"_s, [&] { return stock::stockAfter(u"أرز"_s, 43, figure); }},
-        {u"low stock"_s, [&] { return stock::stockAfter(u"أرز"_s, -2.5, figure); }},
+        {u"line"_s, [&] { return stock::lineQuantity(figure).toDouble(); }},
+        {u"carried"_s, [&] { return stock::carriedQuantity(figure).toDouble(); }},
+        {u"stock"_s, [&] { return stock::stockAfter(u"أرز"_s, q(43), q(figure)).toDouble(); }},
+        {u"low stock"_s, [&] { return stock::stockAfter(u"أرز"_s, q(-2.5), q(figure)).toDouble(); }},
         {u"price"_s, [&] { return stock::unitPrice(text::Currency::fromDouble(figure)).toDouble(); }},
     };
     try {

@@ -180,7 +180,7 @@ void TstForm13::enterWalkRecordsLines()
     QCOMPARE(p.boxes.texts(), QStringList());
     auto article = stock::findArticle(p.conn(), u"دفتر 96 صفحة"_s);
     QVERIFY(article);
-    QCOMPARE(article->quantity, 3.0);
+    QCOMPARE(article->quantity.toDouble(), 3.0);
     QCOMPARE(article->price.toDouble(), 100.0);
     QCOMPARE(article->ref, u"C2"_s);
     QCOMPARE(article->number, 2);
@@ -199,7 +199,7 @@ void TstForm13::enterWalkRecordsLines()
     fx::recordLine({u"27.5"_s, u"2.5"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
     article = stock::findArticle(p.conn(), u"قلم أزرق"_s);
-    QCOMPARE(article->quantity, 12.5);
+    QCOMPARE(article->quantity.toDouble(), 12.5);
     QCOMPARE(article->price.toDouble(), 27.5);
     QCOMPARE(p.rows(u"Bon_Ligne"_s, u"N°_BL"_s, 1), qint64(2));
     QCOMPARE(gridRows(), 2);

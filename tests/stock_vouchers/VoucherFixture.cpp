@@ -163,7 +163,7 @@ void Program::reopenAll()
 std::optional<double> Program::stockOf(const QString& designation)
 {
     const auto a = stock::findArticle(conn(), designation);
-    return a ? std::optional<double>(a->quantity) : std::nullopt;
+    return a ? std::optional<double>(a->quantity.toDouble()) : std::nullopt;
 }
 
 qint64 Program::rows(const QString& table, const QString& key, const db::Value& value)

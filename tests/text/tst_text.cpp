@@ -7,6 +7,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int failures = 0;
     failures += runRoundingTests(argc, argv);
+    failures += runQuantityTests(argc, argv);
     failures += runNumbersTests(argc, argv);
     failures += runParsingTests(argc, argv);
     failures += runDatesTests(argc, argv);
