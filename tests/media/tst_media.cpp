@@ -37,6 +37,7 @@ private Q_SLOTS:
     void animationPlaysOrReportsMissingFile();
     void soundsThatAreNoSoundFilesAreSkipped_data();
     void soundsThatAreNoSoundFilesAreSkipped();
+    void animationThatIsNoFileIsTold();
 
 private:
     QTemporaryDir dir;
@@ -316,6 +317,35 @@ void TstMedia::soundsThatAreNoSoundFilesAreSkipped()
             expected << giventexts::given(QStringLiteral("soundRefused"), folder.filePath(name)) + cause + u'\n'
                             + folder.filePath(name);
     QCOMPARE(told, expected);
+}
+
+// An animation's name holding a fifo (or a link to one) or a folder: nothing is shown, nothing
+// waits, and the file is told once, naming it and the cause, not as a missing file.
+void TstMedia::animationThatIsNoFileIsTold()
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    const QString fifo = folder.filePath(QStringLiteral("vemta.avi"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, folder.filePath(QStringLiteral("Wifi6.avi"))));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("No_Wifi2.avi"))));
+    QStringList told, missing;
+    sys::setWarningHandler([&told](const QString& text) { told << text; });
+    media::Animate animate;
+    animate.fileNotFound = [&](const QString& name) { missing << name; };
+    QStringList expected;
+    for (const QString& name : {QStringLiteral("vemta.avi"), QStringLiteral("Wifi6.avi"), QStringLiteral("No_Wifi2.avi")}) {
+        animate.setFileName(name);
+        QVERIFY(!animate.setActive(true));
+        QVERIFY(!animate.setActive(true));
+        QVERIFY(!animate.isActive());
+        expected << giventexts::given(QStringLiteral("animationRefused"), folder.filePath(name))
+                        + giventexts::given(QStringLiteral("failureNotAFile")) + u'\n' + folder.filePath(name);
+    }
+    sys::setWarningHandler({});
+    QDir::setCurrent(dir.path());
+    QCOMPARE(told, expected);
+    QCOMPARE(missing, QStringList());
 }
 
 QTEST_MAIN(TstMedia)
