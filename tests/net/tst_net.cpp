@@ -764,6 +764,9 @@ private Q_SLOTS:
         QTest::newRow("started with the checked installer") << u"right"_s;
         QTest::newRow("tampered installer refused") << u"tampered"_s;
         QTest::newRow("missing installer") << u"missing"_s;
+        // Refused at once, never waited on; a link's target is never made executable.
+        QTest::newRow("a fifo under the installer's name") << u"fifo"_s;
+        QTest::newRow("a link to the right installer") << u"link"_s;
     }
     void launcher()
     {
@@ -773,7 +776,16 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(net::updateFolderPath(programDir)));
         const QByteArray bytes = fakeInstaller();
         const QString path = net::installerPath(programDir);
-        if (installer != u"missing"_s) {
+        const QString elsewhere = tmp->filePath(u"setup elsewhere"_s);
+        if (installer == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (installer == u"link"_s) {
+            QFile f(elsewhere);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (installer != u"missing"_s) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(installer == u"tampered"_s ? bytes + "echo tampered\n" : bytes);
@@ -802,8 +814,10 @@ private Q_SLOTS:
             QCOMPARE(boxes.shown,
                      QStringList{notice(installer == u"missing"_s ? given(u"updateInstallerMissing"_s, shown)
                                                                   : given(u"updateDigestMismatch"_s, shown))});
-            QVERIFY(!QFile::exists(path)); // a tampered file is deleted
+            QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()); // a tampered file is deleted
             QVERIFY(!QFile::exists(net::launcherPath(programDir))); // so nothing was started
+            if (installer == u"link"_s)
+                QVERIFY(!(QFile::permissions(elsewhere) & QFileDevice::ExeOwner));
         }
         QVERIFY(!QFile::exists(QDir(programDir).filePath(u"injected"_s)));
         QVERIFY(!QFile::exists(tmp->filePath(u"injected"_s)));
