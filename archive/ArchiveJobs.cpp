@@ -134,6 +134,13 @@ QString journalBesideRefusal(const QString& working, const QString& journal)
         .arg(QDir::toNativeSeparators(working), QFileInfo(journal).fileName());
 }
 
+// Qasrel holds the program folder: the archive waits for it no longer than a Qasrel that ends.
+QString archiveFolderInUseRefusal()
+{
+    return u"لا يمكن الأرشفة والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
+           u"لم يتغير شيء في مجلد Archive."_s;
+}
+
 // The working database that is damaged or no database of this program: not archived.
 QString notArchivedRefusal(const QString& working, const QString& archive)
 {
@@ -305,6 +312,8 @@ ArchiveName checkArchiveName(const QString& typed)
     // The safety copy and the copies that restores keep beside it.
     if (fileName.startsWith(safetyCopyName().chopped(4), Qt::CaseInsensitive))
         return {NameStatus::Reserved, fileName};
+    if (QFile::encodeName(fileName).size() > kArchiveNameMaxBytes)
+        return {NameStatus::TooLong, fileName};
     return {NameStatus::Accepted, fileName};
 }
 
@@ -318,6 +327,12 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     const ArchiveName name = checkArchiveName(fileName);
     if (name.status != NameStatus::Accepted || name.fileName != fileName)
         throw text::Error(u"اسم ملف الأرشيف غير صالح: "_s + fileName, text::Error::Kind::File);
+    // Never beside a running Qasrel, nor another Arshivo: one program writes the folder at a time.
+    QString refusal;
+    const auto folderLock = sys::FolderLock::take(QDir(programDir).absolutePath(), u"Arshivo"_s, kWaitForQasrelMs,
+                                                  nullptr, &refusal);
+    if (!folderLock)
+        throw text::Error(refusal.isEmpty() ? archiveFolderInUseRefusal() : refusal, text::Error::Kind::File);
     const QString folder = archiveFolderPath(programDir);
     sys::makeOwnerOnlyFolder(folder);
     const sys::CopyFolderLock copying(folder); // what an earlier copy left there goes first

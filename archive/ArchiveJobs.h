@@ -42,8 +42,15 @@ enum class NameStatus {
     Unseen,      // a control character, a direction mark or another character that is not seen
     Hidden,      // starts with a dot: a hidden file, which the restore's dialog does not list
     JournalName, // the name of a file the database engine keeps beside a database ("x.mdb-wal")
-    Reserved     // the name of the safety copy, or of the copies a restore keeps
+    Reserved,    // the name of the safety copy, or of the copies a restore keeps
+    TooLong      // longer than kArchiveNameMaxBytes: the disk could not hold its copy's names
 };
+
+// The longest archive file name (".mdb" included), in bytes as the disk counts them (UTF-8: a
+// Latin letter or digit takes one, an Arabic letter two): its copy is written as
+// "." + name + ".part", beside which the database engine keeps "-journal", and a file name of
+// the disk holds 255 bytes.
+inline constexpr int kArchiveNameMaxBytes = 255 - 14;
 
 struct ArchiveName
 {
@@ -65,7 +72,9 @@ bool hasJournal(const QString& databasePath);
 // database engine, and archived only when it passes the integrity check and has the shape of
 // this program's database, as a restore checks it (coredata::wholeDatabaseProblem): an archive
 // is never replaced by a copy that no restore would take. It is copied as of its last commit into a temporary file (owner-only)
-// renamed into place. Throws text::Error on any failure, naming the cause; the working
+// renamed into place. It holds the program folder (sys::FolderLock) from start to end, as a
+// restore does: refused while Qasrel, of this user or another, holds it, waiting as long as for
+// a Qasrel that is ending. Throws text::Error on any failure, naming the cause; the working
 // database and an older archive stay as they were.
 void archiveDatabase(const QString& programDir, const QString& fileName, const DatabaseKeys& keys);
 

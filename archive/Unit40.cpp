@@ -130,6 +130,12 @@ void TForm1::Button1Click()
         ui::showMessage(u"الأسماء التي تبدأ بـ Ledgora_Actuelle محجوزة لنسخ قاعدة البيانات التي يحفظها الاسترجاع، "
                         u"اختر اسما آخر."_s);
         return;
+    case NameStatus::TooLong:
+        ui::showMessage(u"اسم الملف طويل: لا يتجاوز اسم الأرشيف مع .mdb %1 بايت، والحرف اللاتيني أو الرقم "
+                        u"بايت واحد والحرف العربي بايتان (نحو %2 حرفا عربيا). اختر اسما أقصر."_s
+                            .arg(kArchiveNameMaxBytes)
+                            .arg(kArchiveNameMaxBytes / 2));
+        return;
     case NameStatus::Accepted:
         break;
     }

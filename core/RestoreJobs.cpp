@@ -158,7 +158,7 @@ int restoreReconciliation(coredata::TDataModule1& data)
                 items.Cancel();
                 continue;
             }
-            items.Post();
+            items.PostCopied();
             ++copied;
         }
         return copied;
@@ -177,7 +177,7 @@ int restoreYearEndStock(coredata::TDataModule1& data)
             stock.Append();
             copyColumns(archive, stock,
                         {u"N°"_s, u"Ref"_s, u"Désignation"_s, u"Categ"_s, u"Quantite"_s, u"Prix"_s});
-            stock.Post();
+            stock.PostCopied();
             ++copied;
         }
         return copied;
@@ -229,7 +229,7 @@ int restoreEmployees(coredata::TDataModule1& data, const std::set<qint64>& ticke
             copyColumns(archive, employees, {u"Nbr+10"_s});
             employees.FieldByName(u"Nbr_Scol"_s)->setAsInteger(0);
             copyColumns(archive, employees, {u"S_M"_s, u"Code"_s, u"Prime_ds"_s});
-            employees.Post();
+            employees.PostCopied();
             ++copied;
         }
         return copied;

@@ -15,9 +15,9 @@ net::UpdateEnvironment programUpdateEnvironment(const QString& currentVersion,
     const net::UpdateSettings settings = net::readUpdateSettings(sys::settingsPath());
     net::UpdateEnvironment env;
     env.versionFileUrl = settings.url;
-    env.caCertificates = net::loadCaCertificates(settings.caFile);
-    env.currentVersion = currentVersion;
     env.programDir = sys::programFolder();
+    env.caCertificates = net::loadCaCertificates(settings.caFile, env.programDir, &env.refusal);
+    env.currentVersion = currentVersion;
     env.isInternetConnected = [] { return sys::isInternetConnected(); };
     env.endProgram = std::move(endProgram);
     return env;

@@ -1,5 +1,6 @@
 // The data module's start: the one-time key change, the connections, HSP, the schema upgrades
 // and the opening of every table object.
+#include "core/data/DatabaseCheck.h"
 #include "core/data/Passwords.h"
 #include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
@@ -9,8 +10,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/sys/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <utility>
+#include <vector>
 
 namespace coredata {
 
@@ -27,6 +34,13 @@ const db::ColumnInfo* findColumn(const std::vector<db::ColumnInfo>& columns, con
 QString q(const QString& identifier)
 {
     return db::quoteIdentifier(identifier);
+}
+
+// The update file holds what the program does not give it.
+QString notAnUpdateFileMessage(const QString& path, const QString& problem)
+{
+    return QStringLiteral("لا يقرأ البرنامج من الملف %1: ليس ملف التحديث على شكله في البرنامج، %2")
+        .arg(QDir::toNativeSeparators(path), problem);
 }
 
 // A table object that could not be opened, with the cause.
@@ -51,20 +65,30 @@ bool TDataModule1::startBeforeTables()
     readyForTables = false;
     // What archive or restore copies cut off at an earlier run left beside the databases.
     sys::removeStaleCopies(folder);
-    // A main file that is no database of this program (an empty file opens as an empty
-    // database) is reported and never written: no key change, no HSP, no upgrade.
-    const db::Error notOurs(db::missingTableMessage(QStringLiteral("Etablissement")));
-    if (QFileInfo(mainDatabasePath()).exists() && QFileInfo(mainDatabasePath()).size() == 0) {
-        error(notOurs);
-        return false;
+    // A file that is no database of this program (an empty file, which would open as an empty
+    // database; a fifo, a folder) is reported naming it and the cause, and never opened nor
+    // written: no key change, no HSP, no upgrade.
+    for (const QString& path : {mainDatabasePath(), updateDatabasePath()}) {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            continue; // missing: its opening says so
+        if (const DatabaseFile file = judgeDatabaseFile(path); file.verdict == DatabaseFile::Verdict::NotOne) {
+            error(text::Error(file.why, text::Error::Kind::File));
+            return false;
+        }
     }
+    const db::Error notOurs(db::missingTableMessage(QStringLiteral("Etablissement")));
     MigrateDatabasePassword();
     try {
         const DatabaseKeys keys = settings().databaseKeys();
         ADOconnection1->close();
         ADOconnection2->close();
         ADOconnection1->open(mainDatabasePath(), keys.current);
-        ADOconnection2->open(updateDatabasePath(), keys.current);
+        // The update file is only read: opened so that nothing of it is run or written, and
+        // only when it has the shape the program gives it.
+        ADOconnection2->open(updateDatabasePath(), keys.current, db::Connection::Mode::ReadOnly);
+        if (const QString problem = updateShapeProblem(*ADOconnection2); !problem.isEmpty())
+            throw text::Error(notAnUpdateFileMessage(updateDatabasePath(), problem), text::Error::Kind::File);
         if (!ADOconnection1->tableExists(QStringLiteral("Etablissement")))
             throw notOurs;
     } catch (const text::Error& e) {
@@ -114,20 +138,37 @@ void TDataModule1::MigrateDatabasePassword()
         if (s.passwordChanged())
             return;
         const DatabaseKeys keys = s.databaseKeys();
+        // The files still on the former key; none when one is missing.
+        std::vector<std::pair<db::Connection*, QString>> toChange;
         for (db::Connection* c : {ADOconnection1, ADOconnection2}) {
             const QString path = c == ADOconnection1 ? mainDatabasePath() : updateDatabasePath();
             if (!QFileInfo::exists(path))
                 return;
             try {
                 c->close();
-                c->open(path, keys.current);
+                // The update file is only ever read; the main file's journal is settled on the way.
+                c->open(path, keys.current,
+                        c == ADOconnection2 ? db::Connection::Mode::ReadOnly : db::Connection::Mode::ReadWrite);
                 c->close();
                 continue; // already on the current key
             } catch (const text::Error&) {
                 c->close();
             }
-            ChangeDatabasePassword(*c, path, keys.former, keys.current);
+            toChange.emplace_back(c, path);
         }
+        // The update file is changed only once it has the shape the program gives it: otherwise
+        // neither file is.
+        for (const auto& [c, path] : toChange) {
+            if (c != ADOconnection2)
+                continue;
+            c->open(path, keys.former, db::Connection::Mode::ReadOnly);
+            const QString problem = updateShapeProblem(*c);
+            c->close();
+            if (!problem.isEmpty())
+                throw text::Error(notAnUpdateFileMessage(path, problem), text::Error::Kind::File);
+        }
+        for (const auto& [c, path] : toChange)
+            ChangeDatabasePassword(*c, path, keys.former, keys.current);
         s.setPasswordChanged();
     } catch (const text::Error& e) {
         ADOconnection1->close();

@@ -16,6 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace coredata {
 
 namespace {
@@ -157,6 +164,61 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
     return int(rows.size() - 1);
 }
 
+namespace {
+
+// The folders that making `path` creates, outermost first: what a failed build takes away again.
+QStringList missingFolders(const QString& path)
+{
+    QStringList missing;
+    for (QDir d(QDir(path).absolutePath()); !d.exists(); ) {
+        missing.prepend(d.path());
+        if (!d.cdUp())
+            break;
+    }
+    return missing;
+}
+
+// Where a build makes its files before any of them is moved into the program folder: a hidden
+// folder of its own inside it (the same disk, so that moving in is a rename), removed with
+// whatever it holds when the build ends, whether it failed or not.
+class BuildPlace
+{
+public:
+    explicit BuildPlace(const QString& folder)
+    {
+        QByteArray pattern = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".qasrel-dbbuilder-XXXXXX")));
+        if (!::mkdtemp(pattern.data()))
+            throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), QDir(folder).absolutePath(), errno);
+        place = QFile::decodeName(pattern);
+    }
+    ~BuildPlace() { QDir(place).removeRecursively(); }
+    BuildPlace(const BuildPlace&) = delete;
+    BuildPlace& operator=(const BuildPlace&) = delete;
+
+    QString filePath(const QString& name) const { return QDir(place).filePath(name); }
+
+private:
+    QString place;
+};
+
+// Moves a built file to its name in the program folder, never over a file that appeared there
+// meanwhile (a user's file is never replaced).
+void moveIn(const QString& built, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(built);
+    const QByteArray to = QFile::encodeName(target);
+    int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) { // a disk that cannot say "not over another file"
+        struct stat st;
+        errno = EEXIST;
+        rc = ::lstat(to.constData(), &st) == 0 ? -1 : ::rename(from.constData(), to.constData());
+    }
+    if (rc != 0)
+        throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), target, errno);
+}
+
+} // namespace
+
 BuildReport buildProgramFiles(const BuildOptions& o)
 {
     if (o.signInPassword.isEmpty())
@@ -181,53 +243,92 @@ BuildReport buildProgramFiles(const BuildOptions& o)
     if (key.isEmpty())
         fail(QStringLiteral("Aucune clé de base de données dans ") + keysFrom);
     if (settingsThere && !o.accessCode.isEmpty()) {
-        // A file with a line the program does not understand is not written.
+        // A file with a line the program does not understand is not written, nor a read-only one.
         if (!keysText.understood())
             throw text::Error(sys::settingsFormatMessage(settings.path()), text::Error::Kind::File);
+        if (!sys::writableByItsMode(keysFrom))
+            throw text::Error(sys::readOnlySettingsMessage(settings.path()), text::Error::Kind::File);
     }
-    const bool keysFresh = !QFileInfo::exists(mainPath) && !QFileInfo::exists(updatePath);
-    QDir().mkpath(o.folder);
+    const bool buildMain = !QFileInfo::exists(mainPath);
+    const bool buildUpdate = !QFileInfo::exists(updatePath);
+    const bool keysFresh = buildMain && buildUpdate;
+    const bool writeSettings = !settingsThere || !o.accessCode.isEmpty();
+    if (!buildMain && !buildUpdate && !writeSettings)
+        return report;
 
-    QStringList files = dataFiles(data.filePath(QStringLiteral("tables")));
-    files << dataFiles(data.filePath(QStringLiteral("seed")));
-    const QString jobTitles = QStringLiteral("Fonction");
-
-    if (!QFileInfo::exists(mainPath)) {
-        buildDatabase(mainPath, key, [&](db::Connection& c) {
-            createTables(c, schema::mainTables());
-            for (const QString& file : files) {
-                const QString table = tableNameOfFile(file);
-                const db::TableDef* def = schema::findTable(table);
-                if (!def)
-                    fail(QFileInfo(file).fileName() + QStringLiteral(" : aucune table de ce nom"));
-                report.loaded << QFileInfo(file).fileName() + QStringLiteral(": ") +
-                                     QString::number(loadCsv(c, *def, file));
+    // A folder made for the build goes again when it fails.
+    const QStringList madeFolders = missingFolders(o.folder);
+    if (!QDir().mkpath(o.folder))
+        throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), QDir(o.folder).absolutePath(), errno ? errno : EACCES);
+    QStringList movedIn;
+    try {
+        {
+            // Every file is made whole in a place of its own, then moved in, settings.ini last:
+            // a failure on the way (a full disk, a data file that does not load) leaves the
+            // folder as it was.
+            const BuildPlace place(o.folder);
+            QStringList files = dataFiles(data.filePath(QStringLiteral("tables")));
+            files << dataFiles(data.filePath(QStringLiteral("seed")));
+            const QString jobTitles = QStringLiteral("Fonction");
+            if (buildMain) {
+                buildDatabase(place.filePath(mainName()), key, [&](db::Connection& c) {
+                    createTables(c, schema::mainTables());
+                    for (const QString& file : files) {
+                        const QString table = tableNameOfFile(file);
+                        const db::TableDef* def = schema::findTable(table);
+                        if (!def)
+                            fail(QFileInfo(file).fileName() + QStringLiteral(" : aucune table de ce nom"));
+                        report.loaded << QFileInfo(file).fileName() + QStringLiteral(": ") +
+                                             QString::number(loadCsv(c, *def, file));
+                    }
+                    const QString hashed = passwords::hash(o.signInPassword, o.iterations);
+                    insertRow(c, QStringLiteral("mot_passe"),
+                              {QStringLiteral("Encien_m_p"), QStringLiteral("Nouv_m_p")}, {hashed, hashed});
+                });
             }
-            const QString hashed = passwords::hash(o.signInPassword, o.iterations);
-            insertRow(c, QStringLiteral("mot_passe"),
-                      {QStringLiteral("Encien_m_p"), QStringLiteral("Nouv_m_p")}, {hashed, hashed});
-        });
-        report.mainCreated = true;
-    }
-    if (!QFileInfo::exists(updatePath)) {
-        buildDatabase(updatePath, key, [&](db::Connection& c) {
-            createTables(c, {schema::updateFonction()});
-            for (const QString& file : files)
-                if (tableNameOfFile(file) == jobTitles)
-                    loadCsv(c, schema::updateFonction(), file);
-        });
-        report.updateCreated = true;
-    }
+            if (buildUpdate) {
+                buildDatabase(place.filePath(updateName()), key, [&](db::Connection& c) {
+                    createTables(c, {schema::updateFonction()});
+                    for (const QString& file : files)
+                        if (tableNameOfFile(file) == jobTitles)
+                            loadCsv(c, schema::updateFonction(), file);
+                });
+            }
+            const QString newSettingsPath = place.filePath(ProgramSettings::fileName());
+            if (!settingsThere)
+                sys::writeFile(newSettingsPath, newSettings(keysText, o, keysFresh), sys::Access::OwnerOnly);
 
-    // settings.ini last, once the databases it names the key of are there.
-    if (!settingsThere) {
-        sys::writeFile(settings.path(), newSettings(keysText, o, keysFresh), sys::Access::OwnerOnly);
-        report.settingsCreated = true;
-    } else if (!o.accessCode.isEmpty()) {
-        sys::writeIniValues(settings.path(), {{QStringLiteral("Institution/AccessCodeHash"),
-                                               passwords::hash(o.accessCode, o.iterations)}});
-        report.accessCodeChanged = true;
+            for (const auto& [built, name] : {std::pair{buildMain, mainName()}, std::pair{buildUpdate, updateName()}}) {
+                if (!built)
+                    continue;
+                moveIn(place.filePath(name), folder.filePath(name));
+                movedIn << folder.filePath(name);
+            }
+            // settings.ini last, once the databases it names the key of are there.
+            if (!settingsThere) {
+                moveIn(newSettingsPath, settings.path());
+            } else if (!o.accessCode.isEmpty()) {
+                sys::writeIniValues(settings.path(), {{QStringLiteral("Institution/AccessCodeHash"),
+                                                       passwords::hash(o.accessCode, o.iterations)}});
+            }
+        }
+        // The new names are on the disk before the build says it is done.
+        if (const int fd = ::open(QFile::encodeName(folder.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    } catch (...) {
+        for (const QString& moved : movedIn)
+            QFile::remove(moved);
+        for (auto made = madeFolders.crbegin(); made != madeFolders.crend(); ++made)
+            QDir().rmdir(*made);
+        throw;
     }
+    report.mainCreated = buildMain;
+    report.updateCreated = buildUpdate;
+    report.settingsCreated = !settingsThere;
+    report.accessCodeChanged = settingsThere && !o.accessCode.isEmpty();
     return report;
 }
 

@@ -37,8 +37,11 @@ struct BuildReport
     QStringList loaded; // data files loaded, "<file>: <rows>"
 };
 
-// Throws text::Error; a file being built is written beside its final name and renamed only
-// when complete, so a failure leaves no half-built database behind.
+// Throws text::Error. Every missing file is made whole in a hidden folder of its own inside the
+// program folder, then moved to its name (never over a file that appeared there meanwhile),
+// settings.ini last: a build that fails (a full disk, a data file that does not load, a
+// read-only settings.ini for a new access code) leaves the folder as it found it, with no file
+// of its own and no folder it made.
 BuildReport buildProgramFiles(const BuildOptions& options);
 
 // Loads one CSV file into a table: header = column names; "." decimals, dates "dd-mm-yyyy";

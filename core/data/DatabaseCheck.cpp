@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace coredata {
@@ -249,7 +251,21 @@ QString openingKey(const QString& path, const DatabaseKeys& keys)
     return {};
 }
 
-QString shapeProblem(const db::Connection& c)
+namespace {
+
+// The table of `tables` of that name, as SQLite compares names (ASCII case ignored).
+const db::TableDef* tableIn(const std::vector<db::TableDef>& tables, const QString& name)
+{
+    for (const db::TableDef& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+// The shape check of a file that holds `tables` and nothing else; `missingAllowed` tells
+// whether a table of them may be missing.
+QString shapeProblemOf(const db::Connection& c, const std::vector<db::TableDef>& tables,
+                       const std::function<bool(const QString&)>& missingAllowed)
 {
     QStringList present;
     db::Statement objects(c, u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid"_s);
@@ -273,7 +289,7 @@ QString shapeProblem(const db::Connection& c)
             return extraTableRefusal(name);
         if (engineTable(name))
             continue;
-        const db::TableDef* def = programTable(name);
+        const db::TableDef* def = tableIn(tables, name);
         if (!def)
             return extraTableRefusal(name);
         if (const QString word = foreignWord(sql); !word.isEmpty())
@@ -282,10 +298,56 @@ QString shapeProblem(const db::Connection& c)
             return why;
         present << def->name;
     }
-    for (const db::TableDef& t : coredata::schema::mainTables())
-        if (!present.contains(t.name) && !coredata::schema::madeAtStart(t.name))
+    for (const db::TableDef& t : tables)
+        if (!present.contains(t.name) && !missingAllowed(t.name))
             return missingTableRefusal(t.name);
     return {};
+}
+
+QString emptyRefusal(const QString& path)
+{
+    return u"الملف %1 فارغ: ليس قاعدة بيانات البرنامج."_s.arg(QDir::toNativeSeparators(path));
+}
+
+QString zerosRefusal(const QString& path)
+{
+    return u"أول الملف %1 أصفار، وقاعدة بيانات البرنامج تبدأ بمفتاحها المشفر: ليس قاعدة بيانات البرنامج، "
+           u"أو أنه تالف."_s.arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+QString shapeProblem(const db::Connection& c)
+{
+    return shapeProblemOf(c, coredata::schema::mainTables(), [](const QString& t) { return coredata::schema::madeAtStart(t); });
+}
+
+QString updateShapeProblem(const db::Connection& c)
+{
+    // Its one table may be missing: its table object says so, the rest of the start goes on.
+    return shapeProblemOf(c, {coredata::schema::updateFonction()}, [](const QString&) { return true; });
+}
+
+DatabaseFile judgeDatabaseFile(const QString& path)
+{
+    using Verdict = DatabaseFile::Verdict;
+    qint64 size = 0;
+    QByteArray head;
+    try {
+        head = sys::readHead(path, 16, db::kMaxDatabaseBytes, &size);
+    } catch (const text::Error& e) {
+        return {Verdict::NotOne, e.message()};
+    }
+    if (size == 0)
+        return {Verdict::NotOne, emptyRefusal(path)};
+    // The file starts with the random salt of its key: sixteen zeros (a file with nothing
+    // written in it) are never one.
+    if (head.count('\0') == head.size())
+        return {Verdict::NotOne, zerosRefusal(path)};
+    // Every database is whole pages, of 512 bytes at least; one without a key says so first.
+    if (size % 512 != 0 || head.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return {Verdict::NoKeyOpensIt, noKeyRefusal()};
+    return {Verdict::MayBeOne, {}};
 }
 
 bool isJournalName(const QString& fileName)
@@ -326,11 +388,18 @@ CheckedCopy openCheckedCopy(const QString& chosen, const QString& copy, const Da
         return {Result::Refused, journalNameRefusal(chosen), {}};
     if (const QString journal = db::unfinishedJournal(chosen); !journal.isEmpty())
         return {Result::Refused, db::unfinishedCopyMessage(chosen, journal), {}};
-    if (!QFileInfo(chosen).isFile())
-        return {Result::Refused, text::failureMessage(text::FailureCause::NotAFile, chosen), {}};
+    // Judged by its kind, size and first bytes before a byte of it is copied.
+    switch (const DatabaseFile file = judgeDatabaseFile(chosen); file.verdict) {
+    case DatabaseFile::Verdict::NotOne:
+        return {Result::Refused, file.why, {}};
+    case DatabaseFile::Verdict::NoKeyOpensIt:
+        return {Result::NoKey, file.why, {}};
+    case DatabaseFile::Verdict::MayBeOne:
+        break;
+    }
     CheckedCopy checked;
     try {
-        sys::copyReplace(chosen, copy, sys::Access::OwnerOnly);
+        sys::copyReplace(chosen, copy, sys::Access::OwnerOnly, db::kMaxDatabaseBytes);
         checked.key = openCopy(connection, copy, keys);
         if (checked.key.isEmpty()) {
             checked = {Result::NoKey, noKeyRefusal(), {}};

@@ -30,6 +30,26 @@ QString openingKey(const QString& path, const DatabaseKeys& keys);
 // or change a write. Only reads: nothing of the file is run.
 QString shapeProblem(const db::Connection& connection);
 
+// The same for the update database (Ledgora_Maj.mdb): its table Fonction with the program's
+// columns, and nothing else; the table may be missing.
+QString updateShapeProblem(const db::Connection& connection);
+
+// What a file is, judged before any byte of it is read by the database engine or copied.
+struct DatabaseFile
+{
+    enum class Verdict {
+        MayBeOne,     // a regular file of a database's size: its key and shape will tell
+        NotOne,       // no database of the program: anything but a regular file (links followed;
+                      // a fifo is refused at once, never waited on), an empty file, a file beyond
+                      // the largest database of the program (db::kMaxDatabaseBytes), a start of
+                      // zeros where the key's salt stands
+        NoKeyOpensIt  // not whole pages of a database, or a database without a key
+    };
+    Verdict verdict = Verdict::MayBeOne;
+    QString why; // the cause in the program's words, naming the file
+};
+DatabaseFile judgeDatabaseFile(const QString& path);
+
 // A name the database engine gives the files it keeps beside a database: ending in
 // "-journal", "-wal" or "-shm" (case ignored).
 bool isJournalName(const QString& fileName);
@@ -52,8 +72,9 @@ struct CheckedCopy
 // first of the keys (current, then former) that opens it; then puts it in rollback-journal mode
 // (one file, as the program keeps its databases) and checks it whole and of the program's
 // shape. Refused before anything is copied: a name of the engine's own files (isJournalName),
-// a file beside which a journal still holds changes, anything but a regular file (links
-// followed). Only the chosen file's bytes are read; nothing is made beside it. The copy is
+// a file beside which a journal still holds changes, a file that judgeDatabaseFile() finds no
+// database of the program (a fifo, a folder, a huge or empty file; one that no key opens). Only the chosen file's
+// bytes are read; nothing is made beside it. The copy is
 // readable by its owner only. On any result but Ready, `connection` is closed and the copy
 // removed with what the engine made beside it.
 CheckedCopy openCheckedCopy(const QString& chosen, const QString& copy, const DatabaseKeys& keys,

@@ -98,8 +98,18 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
     rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw fail(rc);
-    if (mode != Mode::ReadOnly)
+    if (mode != Mode::ReadOnly) {
         sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        // No file the program writes grows beyond the largest size a database of the program
+        // may have: an archive larger than that is none of its own (kMaxDatabaseBytes).
+        sqlite3_stmt* size = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA page_size", -1, &size, nullptr) == SQLITE_OK && sqlite3_step(size) == SQLITE_ROW)
+            if (const qint64 page = sqlite3_column_int64(size, 0); page > 0) {
+                const QByteArray limit = "PRAGMA max_page_count=" + QByteArray::number(kMaxDatabaseBytes / page);
+                sqlite3_exec(h, limit.constData(), nullptr, nullptr, nullptr);
+            }
+        sqlite3_finalize(size);
+    }
     // Pages are decrypted when they enter the cache: a cache that holds a year's operations
     // lets table objects read them again without decrypting (32 MiB at most).
     sqlite3_exec(h, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);

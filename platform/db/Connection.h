@@ -25,6 +25,11 @@ struct ColumnInfo
     bool notNull = false;
 };
 
+// The largest database file of the program: the engine grows no file the program writes beyond
+// it (its page limit, set on every connection that writes), so no database of the program, and
+// no archive of one, is larger. A file chosen as an archive is judged by it before it is copied.
+inline constexpr qint64 kMaxDatabaseBytes = qint64(2) << 30;
+
 // The journal or write-ahead log beside a database file that still holds changes not written
 // in it (a file that is not empty); empty when there is none.
 QString unfinishedJournal(const QString& databasePath);

@@ -1,5 +1,6 @@
 #include "platform/db/Error.h"
 
+#include "platform/db/Connection.h"
 #include "platform/text/Failure.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -21,6 +22,10 @@ std::optional<text::FailureCause> causeOf(sqlite3* handle, int primary)
     using text::FailureCause;
     switch (primary) {
     case SQLITE_FULL:
+        // The file at the program's largest size, not the disk, is what is full.
+        if (const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr; file && *file)
+            if (QFileInfo(QString::fromUtf8(file)).size() > kMaxDatabaseBytes - (qint64(64) << 10))
+                return FailureCause::DatabaseAtItsLargest;
         return FailureCause::DiskFull;
     case SQLITE_READONLY:
         return FailureCause::ReadOnly;

@@ -246,7 +246,7 @@ void TableObject::Post()
     Row& r = rows[size_t(view[size_t(cursor)])];
     const bool editing = dsState == DataSetState::Edit;
     for (const auto& f : fieldList) {
-        if (f->DataType() != FieldType::Text || f->Size() <= 0 || f->Calculated())
+        if (f->DataType() != FieldType::Text || f->Size() <= 0 || f->Calculated() || postingCopy)
             continue;
         const Value& v = r.values[size_t(f->Index())];
         // Only what this post writes is checked: a text already stored as it is stays.
@@ -289,6 +289,18 @@ void TableObject::Post()
         afterPost(*this);
         tx->commit();
     }
+}
+
+void TableObject::PostCopied()
+{
+    postingCopy = true;
+    try {
+        Post();
+    } catch (...) {
+        postingCopy = false;
+        throw;
+    }
+    postingCopy = false;
 }
 
 void TableObject::Cancel()

@@ -159,6 +159,11 @@ public:
     void Insert();
     void Append();
     void Post();
+    // Posts a row copied from another database of the program (a restore from an archive): its
+    // texts are kept whole, also one longer than the column takes from typing (a database may
+    // hold it: the engine does not bound a text), for a copy that cut them would lose what the
+    // bursar wrote. Every other check of Post() holds.
+    void PostCopied();
     // Drops what is pending: the edited row takes back its stored values, a new row goes. With
     // nothing pending (or the table closed) it does nothing, so it needs no test of the state.
     void Cancel();
@@ -319,6 +324,7 @@ private:
     bool inCalc = false;
     quint64 calcGeneration = 1;       // bumped when every row's calculated values go stale
     std::vector<Value> editBackup;
+    bool postingCopy = false; // PostCopied(): texts kept whole
     int disableCount = 0;
     bool pendingNotify = false;
     int walkDepth = 0;

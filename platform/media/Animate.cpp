@@ -1,10 +1,23 @@
 #include "platform/media/Animate.h"
 
+#include "platform/sys/Files.h"
+#include "platform/text/Error.h"
+
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QMovie>
+#include <QSet>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace media {
+
+namespace {
+// The program's animations are small pictures: a file larger than this is none of them.
+constexpr qint64 kAnimationMaxBytes = 16 * 1024 * 1024;
+} // namespace
 
 Animate::Animate(QWidget* parent) : QLabel(parent)
 {
@@ -30,11 +43,27 @@ bool Animate::setActive(bool active)
         return true;
     }
     clip.reset();
+    content.close();
     const QString path = QDir::current().absoluteFilePath(file);
-    bool ok = !file.isEmpty() && QFileInfo(path).isFile();
+    struct stat st;
+    bool ok = !file.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0;
     if (ok) {
+        // Read as every file from outside is: anything but a regular file of an animation's
+        // size (a fifo, a folder, a huge file) is told once in the run, naming it and the cause,
+        // and nothing is shown.
+        try {
+            content.setData(sys::readFile(path, kAnimationMaxBytes));
+        } catch (const text::Error& e) {
+            static QSet<QString> told;
+            if (!told.contains(path)) {
+                told.insert(path);
+                sys::warn(u"لا تعرض الصورة المتحركة %1: "_s.arg(QDir::toNativeSeparators(path)) + e.message());
+            }
+            return false;
+        }
+        content.open(QIODevice::ReadOnly);
         // The content is GIF whatever the file's extension says.
-        clip = std::make_unique<QMovie>(path, QByteArray("gif"));
+        clip = std::make_unique<QMovie>(&content, QByteArray("gif"));
         ok = clip->isValid();
     }
     if (!ok) {

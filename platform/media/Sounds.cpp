@@ -1,5 +1,8 @@
 #include "platform/media/Sounds.h"
 
+#include "platform/sys/Files.h"
+#include "platform/text/Error.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
@@ -10,9 +13,14 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QTimer>
+#include <QSet>
 #include <QtEndian>
 #include <array>
 #include <memory>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
 
 namespace media {
 
@@ -31,11 +39,15 @@ struct Pcm
     QByteArray data;
 };
 
-std::optional<Pcm> readWav(const QString& path, bool withData)
+// The program's sounds are short: a file larger than this is no sound of the program.
+constexpr qint64 kSoundMaxBytes = 8 * 1024 * 1024;
+
+// A PCM WAV file's bytes read as such; nothing when they are not one.
+std::optional<Pcm> parseWav(const QByteArray& bytes, bool withData)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+    QBuffer f;
+    f.setData(bytes);
+    f.open(QIODevice::ReadOnly);
     const QByteArray head = f.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
         return std::nullopt;
@@ -78,6 +90,27 @@ std::optional<Pcm> readWav(const QString& path, bool withData)
         }
     }
     return std::nullopt;
+}
+
+// The sound file read through the check every file from outside passes (sys::readFile): a
+// missing file is no sound, silently; anything else that is no sound file of the program's
+// size (a fifo, a folder, a link to one, a file too large) is no sound either, and is told
+// once in the run, naming the file and the cause. The program goes on without that sound.
+std::optional<Pcm> readWav(const QString& path, bool withData)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    try {
+        return parseWav(sys::readFile(path, kSoundMaxBytes), withData);
+    } catch (const text::Error& e) {
+        static QSet<QString> told;
+        if (!told.contains(path)) {
+            told.insert(path);
+            sys::warn(u"لا يسمع صوت الملف %1: "_s.arg(QDir::toNativeSeparators(path)) + e.message());
+        }
+        return std::nullopt;
+    }
 }
 
 enum Player { Open, Close, Delete, Key, PlayerCount };

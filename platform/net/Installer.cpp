@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace net {
@@ -27,11 +31,33 @@ QString launcherPath(const QString& programDir)
     return QDir(programDir).absoluteFilePath(QString::fromUtf16(kLauncherName));
 }
 
+namespace {
+
+// The installer as it stands under its name: a regular file itself, never through a link (it is
+// made executable) nor a fifo (which would hold the check for ever); -1 for anything else.
+int openInstaller(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 QString fileSha256(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = openInstaller(path);
+    if (fd < 0)
         return {};
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&f))
         return {};
@@ -40,10 +66,12 @@ QString fileSha256(const QString& path)
 
 bool makeExecutable(const QString& path)
 {
-    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
+    const int fd = openInstaller(path);
+    if (fd < 0)
+        return false;
+    const bool made = ::fchmod(fd, 0755) == 0;
+    ::close(fd);
+    return made;
 }
 
 QString writeLauncher(const QString& programDir)

@@ -21,10 +21,12 @@ QString updateFolderPath(const QString& programDir);
 QString installerPath(const QString& programDir);
 QString launcherPath(const QString& programDir);
 
-// SHA-256 of the file as lower-case hex; empty when it cannot be read.
+// SHA-256 of the file as lower-case hex; empty when it cannot be read, or is no regular file
+// under its own name (a link, a fifo: refused at once, never waited on).
 QString fileSha256(const QString& path);
 
-// Makes the installer executable by its owner and others (read and execute).
+// Makes the installer executable by its owner and others (read and execute); false for anything
+// but a regular file under its own name (a link's target is never changed).
 bool makeExecutable(const QString& path);
 
 // Writes the launcher beside the program, replacing a former one. Returns an error text or "".

@@ -103,6 +103,14 @@ void UpdateClient::checkVersionAtStart()
         QTimer::singleShot(0, this, guardedBy([this] { finish(); }));
         return;
     }
+    // A file of the update's settings that was refused: no check without it, and the cause told.
+    if (!env.refusal.isEmpty()) {
+        QTimer::singleShot(0, this, guardedBy([this] {
+                               boxes.notice(env.refusal);
+                               finish();
+                           }));
+        return;
+    }
     if (env.isInternetConnected && !env.isInternetConnected()) {
         QTimer::singleShot(0, this, guardedBy([this] {
                                boxes.notice(texts::offline());
@@ -132,6 +140,11 @@ void UpdateClient::checkForUpdates()
         return;
     if (env.versionFileUrl.isEmpty()) {
         boxes.notice(texts::noServer());
+        finish();
+        return;
+    }
+    if (!env.refusal.isEmpty()) {
+        boxes.notice(env.refusal);
         finish();
         return;
     }

@@ -58,6 +58,9 @@ struct UpdateEnvironment
     QString currentVersion;
     QString programDir;
     QList<QSslCertificate> caCertificates; // trusted besides the system's
+    // Why the update's settings cannot be used (a certificate file refused, naming it and the
+    // cause): told at start and on the button instead of any check; empty when they can.
+    QString refusal;
     std::function<bool()> isInternetConnected;
     std::function<void()> endProgram; // tells the program to end after the installer started
     // Whether the start-up check reports its transfer to the progress sink.

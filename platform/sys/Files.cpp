@@ -240,6 +240,23 @@ QString replaceableFile(const QString& path)
     return path;
 }
 
+bool writableByItsMode(const QString& path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return true;
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    bool inGroup = st.st_gid == ::getegid();
+    if (!inGroup) {
+        gid_t groups[256];
+        const int n = ::getgroups(256, groups);
+        for (int i = 0; i < n && !inGroup; ++i)
+            inGroup = groups[i] == st.st_gid;
+    }
+    return (st.st_mode & (inGroup ? S_IWGRP : S_IWOTH)) != 0;
+}
+
 void makeOwnerOnlyFolder(const QString& path)
 {
     const QByteArray native = nativePath(path);
@@ -270,8 +287,14 @@ void makeOwnerOnlyFolder(const QString& path)
 
 namespace {
 
-// Opens a regular file for reading; a fifo does not block it, anything but a file is refused.
-int openToRead(const QString& path)
+text::Error tooLarge(const QString& path)
+{
+    return text::failure(text::FailureCause::TooLarge, QDir::toNativeSeparators(path), text::Error::Kind::File);
+}
+
+// Opens a regular file for reading; a fifo does not block it, anything but a file is refused,
+// and so is a file larger than `maxBytes` (when not negative).
+int openToRead(const QString& path, qint64 maxBytes = -1)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -280,6 +303,10 @@ int openToRead(const QString& path)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw notAFile(path);
+    }
+    if (maxBytes >= 0 && st.st_size > maxBytes) {
+        ::close(fd);
+        throw tooLarge(path);
     }
     return fd;
 }
@@ -305,35 +332,68 @@ template <class Sink> bool readAll(int in, Sink sink)
 
 } // namespace
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString& path, qint64 maxBytes)
 {
-    const int in = openToRead(path);
+    const int in = openToRead(path, maxBytes);
     QByteArray bytes;
+    bool over = false;
     const bool read = readAll(in, [&](const char* data, ssize_t n) {
-        bytes.append(data, n);
-        return true;
+        over = maxBytes >= 0 && bytes.size() + n > maxBytes; // grown since it was opened
+        if (!over)
+            bytes.append(data, n);
+        return !over;
     });
     const int error = errno;
     ::close(in);
+    if (over)
+        throw tooLarge(path);
     if (!read)
         fail(QStringLiteral("Impossible de lire"), path, error);
     return bytes;
 }
 
-void copyReplace(const QString& source, const QString& target, Access access)
+QByteArray readHead(const QString& path, qint64 count, qint64 maxBytes, qint64* size)
 {
-    const int in = openToRead(source);
+    const int in = openToRead(path, maxBytes);
+    struct stat st;
+    ::fstat(in, &st);
+    if (size)
+        *size = st.st_size;
+    QByteArray head(count, '\0');
+    ssize_t n;
+    do
+        n = ::pread(in, head.data(), size_t(count), 0);
+    while (n < 0 && errno == EINTR);
+    const int error = errno;
+    ::close(in);
+    if (n < 0)
+        fail(QStringLiteral("Impossible de lire"), path, error);
+    head.truncate(n);
+    return head;
+}
+
+void copyReplace(const QString& source, const QString& target, Access access, qint64 maxBytes)
+{
+    const int in = openToRead(source, maxBytes);
     int readError = 0;
+    bool over = false;
     try {
+        qint64 copied = 0;
         writeReplacing(target, access, [&](int out) {
             bool wrote = true;
-            const bool read = readAll(in, [&](const char* data, ssize_t n) { return wrote = writeAll(out, data, n); });
-            if (!read && wrote)
+            const bool read = readAll(in, [&](const char* data, ssize_t n) {
+                copied += n;
+                over = maxBytes >= 0 && copied > maxBytes; // grown since it was opened
+                return !over && (wrote = writeAll(out, data, n));
+            });
+            if (!read && wrote && !over)
                 readError = errno;
             return read;
         });
     } catch (const text::Error&) {
         ::close(in);
+        if (over)
+            throw tooLarge(source);
         if (readError != 0)
             fail(QStringLiteral("Impossible de lire"), source, readError);
         throw;

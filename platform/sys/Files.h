@@ -44,6 +44,12 @@ void setFileChangeHook(std::function<void(const QString& change)> hook);
 // fifo, a device (text::FailureCause::NotAFile), or a link that leads nowhere.
 QString replaceableFile(const QString& path);
 
+// Whether the mode of the file at `path` (links followed) lets the running user write it: the
+// owner's, the group's or the others' write permission, as the user is the file's owner, of its
+// group or neither (the system's administrator included: a file made read-only is read-only to
+// the program whoever runs it). True when nothing is there.
+bool writableByItsMode(const QString& path);
+
 // Creates `path` (its parents as makePath does) for its owner only, whatever the umask, and
 // takes from a folder of the user's what it allowed others. A symbolic link to a folder is used
 // as it is: the folder it leads to keeps its mode. Throws text::Error (kind File), also for a
@@ -54,11 +60,21 @@ void makeOwnerOnlyFolder(const QString& path);
 // one), or its owner alone (databases, settings.ini).
 enum class Access { AsBefore, OwnerOnly };
 
-// Copies `source` over `target`: the target is either the old file or the whole new one. The
-// source must be a regular file (links followed): anything else is refused, never read.
-void copyReplace(const QString& source, const QString& target, Access access = Access::AsBefore);
-// The bytes of a regular file (links followed); anything else is refused, never read.
-QByteArray readFile(const QString& path);
+// Every file the programs read from outside (settings.ini, a sound, the update's certificate
+// file, a file chosen as an archive) is read one way: only a regular file (links followed to
+// one), opened without waiting (a fifo is refused at once, never waited on), and no larger than
+// the bound of its kind (`maxBytes`, none when negative), also should it grow while it is read.
+// Anything else is refused with text::Error (kind File) naming the file and the cause
+// (text::FailureCause::NotAFile, TooLarge).
+
+// Copies `source` over `target`: the target is either the old file or the whole new one.
+void copyReplace(const QString& source, const QString& target, Access access = Access::AsBefore,
+                 qint64 maxBytes = -1);
+// The bytes of a file.
+QByteArray readFile(const QString& path, qint64 maxBytes = -1);
+// The first `count` bytes of a file (fewer when it is shorter), and its size in `size`: what a
+// file's kind is judged by before it is read whole.
+QByteArray readHead(const QString& path, qint64 count, qint64 maxBytes, qint64* size);
 // Creates or overwrites a file with the given bytes, the same way.
 void writeFile(const QString& path, const QByteArray& bytes, Access access = Access::AsBefore);
 // Text in UTF-8, line breaks as given.

@@ -87,6 +87,24 @@ QString lockHeldByAnotherUserRefusal(const QString& path, qint64 pid, uid_t owne
         .arg(QDir::toNativeSeparators(path), QString::number(pid), userName(owner), userName(::geteuid()));
 }
 
+// The folder is held by a running program of another user: never taken, whatever became of
+// its lock file; nothing to remove, only to wait for.
+QString heldByAnotherUserRefusal(const QString& folder, const QString& program, qint64 pid, uid_t owner)
+{
+    return QStringLiteral("لا يمكن حجز مجلد البرنامج %1: يعمل عليه الآن البرنامج %2 (العملية %3) باسم المستخدم %4، "
+                          "والبرنامج يعمل باسم المستخدم %5، ولا يكتب في المجلد برنامجان معا. انتظر حتى يغلق "
+                          "المستخدم %4 برنامجه، ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(folder), program, QString::number(pid), userName(owner), userName(::geteuid()));
+}
+
+// Held by a running program that the system does not name.
+QString heldByAProgramRefusal(const QString& folder)
+{
+    return QStringLiteral("لا يمكن حجز مجلد البرنامج %1: يعمل عليه الآن برنامج آخر، ولا يكتب في المجلد برنامجان معا. "
+                          "أغلق ذلك البرنامج ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 // Why a file found at the lock's name cannot be the lock; empty when it can.
 QString refusalFor(const QString& path, const struct stat& st)
 {
@@ -173,49 +191,115 @@ QString nameIn(int fd)
     return QString::fromUtf8(buffer, n).section(u'\n', 0, 0).trimmed();
 }
 
-// A process of another user that holds the lock of the open file `fd` (the system's list of
-// locks names the holder's process); nothing when none does, or it cannot be told.
-struct Stranger
+// The folder's own lock: a shared open-file lock on its first byte, held through a descriptor of
+// the folder. Another description's lock conflicts with a write lock asked on this one, so
+// asking tells whether some other holder has it, in this process or any other.
+struct flock folderRange(short type)
+{
+    struct flock range;
+    std::memset(&range, 0, sizeof range);
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 1;
+    return range;
+}
+
+enum class FolderMark {
+    Free,       // nobody else holds the folder
+    Held,       // another holder has it
+    Unavailable // the folder's system takes no such lock: the lock file alone decides
+};
+
+FolderMark folderMarkOf(int folderFd)
+{
+    struct flock range = folderRange(F_WRLCK);
+    int rc;
+    do
+        rc = ::fcntl(folderFd, F_OFD_GETLK, &range);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        return FolderMark::Unavailable;
+    return range.l_type == F_UNLCK ? FolderMark::Free : FolderMark::Held;
+}
+
+bool markFolder(int folderFd, short type)
+{
+    struct flock range = folderRange(type);
+    int rc;
+    do
+        rc = ::fcntl(folderFd, F_OFD_SETLK, &range);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+int openFolder(const QString& folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// A process that runs a program: its user, from the system's own record of it.
+struct Process
 {
     qint64 pid = 0;
     uid_t uid = 0;
 };
 
-std::optional<Stranger> strangerHolding(int fd)
+std::optional<Process> processOf(qint64 pid)
+{
+    struct stat st;
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    if (pid <= 0 || ::stat(proc.constData(), &st) != 0)
+        return std::nullopt;
+    return Process{pid, st.st_uid};
+}
+
+// The name the system gives a process's program (its file's name, up to 15 characters).
+QString programOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// The processes that hold the operating-system lock (flock) of the file `device`:`node`, from
+// the system's list of locks, which names each holder's process.
+std::vector<Process> flockHolders(dev_t device, ino_t node)
+{
+    std::vector<Process> holders;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return holders;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953484 0 EOF": the holder's process, then the
+    // file's device (major:minor, in hexadecimal) and node.
+    const QByteArray file = QByteArray::number(quint64(major(device)), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(quint64(minor(device)), 16).rightJustified(2, '0') + ':'
+                            + QByteArray::number(quint64(node));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != file)
+            continue; // another kind of lock, one waiting ("->"), another file
+        bool number = false;
+        const qint64 pid = fields.at(4).toLongLong(&number);
+        if (const std::optional<Process> p = number ? processOf(pid) : std::nullopt)
+            holders.push_back(*p);
+    }
+    return holders;
+}
+
+// A process of another user that holds the lock of the open file `fd`; nothing when none does,
+// or it cannot be told.
+std::optional<Process> strangerHolding(int fd)
 {
     struct stat file;
     if (::fstat(fd, &file) != 0)
         return std::nullopt;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953484 0 EOF": the holder's process, then the
-    // file's device (major:minor, in hexadecimal) and node.
-    const QByteArray device = QByteArray::number(quint64(major(file.st_dev)), 16).rightJustified(2, '0') + ':'
-                              + QByteArray::number(quint64(minor(file.st_dev)), 16).rightJustified(2, '0') + ':'
-                              + QByteArray::number(quint64(file.st_ino));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != device)
-            continue; // another kind of lock, one waiting ("->"), another file
-        bool number = false;
-        const qint64 pid = fields.at(4).toLongLong(&number);
-        struct stat process;
-        const QByteArray proc = "/proc/" + fields.at(4);
-        if (!number || ::stat(proc.constData(), &process) != 0)
-            continue;
-        if (process.st_uid != ::geteuid())
-            return Stranger{pid, process.st_uid};
-    }
+    for (const Process& p : flockHolders(file.st_dev, file.st_ino))
+        if (p.uid != ::geteuid())
+            return p;
     return std::nullopt;
 }
-
-enum class Naming {
-    Bound,      // this program has it
-    Held,       // a program of this user has it
-    Stranger,   // a socket of another user, or one that does not answer as the programs do
-    Unavailable // no local sockets here
-};
 
 // The system's name for the folder: a local socket address in the abstract namespace (no
 // file), made of the folder's device and node numbers.
@@ -227,54 +311,87 @@ struct FolderName
 
 std::optional<FolderName> folderNameOf(const QString& folder)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    const QByteArray text = FolderLock::systemName(folder);
+    if (text.isEmpty())
         return std::nullopt;
     FolderName name;
     std::memset(&name.address, 0, sizeof name.address);
     name.address.sun_family = AF_UNIX;
-    const QByteArray text = FolderLock::systemName(folder);
     std::memcpy(name.address.sun_path + 1, text.constData(), size_t(text.size()));
     name.length = socklen_t(offsetof(struct sockaddr_un, sun_path) + 1 + size_t(text.size()));
     return name;
 }
 
-// Who has the name: the programs listen on it, so that whoever connects learns the user they
-// run as. Anyone may take an abstract name; only one of this user's counts.
-Naming holderOfName(const FolderName& name)
-{
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s < 0)
-        return Naming::Unavailable;
-    Naming holder = Naming::Stranger;
-    if (::connect(s, reinterpret_cast<const struct sockaddr*>(&name.address), name.length) == 0) {
-        struct ucred peer;
-        socklen_t size = sizeof peer;
-        if (::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid())
-            holder = Naming::Held;
-    }
-    ::close(s);
-    return holder;
-}
-
-// Binds the system's name for the folder and listens on it. Only one socket of the system can
-// have it; it goes with the process that holds it, in any way that process ends.
-Naming bindFolderName(const QString& folder, int* socketOut)
+// The process listening on the folder's name: whoever connects learns its process and user.
+std::optional<Process> listenerOf(const QString& folder)
 {
     const std::optional<FolderName> name = folderNameOf(folder);
     if (!name)
-        return Naming::Unavailable;
+        return std::nullopt;
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
-        return Naming::Unavailable;
-    if (::bind(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0
-        && ::listen(s, SOMAXCONN) == 0) {
-        *socketOut = s;
-        return Naming::Bound;
+        return std::nullopt;
+    std::optional<Process> listener;
+    if (::connect(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0) {
+        struct ucred peer;
+        socklen_t size = sizeof peer;
+        if (::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+            listener = Process{peer.pid, peer.uid};
     }
-    const int error = errno;
     ::close(s);
-    return error == EADDRINUSE ? holderOfName(*name) : Naming::Unavailable;
+    return listener;
+}
+
+// Binds the folder's name and listens on it, so that a program of another user that finds the
+// folder held can name its holder even when the lock file is gone. Anyone may take such a name
+// first: then the folder is held all the same, only not named that way.
+int bindFolderName(const QString& folder)
+{
+    const std::optional<FolderName> name = folderNameOf(folder);
+    if (!name)
+        return -1;
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0)
+        return -1;
+    if (::bind(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0
+        && ::listen(s, SOMAXCONN) == 0)
+        return s;
+    ::close(s);
+    return -1;
+}
+
+// Who holds a folder that is held: the process holding the lock file found at its name, else
+// the one listening on its name. `program` is the holder's own word in the lock file when this
+// user can read it, else the system's name for the process (another user's holder only).
+struct Holder
+{
+    std::optional<Process> process;
+    QString program;
+};
+
+Holder holderOfHeld(const QString& folder)
+{
+    Holder holder;
+    const QString path = lockPath(folder);
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::vector<Process> holders = flockHolders(st.st_dev, st.st_ino);
+        if (!holders.empty()) {
+            holder.process = holders.front();
+            if (holder.process->uid == ::geteuid()) {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    holder.program = nameIn(fd);
+                    ::close(fd);
+                }
+            }
+        }
+    }
+    if (!holder.process)
+        holder.process = listenerOf(folder);
+    if (holder.process && holder.process->uid != ::geteuid())
+        holder.program = programOf(holder.process->pid);
+    return holder;
 }
 
 } // namespace
@@ -283,48 +400,94 @@ FolderLock::~FolderLock()
 {
     if (socket >= 0)
         ::close(socket);
+    if (folderFd >= 0)
+        ::close(folderFd); // releases the folder's lock
     if (fd >= 0)
-        ::close(fd); // releases the lock
+        ::close(fd); // releases the file's lock
 }
 
 std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QString& program, int waitMs,
                                              QString* holder, QString* refusal)
 {
-    const LockFile file = openLockFile(folder, true);
-    if (file.fd < 0) {
+    if (holder)
+        holder->clear();
+    if (refusal)
+        refusal->clear();
+    const auto refused = [refusal](const QString& why) -> std::unique_ptr<FolderLock> {
         if (refusal)
-            *refusal = file.refusal;
+            *refusal = why;
         return nullptr;
-    }
+    };
+    const int folderFd = openFolder(folder);
+    if (folderFd < 0)
+        return refused(lockNotMadeRefusal(lockPath(folder), errno));
     const QDeadlineTimer deadline(waitMs);
-    int socket = -1;
-    for (;;) {
-        if (lockNow(file.fd)) {
-            // A system without local sockets, or a name another user took first: the file's
-            // lock alone, which only this user can take.
-            if (bindFolderName(folder, &socket) != Naming::Held)
-                break;
-            ::flock(file.fd, LOCK_UN); // held by a program whose lock file is gone
-        } else if (const std::optional<Stranger> other = strangerHolding(file.fd)) {
-            // Held by no program of this user (who opened it while it allowed more): said at once.
-            if (refusal)
-                *refusal = lockHeldByAnotherUserRefusal(lockPath(folder), other->pid, other->uid);
-            ::close(file.fd);
-            return nullptr;
+    // Held by another program: another user's is named at once; this user's may be ending.
+    const auto heldBy = [&](const Holder& who) -> std::optional<QString> {
+        if (who.process && who.process->uid != ::geteuid())
+            return heldByAnotherUserRefusal(QDir(folder).absolutePath(), who.program, who.process->pid, who.process->uid);
+        if (!deadline.hasExpired())
+            return std::nullopt;
+        if (!who.process)
+            return heldByAProgramRefusal(QDir(folder).absolutePath());
+        if (holder)
+            *holder = who.program;
+        return QString();
+    };
+    for (;; QThread::msleep(50)) {
+        if (folderMarkOf(folderFd) == FolderMark::Held) {
+            if (const std::optional<QString> why = heldBy(holderOfHeld(folder))) {
+                ::close(folderFd);
+                return why->isEmpty() ? nullptr : refused(*why);
+            }
+            continue;
         }
-        if (deadline.hasExpired()) {
-            if (holder)
-                *holder = nameIn(file.fd);
-            ::close(file.fd);
-            return nullptr;
+        const LockFile file = openLockFile(folder, true);
+        if (file.fd < 0) {
+            // A lock file that a running program holds is not one to remove: that program is named.
+            struct stat st;
+            if (::lstat(QFile::encodeName(lockPath(folder)).constData(), &st) == 0 && S_ISREG(st.st_mode)
+                && !flockHolders(st.st_dev, st.st_ino).empty()) {
+                if (const std::optional<QString> why = heldBy(holderOfHeld(folder))) {
+                    ::close(folderFd);
+                    return why->isEmpty() ? nullptr : refused(*why);
+                }
+                continue;
+            }
+            ::close(folderFd);
+            return refused(file.refusal);
         }
-        QThread::msleep(50);
+        if (!lockNow(file.fd)) {
+            if (const std::optional<Process> other = strangerHolding(file.fd)) {
+                // Held by no program of this user (who opened it while it allowed more): said at once.
+                ::close(file.fd);
+                ::close(folderFd);
+                return refused(lockHeldByAnotherUserRefusal(lockPath(folder), other->pid, other->uid));
+            }
+            const QString name = nameIn(file.fd);
+            ::close(file.fd);
+            if (deadline.hasExpired()) {
+                if (holder)
+                    *holder = name;
+                ::close(folderFd);
+                return nullptr;
+            }
+            continue;
+        }
+        // The lock file is ours: now the folder. A program that took the folder meanwhile
+        // through another lock file (the name deleted between the two starts) keeps it.
+        const bool marked = markFolder(folderFd, F_RDLCK);
+        if (marked && folderMarkOf(folderFd) == FolderMark::Held) {
+            markFolder(folderFd, F_UNLCK);
+            ::close(file.fd);
+            continue;
+        }
+        // Written over the start of the file, never cut: the first line names the holder.
+        const QByteArray name = program.toUtf8() + '\n';
+        if (::pwrite(file.fd, name.constData(), size_t(name.size()), 0) == name.size())
+            ::fdatasync(file.fd);
+        return std::unique_ptr<FolderLock>(new FolderLock(file.fd, folderFd, bindFolderName(folder)));
     }
-    // Written over the start of the file, never cut: the first line names the holder.
-    const QByteArray name = program.toUtf8() + '\n';
-    if (::pwrite(file.fd, name.constData(), size_t(name.size()), 0) == name.size())
-        ::fdatasync(file.fd);
-    return std::unique_ptr<FolderLock>(new FolderLock(file.fd, socket));
 }
 
 QByteArray FolderLock::systemName(const QString& folder)
@@ -337,6 +500,14 @@ QByteArray FolderLock::systemName(const QString& folder)
 
 QString FolderLock::holderOf(const QString& folder)
 {
+    const int folderFd = openFolder(folder);
+    if (folderFd >= 0) {
+        const FolderMark mark = folderMarkOf(folderFd);
+        ::close(folderFd);
+        if (mark == FolderMark::Held)
+            return holderOfHeld(folder).program;
+    }
+    // A program of an earlier version holds the lock file alone.
     const LockFile file = openLockFile(folder, false);
     if (file.fd < 0)
         return {};

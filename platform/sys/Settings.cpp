@@ -273,10 +273,20 @@ QString settingsFormatMessage(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString readOnlySettingsMessage(const QString& path)
+{
+    return QStringLiteral("لم يكتب البرنامج في الملف %1: هذا الملف للقراءة فقط، فبقي كما هو. "
+                          "إن أردت أن يحفظ البرنامج فيه فاجعله قابلا للكتابة، ثم أعد المحاولة.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void writeIniValues(const QString& path, const QList<std::pair<QString, QVariant>>& values)
 {
     // The file a link leads to, in its own folder; a fifo or a folder is refused here, at once.
     const QString target = replaceableFile(path);
+    // A file made read-only stays as it is: it is not replaced by a writable one.
+    if (!writableByItsMode(target))
+        throw text::Error(readOnlySettingsMessage(path), text::Error::Kind::File);
     IniText ini = readIni(target);
     // What the program does not understand would be lost from the file written: none of it is.
     if (!ini.understood())

@@ -88,10 +88,15 @@ void writeValue(const QString& section, const QString& key, const QVariant& valu
 // in its own folder, and the link stays; a name that holds no regular file (a fifo, a folder)
 // is refused at once. The whole file is written beside it and put in its place by
 // sys::replaceFile(), so a full disk or a cut leaves the former file whole, never an empty one.
-// A file with a line the program does not understand is not written (settingsFormatMessage).
+// A file with a line the program does not understand is not written (settingsFormatMessage),
+// nor one whose mode does not let the running user write it (readOnlySettingsMessage): a file
+// made read-only is never replaced.
 // The file is made readable by its owner only (it holds the database keys). Throws text::Error
 // with kind File.
 void writeIniValues(const QString& path, const QList<std::pair<QString, QVariant>>& values);
+
+// A settings file made read-only: nothing is written into it.
+QString readOnlySettingsMessage(const QString& path);
 
 // A settings file with a line the program does not understand: nothing is written into it.
 QString settingsFormatMessage(const QString& path);

@@ -14,7 +14,9 @@ enum class FailureCause {
     CannotOpen, // the database file cannot be opened (missing, no access)
     WrongKey,   // the key that settings.ini names does not open the file
     Busy,       // another program is inside a write: not damage, it passes
-    NotAFile    // a folder, a fifo, a device or a socket where a file of the program belongs
+    NotAFile,   // a folder, a fifo, a device or a socket where a file of the program belongs
+    TooLarge,   // a file larger than any file of its kind that the program reads
+    DatabaseAtItsLargest // the database has reached the largest size a database of the program has
 };
 
 // The cause and what to do, then the detail on its own line (none when `detail` is empty).

@@ -153,7 +153,7 @@ void TstArchive::names_data()
     const int ok = int(NameStatus::Accepted), empty = int(NameStatus::Empty),
               refused = int(NameStatus::Refused), reserved = int(NameStatus::Reserved),
               journal = int(NameStatus::JournalName), unseen = int(NameStatus::Unseen),
-              hidden = int(NameStatus::Hidden);
+              hidden = int(NameStatus::Hidden), tooLong = int(NameStatus::TooLong);
     // Every archive ends in ".mdb", the files the restore's dialog lists.
     QTest::newRow("no extension") << u"fin_2024"_s << ok << u"fin_2024.mdb"_s;
     QTest::newRow("other extension") << u"fin.2024"_s << ok << u"fin.2024.mdb"_s;
@@ -190,6 +190,13 @@ void TstArchive::names_data()
     QTest::newRow("a write-ahead log's name") << u"Ledgora_Actuelle.mdb-wal"_s << journal << QString();
     QTest::newRow("a shared memory's name, in capitals") << u"fin.MDB-SHM"_s << journal << QString();
     QTest::newRow("the word alone") << u"notes-wal"_s << ok << u"notes-wal.mdb"_s;
+    // A name of the disk holds 255 bytes: "." + name + ".part-journal" must fit.
+    QTest::newRow("241 bytes") << QString(237, u'a') << ok << QString(237, u'a') + u".mdb"_s;
+    QTest::newRow("241 bytes, the extension typed") << QString(237, u'a') + u".mdb"_s << ok << QString(237, u'a') + u".mdb"_s;
+    QTest::newRow("242 bytes") << QString(238, u'a') << tooLong << QString();
+    QTest::newRow("240 bytes in Arabic") << QString(118, QChar(0x0623)) << ok << QString(118, QChar(0x0623)) + u".mdb"_s;
+    QTest::newRow("242 bytes in Arabic") << QString(119, QChar(0x0623)) << tooLong << QString();
+    QTest::newRow("255 bytes") << QString(251, u'a') + u".mdb"_s << tooLong << QString();
 }
 
 void TstArchive::names()
@@ -371,13 +378,9 @@ void TstArchive::restoreRefusals_data()
     const RestoreResult refused = RestoreResult::Refused;
     const QString chosen = u"Archive/chosen.mdb"_s; // the program folder is put in front below
     const QString noKey = given(u"archiveNotOpenedByKey"_s);
-    QString firstTable;
-    for (const db::TableDef& t : coredata::schema::mainTables())
-        if (firstTable.isEmpty() && !coredata::schema::madeAtStart(t.name))
-            firstTable = t.name;
     QTest::newRow("missing file") << u"missing"_s << RestoreResult::Missing << QString();
     QTest::newRow("not a database") << u"text"_s << refused << noKey;
-    QTest::newRow("empty file") << u"empty"_s << refused << given(u"archiveMissingTable"_s, firstTable);
+    QTest::newRow("empty file") << u"empty"_s << refused << given(u"databaseFileEmpty"_s, chosen);
     QTest::newRow("unprotected database") << u"plain"_s << refused << noKey;
     QTest::newRow("another key") << u"other-key"_s << refused << noKey;
     QTest::newRow("one table missing") << u"missing-table"_s << refused << given(u"archiveMissingTable"_s, u"IRG"_s);

@@ -193,6 +193,16 @@ void TstArchiveWindow::archive_data()
     QTest::newRow("a journal's name") << u"first.mdb-wal"_s << QString() << given(u"archiveJournalName"_s);
     QTest::newRow("hidden") << u".hidden"_s << QString() << given(u"archiveHiddenName"_s);
     QTest::newRow("a right-to-left override") << u"fin\u202Ebdm.2024"_s << QString() << given(u"archiveUnseenName"_s);
+    // The longest names the disk holds with the names of the copy's temporary file and journal.
+    const QString longest(237, u'a'), longestArabic(118, QChar(0x0623));
+    QTest::newRow("the longest name") << longest << longest + u".mdb"_s
+                                      << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: "_s + longest + u".mdb"_s;
+    QTest::newRow("the longest Arabic name") << longestArabic << longestArabic + u".mdb"_s
+                                             << u"تمت الأرشفة قاعدة البيانات بنجاح باسم: "_s + longestArabic + u".mdb"_s;
+    const QString tooLong = given(u"archiveNameTooLong"_s, u"241"_s, u"120"_s);
+    QTest::newRow("a letter more") << longest + u'a' << QString() << tooLong;
+    QTest::newRow("an Arabic letter more") << longestArabic + QChar(0x0623) << QString() << tooLong;
+    QTest::newRow("250 characters") << QString(246, u'b') + u".mdb"_s << QString() << tooLong;
 }
 
 void TstArchiveWindow::archive()

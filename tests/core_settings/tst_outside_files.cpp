@@ -13,6 +13,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "tests/common/FolderBytes.h"
 #include "tests/common/GivenTexts.h"
@@ -22,6 +23,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -93,6 +95,14 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad_data()
                               << false;
     QTest::newRow("another key") << u"other-key"_s << u"chosen.mdb"_s << given(u"archiveNotOpenedByKey"_s) << true;
     QTest::newRow("not a database") << u"text"_s << u"chosen.mdb"_s << given(u"archiveNotOpenedByKey"_s) << true;
+    // Chosen from elsewhere ("OUTSIDE/"), judged by their size and first bytes before a byte is copied.
+    QTest::newRow("a 3 GB sparse file") << u"huge"_s << u"OUTSIDE/huge.mdb"_s
+                                        << given(u"failureTooLarge"_s) + u"\nOUTSIDE/huge.mdb"_s << false;
+    QTest::newRow("a 1 GB sparse file") << u"zeros"_s << u"OUTSIDE/zeros.mdb"_s
+                                        << given(u"databaseFileZeros"_s, u"OUTSIDE/zeros.mdb"_s) << false;
+    QTest::newRow("an empty file") << u"empty"_s << u"chosen.mdb"_s << given(u"databaseFileEmpty"_s, chosen) << false;
+    QTest::newRow("a fifo elsewhere") << u"fifo"_s << u"OUTSIDE/chosen.mdb"_s
+                                      << given(u"failureNotAFile"_s) + u"\nOUTSIDE/chosen.mdb"_s << false;
 }
 
 void TstOutsideFiles::hostileArchivesOnEveryRoad()
@@ -106,8 +116,10 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
     db::Connection& working = p.main();
     fixture::insert(working, u"Employé"_s, {{u"N°"_s, 1}, {u"Nom"_s, u"حالي"_s}});
     QDir(p.folder()).mkpath(u"Archive"_s);
-    const QString path = p.path(u"Archive/"_s + name);
+    QTemporaryDir outside;
+    const QString path = name.startsWith(u"OUTSIDE/"_s) ? outside.filePath(name.mid(8)) : p.path(u"Archive/"_s + name);
     cause.replace(u"Archive/"_s, p.path(u"Archive/"_s));
+    cause.replace(u"OUTSIDE/"_s, outside.path() + u'/');
     // Where a statement of the file that ran would leave a database of its own.
     const QString proof = p.path(u"proof.db"_s);
     cause.replace(u"PROGRAM/proof.db"_s, proof);
@@ -168,6 +180,13 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
         db::Connection c;
         c.open(path, p.currentKey());
         c.rekey(u"another key"_s);
+    } else if (kind == u"huge"_s || kind == u"zeros"_s) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kind == u"huge"_s ? qint64(3) << 30 : qint64(1) << 30)); // nothing of it on the disk
+    } else if (kind == u"empty"_s) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
     } else if (kind == u"text"_s) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -183,6 +202,12 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
         QCOMPARE(fixture::count(working, u"Etat_Rap_31_12"_s), 0);
         QCOMPARE(fixture::count(working, u"Stock 31-12"_s), 0);
     };
+
+    // Nothing is copied of a file judged before: no change is made on the disk.
+    QStringList changes;
+    const bool judgedBefore = name.startsWith(u"OUTSIDE/"_s) || kind == u"empty"_s;
+    if (judgedBefore)
+        sys::setFileChangeHook([&changes](const QString& change) { changes << change; });
 
     // Arshivo's restore.
     QString why;
@@ -203,6 +228,8 @@ void TstOutsideFiles::hostileArchivesOnEveryRoad()
     QVERIFY(!p.data().ADOConnection3->isOpen());
     Form45->BitBtn3->click();
     unchanged();
+    sys::setFileChangeHook({});
+    QCOMPARE(changes, QStringList());
 }
 
 // An archive of this program is read from a copy of its own, owner-only: the employee window's

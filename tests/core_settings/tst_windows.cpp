@@ -87,6 +87,8 @@ private Q_SLOTS:
     void wipeOfOneSideTakesItsTransfers_data();
     void wipeOfOneSideTakesItsTransfers();
     void restoreFromArchive();
+    void restoreWhateverTheArchiveName_data();
+    void restoreWhateverTheArchiveName();
     void workBetweenTwoRestoresIsInAListedCopy();
     void restoreRefused();
 };
@@ -438,6 +440,80 @@ void TstWindows::restoreFromArchive()
     Form45->BitBtn3->click();
     data.ADOConnection3->close();
     QCOMPARE(digest(archive), before);
+}
+
+// Every step of the restore window (the reconciliation state, the year-end stock, the ticked
+// employees) goes through with an archive of any name, short or as long as a name of the disk can
+// be, Latin or Arabic (those that Arshivo's archiving accepts made by it, the others copied
+// there by hand), and its rows marked with that name, longer than the columns take from typing
+// (a name of 20 characters, a designation of 150), come back whole.
+void TstWindows::restoreWhateverTheArchiveName_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const int length : {1, 5, 20, 21, 22, 60, 120, 237, 241, 242, 250, 255})
+        QTest::addRow("%d characters", length) << QString(length - 4 > 0 ? length - 4 : length, u'a') + (length > 4 ? u".mdb"_s : QString());
+    QTest::newRow("a dated name") << u"archive-2026-12-16.mdb"_s;
+    QTest::newRow("118 Arabic letters") << QString(118, QChar(0x0623)) + u".mdb"_s;
+    QTest::newRow("125 Arabic letters") << QString(125, QChar(0x0623)) + u".mdb"_s;
+}
+
+void TstWindows::restoreWhateverTheArchiveName()
+{
+    QFETCH(QString, name);
+    fixture::Windows w;
+    db::Connection& c = w.program.main();
+    fixture::insert(c, u"Depense_T"_s, {{u"Nom"_s, name}, {u"Montant_D"_s, 410.0}, {u"N°"_s, 3}});
+    fixture::insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Ref"_s, u"A1"_s}, {u"Désignation"_s, name}, {u"Quantite"_s, 4.0}});
+    fixture::insert(c, u"Employé"_s, {{u"N°"_s, 1}, {u"Nom"_s, name}, {u"Prénom"_s, name}, {u"Lieu_N"_s, name}, {u"Code"_s, 41}});
+    fixture::insert(c, u"Employé"_s, {{u"N°"_s, 2}, {u"Nom"_s, u"لقب2"_s}, {u"Code"_s, 42}});
+    const QString folder = w.program.folder();
+    const arshivo::DatabaseKeys keys{w.program.currentKey(), w.program.formerKey()};
+    const QString archive = QDir(arshivo::archiveFolderPath(folder)).filePath(name);
+    const arshivo::ArchiveName accepted = arshivo::checkArchiveName(name);
+    if (accepted.status == arshivo::NameStatus::Accepted && accepted.fileName == name) {
+        arshivo::archiveDatabase(folder, name, keys);
+    } else {
+        QDir().mkpath(arshivo::archiveFolderPath(folder));
+        QVERIFY2(QFile::copy(w.program.path(u"Ledgora.mdb"_s), archive), qPrintable(name));
+    }
+    // The new year: the archive's rows are not in the working database.
+    c.exec(u"DELETE FROM \"Employé\""_s);
+    c.exec(u"DELETE FROM \"Depense_T\""_s);
+    c.exec(u"DELETE FROM \"Stock\""_s);
+    TDataModule1& data = w.program.data();
+    data.ADOTable1->Requery();
+
+    showArchiveRestore();
+    for (QCheckBox* box : {Form45->CheckBox1, Form45->CheckBox2, Form45->CheckBox3})
+        box->setChecked(true);
+    w.boxes.file(archive);
+    Form45->BitBtn1->click();
+    QCOMPARE(w.boxes.texts().mid(1), (QStringList{given(u"dataCopied"_s), given(u"dataCopied"_s)}));
+    QCOMPARE(fixture::count(c, u"Etat_Rap_31_12"_s), 1);
+    QCOMPARE(fixture::count(c, u"Stock 31-12"_s), 1);
+    QVERIFY(Form46->isVisible());
+    ui::DBGrid* grid = Form46->DBGrid1;
+    QCOMPARE(grid->model()->rowCount(), 2);
+    for (int row : {0, 1})
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    w.boxes.clear();
+    Form46->BitBtn1->click();
+    QCOMPARE(w.boxes.texts(), QStringList{given(u"dataCopied"_s)});
+    QCOMPARE(fixture::count(c, u"Employé"_s), 2);
+    db::TableReader added(c, u"Employé"_s);
+    QVERIFY(added.next());
+    for (const QString& column : {u"Nom"_s, u"Prénom"_s, u"Lieu_N"_s})
+        QCOMPARE(db::toText(added.value(column)), name);
+    QVERIFY(added.next());
+    QCOMPARE(db::toText(added.value(u"Nom"_s)), u"لقب2"_s);
+    db::TableReader item(c, u"Etat_Rap_31_12"_s);
+    QVERIFY(item.next());
+    QCOMPARE(db::toText(item.value(u"Nom"_s)), name);
+    db::TableReader stock(c, u"Stock 31-12"_s);
+    QVERIFY(stock.next());
+    QCOMPARE(db::toText(stock.value(u"Désignation"_s)), name);
+    Form46->BitBtn3->click();
+    Form45->BitBtn3->click();
 }
 
 // A bursar restores archive A in Arshivo, works a week, then restores archive B: every row of

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "tests/common/GivenTexts.h"
+#include "tests/common/SmallDisk.h"
 
 #include "core/data/Csv.h"
 #include "core/data/Passwords.h"
@@ -242,6 +243,64 @@ private Q_SLOTS:
         }
         QVERIFY2(told.startsWith(cause.replace(u"settings.ini"_qs, ini)), qPrintable(told));
         QCOMPARE(before(), files);
+    }
+
+    // A build that runs out of disk, at whatever point, leaves the folder as it found it: no
+    // database alone (which settings.ini would then not open), no settings.ini alone, nothing
+    // hidden, and no folder of its own; with the space back, it builds.
+    void fullDiskAtEveryLevelLeavesNothing()
+    {
+        smalldisk::SmallDisk disk(8 * 1024 * 1024);
+        if (!disk.ready())
+            QSKIP("a small disk needs root here");
+        QTemporaryDir dataCopy;
+        const QString d = fixture::minimalDataDir(dataCopy);
+        qint64 needed = 0;
+        {
+            fixture::Program measure;
+            buildProgramFiles({measure.folder(), d, u"qasrel"_qs, fixture::kFastIterations});
+            for (const QFileInfo& e : QDir(measure.folder()).entryInfoList(QDir::Files))
+                needed += e.size();
+        }
+        const auto entries = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const qint64 step = 4096; // a page of the disk: every level there is
+        int failed = 0;
+        bool lastBuilt = false;
+        for (qint64 free = 0; free <= needed + 64 * 1024; free += step) {
+            // The folder stands empty, or is to be made (then it goes again).
+            const bool folderThere = (free / step) % 2 == 0;
+            const QString folder = disk.filePath(u"program"_qs);
+            if (folderThere)
+                QVERIFY(QDir().mkpath(folder));
+            disk.leaveFree(free);
+            QString told;
+            try {
+                buildProgramFiles({folder, d, u"qasrel"_qs, fixture::kFastIterations});
+            } catch (const text::Error& e) {
+                told = e.message();
+            }
+            disk.release();
+            lastBuilt = told.isEmpty();
+            if (told.isEmpty()) {
+                QCOMPARE(entries(folder), (QStringList{u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs, u"settings.ini"_qs}));
+                db::Connection c;
+                c.open(QDir(folder).filePath(u"Ledgora.mdb"_qs), ProgramSettings(folder).databaseKeys().current);
+                QCOMPARE(c.integrityCheck(), u"ok"_qs);
+            } else {
+                ++failed;
+                QVERIFY2(told.contains(giventexts::given(u"failureDiskFull"_qs)), qPrintable(told));
+                if (folderThere)
+                    QCOMPARE(entries(folder), QStringList());
+                else
+                    QVERIFY2(!QFileInfo::exists(folder), qPrintable(entries(folder).join(u' ')));
+            }
+            QCOMPARE(entries(disk.path()), folderThere || told.isEmpty() ? QStringList{u"program"_qs} : QStringList());
+            QVERIFY(QDir(folder).removeRecursively());
+        }
+        QVERIFY(failed > 3); // the levels did reach into the build
+        QVERIFY(lastBuilt);
     }
 
     void refusesEmptySignInPassword()

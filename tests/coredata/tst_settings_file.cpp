@@ -95,6 +95,8 @@ private Q_SLOTS:
     void whatIsNoFileRefusedAtOnce_data();
     void whatIsNoFileRefusedAtOnce();
     void newSettingsKeepTheTemplateAsWritten();
+    void readOnlyNeverRewritten_data();
+    void readOnlyNeverRewritten();
 };
 
 void TstSettingsFile::readAndWrittenAsWritten_data()
@@ -294,6 +296,66 @@ void TstSettingsFile::newSettingsKeepTheTemplateAsWritten()
     QVERIFY(passwords::verify(u"Tov8425"_qs, s.accessCodeHash()));
     QVERIFY(s.passwordChanged());
     QCOMPARE(net::readUpdateSettings(s.path()).url, u"https://example.org/a,b/Version.ini"_qs);
+}
+
+// A settings.ini made read-only (0400, in a writable folder) is never rewritten by any writer of
+// it: not by the start's one-time key change (the start goes on, on files it could re-key), not
+// by the builder's new access code (nothing at all is written), not by a settings write; each
+// refuses naming the file, whose bytes and mode stay.
+void TstSettingsFile::readOnlyNeverRewritten_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("the start's key change") << u"start"_qs;
+    QTest::newRow("the builder's access code") << u"builder"_qs;
+    QTest::newRow("a settings write") << u"write"_qs;
+}
+
+void TstSettingsFile::readOnlyNeverRewritten()
+{
+    QFETCH(QString, writer);
+    fixture::Program p;
+    p.build();
+    QTemporaryDir scratch;
+    const QString data = fixture::minimalDataDir(scratch);
+    const ProgramSettings s(p.folder());
+    const DatabaseKeys keys = s.databaseKeys();
+    if (writer == u"start"_qs) {
+        // As an earlier version left them: the files on the former key, no flag.
+        for (const QString& file : {u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs})
+            rekey(p.folder() + u'/' + file, keys.current, keys.former);
+        writeBytes(s.path(), "[Database]\nPassword=" + keys.current.toUtf8() + "\nFormerPassword=" + keys.former.toUtf8()
+                                 + "\n[Institution]\nAccessCodeHash=" + s.accessCodeHash().toUtf8() + "\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(s.path()).constData(), 0400), 0);
+    const QByteArray before = bytesOf(s.path());
+    const QStringList files = QDir(p.folder()).entryList(QDir::Files | QDir::Hidden);
+    const auto databases = [&] { return bytesOf(p.folder() + u"/Ledgora.mdb"_qs) + bytesOf(p.folder() + u"/Ledgora_Maj.mdb"_qs); };
+    const QByteArray databasesBefore = databases();
+
+    if (writer == u"start"_qs) {
+        TDataModule1& m = p.start();
+        QVERIFY2(p.errors.isEmpty(), qPrintable(p.errors.join(u'\n')));
+        QVERIFY(m.startCompleted()); // the files took the current key; only the flag is not written
+        p.stop();
+        QVERIFY(!s.passwordChanged());
+    } else {
+        QString told;
+        try {
+            if (writer == u"builder"_qs)
+                buildProgramFiles({p.folder(), data, u"qasrel"_qs, fixture::kFastIterations, u"Ecole2026"_qs});
+            else
+                sys::writeIniValues(s.path(), {{u"Support/Contact"_qs, u"Bureau 4"_qs}});
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, given(u"settingsReadOnly"_qs, s.path()));
+        QCOMPARE(databases(), databasesBefore);
+    }
+    QCOMPARE(bytesOf(s.path()), before);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(s.path()).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0400);
+    QCOMPARE(QDir(p.folder()).entryList(QDir::Files | QDir::Hidden), files);
 }
 
 std::unique_ptr<QObject> makeTstSettingsFile()

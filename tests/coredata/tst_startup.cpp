@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 #include <QTest>
 
 using namespace coredata;
@@ -597,43 +599,139 @@ private Q_SLOTS:
         QVERIFY(p.module->SignInPasswordMatches(u"n3w-pass"_qs));
     }
 
-    // A main file that is no database of this program is reported and never written: an empty
-    // file stays empty, a keyed database without the program's tables stays as it was.
-    void foreignMainFileNeverWritten_data()
+    // A database file that is no database of this program is reported, naming it and the cause,
+    // and never written: an empty file stays empty, a keyed database without the program's
+    // tables stays as it was. A fifo (or a link to one) and a folder under either name are
+    // refused at once, never waited on: the start ends there, nothing opened.
+    void foreignDatabaseFileNeverWritten_data()
     {
-        QTest::addColumn<bool>("empty");
-        QTest::newRow("empty file") << true;
-        QTest::newRow("database of something else") << false;
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("what");
+        for (const QString& file : {u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs})
+            for (const QString& what : {u"empty"_qs, u"fifo"_qs, u"link to a fifo"_qs, u"folder"_qs, u"zeros"_qs})
+                QTest::addRow("%s: %s", qPrintable(file), qPrintable(what)) << file << what;
+        QTest::newRow("Ledgora.mdb: database of something else") << u"Ledgora.mdb"_qs << u"other"_qs;
     }
-    void foreignMainFileNeverWritten()
+    void foreignDatabaseFileNeverWritten()
     {
-        QFETCH(bool, empty);
+        QFETCH(QString, file);
+        QFETCH(QString, what);
         fixture::Program p;
         p.build();
-        const QString main = p.folder() + u"/Ledgora.mdb"_qs;
-        QVERIFY(QFile::remove(main));
-        if (empty) {
-            QFile f(main);
+        const QString path = p.folder() + u'/' + file;
+        const QString fifo = p.folder() + u"/elsewhere.fifo"_qs;
+        QVERIFY(QFile::remove(path));
+        QString cause;
+        if (what == u"empty"_qs || what == u"zeros"_qs) {
+            QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
+            if (what == u"zeros"_qs)
+                QVERIFY(f.resize(64 * 1024));
+            cause = giventexts::given(what == u"empty"_qs ? u"databaseFileEmpty"_qs : u"databaseFileZeros"_qs, path);
+        } else if (what == u"fifo"_qs) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            cause = giventexts::given(u"failureNotAFile"_qs) + u'\n' + path;
+        } else if (what == u"link to a fifo"_qs) {
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, path));
+            cause = giventexts::given(u"failureNotAFile"_qs) + u'\n' + path;
+        } else if (what == u"folder"_qs) {
+            QVERIFY(QDir().mkpath(path));
+            cause = giventexts::given(u"failureNotAFile"_qs) + u'\n' + path;
         } else {
             db::Connection c;
-            c.open(main, ProgramSettings(p.folder()).databaseKeys().current, db::Connection::Mode::Create);
+            c.open(path, ProgramSettings(p.folder()).databaseKeys().current, db::Connection::Mode::Create);
             c.exec(u"CREATE TABLE notes (x)"_qs);
+            c.close();
+            cause = giventexts::given(u"tableMissing"_qs, u"Etablissement"_qs);
         }
-        QFile before(main);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray bytes = before.readAll();
-        before.close();
+        const auto bytes = [&] {
+            QFile f(path);
+            return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("not a file");
+        };
+        const QByteArray before = bytes();
+        const QByteArray settingsBefore = [&] {
+            QFile f(ProgramSettings(p.folder()).path());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
 
         TDataModule1& m = p.start();
-        QCOMPARE(p.errors, QStringList{giventexts::given(u"tableMissing"_qs, u"Etablissement"_qs)});
+        QCOMPARE(p.errors, QStringList{cause});
         QVERIFY(!m.startCompleted());
         QVERIFY(!m.ADOconnection1->isOpen());
+        QVERIFY(!m.ADOconnection2->isOpen());
         p.stop();
-        QFile after(main);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), bytes);
-        QVERIFY(!QFile::exists(main + u"-journal"_qs));
+        QCOMPARE(bytes(), before);
+        QVERIFY(!QFile::exists(path + u"-journal"_qs));
+        QFile settings(ProgramSettings(p.folder()).path());
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        QCOMPARE(settings.readAll(), settingsBefore);
+    }
+
+    // The update file is only read: opened so that nothing of it runs or is written, and only
+    // with the shape the program gives it (its job titles, nothing else). One of another shape is
+    // refused naming it and the cause; a key change pending leaves both files on the former key,
+    // byte for byte, rather than re-key a file that is not the program's.
+    void updateFileOfAnotherShape_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("keyChangePending");
+        const QString trigger =
+            u"CREATE TRIGGER \"t\" AFTER DELETE ON \"Fonction\" BEGIN INSERT INTO \"Fonction\" (\"Code\") VALUES (1); END"_qs;
+        for (const bool pending : {false, true}) {
+            const char* when = pending ? ", key change pending" : "";
+            QTest::addRow("a trigger%s", when) << trigger << giventexts::given(u"archiveTrigger"_qs, u"t"_qs) << pending;
+            QTest::addRow("a table of its own%s", when) << u"CREATE TABLE \"Employé\" (\"N°\" INTEGER)"_qs
+                                                       << giventexts::given(u"archiveExtraTable"_qs, u"Employé"_qs) << pending;
+            QTest::addRow("a view%s", when) << u"CREATE VIEW \"v\" AS SELECT 1"_qs
+                                            << giventexts::given(u"archiveView"_qs, u"v"_qs) << pending;
+        }
+    }
+    void updateFileOfAnotherShape()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, cause);
+        QFETCH(bool, keyChangePending);
+        fixture::Program p;
+        p.build();
+        const ProgramSettings s(p.folder());
+        const DatabaseKeys keys = s.databaseKeys();
+        const QString mainPath = p.folder() + u"/Ledgora.mdb"_qs;
+        const QString updatePath = p.folder() + u"/Ledgora_Maj.mdb"_qs;
+        p.connect(u"Ledgora_Maj.mdb"_qs)->exec(sql);
+        if (keyChangePending) {
+            rekey(mainPath, keys.current, keys.former);
+            rekey(updatePath, keys.current, keys.former);
+            QFile::remove(s.path());
+            QFile::copy(fixture::sourceDir() + u"/data/settings/settings.ini.in"_qs, s.path());
+        }
+        const auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray mainBefore = bytes(mainPath), updateBefore = bytes(updatePath), settingsBefore = bytes(s.path());
+
+        TDataModule1& m = p.start();
+        QCOMPARE(p.errors, QStringList{giventexts::given(u"updateFileNotOurs"_qs, updatePath, cause)});
+        QVERIFY(!m.startCompleted());
+        p.stop();
+        QCOMPARE(bytes(updatePath), updateBefore);
+        QCOMPARE(bytes(s.path()), settingsBefore);
+        if (keyChangePending)
+            QCOMPARE(bytes(mainPath), mainBefore);
+    }
+
+    // The update file is opened read-only: nothing can be written into it.
+    void updateFileOpenedReadOnly()
+    {
+        fixture::Program p;
+        p.build();
+        TDataModule1& m = p.start();
+        QVERIFY(m.startCompleted());
+        QVERIFY(m.ADOconnection2->isReadOnly());
+        QVERIFY_THROWS_EXCEPTION(text::Error, m.ADOconnection2->exec(u"DELETE FROM \"Fonction\""_qs));
+        QCOMPARE(m.ADOTable6->RecordCount(), m.ADOTable2->RecordCount());
     }
 
     // A missing update file ends the start at the connections: no HSP, no upgrade, no table.

@@ -4,6 +4,8 @@
 #include "Assets.h"
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
+#include "platform/sys/Files.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <functional>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TstMedia : public QObject
 {
@@ -31,6 +35,9 @@ private Q_SLOTS:
     void gifRoundTrip();
     void generatedAssets();
     void animationPlaysOrReportsMissingFile();
+    void soundsThatAreNoSoundFilesAreSkipped_data();
+    void soundsThatAreNoSoundFilesAreSkipped();
+    void animationThatIsNoFileIsTold();
 
 private:
     QTemporaryDir dir;
@@ -243,6 +250,102 @@ void TstMedia::animationPlaysOrReportsMissingFile()
     QVERIFY(!animate.setActive(true));
     QCOMPARE(missing, QStringList{QStringLiteral("absent.avi")});
     QVERIFY(!animate.isActive());
+}
+
+// Whatever stands under a sound's name instead of its file (a fifo, a link to one, a folder, a
+// file far larger than any sound), the sound is skipped at once, nothing waits, and the file is
+// told once in the run, naming it and the cause; the program goes on without that sound. A link
+// to a real sound file plays, untold.
+void TstMedia::soundsThatAreNoSoundFilesAreSkipped_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("cause");
+    const QString notAFile = giventexts::given(QStringLiteral("failureNotAFile"));
+    QTest::newRow("a fifo") << QStringLiteral("fifo") << notAFile;
+    QTest::newRow("a link to a fifo") << QStringLiteral("link to fifo") << notAFile;
+    QTest::newRow("a folder") << QStringLiteral("folder") << notAFile;
+    QTest::newRow("a 100 MB sparse file") << QStringLiteral("huge") << giventexts::given(QStringLiteral("failureTooLarge"));
+    QTest::newRow("a link to a sound") << QStringLiteral("link to sound") << QString();
+}
+
+void TstMedia::soundsThatAreNoSoundFilesAreSkipped()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, cause);
+    QTemporaryDir folder, elsewhere;
+    QString error;
+    QVERIFY2(assets::writeAll(elsewhere.path(), &error), qPrintable(error));
+    QDir::setCurrent(folder.path());
+    const QStringList names{media::openSoundFile(),   media::closeSoundFile(),    media::deleteSoundFile(),
+                            media::keySoundFile(),    media::farewellSoundFile(), media::popupSoundFile()};
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        const QByteArray native = QFile::encodeName(path);
+        const QString fifo = elsewhere.filePath(name + QStringLiteral(".fifo"));
+        if (what == u"fifo")
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else if (what == u"link to fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, path));
+        } else if (what == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (what == u"huge") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(100) << 20));
+        } else
+            QVERIFY(QFile::link(elsewhere.filePath(name), path));
+    }
+    QStringList told;
+    sys::setWarningHandler([&told](const QString& text) { told << text; });
+    media::setAudioOutputOverride(true);
+    for (int round = 0; round < 2; ++round) {
+        media::PlayOpenSound();
+        media::PlayDeleteSound();
+        media::PlayKeySound();
+        media::playSound(media::popupSoundFile(), false);
+        QVERIFY(cause.isEmpty() || !heldTheProgram(media::PlayCloseSound));
+        QVERIFY(cause.isEmpty() || !heldTheProgram(media::PlayFarewellSound));
+    }
+    sys::setWarningHandler({});
+    media::setAudioOutputOverride(std::nullopt);
+    QDir::setCurrent(dir.path());
+    QStringList expected;
+    if (!cause.isEmpty())
+        for (const QString& name : {media::openSoundFile(), media::deleteSoundFile(), media::keySoundFile(),
+                                    media::popupSoundFile(), media::closeSoundFile(), media::farewellSoundFile()})
+            expected << giventexts::given(QStringLiteral("soundRefused"), folder.filePath(name)) + cause + u'\n'
+                            + folder.filePath(name);
+    QCOMPARE(told, expected);
+}
+
+// An animation's name holding a fifo (or a link to one) or a folder: nothing is shown, nothing
+// waits, and the file is told once, naming it and the cause, not as a missing file.
+void TstMedia::animationThatIsNoFileIsTold()
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    const QString fifo = folder.filePath(QStringLiteral("vemta.avi"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(fifo, folder.filePath(QStringLiteral("Wifi6.avi"))));
+    QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("No_Wifi2.avi"))));
+    QStringList told, missing;
+    sys::setWarningHandler([&told](const QString& text) { told << text; });
+    media::Animate animate;
+    animate.fileNotFound = [&](const QString& name) { missing << name; };
+    QStringList expected;
+    for (const QString& name : {QStringLiteral("vemta.avi"), QStringLiteral("Wifi6.avi"), QStringLiteral("No_Wifi2.avi")}) {
+        animate.setFileName(name);
+        QVERIFY(!animate.setActive(true));
+        QVERIFY(!animate.setActive(true));
+        QVERIFY(!animate.isActive());
+        expected << giventexts::given(QStringLiteral("animationRefused"), folder.filePath(name))
+                        + giventexts::given(QStringLiteral("failureNotAFile")) + u'\n' + folder.filePath(name);
+    }
+    sys::setWarningHandler({});
+    QDir::setCurrent(dir.path());
+    QCOMPARE(told, expected);
+    QCOMPARE(missing, QStringList());
 }
 
 QTEST_MAIN(TstMedia)

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using giventexts::given;
 
@@ -293,6 +295,63 @@ private Q_SLOTS:
             QCOMPARE(server->hits("GET", "/Version.ini"), gets);
         QCOMPARE(progress.open, 0); // the progress window never outlives the check
         QCOMPARE(programEnds, 0);
+    }
+
+    // The certificate file of the update's settings is read as every file from outside: a fifo
+    // (or a link to one), a folder, a file far larger than a certificate file are refused at once,
+    // never waited on, and told naming the file and the cause instead of any check, at start and
+    // on the button; nothing is asked of the server. A name alone is taken in the program folder.
+    void certificateFileThatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("cause");
+        const QString notAFile = given(u"failureNotAFile"_s);
+        QTest::newRow("a fifo") << u"fifo"_s << notAFile;
+        QTest::newRow("a link to a fifo") << u"link to fifo"_s << notAFile;
+        QTest::newRow("a folder") << u"folder"_s << notAFile;
+        QTest::newRow("a 2 MB file") << u"large"_s << given(u"failureTooLarge"_s);
+        QTest::newRow("the certificates, by their name") << u"certificates"_s << QString();
+    }
+    void certificateFileThatIsNoFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, cause);
+        auto server = startServer();
+        server->setAnswer("/Version.ini", ok(versionText(u"3.10.0"_s, u"https://h/setup.run"_s, u"ab"_s)));
+        const QString path = QDir(programDir).filePath(u"ca.pem"_s);
+        const QByteArray native = QFile::encodeName(path);
+        if (what == u"fifo"_s) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (what == u"link to fifo"_s) {
+            const QString fifo = tmp->filePath(u"ca.fifo"_s);
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, path));
+        } else if (what == u"folder"_s) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (what == u"large"_s) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(2 << 20));
+        } else {
+            QVERIFY(QFile::copy(certs->caFile(), path));
+        }
+        net::UpdateEnvironment env = environment(server->url(u"/Version.ini"_s).toString());
+        env.caCertificates = net::loadCaCertificates(u"ca.pem"_s, programDir, &env.refusal);
+        const QStringList refused{notice(given(u"updateCertificatesRefused"_s, path) + cause + u'\n' + path)};
+        if (cause.isEmpty()) {
+            QVERIFY(!env.caCertificates.isEmpty());
+            QCOMPARE(env.refusal, QString());
+        }
+        for (const auto flow : {&net::UpdateClient::checkVersionAtStart, &net::UpdateClient::checkForUpdates}) {
+            ScriptedBoxes boxes;
+            net::UpdateClient client(env, boxes);
+            runToEnd(client, flow);
+            if (cause.isEmpty())
+                QVERIFY(!boxes.shown.isEmpty() && !boxes.shown.first().contains(given(u"updateCertificatesRefused"_s, path)));
+            else
+                QCOMPARE(boxes.shown, refused);
+        }
+        QCOMPARE(server->hits("GET", "/Version.ini") + server->hits("HEAD", "/Version.ini"), cause.isEmpty() ? 3 : 0);
     }
 
     // A transfer's own limits, whatever the server sends: the size of a version file, the
@@ -705,6 +764,9 @@ private Q_SLOTS:
         QTest::newRow("started with the checked installer") << u"right"_s;
         QTest::newRow("tampered installer refused") << u"tampered"_s;
         QTest::newRow("missing installer") << u"missing"_s;
+        // Refused at once, never waited on; a link's target is never made executable.
+        QTest::newRow("a fifo under the installer's name") << u"fifo"_s;
+        QTest::newRow("a link to the right installer") << u"link"_s;
     }
     void launcher()
     {
@@ -714,7 +776,16 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(net::updateFolderPath(programDir)));
         const QByteArray bytes = fakeInstaller();
         const QString path = net::installerPath(programDir);
-        if (installer != u"missing"_s) {
+        const QString elsewhere = tmp->filePath(u"setup elsewhere"_s);
+        if (installer == u"fifo"_s) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (installer == u"link"_s) {
+            QFile f(elsewhere);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (installer != u"missing"_s) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(installer == u"tampered"_s ? bytes + "echo tampered\n" : bytes);
@@ -743,8 +814,10 @@ private Q_SLOTS:
             QCOMPARE(boxes.shown,
                      QStringList{notice(installer == u"missing"_s ? given(u"updateInstallerMissing"_s, shown)
                                                                   : given(u"updateDigestMismatch"_s, shown))});
-            QVERIFY(!QFile::exists(path)); // a tampered file is deleted
+            QVERIFY(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()); // a tampered file is deleted
             QVERIFY(!QFile::exists(net::launcherPath(programDir))); // so nothing was started
+            if (installer == u"link"_s)
+                QVERIFY(!(QFile::permissions(elsewhere) & QFileDevice::ExeOwner));
         }
         QVERIFY(!QFile::exists(QDir(programDir).filePath(u"injected"_s)));
         QVERIFY(!QFile::exists(tmp->filePath(u"injected"_s)));

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/FolderLock.h"
+#include "platform/text/Error.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ProgramFolder.h"
 
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <future>
 #include <map>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,16 +36,23 @@ const QString kAlreadyOpen = u"البرنامج Qasrel مفتوح من قبل ع
 const QString kRestoring =
     u"البرنامج Arshivo يسترجع قاعدة البيانات في هذا المجلد الآن: انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s;
 
-// A start of Qasrel's folder hold in its own process.
+// A start of Qasrel's folder hold in its own process; as another user (`uid`) when asked, which
+// needs root (setpriv).
 struct Start
 {
     QProcess process;
     QStringList lines;
 
-    explicit Start(const QString& folder)
+    explicit Start(const QString& folder, std::optional<uid_t> uid = std::nullopt)
     {
-        process.setProgram(QStringLiteral(FOLDER_CHILD));
-        process.setArguments({folder});
+        if (uid) {
+            process.setProgram(u"setpriv"_s);
+            process.setArguments({u"--reuid=%1"_s.arg(*uid), u"--regid=%1"_s.arg(*uid), u"--clear-groups"_s,
+                                  QStringLiteral(FOLDER_CHILD), folder});
+        } else {
+            process.setProgram(QStringLiteral(FOLDER_CHILD));
+            process.setArguments({folder});
+        }
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [this] {
             while (process.canReadLine())
                 lines << QString::fromUtf8(process.readLine()).trimmed();
@@ -88,7 +97,10 @@ private Q_SLOTS:
     void restoreWaitsForAQasrelThatEnds();
     void startRefusedWhenTheLockCannotBeHeld_data();
     void startRefusedWhenTheLockCannotBeHeld();
-    void lockFileDeletedUnderARunningProgram();
+    void lockFileChangedUnderARunningProgram_data();
+    void lockFileChangedUnderARunningProgram();
+    void heldByAnotherUserWhateverBecomesOfTheLockFile_data();
+    void heldByAnotherUserWhateverBecomesOfTheLockFile();
     void lockTakenFirstByAnotherUser_data();
     void lockTakenFirstByAnotherUser();
 };
@@ -292,21 +304,137 @@ void TstFolderHold::startRefusedWhenTheLockCannotBeHeld()
     QCOMPARE(filesOf(folder.path()), before);
 }
 
-// Deleting the lock file under a running Qasrel does not let a second one in, nor a restore.
-void TstFolderHold::lockFileDeletedUnderARunningProgram()
+// What becomes of a lock file under a running program: deleted, renamed, or replaced by a link.
+void changeLockFile(const QString& folder, const QString& change)
 {
+    const QString lock = QDir(folder).filePath(sys::FolderLock::fileName());
+    if (change == u"renamed"_s) {
+        QVERIFY(QFile::rename(lock, QDir(folder).filePath(u"lock.old"_s)));
+        return;
+    }
+    if (change != u"kept"_s)
+        QVERIFY(QFile::remove(lock));
+    if (change == u"link"_s)
+        QVERIFY(QFile::link(QDir(folder).filePath(u"Ledgora.mdb"_s), lock));
+}
+
+// Whatever becomes of the lock file under a running Qasrel, a second one is not let in, nor
+// Arshivo's restore or archive; once the first has been killed, the folder is taken at once
+// (or, where a link stands at the lock's name, that is what is told: nobody holds it now).
+void TstFolderHold::lockFileChangedUnderARunningProgram_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("deleted") << u"deleted"_s;
+    QTest::newRow("renamed") << u"renamed"_s;
+    QTest::newRow("replaced by a link to the database") << u"link"_s;
+}
+
+void TstFolderHold::lockFileChangedUnderARunningProgram()
+{
+    QFETCH(QString, change);
     RestoreFolder folder;
     Start first(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"holding"_s), 20000);
-    QVERIFY(QFile::remove(folder.dir.filePath(sys::FolderLock::fileName())));
+    changeLockFile(folder.path(), change);
+    const auto before = filesOf(folder.path());
 
     Start second(folder.path());
     QVERIFY(second.process.waitForFinished(20000));
     QCOMPARE(second.process.exitCode(), 3);
     QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
-    const QString before = stockMark(folder.working, folder.keys.current);
     QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
-    QCOMPARE(stockMark(folder.working, folder.keys.current), before);
+    QString told;
+    try {
+        arshivo::archiveDatabase(folder.path(), u"during.mdb"_s, folder.keys);
+    } catch (const text::Error& e) {
+        told = e.message();
+    }
+    QCOMPARE(told, giventexts::given(u"archiveUnderQasrel"_s));
+    QCOMPARE(filesOf(folder.path()), before);
+
+    first.killHard();
+    Start third(folder.path());
+    if (change == u"link"_s) {
+        QVERIFY(third.process.waitForFinished(20000));
+        QCOMPARE(third.lines, QStringList{u"box: "_s + giventexts::given(u"lockLink"_s, folder.dir.filePath(sys::FolderLock::fileName()))});
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(third.lines.contains(u"holding"_s), 20000);
+    }
+}
+
+// Two users on one folder (the test runs one of the programs as the user nobody): while the
+// first runs, the second start is refused at once, naming the running program, its process and
+// its user, never advising to delete a lock file, whatever became of the first's lock file; so
+// are Arshivo's archive and restore, and nothing of the folder is written. Once the first has
+// been killed, the folder is taken at once, unless a file of the first user (or a link) still
+// stands at the lock's name: then that, which no program holds any more, is what is told.
+void TstFolderHold::heldByAnotherUserWhateverBecomesOfTheLockFile_data()
+{
+    QTest::addColumn<bool>("nobodyFirst");
+    QTest::addColumn<QString>("change");
+    for (const bool nobodyFirst : {true, false})
+        for (const QString& change : {u"kept"_s, u"deleted"_s, u"renamed"_s, u"link"_s})
+            QTest::addRow("%s first, its lock file %s", nobodyFirst ? "nobody" : "root", qPrintable(change))
+                << nobodyFirst << change;
+}
+
+void TstFolderHold::heldByAnotherUserWhateverBecomesOfTheLockFile()
+{
+    QFETCH(bool, nobodyFirst);
+    QFETCH(QString, change);
+    const uid_t nobody = 65534;
+    if (::geteuid() != 0)
+        QSKIP("running a program as another user needs root here");
+    RestoreFolder folder;
+    // A folder both users write (the database stays root's own).
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7777)));
+    const auto user = [](uid_t uid) { return QString::fromLocal8Bit(::getpwuid(uid)->pw_name); };
+    const std::optional<uid_t> firstUid = nobodyFirst ? std::optional<uid_t>(nobody) : std::nullopt;
+    const std::optional<uid_t> secondUid = nobodyFirst ? std::nullopt : std::optional<uid_t>(nobody);
+
+    Start first(folder.path(), firstUid);
+    QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"holding"_s) || first.process.state() == QProcess::NotRunning, 20000);
+    if (!first.lines.contains(u"holding"_s))
+        QSKIP("this machine cannot run a program as another user");
+    changeLockFile(folder.path(), change);
+    const auto before = filesOf(folder.path());
+    const QString refusal = giventexts::given(
+        u"lockHeldByAnotherUsersProgram"_s, QDir(folder.path()).absolutePath(),
+        QFileInfo(QStringLiteral(FOLDER_CHILD)).fileName().left(15), QString::number(first.process.processId()),
+        user(firstUid.value_or(0)), user(secondUid.value_or(0)));
+
+    Start second(folder.path(), secondUid);
+    QVERIFY(second.process.waitForFinished(20000));
+    QCOMPARE(second.process.exitCode(), 3);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + refusal});
+    if (!secondUid) { // Arshivo's jobs, run here as root
+        QString why;
+        QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why),
+                 arshivo::RestoreResult::NotDone);
+        QCOMPARE(why, refusal);
+        QString told;
+        try {
+            arshivo::archiveDatabase(folder.path(), u"during.mdb"_s, folder.keys);
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, refusal);
+    }
+    QCOMPARE(filesOf(folder.path()), before);
+
+    first.killHard();
+    Start third(folder.path(), secondUid);
+    const QString lock = folder.dir.filePath(sys::FolderLock::fileName());
+    if (change == u"kept"_s) {
+        QVERIFY(third.process.waitForFinished(20000));
+        QCOMPARE(third.lines, QStringList{u"box: "_s + giventexts::given(u"lockOwner"_s, lock, user(firstUid.value_or(0)),
+                                                                        user(secondUid.value_or(0)))});
+    } else if (change == u"link"_s) {
+        QVERIFY(third.process.waitForFinished(20000));
+        QCOMPARE(third.lines, QStringList{u"box: "_s + giventexts::given(u"lockLink"_s, lock)});
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(third.lines.contains(u"holding"_s), 20000);
+    }
 }
 
 // What another user of the machine holds of the folder's lock, taken first (the test runs that

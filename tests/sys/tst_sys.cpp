@@ -23,6 +23,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,7 +94,11 @@ private Q_SLOTS:
     void lockFileKinds_data();
     void lockFileKinds();
     void lockRefusedOnAReadOnlyFolder();
-    void lockFileDeletedWhileHeld();
+    void lockFileChangedWhileHeld_data();
+    void lockFileChangedWhileHeld();
+    void readOnlySettingsNeverRewritten_data();
+    void readOnlySettingsNeverRewritten();
+    void filesBeyondTheirSizeAreRefused();
 
 private:
     QTemporaryDir dir;
@@ -623,21 +628,161 @@ void TstSys::lockRefusedOnAReadOnlyFolder()
     QVERIFY(QDir(disk.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
-// The lock file deleted while a program holds the folder: the next program does not take the
-// folder beside it (it is told the folder is held, by a program that has not said its name),
-// and takes it once the first lets go.
-void TstSys::lockFileDeletedWhileHeld()
+// Whatever becomes of the lock file while a program holds the folder (deleted, renamed, replaced
+// by a link, a fifo, a folder or another user's file), the next program does not take the folder
+// beside it: it is told the folder is held (by a program of its user that has not said its name),
+// never that a lock file is to be removed. Once the first lets go, the folder is taken at once,
+// or, where something else stands at the lock's name, that is what the refusal names.
+void TstSys::lockFileChangedWhileHeld_data()
 {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("afterwards"); // the refusal once nobody holds the folder; empty: taken
+    QTest::newRow("deleted") << QStringLiteral("deleted") << QString();
+    QTest::newRow("renamed") << QStringLiteral("renamed") << QString();
+    QTest::newRow("replaced by a link to the database") << QStringLiteral("link") << QStringLiteral("lockLink");
+    QTest::newRow("replaced by a fifo") << QStringLiteral("fifo") << QStringLiteral("lockNotAFile");
+    QTest::newRow("replaced by a folder") << QStringLiteral("folder") << QStringLiteral("lockNotAFile");
+    QTest::newRow("replaced by another user's file") << QStringLiteral("other user") << QStringLiteral("lockOwner");
+}
+
+void TstSys::lockFileChangedWhileHeld()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, afterwards);
     QTemporaryDir folder;
+    const QDir d(folder.path());
+    const QString lock = d.filePath(sys::FolderLock::fileName());
+    const QByteArray path = QFile::encodeName(lock);
+    sys::writeFile(d.filePath(QStringLiteral("Ledgora.mdb")), QByteArray(4096, 'd'));
     auto first = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"));
     QVERIFY(first);
-    QVERIFY(QFile::remove(QDir(folder.path()).filePath(sys::FolderLock::fileName())));
-    QString holder = QStringLiteral("?"), told;
-    QVERIFY(!sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told));
-    QCOMPARE(holder, QString());
-    QCOMPARE(told, QString());
+    if (change == u"renamed")
+        QVERIFY(QFile::rename(lock, d.filePath(QStringLiteral("old.lock"))));
+    else
+        QVERIFY(QFile::remove(lock));
+    if (change == u"link")
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("Ledgora.mdb")), lock));
+    else if (change == u"fifo")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (change == u"folder")
+        QVERIFY(d.mkdir(sys::FolderLock::fileName()));
+    else if (change == u"other user") {
+        sys::writeFile(lock, "Qasrel\n");
+        if (::chown(path.constData(), 4242, 4242) != 0)
+            QSKIP("giving a file to another user needs root here");
+    }
+    const auto before = contentsOf(folder.path());
+
+    for (const QString& program : {QStringLiteral("Qasrel"), QStringLiteral("Arshivo")}) {
+        QString holder = QStringLiteral("?"), told = QStringLiteral("?");
+        QVERIFY(!sys::FolderLock::take(folder.path(), program, 0, &holder, &told));
+        QCOMPARE(told, QString());
+        QCOMPARE(holder, QString());
+    }
+    QCOMPARE(contentsOf(folder.path()), before);
+
     first.reset();
-    QVERIFY(sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told));
+    QString holder, told;
+    const auto next = sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told);
+    if (afterwards.isEmpty()) {
+        QVERIFY(next);
+        QCOMPARE(sys::FolderLock::holderOf(folder.path()), QStringLiteral("Arshivo"));
+    } else {
+        QVERIFY(!next);
+        QCOMPARE(told, afterwards == u"lockOwner" ? given(afterwards, lock, QStringLiteral("4242"), QStringLiteral("root"))
+                                                  : given(afterwards, lock));
+    }
+}
+
+// A settings.ini made read-only is never rewritten, by any writer of it (they all write through
+// writeIniValues): the write is refused naming the file, whose bytes and mode stay; so is one
+// that a link leads to. Whoever runs the program: the administrator too.
+void TstSys::readOnlySettingsNeverRewritten_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("0400") << 0400 << false;
+    QTest::newRow("0444") << 0444 << false;
+    QTest::newRow("0400, settings.ini a link to it") << 0400 << true;
+}
+
+void TstSys::readOnlySettingsNeverRewritten()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, throughALink);
+    QTemporaryDir folder, elsewhere;
+    const QString ini = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    const QString file = throughALink ? QDir(elsewhere.path()).filePath(QStringLiteral("kept.ini")) : ini;
+    const QByteArray bytes = "[Database]\nPassword=current\n";
+    sys::writeFile(file, bytes);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    if (throughALink)
+        QVERIFY(QFile::link(file, ini));
+    const auto before = contentsOf(folder.path());
+
+    sys::setSettingsPath(ini);
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [] { sys::writeValue(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed"), 1); },
+             [&] { sys::writeIniValues(ini, {{QStringLiteral("Institution/AccessCodeHash"), QStringLiteral("x")}}); }}) {
+        QString told;
+        try {
+            write();
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, given(QStringLiteral("settingsReadOnly"), ini));
+    }
+    sys::setSettingsPath(QString());
+    QCOMPARE(contentsOf(folder.path()), before);
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
+    // Made writable again, it takes the write.
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    sys::writeIniValues(ini, {{QStringLiteral("PasswordUpdate/Changed"), 1}});
+    QVERIFY(sys::readIni(ini).value(QStringLiteral("PasswordUpdate"), QStringLiteral("Changed")).has_value());
+}
+
+// A file larger than any of its kind (a huge sparse file chosen where a small one belongs) is
+// refused before a byte of it is read or copied, naming it and the cause; so is one that grows
+// past that size while it is read.
+void TstSys::filesBeyondTheirSizeAreRefused()
+{
+    QTemporaryDir folder;
+    const QString huge = QDir(folder.path()).filePath(QStringLiteral("huge.mdb"));
+    {
+        QFile f(huge);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(3) << 30)); // 3 GB, of which nothing is on the disk
+    }
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("copy"));
+    const QString refusal = given(QStringLiteral("failureTooLarge")) + u'\n' + huge;
+    QStringList changes;
+    sys::setFileChangeHook([&changes](const QString& change) { changes << change; });
+    const std::initializer_list<std::function<void()>> reads{
+        [&] { sys::readFile(huge, 1 << 20); },
+        [&] { sys::copyReplace(huge, target, sys::Access::OwnerOnly, qint64(2) << 30); },
+        [&] { qint64 size = 0; sys::readHead(huge, 16, qint64(2) << 30, &size); }};
+    for (const auto& read : reads) {
+        QString told;
+        try {
+            read();
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, refusal);
+    }
+    sys::setFileChangeHook({});
+    QCOMPARE(changes, QStringList()); // nothing was copied
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("huge.mdb")});
+
+    // Within its bound it is read whole.
+    sys::writeFile(target, QByteArray(1000, 'x'));
+    QCOMPARE(sys::readFile(target, 1000).size(), 1000);
+    QVERIFY_THROWS_EXCEPTION(text::Error, sys::readFile(target, 999));
 }
 
 QTEST_GUILESS_MAIN(TstSys)
