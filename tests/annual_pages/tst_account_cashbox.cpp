@@ -107,6 +107,7 @@ private Q_SLOTS:
     void cashboxMinutes();
     void reconciliation();
     void reconciliationWithoutItems();
+    void reconciliationOfAnEarlierClosing();
     void longReconciliationRunsOn();
     void invoiceWrittenSinceStart();
     void wholeYearAfterTheSituationsDateFilter();
@@ -170,8 +171,8 @@ void TstAccountCashbox::reconciliation()
     const QList<const report::Sheet*> sheets = sheetsOf(doc, u"Page18"_s);
     QCOMPARE(sheets.size(), 1);
     QVERIFY(!sheets.front()->landscape);
-    // B0 = Recet_31_12 1200 + 100 + 200 + 50 - ESP_31_12 300; treasury receipts 1700 and
-    // payments 850; part 3: payments 1300.25, receipts 120.50.
+    // B0 = CCT_31_12 5000; treasury receipts 1700 and payments 850, so the balance at 31-12 is
+    // the treasury the cash-box minutes show (5850); part 3: payments 1300.25, receipts 120.50.
     expectTexts(doc, {
         {u"ReconciliationLabel"_s, u"الملحق رقم 03"_s},
         {u"ReconciliationYear"_s, u"السنة الماليــــة : 2024"_s},
@@ -181,15 +182,15 @@ void TstAccountCashbox::reconciliation()
         {u"ReconciliationInstitution"_s, u"متوسطة الأمير عبد القادر"_s},
         {u"ReconciliationAgent"_s, u"السيد العون المحاسب :بلقاسم يوسف"_s},
         {u"ReconciliationDate"_s, u"بتاريـــــــــــخ 31 ديسمبر 2024"_s},
-        {u"ReconciliationB0"_s, u"1,250.00"_s},
-        {u"ReconciliationDeposited"_s, u"500.00"_s},        // 1700 - 1200
-        {u"ReconciliationB1"_s, u"1,750.00"_s},
+        {u"ReconciliationB0"_s, u"5,000.00"_s},
+        {u"ReconciliationDeposited"_s, u"1,700.00"_s},
+        {u"ReconciliationB1"_s, u"6,700.00"_s},
         {u"ReconciliationWithdrawn"_s, u"850.00"_s},
-        {u"ReconciliationB2"_s, u"900.00"_s},
+        {u"ReconciliationB2"_s, u"5,850.00"_s},
         {u"ReconciliationPaymentsSum"_s, u"1,300.25"_s},
         {u"ReconciliationReceiptsSum"_s, u"120.50"_s},
         {u"ReconciliationDifference"_s, u"1,179.75"_s},
-        {u"ReconciliationFinal"_s, u"2,079.75"_s},           // 900 + 1300.25 - 120.50
+        {u"ReconciliationFinal"_s, u"7,029.75"_s},           // 5850 + 1300.25 - 120.50
         {u"ReconciliationAgentName"_s, u"بلقاسم يوسف"_s},
         {u"ReconciliationOfficerName"_s, u"زهرة بن عيسى"_s},
         {u"ReconciliationOfficerPlace"_s, u"في تلمسان بـتاريخ : 31-12-2024"_s},
@@ -219,6 +220,31 @@ void TstAccountCashbox::reconciliation()
     }
 }
 
+// A year opened by an earlier version's closing: the treasury opened on the off-budget balances
+// less the cash box (100 + 200 + 50 - 300 = 50), and the budget's surplus (1200) entered again as a
+// treasury receipt. The statement still ends on the treasury the books hold at 31-12:
+// 50 + 1700 + 1200 - 850 = 2100.
+void TstAccountCashbox::reconciliationOfAnEarlierClosing()
+{
+    year();
+    o->books.opening(50, 300, 1200, 100, 200, 50);
+    o->books.revenue(books::Operation(1200, QDate(2024, 1, 2), books::treasury(), u"الباب 02"_s, u"5"_s,
+                                      u"فائض الميزانية"_s));
+    items({});
+    o->books.reopen();
+    office::open12();
+    const report::CapturedDocument& doc = compute(true);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    expectTexts(doc, {
+        {u"ReconciliationB0"_s, u"50.00"_s},
+        {u"ReconciliationDeposited"_s, u"2,900.00"_s},
+        {u"ReconciliationB1"_s, u"2,950.00"_s},
+        {u"ReconciliationWithdrawn"_s, u"850.00"_s},
+        {u"ReconciliationB2"_s, u"2,100.00"_s},
+        {u"CashboxTreasury"_s, u"2,100.00"_s},
+    });
+}
+
 void TstAccountCashbox::reconciliationWithoutItems()
 {
     // Facture without rows: the window adds the one row the sums are read from.
@@ -235,11 +261,11 @@ void TstAccountCashbox::reconciliationWithoutItems()
     QCOMPARE(doc.texts(u"ReconciliationItemText"_s), QStringList());
     QCOMPARE(doc.texts(u"ReconciliationItemUpdated"_s), QStringList());
     expectTexts(doc, {
-        {u"ReconciliationB2"_s, u"900.00"_s},
+        {u"ReconciliationB2"_s, u"5,850.00"_s},
         {u"ReconciliationPaymentsSum"_s, u"0.00"_s},
         {u"ReconciliationReceiptsSum"_s, u"0.00"_s},
         {u"ReconciliationDifference"_s, u"0.00"_s},
-        {u"ReconciliationFinal"_s, u"900.00"_s},
+        {u"ReconciliationFinal"_s, u"5,850.00"_s},
         {u"CashboxCash"_s, u"500.00"_s},
         {u"CashboxFinalBalance"_s, u"6,050.00"_s},
     });
@@ -266,7 +292,7 @@ void TstAccountCashbox::longReconciliationRunsOn()
     expectTexts(doc, {
         {u"ReconciliationPaymentsSum"_s, u"472.50"_s},
         {u"ReconciliationReceiptsSum"_s, u"0.00"_s},
-        {u"ReconciliationFinal"_s, u"1,372.50"_s},
+        {u"ReconciliationFinal"_s, u"6,322.50"_s}, // 5850 + 472.50
     });
     keepPicture(doc, u"management-reconciliation-long.pdf"_s);
 }
@@ -286,7 +312,7 @@ void TstAccountCashbox::invoiceWrittenSinceStart()
     const report::CapturedDocument& doc = compute(true);
     QCOMPARE(o->boxes.shown().size(), 0);
     QCOMPARE(doc.texts(u"CashboxCash"_s), QStringList{u"500.00"_s});
-    QCOMPARE(doc.texts(u"ReconciliationB2"_s), QStringList{u"900.00"_s});
+    QCOMPARE(doc.texts(u"ReconciliationB2"_s), QStringList{u"5,850.00"_s});
 }
 
 void TstAccountCashbox::wholeYearAfterTheSituationsDateFilter()
@@ -305,7 +331,7 @@ void TstAccountCashbox::wholeYearAfterTheSituationsDateFilter()
         {u"CashboxPayments"_s, u"960.00"_s},
         {u"CashboxSurplus"_s, u"750.00"_s},
         {u"CashboxTreasury"_s, u"5,850.00"_s},
-        {u"ReconciliationB2"_s, u"900.00"_s},
+        {u"ReconciliationB2"_s, u"5,850.00"_s},
     });
 }
 

@@ -227,7 +227,7 @@ void TstRestore::archiveKeys()
 
 void TstRestore::failedStepLeavesNothing()
 {
-    // The second ticked employee's name is longer than Employé keeps: the first one, already
+    // The second ticked employee's category is beyond what Employé takes: the first one, already
     // posted, goes too.
     fixture::Program p;
     insert(p.main(), u"Employé"_s, {{u"N°"_s, 1}, {u"Nom"_s, u"أ"_s}});
@@ -237,8 +237,8 @@ void TstRestore::failedStepLeavesNothing()
     {
         db::Connection c;
         c.open(path, p.currentKey());
-        insert(c, u"Employé"_s, {{u"N°"_s, 2}, {u"Nom"_s, u"abcdefghijklmnopqrstuvwxyz"_s}});
-        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Désignation"_s, QString(151, u'ع')}});
+        insert(c, u"Employé"_s, {{u"N°"_s, 2}, {u"Nom"_s, u"ب"_s}, {u"Categ"_s, 150}});
+        insert(c, u"Stock"_s, {{u"N°"_s, 1}, {u"Désignation"_s, u"عدس"_s}, {u"Prix"_s, -5.0}});
     }
     TDataModule1& data = p.data();
     QCOMPARE(core::openArchive(data, path), core::ArchiveOpening::Opened);
@@ -252,7 +252,7 @@ void TstRestore::failedStepLeavesNothing()
     QCOMPARE(data.ADOTable1->RecordCount(), 1);
     QCOMPARE(data.ADOTable1->State(), db::TableObject::DataSetState::Browse);
 
-    // A designation longer than the year-end stock keeps: the old year-end stock stays.
+    // A price below zero, which the year-end stock does not take: the old year-end stock stays.
     QVERIFY_THROWS_EXCEPTION(text::Error, core::restoreYearEndStock(data));
     QCOMPARE(fixture::count(p.main(), u"Stock 31-12"_s), 1);
     QCOMPARE(data.Stock31_12->RecordCount(), 1);
