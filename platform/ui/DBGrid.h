@@ -129,7 +129,7 @@ public:
     // cell, the row or the grid any other way drops the text, and leaving the grid cancels the
     // row's change instead of posting it.
     bool confirmWithEnter = false;
-    // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
+    // Ctrl+Delete asks "أتريد حذف هذا السطر ؟" and deletes the current row.
     bool ctrlDeleteAllowed = false;
     // The focused cell colour of the tick column and the check-box columns (sky blue; green on
     // the transfer windows).

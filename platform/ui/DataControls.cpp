@@ -368,12 +368,19 @@ void DBImage::loadFromFile(const QString& path)
 {
     // Only a regular file is read (a fifo would hold the program for ever), and none too large.
     const QFileInfo file(path);
-    if (!file.isFile() || file.size() > kPictureFileLimit)
-        throw text::Error(QStringLiteral("Impossible de lire l'image %1").arg(QFileInfo(path).fileName()),
+    if (!file.isFile())
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : %1 ليس ملفا عاديا").arg(file.fileName()),
+                          text::Error::Kind::File);
+    if (file.size() > kPictureFileLimit)
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : الملف %1 أكبر من %2 ميغابايت")
+                              .arg(file.fileName())
+                              .arg(kPictureFileLimit / (1024 * 1024)),
                           text::Error::Kind::File);
     const QByteArray bytes = sys::readFile(path); // refuses at once what has become no file since
     if (decode(bytes).isNull())
-        throw text::Error(QStringLiteral("Format d'image non reconnu : %1").arg(QFileInfo(path).fileName()),
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : الملف %1 ليس صورة يقرؤها البرنامج، أو أن نقاطها أكثر من %2 مليون")
+                              .arg(file.fileName())
+                              .arg(kPicturePixelLimit / 1'000'000),
                           text::Error::Kind::File);
     push(*fieldLink, [&](db::Field* f) { f->setAsBytes(bytes); });
     display();
