@@ -727,6 +727,15 @@ void TstForm28::chequeDateTypedDayFirst_data()
     QTest::newRow("Shift+Tab from the operation type")
         << u"Shift+Tab"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
     QTest::newRow("a click in the middle") << u"click"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the month, a whole date")
+        << u"month"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the year, a whole date")
+        << u"year"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the day, a whole date") << u"day"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the year, a year") << u"year"_s << u"2027"_s << QDate(2027, 12, 20) << QString();
+    QTest::newRow("a click on the month, a month") << u"month"_s << u"03"_s << QDate(2026, 3, 20) << QString();
+    QTest::newRow("a click on the month, 31 February")
+        << u"month"_s << u"31022026"_s << today << u"2026-فيفري-31"_s;
     QTest::newRow("31 February after Tab") << u"Tab"_s << u"31022026"_s << today << u"2026-فيفري-31"_s;
     QTest::newRow("a year after 2100 after Tab") << u"Tab"_s << u"01012101"_s << today << u"2101-جانفي-01"_s;
 }
@@ -750,9 +759,21 @@ void TstForm28::chequeDateTypedDayFirst()
     } else if (way == u"Shift+Tab"_s) {
         Form28->ComboBox3->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    } else {
+    } else if (way == u"click"_s) {
         auto* field = picker->findChild<QLineEdit*>();
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    } else {
+        // A click where the part is drawn.
+        const QDateTimeEdit::Section part = way == u"day"_s     ? QDateTimeEdit::DaySection
+                                            : way == u"month"_s ? QDateTimeEdit::MonthSection
+                                                                : QDateTimeEdit::YearSection;
+        auto* field = picker->findChild<QLineEdit*>();
+        for (int x = 1; x < field->width(); x += 3) {
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+            if (picker->currentSection() == part)
+                break;
+        }
+        QCOMPARE(picker->currentSection(), part);
     }
     QVERIFY(picker->hasFocus());
     b->desk.boxes.clear();
