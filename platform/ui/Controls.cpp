@@ -117,11 +117,27 @@ ComboTyping* typingOf(QComboBox* combo)
 }
 
 // Turns an editable drop-down into a pick-only list at a typed key; the key then goes on to
-// the list, which picks the item it begins (ListKeys.h).
+// the list, which picks the item it begins (ListKeys.h). The list goes on showing what it
+// showed: the item of that text, or a text no item has (an earlier version's) until an item is
+// picked; a key that begins no item changes nothing.
 class PickOnlyOnKey : public QObject
 {
 public:
     explicit PickOnlyOnKey(QComboBox* combo) : QObject(combo), combo(combo) {}
+
+    // Back to an editable drop-down: the item picked, or the text shown before when none was.
+    void makeEditable()
+    {
+        const QComboBox::InsertPolicy policy = combo->insertPolicy();
+        const bool nonePicked = combo->currentIndex() < 0;
+        combo->setEditable(true);
+        combo->setInsertPolicy(policy);
+        combo->setPlaceholderText(placeholder);
+        if (nonePicked) {
+            const QSignalBlocker block(combo);
+            combo->setEditText(shownBefore);
+        }
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -131,12 +147,23 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().isEmpty() || !key->text().at(0).isPrint())
             return false;
-        combo->setEditable(false);
+        shownBefore = combo->currentText();
+        placeholder = combo->placeholderText();
+        const int shown = combo->findText(shownBefore, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        {
+            const QSignalBlocker block(combo);
+            combo->setEditable(false);
+            combo->setCurrentIndex(shown);
+            if (shown < 0)
+                combo->setPlaceholderText(shownBefore);
+        }
         return pickTyped(combo, key);
     }
 
 private:
     QComboBox* combo;
+    QString shownBefore; // the text the drop-down showed when it turned pick-only
+    QString placeholder;
 };
 } // namespace
 
@@ -152,14 +179,13 @@ void detail::onComboTyping(QComboBox* combo, const QObject* context, std::functi
 
 void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left)
 {
-    combo->installEventFilter(new PickOnlyOnKey(combo));
+    auto* keys = new PickOnlyOnKey(combo);
+    combo->installEventFilter(keys);
     typedKeysPick(combo);
-    onExit(combo, context, [combo, left = std::move(left)] {
+    onExit(combo, context, [combo, keys, left = std::move(left)] {
         if (combo->isEditable())
             return; // never turned pick-only, or already back (the edit field passes the exit on)
-        const QComboBox::InsertPolicy policy = combo->insertPolicy();
-        combo->setEditable(true);
-        combo->setInsertPolicy(policy);
+        keys->makeEditable();
         if (const ComboTyping* typing = typingOf(combo))
             typing->attach(combo->lineEdit());
         if (left)
