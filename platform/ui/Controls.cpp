@@ -276,9 +276,17 @@ protected:
             guarded(grid, [&] { grid->editorLeft(); });
         std::erase_if(watchers, [](const QPointer<FocusWatcher>& w) { return w.isNull(); });
         const auto now = watchers; // a handler may add watchers
+        const int errorsBefore = handlerErrors();
+        QPointer<QWidget> leftBox = target;
         for (const QPointer<FocusWatcher>& w : now)
             if (w && w->kind() == type && w->within(target) && !w->within(other))
                 w->run();
+        // A text an exit step refused (its error shown) waits in its box, selected, for the
+        // person to come back to it; the focus goes where it was going. Selected once the box
+        // has taken its focus out, which clears a selection.
+        if (type == QEvent::FocusOut && handlerErrors() != errorsBefore)
+            if (auto* refused = qobject_cast<QLineEdit*>(leftBox.data()))
+                QMetaObject::invokeMethod(refused, [refused] { refused->selectAll(); }, Qt::QueuedConnection);
         if (grid)
             grid->left(reason);
         return false;
@@ -354,7 +362,8 @@ protected:
             // text selected, so that what is typed replaces it; Tab does so already, and a click
             // puts the caret where it points. A window becoming active gives its box the focus
             // too: a box that shows what the program put in it (a pre-filled "0.00") is selected
-            // the same way, one the user has typed in keeps its caret.
+            // the same way, one the user has typed in keeps its caret, and so does any box the
+            // focus comes back to from a box of its window.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::OtherFocusReason && reason != Qt::ActiveWindowFocusReason)
                 return false;
@@ -363,6 +372,10 @@ protected:
                 box = edit;
             else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
                 box = combo->lineEdit();
+            // Back from a box the window opened (a refusal answered, say), the focus returns to
+            // a box as it left it: a click that brought it there keeps its caret.
+            if (box && reason == Qt::ActiveWindowFocusReason && Activation::instance().backFromBox(box->window()))
+                return false;
             if (box && (reason == Qt::OtherFocusReason || !box->isModified()))
                 box->selectAll();
             return false;

@@ -145,8 +145,9 @@ static void followField(Box* box, const FieldLink& link, bool& lockedByField)
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBEdit::display);
-    // An unfinished number or date still held here is written (or refused) before the post.
-    connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::updateRecord);
+    // An unfinished number or date still held here is written (or refused) before the post; a
+    // refused one stops the post and waits here, selected, to be mended.
+    connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::confirmTyping);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
 }
 
@@ -197,6 +198,18 @@ void DBEdit::updateRecord()
     pending = false;
 }
 
+void DBEdit::confirmTyping()
+{
+    try {
+        updateRecord();
+    } catch (...) {
+        if (isVisible() && isEnabled() && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        selectAll();
+        throw;
+    }
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -218,10 +231,13 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     typingFrom.reset();
-    if (pending)
-        guarded(this, [this] { updateRecord(); });
-    else if (!inEdit(fieldLink->table()))
+    if (pending) {
+        // Refused (its message shown), the text waits here, selected, for the person to mend it.
+        if (!guarded(this, [this] { updateRecord(); }))
+            selectAll();
+    } else if (!inEdit(fieldLink->table())) {
         display();
+    }
 }
 
 // --- DBMemo ---------------------------------------------------------------------------------
