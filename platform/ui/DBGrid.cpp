@@ -346,10 +346,12 @@ void DBGrid::enter(QKeyEvent* event)
             typed = editorText();
             column = currentIndex().column();
         }
-        // A text its field refused (the message shown) stays in its editor to be mended, and
-        // nothing follows the key.
-        if (!storeEditorText())
+        // A text its field refused (the message shown) stays in its editor to be mended,
+        // selected, and nothing follows the key.
+        if (!storeEditorText()) {
+            selectEditorText();
             return;
+        }
         closeOpenEditor();
     }
     setFocus(Qt::OtherFocusReason);
@@ -378,6 +380,15 @@ QString DBGrid::editorText() const
     if (!line)
         line = openEditor->findChild<QLineEdit*>();
     return line ? line->text() : QString();
+}
+
+void DBGrid::selectEditorText()
+{
+    auto* line = qobject_cast<QLineEdit*>(openEditor.data());
+    if (!line && openEditor)
+        line = openEditor->findChild<QLineEdit*>();
+    if (line)
+        line->selectAll();
 }
 
 void DBGrid::reopenEditor(int column, const QString& text)

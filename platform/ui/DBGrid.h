@@ -223,6 +223,7 @@ private:
     bool syncing = false;
     // The cell's editor opened again on a text the window's Enter rule refused.
     void reopenEditor(int column, const QString& text);
+    void selectEditorText(); // the open editor's whole text, to be typed over
     void enter(QKeyEvent* event);
     int lastColumn = 0; // the current cell's column, kept while the grid starts again
     bool typedRefused = false; // refuseTyped() during the Enter handlers
