@@ -363,10 +363,11 @@ void DBGrid::enter(QKeyEvent* event)
     typedRefused = false;
     if (!refused || column < 0)
         return;
-    // Refused by the window's rule: the typing waits in its cell, as a refusal of its field does.
-    // The stored row keeps what is stored, so that a move to another row posts nothing refused
-    // (a new row stays, to be typed on); the refused text left for another cell is dropped.
-    if (db::TableObject* t = table(); t && t->State() == db::TableObject::DataSetState::Edit)
+    // Refused by the window's rule: the typing waits in its cell, as a refusal of its field does,
+    // and is dropped if left for another cell. Where typed values need Enter, the stored row
+    // keeps what is stored, so that a move to another row posts nothing refused (a new row
+    // stays, to be typed on); elsewhere the window's rule decides what the row keeps.
+    if (db::TableObject* t = table(); confirmWithEnter && t && t->State() == db::TableObject::DataSetState::Edit)
         guarded(this, [t] { t->Cancel(); });
     reopenEditor(column, typed);
     refusedWaiting = editorOpen();

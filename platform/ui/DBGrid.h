@@ -162,7 +162,8 @@ public:
     // grid's KeyDown handlers see the key. A value the field refuses (its message shown) stays
     // in the open editor to be mended, and nothing follows it. A value the window's Enter rule
     // refuses (an error raised by the handlers, or refuseTyped()) waits in the cell's editor,
-    // opened again on it and selected, the row put back as stored.
+    // opened again on it and selected (the row put back as stored where typed values need
+    // Enter); left for another cell, it is dropped.
     void editorKey(QKeyEvent* event);
     // A typed cell confirmed as Enter confirms it (Yes to the closing question): false when its
     // field or the window's Enter rule refused it; the typing then waits in the cell's editor.
