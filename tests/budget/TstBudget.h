@@ -93,6 +93,7 @@ private Q_SLOTS:
     void typingAtEveryShowing();
     void printedAmountsInCells_data();
     void printedAmountsInCells();
+    void refusedSubLineThenTheNextOne();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
     void creditNeverBelowZero_data();

@@ -27,10 +27,14 @@
 
 #include "tests/common/ModalWindows.h"
 #include "tests/common/Pasting.h"
+#include "tests/common/RealBoxes.h"
 #include "tests/common/Typing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QMap>
 #include <QRadioButton>
@@ -59,8 +63,20 @@ const QMap<QString, QString>& notTyped()
         {u"Form9.DBEdit4"_s, u"the employee's step, shown only beside the evaluation"_s},
         {u"Form10.DBEdit3"_s, u"the employee's grade, shown only beside the evaluation"_s},
         {u"Form10.DBEdit4"_s, u"the employee's step, shown only beside the evaluation"_s},
+        {u"Form2.DBEdit3"_s, u"the spouse's name, open only while a married employee is added or changed"_s},
     };
     return boxes;
+}
+
+// Grids whose typed row is checked when it is left, not at Enter: the refusal walk does not expect
+// the refusal at Enter there, each with its reason.
+const QMap<QString, QString>& gridsCheckedWhenLeft()
+{
+    static const QMap<QString, QString> grids = {
+        {u"Form2.DBGrid2"_s, u"the children, stored when the grid is left or by their save (the family tests)"_s},
+        {u"Form12.DBGrid8"_s, u"the years' rows, stored when the row is left"_s},
+    };
+    return grids;
 }
 
 // Grids with figure columns not read-only that the walk does not type into, each with its reason.
@@ -278,12 +294,15 @@ private Q_SLOTS:
     void boxesRefuseOutsideTheirDomain();
     void cellsRefuseOutsideTheirDomain_data();
     void cellsRefuseOutsideTheirDomain();
+    void refusalThenAClickElsewhere_data();
+    void refusalThenAClickElsewhere();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
     QSet<QString> boxWalk, gridWalk; // windows visited by each walk
     QStringList triedBoxes, skippedBoxes, triedCells;
     QSet<QString> skippedGrids;
+    QStringList refusedThenClicked; // boxes and cells the refusal walk went through
 };
 
 void TstDomainWalk::initTestCase()
@@ -329,6 +348,10 @@ void TstDomainWalk::cleanupTestCase()
                                 u"Form12.DBGrid8.Montant"_s, u"Form36.DBGrid1.Vers"_s, u"Form41.DBGrid8.Date_N"_s})
         QVERIFY2(triedCells.contains(cell), qPrintable(cell + u" in "_s + triedCells.join(u", "_s)));
     qInfo().noquote() << triedBoxes.size() << "boxes and" << triedCells.size() << "grid columns walked";
+    // The refusal walk reaches the boxes and cells the lost typing was found in.
+    for (const QString& where : {u"Form27.DBEdit9"_s, u"Form37.DBGrid5.Montant"_s, u"Form38.DBGrid5.Montant"_s})
+        QVERIFY2(refusedThenClicked.contains(where), qPrintable(where + u" in "_s + refusedThenClicked.join(u", "_s)));
+    qInfo().noquote() << refusedThenClicked.size() << "boxes and grid columns refused, then clicked away from";
 }
 
 void TstDomainWalk::boxesRefuseOutsideTheirDomain_data()
@@ -524,6 +547,191 @@ void TstDomainWalk::cellsRefuseOutsideTheirDomain()
             }
         }
         triedCells << key;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
+}
+
+namespace {
+
+// The next box of the window after `box` in its tab order that the user can type into, shown
+// with a text or empty: where a click takes the person away from the refused box.
+QLineEdit* nextBox(QWidget* window, QWidget* box)
+{
+    for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || edit->window() != window || !edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() ||
+            !edit->inputMask().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+            continue;
+        QWidget* parent = edit->parentWidget();
+        if (parent && (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)))
+            continue;
+        return edit;
+    }
+    return nullptr;
+}
+
+// A point in the middle of a box's text (between two of its characters), or its middle.
+QPoint middleOf(QLineEdit* box)
+{
+    const int y = box->height() / 2;
+    const int wanted = int(box->text().size()) / 2;
+    for (int x = 2; x < box->width() - 2; ++x)
+        if (box->cursorPositionAt(QPoint(x, y)) == wanted)
+            return {x, y};
+    return box->rect().center();
+}
+
+} // namespace
+
+void TstDomainWalk::refusalThenAClickElsewhere_data()
+{
+    boxesRefuseOutsideTheirDomain_data();
+}
+
+// In every window, each box and each cell bound to a figure with a domain: a value outside it,
+// typed, then left the way a person leaves it (a box: a click in the middle of the next box; a
+// cell: Enter), the refusal shown in its real box and answered by a click on OK. The refused
+// text waits where it was typed, selected (a cell's editor on its own row and column); the next
+// key lands where the click put the caret (the clicked box, its text kept around it), and a cell
+// clicked on another row takes the typing on that row. Closed without saving, the table holds no
+// value outside the domain.
+void TstDomainWalk::refusalThenAClickElsewhere()
+{
+    QFETCH(QString, name);
+    QWidget* window = fixture::programWindow(name);
+    QVERIFY(window);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    struct PutAway
+    {
+        ~PutAway() { putAway(); }
+    } atEnd;
+    const EntrySteps steps = entrySteps().value(name, {nullptr, nullptr});
+    const auto begin = [&] {
+        if (!open(name, window))
+            return false;
+        ui::BoxHook boxes;
+        if (steps.begin)
+            if (QAbstractButton* b = button(window, steps.begin))
+                QTest::mouseClick(b, Qt::LeftButton);
+        beginGridEntry(name);
+        return true;
+    };
+    QVERIFY2(begin(), "the window did not come up");
+    QStringList boxNames;
+    for (ui::DBEdit* box : window->findChildren<ui::DBEdit*>())
+        if (box->window() == window && boundField(box) && boundField(box)->Def().domain.declared() &&
+            box->isVisible() && box->isEnabled() && !box->isReadOnly())
+            boxNames << box->objectName();
+    struct Column
+    {
+        QString grid;
+        int column;
+    };
+    QList<Column> columns;
+    for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>()) {
+        db::TableObject* t = grid->table();
+        if (!t || !grid->isVisible() || grid->model()->rowCount() < 2 || gridsNotTyped().contains(name + u'.' + grid->objectName()) ||
+            gridsCheckedWhenLeft().contains(name + u'.' + grid->objectName()))
+            continue;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const db::Field* f = t->FindField(grid->column(c).fieldName);
+            if (grid->isColumnHidden(c) || grid->column(c).readOnly || !f || f->Calculated() ||
+                !f->Def().domain.declared() || f->DataType() == db::FieldType::Boolean)
+                continue;
+            clickCell(grid, 0, c);
+            if (typeable(grid, 0, c) && (clickCell(grid, 1, c), typeable(grid, 1, c)))
+                columns << Column{grid->objectName(), c};
+            grid->discardEditor();
+        }
+    }
+    putAway();
+
+    QStringList wrong;
+    for (const QString& boxName : boxNames) {
+        QVERIFY(begin());
+        auto* box = window->findChild<ui::DBEdit*>(boxName);
+        const db::Field* f = boundField(box);
+        db::TableObject* t = box->link().table();
+        const QString where = name + u'.' + boxName + u": "_s;
+        QLineEdit* other = nextBox(window, box);
+        if (!other) {
+            putAway();
+            continue;
+        }
+        const QString value = outsideTexts(f->Def().domain).first();
+        const QString typed = box->inputMask().isEmpty() ? value : QString(value).remove(u'-');
+        testui::RealBoxes boxes;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        testui::Keyboard().type(typed);
+        const QString held = box->text();
+        const QString before = other->text();
+        const QPoint at = middleOf(other);
+        const int caret = other->cursorPositionAt(at);
+        QTest::mouseClick(other, Qt::LeftButton, {}, at);
+        QTRY_VERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(where + u"a box stays open"_s));
+        if (boxes.texts().isEmpty())
+            wrong << where + u"no refusal on leaving"_s;
+        if (box->text() != held || box->selectedText() != held)
+            wrong << where + u"the refused text is "_s + box->text() + u", selected: "_s + box->selectedText();
+        if (QApplication::focusWidget() != other) {
+            wrong << where + u"the click left the focus on "_s +
+                         (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nothing"_s);
+        } else {
+            QTest::keyClicks(other, u"7"_s);
+            const QString expected = QString(before).insert(caret, u'7');
+            if (other->text() != expected)
+                wrong << where + u"typed after the click: "_s + other->objectName() + u" holds "_s + other->text() +
+                             u" instead of "_s + expected;
+        }
+        boxes.answer(u"&Non"_s).answer(u"&Non"_s);
+        window->close();
+        putAway();
+        if (const QStringList stored = storedOutside(t, f); !stored.isEmpty())
+            wrong << where + u"stored "_s + stored.join(u", "_s);
+        refusedThenClicked << name + u'.' + boxName;
+    }
+
+    for (const Column& column : columns) {
+        QVERIFY(begin());
+        auto* grid = window->findChild<ui::DBGrid*>(column.grid);
+        db::TableObject* t = grid->table();
+        const db::Field* f = t->FindField(grid->column(column.column).fieldName);
+        const QString where = name + u'.' + column.grid + u'.' + f->FieldName() + u": "_s;
+        const QString value = outsideTexts(f->Def().domain).first();
+        const bool masked = !grid->column(column.column).dateFormat.isEmpty();
+        testui::RealBoxes boxes;
+        clickCell(grid, 0, column.column);
+        const qint64 firstKey = t->currentKey();
+        testui::Keyboard().type(masked ? QString(value).remove(u'-') : value);
+        const QString held = grid->editorText();
+        keyToFocus(grid, Qt::Key_Return);
+        QTRY_VERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(where + u"a box stays open"_s));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (boxes.texts().isEmpty())
+            wrong << where + u"no refusal at Enter"_s;
+        else if (!grid->editorOpen() || grid->editorText() != held || !editor || editor->selectedText() != held ||
+                 grid->currentIndex().row() != 0 || grid->currentIndex().column() != column.column)
+            wrong << where + u"the refused text does not wait in its cell: "_s + grid->editorText() + u" on row "_s +
+                         QString::number(grid->currentIndex().row()) + u", column "_s +
+                         QString::number(grid->currentIndex().column());
+        boxes.clear();
+        clickCell(grid, 1, column.column);
+        const qint64 secondKey = t->currentKey();
+        testui::Keyboard().type(u"7"_s);
+        if (!grid->editorOpen() || grid->currentIndex().row() != 1 || secondKey == firstKey)
+            wrong << where + u"typed after a click on the next row: editor on row "_s +
+                         QString::number(grid->currentIndex().row()) + u" holding "_s + grid->editorText() +
+                         (boxes.texts().isEmpty() ? QString() : u", said "_s + boxes.texts().join(u" | "_s));
+        boxes.answer(u"&Non"_s).answer(u"&Non"_s);
+        grid->discardEditor();
+        window->close();
+        putAway();
+        if (const QStringList stored = storedOutside(t, f); !stored.isEmpty())
+            wrong << where + u"stored "_s + stored.join(u", "_s);
+        refusedThenClicked << name + u'.' + column.grid + u'.' + f->FieldName();
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
 }

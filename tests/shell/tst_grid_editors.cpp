@@ -28,6 +28,9 @@
 #include "tests/common/Typing.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QMap>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,12 +174,15 @@ private Q_SLOTS:
     void typedCellsOnEnterAndClosing();
     void readOnlyTicksNeverChange_data();
     void readOnlyTicksNeverChange();
+    void pastedAsTyped_data();
+    void pastedAsTyped();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
     QStringList opened;   // windows whose cells were opened
     QStringList typedIn;  // windows whose cells were typed into and closed
     int ticksClicked = 0; // read-only tick cells clicked
+    QStringList pastedInto; // grid columns a paste was tried in, as Window.Grid.Field
 };
 
 void TstGridEditors::initTestCase()
@@ -213,6 +219,12 @@ void TstGridEditors::cleanupTestCase()
     // are typed over in its own tests).
     for (const QString& name : {u"Form2"_s, u"Form13"_s, u"Form37"_s, u"Form38"_s})
         QVERIFY2(opened.contains(name), qPrintable(opened.join(u", "_s)));
+    // The paste walk reaches the cells pastes were lost in: the children's names, the stock
+    // view's price and quantity (and those of the 31-12 stock), the month book's payment.
+    for (const QString& cell : {u"Form2.DBGrid2.Nom_prénom_Enf"_s, u"Form15.DBGrid1.Prix"_s, u"Form15.DBGrid1.Quantite"_s,
+                                u"Form36.DBGrid1.Vers"_s, u"Form37.DBGrid5.Montant"_s, u"Form38.DBGrid5.Montant"_s})
+        QVERIFY2(pastedInto.contains(cell), qPrintable(cell + u" not in "_s + pastedInto.join(u", "_s)));
+    qInfo().noquote() << pastedInto.size() << "grid columns pasted into";
 }
 
 void TstGridEditors::cellsOpenOnTheirValueSelected_data()
@@ -483,6 +495,181 @@ void TstGridEditors::readOnlyTicksNeverChange()
         }
     }
     QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u", "_s)));
+}
+
+namespace {
+
+// The columns of a grid that a click lets the user type into, on the grid's first row.
+QList<int> typedColumns(ui::DBGrid* grid)
+{
+    QList<int> out;
+    if (!grid->isVisible() || !grid->table() || grid->model()->rowCount() == 0)
+        return out;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->model()->index(0, c).data(Qt::CheckStateRole).isValid())
+            continue;
+        clickCell(grid, 0, c);
+        if (typeable(grid, 0, c))
+            out << c;
+        grid->discardEditor();
+    }
+    return out;
+}
+
+// The windows' own steps that open their cells to typing besides those of the other walks: the
+// stock view's articles (a price and a quantity are mended in place), the month book's payments.
+void beginPasteEntry(const QString& name, QWidget* window)
+{
+    beginEntry(name);
+    static const QMap<QString, QString> change = {{u"Form12"_s, u"ToolButton1"_s}, {u"Form36"_s, u"ToolButton11"_s}};
+    if (change.contains(name))
+        QTest::mouseClick(window->findChild<QAbstractButton*>(change[name]), Qt::LeftButton);
+}
+
+} // namespace
+
+void TstGridEditors::pastedAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("view"); // a radio button the window shows its grid's rows by
+    const QStringList names =
+        fixture::programWindowNames([](QWidget* w) { return !w->findChildren<ui::DBGrid*>().isEmpty(); });
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name << QString();
+    // The stock view's own views: the stock and the stock at 31-12 take a price and a quantity.
+    QTest::newRow("Form15, stock") << u"Form15"_s << u"RadioButton1"_s;
+    QTest::newRow("Form15, stock at 31-12") << u"Form15"_s << u"RadioButton4"_s;
+}
+
+// Every grid column a click lets the user type into, on a clicked cell not yet being typed: the
+// text pasted by Ctrl+V and by Shift+Insert opens the cell's editor holding it, whole, as typing
+// it would; Enter then stores what Enter stores for the same text typed (read back with SQL), or
+// shows the same refusal and leaves the same stored value.
+void TstGridEditors::pastedAsTyped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, view);
+    QWidget* window = fixture::programWindow(name);
+    QVERIFY(window);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    struct PutAway
+    {
+        ~PutAway() { putAway(); }
+    } atEnd;
+    const auto open = [&] {
+        ui::BoxHook boxes; // whatever the window says as it opens
+        fixture::showAsOpened(name, window);
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        if (!view.isEmpty()) {
+            // The stock view: a view chosen, an article clicked, then its change button.
+            QTest::mouseClick(window->findChild<QRadioButton*>(view), Qt::LeftButton);
+            auto* articles = window->findChild<ui::DBGrid*>(u"DBGrid1"_s);
+            clickCell(articles, 0, 0);
+            // (Shown pressed from an earlier change, it is released first, as a person would.)
+            auto* change = window->findChild<QAbstractButton*>(u"ToolButton6"_s);
+            if (change->isChecked())
+                QTest::mouseClick(change, Qt::LeftButton);
+            clickCell(articles, 0, 0);
+            QTest::mouseClick(change, Qt::LeftButton);
+        }
+        beginPasteEntry(name, window);
+        return true;
+    };
+    QVERIFY2(open(), "the window did not come up");
+    struct Column
+    {
+        QString grid;
+        int column;
+    };
+    QList<Column> columns;
+    QList<ui::DBGrid*> grids = window->findChildren<ui::DBGrid*>();
+    if (name == u"Form2"_s)
+        grids = {Form2->DBGrid2}; // a click in the employees chooses another one
+    for (ui::DBGrid* grid : grids)
+        for (int c : typedColumns(grid))
+            columns << Column{grid->objectName(), c};
+    putAway();
+
+    QStringList wrong;
+    for (const Column& col : columns) {
+        QVERIFY(open());
+        auto* grid = window->findChild<ui::DBGrid*>(col.grid);
+        db::TableObject* t = grid->table();
+        const int c = col.column;
+        const QString table = t->TableName(), field = grid->column(c).fieldName;
+        const QString where = name + u'.' + col.grid + u'.' + field + u": "_s;
+        const bool masked = !grid->column(c).dateFormat.isEmpty();
+        clickCell(grid, 0, c);
+        const qint64 key = t->currentKey();
+        const QString original = storedText(table, field, key);
+        const QString shown = grid->model()->index(0, c).data(Qt::EditRole).toString();
+        const QString value = anotherValue(grid, c, shown);
+        putAway();
+
+        // What Enter makes of the text typed, then of it pasted by each road; each from the
+        // window opened afresh on the stored row, put back by typing its value again.
+        struct Outcome
+        {
+            QString stored;
+            QStringList said;
+        };
+        const auto attempt = [&](const QString& road, Outcome& out) {
+            if (!open())
+                return u"the window did not come up"_s;
+            auto* g = window->findChild<ui::DBGrid*>(col.grid);
+            clickCell(g, 0, c);
+            if (!typeable(g, 0, c))
+                return u"the cell no longer takes typing"_s;
+            if (g->table()->currentKey() != key)
+                return u"the first row is another one: "_s + QString::number(g->table()->currentKey());
+            ui::BoxHook boxes;
+            if (road.isEmpty()) {
+                typeText(masked ? QString(value).remove(u'-') : value);
+            } else {
+                QApplication::clipboard()->setText(value);
+                if (road == u"Ctrl+V"_s)
+                    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+                else
+                    QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
+                if (!g->editorOpen())
+                    return road + u" opens no editor"_s;
+                if (g->editorText() != value)
+                    return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            out = {storedText(table, field, key), boxes.texts()};
+            putAway();
+            // Put back as it was.
+            if (out.stored != original && open()) {
+                auto* again = window->findChild<ui::DBGrid*>(col.grid);
+                clickCell(again, 0, c);
+                typeText(masked ? QString(shown).remove(u'-') : shown);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                putAway();
+                if (storedText(table, field, key) != original)
+                    return u"not put back: "_s + storedText(table, field, key);
+            }
+            return QString();
+        };
+        Outcome typed, pasted;
+        if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
+            wrong << where + u"typed: "_s + failed;
+            continue;
+        }
+        for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+            if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
+                wrong << where + failed;
+                continue;
+            }
+            if (pasted.stored != typed.stored || pasted.said != typed.said)
+                wrong << where + road + u" stored "_s + pasted.stored + u" ("_s + pasted.said.join(u" | "_s) +
+                             u"), typed stored "_s + typed.stored + u" ("_s + typed.said.join(u" | "_s) + u')';
+        }
+        pastedInto << name + u'.' + col.grid + u'.' + field;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
 }
 
 QTEST_MAIN(TstGridEditors)
