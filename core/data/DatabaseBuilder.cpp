@@ -11,6 +11,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Settings.h"
 #include "platform/text/Error.h"
+#include "platform/text/Failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,7 @@ public:
     {
         QByteArray pattern = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".qasrel-dbbuilder-XXXXXX")));
         if (!::mkdtemp(pattern.data()))
-            throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), QDir(folder).absolutePath(), errno);
+            throw sys::fileFailure(text::cannotWrite(), QDir(folder).absolutePath(), errno);
         place = QFile::decodeName(pattern);
     }
     ~BuildPlace() { QDir(place).removeRecursively(); }
@@ -214,7 +215,7 @@ void moveIn(const QString& built, const QString& target)
         rc = ::lstat(to.constData(), &st) == 0 ? -1 : ::rename(from.constData(), to.constData());
     }
     if (rc != 0)
-        throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), target, errno);
+        throw sys::fileFailure(text::cannotWrite(), target, errno);
 }
 
 } // namespace
@@ -259,7 +260,7 @@ BuildReport buildProgramFiles(const BuildOptions& o)
     // A folder made for the build goes again when it fails.
     const QStringList madeFolders = missingFolders(o.folder);
     if (!QDir().mkpath(o.folder))
-        throw sys::fileFailure(QStringLiteral("Impossible d'écrire"), QDir(o.folder).absolutePath(), errno ? errno : EACCES);
+        throw sys::fileFailure(text::cannotWrite(), QDir(o.folder).absolutePath(), errno ? errno : EACCES);
     QStringList movedIn;
     try {
         {

@@ -521,7 +521,9 @@ void TstEditors::refusedSubLineThenTheNextOne()
     budgetfx::clickCell(grid, 0, u"Montant"_s);
     budgetfx::typeIntoCell(grid, u"-200"_s);
     QCOMPARE(windows->boxes.texts().size(), 1);
-    QVERIFY2(windows->boxes.texts().first().endsWith(u"-200"_s), qPrintable(windows->boxes.texts().first()));
+    // Refused by the floor of the revised revenue, which −200 would take below zero.
+    QVERIFY2(windows->boxes.texts().first().startsWith(u"لا يمكن أن ينزل «الإيرادات المعدلة»"_s),
+             qPrintable(windows->boxes.texts().first()));
     QVERIFY(grid->editorOpen());
     QCOMPARE(grid->editorText(), u"-200"_s);
     QCOMPARE(grid->currentIndex().row(), 0);
@@ -713,14 +715,17 @@ void TstEditors::creditNeverBelowZero()
         QCOMPARE(asStored(), before);
         return;
     }
-    // The row shows what is stored, and no later post carries the refused amount: leaving the
-    // cell, then 0 typed over it, stores 0.
-    db::TableObject& shown = *grid->table();
-    QCOMPARE(shown.State(), db::TableObject::DataSetState::Browse);
-    QCOMPARE(shown.FieldByName(column)->AsCurrency(), Currency());
+    // The refused amount waits in the cell's editor, selected, the row as stored; 0 typed over
+    // it stores 0, and no later post carries the refused amount.
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"1000"_s);
+    QCOMPARE(grid->table()->FieldByName(column)->AsCurrency(), Currency());
     windows->boxes.clear();
-    budgetfx::clickCell(grid, gridRow, column);
-    budgetfx::typeIntoCell(grid, u"0"_s);
+    auto* waiting = qobject_cast<QLineEdit*>(grid->window()->focusWidget());
+    QVERIFY(waiting && grid->isAncestorOf(waiting));
+    QCOMPARE(waiting->selectedText(), u"1000"_s);
+    QTest::keyClicks(waiting, u"0"_s);
+    QTest::keyClick(waiting, Qt::Key_Return);
     QCOMPARE(windows->boxes.texts(), QStringList());
     QCOMPARE(program->amount(table, key, row, column), Currency());
     QCOMPARE(program->amount(table, key, row, u"Total"_s), Currency());
@@ -772,9 +777,15 @@ void TstEditors::mealsSubArticlesBeyondTheArticle()
                                text::currToStr(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Total"_s)),
                                text::currToStr(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s))};
     QCOMPARE(after, before);
-    // Typed again within what the article takes, it is stored with the article.
-    budgetfx::clickCell(e.DBGrid5, 1, u"Montant"_s);
-    budgetfx::typeIntoCell(e.DBGrid5, u"1"_s);
+    // The refused amount waits in the cell's editor, selected; typed over within what the
+    // article takes, it is stored with the article.
+    QVERIFY(e.DBGrid5->editorOpen());
+    QCOMPARE(e.DBGrid5->editorText(), largest);
+    auto* waiting = qobject_cast<QLineEdit*>(e.DBGrid5->window()->focusWidget());
+    QVERIFY(waiting && e.DBGrid5->isAncestorOf(waiting));
+    QCOMPARE(waiting->selectedText(), largest);
+    QTest::keyClicks(waiting, u"1"_s);
+    QTest::keyClick(waiting, Qt::Key_Return);
     QCOMPARE(windows->boxes.texts().size(), 1);
     QCOMPARE(program->amount(u"Restoration"_s, u"N°"_s, 2, u"Montant"_s), da(1));
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"Montant"_s), sum - da(999999999998));
