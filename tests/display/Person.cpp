@@ -1,0 +1,266 @@
+#include "Person.h"
+
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QAbstractScrollArea>
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace display {
+
+namespace {
+
+const QStringList kBoxTitles = {QStringLiteral("Qasrel"), QStringLiteral("Confirmer"),
+                                QStringLiteral("Informations")};
+
+QPoint pointIn(const QRect& r, QPoint at)
+{
+    if (at == QPoint(-1, -1))
+        return r.center();
+    return {at.x() >= 0 ? r.left() + at.x() : r.right() + 1 + at.x(),
+            at.y() >= 0 ? r.top() + at.y() : r.bottom() + 1 + at.y()};
+}
+
+} // namespace
+
+void fail(const QString& what)
+{
+    throw Failed{what};
+}
+
+void require(bool condition, const QString& what)
+{
+    if (!condition)
+        fail(what);
+}
+
+void steps(Run& run, const std::function<void()>& body)
+{
+    QStringList said;
+    try {
+        body();
+    } catch (const Failed& f) {
+        said << f.what;
+    }
+    said = run.failures + said;
+    if (!said.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(said.join(QStringLiteral("\n   "))), __FILE__, __LINE__);
+    if (QTest::currentTestFailed())
+        run.shot(QStringLiteral("failed"));
+}
+
+bool Person::expect(bool condition, const QString& what)
+{
+    if (!condition) {
+        run.failures << what;
+        shot(QStringLiteral("not-so"));
+    }
+    return condition;
+}
+
+bool Person::expectEqual(const QString& actual, const QString& expected, const QString& what)
+{
+    return expect(actual == expected,
+                  what + QStringLiteral(": «") + actual + QStringLiteral("», expected «") + expected + u'»');
+}
+
+ClipboardText::ClipboardText(const QString& text)
+{
+    setText(text);
+}
+
+QVariant ClipboardText::retrieveData(const QString& mimeType, QMetaType type) const
+{
+    ++count;
+    return QMimeData::retrieveData(mimeType, type);
+}
+
+void Person::startAndSignIn()
+{
+    QString why;
+    if (!run.start(&why) || !run.signIn(&why))
+        fail(why);
+}
+
+XWindow Person::window(const QString& form, int tries)
+{
+    ui::Form* twin = Twin::instance().form(form);
+    require(twin, QStringLiteral("the program has no window ") + form);
+    const XWindow w = run.waitWindow([twin](const XWindow& x) { return Twin::sameTitle(x, twin); }, tries);
+    require(w.valid(), form + QStringLiteral(" («") + twin->windowTitle() + QStringLiteral("») is not shown"));
+    return w;
+}
+
+XWindow Person::active(const QString& form)
+{
+    const XWindow w = window(form);
+    require(poll([&] { return Screen::instance().activeWindow().id == w.id; }),
+            form + QStringLiteral(" never became the active window"));
+    return Screen::instance().window(w.id);
+}
+
+bool Person::shown(const QString& form)
+{
+    ui::Form* twin = Twin::instance().form(form);
+    for (const XWindow& x : run.windows())
+        if (Twin::sameTitle(x, twin))
+            return true;
+    return false;
+}
+
+XWindow Person::open(const QString& button, const QString& form)
+{
+    click(QStringLiteral("Form1"), button);
+    return active(form);
+}
+
+QRect Person::place(const QString& form, const QString& control)
+{
+    const QRect r = Twin::instance().place(window(form), form, control);
+    require(!r.isEmpty(), Twin::instance().why());
+    return r;
+}
+
+QRect Person::cell(const QString& form, const QString& grid, int row, const QString& field)
+{
+    const QRect r = Twin::instance().cell(window(form), form, grid, row, field);
+    require(!r.isEmpty(), Twin::instance().why());
+    return r;
+}
+
+void Person::click(const QString& form, const QString& control, QPoint at)
+{
+    Screen::instance().click(pointIn(place(form, control), at));
+}
+
+void Person::doubleClick(const QString& form, const QString& control)
+{
+    Screen::instance().doubleClick(place(form, control).center());
+}
+
+void Person::clickText(const QString& form, const QString& control)
+{
+    const QRect r = place(form, control);
+    Screen::instance().click(QPoint(r.right() - qMin(25, r.width() / 4), r.center().y()));
+}
+
+void Person::follow(const QString& form, const QString& control)
+{
+    QWidget* w = Twin::instance().widget(form, control);
+    require(w, Twin::instance().why());
+    QTest::mouseClick(w, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void Person::followCell(const QString& form, const QString& grid, int row, const QString& field)
+{
+    const XWindow real = window(form);
+    const QRect screen = Twin::instance().cell(real, form, grid, row, field);
+    require(!screen.isEmpty(), Twin::instance().why());
+    auto* g = Twin::instance().widget<QAbstractScrollArea>(form, grid);
+    const QPoint inViewport = g->viewport()->mapFrom(g->window(), screen.center() - real.client.topLeft());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, inViewport);
+    QCoreApplication::processEvents();
+}
+
+bool Person::showsAsTwin(const QString& form, const QString& control)
+{
+    const QRect r = place(form, control);
+    const QImage twin = Twin::instance().picture(form, control).convertToFormat(QImage::Format_RGB32);
+    // What the program draws is on the screen once it has painted: looked at until it matches.
+    int differing = 0;
+    const bool same = poll(
+        [&] {
+            const QImage real = Screen::instance().grab(r);
+            if (real.size() != twin.size())
+                return false;
+            differing = 0;
+            for (int y = 0; y < real.height(); ++y)
+                for (int x = 0; x < real.width(); ++x)
+                    if (real.pixel(x, y) != twin.pixel(x, y))
+                        ++differing;
+            // A caret is a line as high as the text.
+            return differing <= r.height();
+        },
+        100);
+    if (!same) {
+        twin.save(QDir(outputFolder()).filePath(run.name() + u"-twin-"_s + control + u".png"_s));
+        Screen::instance().grab(r).save(QDir(outputFolder()).filePath(run.name() + u"-real-"_s + control + u".png"_s));
+    }
+    return same;
+}
+
+void Person::clickCell(const QString& form, const QString& grid, int row, const QString& field)
+{
+    Screen::instance().click(cell(form, grid, row, field).center());
+}
+
+bool Person::paste(const QString& text, const QString& keys)
+{
+    auto* data = new ClipboardText(text);
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    // The clipboard is this program's once the server says so.
+    poll([] { return QGuiApplication::clipboard()->ownsClipboard(); }, 200);
+    key(keys);
+    return poll([data] { return data->reads() > 0; }, 100);
+}
+
+bool Person::boxShown()
+{
+    for (const XWindow& w : run.windows())
+        if (kBoxTitles.contains(w.title))
+            return true;
+    return false;
+}
+
+XWindow Person::box(int tries)
+{
+    const XWindow b = run.waitWindow([](const XWindow& w) { return kBoxTitles.contains(w.title); }, tries);
+    require(b.valid(), QStringLiteral("no message box came"));
+    // Answered once it has the focus, as a person answers what they see.
+    poll([&] { return Screen::instance().activeWindow().id == b.id; });
+    return Screen::instance().window(b.id);
+}
+
+void Person::answer(const XWindow& b, ui::BoxKind kind, const QString& button)
+{
+    const QRect r = Twin::instance().boxButton(b, kind, button);
+    require(!r.isEmpty(), Twin::instance().why());
+    Screen::instance().click(r.center());
+    require(poll([&] { return !Screen::instance().window(b.id).valid(); }),
+            QStringLiteral("the box stayed after a click on ") + button);
+}
+
+void Person::answerQuestion(const XWindow& b, const QString& button)
+{
+    const QRect r = Twin::instance().questionButton(b, button);
+    require(!r.isEmpty(), Twin::instance().why());
+    Screen::instance().click(r.center());
+    require(poll([&] { return !Screen::instance().window(b.id).valid(); }),
+            QStringLiteral("the question stayed after a click on ") + button);
+}
+
+QString Person::acknowledge(ui::BoxKind kind)
+{
+    const XWindow b = box();
+    shot(QStringLiteral("box"));
+    const bool yes = kind == ui::BoxKind::Warning;
+    answer(b, kind, yes ? QStringLiteral("&Oui") : QStringLiteral("OK"));
+    return b.title;
+}
+
+void Person::closeBox(const QString& form)
+{
+    const XWindow w = window(form);
+    // openbox puts the close button at the right end of the title bar, a square as high as
+    // the bar's inside.
+    const int bar = w.client.top() - w.frame.top();
+    require(bar > 4, form + QStringLiteral(" has no title bar"));
+    Screen::instance().click(QPoint(w.frame.right() - bar / 2 - 2, w.frame.top() + bar / 2));
+}
+
+} // namespace display

@@ -1,0 +1,17 @@
+#pragma once
+// The test classes of the display suite; each is a CTest entry of its own (CMakeLists.txt).
+#include <QObject>
+
+class TstStart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void signInAndOpen();
+};
+
+class TstEmployeeFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void savedThenMoved();
+};

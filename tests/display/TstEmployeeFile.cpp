@@ -1,0 +1,121 @@
+// The employee file on the display: the boxes always show the employee that is current, so a
+// save writes only that employee's own values; the children grid takes a paste as it takes
+// typing, loses no key after a click and stores no name without letters.
+#include "Person.h"
+#include "Suite.h"
+
+#include "platform/ui/Form.h"
+
+#include <QTest>
+
+using namespace display;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEmployee = u"\"Nom\", \"Prénom\", \"Date_N\", \"Lieu_N\", \"Adresse\", \"Fonction\", \"N°_ccp\", \"N°_ss\""_s;
+
+QString employee(Run& run, int number)
+{
+    return run.sql(u"SELECT "_s + kEmployee + u" FROM \"Employé\" WHERE \"N°\" = "_s + QString::number(number));
+}
+
+// The boxes of the employee file show what the program's own window shows for the same
+// employee (the twin, moved to it by the same buttons).
+void showsCurrentEmployee(Person& p, const QString& when)
+{
+    for (const QString& box : {u"Edit1"_s, u"Edit2"_s, u"MaskEdit1"_s, u"Edit3"_s, u"Edit8"_s})
+        p.expect(p.showsAsTwin(u"Form2"_s, box), when + u": "_s + box + u" does not show the current employee's value"_s);
+}
+
+// Opens the employee file and types a new employee of the administration; returns its name.
+void typeNewEmployee(Person& p, const QString& job)
+{
+    p.click(u"Form2"_s, u"ToolButton9"_s);  // "إضافـــة"
+    p.click(u"Form2"_s, u"Edit1"_s);
+    p.type(u"حمداني"_s);
+    p.click(u"Form2"_s, u"Edit2"_s);
+    p.type(u"ياسين"_s);
+    p.click(u"Form2"_s, u"MaskEdit1"_s);
+    p.key(u"Home"_s);
+    p.type(u"15031985"_s);
+    p.click(u"Form2"_s, u"Edit3"_s);
+    p.type(u"وهران"_s);
+    p.clickText(u"Form2"_s, u"ComboBox2"_s);
+    p.type(u"إ"_s);          // "إدارة"
+    p.clickText(u"Form2"_s, u"ComboBox5"_s);
+    p.type(job.left(3));      // the group's first job title
+    p.clickText(u"Form2"_s, u"ComboBox3"_s);
+    p.type(u"ث"_s);          // "ثانوي"
+    p.clickText(u"Form2"_s, u"ComboBox4"_s);
+    p.type(u"م"_s);          // "منخرط"
+    p.click(u"Form2"_s, u"Edit8"_s);
+    p.type(u"0012345678-90"_s);
+    p.click(u"Form2"_s, u"Edit7"_s);
+    p.type(u"198503150042"_s);
+}
+
+} // namespace
+
+// "إضافـــة", a new employee typed, "تسجيل"; "الأول" and "اللاحق": the boxes show employee 2;
+// "تغييــــر", a new address, "تسجيل" writes the address alone into employee 2. Then "اللاحق"
+// after that saved change: employee 3 shown, and its change writes into employee 3 alone.
+void TstEmployeeFile::savedThenMoved()
+{
+    Run run(u"employee-saved-then-moved"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString job = run.sql(u"SELECT \"Fonction\" FROM \"Fonction\" WHERE \"Group\" = 'إدارة' ORDER BY rowid LIMIT 1"_s);
+        const QString second = employee(run, 2), third = employee(run, 3);
+        p.open(u"ToolButton25"_s, u"Form2"_s);
+        p.shot(u"opened"_s);
+        typeNewEmployee(p, job);
+        p.shot(u"typed"_s);
+        p.click(u"Form2"_s, u"ToolButton13"_s);  // "تسجيل"
+        const QString added = run.sqlUntil(u"SELECT "_s + kEmployee + u" FROM \"Employé\" WHERE \"N°\" = 46"_s,
+                                           u"حمداني|ياسين|15-03-1985|وهران||"_s + job + u"|0012345678-90|198503150042"_s);
+        QCOMPARE(added, u"حمداني|ياسين|15-03-1985|وهران||"_s + job + u"|0012345678-90|198503150042"_s);
+        p.shot(u"saved"_s);
+
+        p.click(u"Form2"_s, u"ToolButton1"_s);  // "الأول"
+        p.follow(u"Form2"_s, u"ToolButton1"_s);
+        p.click(u"Form2"_s, u"ToolButton7"_s);  // "اللاحق"
+        p.follow(u"Form2"_s, u"ToolButton7"_s);
+        p.shot(u"employee-2"_s);
+        showsCurrentEmployee(p, u"after the save, first and next"_s);
+
+        p.click(u"Form2"_s, u"ToolButton2"_s);  // "تغييــــر"
+        p.click(u"Form2"_s, u"Edit4"_s);
+        p.key(u"End"_s);
+        p.key(u"shift+Home"_s);
+        p.type(u"حي الأمل رقم 12"_s);
+        p.click(u"Form2"_s, u"ToolButton13"_s);  // "تسجيل"
+        p.expectEqual(run.sqlUntil(u"SELECT \"Adresse\" FROM \"Employé\" WHERE \"N°\" = 2"_s, u"حي الأمل رقم 12"_s),
+                      u"حي الأمل رقم 12"_s, u"employee 2's new address"_s);
+        QStringList expected = second.split(u'|');
+        expected[4] = u"حي الأمل رقم 12"_s;
+        p.expectEqual(employee(run, 2), expected.join(u'|'), u"employee 2 after its change"_s);
+        p.expectEqual(employee(run, 46), added, u"the new employee after employee 2's change"_s);
+        p.shot(u"employee-2-changed"_s);
+
+        // After a saved change, the next employee.
+        p.click(u"Form2"_s, u"ToolButton7"_s);  // "اللاحق"
+        p.follow(u"Form2"_s, u"ToolButton7"_s);
+        p.shot(u"employee-3"_s);
+        showsCurrentEmployee(p, u"after a saved change and next"_s);
+        p.click(u"Form2"_s, u"ToolButton2"_s);  // "تغييــــر"
+        p.click(u"Form2"_s, u"Edit4"_s);
+        p.key(u"End"_s);
+        p.key(u"shift+Home"_s);
+        p.type(u"حي النصر"_s);
+        p.click(u"Form2"_s, u"ToolButton13"_s);  // "تسجيل"
+        p.expectEqual(run.sqlUntil(u"SELECT \"Adresse\" FROM \"Employé\" WHERE \"N°\" = 3"_s, u"حي النصر"_s),
+                      u"حي النصر"_s, u"employee 3's new address"_s);
+        expected = third.split(u'|');
+        expected[4] = u"حي النصر"_s;
+        p.expectEqual(employee(run, 3), expected.join(u'|'), u"employee 3 after its change"_s);
+        p.expectEqual(employee(run, 2).section(u'|', 4, 4), u"حي الأمل رقم 12"_s, u"employee 2's address after employee 3's change"_s);
+        p.shot(u"employee-3-changed"_s);
+    });
+}

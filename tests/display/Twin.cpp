@@ -1,0 +1,232 @@
+#include "Twin.h"
+
+#include "Program.h"
+
+#include "shell/CreationOrder.h"
+
+#include "budget/Unit29.h"
+#include "budget/Unit37.h"
+#include "budget/Unit38.h"
+
+#include "platform/media/Sounds.h"
+#include "platform/report/ui/PreviewDialog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace display {
+
+namespace {
+
+// The twin's boxes are never shown: each is answered at once (a question with No).
+ui::BoxHook* twinBoxes = nullptr;
+media::SoundHook* twinSounds = nullptr;
+
+QWidget* formNamed(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<ui::Form*>(w) && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+void showOffScreen(QWidget* w)
+{
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    if (w->isVisible())
+        return;
+    if (w->objectName() == u"Form37") {
+        showOffScreen(Form29);
+        Form37->openBeside(Form29);
+    } else if (w->objectName() == u"Form38") {
+        showOffScreen(Form29);
+        Form38->openFor(1, Form29);
+    } else {
+        w->show();
+    }
+    QCoreApplication::processEvents();
+}
+
+// A box as the program shows it, off the screen, laid out at its own size.
+std::unique_ptr<QMessageBox> shownBox(ui::BoxKind kind, const QString& text, bool withCancel)
+{
+    auto box = ui::makeMessageBox(nullptr, kind, text);
+    if (withCancel)
+        box->addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->show();
+    QCoreApplication::processEvents();
+    return box;
+}
+
+QRect buttonOf(QMessageBox* box, const XWindow& real, const QString& text, QString* reason)
+{
+    // The same box at the real box's size: its buttons row lies where the real one's does.
+    box->setFixedSize(real.client.size());
+    box->layout()->activate();
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return QRect(b->mapTo(box, QPoint(0, 0)) + real.client.topLeft(), b->size());
+    *reason = QStringLiteral("no button ") + text + QStringLiteral(" in that box");
+    return {};
+}
+
+} // namespace
+
+Twin& Twin::instance()
+{
+    static Twin twin;
+    return twin;
+}
+
+Twin::Twin()
+{
+    // The program's own start (shell::runQasrel) over a copy of the school's folder, without
+    // its event loop, the folder's lock or the update road.
+    folder = QDir(outputFolder()).filePath(QStringLiteral("twin"));
+    QDir().mkpath(folder);
+    const QDir school(schoolFolder());
+    for (const QString& file : {QStringLiteral("Ledgora.mdb"), QStringLiteral("Ledgora_Maj.mdb"),
+                                QStringLiteral("settings.ini")})
+        QFile::copy(school.filePath(file), QDir(folder).filePath(file));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui::Application::setup();
+    report::ui::installPreview();
+    twinBoxes = new ui::BoxHook;
+    twinSounds = new media::SoundHook(false);
+    const QString at = folder;
+    shell::createWindows([at] { shell::createDataModule(at); });
+    ui::Application::finishCreation();
+}
+
+ui::Form* Twin::form(const QString& name)
+{
+    auto* f = qobject_cast<ui::Form*>(formNamed(name));
+    if (f)
+        showOffScreen(f);
+    return f;
+}
+
+bool Twin::sameTitle(const XWindow& real, ui::Form* form)
+{
+    return form && real.title == form->windowTitle();
+}
+
+QWidget* Twin::find(const QString& formName, const QString& name)
+{
+    QWidget* f = form(formName);
+    if (!f) {
+        reason = QStringLiteral("no window ") + formName;
+        return nullptr;
+    }
+    if (name.isEmpty() || name == formName)
+        return f;
+    auto* w = f->findChild<QWidget*>(name);
+    if (!w)
+        reason = QStringLiteral("no control ") + name + QStringLiteral(" in ") + formName;
+    return w;
+}
+
+QRect Twin::place(const XWindow& real, const QString& formName, const QString& control)
+{
+    QWidget* w = find(formName, control);
+    if (!w)
+        return {};
+    QWidget* f = w->window();
+    if (f->size() != real.client.size()) {
+        reason = QStringLiteral("%1 is %2x%3 on the screen and %4x%5 as its code lays it out")
+                     .arg(formName)
+                     .arg(real.client.width())
+                     .arg(real.client.height())
+                     .arg(f->width())
+                     .arg(f->height());
+        return {};
+    }
+    if (!w->isVisibleTo(f)) {
+        reason = control + QStringLiteral(" is not shown in ") + formName;
+        return {};
+    }
+    return QRect(w->mapTo(f, QPoint(0, 0)) + real.client.topLeft(), w->size());
+}
+
+QRect Twin::cell(const XWindow& real, const QString& formName, const QString& gridName, int row, const QString& field)
+{
+    auto* grid = qobject_cast<ui::DBGrid*>(find(formName, gridName));
+    if (!grid) {
+        reason = gridName + QStringLiteral(" is no grid of ") + formName;
+        return {};
+    }
+    if (place(real, formName, gridName).isEmpty())
+        return {};
+    int column = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).fieldName == field)
+            column = c;
+    if (column < 0) {
+        reason = QStringLiteral("no column ") + field + QStringLiteral(" in ") + gridName;
+        return {};
+    }
+    const QRect r = grid->visualRect(grid->model()->index(row, column));
+    if (r.isEmpty()) {
+        reason = QStringLiteral("row %1 of %2 is not shown").arg(row).arg(gridName);
+        return {};
+    }
+    QWidget* f = grid->window();
+    return QRect(grid->viewport()->mapTo(f, r.topLeft()) + real.client.topLeft(), r.size());
+}
+
+QRect Twin::belowRows(const XWindow& real, const QString& formName, const QString& gridName)
+{
+    auto* grid = qobject_cast<ui::DBGrid*>(find(formName, gridName));
+    if (!grid || place(real, formName, gridName).isEmpty())
+        return {};
+    const int rows = grid->model()->rowCount();
+    const int bottom = rows > 0 ? grid->verticalHeader()->sectionViewportPosition(rows - 1) +
+                                      grid->verticalHeader()->sectionSize(rows - 1)
+                                : 0;
+    QRect free = grid->viewport()->rect();
+    free.setTop(bottom + 1);
+    if (free.height() < 6)
+        return {};
+    QWidget* f = grid->window();
+    return QRect(grid->viewport()->mapTo(f, free.topLeft()) + real.client.topLeft(), free.size());
+}
+
+QRect Twin::boxButton(const XWindow& box, ui::BoxKind kind, const QString& button)
+{
+    const auto twin = shownBox(kind, QStringLiteral("."), false);
+    return buttonOf(twin.get(), box, button, &reason);
+}
+
+QRect Twin::questionButton(const XWindow& box, const QString& button)
+{
+    const auto twin = shownBox(ui::BoxKind::Question, QStringLiteral("."), true);
+    return buttonOf(twin.get(), box, button, &reason);
+}
+
+QImage Twin::boxPicture(ui::BoxKind kind, const QString& text, QSize* size)
+{
+    const auto twin = shownBox(kind, text, false);
+    if (size)
+        *size = twin->size();
+    return twin->grab().toImage();
+}
+
+QImage Twin::picture(const QString& formName, const QString& control)
+{
+    QWidget* w = find(formName, control);
+    return w ? w->grab().toImage() : QImage();
+}
+
+} // namespace display

@@ -1,0 +1,37 @@
+// The display suite: "tst_display TstName [functions...]" runs one class on a display of its own
+// (tests/display/README.md).
+#include "Program.h"
+#include "Screen.h"
+#include "Suite.h"
+#include "XServer.h"
+
+#include "tests/common/TestMain.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    // The class run names the output folder: <build>/tests/display/<class>/.
+    QString only = QStringLiteral("all");
+    if (argc > 1 && QByteArray(argv[1]).startsWith("Tst"))
+        only = QString::fromLatin1(argv[1]);
+    const QString output =
+        QDir(QStringLiteral(QASREL_DISPLAY_OUTPUT)).filePath(only);
+    display::setOutputFolder(output);
+
+    display::XServer server;
+    QString error;
+    if (!server.start(output, &error)) {
+        qWarning("display suite: %s", qPrintable(error));
+        return 1;
+    }
+    qputenv("DISPLAY", server.name());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    display::Screen screen;
+    return testmain::runClasses({
+        [] { return std::unique_ptr<QObject>(new TstStart); },
+        [] { return std::unique_ptr<QObject>(new TstEmployeeFile); },
+    });
+}
