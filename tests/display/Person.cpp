@@ -217,10 +217,33 @@ bool Person::boxShown()
     return false;
 }
 
+XWindow Person::boxOrGone(const QString& form)
+{
+    ui::Form* twin = Twin::instance().form(form);
+    XWindow found;
+    poll([&] {
+        bool formShown = false;
+        for (const XWindow& w : run.windows()) {
+            if (kBoxTitles.contains(w.title))
+                found = w;
+            formShown = formShown || Twin::sameTitle(w, twin);
+        }
+        return found.valid() || !formShown;
+    });
+    if (found.valid())
+        return box();
+    return {};
+}
+
 XWindow Person::box(int tries)
 {
     const XWindow b = run.waitWindow([](const XWindow& w) { return kBoxTitles.contains(w.title); }, tries);
-    require(b.valid(), QStringLiteral("no message box came"));
+    if (!b.valid()) {
+        QStringList titles;
+        for (const XWindow& w : run.windows())
+            titles << w.title;
+        fail(QStringLiteral("no message box came (shown: ") + titles.join(QStringLiteral(", ")) + u')');
+    }
     // Answered once it has the focus, as a person answers what they see.
     poll([&] { return Screen::instance().activeWindow().id == b.id; });
     return Screen::instance().window(b.id);

@@ -93,6 +93,8 @@ public:
     XWindow box(int tries = 1500);
     // Whether a message box is shown now.
     bool boxShown();
+    // Waits until a message box comes or `form`'s window is gone; the box, or none.
+    XWindow boxOrGone(const QString& form);
     // A click on a button of the box ("OK", "&Oui", "&Non", "Annuler"); waits until it is gone.
     void answer(const XWindow& box, ui::BoxKind kind, const QString& button);
     // The same for the closing question (three buttons).

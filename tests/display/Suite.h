@@ -7,6 +7,7 @@ class TstStart : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void signInAndOpen();
+    void pasteIntoABox();
 };
 
 class TstEmployeeFile : public QObject
@@ -14,4 +15,6 @@ class TstEmployeeFile : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void savedThenMoved();
+    void childPasted();
+    void childClickedThenTyped();
 };

@@ -119,3 +119,107 @@ void TstEmployeeFile::savedThenMoved()
         p.shot(u"employee-3-changed"_s);
     });
 }
+
+namespace {
+
+QStringList childrenOf(Run& run, int employee)
+{
+    const QString rows = run.sql(u"SELECT \"Nom_prénom_Enf\" || '|' || ifnull(\"Date_Lieu_Nais\", '') FROM \"S_famil\" "
+                                 u"WHERE \"N°\" = "_s + QString::number(employee) + u" ORDER BY \"N°_id\""_s);
+    return rows.isEmpty() ? QStringList() : rows.split(u'\n');
+}
+
+bool hasLetter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+// Employee 2 (married, three children) chosen in the list, a child added with the children's
+// "إضافـــة": the new row's name cell takes the typing.
+void addChildOfTheSecond(Person& p)
+{
+    p.clickCell(u"Form2"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+    p.click(u"Form2"_s, u"ToolButton19"_s);  // the children's "إضافـــة"
+}
+
+} // namespace
+
+// A child's name pasted with Ctrl+V into the new row's name cell, its birth pasted with
+// Shift+Insert into its date cell, the children's "تسجيل": both stored as pasted.
+void TstEmployeeFile::childPasted()
+{
+    Run run(u"child-pasted"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QStringList before = childrenOf(run, 2);
+        QCOMPARE(before.size(), 3);
+        p.open(u"ToolButton25"_s, u"Form2"_s);
+        addChildOfTheSecond(p);
+        p.expect(p.paste(u"سعيداني ياسين"_s), u"the name cell never read the clipboard (Ctrl+V)"_s);
+        p.shot(u"name-pasted"_s);
+        p.clickCell(u"Form2"_s, u"DBGrid2"_s, 3, u"Date_Lieu_Nais"_s);
+        p.expect(p.paste(u"14-02-2016 وهران"_s, u"shift+Insert"_s),
+                 u"the date cell never read the clipboard (Shift+Insert)"_s);
+        p.shot(u"date-pasted"_s);
+        p.click(u"Form2"_s, u"ToolButton21"_s);  // the children's "تسجيل"
+        p.expectEqual(run.sqlUntil(u"SELECT count(*) FROM \"S_famil\" WHERE \"N°\" = 2"_s, u"4"_s), u"4"_s,
+                      u"children of employee 2 after the save"_s);
+        p.expectEqual(childrenOf(run, 2).join(u" / "_s),
+                      (before + QStringList{u"سعيداني ياسين|14-02-2016 وهران"_s}).join(u" / "_s),
+                      u"the children stored"_s);
+        p.shot(u"saved"_s);
+    });
+}
+
+// A child's name typed, a click on the blank area under the children's rows, then
+// "02-02-2016" typed, and the window closed with "خروج" answered "&Oui": no name without
+// letters is stored, no key is lost ("2-02-2016" nowhere), and a name the program does not
+// store is one it said it refused.
+void TstEmployeeFile::childClickedThenTyped()
+{
+    Run run(u"child-clicked-then-typed"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QStringList before = childrenOf(run, 2);
+        p.open(u"ToolButton25"_s, u"Form2"_s);
+        addChildOfTheSecond(p);
+        p.type(u"بلقاسمي أمينة"_s);
+        const QRect blank = Twin::instance().belowRows(p.window(u"Form2"_s), u"Form2"_s, u"DBGrid2"_s, 4);
+        require(!blank.isEmpty(), Twin::instance().why());
+        Screen::instance().click(blank.center());
+        p.type(u"02-02-2016"_s);
+        p.shot(u"typed-after-the-click"_s);
+        p.click(u"Form2"_s, u"BitBtn2"_s);  // "خروج"
+        const XWindow question = p.box();
+        p.shot(u"question"_s);
+        p.answerQuestion(question, u"&Oui"_s);
+        // Gone, or a refusal that keeps the window open: told, then the window closed dropping
+        // the entry.
+        int refusals = 0;
+        if (const XWindow refusal = p.boxOrGone(u"Form2"_s); refusal.valid()) {
+            ++refusals;
+            p.shot(u"refusal"_s);
+            p.answer(refusal, refusal.title == u"Confirmer"_s ? ui::BoxKind::Warning : ui::BoxKind::Error,
+                     refusal.title == u"Confirmer"_s ? u"&Oui"_s : u"OK"_s);
+            p.click(u"Form2"_s, u"BitBtn2"_s);
+            p.answerQuestion(p.box(), u"&Non"_s);
+        }
+        require(run.waitGone(Twin::instance().form(u"Form2"_s)->windowTitle()), u"the employee file stayed open"_s);
+        const QStringList after = childrenOf(run, 2);
+        p.shot(u"closed"_s);
+        for (const QString& child : after) {
+            const QString name = child.section(u'|', 0, 0);
+            p.expect(hasLetter(name), u"a child stored with a name without letters: "_s + name);
+            p.expect(!name.contains(u"2-02-2016"_s) || name.contains(u"02-02-2016"_s),
+                     u"a key typed after the click was lost: "_s + name);
+        }
+        const bool typedKept = after.contains(u"بلقاسمي أمينة|"_s);
+        p.expect(typedKept || refusals > 0, u"the child typed was dropped without a word: "_s + after.join(u" / "_s));
+        p.expect(after.mid(0, before.size()) == before, u"the earlier children changed: "_s + after.join(u" / "_s));
+    });
+}

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Form.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace display;
@@ -20,5 +21,28 @@ void TstStart::signInAndOpen()
         QCOMPARE(main.client.size(), Twin::instance().form(u"Form1"_s)->size());
         p.open(u"ToolButton28"_s, u"Form28"_s);
         p.shot(u"orders"_s);
+    });
+}
+
+// The harness's own roads: a paste from the test program's clipboard lands in a plain box of the
+// program (the employee file's name box, while adding), with Ctrl+V and with Shift+Insert.
+void TstStart::pasteIntoABox()
+{
+    Run run(u"paste"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton25"_s, u"Form2"_s);
+        p.click(u"Form2"_s, u"ToolButton9"_s);
+        p.click(u"Form2"_s, u"Edit1"_s);
+        QVERIFY(p.paste(u"حمداني"_s));
+        p.click(u"Form2"_s, u"Edit2"_s);
+        QVERIFY(p.paste(u"ياسين"_s, u"shift+Insert"_s));
+        p.shot(u"pasted"_s);
+        // Shown as the program's own window shows the same text in the box.
+        p.follow(u"Form2"_s, u"ToolButton9"_s);
+        Twin::instance().widget<QLineEdit>(u"Form2"_s, u"Edit1"_s)->setText(u"حمداني"_s);
+        QVERIFY(p.showsAsTwin(u"Form2"_s, u"Edit1"_s));
+        p.follow(u"Form2"_s, u"ToolButton15"_s);
     });
 }

@@ -177,28 +177,30 @@ QRect Twin::cell(const XWindow& real, const QString& formName, const QString& gr
         reason = QStringLiteral("no column ") + field + QStringLiteral(" in ") + gridName;
         return {};
     }
-    const QRect r = grid->visualRect(grid->model()->index(row, column));
-    if (r.isEmpty()) {
-        reason = QStringLiteral("row %1 of %2 is not shown").arg(row).arg(gridName);
+    // Rows are one line high: a row the twin's grid does not hold (one the program added) lies
+    // where the row count puts it.
+    const int height = grid->verticalHeader()->defaultSectionSize();
+    const QRect r(grid->columnViewportPosition(column), (row - grid->verticalScrollBar()->value()) * height,
+                  grid->columnWidth(column), height);
+    if (r.isEmpty() || !grid->viewport()->rect().contains(r.center())) {
+        reason = QStringLiteral("row %1, column %2 of %3 is not in view").arg(row).arg(field, gridName);
         return {};
     }
     QWidget* f = grid->window();
     return QRect(grid->viewport()->mapTo(f, r.topLeft()) + real.client.topLeft(), r.size());
 }
 
-QRect Twin::belowRows(const XWindow& real, const QString& formName, const QString& gridName)
+QRect Twin::belowRows(const XWindow& real, const QString& formName, const QString& gridName, int rows)
 {
     auto* grid = qobject_cast<ui::DBGrid*>(find(formName, gridName));
     if (!grid || place(real, formName, gridName).isEmpty())
         return {};
-    const int rows = grid->model()->rowCount();
-    const int bottom = rows > 0 ? grid->verticalHeader()->sectionViewportPosition(rows - 1) +
-                                      grid->verticalHeader()->sectionSize(rows - 1)
-                                : 0;
     QRect free = grid->viewport()->rect();
-    free.setTop(bottom + 1);
-    if (free.height() < 6)
+    free.setTop(rows * grid->verticalHeader()->defaultSectionSize() + 2);
+    if (free.height() < 6) {
+        reason = gridName + QStringLiteral(" has no room under its rows");
         return {};
+    }
     QWidget* f = grid->window();
     return QRect(grid->viewport()->mapTo(f, free.topLeft()) + real.client.topLeft(), free.size());
 }

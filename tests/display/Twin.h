@@ -47,8 +47,9 @@ public:
     QRect place(const XWindow& real, const QString& form, const QString& control);
     // The cell of the grid at a view row and the column of a field.
     QRect cell(const XWindow& real, const QString& form, const QString& grid, int row, const QString& field);
-    // The blank area of a grid under its last row (an empty rectangle when the rows fill it).
-    QRect belowRows(const XWindow& real, const QString& form, const QString& grid);
+    // The blank area of a grid under its rows when it shows `rows` rows (an empty rectangle when
+    // they fill it).
+    QRect belowRows(const XWindow& real, const QString& form, const QString& grid, int rows);
     // The button of a message box of that kind shown as `box` (its text: "OK", "&Oui", ...).
     QRect boxButton(const XWindow& box, ui::BoxKind kind, const QString& button);
     // The closing question's button ("&Oui", "&Non", "Annuler") in the box shown as `box`.
