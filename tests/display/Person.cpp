@@ -167,10 +167,14 @@ void Person::followCell(const QString& form, const QString& grid, int row, const
     QCoreApplication::processEvents();
 }
 
-bool Person::showsAsTwin(const QString& form, const QString& control)
+bool Person::showsAsTwin(const QString& form, const QString& control, int inset)
 {
-    const QRect r = place(form, control);
-    const QImage twin = Twin::instance().picture(form, control).convertToFormat(QImage::Format_RGB32);
+    const QRect whole = place(form, control);
+    const QRect r = whole.adjusted(inset, inset, -inset, -inset);
+    const QImage twin = Twin::instance()
+                            .picture(form, control)
+                            .convertToFormat(QImage::Format_RGB32)
+                            .copy(QRect(QPoint(inset, inset), r.size()));
     // What the program draws is on the screen once it has painted: looked at until it matches.
     int differing = 0;
     const bool same = poll(
@@ -267,13 +271,12 @@ void Person::answerQuestion(const XWindow& b, const QString& button)
             QStringLiteral("the question stayed after a click on ") + button);
 }
 
-QString Person::acknowledge(ui::BoxKind kind)
+void Person::acknowledge(const XWindow& b)
 {
-    const XWindow b = box();
-    shot(QStringLiteral("box"));
-    const bool yes = kind == ui::BoxKind::Warning;
-    answer(b, kind, yes ? QStringLiteral("&Oui") : QStringLiteral("OK"));
-    return b.title;
+    if (b.title == QStringLiteral("Confirmer"))
+        answer(b, ui::BoxKind::Warning, QStringLiteral("&Oui"));
+    else
+        answer(b, ui::BoxKind::Error, QStringLiteral("OK"));
 }
 
 void Person::closeBox(const QString& form)

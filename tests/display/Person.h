@@ -79,8 +79,8 @@ public:
     void follow(const QString& form, const QString& control);
     void followCell(const QString& form, const QString& grid, int row, const QString& field);
     // Whether the control on the screen shows what the twin's shows, pixel for pixel (a caret
-    // aside).
-    bool showsAsTwin(const QString& form, const QString& control);
+    // aside), its frame left out by `inset` pixels (a focused control's frame is drawn apart).
+    bool showsAsTwin(const QString& form, const QString& control, int inset = 0);
 
     void type(const QString& text) { Screen::instance().type(text); }
     void key(const QString& combination) { Screen::instance().key(combination); }
@@ -99,9 +99,8 @@ public:
     void answer(const XWindow& box, ui::BoxKind kind, const QString& button);
     // The same for the closing question (three buttons).
     void answerQuestion(const XWindow& box, const QString& button);
-    // The next box, answered by its only button, "OK" or "&Oui" (a notice, warning or error);
-    // returns its title.
-    QString acknowledge(ui::BoxKind kind);
+    // A box with one button (a notice or an error, "OK"; a warning, "&Oui"), answered by it.
+    void acknowledge(const XWindow& box);
     // Clicks the close box in the title bar of `form`'s window.
     void closeBox(const QString& form);
 

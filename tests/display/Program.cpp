@@ -238,8 +238,15 @@ XWindow Run::box() const
     return {};
 }
 
+bool Run::settle() const
+{
+    const QList<XWindow> shown = windows();
+    return !shown.isEmpty() && Screen::instance().settle(shown.last().id);
+}
+
 QString Run::shot(const QString& what)
 {
+    settle();
     const QString file = QDir(outputFolder())
                              .filePath(QStringLiteral("%1-%2-%3.png")
                                            .arg(caseName)

@@ -59,7 +59,11 @@ public:
     // The topmost window of the program that is a message box or other transient window.
     XWindow box() const;
 
-    // A picture of the whole screen kept in the output folder as <name>-<n>-<what>.png.
+    // Waits until the program has handled the input sent so far and drawn what it changed
+    // (Screen::settle on one of its windows).
+    bool settle() const;
+    // A picture of the whole screen, once the program has settled, kept in the output folder as
+    // <name>-<n>-<what>.png.
     QString shot(const QString& what);
 
     // The rows of a query on the working database, columns joined by '|', rows by '\n'; an

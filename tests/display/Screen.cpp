@@ -145,6 +145,8 @@ Screen::Screen()
         both[1] = letters.isEmpty() ? both[0] : letters.takeFirst();
         XChangeKeyboardMapping(x, int(spare.takeFirst()), 2, both, 1);
     }
+    // The programs' answers to pings go to the root window.
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
     sync();
     current = this;
 }
@@ -164,6 +166,7 @@ Screen& Screen::instance()
 
 QList<XWindow> Screen::windows() const
 {
+    drain();
     QList<XWindow> out;
     for (Window w : property<Window>(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW)) {
         const XWindow d = describe(x, w);
@@ -379,6 +382,47 @@ QSize Screen::size() const
 void Screen::sync() const
 {
     XSync(x, False);
+}
+
+void Screen::drain() const
+{
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+    while (XPending(x)) {
+        XEvent e;
+        XNextEvent(x, &e);
+        if (e.type == ClientMessage && e.xclient.message_type == protocols && Atom(e.xclient.data.l[0]) == ping)
+            pongs << e.xclient.data.l[1];
+    }
+}
+
+bool Screen::settle(unsigned long window)
+{
+    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+    for (int round = 0; round < 2; ++round) {
+        const long serial = 0x5a000000 + ++pings;
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.message_type = protocols;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(ping);
+        e.xclient.data.l[1] = serial;
+        e.xclient.data.l[2] = long(window);
+        XSendEvent(x, window, False, NoEventMask, &e);
+        sync();
+        bool answered = false;
+        for (int tries = 0; tries < 1500 && !answered; ++tries) {
+            drain();
+            answered = pongs.removeAll(serial) > 0;
+            if (!answered)
+                QThread::msleep(2);
+        }
+        if (!answered)
+            return false;
+    }
+    return true;
 }
 
 bool poll(const std::function<bool()>& done, int tries)

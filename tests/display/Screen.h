@@ -64,13 +64,21 @@ public:
     void sync() const;
     // Waits until a click has gone through the window manager to the program.
     void delivered() const;
+    // Waits until the program owning `window` has handled what was sent to it before and drawn
+    // what that changed: it answers the window manager's ping (_NET_WM_PING) in turn with the
+    // events before it, and a second ping is answered once the turn that handled them is over.
+    // False when it does not answer (a bounded number of looks).
+    bool settle(unsigned long window);
 
 private:
+    void drain() const;
     unsigned int keycodeFor(unsigned long keysym, bool* shift);
     void sendKey(unsigned int keycode, bool press);
 
     Display* x = nullptr;
     QList<unsigned int> spare;
+    mutable QList<long> pongs;
+    long pings = 0;
 };
 
 // Polls `done` up to `tries` times, the test program's own events processed between two looks

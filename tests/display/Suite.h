@@ -18,3 +18,12 @@ private Q_SLOTS:
     void childPasted();
     void childClickedThenTyped();
 };
+
+class TstPaymentOrders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pickListKeepsItsItem();
+    void caretWhereClicked();
+    void dateTypedAfterAClick();
+};

@@ -204,8 +204,7 @@ void TstEmployeeFile::childClickedThenTyped()
         if (const XWindow refusal = p.boxOrGone(u"Form2"_s); refusal.valid()) {
             ++refusals;
             p.shot(u"refusal"_s);
-            p.answer(refusal, refusal.title == u"Confirmer"_s ? ui::BoxKind::Warning : ui::BoxKind::Error,
-                     refusal.title == u"Confirmer"_s ? u"&Oui"_s : u"OK"_s);
+            p.acknowledge(refusal);
             p.click(u"Form2"_s, u"BitBtn2"_s);
             p.answerQuestion(p.box(), u"&Non"_s);
         }

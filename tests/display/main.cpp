@@ -33,5 +33,6 @@ int main(int argc, char** argv)
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstStart); },
         [] { return std::unique_ptr<QObject>(new TstEmployeeFile); },
+        [] { return std::unique_ptr<QObject>(new TstPaymentOrders); },
     });
 }
