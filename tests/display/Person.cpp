@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QDir>
 #include <QTest>
 
@@ -114,6 +118,7 @@ bool Person::shown(const QString& form)
 
 XWindow Person::open(const QString& button, const QString& form)
 {
+    Twin::instance().reopen(form);
     click(QStringLiteral("Form1"), button);
     return active(form);
 }
@@ -134,7 +139,19 @@ QRect Person::cell(const QString& form, const QString& grid, int row, const QStr
 
 void Person::click(const QString& form, const QString& control, QPoint at)
 {
-    Screen::instance().click(pointIn(place(form, control), at));
+    const QRect r = place(form, control);
+    // A tick or a choice takes a click on its box or its text only: its box, then.
+    auto* button = Twin::instance().widget<QAbstractButton>(form, control);
+    if (at == QPoint(-1, -1) && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        const QRect box = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+        Screen::instance().click(r.topLeft() + box.center());
+        return;
+    }
+    Screen::instance().click(pointIn(r, at));
 }
 
 void Person::doubleClick(const QString& form, const QString& control)
@@ -152,7 +169,10 @@ void Person::follow(const QString& form, const QString& control)
 {
     QWidget* w = Twin::instance().widget(form, control);
     require(w, Twin::instance().why());
-    QTest::mouseClick(w, Qt::LeftButton);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->click();
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
@@ -176,6 +196,7 @@ bool Person::showsAsTwin(const QString& form, const QString& control, int inset)
                             .convertToFormat(QImage::Format_RGB32)
                             .copy(QRect(QPoint(inset, inset), r.size()));
     // What the program draws is on the screen once it has painted: looked at until it matches.
+    run.settle();
     int differing = 0;
     const bool same = poll(
         [&] {
@@ -190,7 +211,7 @@ bool Person::showsAsTwin(const QString& form, const QString& control, int inset)
             // A caret is a line as high as the text.
             return differing <= r.height();
         },
-        100);
+        25);
     if (!same) {
         twin.save(QDir(outputFolder()).filePath(run.name() + u"-twin-"_s + control + u".png"_s));
         Screen::instance().grab(r).save(QDir(outputFolder()).filePath(run.name() + u"-real-"_s + control + u".png"_s));
@@ -215,6 +236,7 @@ bool Person::paste(const QString& text, const QString& keys)
 
 bool Person::boxShown()
 {
+    run.settle();
     for (const XWindow& w : run.windows())
         if (kBoxTitles.contains(w.title))
             return true;
@@ -241,6 +263,7 @@ XWindow Person::boxOrGone(const QString& form)
 
 XWindow Person::box(int tries)
 {
+    run.settle();
     const XWindow b = run.waitWindow([](const XWindow& w) { return kBoxTitles.contains(w.title); }, tries);
     if (!b.valid()) {
         QStringList titles;
@@ -277,6 +300,16 @@ void Person::acknowledge(const XWindow& b)
         answer(b, ui::BoxKind::Warning, QStringLiteral("&Oui"));
     else
         answer(b, ui::BoxKind::Error, QStringLiteral("OK"));
+}
+
+bool Person::acknowledgeIfShown(const QString& what)
+{
+    if (!boxShown())
+        return false;
+    const XWindow b = box();
+    shot(what);
+    acknowledge(b);
+    return true;
 }
 
 void Person::closeBox(const QString& form)

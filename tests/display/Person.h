@@ -89,8 +89,8 @@ public:
     // clipboard pastes nothing, which the case judges).
     bool paste(const QString& text, const QString& keys = QStringLiteral("ctrl+v"));
 
-    // The next message box (a window of the program over `over`'s window), waited for.
-    XWindow box(int tries = 1500);
+    // The next message box, waited for once the program has handled what was sent to it.
+    XWindow box(int tries = 500);
     // Whether a message box is shown now.
     bool boxShown();
     // Waits until a message box comes or `form`'s window is gone; the box, or none.
@@ -101,6 +101,9 @@ public:
     void answerQuestion(const XWindow& box, const QString& button);
     // A box with one button (a notice or an error, "OK"; a warning, "&Oui"), answered by it.
     void acknowledge(const XWindow& box);
+    // Once the program has handled what was sent to it: the box it shows, if any, answered as
+    // above (true), with a picture of it.
+    bool acknowledgeIfShown(const QString& what);
     // Clicks the close box in the title bar of `form`'s window.
     void closeBox(const QString& form);
 

@@ -240,8 +240,7 @@ XWindow Run::box() const
 
 bool Run::settle() const
 {
-    const QList<XWindow> shown = windows();
-    return !shown.isEmpty() && Screen::instance().settle(shown.last().id);
+    return Screen::instance().settle() && Screen::instance().settleManager();
 }
 
 QString Run::shot(const QString& what)
@@ -285,6 +284,7 @@ QString Run::sql(const QString& query) const
 QString Run::sqlUntil(const QString& query, const QString& expected, int tries) const
 {
     QString last;
+    settle();
     poll(
         [&] {
             last = sql(query);

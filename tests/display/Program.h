@@ -59,8 +59,8 @@ public:
     // The topmost window of the program that is a message box or other transient window.
     XWindow box() const;
 
-    // Waits until the program has handled the input sent so far and drawn what it changed
-    // (Screen::settle on one of its windows).
+    // Waits until the program has handled the input sent so far, and the window manager the
+    // windows it asked to show (Screen::settle, Screen::settleManager).
     bool settle() const;
     // A picture of the whole screen, once the program has settled, kept in the output folder as
     // <name>-<n>-<what>.png.
@@ -69,8 +69,9 @@ public:
     // The rows of a query on the working database, columns joined by '|', rows by '\n'; an
     // error (the program holding a write) is read again, a bounded number of times.
     QString sql(const QString& query) const;
-    // Polls until the query gives `expected`; returns the last value read.
-    QString sqlUntil(const QString& query, const QString& expected, int tries = 500) const;
+    // Polls until the query gives `expected`, once the program has handled what was sent to it;
+    // returns the last value read.
+    QString sqlUntil(const QString& query, const QString& expected, int tries = 100) const;
 
     // Ends the program (its own process, by its id).
     void stop();

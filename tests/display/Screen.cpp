@@ -147,6 +147,9 @@ Screen::Screen()
     }
     // The programs' answers to pings go to the root window.
     XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    // A window of our own, never shown, whose frame extents the window manager is asked for.
+    probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x, probe, PropertyChangeMask);
     sync();
     current = this;
 }
@@ -386,43 +389,88 @@ void Screen::sync() const
 
 void Screen::drain() const
 {
-    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+    const Atom stamp = XInternAtom(x, "_QASREL_TEST_STAMP", False);
     while (XPending(x)) {
         XEvent e;
         XNextEvent(x, &e);
-        if (e.type == ClientMessage && e.xclient.message_type == protocols && Atom(e.xclient.data.l[0]) == ping)
-            pongs << e.xclient.data.l[1];
+        if (e.type == PropertyNotify && e.xproperty.window == probe && e.xproperty.state == PropertyNewValue) {
+            if (e.xproperty.atom == stamp)
+                stamped = e.xproperty.time;
+            else
+                extentsSet = true;
+        }
     }
 }
 
-bool Screen::settle(unsigned long window)
+unsigned long Screen::serverTime()
 {
-    const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
-    const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
+    // A change of a property of our own window comes back with the server's time.
+    const Atom stamp = XInternAtom(x, "_QASREL_TEST_STAMP", False);
+    drain();
+    stamped = 0;
+    const unsigned char nothing = 0;
+    XChangeProperty(x, probe, stamp, XA_INTEGER, 8, PropModeReplace, &nothing, 1);
+    sync();
+    for (int tries = 0; tries < 1500 && !stamped; ++tries) {
+        drain();
+        if (!stamped)
+            QThread::msleep(1);
+    }
+    return stamped;
+}
+
+unsigned long Screen::userTime() const
+{
+    const XWindow active = activeWindow();
+    if (!active.valid())
+        return 0;
+    const std::vector<Window> timeWindow =
+        property<Window>(x, active.id, "_NET_WM_USER_TIME_WINDOW", XA_WINDOW);
+    const Window w = timeWindow.empty() ? active.id : timeWindow[0];
+    const std::vector<unsigned long> time = property<unsigned long>(x, w, "_NET_WM_USER_TIME", XA_CARDINAL);
+    return time.empty() ? 0 : time[0];
+}
+
+bool Screen::settle()
+{
+    const unsigned int shift = XKeysymToKeycode(x, XK_Shift_L);
     for (int round = 0; round < 2; ++round) {
-        const long serial = 0x5a000000 + ++pings;
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = window;
-        e.xclient.message_type = protocols;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = long(ping);
-        e.xclient.data.l[1] = serial;
-        e.xclient.data.l[2] = long(window);
-        XSendEvent(x, window, False, NoEventMask, &e);
-        sync();
-        bool answered = false;
-        for (int tries = 0; tries < 1500 && !answered; ++tries) {
-            drain();
-            answered = pongs.removeAll(serial) > 0;
-            if (!answered)
-                QThread::msleep(2);
+        const unsigned long before = serverTime();
+        sendKey(shift, true);
+        sendKey(shift, false);
+        bool handled = false;
+        for (int tries = 0; tries < 3000 && !handled; ++tries) {
+            handled = qint32(quint32(userTime()) - quint32(before)) >= 0 && userTime() != 0;
+            if (!handled)
+                QThread::msleep(1);
         }
-        if (!answered)
+        if (!handled)
             return false;
     }
     return true;
+}
+
+bool Screen::settleManager()
+{
+    const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    XDeleteProperty(x, probe, extents);
+    sync();
+    drain();
+    extentsSet = false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = probe;
+    e.xclient.message_type = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    e.xclient.format = 32;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    sync();
+    for (int tries = 0; tries < 1500; ++tries) {
+        drain();
+        if (extentsSet)
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
 }
 
 bool poll(const std::function<bool()>& done, int tries)

@@ -64,21 +64,30 @@ public:
     void sync() const;
     // Waits until a click has gone through the window manager to the program.
     void delivered() const;
-    // Waits until the program owning `window` has handled what was sent to it before and drawn
-    // what that changed: it answers the window manager's ping (_NET_WM_PING) in turn with the
-    // events before it, and a second ping is answered once the turn that handled them is over.
-    // False when it does not answer (a bounded number of looks).
-    bool settle(unsigned long window);
+    // Waits until the program whose window is active has handled the input sent before and the
+    // turn of its event loop that handled it is over. The program stamps the time of each key
+    // press it handles on its active window (_NET_WM_USER_TIME, on the window that
+    // _NET_WM_USER_TIME_WINDOW names): Shift alone, a key the program's windows take for none, is
+    // pressed after a look at the server's clock, and its stamp waited for, twice (the second
+    // press is handled in a later turn than the first). False when no stamp comes (a bounded
+    // number of looks).
+    bool settle();
+    // Waits until the window manager has handled what reached it before (a window the program
+    // asked to show is then shown, framed): it answers a request for frame extents in turn.
+    bool settleManager();
 
 private:
     void drain() const;
+    unsigned long serverTime();
+    unsigned long userTime() const;
     unsigned int keycodeFor(unsigned long keysym, bool* shift);
     void sendKey(unsigned int keycode, bool press);
 
     Display* x = nullptr;
     QList<unsigned int> spare;
-    mutable QList<long> pongs;
-    long pings = 0;
+    mutable bool extentsSet = false;
+    mutable unsigned long stamped = 0;
+    unsigned long probe = 0;
 };
 
 // Polls `done` up to `tries` times, the test program's own events processed between two looks

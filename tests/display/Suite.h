@@ -27,3 +27,11 @@ private Q_SLOTS:
     void caretWhereClicked();
     void dateTypedAfterAClick();
 };
+
+class TstGridPastes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pasted_data();
+    void pasted();
+};

@@ -118,6 +118,29 @@ ui::Form* Twin::form(const QString& name)
     return f;
 }
 
+void Twin::reopen(const QString& name)
+{
+    auto* f = qobject_cast<ui::Form*>(formNamed(name));
+    if (!f)
+        return;
+    if (f->isVisible()) {
+        f->close();
+        QCoreApplication::processEvents();
+    }
+    showOffScreen(f);
+}
+
+QString Twin::cellText(const QString& formName, const QString& gridName, int row, const QString& field)
+{
+    auto* grid = qobject_cast<ui::DBGrid*>(find(formName, gridName));
+    if (!grid)
+        return {};
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).fieldName == field)
+            return grid->model()->index(row, c).data(Qt::DisplayRole).toString();
+    return {};
+}
+
 bool Twin::sameTitle(const XWindow& real, ui::Form* form)
 {
     return form && real.title == form->windowTitle();

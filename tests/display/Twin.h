@@ -33,6 +33,11 @@ public:
 
     // The twin's window of that name, shown off the screen as the program opens it.
     ui::Form* form(const QString& name);
+    // Closes and shows the twin's window again: its activation runs as the program's did when
+    // the real window opened.
+    void reopen(const QString& name);
+    // The text the twin's grid shows in a cell (view row, field of the column).
+    QString cellText(const QString& form, const QString& grid, int row, const QString& field);
     // The real window of the program showing the twin's window of that name (by its title).
     static bool sameTitle(const XWindow& real, ui::Form* form);
     template <typename T = QWidget>

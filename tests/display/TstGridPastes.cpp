@@ -1,0 +1,151 @@
+// A paste into a grid cell on the display: every cell the program lets the bursar type into
+// takes a paste (Ctrl+V, Shift+Insert) as it takes typing, through the same rule: a value it
+// takes is stored as typed, one it refuses is refused with a message and nothing is stored.
+#include "Person.h"
+#include "Suite.h"
+
+#include "stock/Unit36.h"
+
+#include "platform/ui/DatePicker.h"
+
+#include <QTest>
+
+using namespace display;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PastedCells
+{
+    const char* tag;
+    std::function<void(Person&, Run&)> steps;
+};
+
+// "1,5" pasted into the clicked cell, then Enter, then the row left by `leave`: a refusal comes
+// at one of these steps (answered), and the typing is dropped with Escape.
+bool refusedPaste(Person& p, const std::function<void()>& leave, const QString& keys = u"ctrl+v"_s)
+{
+    p.paste(u"1,5"_s, keys);
+    bool told = p.acknowledgeIfShown(u"refused-at-the-paste"_s);
+    if (!told) {
+        p.key(u"Return"_s);
+        told = p.acknowledgeIfShown(u"refused-at-enter"_s);
+    }
+    if (!told) {
+        leave();
+        told = p.acknowledgeIfShown(u"refused-on-leaving"_s);
+    }
+    p.key(u"Escape"_s);
+    p.run.settle();
+    return told;
+}
+
+// The stock view or the view of the stock at 31 December: the article of a row, its quantity
+// and price pasted in correction mode ("تغيير"), then the row left.
+void stockCells(Person& p, Run& run, bool carriedOver)
+{
+    const QString view = carriedOver ? u"RadioButton4"_s : u"RadioButton1"_s;
+    const QString table = carriedOver ? u"Stock 31-12"_s : u"Stock"_s;
+    p.open(u"ToolButton14"_s, u"Form15"_s);
+    p.click(u"Form15"_s, view);
+    p.follow(u"Form15"_s, view);
+    const int row = 2;
+    const QString article = Twin::instance().cellText(u"Form15"_s, u"DBGrid1"_s, row, u"Désignation"_s);
+    require(!article.isEmpty(), u"no article in the view's third row"_s);
+    const QString query = u"SELECT printf('%.2f|%.2f', \"Quantite\", \"Prix\" / 10000.0) FROM \""_s + table +
+                          u"\" WHERE \"Désignation\" = "_s + quoted(article);
+    const QString before = run.sql(query);
+    const QString stockQuery =
+        u"SELECT printf('%.2f', \"Quantite\") FROM \"Stock\" WHERE \"Désignation\" = "_s + quoted(article);
+    const double stockBefore = run.sql(stockQuery).toDouble();
+    const double carriedBefore = before.section(u'|', 0, 0).toDouble();
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Quantite"_s);
+    p.click(u"Form15"_s, u"ToolButton6"_s);  // "تغيير"
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Quantite"_s);
+    p.expect(p.paste(u"37"_s), u"the quantity cell never read the clipboard (Ctrl+V)"_s);
+    p.shot(u"quantity-pasted"_s);
+    p.key(u"Return"_s);
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Prix"_s);
+    p.expect(p.paste(u"150.75"_s, u"shift+Insert"_s), u"the price cell never read the clipboard (Shift+Insert)"_s);
+    p.shot(u"price-pasted"_s);
+    p.key(u"Return"_s);
+    // Leaving the row posts it.
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 2, u"Désignation"_s);
+    p.expectEqual(run.sqlUntil(query, u"37.00|150.75"_s), u"37.00|150.75"_s,
+                  u"quantity and price of "_s + article + u" after the pastes"_s);
+    if (carriedOver)
+        p.expectEqual(run.sql(stockQuery), QString::number(stockBefore + 37 - carriedBefore, 'f', 2),
+                      u"the stock follows the carried-over quantity"_s);
+    // Refused as typing is: a price that is no amount.
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Prix"_s);
+    p.expect(refusedPaste(p, [&] { p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 2, u"Désignation"_s); }),
+             u"«1,5» pasted as a price was refused without a word"_s);
+    p.expectEqual(run.sql(query), u"37.00|150.75"_s, u"after the refused paste"_s);
+}
+
+const std::vector<PastedCells>& cells()
+{
+    static const std::vector<PastedCells> all = {
+        {"stock view", [](Person& p, Run& run) { stockCells(p, run, false); }},
+        {"stock at 31-12", [](Person& p, Run& run) { stockCells(p, run, true); }},
+        // The month book of March 2025, in change mode ("تغيير"): a member's payment.
+        {"month book",
+         [](Person& p, Run& run) {
+             p.open(u"ToolButton29"_s, u"Form36"_s);
+             p.click(u"Form36"_s, u"DateTimePicker1"_s);
+             p.key(u"Home"_s);
+             p.type(u"15032025"_s);
+             p.key(u"Tab"_s);
+             {
+                 auto* twin = static_cast<TForm36*>(Twin::instance().form(u"Form36"_s));
+                 twin->DateTimePicker1->setDate(QDate(2025, 3, 15));
+                 twin->DateTimePicker1Change();
+             }
+             const QString member = Twin::instance().cellText(u"Form36"_s, u"DBGrid1"_s, 0, u"Nom_Prénom"_s);
+             require(!member.isEmpty(), u"no member in March 2025"_s);
+             const QString query = u"SELECT printf('%.2f|%.2f', \"Vers\" / 10000.0, \"Reste\" / 10000.0) FROM "
+                                   u"\"table_com1\" WHERE "
+                                   u"\"Nom_Prénom\" = "_s + quoted(member);
+             const double charge =
+                 run.sql(u"SELECT \"Montant_G\" / 10000.0 FROM \"table_com1\" WHERE \"Nom_Prénom\" = "_s +
+                         quoted(member))
+                     .toDouble();
+             p.shot(u"march"_s);
+             p.click(u"Form36"_s, u"ToolButton11"_s);  // "تغيير"
+             p.clickCell(u"Form36"_s, u"DBGrid1"_s, 0, u"Vers"_s);
+             p.expect(p.paste(u"120"_s), u"the payment cell never read the clipboard (Ctrl+V)"_s);
+             p.shot(u"pasted"_s);
+             p.key(u"Return"_s);
+             const QString expected = u"120.00|"_s + QString::number(charge - 120, 'f', 2);
+             p.expectEqual(run.sqlUntil(query, expected), expected, u"the payment of "_s + member);
+             // Refused as typing is.
+             p.clickCell(u"Form36"_s, u"DBGrid1"_s, 0, u"Vers"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form36"_s, u"DBGrid1"_s, 1, u"Nom_Prénom"_s); },
+                                   u"shift+Insert"_s),
+                      u"«1,5» pasted as a payment was refused without a word"_s);
+             p.expectEqual(run.sql(query), expected, u"after the refused paste"_s);
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+void TstGridPastes::pasted_data()
+{
+    QTest::addColumn<int>("entry");
+    for (size_t i = 0; i < cells().size(); ++i)
+        QTest::newRow(cells()[i].tag) << int(i);
+}
+
+void TstGridPastes::pasted()
+{
+    QFETCH(int, entry);
+    const PastedCells& c = cells()[size_t(entry)];
+    Run run(QString::fromLatin1(c.tag).replace(u' ', u'-'));
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        c.steps(p, run);
+    });
+}
