@@ -302,6 +302,28 @@ void Person::acknowledge(const XWindow& b)
         answer(b, ui::BoxKind::Error, QStringLiteral("OK"));
 }
 
+bool Person::expectBoxSays(const XWindow& b, ui::BoxKind kind, const QString& text)
+{
+    QSize size;
+    const QImage twin = Twin::instance().boxPicture(kind, text, &size).convertToFormat(QImage::Format_RGB32);
+    if (!expect(size == b.client.size(), u"the box is not the one saying «"_s + text + u"» (its size)"_s))
+        return false;
+    // Above the buttons' row: the icon and the text.
+    const QRect buttons = Twin::instance().boxButton(b, kind, kind == ui::BoxKind::Warning ? u"&Oui"_s : u"OK"_s);
+    const int above = buttons.isEmpty() ? b.client.height() / 2 : buttons.top() - b.client.top() - 4;
+    const QImage real = Screen::instance().grab(QRect(b.client.topLeft(), QSize(b.client.width(), above)));
+    int differing = 0;
+    for (int y = 0; y < real.height(); ++y)
+        for (int x = 0; x < real.width(); ++x)
+            if (real.pixel(x, y) != twin.pixel(x, y))
+                ++differing;
+    if (differing > real.width() * real.height() / 100) {
+        twin.save(QDir(outputFolder()).filePath(run.name() + u"-twin-box.png"_s));
+        return expect(false, u"the box does not say «"_s + text + u"»"_s);
+    }
+    return true;
+}
+
 bool Person::acknowledgeIfShown(const QString& what)
 {
     if (!boxShown())

@@ -101,6 +101,9 @@ public:
     void answerQuestion(const XWindow& box, const QString& button);
     // A box with one button (a notice or an error, "OK"; a warning, "&Oui"), answered by it.
     void acknowledge(const XWindow& box);
+    // Whether the box shown says `text`: the program's own box of that kind and text, drawn by
+    // the twin, has its size and looks as it does above its buttons. A judgment (expect()).
+    bool expectBoxSays(const XWindow& box, ui::BoxKind kind, const QString& text);
     // Once the program has handled what was sent to it: the box it shows, if any, answered as
     // above (true), with a picture of it.
     bool acknowledgeIfShown(const QString& what);

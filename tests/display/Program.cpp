@@ -3,9 +3,11 @@
 #include "tests/shell/School.h"
 
 #include "core/data/ProgramSettings.h"
+#include "core/data/Schema.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace display {
 
@@ -255,6 +259,13 @@ QString Run::shot(const QString& what)
     return file;
 }
 
+void Run::exec(const QString& statements)
+{
+    db::Connection c;
+    c.open(QDir(dir).filePath(QStringLiteral("Ledgora.mdb")), coredata::ProgramSettings(dir).databaseKeys().current);
+    c.exec(statements);
+}
+
 QString Run::sql(const QString& query) const
 {
     for (int tries = 0; tries < 50; ++tries) {
@@ -279,6 +290,16 @@ QString Run::sql(const QString& query) const
         poll([] { return false; }, 1);
     }
     return QStringLiteral("<the database could not be read>");
+}
+
+QString Run::amounts(const QString& table, const QString& column, const QString& where) const
+{
+    bool currency = false;
+    for (const db::FieldDef& f : coredata::schema::table(table).fields)
+        if (f.name == column)
+            currency = f.type == db::FieldType::Currency;
+    return sql(u"SELECT printf('%.2f', "_s + db::quoteIdentifier(column) + (currency ? u" / 10000.0"_s : QString()) +
+               u") FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s + where + u" ORDER BY rowid"_s);
 }
 
 QString Run::sqlUntil(const QString& query, const QString& expected, int tries) const

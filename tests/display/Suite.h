@@ -35,3 +35,14 @@ private Q_SLOTS:
     void pasted_data();
     void pasted();
 };
+
+class TstRefusals : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mealsAmountAfterARefusal();
+    void subLineAmountInTheRowShown();
+    void correctionKeptAfterARefusal();
+    void supplierRefusalOnClosing_data();
+    void supplierRefusalOnClosing();
+};

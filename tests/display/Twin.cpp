@@ -8,8 +8,12 @@
 #include "budget/Unit37.h"
 #include "budget/Unit38.h"
 
+#include "platform/db/Field.h"
+#include "platform/db/Value.h"
+#include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/report/ui/PreviewDialog.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Form.h"
@@ -108,6 +112,10 @@ Twin::Twin()
     const QString at = folder;
     shell::createWindows([at] { shell::createDataModule(at); });
     ui::Application::finishCreation();
+    // The twin's windows run their activation when shown, as the program's do when they open; a
+    // click the twin follows is no turn to another window of its own (the program's window is
+    // already the active one when the person clicks in it).
+    qApp->removeEventFilter(&ui::Activation::instance());
 }
 
 ui::Form* Twin::form(const QString& name)
@@ -128,6 +136,19 @@ void Twin::reopen(const QString& name)
         QCoreApplication::processEvents();
     }
     showOffScreen(f);
+}
+
+int Twin::rowWhere(const QString& formName, const QString& gridName, const QString& field, const QString& value)
+{
+    auto* grid = qobject_cast<ui::DBGrid*>(find(formName, gridName));
+    db::TableObject* table = grid ? grid->table() : nullptr;
+    if (!table || !table->FindField(field))
+        return -1;
+    const int index = table->FieldByName(field)->Index();
+    for (int r = 0; r < table->viewCount(); ++r)
+        if (db::toText(table->valueAt(r, index)) == value)
+            return r;
+    return -1;
 }
 
 QString Twin::cellText(const QString& formName, const QString& gridName, int row, const QString& field)

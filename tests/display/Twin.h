@@ -36,6 +36,9 @@ public:
     // Closes and shows the twin's window again: its activation runs as the program's did when
     // the real window opened.
     void reopen(const QString& name);
+    // The view row of the twin's grid whose row holds `value` in `field` (a field of its table,
+    // shown or not); -1 when none.
+    int rowWhere(const QString& form, const QString& grid, const QString& field, const QString& value);
     // The text the twin's grid shows in a cell (view row, field of the column).
     QString cellText(const QString& form, const QString& grid, int row, const QString& field);
     // The real window of the program showing the twin's window of that name (by its title).
