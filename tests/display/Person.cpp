@@ -302,26 +302,39 @@ void Person::acknowledge(const XWindow& b)
         answer(b, ui::BoxKind::Error, QStringLiteral("OK"));
 }
 
+QString Person::boxText(const XWindow& b, ui::BoxKind kind)
+{
+    const QPoint at = Twin::instance().boxTextStart(b, kind);
+    require(!at.isNull(), Twin::instance().why());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString marker = u"<none selected>"_s;
+    clipboard->setText(marker, QClipboard::Selection);
+    poll([&] { return clipboard->ownsSelection(); }, 200);
+    Screen::instance().moveTo(at);
+    for (int i = 0; i < 3; ++i) {
+        Screen::instance().press(1);
+        Screen::instance().release(1);
+    }
+    QString text;
+    poll(
+        [&] {
+            text = clipboard->text(QClipboard::Selection);
+            return text != marker && !text.isEmpty();
+        },
+        100);
+    if (text == marker)
+        return {};
+    // The values the program isolates in its texts are read without their marks.
+    for (const QChar mark : {QChar(0x2066), QChar(0x2067), QChar(0x2068), QChar(0x2069)})
+        text.remove(mark);
+    return text;
+}
+
 bool Person::expectBoxSays(const XWindow& b, ui::BoxKind kind, const QString& text)
 {
-    QSize size;
-    const QImage twin = Twin::instance().boxPicture(kind, text, &size).convertToFormat(QImage::Format_RGB32);
-    if (!expect(size == b.client.size(), u"the box is not the one saying «"_s + text + u"» (its size)"_s))
-        return false;
-    // Above the buttons' row: the icon and the text.
-    const QRect buttons = Twin::instance().boxButton(b, kind, kind == ui::BoxKind::Warning ? u"&Oui"_s : u"OK"_s);
-    const int above = buttons.isEmpty() ? b.client.height() / 2 : buttons.top() - b.client.top() - 4;
-    const QImage real = Screen::instance().grab(QRect(b.client.topLeft(), QSize(b.client.width(), above)));
-    int differing = 0;
-    for (int y = 0; y < real.height(); ++y)
-        for (int x = 0; x < real.width(); ++x)
-            if (real.pixel(x, y) != twin.pixel(x, y))
-                ++differing;
-    if (differing > real.width() * real.height() / 100) {
-        twin.save(QDir(outputFolder()).filePath(run.name() + u"-twin-box.png"_s));
-        return expect(false, u"the box does not say «"_s + text + u"»"_s);
-    }
-    return true;
+    const QString said = boxText(b, kind);
+    const QString first = text.section(u'\n', 0, 0);
+    return expect(said == first, u"the box says «"_s + said + u"», not «"_s + first + u"»"_s);
 }
 
 bool Person::acknowledgeIfShown(const QString& what)

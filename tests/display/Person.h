@@ -101,8 +101,12 @@ public:
     void answerQuestion(const XWindow& box, const QString& button);
     // A box with one button (a notice or an error, "OK"; a warning, "&Oui"), answered by it.
     void acknowledge(const XWindow& box);
-    // Whether the box shown says `text`: the program's own box of that kind and text, drawn by
-    // the twin, has its size and looks as it does above its buttons. A judgment (expect()).
+    // The text of the box shown, as the person reads it: its first paragraph selected by a
+    // triple click (the box lets its text be selected) and read from the selection, without the
+    // marks that isolate its values. Empty when it cannot be selected.
+    QString boxText(const XWindow& box, ui::BoxKind kind);
+    // Whether the box shown says `text` (its first paragraph, read as above). A judgment
+    // (expect()).
     bool expectBoxSays(const XWindow& box, ui::BoxKind kind, const QString& text);
     // Once the program has handled what was sent to it: the box it shows, if any, answered as
     // above (true), with a picture of it.

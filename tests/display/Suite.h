@@ -46,3 +46,15 @@ private Q_SLOTS:
     void supplierRefusalOnClosing_data();
     void supplierRefusalOnClosing();
 };
+
+class TstMessages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pdfIntoAMissingFolder();
+    void photoThatIsNoPicture();
+    void numberBoxesGivenLettersOrDigits();
+    void markGivenALetter();
+    void textLongerThanItsColumn();
+    void registerChooserGoesWithItsWindow();
+};

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -255,18 +256,40 @@ QRect Twin::boxButton(const XWindow& box, ui::BoxKind kind, const QString& butto
     return buttonOf(twin.get(), box, button, &reason);
 }
 
+QRect Twin::previewButton(const XWindow& preview, const QString& caption)
+{
+    report::ui::PreviewDialog twin(report::Document{}, {});
+    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    twin.show();
+    twin.setFixedSize(preview.client.size());
+    twin.layout()->activate();
+    QCoreApplication::processEvents();
+    for (QPushButton* b : twin.findChildren<QPushButton*>())
+        if (b->text() == caption)
+            return QRect(b->mapTo(&twin, QPoint(0, 0)) + preview.client.topLeft(), b->size());
+    reason = QStringLiteral("no button ") + caption + QStringLiteral(" in the preview");
+    return {};
+}
+
+QPoint Twin::boxTextStart(const XWindow& box, ui::BoxKind kind)
+{
+    const auto twin = shownBox(kind, QStringLiteral("."), false);
+    twin->setFixedSize(box.client.size());
+    twin->layout()->activate();
+    auto* label = twin->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) {
+        reason = QStringLiteral("the box has no text label");
+        return {};
+    }
+    const QRect r(label->mapTo(twin.get(), QPoint(0, 0)), label->size());
+    const int x = twin->layoutDirection() == Qt::RightToLeft ? r.right() - 3 : r.left() + 3;
+    return QPoint(x, r.top() + label->fontMetrics().height() / 2 + 1) + box.client.topLeft();
+}
+
 QRect Twin::questionButton(const XWindow& box, const QString& button)
 {
     const auto twin = shownBox(ui::BoxKind::Question, QStringLiteral("."), true);
     return buttonOf(twin.get(), box, button, &reason);
-}
-
-QImage Twin::boxPicture(ui::BoxKind kind, const QString& text, QSize* size)
-{
-    const auto twin = shownBox(kind, text, false);
-    if (size)
-        *size = twin->size();
-    return twin->grab().toImage();
 }
 
 QImage Twin::picture(const QString& formName, const QString& control)

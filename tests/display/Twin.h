@@ -60,10 +60,12 @@ public:
     QRect belowRows(const XWindow& real, const QString& form, const QString& grid, int rows);
     // The button of a message box of that kind shown as `box` (its text: "OK", "&Oui", ...).
     QRect boxButton(const XWindow& box, ui::BoxKind kind, const QString& button);
+    // The button captioned so of the document preview shown as `preview`.
+    QRect previewButton(const XWindow& preview, const QString& caption);
+    // A point on the first line of the text of a message box of that kind shown as `box`.
+    QPoint boxTextStart(const XWindow& box, ui::BoxKind kind);
     // The closing question's button ("&Oui", "&Non", "Annuler") in the box shown as `box`.
     QRect questionButton(const XWindow& box, const QString& button);
-    // The message box of that kind and text, drawn as the program draws it, at its own size.
-    QImage boxPicture(ui::BoxKind kind, const QString& text, QSize* size = nullptr);
     // The named control of the twin's window drawn as it stands.
     QImage picture(const QString& form, const QString& control);
 

@@ -36,5 +36,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstPaymentOrders); },
         [] { return std::unique_ptr<QObject>(new TstGridPastes); },
         [] { return std::unique_ptr<QObject>(new TstRefusals); },
+        [] { return std::unique_ptr<QObject>(new TstMessages); },
     });
 }
