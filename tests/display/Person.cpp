@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -187,29 +190,63 @@ void Person::followCell(const QString& form, const QString& grid, int row, const
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+// The part of a control where its text is drawn, in its own coordinates.
+QRect textArea(QWidget* w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    }
+    if (auto* edit = w->findChild<QLineEdit*>(); edit && !qobject_cast<QLineEdit*>(w))
+        return QRect(edit->mapTo(w, QPoint(0, 0)), edit->size());
+    return w->rect();
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++differing;
+    return differing;
+}
+
+} // namespace
+
 bool Person::showsAsTwin(const QString& form, const QString& control, int inset)
 {
     const QRect whole = place(form, control);
-    const QRect r = whole.adjusted(inset, inset, -inset, -inset);
-    const QImage twin = Twin::instance()
-                            .picture(form, control)
-                            .convertToFormat(QImage::Format_RGB32)
-                            .copy(QRect(QPoint(inset, inset), r.size()));
+    return showsPartAsTwin(form, control, QRect(QPoint(0, 0), whole.size()).adjusted(inset, inset, -inset, -inset));
+}
+
+bool Person::showsTextAsTwin(const QString& form, const QString& control)
+{
+    QWidget* w = Twin::instance().widget<QWidget>(form, control);
+    require(w, Twin::instance().why());
+    return showsPartAsTwin(form, control, textArea(w).adjusted(1, 1, -1, -1));
+}
+
+bool Person::showsPartAsTwin(const QString& form, const QString& control, const QRect& part)
+{
+    const QRect whole = place(form, control);
+    const QRect r = part.translated(whole.topLeft());
+    const QImage twin =
+        Twin::instance().picture(form, control).convertToFormat(QImage::Format_RGB32).copy(part);
     // What the program draws is on the screen once it has painted: looked at until it matches.
     run.settle();
     int differing = 0;
     const bool same = poll(
         [&] {
-            const QImage real = Screen::instance().grab(r);
-            if (real.size() != twin.size())
-                return false;
-            differing = 0;
-            for (int y = 0; y < real.height(); ++y)
-                for (int x = 0; x < real.width(); ++x)
-                    if (real.pixel(x, y) != twin.pixel(x, y))
-                        ++differing;
+            differing = differingPixels(Screen::instance().grab(r), twin);
             // A caret is a line as high as the text.
-            return differing <= r.height();
+            return differing >= 0 && differing <= r.height();
         },
         25);
     if (!same) {
@@ -232,6 +269,15 @@ bool Person::paste(const QString& text, const QString& keys)
     poll([] { return QGuiApplication::clipboard()->ownsClipboard(); }, 200);
     key(keys);
     return poll([data] { return data->reads() > 0; }, 100);
+}
+
+bool Person::popupShown()
+{
+    run.settle();
+    for (const XWindow& w : Screen::instance().popups())
+        if (w.pid == run.pid() && w.client.width() > 8 && w.client.height() > 8)
+            return true;
+    return false;
 }
 
 bool Person::boxShown()

@@ -81,6 +81,9 @@ public:
     // Whether the control on the screen shows what the twin's shows, pixel for pixel (a caret
     // aside), its frame left out by `inset` pixels (a focused control's frame is drawn apart).
     bool showsAsTwin(const QString& form, const QString& control, int inset = 0);
+    // The same for the text alone: a list's or a date's text field, without its frame and
+    // drop-down button (drawn by the state of the window and the pointer).
+    bool showsTextAsTwin(const QString& form, const QString& control);
 
     void type(const QString& text) { Screen::instance().type(text); }
     void key(const QString& combination) { Screen::instance().key(combination); }
@@ -91,6 +94,8 @@ public:
 
     // The next message box, waited for once the program has handled what was sent to it.
     XWindow box(int tries = 500);
+    // Whether a popup of the program (a list's drop-down, a menu) is shown now.
+    bool popupShown();
     // Whether a message box is shown now.
     bool boxShown();
     // Waits until a message box comes or `form`'s window is gone; the box, or none.
@@ -115,6 +120,8 @@ public:
     void closeBox(const QString& form);
 
     QString shot(const QString& what) { return run.shot(what); }
+    // The part (in the control's own coordinates) of a control compared with the twin's.
+    bool showsPartAsTwin(const QString& form, const QString& control, const QRect& part);
 
     // A judgment that lets the case go on when it does not hold (what is stored is still read
     // when what is shown was wrong); the case fails at its end, telling each one.

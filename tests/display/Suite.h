@@ -58,3 +58,15 @@ private Q_SLOTS:
     void textLongerThanItsColumn();
     void registerChooserGoesWithItsWindow();
 };
+
+class TstEntryWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusalThenClick_data();
+    void refusalThenClick();
+    void dateThenList_data();
+    void dateThenList();
+    void saveMoveSave_data();
+    void saveMoveSave();
+};

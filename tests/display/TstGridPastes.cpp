@@ -83,6 +83,42 @@ void stockCells(Person& p, Run& run, bool carriedOver)
     p.expectEqual(run.sql(query), u"37.00|150.75"_s, u"after the refused paste"_s);
 }
 
+// The estimates window on a view and section, a chapter and an article chosen in the real
+// window and the twin.
+void estimates(Person& p, const QString& view, const QString& chapterGrid, int chapter, const QString& articleGrid,
+               int article, const QString& articleField)
+{
+    p.open(u"ToolButton31"_s, u"Form29"_s);
+    for (const QString& radio : {view, u"RadioButton1"_s}) {
+        p.click(u"Form29"_s, radio);
+        p.follow(u"Form29"_s, radio);
+    }
+    const int chapterRow = Twin::instance().rowWhere(u"Form29"_s, chapterGrid, u"N°"_s, QString::number(chapter));
+    require(chapterRow >= 0, u"no chapter %1"_s.arg(chapter));
+    p.clickCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    p.followCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    const int articleRow = Twin::instance().rowWhere(u"Form29"_s, articleGrid, u"N°"_s, QString::number(article));
+    require(articleRow >= 0, u"no article %1"_s.arg(article));
+    p.clickCell(u"Form29"_s, articleGrid, articleRow, articleField);
+    p.followCell(u"Form29"_s, articleGrid, articleRow, articleField);
+}
+
+// An amount pasted into a cell of an editor's grid and Enter; then "1,5" pasted and refused.
+void pastedAmount(Person& p, Run& run, const QString& form, const QString& grid, int row, const QString& text,
+                  const QString& table, const QString& where, const QString& expected)
+{
+    p.clickCell(form, grid, row, u"Montant"_s);
+    p.expect(p.paste(text), u"the amount cell never read the clipboard (Ctrl+V)"_s);
+    p.shot(u"pasted"_s);
+    p.key(u"Return"_s);
+    p.acknowledgeIfShown(u"refused"_s);
+    p.expectEqual(run.amounts(table, u"Montant"_s, where), expected, u"the amount after the paste"_s);
+    p.clickCell(form, grid, row, u"Montant"_s);
+    p.expect(refusedPaste(p, [&] { p.clickCell(form, grid, row + 1, u"Montant"_s); }, u"shift+Insert"_s),
+             u"«1,5» pasted as an amount was refused without a word"_s);
+    p.expectEqual(run.amounts(table, u"Montant"_s, where), expected, u"after the refused paste"_s);
+}
+
 const std::vector<PastedCells>& cells()
 {
     static const std::vector<PastedCells> all = {
@@ -124,6 +160,33 @@ const std::vector<PastedCells>& cells()
                                    u"shift+Insert"_s),
                       u"«1,5» pasted as a payment was refused without a word"_s);
              p.expectEqual(run.sql(query), expected, u"after the refused paste"_s);
+         }},
+        // The estimates: an expenditure article's initial credit, typed in place after "إدخـــال".
+        {"estimates",
+         [](Person& p, Run& run) {
+             estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 1, u"DBGrid1"_s, 1, u"Montant"_s);
+             p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
+             pastedAmount(p, run, u"Form29"_s, u"DBGrid1"_s, 0, u"5000000"_s, u"Article"_s, u"\"N°\" = 1"_s,
+                          u"5000000.00"_s);
+         }},
+        // The meals editor: the second sub-line's initial credit.
+        {"meals editor",
+         [](Person& p, Run& run) {
+             estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 6, u"DBGrid1"_s, 23, u"Montant"_s);
+             p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
+             p.active(u"Form37"_s);
+             pastedAmount(p, run, u"Form37"_s, u"DBGrid5"_s, 1, u"600000"_s, u"Restoration"_s,
+                          u"\"N°\" = (SELECT min(\"N°\") + 1 FROM \"Restoration\")"_s, u"600000.00"_s);
+         }},
+        // The revenue sub-lines of article 1: the first sub-line's estimate.
+        {"revenue sub-lines",
+         [](Person& p, Run& run) {
+             estimates(p, u"RadioButton4"_s, u"DBGrid3"_s, 1, u"DBGrid4"_s, 1, u"Nom_art"_s);
+             p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
+             p.active(u"Form38"_s);
+             pastedAmount(p, run, u"Form38"_s, u"DBGrid5"_s, 0, u"2000000"_s, u"Group_Art"_s,
+                          u"\"N°_ind\" = (SELECT min(\"N°_ind\") FROM \"Group_Art\" WHERE \"N°\" = 1)"_s,
+                          u"2000000.00"_s);
          }},
     };
     return all;

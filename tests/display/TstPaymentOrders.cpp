@@ -40,6 +40,7 @@ QPoint atCharacter(Person& p, const QString& control, const QString& text, int i
     require(edit, control + u" has no text box"_s);
     const QString was = edit->text();
     edit->setText(text);
+    edit->grab();  // the text's place in the box (its alignment) is settled by drawing it
     // The points of the box's middle line that put the caret there: their middle one.
     QList<int> xs;
     for (int x = 0; x < edit->width(); ++x)
@@ -57,6 +58,7 @@ int caretAt(Person& p, const QString& control, const QString& text, QPoint scree
     auto* edit = Twin::instance().widget<QLineEdit>(kOrders, control);
     const QString was = edit->text();
     edit->setText(text);
+    edit->grab();
     const int at = edit->cursorPositionAt(screen - box.topLeft());
     edit->setText(was);
     return at;

@@ -16,6 +16,9 @@ int main(int argc, char** argv)
     QString only = QStringLiteral("all");
     if (argc > 1 && QByteArray(argv[1]).startsWith("Tst"))
         only = QString::fromLatin1(argv[1]);
+    // A run of one function of the class has a folder of its own (entries run in parallel).
+    if (argc > 2 && QByteArray(argv[2]).at(0) != '-')
+        only += u'-' + QString::fromLatin1(argv[2]).section(u':', 0, 0);
     const QString output =
         QDir(QStringLiteral(QASREL_DISPLAY_OUTPUT)).filePath(only);
     display::setOutputFolder(output);
@@ -37,5 +40,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstGridPastes); },
         [] { return std::unique_ptr<QObject>(new TstRefusals); },
         [] { return std::unique_ptr<QObject>(new TstMessages); },
+        [] { return std::unique_ptr<QObject>(new TstEntryWalk); },
     });
 }
