@@ -95,6 +95,14 @@ void Person::startAndSignIn()
 
 XWindow Person::window(const QString& form, int tries)
 {
+    // A window the program opens in this run starts in the twin as it starts in the program:
+    // its activation run again (the twin lives for the whole test program). The main window
+    // stays as it is.
+    if (!met.contains(form)) {
+        met << form;
+        if (form != u"Form1"_s)
+            Twin::instance().reopen(form);
+    }
     ui::Form* twin = Twin::instance().form(form);
     require(twin, QStringLiteral("the program has no window ") + form);
     const XWindow w = run.waitWindow([twin](const XWindow& x) { return Twin::sameTitle(x, twin); }, tries);
@@ -121,7 +129,10 @@ bool Person::shown(const QString& form)
 
 XWindow Person::open(const QString& button, const QString& form)
 {
-    Twin::instance().reopen(form);
+    if (!met.contains(form)) {
+        met << form;
+        Twin::instance().reopen(form);
+    }
     click(QStringLiteral("Form1"), button);
     return active(form);
 }

@@ -129,6 +129,10 @@ public:
     bool expectEqual(const QString& actual, const QString& expected, const QString& what);
 
     Run& run;
+
+private:
+    // The program's windows met in this run: the twin's is opened afresh the first time.
+    QStringList met;
 };
 
 } // namespace display

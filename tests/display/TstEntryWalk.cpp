@@ -158,8 +158,7 @@ const std::vector<RefusalRow>& refusalRows()
         {"operation correction", u"Form21"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton6"_s, u"Form18"_s);
-             Twin::instance().reopen(u"Form21"_s);
-             p.click(u"Form18"_s, u"RadioButton4"_s);  // "تعديل عملية"
+                  p.click(u"Form18"_s, u"RadioButton4"_s);  // "تعديل عملية"
              p.active(u"Form21"_s);
              p.click(u"Form21"_s, u"RadioButton4"_s);  // "الإيرادات"
              p.follow(u"Form21"_s, u"RadioButton4"_s);

@@ -76,11 +76,24 @@ void stockCells(Person& p, Run& run, bool carriedOver)
     if (carriedOver)
         p.expectEqual(run.sql(stockQuery), QString::number(stockBefore + 37 - carriedBefore, 'f', 2),
                       u"the stock follows the carried-over quantity"_s);
-    // Refused as typing is: a price that is no amount.
-    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Prix"_s);
-    p.expect(refusedPaste(p, [&] { p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 2, u"Désignation"_s); }),
-             u"«1,5» pasted as a price was refused without a word"_s);
-    p.expectEqual(run.sql(query), u"37.00|150.75"_s, u"after the refused paste"_s);
+    // The road typing takes: the next row's quantity typed.
+    const QString next = Twin::instance().cellText(u"Form15"_s, u"DBGrid1"_s, row + 1, u"Désignation"_s);
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 1, u"Quantite"_s);
+    p.type(u"41"_s);
+    p.key(u"Return"_s);
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 3, u"Désignation"_s);
+    p.expectEqual(run.sqlUntil(u"SELECT printf('%.2f', \"Quantite\") FROM \""_s + table + u"\" WHERE \"Désignation\" = "_s +
+                                   quoted(next),
+                               u"41.00"_s),
+                  u"41.00"_s, u"the next row's quantity typed (the road typing takes)"_s);
+    // Refused as typing is: a price that is no amount, pasted into the row typed.
+    const QString typedRow = u"SELECT printf('%.2f|%.2f', \"Quantite\", \"Prix\" / 10000.0) FROM \""_s + table +
+                             u"\" WHERE \"Désignation\" = "_s + quoted(next);
+    const QString beforeRefused = run.sql(typedRow);
+    p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 1, u"Prix"_s);
+    p.expect(refusedPaste(p, [&] { p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 3, u"Désignation"_s); }),
+             u"«1,5» pasted as a price: no refusal was told (the paste dropped, or taken without a word)"_s);
+    p.expectEqual(run.sql(typedRow), beforeRefused, u"after the refused paste"_s);
 }
 
 // The estimates window on a view and section, a chapter and an article chosen in the real
@@ -103,20 +116,33 @@ void estimates(Person& p, const QString& view, const QString& chapterGrid, int c
     p.followCell(u"Form29"_s, articleGrid, articleRow, articleField);
 }
 
-// An amount pasted into a cell of an editor's grid and Enter; then "1,5" pasted and refused.
+// An amount pasted into a clicked cell of a grid and Enter: stored as typing stores it (the next
+// row's cell typed the same way shows the road typing takes); then "1,5" pasted into that next
+// cell: refused with a message, nothing stored. `where(n)` selects the grid's n-th row.
 void pastedAmount(Person& p, Run& run, const QString& form, const QString& grid, int row, const QString& text,
-                  const QString& table, const QString& where, const QString& expected)
+                  const QString& table, const std::function<QString(int)>& where)
 {
+    const QString expected = text + u".00"_s;
     p.clickCell(form, grid, row, u"Montant"_s);
     p.expect(p.paste(text), u"the amount cell never read the clipboard (Ctrl+V)"_s);
     p.shot(u"pasted"_s);
     p.key(u"Return"_s);
     p.acknowledgeIfShown(u"refused"_s);
-    p.expectEqual(run.amounts(table, u"Montant"_s, where), expected, u"the amount after the paste"_s);
-    p.clickCell(form, grid, row, u"Montant"_s);
-    p.expect(refusedPaste(p, [&] { p.clickCell(form, grid, row + 1, u"Montant"_s); }, u"shift+Insert"_s),
-             u"«1,5» pasted as an amount was refused without a word"_s);
-    p.expectEqual(run.amounts(table, u"Montant"_s, where), expected, u"after the refused paste"_s);
+    run.settle();
+    p.expectEqual(run.amounts(table, u"Montant"_s, where(row)), expected, u"the amount pasted"_s);
+    const QString typed = QString::number(text.toLongLong() + 1);
+    p.clickCell(form, grid, row + 1, u"Montant"_s);
+    p.type(typed);
+    p.key(u"Return"_s);
+    p.acknowledgeIfShown(u"refused-typed"_s);
+    run.settle();
+    p.expectEqual(run.amounts(table, u"Montant"_s, where(row + 1)), typed + u".00"_s,
+                  u"the amount typed into the next row (the road typing takes)"_s);
+    p.clickCell(form, grid, row + 1, u"Montant"_s);
+    p.expect(refusedPaste(p, [&] { p.clickCell(form, grid, row, u"Montant"_s); }, u"shift+Insert"_s),
+             u"«1,5» pasted as an amount: no refusal was told (the paste dropped, or taken without a word)"_s);
+    run.settle();
+    p.expectEqual(run.amounts(table, u"Montant"_s, where(row + 1)), typed + u".00"_s, u"after the refused paste"_s);
 }
 
 const std::vector<PastedCells>& cells()
@@ -154,20 +180,31 @@ const std::vector<PastedCells>& cells()
              p.key(u"Return"_s);
              const QString expected = u"120.00|"_s + QString::number(charge - 120, 'f', 2);
              p.expectEqual(run.sqlUntil(query, expected), expected, u"the payment of "_s + member);
-             // Refused as typing is.
-             p.clickCell(u"Form36"_s, u"DBGrid1"_s, 0, u"Vers"_s);
-             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form36"_s, u"DBGrid1"_s, 1, u"Nom_Prénom"_s); },
+             // The road typing takes: the next member's payment typed.
+             const QString next = Twin::instance().cellText(u"Form36"_s, u"DBGrid1"_s, 1, u"Nom_Prénom"_s);
+             p.clickCell(u"Form36"_s, u"DBGrid1"_s, 1, u"Vers"_s);
+             p.type(u"80"_s);
+             p.key(u"Return"_s);
+             p.expectEqual(run.sqlUntil(u"SELECT printf('%.2f', \"Vers\" / 10000.0) FROM \"table_com1\" WHERE "
+                                        u"\"Nom_Prénom\" = "_s + quoted(next),
+                                        u"80.00"_s),
+                           u"80.00"_s, u"the next member's payment typed (the road typing takes)"_s);
+             // Refused as typing is, pasted into the row typed.
+             const QString typedRow = u"SELECT printf('%.2f', \"Vers\" / 10000.0) FROM \"table_com1\" WHERE "
+                                      u"\"Nom_Prénom\" = "_s + quoted(next);
+             p.clickCell(u"Form36"_s, u"DBGrid1"_s, 1, u"Vers"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form36"_s, u"DBGrid1"_s, 2, u"Nom_Prénom"_s); },
                                    u"shift+Insert"_s),
-                      u"«1,5» pasted as a payment was refused without a word"_s);
-             p.expectEqual(run.sql(query), expected, u"after the refused paste"_s);
+                      u"«1,5» pasted as a payment: no refusal was told (the paste dropped, or taken without a word)"_s);
+             p.expectEqual(run.sql(typedRow), u"80.00"_s, u"after the refused paste"_s);
          }},
         // The estimates: an expenditure article's initial credit, typed in place after "إدخـــال".
         {"estimates",
          [](Person& p, Run& run) {
              estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 1, u"DBGrid1"_s, 1, u"Montant"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
-             pastedAmount(p, run, u"Form29"_s, u"DBGrid1"_s, 0, u"5000000"_s, u"Article"_s, u"\"N°\" = 1"_s,
-                          u"5000000.00"_s);
+             pastedAmount(p, run, u"Form29"_s, u"DBGrid1"_s, 0, u"5000000"_s, u"Article"_s,
+                          [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); });
          }},
         // The meals editor: the second sub-line's initial credit.
         {"meals editor",
@@ -175,8 +212,9 @@ const std::vector<PastedCells>& cells()
              estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 6, u"DBGrid1"_s, 23, u"Montant"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
              p.active(u"Form37"_s);
-             pastedAmount(p, run, u"Form37"_s, u"DBGrid5"_s, 1, u"600000"_s, u"Restoration"_s,
-                          u"\"N°\" = (SELECT min(\"N°\") + 1 FROM \"Restoration\")"_s, u"600000.00"_s);
+             pastedAmount(p, run, u"Form37"_s, u"DBGrid5"_s, 1, u"600000"_s, u"Restoration"_s, [](int n) {
+                 return u"\"N°\" = (SELECT min(\"N°\") + %1 FROM \"Restoration\")"_s.arg(n);
+             });
          }},
         // The revenue sub-lines of article 1: the first sub-line's estimate.
         {"revenue sub-lines",
@@ -184,9 +222,20 @@ const std::vector<PastedCells>& cells()
              estimates(p, u"RadioButton4"_s, u"DBGrid3"_s, 1, u"DBGrid4"_s, 1, u"Nom_art"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
              p.active(u"Form38"_s);
-             pastedAmount(p, run, u"Form38"_s, u"DBGrid5"_s, 0, u"2000000"_s, u"Group_Art"_s,
-                          u"\"N°_ind\" = (SELECT min(\"N°_ind\") FROM \"Group_Art\" WHERE \"N°\" = 1)"_s,
-                          u"2000000.00"_s);
+             pastedAmount(p, run, u"Form38"_s, u"DBGrid5"_s, 0, u"2000000"_s, u"Group_Art"_s, [](int n) {
+                 return u"\"N°_ind\" = (SELECT \"N°_ind\" FROM \"Group_Art\" WHERE \"N°\" = 1 ORDER BY "
+                        u"\"N°_ind\" LIMIT 1 OFFSET %1)"_s.arg(n);
+             });
+         }},
+        // The annual accounts' amounts remaining to collect, in change mode ("تغييــــر").
+        {"amounts to collect",
+         [](Person& p, Run& run) {
+             p.open(u"ToolButton30"_s, u"Form12"_s);
+             p.clickCell(u"Form12"_s, u"DBGrid8"_s, 0, u"Montant"_s);
+             p.click(u"Form12"_s, u"ToolButton1"_s);  // "تغييــــر"
+             pastedAmount(p, run, u"Form12"_s, u"DBGrid8"_s, 0, u"1500"_s, u"Rest_recouv"_s, [](int n) {
+                 return u"rowid = (SELECT rowid FROM \"Rest_recouv\" ORDER BY rowid LIMIT 1 OFFSET %1)"_s.arg(n);
+             });
          }},
     };
     return all;

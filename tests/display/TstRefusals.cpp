@@ -138,7 +138,6 @@ void TstRefusals::correctionKeptAfterARefusal()
         Person p(run);
         p.startAndSignIn();
         p.open(u"ToolButton6"_s, u"Form18"_s);
-        Twin::instance().reopen(u"Form21"_s);
         p.click(u"Form18"_s, u"RadioButton4"_s);  // "تعديل عملية"
         p.active(u"Form21"_s);
         p.click(u"Form21"_s, u"RadioButton4"_s);  // "الإيرادات"

@@ -32,6 +32,8 @@ int main(int argc, char** argv)
     qputenv("DISPLAY", server.name());
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // The twin's windows come and go; none of them ends the test program.
+    app.setQuitOnLastWindowClosed(false);
     display::Screen screen;
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstStart); },
