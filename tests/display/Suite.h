@@ -8,6 +8,7 @@ class TstStart : public QObject
 private Q_SLOTS:
     void signInAndOpen();
     void pasteIntoABox();
+    void everyWindowWhereItsCodePutsIt();
 };
 
 class TstEmployeeFile : public QObject

@@ -2,6 +2,8 @@
 #include "Person.h"
 #include "Suite.h"
 
+#include "shell/Entries.h"
+
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
@@ -44,5 +46,32 @@ void TstStart::pasteIntoABox()
         Twin::instance().widget<QLineEdit>(u"Form2"_s, u"Edit1"_s)->setText(u"حمداني"_s);
         QVERIFY(p.showsAsTwin(u"Form2"_s, u"Edit1"_s));
         p.follow(u"Form2"_s, u"ToolButton15"_s);
+    });
+}
+
+// Every window the main window's tool bar opens modally is shown at the size its own code lays it
+// out (so its controls are where the twin finds them), pictured, and closed by its close box.
+void TstStart::everyWindowWhereItsCodePutsIt()
+{
+    Run run(u"every-window"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        for (int i = 0; i < shell::kWindowEntryCount; ++i) {
+            const QString form = QString::fromLatin1(shell::kWindowEntries[i].window);
+            const QString button = QString::fromLatin1(shell::kWindowEntries[i].toolButton);
+            p.open(button, form);
+            // What a window says as it opens (a notice) is answered first.
+            while (p.boxShown())
+                p.acknowledge(p.box());
+            const XWindow w = p.window(form);
+            p.expect(w.client.size() == Twin::instance().form(form)->size(),
+                     form + u" is not the size its code lays it out"_s);
+            p.shot(form);
+            p.closeBox(form);
+            if (p.boxShown())
+                p.answerQuestion(p.box(), u"&Non"_s);
+            require(run.waitGone(Twin::instance().form(form)->windowTitle()), form + u" did not close"_s);
+        }
     });
 }
