@@ -181,6 +181,9 @@ void Person::clickText(const QString& form, const QString& control)
 
 void Person::follow(const QString& form, const QString& control)
 {
+    // What the real click changes in the window (a page shown, its controls laid out again) is
+    // done before the next input reaches it.
+    run.settle();
     QWidget* w = Twin::instance().widget(form, control);
     require(w, Twin::instance().why());
     if (auto* button = qobject_cast<QAbstractButton*>(w))
@@ -192,6 +195,7 @@ void Person::follow(const QString& form, const QString& control)
 
 void Person::followCell(const QString& form, const QString& grid, int row, const QString& field)
 {
+    run.settle();
     const XWindow real = window(form);
     const QRect screen = Twin::instance().cell(real, form, grid, row, field);
     require(!screen.isEmpty(), Twin::instance().why());

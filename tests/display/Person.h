@@ -75,7 +75,8 @@ public:
     QRect cell(const QString& form, const QString& grid, int row, const QString& field);
 
     // The twin's control clicked too, so that the twin shows what the program shows after the
-    // real click (another record, another page).
+    // real click (another record, another page); the program's handling of the real click is
+    // waited for first.
     void follow(const QString& form, const QString& control);
     void followCell(const QString& form, const QString& grid, int row, const QString& field);
     // Whether the control on the screen shows what the twin's shows, pixel for pixel (a caret
