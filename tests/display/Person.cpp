@@ -286,13 +286,37 @@ bool Person::paste(const QString& text, const QString& keys)
     return poll([data] { return data->reads() > 0; }, 100);
 }
 
-bool Person::popupShown()
+namespace {
+
+bool popupOf(qint64 pid)
 {
-    run.settle();
     for (const XWindow& w : Screen::instance().popups())
-        if (w.pid == run.pid() && w.client.width() > 8 && w.client.height() > 8)
+        if (w.pid == pid && w.client.width() > 8 && w.client.height() > 8)
             return true;
     return false;
+}
+
+} // namespace
+
+bool Person::waitPopup(bool shown)
+{
+    // (No turn of the program waited for: an open drop-down takes the keys that would tell it.)
+    return poll([&] { return popupOf(run.pid()) == shown; }, 500);
+}
+
+void Person::pick(const QString& form, const QString& list, const QString& letters)
+{
+    auto* twin = Twin::instance().widget<QComboBox>(form, list);
+    require(twin, list + QStringLiteral(" is no list"));
+    clickText(form, list);
+    if (twin->isEditable()) {
+        type(letters);
+        return;
+    }
+    require(waitPopup(true), list + QStringLiteral(" showed no drop-down on a click"));
+    type(letters);
+    key(QStringLiteral("Return"));
+    require(waitPopup(false), list + QStringLiteral("'s drop-down stayed open after Enter"));
 }
 
 bool Person::boxShown()
@@ -337,6 +361,18 @@ XWindow Person::box(int tries)
     return Screen::instance().window(b.id);
 }
 
+void Person::backFromBox(const XWindow& b)
+{
+    // Keys go where the display's focus is: once the box is gone, the window manager hands the
+    // focus back to a window of the program (the one under the box, or the main window when the
+    // answer closed it), as a person sees before typing on. Then the program's turn.
+    poll([&] {
+        const XWindow a = Screen::instance().activeWindow();
+        return a.valid() && a.id != b.id && a.pid == run.pid();
+    });
+    run.settle();
+}
+
 void Person::answer(const XWindow& b, ui::BoxKind kind, const QString& button)
 {
     const QRect r = Twin::instance().boxButton(b, kind, button);
@@ -344,6 +380,7 @@ void Person::answer(const XWindow& b, ui::BoxKind kind, const QString& button)
     Screen::instance().click(r.center());
     require(poll([&] { return !Screen::instance().window(b.id).valid(); }),
             QStringLiteral("the box stayed after a click on ") + button);
+    backFromBox(b);
 }
 
 void Person::answerQuestion(const XWindow& b, const QString& button)
@@ -353,6 +390,7 @@ void Person::answerQuestion(const XWindow& b, const QString& button)
     Screen::instance().click(r.center());
     require(poll([&] { return !Screen::instance().window(b.id).valid(); }),
             QStringLiteral("the question stayed after a click on ") + button);
+    backFromBox(b);
 }
 
 void Person::acknowledge(const XWindow& b)

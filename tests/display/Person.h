@@ -69,6 +69,10 @@ public:
     // A click on the text part of a list, away from its arrow (which is on the left, the
     // windows being right to left).
     void clickText(const QString& form, const QString& control);
+    // An item of a list picked by the first letters of its text, typed at a typist's pace after
+    // a click on its text. A list that is no box to write in opens its drop-down on the click:
+    // the drop-down waited for, the letters typed into it and the item they find taken by Enter.
+    void pick(const QString& form, const QString& list, const QString& letters);
     // A click on a grid's cell: view row, field of the column.
     void clickCell(const QString& form, const QString& grid, int row, const QString& field);
     QRect place(const QString& form, const QString& control);
@@ -95,8 +99,9 @@ public:
 
     // The next message box, waited for once the program has handled what was sent to it.
     XWindow box(int tries = 500);
-    // Whether a popup of the program (a list's drop-down, a menu) is shown now.
-    bool popupShown();
+    // Waits until a popup of the program (a list's drop-down, a menu) is shown (or, `shown`
+    // false, until none is).
+    bool waitPopup(bool shown);
     // Whether a message box is shown now.
     bool boxShown();
     // Waits until a message box comes or `form`'s window is gone; the box, or none.
@@ -132,6 +137,8 @@ public:
     Run& run;
 
 private:
+    // Once a box is gone: the focus back on a window of the program, and its turn over.
+    void backFromBox(const XWindow& box);
     // The program's windows met in this run: the twin's is opened afresh the first time.
     QStringList met;
 };

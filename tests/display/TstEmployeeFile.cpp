@@ -41,14 +41,10 @@ void typeNewEmployee(Person& p, const QString& job)
     p.type(u"15031985"_s);
     p.click(u"Form2"_s, u"Edit3"_s);
     p.type(u"وهران"_s);
-    p.clickText(u"Form2"_s, u"ComboBox2"_s);
-    p.type(u"إ"_s);          // "إدارة"
-    p.clickText(u"Form2"_s, u"ComboBox5"_s);
-    p.type(job.left(3));      // the group's first job title
-    p.clickText(u"Form2"_s, u"ComboBox3"_s);
-    p.type(u"ث"_s);          // "ثانوي"
-    p.clickText(u"Form2"_s, u"ComboBox4"_s);
-    p.type(u"م"_s);          // "منخرط"
+    p.pick(u"Form2"_s, u"ComboBox2"_s, u"إ"_s);      // "إدارة"
+    p.pick(u"Form2"_s, u"ComboBox5"_s, job.left(3));  // the group's first job title
+    p.pick(u"Form2"_s, u"ComboBox3"_s, u"ث"_s);      // "ثانوي"
+    p.pick(u"Form2"_s, u"ComboBox4"_s, u"م"_s);      // "منخرط"
     p.click(u"Form2"_s, u"Edit8"_s);
     p.type(u"0012345678-90"_s);
     p.click(u"Form2"_s, u"Edit7"_s);

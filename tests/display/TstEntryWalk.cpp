@@ -36,16 +36,10 @@ void retype(Person& p, const QString& form, const QString& box, const QString& t
     p.type(text);
 }
 
-// An item of a list picked by typing the first letters of its text (at a typist's pace, well
-// within a second of each other), after a click on its text.
+// An item of a list picked by typing the first letters of its text (Person::pick).
 void pick(Person& p, const QString& form, const QString& list, const QString& item)
 {
-    p.clickText(form, list);
-    p.type(item.left(4));
-    // A list that is no box to write in opens its drop-down on the click: the item found by the
-    // letters is taken by Enter.
-    if (p.popupShown())
-        p.key(u"Return"_s);
+    p.pick(form, list, item.left(4));
 }
 
 // The text of an item of the twin's list (the program's own list).
