@@ -57,7 +57,8 @@ QString titleOf(const QString& form)
 } // namespace
 
 // A document's preview (the revenue estimates), "تصدير PDF", and a file name in a folder that
-// does not exist typed in the save dialog: the failure is told in Arabic, naming the file.
+// does not exist typed in the save dialog: the failure is told in Arabic, naming the file. The
+// same export into the user's Documents then writes the document (kept beside the pictures).
 void TstMessages::pdfIntoAMissingFolder()
 {
     Run run(u"pdf-into-a-missing-folder"_s);
@@ -84,6 +85,25 @@ void TstMessages::pdfIntoAMissingFolder()
         const QString said = toldInArabic(p, u"refused"_s);
         p.expect(said.contains(u"q.pdf"_s), u"the message does not name the file: «"_s + said + u"»"_s);
         p.expect(!QFile::exists(path), u"a file was written"_s);
+        // The same export into a folder that exists writes the document.
+        poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+        Screen::instance().click(exportButton.center());
+        const XWindow again = run.waitWindow(u"تصدير PDF"_s);
+        require(again.valid(), u"no save dialog the second time"_s);
+        poll([&] { return Screen::instance().activeWindow().id == again.id; });
+        const QString written = QDir(run.folder()).filePath(u"home/Documents/q.pdf"_s);
+        p.key(u"ctrl+a"_s);
+        p.type(written);
+        p.key(u"Return"_s);
+        require(run.waitGone(u"تصدير PDF"_s), u"the save dialog stayed"_s);
+        p.acknowledgeIfShown(u"exported"_s);
+        QFile pdf(written);
+        p.expect(poll([&] { return pdf.size() > 0; }, 500) && pdf.open(QIODevice::ReadOnly) && pdf.read(5) == "%PDF-",
+                 u"no document written into a folder that exists"_s);
+        pdf.close();
+        // Kept beside the pictures, to be looked at.
+        QFile::remove(QDir(outputFolder()).filePath(u"revenue-estimates.pdf"_s));
+        QFile::copy(written, QDir(outputFolder()).filePath(u"revenue-estimates.pdf"_s));
     });
 }
 
