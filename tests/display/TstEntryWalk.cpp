@@ -215,6 +215,38 @@ const std::vector<RefusalRow>& refusalRows()
          u"MaskEdit1"_s, u"31021980"_s, u"01021980"_s, u"01-02-1980"_s, u"Edit3"_s, u"عين تموشنت"_s,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
          [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); }},
+        // The latest entry voucher's first line changed: its unit price refused, its quantity the
+        // other box.
+        {"entry vouchers", u"Form13"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton4"_s, u"Form13"_s);
+             p.clickCell(u"Form13"_s, u"DBGrid1"_s, 0, u"Désignation"_s);
+             p.click(u"Form13"_s, u"ToolButton16"_s);  // the line's "تغيير"
+         },
+         u"Edit2"_s, u"1,5"_s, u"600"_s, u"600.00"_s, u"Edit3"_s, u"12"_s,
+         [](Person& p) { clickOn(p, u"Form13"_s, u"BitBtn3"_s); },
+         [](Run& run) {
+             const QString line = u"rowid = (SELECT min(rowid) FROM \"Bon_Ligne\" WHERE \"N°_BL\" = "
+                                  u"(SELECT max(\"N°_BL\") FROM \"Bon_Ligne\"))"_s;
+             return run.amounts(u"Bon_Ligne"_s, u"Prix_U"_s, line) + u'|' +
+                    run.sql(u"SELECT printf('%g', \"Quantite\") FROM \"Bon_Ligne\" WHERE "_s + line);
+         }},
+        // The latest exit voucher's first line changed: its quantity refused, its direction the
+        // other box.
+        {"exit vouchers", u"Form14"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton13"_s, u"Form14"_s);
+             p.clickCell(u"Form14"_s, u"DBGrid1"_s, 0, u"Désignation"_s);
+             p.click(u"Form14"_s, u"ToolButton16"_s);  // the line's "تغيير"
+         },
+         u"Edit3"_s, u"-3"_s, u"2"_s, u"2"_s, u"Edit4"_s, u"المطعم المدرسي الداخلي"_s,
+         [](Person& p) { clickOn(p, u"Form14"_s, u"BitBtn3"_s); },
+         [](Run& run) {
+             const QString line = u"rowid = (SELECT min(rowid) FROM \"Bon_Sort_Ligne\" WHERE \"N°_BS\" = "
+                                  u"(SELECT max(\"N°_BS\") FROM \"Bon_Sort_Ligne\"))"_s;
+             return run.sql(u"SELECT printf('%g', \"Quantite\") || '|' || \"Dist\" FROM \"Bon_Sort_Ligne\" WHERE "_s +
+                            line);
+         }},
     };
     return rows;
 }
