@@ -71,3 +71,10 @@ private Q_SLOTS:
     void saveMoveSave_data();
     void saveMoveSave();
 };
+
+class TstWalkCoverage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyWindowWalkedOrListed();
+};

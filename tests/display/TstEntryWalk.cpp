@@ -13,6 +13,7 @@
 // TstEmployeeFile.
 #include "Person.h"
 #include "Suite.h"
+#include "Walks.h"
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
@@ -126,7 +127,9 @@ struct RefusalRow
     QString refused, refusedText, valid, storedValid;
     QString other, otherText;
     std::function<void(Person&)> save;
-    std::function<QString(Run&)> stored;  // "<refused box's value>|<other box's value>"
+    // "<refused box's value>|<other box's value>"; the refused box's value alone where the other
+    // box is stored by another step (then judged by what it shows).
+    std::function<QString(Run&)> stored;
 };
 
 void clickOn(Person& p, const QString& form, const QString& control)
@@ -247,6 +250,19 @@ const std::vector<RefusalRow>& refusalRows()
              return run.sql(u"SELECT printf('%g', \"Quantite\") || '|' || \"Dist\" FROM \"Bon_Sort_Ligne\" WHERE "_s +
                             line);
          }},
+        // The canteen day: the first class's tariff changed ("تغيير") and stored ("تسجيل"); the
+        // other box its breakfast count, kept with the day's save.
+        {"canteen day", u"Form16"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton19"_s, u"Form16"_s);
+             p.acknowledgeIfShown(u"opened"_s);
+             p.click(u"Form16"_s, u"BitBtn13"_s);  // the first class's tariff changed
+         },
+         u"Edit13"_s, u"1,5"_s, u"150"_s, u"150.00"_s, u"Edit1"_s, u"125"_s,
+         [](Person& p) { clickOn(p, u"Form16"_s, u"BitBtn10"_s); },
+         [](Run& run) {
+             return run.amounts(u"prix_table_com"_s, u"Montant"_s, u"rowid = (SELECT min(rowid) FROM prix_table_com)"_s);
+         }},
     };
     return rows;
 }
@@ -296,6 +312,17 @@ const std::vector<DateListRow>& dateListRows()
          },
          // (the meeting's hour between them, whose Tab steps from its hours to its minutes)
          u"DateTimePicker1"_s, u"ComboBox12"_s, 1, 3, {}, {}},
+        // The canteen day: the day's date, then the breakfast's dishes (opened by its button
+        // between them), each dish picked added to the day's menu; the day is kept by its own
+        // save, once its sheet is printed.
+        {"canteen day", u"Form16"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton19"_s, u"Form16"_s);
+             p.acknowledgeIfShown(u"opened"_s);
+             p.click(u"Form16"_s, u"BitBtn1"_s);  // the dishes' list opened to picking
+             Twin::instance().widget<QComboBox>(u"Form16"_s, u"ComboBox1"_s)->setEnabled(true);
+         },
+         u"DateTimePicker1"_s, u"ComboBox1"_s, 1, 2, {}, {}},
     };
     return rows;
 }
@@ -371,7 +398,31 @@ const std::vector<MoveRow>& moveRows()
     return rows;
 }
 
+template <typename Row>
+QStringList formsOf(const std::vector<Row>& rows)
+{
+    QStringList forms;
+    for (const Row& r : rows)
+        forms << r.form;
+    return forms;
+}
+
 } // namespace
+
+QStringList display::refusalWalk()
+{
+    return formsOf(refusalRows());
+}
+
+QStringList display::dateWalk()
+{
+    return formsOf(dateListRows());
+}
+
+QStringList display::moveWalk()
+{
+    return formsOf(moveRows());
+}
 
 void TstEntryWalk::refusalThenClick_data()
 {
@@ -427,7 +478,13 @@ void TstEntryWalk::refusalThenClick()
             answerInArabic(p, u"refused-again"_s);
         p.shot(u"saved"_s);
         run.settle();
-        p.expectEqual(r.stored(run), r.storedValid + u'|' + otherShown, u"what is stored (refused box | other box)"_s);
+        const QString stored = r.stored(run);
+        if (stored.contains(u'|')) {
+            p.expectEqual(stored, r.storedValid + u'|' + otherShown, u"what is stored (refused box | other box)"_s);
+        } else {
+            p.expectEqual(stored, r.storedValid, u"what is stored of the refused box"_s);
+            p.expect(showsText(p, r.form, r.other, otherShown), u"the other box does not show «"_s + otherShown + u"»"_s);
+        }
     });
 }
 
@@ -458,7 +515,8 @@ void TstEntryWalk::dateThenList()
         p.type(u"15032025"_s);
         for (int tab = 0; tab < r.tabs; ++tab)
             p.key(u"Tab"_s);
-        p.type(item.left(4));
+        // (letters only: a blank typed on a closed list drops it down)
+        p.type(item.left(4).trimmed());
         p.key(u"Tab"_s);
         p.acknowledgeIfShown(u"refused"_s);
         p.shot(u"typed"_s);

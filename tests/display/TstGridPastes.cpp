@@ -3,6 +3,7 @@
 // takes is stored as typed, one it refuses is refused with a message and nothing is stored.
 #include "Person.h"
 #include "Suite.h"
+#include "Walks.h"
 
 #include "stock/Unit36.h"
 
@@ -18,6 +19,7 @@ namespace {
 struct PastedCells
 {
     const char* tag;
+    QString form;  // the window whose grid takes the paste
     std::function<void(Person&, Run&)> steps;
 };
 
@@ -148,10 +150,10 @@ void pastedAmount(Person& p, Run& run, const QString& form, const QString& grid,
 const std::vector<PastedCells>& cells()
 {
     static const std::vector<PastedCells> all = {
-        {"stock view", [](Person& p, Run& run) { stockCells(p, run, false); }},
-        {"stock at 31-12", [](Person& p, Run& run) { stockCells(p, run, true); }},
+        {"stock view", u"Form15"_s, [](Person& p, Run& run) { stockCells(p, run, false); }},
+        {"stock at 31-12", u"Form15"_s, [](Person& p, Run& run) { stockCells(p, run, true); }},
         // The month book of March 2025, in change mode ("تغيير"): a member's payment.
-        {"month book",
+        {"month book", u"Form36"_s,
          [](Person& p, Run& run) {
              p.open(u"ToolButton29"_s, u"Form36"_s);
              p.click(u"Form36"_s, u"DateTimePicker1"_s);
@@ -199,7 +201,7 @@ const std::vector<PastedCells>& cells()
              p.expectEqual(run.sql(typedRow), u"80.00"_s, u"after the refused paste"_s);
          }},
         // The estimates: an expenditure article's initial credit, typed in place after "إدخـــال".
-        {"estimates",
+        {"estimates", u"Form29"_s,
          [](Person& p, Run& run) {
              estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 1, u"DBGrid1"_s, 1, u"Montant"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
@@ -207,7 +209,7 @@ const std::vector<PastedCells>& cells()
                           [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); });
          }},
         // The meals editor: the second sub-line's initial credit.
-        {"meals editor",
+        {"meals editor", u"Form37"_s,
          [](Person& p, Run& run) {
              estimates(p, u"RadioButton5"_s, u"DBGrid2"_s, 6, u"DBGrid1"_s, 23, u"Montant"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
@@ -217,7 +219,7 @@ const std::vector<PastedCells>& cells()
              });
          }},
         // The revenue sub-lines of article 1: the first sub-line's estimate.
-        {"revenue sub-lines",
+        {"revenue sub-lines", u"Form38"_s,
          [](Person& p, Run& run) {
              estimates(p, u"RadioButton4"_s, u"DBGrid3"_s, 1, u"DBGrid4"_s, 1, u"Nom_art"_s);
              p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
@@ -228,7 +230,7 @@ const std::vector<PastedCells>& cells()
              });
          }},
         // The annual accounts' amounts remaining to collect, in change mode ("تغييــــر").
-        {"amounts to collect",
+        {"amounts to collect", u"Form12"_s,
          [](Person& p, Run& run) {
              p.open(u"ToolButton30"_s, u"Form12"_s);
              p.clickCell(u"Form12"_s, u"DBGrid8"_s, 0, u"Montant"_s);
@@ -242,6 +244,14 @@ const std::vector<PastedCells>& cells()
 }
 
 } // namespace
+
+QStringList display::pasteWalk()
+{
+    QStringList forms;
+    for (const PastedCells& c : cells())
+        forms << c.form;
+    return forms;
+}
 
 void TstGridPastes::pasted_data()
 {

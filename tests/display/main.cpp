@@ -43,5 +43,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstRefusals); },
         [] { return std::unique_ptr<QObject>(new TstMessages); },
         [] { return std::unique_ptr<QObject>(new TstEntryWalk); },
+        [] { return std::unique_ptr<QObject>(new TstWalkCoverage); },
     });
 }
