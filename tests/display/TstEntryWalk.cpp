@@ -273,8 +273,9 @@ struct DateListRow
     QString form;
     std::function<void(Person&, Run&)> begin;  // opened in entry mode
     QString date, list;
-    int item;                                 // the list's item picked by its first letters
-    int tabs;                                 // from the date to the list
+    int item;                                 // the list's item picked by its first letters (or the next
+                                              // one they find alone)
+    int tabs;                                 // from the date to the list (Shift+Tab when below 0)
     std::function<void(Person&)> save;        // none: judged by what is shown
     std::function<QString(Run&)> stored;      // "<date as yyyy-MM-dd>|<the list's text>"
 };
@@ -323,6 +324,48 @@ const std::vector<DateListRow>& dateListRows()
              Twin::instance().widget<QComboBox>(u"Form16"_s, u"ComboBox1"_s)->setEnabled(true);
          },
          u"DateTimePicker1"_s, u"ComboBox1"_s, 1, 2, {}, {}},
+        // The employee file: the hiring date, then the mutual insurance's list.
+        {"employee file", u"Form2"_s, refusalRows()[5].begin, u"DateTimePicker2"_s, u"ComboBox4"_s, 1, 1,
+         [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT date(\"Date_rec\") || '|' || \"Mutiel\" FROM \"Employé\" WHERE \"N°\" = 2"_s);
+         }},
+        // A new entry voucher: its date, then back (Shift+Tab) to its supplier, which comes
+        // before it; the header's own save.
+        {"entry voucher", u"Form13"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton4"_s, u"Form13"_s);
+             p.click(u"Form13"_s, u"ToolButton9"_s);  // "إضافــة"
+         },
+         u"DateTimePicker1"_s, u"ComboBox3"_s, 1, -1,
+         [](Person& p) { clickOn(p, u"Form13"_s, u"BitBtn1"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT date(\"Date_BL\") || '|' || \"Fourn\" FROM \"Bon_L\" WHERE \"N°_BL\" = "
+                            u"(SELECT max(\"N°_BL\") FROM \"Bon_L\")"_s);
+         }},
+        // A new exit voucher: its date, then its direction.
+        {"exit voucher", u"Form14"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton13"_s, u"Form14"_s);
+             p.click(u"Form14"_s, u"ToolButton9"_s);  // "إضافة"
+         },
+         u"DateTimePicker1"_s, u"ComboBox3"_s, 1, 1,
+         [](Person& p) { clickOn(p, u"Form14"_s, u"BitBtn1"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT date(\"Date_BS\") || '|' || \"Fonc\" FROM \"Bon_Sort\" WHERE \"N°_BS\" = "
+                            u"(SELECT max(\"N°_BS\") FROM \"Bon_Sort\")"_s);
+         }},
+        // An off-budget row changed: its date, then back to its chapter, which comes before it.
+        {"off-budget accounts", u"Form43"_s,
+         [](Person& p, Run& run) {
+             refusalRows()[3].begin(p, run);
+             p.follow(u"Form43"_s, u"ToolButton1"_s);  // the twin's list a pick list too, as in change mode
+         },
+         u"DateTimePicker1"_s, u"ComboBox1"_s, 1, -1,
+         [](Person& p) { clickOn(p, u"Form43"_s, u"ToolButton2"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT date(\"Annee\") || '|' || \"Nom_chap\" FROM \"HSP\" WHERE \"N°_Quit\" = '0204511'"_s);
+         }},
     };
     return rows;
 }
@@ -337,7 +380,55 @@ struct MoveRow
     QString change, box, save, next;
     std::function<QString(Run&, int)> stored;  // the box's column of the n-th record (0, 1)
     std::function<QString(Run&, int)> others;  // the other columns of the n-th record
+    // The move to the next record where it is no button (`next` empty): a click on the next row
+    // of a list, followed by the twin.
+    std::function<void(Person&)> move = {};
+    // The part of the record typed in the box where it is a line of it: chosen before "change".
+    std::function<void(Person&)> line = {};
+    // What is typed for each record, as the box's column stores it.
+    QString first = QStringLiteral("النص الأول المسجل"), second = QStringLiteral("النص الثاني المسجل");
+    // The box stays open to typing after its save (the window kept in its change mode).
+    bool staysOpen = false;
 };
+
+// The n-th voucher from the latest (0, 1), and its first line.
+QString nthVoucher(const QString& headers, const QString& number, int n)
+{
+    return u"(SELECT \""_s + number + u"\" FROM \""_s + headers + u"\" ORDER BY \""_s + number +
+           u"\" DESC LIMIT 1 OFFSET "_s + QString::number(n) + u')';
+}
+
+QString firstLine(const QString& lines, const QString& number, const QString& voucher)
+{
+    return u"rowid = (SELECT min(rowid) FROM \""_s + lines + u"\" WHERE \""_s + number + u"\" = "_s + voucher + u')';
+}
+
+// The voucher windows: the latest voucher first, then the one before it (its "السابق"); its first
+// line's quantity changed ("تغيير") and saved.
+MoveRow voucherMoves(const char* tag, const QString& form, const QString& open, const QString& headers,
+                     const QString& lines, const QString& number, const QString& party, const QString& date)
+{
+    MoveRow r{tag, form,
+              [form, open](Person& p, Run&) { p.open(open, form); },
+              u"ToolButton16"_s, u"Edit3"_s, u"BitBtn3"_s, u"ToolButton5"_s,
+              [=](Run& run, int n) {
+                  return run.sql(u"SELECT printf('%g', \"Quantite\") FROM \""_s + lines + u"\" WHERE "_s +
+                                 firstLine(lines, number, nthVoucher(headers, number, n)));
+              },
+              [=](Run& run, int n) {
+                  const QString voucher = nthVoucher(headers, number, n);
+                  return run.sql(u"SELECT \""_s + party + u"\" || '|' || \""_s + date + u"\" FROM \""_s + headers +
+                                 u"\" WHERE \""_s + number + u"\" = "_s + voucher) +
+                         u'|' +
+                         run.sql(u"SELECT \"Désignation\" || '|' || \"Prix_U\" FROM \""_s + lines + u"\" WHERE "_s +
+                                 firstLine(lines, number, voucher));
+              }};
+    r.line = [form](Person& p) { p.clickCell(form, u"DBGrid1"_s, 0, u"Désignation"_s); };
+    r.staysOpen = true;
+    r.first = u"17"_s;
+    r.second = u"23"_s;
+    return r;
+}
 
 QString nthRow(Run& run, const QString& table, const QString& column, int n)
 {
@@ -394,6 +485,37 @@ const std::vector<MoveRow>& moveRows()
              return run.sql(u"SELECT \"Nom\" || '|' || \"Prénom\" || '|' || \"Date_N\" || '|' || \"Fonction\" FROM "
                             u"\"Employé\" WHERE \"N°\" = "_s + QString::number(n + 1));
          }},
+        // The corrections of the revenues (listed by date): the first, then the next row of the
+        // list; the operation's name changed.
+        [] {
+            MoveRow r{"operation corrections", u"Form21"_s,
+                      [](Person& p, Run&) {
+                          p.open(u"ToolButton6"_s, u"Form18"_s);
+                          p.click(u"Form18"_s, u"RadioButton4"_s);  // "تعديل عملية"
+                          p.active(u"Form21"_s);
+                          p.click(u"Form21"_s, u"RadioButton4"_s);  // "الإيرادات"
+                          p.follow(u"Form21"_s, u"RadioButton4"_s);
+                          p.clickCell(u"Form21"_s, u"DBGrid1"_s, 0, u"N°_Quit"_s);
+                          p.followCell(u"Form21"_s, u"DBGrid1"_s, 0, u"N°_Quit"_s);
+                      },
+                      u"ToolButton4"_s, u"Edit5"_s, u"ToolButton5"_s, QString(),
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT \"Nom\" FROM \"Recette\" WHERE \"N°_Quit\" = '0%1'"_s.arg(102345 + n));
+                      },
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT \"Montant\" || '|' || date(\"Date_Quit\") || '|' || \"Type_Op\" || '|' || "
+                                         u"\"Chapit\" FROM \"Recette\" WHERE \"N°_Quit\" = '0%1'"_s.arg(102345 + n));
+                      }};
+            r.move = [](Person& p) {
+                p.clickCell(u"Form21"_s, u"DBGrid1"_s, 1, u"N°_Quit"_s);
+                p.followCell(u"Form21"_s, u"DBGrid1"_s, 1, u"N°_Quit"_s);
+            };
+            return r;
+        }(),
+        voucherMoves("entry vouchers", u"Form13"_s, u"ToolButton4"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"N°_BL"_s,
+                     u"Fourn"_s, u"Date_BL"_s),
+        voucherMoves("exit vouchers", u"Form14"_s, u"ToolButton13"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s,
+                     u"N°_BS"_s, u"Fonc"_s, u"Date_BS"_s),
     };
     return rows;
 }
@@ -498,7 +620,7 @@ void TstEntryWalk::dateThenList_data()
 }
 
 // The date typed day first after a click and Home, Tab (through the controls between) into the list, the first letters of its
-// second item typed, Tab: the picker and the list show what was typed (as the program's own
+// second item typed (or of the next one they find alone), Tab: the picker and the list show what was typed (as the program's own
 // controls show that date and item); saved, both are stored.
 void TstEntryWalk::dateThenList()
 {
@@ -509,15 +631,35 @@ void TstEntryWalk::dateThenList()
         Person p(run);
         p.startAndSignIn();
         r.begin(p, run);
-        const QString item = itemOf(r.form, r.list, r.item);
+        // The item: the row's, or the next one that its first letters (at least four; before a
+        // blank where the list is no box to write in: a blank typed on it drops it down) find alone.
+        auto* items = Twin::instance().widget<QComboBox>(r.form, r.list);
+        require(items && items->count() > r.item, r.list + u" has no item %1"_s.arg(r.item));
+        const auto alone = [&](const QString& text) {
+            for (int n = qMin(4, int(text.size())); n <= text.size(); ++n) {
+                if (text[n - 1].isSpace() && !items->isEditable())
+                    break;
+                int found = 0;
+                for (int i = 0; i < items->count(); ++i)
+                    found += items->itemText(i).startsWith(text.left(n)) ? 1 : 0;
+                if (found == 1)
+                    return text.left(n);
+            }
+            return QString();
+        };
+        int index = r.item;
+        while (index < items->count() && alone(items->itemText(index)).isEmpty())
+            ++index;
+        require(index < items->count(), u"no item of "_s + r.list + u" is found alone by its first letters"_s);
+        const QString item = items->itemText(index), letters = alone(item);
         p.click(r.form, r.date);
         p.key(u"Home"_s);
         p.type(u"15032025"_s);
-        for (int tab = 0; tab < r.tabs; ++tab)
-            p.key(u"Tab"_s);
-        // (letters only: a blank typed on a closed list drops it down)
-        p.type(item.left(4).trimmed());
-        p.key(u"Tab"_s);
+        for (int tab = 0; tab < qAbs(r.tabs); ++tab)
+            p.key(r.tabs > 0 ? u"Tab"_s : u"shift+Tab"_s);
+        p.type(letters.trimmed());
+        // Left on (Shift+)Tab away from the date, whose selected part would be drawn apart.
+        p.key(r.tabs > 0 ? u"Tab"_s : u"shift+Tab"_s);
         p.acknowledgeIfShown(u"refused"_s);
         p.shot(u"typed"_s);
         // Shown: the picker and the list as the program's own show that date and item.
@@ -528,7 +670,7 @@ void TstEntryWalk::dateThenList()
         p.expect(p.showsTextAsTwin(r.form, r.date), u"the date picker does not show 15-03-2025"_s);
         auto* list = Twin::instance().widget<QComboBox>(r.form, r.list);
         list->setEnabled(true);
-        list->setCurrentIndex(r.item);
+        list->setCurrentIndex(index);
         p.expect(p.showsTextAsTwin(r.form, r.list), u"the list does not show «"_s + item + u"»"_s);
         if (!r.save)
             return;
@@ -561,24 +703,32 @@ void TstEntryWalk::saveMoveSave()
         p.startAndSignIn();
         const QString others0 = r.others(run, 0), others1 = r.others(run, 1);
         r.begin(p, run);
-        p.click(r.form, r.change);
-        retype(p, r.form, r.box, u"النص الأول المسجل"_s);
-        p.click(r.form, r.save);
-        p.acknowledgeIfShown(u"refused"_s);
-        p.expectEqual(run.sqlUntil(u"SELECT 1"_s, u"1"_s) + r.stored(run, 0), u"1النص الأول المسجل"_s,
+        const auto changeAndSave = [&](const QString& text, const QString& what) {
+            if (r.line)
+                r.line(p);
+            p.click(r.form, r.change);
+            retype(p, r.form, r.box, text);
+            p.click(r.form, r.save);
+            p.acknowledgeIfShown(what);
+        };
+        changeAndSave(r.first, u"refused"_s);
+        p.expectEqual(run.sqlUntil(u"SELECT 1"_s, u"1"_s) + r.stored(run, 0), u"1"_s + r.first,
                       u"the first record after its save"_s);
-        p.click(r.form, r.next);
-        p.follow(r.form, r.next);
+        if (r.move) {
+            r.move(p);
+        } else {
+            p.click(r.form, r.next);
+            p.follow(r.form, r.next);
+        }
         p.shot(u"next"_s);
+        if (r.staysOpen)
+            twinBox(r.form, r.box)->setEnabled(true);
         p.expect(p.showsAsTwin(r.form, r.box, 3), u"after the save and the move, the box does not show the next record"_s);
-        p.click(r.form, r.change);
-        retype(p, r.form, r.box, u"النص الثاني المسجل"_s);
-        p.click(r.form, r.save);
-        p.acknowledgeIfShown(u"refused-again"_s);
+        changeAndSave(r.second, u"refused-again"_s);
         run.settle();
         p.shot(u"saved"_s);
-        p.expectEqual(r.stored(run, 1), u"النص الثاني المسجل"_s, u"the second record after its save"_s);
-        p.expectEqual(r.stored(run, 0), u"النص الأول المسجل"_s, u"the first record after the second save"_s);
+        p.expectEqual(r.stored(run, 1), r.second, u"the second record after its save"_s);
+        p.expectEqual(r.stored(run, 0), r.first, u"the first record after the second save"_s);
         p.expectEqual(r.others(run, 0), others0, u"the first record's other values"_s);
         p.expectEqual(r.others(run, 1), others1, u"the second record's other values"_s);
     });

@@ -1,7 +1,8 @@
 // Every window of the program's registry (the creation order, as the program makes it) is walked
 // by each of the four walks over the entry windows, or listed below with the reason the walk
 // passes over it. A window added to the program, or a row taken out of a walk, fails this check
-// until it is walked or given its reason; a reason left for a window now walked fails it too.
+// until it is walked or given its reason; a reason left for a window now walked fails it too, and
+// so does a window marked "owed:" (the step applies to it, its row is not written yet).
 #include "Suite.h"
 #include "Twin.h"
 #include "Walks.h"
@@ -49,9 +50,11 @@ const QList<Passed>& passedOver()
         {Refusal, u"Form19"_s, u"one box that takes typing: no other box to click in"_s},
         {Refusal, u"Form36"_s, u"one box (the member's name, searched for): its payments are typed in the grid"_s},
         {Refusal, u"Form15"_s, u"its boxes search the stock; its figures are typed in the grid"_s},
-        {Refusal | Paste, u"Form41"_s, u"owed: its dates typed in the grid (walked offscreen by the domain walk)"_s},
-        {Refusal, u"Form3"_s, u"owed: the counts of notes and coins (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form5"_s, u"owed: the institution's figures (walked offscreen by the domain walk)"_s},
+        {Refusal, u"Form41"_s, u"no box: its dates are typed in the grid (the paste walk)"_s},
+        {Paste, u"Form41"_s, u"owed: its dates typed in the grid (walked offscreen by the domain walk)"_s},
+        {Refusal, u"Form3"_s, u"nothing stored: the counts fill the transfer's deposit slip, printed, and take digits only"_s},
+        {Refusal, u"Form5"_s, u"its boxes take any text to their column's length, its rates are picked from lists: "
+                              u"nothing typed is refused"_s},
         {Refusal, u"Form7"_s, u"owed: the pay slips' figures (walked offscreen by the domain and money walks)"_s},
         {Refusal, u"Form8"_s, u"owed: the trimester's marks (walked offscreen by the domain walk)"_s},
         {Refusal, u"Form9"_s, u"owed: the evaluation's marks (walked offscreen by the domain walk)"_s},
@@ -86,12 +89,8 @@ const QList<Passed>& passedOver()
         {Date, u"Form32"_s, u"no list"_s},
         {Date, u"Form36"_s, u"no list: its date chooses the month shown"_s},
         {Date, u"Form15"_s, u"its dates and lists choose what is searched for, nothing stored"_s},
-        {Date, u"Form2"_s, u"owed: the birth date, then the birth place's list"_s},
         {Date, u"Form7"_s, u"owed: the pay date, then the lists of the slip"_s},
         {Date, u"Form11"_s, u"owed: the certificate's dates, then its lists"_s},
-        {Date, u"Form13"_s, u"owed: the voucher's date, then its supplier"_s},
-        {Date, u"Form14"_s, u"owed: the voucher's date, then its direction"_s},
-        {Date, u"Form43"_s, u"owed: the receipt's date, then its list"_s},
 
         // A save, a move and a save: a window of one record, or none moved through by a button.
         {Move, u"Form3"_s, u"one count, no record to move to"_s},
@@ -115,9 +114,6 @@ const QList<Passed>& passedOver()
         {Move, u"Form9"_s, u"owed: the evaluation of one employee after another"_s},
         {Move, u"Form10"_s, u"owed: the evaluation of one employee after another"_s},
         {Move, u"Form11"_s, u"owed: the certificate of one employee after another"_s},
-        {Move, u"Form13"_s, u"owed: one voucher after another"_s},
-        {Move, u"Form14"_s, u"owed: one voucher after another"_s},
-        {Move, u"Form21"_s, u"owed: one operation after another"_s},
         {Move, u"Form25"_s, u"owed: the statement of one employee after another"_s},
 
         // A paste into a grid: a window whose grids take no typing in place.
@@ -174,6 +170,10 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
             if (walked.contains(form) && listed.contains(form))
                 wrong << names[walk] + u": "_s + form + u" walked, yet listed as passed over"_s;
         }
+        // A window the step applies to that no row walks yet fails too, until its row is written.
+        for (const Passed& p : passedOver())
+            if ((p.walks & walk) && p.reason.startsWith(u"owed:"_s))
+                wrong << names[walk] + u": "_s + p.form + u" not walked yet ("_s + p.reason + u')';
         for (const QString& form : walked + listed)
             if (!registry.contains(form))
                 wrong << names[walk] + u": "_s + form + u" is no window of the program"_s;
