@@ -116,7 +116,7 @@ CountedCash countedCash(const QStringList& counts)
     for (size_t i = 0; i < lines.size(); ++i) {
         n[i] = text::strToInt(counts[int(i)]);
         if (n[i] < 0)
-            throw text::ConversionError(u"'"_s + counts[int(i)] + u"' n'est pas une valeur entière correcte"_s);
+            throw text::ConversionError(text::invalidInteger(counts[int(i)]));
     }
     CountedCash out;
     text::Currency notes, coins;

@@ -64,6 +64,37 @@ QString withheldAboveGrossMessage()
     return u"لا يمكن تسجيل الحوالة : المبلغ المحسوم أكبر من مبلغ الحوالة"_s;
 }
 
+QString emptyChoiceMessage(const QString& label)
+{
+    return u"لا يمكن تسجيل الحوالة : اختر «%1» من قائمته"_s.arg(label);
+}
+
+OrderList emptyChoice(const OrderTexts& texts)
+{
+    if (texts.chapter.trimmed().isEmpty())
+        return OrderList::Chapter;
+    if (texts.article.trimmed().isEmpty())
+        return OrderList::Article;
+    if (texts.mode.trimmed().isEmpty())
+        return OrderList::Mode;
+    return OrderList::None;
+}
+
+QString labelOf(OrderList list)
+{
+    switch (list) {
+    case OrderList::Chapter:
+        return u"الباب"_s;
+    case OrderList::Article:
+        return u"المادة"_s;
+    case OrderList::Mode:
+        return u"نوع العملية"_s;
+    case OrderList::None:
+        break;
+    }
+    return {};
+}
+
 QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
                                  text::Currency credit)
 {
@@ -189,6 +220,8 @@ void writeOrder(db::TableObject& mondat, const OrderTexts& t, const OrderValues&
 SaveResult saveOrder(db::Connection& connection, db::TableObject& mondat, const OrderTexts& texts,
                      const OrderValues& values, std::optional<qint64> changedKey)
 {
+    if (const OrderList empty = emptyChoice(texts); empty != OrderList::None)
+        return {emptyChoiceMessage(labelOf(empty)), 0};
     // The gross amount's bounds are its column's domain; what is withheld comes out of it.
     if (values.amount <= coredata::schema::field(kTable, u"Montant"_s).domain.least)
         return {orderAmountMessage(), 0};

@@ -31,6 +31,8 @@ QString creditNotice(text::Currency remaining);
 QString orderAmountMessage();
 // An order whose withheld amount is larger than its gross amount (a net below zero).
 QString withheldAboveGrossMessage();
+// An order saved with nothing chosen in a list that holds its choices (the list's label).
+QString emptyChoiceMessage(const QString& label);
 // The orders would leave the article N°_art `article` of chapter `code` spending `spent`
 // against its credit `credit`.
 QString ordersAboveCreditMessage(const QString& article, const QString& code, text::Currency spent,
@@ -79,6 +81,13 @@ struct OrderTexts
 // The current row of the orders' table object as the fields show it.
 OrderTexts currentOrder(db::TableObject& mondat);
 
+// The lists an order is saved from whose choice may not be empty, as labelled beside them: the
+// chapter "الباب", the article "المادة" and the payment mode "نوع العملية".
+enum class OrderList { None, Chapter, Article, Mode };
+// The first of those lists with nothing chosen, or None.
+OrderList emptyChoice(const OrderTexts& texts);
+QString labelOf(OrderList list);
+
 struct OrderValues
 {
     qint64 number = 0;
@@ -99,8 +108,8 @@ struct SaveResult
 };
 // Stores an order from the fields, a new row or the row of `changedKey` (N°_id), in one
 // transaction: every column written (Montant_F is Montant − Montant_R, check false), then the
-// credit check on the file as written. Refused with nothing stored when the gross amount is not
-// above zero (orderAmountMessage()), when more is withheld than the gross amount
+// credit check on the file as written. Refused with nothing stored when a list is left without
+// its choice (emptyChoiceMessage()), when the gross amount is not above zero (orderAmountMessage()), when more is withheld than the gross amount
 // (withheldAboveGrossMessage()), when a figure lies outside its column's domain (the data
 // layer's refusal, thrown), or when the credit check finds an article left with less
 // credit than its orders charge (the remaining-credit notice for the order's own article).

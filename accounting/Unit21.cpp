@@ -230,31 +230,40 @@ bool TForm21::save(Side& s)
         media::PlayDeleteSound();
     accounting::Correction c;
     // An amount that is not a number, or one with more than two decimals, stops here with the
-    // error box: the row is untouched and the editors stay unlocked.
-    if (!s.amount->text().isEmpty())
-        c.amount = ui::moneyOf(s.amount);
+    // error box: the row is untouched and the editors stay unlocked, the amount selected.
+    if (!s.amount->text().isEmpty()) {
+        try {
+            c.amount = ui::moneyOf(s.amount);
+        } catch (...) {
+            ui::focusSelected(s.amount);
+            throw;
+        }
+    }
     c.number = s.number->text();
     c.date = s.date->date();
     c.type = s.type->currentText();
     c.name = s.name->text();
     c.chapter = s.chapter->currentText();
     c.cleared = s.cleared->isChecked();
-    // A missing field is refused with its message and the boxes are locked again, as a
-    // refused correction is.
-    bool saved = false;
+    // Refused, a correction waits in the unlocked boxes as typed, to be mended or cancelled: the
+    // field missing, or the amount the rules refused, selected.
     if (!accounting::isComplete(c)) {
         ui::showWarning(accounting::missingFieldsMessage());
-    } else {
-        const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
-        saved = refusal.isEmpty();
-        if (!saved) {
-            ui::showWarning(refusal);
-            load(s);
-        }
-        refreshOtherSide(s);
+        if (s.amount->text().trimmed().isEmpty())
+            ui::focusSelected(s.amount);
+        else
+            (c.type.isEmpty() ? s.type : s.chapter)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
+    refreshOtherSide(s);
+    if (!refusal.isEmpty()) {
+        ui::showWarning(refusal);
+        ui::focusSelected(s.amount);
+        return false;
     }
     setEditorsEnabled(s, false);
-    return saved;
+    return true;
 }
 
 void TForm21::cancel(Side& s)

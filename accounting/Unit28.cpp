@@ -447,6 +447,13 @@ void TForm28::ToolButton14Click()
         return;
     }
     const orders::OrderTexts texts = fieldTexts();
+    // A list left without its choice is named, and waits for it.
+    if (const orders::OrderList empty = orders::emptyChoice(texts); empty != orders::OrderList::None) {
+        ui::showWarning(orders::emptyChoiceMessage(orders::labelOf(empty)));
+        QComboBox* const lists[] = {nullptr, ComboBox1, ComboBox2, ComboBox3};
+        lists[int(empty)]->setFocus();
+        return;
+    }
     const orders::OrderValues values = orders::parseOrder(texts); // a conversion error ends here
     TDataModule1& dm = *DataModule1;
     if (OrderAddMode && orders::numberUsed(*dm.ADOconnection1, values.number)) {

@@ -9,6 +9,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
 
+#include <climits>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,7 +29,8 @@ TForm3::TForm3(QWidget* parent) : ui::Form(parent), form(std::make_unique<Ui::TF
     for (size_t i = 0; i < lines.size(); ++i) {
         counts[i] = findChild<QLineEdit*>(QString::fromLatin1(lines[i].countField));
         amounts[i] = findChild<QLineEdit*>(QString::fromLatin1(lines[i].amountField));
-        ui::digitsOnly(counts[i]); // a count is a whole number of notes or coins
+        // A count is a whole number of notes or coins, one the amounts can hold.
+        ui::countBox(counts[i], INT_MAX);
         const int line = int(i);
         ui::onEditChange(counts[i], this, [this, line] { countChanged(line); });
         ui::onEditChange(amounts[i], this, [this] { amountChanged(); });

@@ -297,16 +297,6 @@ void TForm12::BitBtn2Click()
     computeAccount(annual::Account::Administrative);
 }
 
-bool TForm12::FormCloseQuery()
-{
-    // Companions of a closed window are not left open; their own closing asks about what was
-    // typed in them.
-    for (ui::Form* companion : {static_cast<ui::Form*>(Form41), static_cast<ui::Form*>(Form42)})
-        if (companion && companion->isVisible() && !companion->close())
-            return false;
-    return true;
-}
-
 void TForm12::FormClose()
 {
     TDataModule1& dm = *DataModule1;

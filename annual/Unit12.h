@@ -67,8 +67,6 @@ public:
 
 protected:
     void FormActivate() override;
-    // Its companions close first; one kept open by its user keeps this window open too.
-    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

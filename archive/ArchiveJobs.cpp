@@ -145,7 +145,7 @@ QString notArchivedRefusal(const QString& working, const QString& archive)
 // A change of the copy that the engine reported done but the disk did not keep.
 text::Error notKept(const QString& part)
 {
-    return sys::fileFailure(u"Impossible d'écrire"_s, part, sys::writeErrorIn(QFileInfo(part).absolutePath()));
+    return sys::fileFailure(text::cannotWrite(), part, sys::writeErrorIn(QFileInfo(part).absolutePath()));
 }
 
 // A failure on the way: the disk or the folder (not done), or the archive itself (refused).

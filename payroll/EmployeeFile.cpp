@@ -176,15 +176,16 @@ Refusal saveNewEmployee(const EmployeeTables& t, const EmployeeEntry& entry, int
     return Refusal::None;
 }
 
-Refusal saveChangedEmployee(const EmployeeTables& t, EmployeeEntry entry, const QString& allowanceText)
+Refusal saveChangedEmployee(const EmployeeTables& t, EmployeeEntry entry, int number, const QString& allowanceText)
 {
     int code = 0;
     if (const Refusal r = checkEntry(*t.employees.connection(), entry, code); r != Refusal::None)
         return r;
     const std::optional<double> allowance = allowanceToStore(allowanceText);
-    if (t.employees.IsEmpty())
-        throw text::Error(u"Aucun employé à modifier"_s);
-    const int number = t.employees.FieldByName(kNumber)->AsInteger();
+    // The values are this employee's: they go into its row, never into another the table stands on.
+    if (t.employees.IsEmpty() || (t.employees.FieldByName(kNumber)->AsInteger() != number &&
+                                  !t.employees.Locate(kNumber, number)))
+        throw text::Error(u"لا يوجد الموظف المراد تغييره في الملف"_s);
     const bool single = entry.sFamil == family::single();
     if (single) {
         entry.nbrEnf = entry.nbrScol = entry.nbr10 = u"0"_s;

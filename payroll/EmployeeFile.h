@@ -55,12 +55,15 @@ int nextEmployeeNumber(db::Connection& connection);
 // Appends the new employee row with its number (Employé is left in Insert).
 void beginNewEmployee(db::TableObject& employees, int number);
 
-// Saves the employee being added (numbered `number`) and its spouse row, or the current one
-// being changed. Nothing is written when the result is not None. A single employee's spouse
-// and children rows are deleted and the family counts and allowance cleared.
+// Saves the employee being added (numbered `number`) and its spouse row, or the employee numbered
+// `number` being changed (the one whose values the entry holds, wherever the table stands: its
+// row is sought, and a number no row has is an error). Nothing is written when the result is not
+// None. A single employee's spouse and children rows are deleted and the family counts and
+// allowance cleared.
 Refusal saveNewEmployee(const EmployeeTables& tables, const EmployeeEntry& entry, int number,
                         const QString& allowanceText);
-Refusal saveChangedEmployee(const EmployeeTables& tables, EmployeeEntry entry, const QString& allowanceText);
+Refusal saveChangedEmployee(const EmployeeTables& tables, EmployeeEntry entry, int number,
+                            const QString& allowanceText);
 
 struct ChildCounts
 {

@@ -103,7 +103,11 @@ void TForm2::wireHandlers()
         ui::on(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     const auto move = [this](QToolButton* b, void (db::TableObject::*step)()) {
-        ui::on(b, &QToolButton::clicked, this, [step] { (DataModule1->ADOTable1->*step)(); });
+        ui::on(b, &QToolButton::clicked, this, [this, step] {
+            (DataModule1->ADOTable1->*step)();
+            if (!entryOpen())
+                loadControls();
+        });
     };
     move(ToolButton1, &db::TableObject::First);
     move(ToolButton3, &db::TableObject::Last);
@@ -236,6 +240,7 @@ void TForm2::loadControls()
     const auto text = [&](const QString& column) {
         return row ? t.FieldByName(column)->AsString() : QString();
     };
+    shownNumber = row ? t.FieldByName(u"N°"_s)->AsInteger() : 0;
     if (!EmployeeSearchMode) {
         Edit1->setText(text(u"Nom"_s));
         Edit2->setText(text(u"Prénom"_s));
@@ -304,6 +309,8 @@ void TForm2::ToolButton2Click()
     DBGrid1->setEnabled(false);
     DBGrid2->setEnabled(false);
     leaveModes();
+    // The change begins on what the employee holds, whatever the boxes showed before.
+    loadControls();
     EmployeeEditMode = true;
     enableEntry(true);
     editingButtons();
@@ -328,7 +335,7 @@ void TForm2::ToolButton13Click()
     if (EmployeeAddMode)
         refusal = payroll::saveNewEmployee(tables(), readEntry(), Edit12->text().toInt(), PrimeDsText);
     else if (EmployeeEditMode)
-        refusal = payroll::saveChangedEmployee(tables(), readEntry(), PrimeDsText);
+        refusal = payroll::saveChangedEmployee(tables(), readEntry(), shownNumber, PrimeDsText);
     else
         return;
     if (refusal != payroll::Refusal::None) {
@@ -435,9 +442,15 @@ void TForm2::DBGrid1Enter()
 
 void TForm2::DBEdit1Change()
 {
-    // The search shows each employee it finds in full, as the spouse and children panels do.
-    if (!EmployeeAddMode && !EmployeeEditMode && ui::Activation::active() == this)
+    // The boxes follow the current employee (a move, a search, a save, a deletion), as the
+    // spouse and children panels do, but while an addition or a change is typed in them.
+    if (!entryOpen() && ui::Activation::active() == this)
         loadControls();
+}
+
+bool TForm2::entryOpen() const
+{
+    return (EmployeeAddMode || EmployeeEditMode) && ToolButton13->isEnabled();
 }
 
 // --- activation and closing -------------------------------------------------------------------

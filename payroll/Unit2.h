@@ -66,6 +66,7 @@ public:
     bool EmployeeSearchMode = false;
     bool ChildAddMode = false;
     QString PrimeDsText; // income-difference allowance stored at the next save
+    int shownNumber = 0; // N° of the employee whose values the boxes show
 
     // Employees.
     void ToolButton9Click();  // add
@@ -97,6 +98,8 @@ public:
     // Shows the current employee in the entry fields (but the two name fields while they
     // are the search fields).
     void loadControls();
+    // An addition or a change being typed in the boxes, not yet saved.
+    bool entryOpen() const;
 
 protected:
     void FormActivate() override;

@@ -286,11 +286,7 @@ void TForm8::BitBtn3Click()
 
 bool TForm8::FormCloseQuery()
 {
-    // The evaluation forms are this window's companions: they close with it.
-    // A companion kept open by its user (marks typed, not saved) keeps this window open too.
-    for (ui::Form* companion : {static_cast<ui::Form*>(Form9), static_cast<ui::Form*>(Form10)})
-        if (companion && companion->isVisible() && !companion->close())
-            return false;
+    // The evaluation forms, this window's companions, have closed with it (ui::Form).
     db::TableObject& employe = employees();
     if (employe.Active())
         employe.setFiltered(false);

@@ -195,7 +195,7 @@ int readVoucherNumber(const QString& typed)
 {
     const qint64 n = text::strToInt(typed);
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        throw text::ConversionError(u"'%1' n'est pas une valeur entière correcte"_s.arg(typed));
+        throw text::ConversionError(text::invalidInteger(typed));
     return int(n);
 }
 

@@ -210,7 +210,7 @@ QString journalNameRefusal(const QString& path)
 // A change of the copy that the engine reported done but the disk did not keep.
 text::Error notKept(const QString& copy)
 {
-    return sys::fileFailure(u"Impossible d'écrire"_s, copy, sys::writeErrorIn(QFileInfo(copy).absolutePath()));
+    return sys::fileFailure(text::cannotWrite(), copy, sys::writeErrorIn(QFileInfo(copy).absolutePath()));
 }
 
 // The copy, opened read-write with the first key that opens it; the key, or empty.

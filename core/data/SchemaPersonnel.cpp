@@ -87,7 +87,7 @@ TableDef conjoin()
     d.name = t;
     d.fields = {
         autoInc(QStringLiteral("id_N°")),
-        text(QStringLiteral("Nom_Prénom"), 255),
+        with(text(QStringLiteral("Nom_Prénom"), 255), wordsOf(QStringLiteral("أسم و لقب الزوج"))),
         text(QStringLiteral("Alocation"), 255),
         text(QStringLiteral("Fonction"), 255),
         with(int32(QStringLiteral("N°")), employeeNumber()),
@@ -103,7 +103,7 @@ TableDef sFamil()
     d.name = t;
     d.fields = {
         autoInc(QStringLiteral("N°_id")),
-        text(QStringLiteral("Nom_prénom_Enf"), 255),
+        with(text(QStringLiteral("Nom_prénom_Enf"), 255), wordsOf(QStringLiteral("الإسم و اللقب"))),
         text(QStringLiteral("Date_Lieu_Nais"), 255),
         text(QStringLiteral("Ecole"), 255),
         with(int32(QStringLiteral("N°")), employeeNumber()),

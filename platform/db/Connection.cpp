@@ -62,7 +62,7 @@ void Connection::open(const QString& path, const QString& key, Mode mode)
 {
     close();
     if (mode != Mode::Create && !QFile::exists(path))
-        throw engineError(nullptr, SQLITE_CANTOPEN, u"Fichier introuvable : "_s + path);
+        throw engineError(nullptr, SQLITE_CANTOPEN, u"الملف غير موجود : "_s + path);
     // A fifo would hold the engine's first read for ever; a folder or a device is no database.
     if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         throw Error(text::failureMessage(text::FailureCause::NotAFile, path));
@@ -140,7 +140,7 @@ void Connection::backupTo(const QString& path, const QString& key) const
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                               S_IRUSR | S_IWUSR);
         if (fd < 0)
-            throw text::systemFailure(u"Impossible d'écrire"_s, path, errno);
+            throw text::systemFailure(text::cannotWrite(), path, errno);
         ::close(fd);
     }
     Connection target;

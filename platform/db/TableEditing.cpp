@@ -67,7 +67,7 @@ void TableObject::setFieldValue(int field, const Value& v)
     if (!Editing())
         throw dataError(notEditing());
     if (f->DataType() == FieldType::AutoInc)
-        throw dataError(u"Le champ '"_s + f->FieldName() + u"' ne peut pas être modifié"_s);
+        throw dataError(u"لا يغير هذا الحقل : يكتبه البرنامج نفسه"_s);
     if (!r)
         throw dataError(notEditing());
     r->values[size_t(field)] = v;
@@ -256,8 +256,8 @@ void TableObject::Post()
                 continue;
         }
         if (!isNull(v) && v.toString().size() > f->Size())
-            throw dataError(u"Le texte du champ '"_s + f->FieldName() + u"' dépasse "_s
-                            + QString::number(f->Size()) + u" caractères"_s);
+            throw dataError(u"لا يحفظ هذا الحقل أكثر من %1 حرفا، و النص المكتوب فيه %2 حرفا"_s.arg(f->Size())
+                                .arg(v.toString().size()));
     }
     // Every value this post writes lies in its column's domain. Only what the post changes is
     // checked: a value stored as it is (a file of an earlier version) stays, and the row's other
@@ -325,7 +325,7 @@ void TableObject::Delete()
     if (dsState == DataSetState::Edit)
         Cancel();
     if (view.empty() || cursor < 0)
-        throw dataError(u"Impossible d'effectuer cette opération sur un ensemble de données vide"_s);
+        throw dataError(u"لا سطر هنا تجرى عليه هذه العملية"_s);
     Row& r = rows[size_t(view[size_t(cursor)])];
     Statement& st = cachedStatement("D", [this] {
         return u"DELETE FROM "_s + quoteIdentifier(tableName) + u" WHERE rowid = ?"_s;

@@ -149,7 +149,7 @@ bool toBoolean(const Value& v)
             return true;
         if (s.compare(u"false"_s, Qt::CaseInsensitive) == 0 || s == u"0"_s || s.isEmpty())
             return false;
-        throw text::ConversionError(u"\""_s + s + u"\" n'est pas une valeur booléenne valide"_s);
+        throw text::ConversionError(u"لا يقبل هذا الحقل إلا نعم أو لا : %1"_s.arg(s));
     }
     if (isCurrency(v))
         return v.value<text::Currency>().raw() != 0;
@@ -219,7 +219,7 @@ Value coerce(const Value& v, FieldType type)
         const qint64 lo = type == FieldType::Int16 ? -32768 : INT_MIN;
         const qint64 hi = type == FieldType::Int16 ? 32767 : INT_MAX;
         if (n < lo || n > hi)
-            throw text::ConversionError(u"La valeur "_s + text::intToStr(n) + u" est hors limites"_s);
+            throw text::ConversionError(u"لا يحفظ هذا الحقل إلا عددا من %1 إلى %2 : %3"_s.arg(lo).arg(hi).arg(n));
         return Value(int(n));
     }
     case FieldType::Double:

@@ -46,7 +46,7 @@ QString folderNotSyncedWarning(const QString& target, int error)
 {
     return QStringLiteral("تم حفظ الملف %1، لكن النظام لم يؤكد كتابة المجلد الذي يحمله على القرص (%2). "
                           "إذا انقطع التيار قبل أن يكتبه فقد تعود النسخة السابقة من الملف.")
-        .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(error)));
+        .arg(QDir::toNativeSeparators(target), text::systemReason(error));
 }
 
 // A symbolic link whose target does not exist.
@@ -68,7 +68,7 @@ text::Error notAFile(const QString& path)
 
 QString cantWrite()
 {
-    return QStringLiteral("Impossible d'écrire");
+    return text::cannotWrite();
 }
 
 QByteArray nativePath(const QString& path)
@@ -275,7 +275,7 @@ int openToRead(const QString& path)
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        fail(QStringLiteral("Impossible de lire"), path, errno);
+        fail(text::cannotRead(), path, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -316,7 +316,7 @@ QByteArray readFile(const QString& path)
     const int error = errno;
     ::close(in);
     if (!read)
-        fail(QStringLiteral("Impossible de lire"), path, error);
+        fail(text::cannotRead(), path, error);
     return bytes;
 }
 
@@ -335,7 +335,7 @@ void copyReplace(const QString& source, const QString& target, Access access)
     } catch (const text::Error&) {
         ::close(in);
         if (readError != 0)
-            fail(QStringLiteral("Impossible de lire"), source, readError);
+            fail(text::cannotRead(), source, readError);
         throw;
     }
     ::close(in);

@@ -77,7 +77,7 @@ QString lockFolderOwnerRefusal(const QString& folder, uid_t owner)
 QString lockNotMadeRefusal(const QString& path, int error)
 {
     return QStringLiteral("لا يمكن حجز مجلد البرنامج: تعذر فتح الملف %1.\n").arg(QDir::toNativeSeparators(path))
-           + text::systemFailure(QStringLiteral("Impossible d'écrire"), path, error).message();
+           + text::systemFailure(text::cannotWrite(), path, error).message();
 }
 
 QString lockHeldByAnotherUserRefusal(const QString& path, qint64 pid, uid_t owner)

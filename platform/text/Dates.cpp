@@ -267,7 +267,7 @@ QDate encodeDate(int year, int month, int day)
 {
     const QDate d(year, month, day);
     if (!d.isValid() || year < 1 || year > 9999)
-        throw ConversionError(QStringLiteral("Argument de date incorrect"));
+        throw ConversionError(QStringLiteral("ليس تاريخا موجودا"));
     return d;
 }
 

@@ -3,7 +3,6 @@
 #include <QDir>
 
 #include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -45,9 +44,57 @@ Error failure(FailureCause cause, const QString& detail, Error::Kind kind)
     return Error(failureMessage(cause, detail), kind);
 }
 
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return u"المجلد أو الملف غير موجود"_s;
+    case ENOTDIR:
+        return u"جزء من المسار ليس مجلدا"_s;
+    case EISDIR:
+        return u"هذا الاسم لمجلد لا لملف"_s;
+    case EACCES:
+    case EPERM:
+        return u"لا يسمح النظام بذلك لهذا المستخدم"_s;
+    case EROFS:
+        return u"القرص للقراءة فقط"_s;
+    case ENOSPC:
+    case EDQUOT:
+        return u"لا مساحة باقية على القرص"_s;
+    case EEXIST:
+        return u"يوجد ملف بهذا الاسم"_s;
+    case ENAMETOOLONG:
+        return u"الاسم أطول مما يقبله النظام"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"ملفات كثيرة مفتوحة في الوقت نفسه"_s;
+    case EIO:
+        return u"خطأ في قراءة القرص أو الكتابة فيه"_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"الملف مستعمل الآن من برنامج آخر"_s;
+    case ELOOP:
+        return u"روابط كثيرة متتابعة في المسار"_s;
+    case EFBIG:
+        return u"الملف أكبر مما يقبله القرص"_s;
+    default:
+        return u"خطأ من النظام رقم %1"_s.arg(error);
+    }
+}
+
+QString cannotWrite()
+{
+    return u"تعذرت الكتابة في"_s;
+}
+
+QString cannotRead()
+{
+    return u"تعذرت قراءة"_s;
+}
+
 Error systemFailure(const QString& what, const QString& path, int error)
 {
-    const QString detail = QDir::toNativeSeparators(path) + u" : "_s + QString::fromLocal8Bit(std::strerror(error));
+    const QString detail = QDir::toNativeSeparators(path) + u" : "_s + systemReason(error);
     switch (error) {
     case ENOSPC:
     case EDQUOT:

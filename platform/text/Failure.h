@@ -28,4 +28,12 @@ Error failure(FailureCause cause, const QString& detail, Error::Kind kind);
 // the detail line; anything else is "<what> <path> : <reason>".
 Error systemFailure(const QString& what, const QString& path, int error);
 
+// What stopped a file's reading or writing, in the program's words (never the system's own
+// English): a missing folder or file, a folder where a file belongs, no right to it...; a cause
+// without words of its own is named by its number.
+QString systemReason(int error);
+// The `what` of systemFailure: a file that could not be written, or read.
+QString cannotWrite();
+QString cannotRead();
+
 } // namespace text

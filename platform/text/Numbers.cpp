@@ -198,7 +198,7 @@ QString generalText(DecimalDigits d, int precision, QChar decimalSeparator)
 
 QString invalidFloat(const QString& s)
 {
-    return QStringLiteral("'%1' n'est pas une valeur en virgule flottante correcte").arg(s);
+    return QStringLiteral("لا يقبل هذا الحقل إلا عددا بالأرقام، و النقطة قبل الكسر (12.5) : %1").arg(s);
 }
 
 // Reads [blanks][sign]digits[point digits][E[sign]digits][blanks] into decimal digits.
@@ -515,11 +515,16 @@ double strToAmount(const QString& typed)
     return x;
 }
 
+QString invalidInteger(const QString& s)
+{
+    return QStringLiteral("لا يقبل هذا الحقل إلا عددا صحيحا بالأرقام، بلا حروف و لا فاصلة : %1").arg(s);
+}
+
 qint64 strToInt(const QString& s)
 {
     qint64 x = 0;
     if (!tryStrToInt(s, x))
-        throw ConversionError(QStringLiteral("'%1' n'est pas une valeur entière correcte").arg(s));
+        throw ConversionError(invalidInteger(s));
     return x;
 }
 

@@ -36,6 +36,8 @@ bool tryStrToFloatTyped(const QString& s, double& out);
 // Throws ConversionError.
 QString typedNumberText(const QString& s);
 qint64 strToInt(const QString& s);                  // throws ConversionError
+// The refusal of a text that is no whole number (or none the count may be), naming it.
+QString invalidInteger(const QString& s);
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError
 // An amount of money typed by the user, in dinars and centimes, read one way wherever it is

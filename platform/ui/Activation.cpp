@@ -86,6 +86,7 @@ void Activation::makeActive(Form* form)
 {
     if (current == form)
         return;
+    returnedFromBox = nullptr;
     current = form;
     requestActivation(form);
 }
@@ -142,12 +143,26 @@ void Activation::endOpened(bool preview)
     const Opened top = opened.back();
     opened.pop_back();
     Form* owner = top.owner.data();
+    returnedFromBox = owner;
     // A box of the activation step itself (its error box included) does not run it again.
     if (!owner || owner != current || !owner->isVisible() || owner->activating)
         return;
     // The opt-in runs at once, while the handler that opened the box is still running.
     if (preview ? owner->reactivateAfterPreview : owner->reactivateAfterBoxes)
         owner->runActivation();
+}
+
+bool Activation::backFromBox(const QWidget* window)
+{
+    const auto* form = qobject_cast<const Form*>(window);
+    if (!form)
+        return false;
+    // A box closing gives its window the focus back before it counts as closed (no window
+    // manager), or once it has (a window manager activating the window again).
+    const bool back = (boxOpen() && opened.back().owner == form) || returnedFromBox == form;
+    if (back)
+        returnedFromBox = nullptr;
+    return back;
 }
 
 static bool isStrictAncestor(const QObject* ancestor, const QObject* child)
@@ -188,6 +203,7 @@ bool Activation::handleKey(QObject* watched, QKeyEvent* event)
         return false;
     lastKey = event;
     lastKeyTarget = watched;
+    returnedFromBox = nullptr;
 
     Form* form = formOf(watched);
     if (!form)

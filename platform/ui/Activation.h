@@ -40,6 +40,10 @@ public:
     void beginPreview();
     void endPreview();
     bool boxOpen() const { return !opened.empty(); }
+    // The focus coming back into `window` with the window's activation is its return from a box
+    // it opened (a message, a question): the box still closing, or closed with no key typed and no
+    // other window turned to since. Asked once per return.
+    bool backFromBox(const QWidget* window);
 
     // Installs the program-wide filter that turns user input into window changes, and
     // carries the key rules (key preview, Enter on a focused button).
@@ -65,6 +69,7 @@ private:
         bool preview;
     };
     std::vector<Opened> opened;             // open boxes and previews, innermost last
+    QPointer<Form> returnedFromBox;         // the window a box closed over, until its focus came back
     bool installed = false;
     // Key propagation: the same key event travelling from a control to its parents.
     const QEvent* lastKey = nullptr;

@@ -297,7 +297,7 @@ std::unique_ptr<QInputDialog> makeInputDialog(QWidget* parent, const QString& ca
 
 bool confirmDeleteRow()
 {
-    return askDestructive(QStringLiteral("Supprimer l'enregistrement ?"));
+    return askDestructive(QStringLiteral("أتريد حذف هذا السطر ؟"));
 }
 
 QString inputBox(const QString& caption, const QString& prompt, const QString& defaultValue)

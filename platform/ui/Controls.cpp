@@ -117,11 +117,27 @@ ComboTyping* typingOf(QComboBox* combo)
 }
 
 // Turns an editable drop-down into a pick-only list at a typed key; the key then goes on to
-// the list, which picks the item it begins (ListKeys.h).
+// the list, which picks the item it begins (ListKeys.h). The list goes on showing what it
+// showed: the item of that text, or a text no item has (an earlier version's) until an item is
+// picked; a key that begins no item changes nothing.
 class PickOnlyOnKey : public QObject
 {
 public:
     explicit PickOnlyOnKey(QComboBox* combo) : QObject(combo), combo(combo) {}
+
+    // Back to an editable drop-down: the item picked, or the text shown before when none was.
+    void makeEditable()
+    {
+        const QComboBox::InsertPolicy policy = combo->insertPolicy();
+        const bool nonePicked = combo->currentIndex() < 0;
+        combo->setEditable(true);
+        combo->setInsertPolicy(policy);
+        combo->setPlaceholderText(placeholder);
+        if (nonePicked) {
+            const QSignalBlocker block(combo);
+            combo->setEditText(shownBefore);
+        }
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -131,12 +147,23 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->text().isEmpty() || !key->text().at(0).isPrint())
             return false;
-        combo->setEditable(false);
+        shownBefore = combo->currentText();
+        placeholder = combo->placeholderText();
+        const int shown = combo->findText(shownBefore, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        {
+            const QSignalBlocker block(combo);
+            combo->setEditable(false);
+            combo->setCurrentIndex(shown);
+            if (shown < 0)
+                combo->setPlaceholderText(shownBefore);
+        }
         return pickTyped(combo, key);
     }
 
 private:
     QComboBox* combo;
+    QString shownBefore; // the text the drop-down showed when it turned pick-only
+    QString placeholder;
 };
 } // namespace
 
@@ -152,14 +179,13 @@ void detail::onComboTyping(QComboBox* combo, const QObject* context, std::functi
 
 void pickOnlyWhileTyping(QComboBox* combo, const QObject* context, std::function<void()> left)
 {
-    combo->installEventFilter(new PickOnlyOnKey(combo));
+    auto* keys = new PickOnlyOnKey(combo);
+    combo->installEventFilter(keys);
     typedKeysPick(combo);
-    onExit(combo, context, [combo, left = std::move(left)] {
+    onExit(combo, context, [combo, keys, left = std::move(left)] {
         if (combo->isEditable())
             return; // never turned pick-only, or already back (the edit field passes the exit on)
-        const QComboBox::InsertPolicy policy = combo->insertPolicy();
-        combo->setEditable(true);
-        combo->setInsertPolicy(policy);
+        keys->makeEditable();
         if (const ComboTyping* typing = typingOf(combo))
             typing->attach(combo->lineEdit());
         if (left)
@@ -250,9 +276,17 @@ protected:
             guarded(grid, [&] { grid->editorLeft(); });
         std::erase_if(watchers, [](const QPointer<FocusWatcher>& w) { return w.isNull(); });
         const auto now = watchers; // a handler may add watchers
+        const int errorsBefore = handlerErrors();
+        QPointer<QWidget> leftBox = target;
         for (const QPointer<FocusWatcher>& w : now)
             if (w && w->kind() == type && w->within(target) && !w->within(other))
                 w->run();
+        // A text an exit step refused (its error shown) waits in its box, selected, for the
+        // person to come back to it; the focus goes where it was going. Selected once the box
+        // has taken its focus out, which clears a selection.
+        if (type == QEvent::FocusOut && handlerErrors() != errorsBefore)
+            if (auto* refused = qobject_cast<QLineEdit*>(leftBox.data()))
+                QMetaObject::invokeMethod(refused, [refused] { refused->selectAll(); }, Qt::QueuedConnection);
         if (grid)
             grid->left(reason);
         return false;
@@ -328,7 +362,8 @@ protected:
             // text selected, so that what is typed replaces it; Tab does so already, and a click
             // puts the caret where it points. A window becoming active gives its box the focus
             // too: a box that shows what the program put in it (a pre-filled "0.00") is selected
-            // the same way, one the user has typed in keeps its caret.
+            // the same way, one the user has typed in keeps its caret, and so does any box the
+            // focus comes back to from a box of its window.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::OtherFocusReason && reason != Qt::ActiveWindowFocusReason)
                 return false;
@@ -337,6 +372,10 @@ protected:
                 box = edit;
             else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
                 box = combo->lineEdit();
+            // Back from a box the window opened (a refusal answered, say), the focus returns to
+            // a box as it left it: a click that brought it there keeps its caret.
+            if (box && reason == Qt::ActiveWindowFocusReason && Activation::instance().backFromBox(box->window()))
+                return false;
             if (box && (reason == Qt::OtherFocusReason || !box->isModified()))
                 box->selectAll();
             return false;

@@ -215,7 +215,8 @@ void DBGrid::setEditing(bool on)
 
 QString DBGrid::selectedField() const
 {
-    const int c = currentIndex().column();
+    // Read again (a row posted, the blank under the rows clicked), the grid stays in its column.
+    const int c = currentIndex().isValid() ? currentIndex().column() : gridModel->rowCount() > 0 ? lastColumn : -1;
     return c >= 0 && c < columnCount() ? gridModel->columns()[size_t(c)].fieldName : QString();
 }
 
@@ -267,6 +268,7 @@ void DBGrid::closeOpenEditor()
     QWidget* editor = openEditor;
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     openEditor = nullptr;
+    refusedWaiting = false;
 }
 
 void DBGrid::commitEditor()
@@ -283,12 +285,13 @@ void DBGrid::discardEditor()
         return;
     QWidget* editor = openEditor;
     openEditor = nullptr;
+    refusedWaiting = false;
     QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void DBGrid::editorLeft()
 {
-    if (confirmWithEnter)
+    if (confirmWithEnter || refusedWaiting)
         discardEditor();
     else
         commitEditor();
@@ -296,7 +299,7 @@ void DBGrid::editorLeft()
 
 void DBGrid::commitData(QWidget* editor)
 {
-    if (confirmWithEnter && !storing)
+    if ((confirmWithEnter || refusedWaiting) && !storing)
         return;
     QTableView::commitData(editor);
 }
@@ -315,24 +318,26 @@ DBGrid* DBGrid::gridEditing(QWidget* widget)
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (editor == openEditor)
+    if (editor == openEditor) {
         openEditor = nullptr;
+        refusedWaiting = false;
+    }
     QTableView::closeEditor(editor, hint);
 }
 
 void DBGrid::editorKey(QKeyEvent* event)
 {
-    enter(event, false);
+    enter(event);
 }
 
 bool DBGrid::confirmTyped()
 {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    enter(&key, true);
+    enter(&key);
     return !editorOpen();
 }
 
-void DBGrid::enter(QKeyEvent* event, bool keepRefused)
+void DBGrid::enter(QKeyEvent* event)
 {
     QString typed;
     int column = -1;
@@ -354,9 +359,15 @@ void DBGrid::enter(QKeyEvent* event, bool keepRefused)
     const bool ran = guarded(this, [&] { Q_EMIT KeyDown(event); });
     const bool refused = !ran || typedRefused || handlerErrors() != errorsBefore;
     typedRefused = false;
-    // Refused by the window's rule: the typing waits in its cell, as a refusal of its field.
-    if (refused && keepRefused && column >= 0)
-        reopenEditor(column, typed);
+    if (!refused || column < 0)
+        return;
+    // Refused by the window's rule: the typing waits in its cell, as a refusal of its field does.
+    // The stored row keeps what is stored, so that a move to another row posts nothing refused
+    // (a new row stays, to be typed on); the refused text left for another cell is dropped.
+    if (db::TableObject* t = table(); t && t->State() == db::TableObject::DataSetState::Edit)
+        guarded(this, [t] { t->Cancel(); });
+    reopenEditor(column, typed);
+    refusedWaiting = editorOpen();
 }
 
 QString DBGrid::editorText() const
@@ -397,6 +408,8 @@ void DBGrid::reopenEditor(int column, const QString& text)
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        lastColumn = current.column();
     if (current.column() != previous.column() && previous.isValid())
         guarded(this, [this] { Q_EMIT ColExit(); });
     db::TableObject* t = table();
@@ -416,10 +429,12 @@ void DBGrid::syncToTable()
     const int row = t ? t->currentViewRow() : -1;
     if (row < 0 || row >= gridModel->rowCount())
         return;
-    if (currentIndex().row() == row)
+    if (currentIndex().isValid() && currentIndex().row() == row)
         return;
     syncing = true;
-    const int column = qMax(currentIndex().column(), 0);
+    // The grid started again (rows added, dropped or read again) stays in its column.
+    const int column = currentIndex().isValid() ? currentIndex().column()
+                                                : qBound(0, lastColumn, qMax(columnCount() - 1, 0));
     selectionModel()->setCurrentIndex(gridModel->index(row, column), QItemSelectionModel::ClearAndSelect);
     syncing = false;
 }
@@ -506,14 +521,38 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A key typed after a click that left no current cell (the blank area under the rows) goes
+    // to the cell of the table's row, in the column the grid was in, as after any other click.
+    if (!currentIndex().isValid() && !event->text().isEmpty())
+        syncToTable();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && editingOn && currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable)
-        && state() != QAbstractItemView::EditingState) {
+    const bool cellTakesTyping = editingOn && currentIndex().isValid() &&
+                                 (model()->flags(currentIndex()) & Qt::ItemIsEditable) &&
+                                 state() != QAbstractItemView::EditingState;
+    if (enter && cellTakesTyping) {
         edit(currentIndex());
+    } else if (cellTakesTyping && event->matches(QKeySequence::Paste)) {
+        // A paste goes where typing goes: the cell's editor opens on its value, selected, and
+        // takes the clipboard's text as it takes typed keys (its own key rules, its field's).
+        edit(currentIndex());
+        if (QWidget* editor = openEditor)
+            QApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+        event->accept();
     } else if (!enter) {
         QTableView::keyPressEvent(event);
     }
+    const bool wasEditing = editingOn;
     guarded(this, [&] { Q_EMIT KeyDown(event); });
+    // A window's rule that opens the cell to typing at this key (the grid left and clicked
+    // again) lets the key that did so start the editor: the first key after a click is kept.
+    const bool character = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!wasEditing && editingOn && character && !editorOpen() && currentIndex().isValid() &&
+        (model()->flags(currentIndex()) & Qt::ItemIsEditable) && state() != QAbstractItemView::EditingState) {
+        edit(currentIndex());
+        if (QWidget* editor = openEditor)
+            QApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+    }
 }
 
 void DBGrid::focusOutEvent(QFocusEvent* event)

@@ -129,7 +129,7 @@ public:
     // cell, the row or the grid any other way drops the text, and leaving the grid cancels the
     // row's change instead of posting it.
     bool confirmWithEnter = false;
-    // Ctrl+Delete asks "Supprimer l'enregistrement ?" and deletes the current row.
+    // Ctrl+Delete asks "أتريد حذف هذا السطر ؟" and deletes the current row.
     bool ctrlDeleteAllowed = false;
     // The focused cell colour of the tick column and the check-box columns (sky blue; green on
     // the transfer windows).
@@ -160,11 +160,12 @@ public:
     static DBGrid* gridEditing(QWidget* widget);
     // Enter in the cell editor: the typed value is stored, the editor closes, then the
     // grid's KeyDown handlers see the key. A value the field refuses (its message shown) stays
-    // in the open editor to be mended, and nothing follows it.
+    // in the open editor to be mended, and nothing follows it. A value the window's Enter rule
+    // refuses (an error raised by the handlers, or refuseTyped()) waits in the cell's editor,
+    // opened again on it and selected, the row put back as stored.
     void editorKey(QKeyEvent* event);
     // A typed cell confirmed as Enter confirms it (Yes to the closing question): false when its
-    // field or the window's Enter rule refused it (an error raised by the handlers, or
-    // refuseTyped()); the typing then waits in the cell's editor, opened again on it.
+    // field or the window's Enter rule refused it; the typing then waits in the cell's editor.
     bool confirmTyped();
     // Called by a KeyDown handler whose rule refused the value just typed (its message shown,
     // the row put back as stored).
@@ -222,8 +223,10 @@ private:
     bool syncing = false;
     // The cell's editor opened again on a text the window's Enter rule refused.
     void reopenEditor(int column, const QString& text);
-    void enter(QKeyEvent* event, bool keepRefused);
+    void enter(QKeyEvent* event);
+    int lastColumn = 0; // the current cell's column, kept while the grid starts again
     bool typedRefused = false; // refuseTyped() during the Enter handlers
+    bool refusedWaiting = false; // the open editor holds a text the Enter rule refused: stored by Enter alone
     bool storing = false;   // Enter or commitEditor is storing the editor's text
     bool storeRefused = false; // the last text stored from the editor was refused
     QPointer<QWidget> openEditor;

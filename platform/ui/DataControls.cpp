@@ -145,8 +145,9 @@ static void followField(Box* box, const FieldLink& link, bool& lockedByField)
 DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(this))
 {
     connect(fieldLink, &FieldLink::refresh, this, &DBEdit::display);
-    // An unfinished number or date still held here is written (or refused) before the post.
-    connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::updateRecord);
+    // An unfinished number or date still held here is written (or refused) before the post; a
+    // refused one stops the post and waits here, selected, to be mended.
+    connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::confirmTyping);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
 }
 
@@ -197,6 +198,18 @@ void DBEdit::updateRecord()
     pending = false;
 }
 
+void DBEdit::confirmTyping()
+{
+    try {
+        updateRecord();
+    } catch (...) {
+        if (isVisible() && isEnabled() && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        selectAll();
+        throw;
+    }
+}
+
 void DBEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
@@ -218,10 +231,13 @@ void DBEdit::focusOutEvent(QFocusEvent* event)
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
     typingFrom.reset();
-    if (pending)
-        guarded(this, [this] { updateRecord(); });
-    else if (!inEdit(fieldLink->table()))
+    if (pending) {
+        // Refused (its message shown), the text waits here, selected, for the person to mend it.
+        if (!guarded(this, [this] { updateRecord(); }))
+            selectAll();
+    } else if (!inEdit(fieldLink->table())) {
         display();
+    }
 }
 
 // --- DBMemo ---------------------------------------------------------------------------------
@@ -368,12 +384,19 @@ void DBImage::loadFromFile(const QString& path)
 {
     // Only a regular file is read (a fifo would hold the program for ever), and none too large.
     const QFileInfo file(path);
-    if (!file.isFile() || file.size() > kPictureFileLimit)
-        throw text::Error(QStringLiteral("Impossible de lire l'image %1").arg(QFileInfo(path).fileName()),
+    if (!file.isFile())
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : %1 ليس ملفا عاديا").arg(file.fileName()),
+                          text::Error::Kind::File);
+    if (file.size() > kPictureFileLimit)
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : الملف %1 أكبر من %2 ميغابايت")
+                              .arg(file.fileName())
+                              .arg(kPictureFileLimit / (1024 * 1024)),
                           text::Error::Kind::File);
     const QByteArray bytes = sys::readFile(path); // refuses at once what has become no file since
     if (decode(bytes).isNull())
-        throw text::Error(QStringLiteral("Format d'image non reconnu : %1").arg(QFileInfo(path).fileName()),
+        throw text::Error(QStringLiteral("لم تقرأ الصورة : الملف %1 ليس صورة يقرؤها البرنامج، أو أن نقاطها أكثر من %2 مليون")
+                              .arg(file.fileName())
+                              .arg(kPicturePixelLimit / 1'000'000),
                           text::Error::Kind::File);
     push(*fieldLink, [&](db::Field* f) { f->setAsBytes(bytes); });
     display();

@@ -83,6 +83,13 @@ public:
     explicit DBEdit(QWidget* parent = nullptr);
     // Writes the shown text into the field now (also done on each keystroke and on exit).
     void updateRecord();
+    // Text typed here that its field has not taken (unfinished, or refused): an entry not saved.
+    bool typingPending() const { return pending; }
+    // Drops that text: the box shows its field again.
+    void dropTyping() { display(); }
+    // Writes that text into the field, as a post does first: refused, the text waits here,
+    // selected, the focus in the box, and the refusal is thrown.
+    void confirmTyping();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

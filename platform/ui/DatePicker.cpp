@@ -220,23 +220,27 @@ bool DatePicker::type(const QString& key)
                 start = int(i);
         }
         typing = Typing{shown.day(), shown.month(), shown.year(), typingOrder[size_t(start)], start,
-                        typingOrder[size_t(start)], {}, empty ? QDate() : shown, empty};
+                        typingOrder[size_t(start)], {}, empty ? QDate() : shown, empty, start};
         clickWatch = std::make_unique<EventWatch>([this](QObject* watched, QEvent* event) {
             return event->type() == QEvent::MouseButtonPress && clickedElsewhere(watched);
         });
         qApp->installEventFilter(clickWatch.get());
     }
     Typing& t = *typing;
+    if (t.complete)
+        return handsOn(c) || typeAgainFromTheDay(key);
     const DatePart& part = fields[size_t(t.part)];
     bool full = false;
     if (handsOn(c)) {
         if (t.keys.isEmpty())
             return true; // nothing typed into this part yet: the separator is the one shown
         full = true;
+        t.taken += c;
     } else if (c.isDigit()) {
         if (!t.keys.isEmpty() && !t.keys.at(0).isDigit())
             t.keys.clear(); // a month named by letters, then by its number
         t.keys += QChar(u'0' + c.digitValue());
+        t.taken += QChar(u'0' + c.digitValue());
         const int v = t.keys.toInt();
         switch (part.kind) {
         case DatePart::Day:
@@ -270,6 +274,7 @@ bool DatePicker::type(const QString& key)
         }
         if (found == 0)
             return true; // no month begins so: the letter is not taken
+        t.taken += c;
         t.keys = typed;
         t.month = found;
         full = others == 0;
@@ -277,14 +282,45 @@ bool DatePicker::type(const QString& key)
         return true; // a letter in a part of digits
     }
     if (full) {
-        if (++t.order >= int(typingOrder.size())) {
-            finishTyping();
+        if (t.order + 1 >= int(typingOrder.size())) {
+            // Typed from the day, the date is whole. Begun in a part chosen past the day (the
+            // year clicked, then 2024), the typing ends when the person leaves it: a key typed
+            // on means a whole date was typed there, read from its day.
+            if (t.from == 0) {
+                finishTyping();
+                return true;
+            }
+            t.complete = true;
+            showTyping();
             return true;
         }
-        t.part = typingOrder[size_t(t.order)];
+        t.part = typingOrder[size_t(++t.order)];
         t.keys.clear();
     }
     showTyping();
+    return true;
+}
+
+bool DatePicker::typeAgainFromTheDay(const QString& key)
+{
+    const Typing was = *typing;
+    const QString keys = was.taken + key;
+    const std::vector<int> typingOrder = typingOrderOf(fieldsOf(displayFormat()));
+    const QDate from = was.wasEmpty ? date() : was.before;
+    typing = Typing{from.day(), from.month(), from.year(), typingOrder.front(), 0, typingOrder.front(), {},
+                    was.before, was.wasEmpty, 0};
+    const int chosen = was.start;
+    for (const QChar c : keys) {
+        if (!typing) {
+            // The date was whole before every key was read again: the rest begins another.
+            partChosen = false;
+            selectPart(firstTypedPart());
+        }
+        type(QString(c));
+    }
+    // The part the person chose is offered again for the next date.
+    if (!typing)
+        selectPart(chosen);
     return true;
 }
 

@@ -69,7 +69,13 @@ private:
         QString keys;      // what was typed into that part so far
         QDate before;      // the date held when the typing began
         bool wasEmpty = false;
+        int from = 0;      // the part the typing began in, counted in the typing order
+        QString taken;     // every key the typing took, in order
+        bool complete = false; // begun past the day, typed to the last part: ends when left
     };
+    // Keys typed on past the last part of a typing begun in a chosen part: the whole date the
+    // person typed, read again from the day.
+    bool typeAgainFromTheDay(const QString& key);
     void showQuietly(QDate date);
     bool type(const QString& key);
     void showTyping();

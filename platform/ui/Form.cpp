@@ -155,8 +155,22 @@ void Form::showBeside(Form* opener)
     QWidget* wanted = (opener && opener != this && inModalChain(opener)) ? opener : nullptr;
     if (parentWidget() != wanted && !isVisible())
         setParent(wanted, windowFlags());
+    if (opener && opener != this) {
+        std::erase_if(opener->companions, [this](const QPointer<Form>& f) { return !f || f == this; });
+        opener->companions.emplace_back(this);
+    }
     show();
     raise();
+}
+
+bool Form::closeCompanions()
+{
+    const std::vector<QPointer<Form>> shown = companions;
+    for (const QPointer<Form>& f : shown)
+        if (f && f->isVisible() && !f->close())
+            return false;
+    companions.clear();
+    return true;
 }
 
 void Form::setModalResult(ModalResult r)
@@ -248,6 +262,9 @@ void Form::hideEvent(QHideEvent* event)
     if (event->spontaneous())
         return;
     Activation::instance().formHidden(this);
+    // Hidden without closing (the sign-in window once the main window is shown), it keeps no
+    // companion to close later.
+    companions.clear();
     if (loop)
         loop->quit();
 }
@@ -260,7 +277,8 @@ void Form::closeEvent(QCloseEvent* event)
     // stored later by another window's move.
     const std::vector<QPointer<db::TableObject>> shown = shownTables(this);
     bool canClose = false;
-    if (unsavedEntryDecided())
+    // The window's own entry first, then its companions, each asking about its own.
+    if (unsavedEntryDecided() && closeCompanions())
         guarded(this, [&] { canClose = FormCloseQuery(); });
     if (!canClose) {
         if (loop)
@@ -304,10 +322,14 @@ bool Form::unsavedEntryDecided()
         return true;
     switch (askUnsavedEntry(QStringLiteral("البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"))) {
     case UnsavedEntry::Drop:
-        // Dropped whatever the close steps then do: a typed cell's text, a typed row.
+        // Dropped whatever the close steps then do: a typed cell's text, a typed row, a box's
+        // text its field did not take.
         for (DBGrid* g : findChildren<DBGrid*>())
             if (g->window() == this)
                 g->discardEditor();
+        for (DBEdit* e : findChildren<DBEdit*>())
+            if (e->window() == this && e->typingPending())
+                e->dropTyping();
         for (const auto& t : shownTables(this))
             if (typedInto(t))
                 guarded(this, [&] { t->Cancel(); });
@@ -332,6 +354,10 @@ bool Form::tablesTyped() const
     for (const DBGrid* g : findChildren<DBGrid*>())
         if (g->window() == this && g->editorTyped())
             return true;
+    // A box holding typing its field has not taken (refused, or not yet a value).
+    for (const DBEdit* e : findChildren<DBEdit*>())
+        if (e->window() == this && e->isEnabled() && e->typingPending())
+            return true;
     for (const auto& t : shownTables(this))
         if (typedInto(t))
             return true;
@@ -354,6 +380,10 @@ bool Form::SaveEntry()
             if (!g->confirmTyped())
                 return false;
         }
+        // A box's typing its field has not taken: taken now, or refused where it was typed.
+        for (DBEdit* e : findChildren<DBEdit*>())
+            if (e->window() == this && e->isEnabled() && e->typingPending())
+                e->confirmTyping();
         for (const auto& t : shownTables(this))
             if (typedInto(t))
                 t->Post();

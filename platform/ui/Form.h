@@ -27,7 +27,9 @@ public:
     // Shows the window modally; returns when it closes, with its modal result.
     ModalResult showModal();
     // Shows the window beside `opener` (default: the program's active window); both stay
-    // usable, also while the opener is itself modal.
+    // usable, also while the opener is itself modal. The window is the opener's companion: it
+    // closes with it (its own closing question first; kept open by its user, it keeps the opener
+    // open too), and it is no longer one once the opener is hidden without closing.
     void showBeside(Form* opener = nullptr);
     // Setting a result other than None closes the window, as its buttons do: at once, or,
     // when set from one of its own handlers, once that handler has ended (the window can
@@ -124,6 +126,8 @@ private:
     bool activating = false;
     bool closePending = false;
     bool entryStartAtActivation = false;
+    std::vector<QPointer<Form>> companions; // shown beside this window, closed with it
+    bool closeCompanions();                 // false: one stayed open
     std::vector<QPointer<QWidget>> entryBoxes;
     QStringList entryAtStart;
     std::function<bool()> entrySave;

@@ -57,7 +57,7 @@ bool guarded(const QObject* context, F&& f)
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {
         detail::countHandlerError();
-        showErrorBox(QStringLiteral("Erreur inconnue"));
+        showErrorBox(QStringLiteral("خطأ غير معروف"));
     }
     return false;
 }

@@ -223,6 +223,11 @@ void countBox(QLineEdit* box, const db::FieldDef& field)
     install(box, Rule{QString(), largest});
 }
 
+void countBox(QLineEdit* box, qint64 largest)
+{
+    install(box, Rule{QString(), largest});
+}
+
 void lengthLimit(QLineEdit* field, int length, const QString& notice)
 {
     field->setMaxLength(length);

@@ -36,6 +36,8 @@ const char* moneyBoxProperty();
 // larger than the field's type holds (32767 for a 16-bit field) is refused where it is typed,
 // pasted or dropped, with countTooLargeMessage, so that it never reaches the save.
 void countBox(QLineEdit* box, const db::FieldDef& field);
+// The same for a count kept nowhere but read as a whole number: none above `largest`.
+void countBox(QLineEdit* box, qint64 largest);
 
 // A field that takes at most `length` characters says so where it is typed: a character key
 // or a paste that the limit would cut shows `notice` as a tip at the field, instead of being

@@ -216,8 +216,53 @@ void TstForm21::emptyFieldsRefused()
     s.save->click();
     QCOMPARE(d->boxes.texts(), QStringList{u"يجب عليك ملأ الحقول !"_s});
     QCOMPARE(d->books.dumpAll(), before);
-    QVERIFY(!editorsEnabled(s));
+    // The correction waits as typed, to be completed or cancelled.
+    QVERIFY(editorsEnabled(s));
     QCOMPARE(d->sounds.played, expense ? QStringList{kAction} : QStringList());
+}
+
+// A correction refused by the rules at its save ("يجب أن يكون مبلغ العملية أكبر من الصفر"): the
+// boxes stay unlocked with what was typed in them, the amount selected with the focus; nothing is
+// written; the closing asks about it. Mended, the same save stores the whole correction.
+void TstForm21::refusedCorrectionWaitsInItsBoxes()
+{
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, u"C-2"_s);
+    QTest::mouseClick(e.modify, Qt::LeftButton);
+    e.name->setFocus();
+    e.name->selectAll();
+    desk::type(e.name, u"مؤسسة النور"_s);
+    e.amount->setFocus();
+    e.amount->selectAll();
+    desk::type(e.amount, u"-100"_s);
+    const QStringList before = d->books.dumpAll();
+    QTest::mouseClick(e.save, Qt::LeftButton);
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"amountNotPositive"_s)});
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(editorsEnabled(e));
+    QCOMPARE(e.name->text(), u"مؤسسة النور"_s);
+    QCOMPARE(e.amount->text(), u"-100"_s);
+    QCOMPARE(Form21->focusWidget(), static_cast<QWidget*>(e.amount)); // the window's focus, active or not
+    QCOMPARE(e.amount->selectedText(), u"-100"_s);
+
+    // Closing asks about it; Annuler stays with it.
+    d->boxes.clear();
+    d->boxes.cancel();
+    Form21->close();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"unsavedEntry"_s)});
+    QVERIFY(Form21->isVisible());
+    QCOMPARE(e.amount->text(), u"-100"_s);
+
+    // Mended: the name and the amount stored together.
+    d->boxes.clear();
+    desk::type(e.amount, u"150"_s);
+    QTest::mouseClick(e.save, Qt::LeftButton);
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QVERIFY(!editorsEnabled(e));
+    QCOMPARE(d->books.scalar(u"SELECT Montant FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-2'"_s).toDouble(), 150.0);
+    QCOMPARE(d->books.scalar(u"SELECT Nom FROM \"Dépense\" WHERE \"N°_Cheq\" = 'C-2'"_s).toString(),
+             u"مؤسسة النور"_s);
 }
 
 void TstForm21::amountThatIsNotANumber()

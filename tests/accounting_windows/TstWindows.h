@@ -81,6 +81,7 @@ private Q_SLOTS:
     void emptyFieldsRefused_data();
     void emptyFieldsRefused();
     void amountThatIsNotANumber();
+    void refusedCorrectionWaitsInItsBoxes();
     void deleteWithYesAndNo();
     void transferSidesChangeTogether_data();
     void transferSidesChangeTogether();

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void typingAtEveryShowing();
     void printedAmountsInCells_data();
     void printedAmountsInCells();
+    void refusedSubLineThenTheNextOne();
     void negativeSubArticleRefused_data();
     void negativeSubArticleRefused();
 };

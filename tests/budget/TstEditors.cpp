@@ -505,6 +505,35 @@ void TstEditors::printedAmountsInCells()
     grid->discardEditor();
 }
 
+// A sub-line amount refused at Enter (below zero) waits in its cell, selected; a click on the
+// next sub-line's cell shows no refusal again, and the amount typed there and Enter goes into
+// that sub-line, the one the editor is seen on; the refused one keeps its stored amount.
+void TstEditors::refusedSubLineThenTheNextOne()
+{
+    openSubLineEditor(1, 2);
+    TForm38& e = *Form38;
+    ui::DBGrid* grid = e.DBGrid5;
+    QCOMPARE(grid->model()->rowCount(), 3); // sub-lines 8 to 10
+    const Currency first = program->amount(u"Group_Art"_s, u"N°_ind"_s, 8, u"Montant"_s);
+    windows->boxes.clear();
+    budgetfx::clickCell(grid, 0, u"Montant"_s);
+    budgetfx::typeIntoCell(grid, u"-200"_s);
+    QCOMPARE(windows->boxes.texts().size(), 1);
+    QVERIFY2(windows->boxes.texts().first().endsWith(u"-200"_s), qPrintable(windows->boxes.texts().first()));
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"-200"_s);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    windows->boxes.clear();
+    budgetfx::clickCell(grid, 1, u"Montant"_s);
+    QCOMPARE(windows->boxes.texts(), QStringList());
+    QCOMPARE(grid->currentIndex().row(), 1);
+    budgetfx::typeIntoCell(grid, u"300"_s);
+    QCOMPARE(windows->boxes.texts(), QStringList());
+    QCOMPARE(program->amount(u"Group_Art"_s, u"N°_ind"_s, 9, u"Montant"_s), da(300));
+    QCOMPARE(program->amount(u"Group_Art"_s, u"N°_ind"_s, 8, u"Montant"_s), first);
+}
+
 void TstEditors::negativeSubArticleRefused_data()
 {
     QTest::addColumn<QString>("amount");

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void activationErrorKeepsTheGrid();
     void painting();
     void close();
+    void companionsCloseWithIt();
 };
 
 class TstDocs : public QObject

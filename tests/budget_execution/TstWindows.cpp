@@ -239,6 +239,29 @@ void TstWindows::painting()
     f.grab().save(windows->captures.filePath(u"Form34.png"_s));
 }
 
+// The chart and the commitment register, shown beside the execution window, close with it: the
+// register's chooser never stays over the main window to preview on its own.
+void TstWindows::companionsCloseWithIt()
+{
+    TForm34& f = *Form34;
+    windows->open();
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(f.BitBtn9, Qt::LeftButton);
+    QVERIFY(Form35->isVisible());
+    QVERIFY(Form44->isVisible());
+    windows->comeBack(Form44);
+    QTest::mouseClick(f.BitBtn4, Qt::LeftButton);
+    QVERIFY(!f.isVisible());
+    QVERIFY(!Form35->isVisible());
+    QVERIFY(!Form44->isVisible());
+    // Opened again, the register comes up again with it.
+    windows->open();
+    QTest::mouseClick(f.BitBtn9, Qt::LeftButton);
+    QVERIFY(Form44->isVisible());
+    f.close();
+    QVERIFY(!Form44->isVisible());
+}
+
 void TstWindows::close()
 {
     windows->open();

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void windowFitsTheScreen();
     void taxRateBelowZeroRefused_data();
     void taxRateBelowZeroRefused();
+    void refusedRateAskedOnClosing_data();
+    void refusedRateAskedOnClosing();
 };
 
 // The stock transfer to the new year, from both entries.

@@ -349,7 +349,8 @@ void TstMonthBook::paymentTakenBack()
         }
         mx::clickCell(grid, 0, u"Vers"_s);
         if (step == u"emptied"_s) {
-            mx::pressEnter(); // opens the cell for typing
+            if (!grid->editorOpen())
+                mx::pressEnter(); // opens the cell for typing (a refused payment waits open)
             QWidget* editor = QApplication::focusWidget();
             QVERIFY(editor && editor != grid);
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);

@@ -483,3 +483,65 @@ void TstSuppliers::taxRateBelowZeroRefused()
     QVERIFY(r.next());
     QCOMPARE(db::toDouble(r.value(u"TVA"_s)), 19.0);
 }
+
+void TstSuppliers::refusedRateAskedOnClosing_data()
+{
+    QTest::addColumn<bool>("exitButton"); // "خروج", or the title bar's close box
+    QTest::addColumn<QString>("answer");  // to the closing question
+    for (const bool exit : {true, false})
+        for (const QString answer : {u"Oui"_s, u"Non"_s, u"Annuler"_s})
+            QTest::newRow(qPrintable((exit ? u"exit button, "_s : u"close box, "_s) + answer)) << exit << answer;
+}
+
+// A stored supplier changed, only its T.V.A. typed as -19, then the window closed: the closing
+// question comes first, whatever the refusal. Oui meets the refusal and keeps the window open in
+// its change, the rate waiting selected in its box; Non drops it and closes, no refusal shown;
+// Annuler stays with it. The stored rate never changes.
+void TstSuppliers::refusedRateAskedOnClosing()
+{
+    QFETCH(bool, exitButton);
+    QFETCH(QString, answer);
+    cx::Program p;
+    addSupplier(p, u"مؤسسة النور"_s);
+    SupplierWindow w;
+    TForm27* f = w.form;
+    QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+    f->DBEdit9->setFocus();
+    f->DBEdit9->selectAll();
+    type(f->DBEdit9, u"-19"_s);
+    p.boxes.clear();
+    if (answer == u"Oui"_s)
+        p.boxes.yes();
+    else if (answer == u"Non"_s)
+        p.boxes.no();
+    else
+        p.boxes.cancel();
+    if (exitButton)
+        QTest::mouseClick(f->BitBtn4, Qt::LeftButton);
+    else
+        f->close();
+    QVERIFY(!p.boxes.texts().isEmpty());
+    QCOMPARE(p.boxes.texts().first(), given(u"unsavedEntry"_s));
+    if (answer == u"Non"_s) {
+        QCOMPARE(p.boxes.texts().size(), 1);
+        QVERIFY(!f->isVisible());
+    } else {
+        QVERIFY(f->isVisible());
+        QVERIFY(f->ToolButton13->isEnabled()); // still in its change
+        QCOMPARE(f->DBEdit9->text(), u"-19"_s);
+        QCOMPARE(p.boxes.texts().size(), answer == u"Oui"_s ? 2 : 1);
+        if (answer == u"Oui"_s) {
+            QVERIFY(p.boxes.texts().at(1).endsWith(u"-19"_s));
+            QVERIFY(f->DBEdit9->hasFocus());
+            QCOMPARE(f->DBEdit9->selectedText(), u"-19"_s);
+        }
+        p.boxes.clear();
+        p.boxes.no();
+        f->close();
+        QCOMPARE(p.boxes.texts(), QStringList{given(u"unsavedEntry"_s)});
+        QVERIFY(!f->isVisible());
+    }
+    db::TableReader r(p.conn(), u"Fourn"_s);
+    QVERIFY(r.next());
+    QCOMPARE(db::toDouble(r.value(u"TVA"_s)), 0.0);
+}

@@ -397,7 +397,10 @@ private Q_SLOTS:
         } catch (const db::Error& e) {
             QVERIFY(!accepted);
             QCOMPARE(e.kind(), text::Error::Kind::Data);
-            QVERIFY(e.message().contains(u"Nom"_s));
+            // In the program's words, naming the length the column takes and the length typed.
+            QVERIFY2(e.message().contains(QString::number(staff->FieldByName(u"Nom"_s)->Size())) &&
+                         e.message().contains(QString::number(length)),
+                     qPrintable(e.message()));
             QCOMPARE(staff->State(), State::Edit);
             staff->Cancel();
         }

@@ -18,6 +18,7 @@
 #include "platform/report/Capture.h"
 #include "tests/common/KillAtWrite.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/Typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -116,6 +117,7 @@ void TstForm28::numberingAndDuplicates()
     // A used number typed over the proposal is refused at save, the mode kept.
     desk::pick(Form28->ComboBox1, kCh1);
     desk::pick(Form28->ComboBox2, u"1"_s);
+    desk::pick(Form28->ComboBox3, accounting::names::treasury());
     orders_fixture::clearAndType(Form28->Edit6, u"5"_s);
     Form28->Edit1->setEnabled(true);
     Form28->Edit1->setText(u"7"_s);
@@ -163,9 +165,11 @@ void TstForm28::creditAtSave()
     QFETCH(QString, amount);
     QFETCH(QString, notice);
     b->credit(kCh7, u"1"_s, 300);
-    b->order({1, kCh1, u"1"_s, u"A"_s, 400});
-    b->order({2, kCh1, u"1"_s, u"B"_s, 600});
-    b->order({3, kCh7, u"1"_s, u"A"_s, 250});
+    // (Stored with their payment mode, as an order is saved.)
+    const QString mode = accounting::names::treasury();
+    b->order({1, kCh1, u"1"_s, u"A"_s, 400, 0, {}, {2025, 3, 10}, mode});
+    b->order({2, kCh1, u"1"_s, u"B"_s, 600, 0, {}, {2025, 3, 10}, mode});
+    b->order({3, kCh7, u"1"_s, u"A"_s, 250, 0, {}, {2025, 3, 10}, mode});
     const QStringList before = orders_fixture::orderRows(*b);
     open28();
     if (change == 0) {
@@ -382,8 +386,9 @@ void TstForm28::addedOrderIsStoredAndShown()
 
 void TstForm28::changeWritesTheRememberedOrder()
 {
-    b->order({1, kCh1, u"1"_s, u"A"_s, 100});
-    b->order({2, kCh1, u"1"_s, u"B"_s, 200});
+    const QString mode = accounting::names::treasury();
+    b->order({1, kCh1, u"1"_s, u"A"_s, 100, 0, {}, {2025, 3, 10}, mode});
+    b->order({2, kCh1, u"1"_s, u"B"_s, 200, 0, {}, {2025, 3, 10}, mode});
     open28();
     orders_fixture::clickCell(1, u"Fourn"_s);
     // Not from a focused grid: refused.
@@ -565,7 +570,7 @@ void TstForm28::amountsAboveZero()
     QFETCH(bool, pasted);
     QFETCH(QString, amount);
     QFETCH(bool, refused);
-    b->order({1, kCh1, u"1"_s, u"A"_s, 400});
+    b->order({1, kCh1, u"1"_s, u"A"_s, 400, 0, {}, {2025, 3, 10}, accounting::names::treasury()});
     const QStringList before = orders_fixture::orderRows(*b);
     open28();
     if (change) {
@@ -727,6 +732,15 @@ void TstForm28::chequeDateTypedDayFirst_data()
     QTest::newRow("Shift+Tab from the operation type")
         << u"Shift+Tab"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
     QTest::newRow("a click in the middle") << u"click"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the month, a whole date")
+        << u"month"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the year, a whole date")
+        << u"year"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the day, a whole date") << u"day"_s << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a click on the year, a year") << u"year"_s << u"2027"_s << QDate(2027, 12, 20) << QString();
+    QTest::newRow("a click on the month, a month") << u"month"_s << u"03"_s << QDate(2026, 3, 20) << QString();
+    QTest::newRow("a click on the month, 31 February")
+        << u"month"_s << u"31022026"_s << today << u"2026-فيفري-31"_s;
     QTest::newRow("31 February after Tab") << u"Tab"_s << u"31022026"_s << today << u"2026-فيفري-31"_s;
     QTest::newRow("a year after 2100 after Tab") << u"Tab"_s << u"01012101"_s << today << u"2101-جانفي-01"_s;
 }
@@ -750,9 +764,21 @@ void TstForm28::chequeDateTypedDayFirst()
     } else if (way == u"Shift+Tab"_s) {
         Form28->ComboBox3->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    } else {
+    } else if (way == u"click"_s) {
         auto* field = picker->findChild<QLineEdit*>();
         QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    } else {
+        // A click where the part is drawn.
+        const QDateTimeEdit::Section part = way == u"day"_s     ? QDateTimeEdit::DaySection
+                                            : way == u"month"_s ? QDateTimeEdit::MonthSection
+                                                                : QDateTimeEdit::YearSection;
+        auto* field = picker->findChild<QLineEdit*>();
+        for (int x = 1; x < field->width(); x += 3) {
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(x, field->height() / 2));
+            if (picker->currentSection() == part)
+                break;
+        }
+        QCOMPARE(picker->currentSection(), part);
     }
     QVERIFY(picker->hasFocus());
     b->desk.boxes.clear();
@@ -774,6 +800,69 @@ void TstForm28::chequeDateTypedDayFirst()
     QCOMPARE(orders_fixture::orderRows(*b), QStringList{u"1|ف1-ب1|1|100.00|0.00|100.00|0"_s});
     const QVariant cheque = b->desk.books.scalar(u"SELECT \"Date_Cheq\" FROM \"Mondat\" WHERE \"N°\"=1"_s);
     QCOMPARE(cheque.toString().left(10), stored.toString(u"yyyy-MM-dd"_s));
+}
+
+// An order changed: the cheque date typed, Tab to the payment mode, "15" typed there (no mode
+// begins with it): the list keeps its mode, and the order is saved with it. A letter picks the
+// mode it begins. An order with no mode chosen (an earlier version's) is refused at its save,
+// the list named, until one is chosen.
+void TstForm28::keysInThePaymentMode()
+{
+    const QString treasury = accounting::names::treasury(), cash = accounting::names::cash();
+    b->order({1, kCh1, u"1"_s, u"A"_s, 100, 0, u"C-1"_s, {2025, 3, 10}, treasury});
+    b->order({2, kCh1, u"1"_s, u"A"_s, 50, 0, u"C-2"_s, {2025, 3, 11}});
+    open28();
+    const auto mode = [](int number) {
+        return b->desk.books.scalar(u"SELECT \"Op\" FROM \"Mondat\" WHERE \"N°\"="_s + QString::number(number)).toString();
+    };
+    orders_fixture::clickCell(1, u"Fourn"_s);
+    QTest::mouseClick(Form28->ToolButton11, Qt::LeftButton);
+    QVERIFY(Form28->OrderEditMode);
+    ui::DatePicker* picker = Form28->DateTimePicker3;
+    Form28->Edit9->setFocus();
+    testui::Keyboard keys;
+    keys.press(Qt::Key_Tab);
+    QVERIFY(picker->hasFocus());
+    keys.type(u"05012025"_s);
+    keys.press(Qt::Key_Tab);
+    QVERIFY(Form28->ComboBox3->hasFocus());
+    QCOMPARE(Form28->ComboBox3->currentText(), treasury);
+    keys.type(u"15"_s);
+    QVERIFY(Form28->ComboBox3->hasFocus());
+    QCOMPARE(Form28->ComboBox3->currentText(), treasury);
+    QTest::mouseClick(Form28->ToolButton14, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(mode(1), treasury);
+    QCOMPARE(b->desk.books.scalar(u"SELECT \"Date_Cheq\" FROM \"Mondat\" WHERE \"N°\"=1"_s).toString().left(10),
+             u"2025-01-05"_s);
+
+    // A letter picks the mode it begins.
+    orders_fixture::clickCell(1, u"Fourn"_s);
+    QTest::mouseClick(Form28->ToolButton11, Qt::LeftButton);
+    Form28->ComboBox3->setFocus();
+    keys.type(cash.left(1));
+    QCOMPARE(Form28->ComboBox3->currentText(), cash);
+    QTest::mouseClick(Form28->ToolButton14, Qt::LeftButton);
+    QCOMPARE(mode(1), cash);
+
+    // No mode: refused, named, nothing written; chosen, saved.
+    orders_fixture::clickCell(2, u"Fourn"_s);
+    QTest::mouseClick(Form28->ToolButton11, Qt::LeftButton);
+    QCOMPARE(Form28->ComboBox3->currentText(), QString());
+    orders_fixture::clearAndType(Form28->Edit6, u"60"_s);
+    b->desk.boxes.clear();
+    QTest::mouseClick(Form28->ToolButton14, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList{given(u"orderEmptyChoice"_s, u"نوع العملية"_s)});
+    QVERIFY(Form28->OrderEditMode);
+    QVERIFY(Form28->ComboBox3->hasFocus());
+    QCOMPARE(mode(2), QString());
+    QCOMPARE(orders_fixture::orderRows(*b).last(), u"2|ف1-ب1|1|50.00|0.00|50.00|0"_s);
+    keys.type(treasury.left(1));
+    b->desk.boxes.clear();
+    QTest::mouseClick(Form28->ToolButton14, Qt::LeftButton);
+    QCOMPARE(texts(), QStringList());
+    QCOMPARE(mode(2), treasury);
+    QCOMPARE(orders_fixture::orderRows(*b).last(), u"2|ف1-ب1|1|60.00|0.00|60.00|0"_s);
 }
 
 void TstForm28::closeLeavesNoTrace()

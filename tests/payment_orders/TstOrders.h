@@ -53,6 +53,7 @@ private Q_SLOTS:
     void chequeDateTypedDayFirst();
     void closeLeavesNoTrace();
     void fitsTheScreen();
+    void keysInThePaymentMode();
 };
 
 class TstOrderDocuments : public QObject

@@ -6,8 +6,11 @@
 
 #include "payroll/Unit2.h"
 
+#include "core/data/Schema.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Schema.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -24,7 +27,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void digitsOnlyFields();
     void countBoxesRefuseWhatTheirColumnsCannotHold();
     void photoChosenWhileAdding();
+    void boxesShowTheCurrentEmployee_data();
+    void boxesShowTheCurrentEmployee();
 };
 
 void TstEmployeeFile::addEmployeeWithSpouse()
@@ -631,6 +638,135 @@ void TstEmployeeFile::photoChosenWhileAdding()
     QCOMPARE(f.count(u"Employé"_s), 0); // stored with the row, at the save
     Form2->ToolButton13Click();
     QCOMPARE(f.stored(u"Employé"_s, u"Photo"_s, u"N°"_s, 1).toByteArray(), bytes);
+}
+
+namespace {
+
+// Every stored column of an employee's row but its photo, as text, and its spouse row.
+QStringList employeeRow(EmployeeFile& f, int number)
+{
+    QStringList out;
+    db::TableReader r(f.main(), u"Employé"_s, [&](const db::TableReader& row) {
+        return db::toInteger(row.value(u"N°"_s)) == number;
+    });
+    if (!r.next())
+        return out;
+    // (Every save clears the row's tick: not a value of the employee's.)
+    for (const db::FieldDef& c : coredata::schema::table(u"Employé"_s).fields)
+        if (!c.calculated && c.name != u"Photo"_s && c.name != u"check"_s)
+            out << c.name + u'=' + db::toText(r.value(c.name));
+    out << u"conjoin="_s + db::toText(f.stored(u"conjoin"_s, u"Nom_Prénom"_s, u"N°"_s, number));
+    return out;
+}
+
+void click(QWidget* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+void TstEmployeeFile::boxesShowTheCurrentEmployee_data()
+{
+    QTest::addColumn<bool>("added");   // the save before the moves: an addition, or a change
+    QTest::addColumn<QString>("moves"); // how the list comes to the second employee
+    for (const bool added : {true, false})
+        for (const QString moves : {u"first, next"_s, u"last, previous"_s, u"search"_s, u"search, cancel"_s})
+            QTest::newRow(qPrintable((added ? u"after an addition: "_s : u"after a change: "_s) + moves))
+                << added << moves;
+}
+
+// After a save, the boxes show whichever employee the list moves to (the buttons, a search, a
+// cancel), and a change saved there writes that employee's own values: the others' rows, spouse
+// included, stay as they were, and a change saved with nothing typed changes nothing.
+void TstEmployeeFile::boxesShowTheCurrentEmployee()
+{
+    QFETCH(bool, added);
+    QFETCH(QString, moves);
+    EmployeeFile f([](db::Connection& c) {
+        // (Each with the allowance the window stores, none.)
+        insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s,
+                       {{u"Lieu_N"_s, u"تيارت"_s}, {u"N°_ccp"_s, u"1111-11"_s}, {u"Prime_ds"_s, 0}});
+        insertEmployee(c, 2, u"زروقي"_s, u"سعاد"_s,
+                       {{u"Lieu_N"_s, u"وهران"_s}, {u"N°_ccp"_s, u"2222-22"_s}, {u"N°_ss"_s, u"850315"_s},
+                        {u"Date_N"_s, u"15-03-1985"_s}, {u"Fonction"_s, u"مقتصد"_s}, {u"Prime_ds"_s, 0}});
+        insertEmployee(c, 3, u"حمزاوي"_s, u"مراد"_s, {{u"Lieu_N"_s, u"سعيدة"_s}, {u"Prime_ds"_s, 0}});
+        seedFamily(c, 2, u"كمال"_s, {});
+    });
+    Form2->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    if (added) {
+        click(Form2->ToolButton9);
+        fillEmployee(u"حمدي"_s);
+        Form2->Edit3->setText(u"بسكرة"_s);
+        click(Form2->ToolButton13);
+        QCOMPARE(f.count(u"Employé"_s), 4);
+    } else {
+        click(Form2->ToolButton3); // the last employee, changed
+        click(Form2->ToolButton2);
+        Form2->Edit3->clear();
+        type(Form2->Edit3, u"معسكر"_s);
+        click(Form2->ToolButton13);
+        QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Lieu_N"_s, u"N°"_s, 3)), u"معسكر"_s);
+    }
+    QCOMPARE(f.boxes.texts(), QStringList());
+    const QList<int> numbers = {1, 2, 3, 4};
+    QMap<int, QStringList> before;
+    for (int n : numbers)
+        before[n] = employeeRow(f, n);
+
+    // To the second employee.
+    if (moves == u"first, next"_s) {
+        click(Form2->ToolButton1);
+        click(Form2->ToolButton7);
+    } else if (moves == u"last, previous"_s) {
+        click(Form2->ToolButton3);
+        click(Form2->ToolButton5);
+        if (added)
+            click(Form2->ToolButton5);
+    } else {
+        click(Form2->ToolButton4);
+        type(Form2->Edit1, u"زرو"_s);
+        if (moves == u"search, cancel"_s) {
+            // The search cancelled: the boxes show the employee the list is back on, then the
+            // second one reached by the buttons.
+            click(Form2->ToolButton15);
+            const int current = employees().FieldByName(u"N°"_s)->AsInteger();
+            QCOMPARE(Form2->Edit1->text(), employees().FieldByName(u"Nom"_s)->AsString());
+            QCOMPARE(Form2->Edit3->text(), db::toText(f.stored(u"Employé"_s, u"Lieu_N"_s, u"N°"_s, current)));
+            click(Form2->ToolButton1);
+            click(Form2->ToolButton7);
+        }
+    }
+    QCOMPARE(employees().FieldByName(u"N°"_s)->AsInteger(), 2);
+    QCOMPARE(Form2->Edit1->text(), moves == u"search"_s ? u"زرو"_s : u"زروقي"_s);
+    QCOMPARE(Form2->Edit3->text(), u"وهران"_s);
+    QCOMPARE(Form2->Edit8->text(), u"2222-22"_s);
+    QCOMPARE(Form2->Edit7->text(), u"850315"_s);
+    QCOMPARE(Form2->MaskEdit1->text(), u"15-03-1985"_s);
+    QCOMPARE(Form2->ComboBox5->currentText(), u"مقتصد"_s);
+    QCOMPARE(Form2->DBEdit3->text(), u"كمال"_s);
+
+    // Changed with nothing typed, and saved: every row as it was.
+    if (moves == u"search"_s)
+        click(Form2->DBGrid1->viewport()); // the list chosen from, as a change asks
+    click(Form2->ToolButton2);
+    QCOMPARE(Form2->Edit1->text(), u"زروقي"_s);
+    click(Form2->ToolButton13);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    for (int n : numbers)
+        QCOMPARE(employeeRow(f, n), before[n]);
+    // Changed and saved: the second employee's own row alone.
+    click(Form2->ToolButton2);
+    Form2->Edit4->clear();
+    type(Form2->Edit4, u"حي النصر"_s);
+    click(Form2->ToolButton13);
+    for (int n : numbers) {
+        QStringList expected = before[n];
+        if (n == 2)
+            expected.replaceInStrings(QRegularExpression(u"^Adresse=.*$"_s), u"Adresse=حي النصر"_s);
+        QCOMPARE(employeeRow(f, n), expected);
+    }
 }
 
 std::unique_ptr<QObject> makeTstEmployeeFile()

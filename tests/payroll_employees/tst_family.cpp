@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -13,6 +14,7 @@
 #include "tests/common/Typing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +69,7 @@ private Q_SLOTS:
     void groupAndTitleLists();
     void workerBoxAndSpouseJob();
     void typingInLists();
+    void childPastedThenTypedUnderTheRows();
 };
 
 void TstFamily::childrenCounts_data()
@@ -364,6 +367,66 @@ void TstFamily::typingInLists()
     QCOMPARE(Form2->ComboBox5->count(), 14);
     fixture::type(Form2->ComboBox3, u"xم"_s);
     QCOMPARE(Form2->ComboBox3->currentText(), u"متوسط"_s);
+}
+
+// A child added, its name pasted with Ctrl+V: the name cell takes it as typing, and Enter stores
+// it. A click on the blank area under the rows, then a date typed: it goes whole into the cell the
+// grid stands on (the name), its first digit with it. Asked on closing, Yes refuses the name of
+// digits (a name holds letters) and keeps the window open; the child keeps the name pasted. A
+// second child's name pasted with Shift+Insert is stored by the children's save.
+void TstFamily::childPastedThenTypedUnderTheRows()
+{
+    EmployeeFile f([](db::Connection& c) { insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s); });
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    ui::DBGrid* grid = Form2->DBGrid2;
+    QTest::mouseClick(Form2->DBGrid1->viewport(), Qt::LeftButton, {},
+                      Form2->DBGrid1->visualRect(Form2->DBGrid1->model()->index(0, 1)).center());
+    QTest::mouseClick(Form2->ToolButton19, Qt::LeftButton);
+    QCOMPARE(grid->selectedField(), u"Nom_prénom_Enf"_s);
+    QApplication::clipboard()->setText(u"سارة بلقاسم"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"سارة بلقاسم"_s);
+    testui::Keyboard keys;
+    keys.press(Qt::Key_Return);
+    QVERIFY(!grid->editorOpen());
+
+    const QRect row = grid->visualRect(grid->model()->index(grid->model()->rowCount() - 1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), row.bottom() + 30));
+    keys.type(u"02-02-2016"_s);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"02-02-2016"_s);
+    QCOMPARE(grid->selectedField(), u"Nom_prénom_Enf"_s);
+
+    f.boxes.clear();
+    f.boxes.yes();
+    QTest::mouseClick(Form2->BitBtn2, Qt::LeftButton);
+    QCOMPARE(f.boxes.texts().size(), 2);
+    QCOMPARE(f.boxes.texts().first(), u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s);
+    QVERIFY2(f.boxes.texts().at(1).contains(u"اسما فيه حروف"_s), qPrintable(f.boxes.texts().at(1)));
+    QVERIFY(Form2->isVisible());
+    // The child stored at Enter keeps the name pasted, never the digits.
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 1);
+    QCOMPARE(db::toText(f.stored(u"S_famil"_s, u"Nom_prénom_Enf"_s, u"N°"_s, 1)), u"سارة بلقاسم"_s);
+
+    // Another child, its name pasted with Shift+Insert, stored by the children's save.
+    grid->discardEditor();
+    DataModule1->ADOTable4->Cancel();
+    f.boxes.clear();
+    QApplication::clipboard()->setText(u"يوسف بلقاسم"_s);
+    QTest::mouseClick(Form2->DBGrid1->viewport(), Qt::LeftButton, {},
+                      Form2->DBGrid1->visualRect(Form2->DBGrid1->model()->index(0, 1)).center());
+    QTest::mouseClick(Form2->ToolButton19, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(grid->editorText(), u"يوسف بلقاسم"_s);
+    keys.press(Qt::Key_Return);
+    QTest::mouseClick(Form2->ToolButton21, Qt::LeftButton);
+    QCOMPARE(f.boxes.texts(), QStringList());
+    QCOMPARE(f.count(u"S_famil"_s, u"N°"_s, 1), 2);
+    db::Statement names(f.main(), u"SELECT group_concat(\"Nom_prénom_Enf\", '|') FROM "
+                                  u"(SELECT \"Nom_prénom_Enf\" FROM \"S_famil\" ORDER BY 1)"_s);
+    QVERIFY(names.step());
+    QCOMPARE(names.textValue(0), u"سارة بلقاسم|يوسف بلقاسم"_s);
 }
 
 std::unique_ptr<QObject> makeTstFamily()

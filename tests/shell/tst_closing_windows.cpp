@@ -233,7 +233,7 @@ std::vector<Entry> entries()
                                   u"(SELECT printf('%.2f', total(\"Quantite\")) FROM \"Stock\") FROM \"Bon_Ligne\""_s);
                    }});
 
-    // The payment orders: an order being added, its chapter, article, object and amount typed.
+    // The payment orders: an order being added, its chapter, article, mode, object and amount typed.
     out.push_back({u"payment order"_s, [] { return shown(Form28); },
                    [](ui::Form*, const QString& before) {
                        click(Form28->ToolButton12);
@@ -246,6 +246,7 @@ std::vector<Entry> entries()
                        const QString chapter = credit[0], article = credit[1];
                        choose(Form28->ComboBox1, chapter);
                        choose(Form28->ComboBox2, article);
+                       choose(Form28->ComboBox3, Form28->ComboBox3->itemText(0)); // the payment mode
                        retype(Form28->Edit5, u"اقتناء أدوات التنظيف"_s);
                        retype(Form28->Edit6, u"5000"_s);
                        const QString after = QString::number(before.section(u'|', 0, 0).toInt() + 1) + u'|' +

@@ -1,8 +1,9 @@
 // Every date picker of the program, in its window as the program makes it, takes a date typed
 // from the keyboard. Brought by Tab from the control before it, by Shift+Tab from the one after
-// it, by Home or by a click on its day, the picker takes a whole date day first: the keys land
-// in the day, the month and the year whatever order the picker draws them in. A click on its
-// month or its year puts the digits there (and on from there: the month, then the year). The
+// it, by Home or by a click on any of its parts, the picker takes a whole date day first: the keys
+// land in the day, the month and the year whatever order the picker draws them in. A click on its
+// month or its year puts the digits there (and on from there: the month, then the year), taken
+// when the picker is left; typed on past the year, they are a whole date read from its day. The
 // window's change step runs once with the whole date, a date that does not exist is refused
 // with the date before kept, and after a whole date Tab leaves the picker, so that what is typed
 // next goes into the next control. A picker that holds no date opens its calendar on today's
@@ -232,7 +233,7 @@ void TstDatePickers::typedDates()
     };
     // Every way the focus comes into a picker, and what is typed there: a whole date from the
     // day (a month picker: from the month), the month and the year from the month, the year
-    // alone. The picker shows 20 December 2026 before.
+    // alone, and a whole date after a click on any part. The picker shows 20 December 2026 before.
     struct Way
     {
         const char* title;
@@ -247,6 +248,8 @@ void TstDatePickers::typedDates()
         {"Home", Focus::Home, u"15032026"_s, u"032026"_s, {}},
         {"a click on the month", Focus::ClickMonth, u"032025"_s, u"032025"_s, QDate(2025, 3, 20)},
         {"a click on the year", Focus::ClickYear, u"2024"_s, u"2024"_s, QDate(2024, 12, 20)},
+        {"a click on the month, a whole date", Focus::ClickMonth, u"15032026"_s, u"032026"_s, {}},
+        {"a click on the year, a whole date", Focus::ClickYear, u"15032026"_s, u"032026"_s, {}},
     };
     for (ui::DatePicker* p : pickersOf(w)) {
         const testui::Reachable reachable(p);
@@ -272,15 +275,27 @@ void TstDatePickers::typedDates()
             QVERIFY2(p->hasFocus(), name);
             boxes.clear();
             keys.type(day ? way.typed : way.typedWithoutDay);
-            QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
-                                             p->text().toUtf8() + " " + QByteArray::number(heard.size()) + " " +
-                                             errors().join(u'\n').toUtf8());
-            QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()), name + ": " + p->text().toUtf8());
+            // Begun in a part past the first one typed (the month of a date, the year), the typing
+            // ends when the picker is left: until then the window has heard of no date.
+            const bool pastTheFirst =
+                !fromTheDay && (way.focus == Focus::ClickYear || (day && way.focus == Focus::ClickMonth));
+            if (pastTheFirst) {
+                QVERIFY2(heard.isEmpty() && errors().isEmpty(), name + ": heard before the typing ended");
+                keys.press(Qt::Key_Tab);
+            }
+            // (Left, the window's own check of the date may have warned and moved it.)
+            if (!pastTheFirst || boxes.shown().isEmpty()) {
+                QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
+                                                 p->text().toUtf8() + " " + QByteArray::number(heard.size()) + " " +
+                                                 errors().join(u'\n').toUtf8());
+                QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()), name + ": " + p->text().toUtf8());
+            }
             QVERIFY2(heard == QList<QDate>{typed}, name);
             QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
             // The date typed, Tab leaves the picker; what the window's steps make of the date
             // then is the window's own (a date before the one it must follow, say).
-            keys.press(Qt::Key_Tab);
+            if (!pastTheFirst)
+                keys.press(Qt::Key_Tab);
             QWidget* next = QApplication::focusWidget();
             // A window's own check of the date left (one that must follow another date) may
             // warn and give the picker the focus back: that is the window's step, not Tab kept.
@@ -307,6 +322,7 @@ void TstDatePickers::typedDates()
                 refused = shownWith(p, before, u'M', u"13"_s);
             } else {
                 keys.type(u"1899"_s);
+                keys.press(Qt::Key_Tab);
                 refused = shownWith(p, before, u'y', u"1899"_s);
             }
             QVERIFY2(errors() == QStringList{given(u"invalidDate"_s, refused)},
@@ -315,6 +331,19 @@ void TstDatePickers::typedDates()
             QVERIFY2(p->text() == arabic.toString(before, p->displayFormat()), name + ": " + p->text().toUtf8());
             QVERIFY2(heard.isEmpty(), name);
             QVERIFY2(p->hasFocus(), name);
+            // A whole date that does not exist, typed after a click on a part: refused the same
+            // way, the date before kept.
+            if (!fromTheDay) {
+                boxes.clear();
+                QVERIFY2(bringFocus(p, way.focus, failure) && failure.isEmpty(), name + ": " + failure);
+                const QDate held = p->date();
+                // Read again from the day, the date ends at its last key, as one typed from the day.
+                keys.type(day ? u"31022026"_s : u"132026"_s);
+                QVERIFY2(errors().size() == 1, name + ": " + errors().join(u'\n').toUtf8());
+                QVERIFY2(p->date() == held, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8());
+                QVERIFY2(heard.isEmpty(), name);
+                QVERIFY2(p->hasFocus(), name);
+            }
             QObject::disconnect(listen);
         }
     }

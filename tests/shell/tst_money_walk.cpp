@@ -404,6 +404,30 @@ void TstMoneyWalk::refusalOnLeavingKeepsTheClicks()
     keys.typeAtPace(u"C-1"_s);
     QCOMPARE(Form28->Edit9->text(), u"C-1"_s);
     QCOMPARE(Form28->Edit6->text(), u"1,5"_s);
+
+    // Refused again, left by a click in the middle of the object's text: the caret stays where
+    // the click put it (the object not selected whole), the refused amount waits selected.
+    boxes.clear();
+    QTest::mouseClick(Form28->Edit6, Qt::LeftButton);
+    QTRY_VERIFY(Form28->Edit6->hasFocus());
+    Form28->Edit6->selectAll();
+    keys.typeAtPace(u"2,5"_s);
+    QLineEdit* object = Form28->Edit5;
+    int middle = 0;
+    for (int x = 2; x < object->width() && !middle; ++x)
+        if (object->cursorPositionAt(QPoint(x, object->height() / 2)) == 2)
+            middle = x;
+    QVERIFY(middle > 0);
+    QTest::mouseClick(object, Qt::LeftButton, {}, QPoint(middle, object->height() / 2));
+    QTRY_COMPARE(boxes.texts().size(), 1);
+    QTRY_COMPARE(Form28->Edit6->selectedText(), u"2,5"_s);
+    // The window manager gives the window back its activation once the box has gone.
+    Form28->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form28));
+    QTRY_VERIFY(object->hasFocus());
+    QVERIFY2(!object->hasSelectedText(), qPrintable(object->selectedText()));
+    keys.typeAtPace(u"ن"_s);
+    QCOMPARE(object->text(), u"لونازم"_s);
     QCOMPARE(orders(), before);
 }
 

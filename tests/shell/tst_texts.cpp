@@ -10,7 +10,17 @@
 // is found here. The tests of the windows check the boxes they meet against the same texts.
 #include "Fixture.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
+#include "platform/db/Value.h"
 #include "platform/media/Sounds.h"
+#include "platform/report/Render.h"
+#include "platform/sys/Files.h"
+#include "platform/text/Currency.h"
+#include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/DataControls.h"
 #include "platform/report/Template.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
@@ -24,6 +34,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -412,6 +424,8 @@ private Q_SLOTS:
     void messagesWrittenAsGiven_data();
     void messagesWrittenAsGiven();
     void boxTextsAreMessages();
+    void failuresInTheProgramsLanguage_data();
+    void failuresInTheProgramsLanguage();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -549,6 +563,113 @@ void TstTexts::boxTextsAreMessages()
     unknown.removeDuplicates();
     QVERIFY2(unknown.isEmpty(), qPrintable(u"shown in a box but neither a given message nor one of the program's own:\n  "_s +
                                            unknown.join(u"\n  "_s)));
+}
+
+void TstTexts::failuresInTheProgramsLanguage_data()
+{
+    QTest::addColumn<int>("which");
+    const char* rows[] = {"a document exported into a folder that does not exist",
+                          "a file read that does not exist",
+                          "a photo that is no picture",
+                          "a photo that is no file",
+                          "a count given letters",
+                          "a count beyond its field",
+                          "a mark given a letter",
+                          "an amount beyond what an amount holds",
+                          "a text longer than its column",
+                          "a row deleted from an empty table",
+                          "the question of Ctrl+Delete in a grid"};
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        QTest::newRow(rows[i]) << i;
+}
+
+// What the toolkit and the platform say when a file, a picture, a number or a text is refused
+// reaches the bursar in Arabic, naming the cause: no Latin word is left in it once the file
+// names and paths the message names are taken out.
+void TstTexts::failuresInTheProgramsLanguage()
+{
+    QFETCH(int, which);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"لا يوجد/q.pdf"_s);
+    const QString photo = dir.filePath(u"photo.bmp"_s);
+    QString said;
+    const auto failing = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const text::Error& e) {
+            said = e.message();
+        }
+    };
+    switch (which) {
+    case 0:
+        failing([&] { report::writePdf(report::Document{}, missing); });
+        break;
+    case 1:
+        failing([&] { sys::readFile(dir.filePath(u"q.ini"_s)); });
+        break;
+    case 2: {
+        QFile f(photo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture at all");
+        f.close();
+        ui::DBImage image;
+        failing([&] { image.loadFromFile(photo); });
+        break;
+    }
+    case 3: {
+        ui::DBImage image;
+        failing([&] { image.loadFromFile(dir.path()); });
+        break;
+    }
+    case 4:
+        failing([] { text::strToInt(u"12a"_s); });
+        break;
+    case 5:
+        failing([] { db::coerce(db::Value(qint64(850315123456)), db::FieldType::Int16); });
+        break;
+    case 6:
+        failing([] { text::strToFloat(u"ب"_s); });
+        break;
+    case 7:
+        failing([] { text::Currency::fromDouble(1e300); });
+        break;
+    case 8:
+    case 9: {
+        const auto c = windows->program.connect();
+        db::TableObject t;
+        t.setConnection(c.get());
+        t.setTableName(u"Fourn"_s);
+        t.Open();
+        if (which == 8) {
+            t.Append();
+            t.FieldByName(u"Fourn"_s)->setAsString(QString(t.FieldByName(u"Fourn"_s)->Size() + 5, u'م'));
+            failing([&] { t.Post(); });
+            t.Cancel();
+        } else {
+            failing([&] {
+                while (!t.IsEmpty())
+                    t.Delete();
+                t.Delete();
+            });
+        }
+        break;
+    }
+    case 10: {
+        ui::BoxHook boxes;
+        ui::confirmDeleteRow();
+        said = boxes.texts().value(0);
+        break;
+    }
+    }
+    QVERIFY2(!said.isEmpty(), "nothing said");
+    QString words = said;
+    // (The longest first, so that no piece of a path is left.)
+    for (const QString& named : {missing, photo, dir.filePath(u"q.ini"_s), dir.path(), QFileInfo(photo).fileName(),
+                                 QFileInfo(dir.path()).fileName()})
+        words.remove(QDir::toNativeSeparators(named));
+    static const QRegularExpression latinWord(u"[A-Za-zÀ-ÿ]{3,}"_s);
+    static const QRegularExpression arabic(u"[\\x{0621}-\\x{064A}]"_s);
+    QVERIFY2(arabic.match(words).hasMatch() && !latinWord.match(words).hasMatch(), qPrintable(said));
 }
 
 QTEST_MAIN(TstTexts)

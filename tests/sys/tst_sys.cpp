@@ -3,6 +3,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/sys/Network.h"
+#include "platform/text/Failure.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/Process.h"
 #include "platform/sys/Settings.h"
@@ -333,7 +334,7 @@ void TstSys::folderNotSyncedIsAWarning()
     sys::writeIniValues(target, {{QStringLiteral("PasswordUpdate/Changed"), 1}});
     failFolderSync = false;
     sys::setWarningHandler({});
-    const QString warning = given(QStringLiteral("folderNotSynced"), target, QString::fromLocal8Bit(std::strerror(EIO)));
+    const QString warning = given(QStringLiteral("folderNotSynced"), target, text::systemReason(EIO));
     QCOMPARE(warnings, (QStringList{warning, warning}));
     QSettings written(target, QSettings::IniFormat);
     QCOMPARE(written.value(QStringLiteral("Database/Password")).toString(), QStringLiteral("b"));

@@ -221,7 +221,7 @@ void TstParsing::errorsCarryTheirText()
         QFAIL("no error");
     } catch (const text::Error& e) {
         QCOMPARE(e.kind(), text::Error::Kind::Conversion);
-        QVERIFY(e.message().contains(u"'abc'"_s));
+        QVERIFY(e.message().endsWith(u": abc"_s));
         QCOMPARE(QString::fromUtf8(e.what()), e.message());
     }
     const text::Error arabic(u"خطأ في القراءة"_s);

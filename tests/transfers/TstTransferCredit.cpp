@@ -689,7 +689,8 @@ void TstTransferCredit::mealsEditorKeepsTheCreditSpent()
 
     w.boxes.clear();
     budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
-    budgetfx::typeIntoCell(Form37->DBGrid5, text::formatCurrency(u"#0.00"_s, first - money("100.01")));
+    const QString tooLow = text::formatCurrency(u"#0.00"_s, first - money("100.01"));
+    budgetfx::typeIntoCell(Form37->DBGrid5, tooLow);
     QCOMPARE(w.boxes.texts(),
              QStringList{given(u"estimateSpentCredit"_s,
                                db::toText(w.p.stored(u"Article"_s, u"N°"_s, budget::kMealsArticle, u"N°_art"_s)),
@@ -699,11 +700,22 @@ void TstTransferCredit::mealsEditorKeepsTheCreditSpent()
     QCOMPARE(stored(w, budget::kMealsArticle, "Total_G"), credit);
     QCOMPARE(Form37->Edit2->text(), running);
     QCOMPARE(w.p.dm().Resto->FieldByName(u"Montant"_s)->AsCurrency(), first);
+    // The refused amount waits in its cell, selected, on the row and column it was typed in:
+    // what is typed next replaces it there, and Enter stores it.
+    ui::DBGrid* grid = Form37->DBGrid5;
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), tooLow);
+    QCOMPARE(grid->selectedField(), u"Montant"_s);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && grid->isAncestorOf(editor));
+    QCOMPARE(editor->selectedText(), tooLow);
 
     w.boxes.clear();
-    budgetfx::clickCell(Form37->DBGrid5, 0, u"Montant"_s);
-    budgetfx::typeIntoCell(Form37->DBGrid5, text::formatCurrency(u"#0.00"_s, first - money("100")));
+    testui::Keyboard().type(text::formatCurrency(u"#0.00"_s, first - money("100")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(w.boxes.texts(), QStringList());
+    QVERIFY(!grid->editorOpen());
     Form37->close();
     QCOMPARE(stored(w, budget::kMealsArticle, "Total_G"), credit - money("100"));
     Form29->BitBtn4->click();

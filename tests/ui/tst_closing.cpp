@@ -2,6 +2,7 @@
 // whether to save it (through the window's own save), drop it or stay with it.
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Domain.h"
 #include "platform/db/Field.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
@@ -47,7 +48,15 @@ struct Names
         nom.name = u"Nom"_s;
         nom.type = db::FieldType::Text;
         nom.size = 30;
-        def.fields = {nom};
+        // A rate of 0 to 100, refused outside.
+        db::FieldDef rate;
+        rate.name = u"Taux"_s;
+        rate.type = db::FieldType::Int32;
+        rate.domain.kind = db::Domain::Kind::Number;
+        rate.domain.least = text::Currency::fromUnits(0);
+        rate.domain.most = text::Currency::fromUnits(100);
+        rate.domain.label = u"النسبة"_s;
+        def.fields = {nom, rate};
         conn.open(dir.filePath(u"Ledgora.mdb"_s), u"k3y"_s, db::Connection::Mode::Create);
         for (const QString& sql : db::createTableSql(def))
             conn.exec(sql);
@@ -148,6 +157,9 @@ private Q_SLOTS:
     void typingRefusedByTheWindowsRuleWaitsInItsCell_data();
     void typingRefusedByTheWindowsRuleWaitsInItsCell();
     void failingCheckKeepsTheWindowOpen();
+    void refusedBoxTypingAskedOnClosing_data();
+    void refusedBoxTypingAskedOnClosing();
+    void companionsCloseWithTheirOpener();
 };
 
 void TstClosing::typedEntryAskedOnClosing_data()
@@ -445,12 +457,15 @@ void TstClosing::typingRefusedByTheWindowsRuleWaitsInItsCell()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(boxes.texts(), QStringList{refusal});
     QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
-
+    // The typing waits in its cell, selected, on its row, the row as stored.
+    QVERIFY(w.grid->editorOpen());
+    QCOMPARE(w.grid->editorText(), typed);
+    QCOMPARE(w.grid->currentIndex().row(), 0);
+    QCOMPARE(n.table.State(), db::TableObject::DataSetState::Browse);
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.grid->setFocus();
-    keys.type(u"مراد2"_s);
-    QCOMPARE(w.grid->editorText(), typed);
+    QTRY_VERIFY(w.grid->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(qobject_cast<QLineEdit*>(QApplication::focusWidget())->selectedText(), typed);
     boxes.clear();
     boxes.answer(u"&Oui"_s);
     QTest::mouseClick(w.exit, Qt::LeftButton);
@@ -517,6 +532,110 @@ void TstClosing::failingCheckKeepsTheWindowOpen()
     QCOMPARE(boxes.texts(), QStringList{kUnsaved});
     QVERIFY(!w.isVisible());
     QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+}
+
+void TstClosing::refusedBoxTypingAskedOnClosing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Oui") << u"&Oui"_s;
+    QTest::newRow("Non") << u"&Non"_s;
+}
+
+// A rate typed outside what its field takes, never taken by the field, and the window closed
+// (its close steps leave the box): the closing question comes first. Yes meets the refusal and
+// keeps the window open with the typing in its box, selected, the focus in it; No drops it and
+// closes, no refusal shown. Nothing is stored either way.
+void TstClosing::refusedBoxTypingAskedOnClosing()
+{
+    QFETCH(QString, answer);
+    Names n;
+    Window w(n);
+    auto* rate = new ui::DBEdit(&w);
+    w.layout()->addWidget(rate);
+    rate->setDataSource(&n.source);
+    rate->setDataField(u"Taux"_s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    n.table.Edit();
+    typeInto(rate, u"-19"_s);
+    QCOMPARE(rate->text(), u"-19"_s);
+    testui::RealBoxes boxes;
+    boxes.answer(answer);
+    QTest::mouseClick(w.exit, Qt::LeftButton);
+    QVERIFY(!boxes.texts().isEmpty());
+    QCOMPARE(boxes.texts().first(), kUnsaved);
+    if (answer == u"&Oui"_s) {
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts().at(1).contains(u"-19"_s), qPrintable(boxes.texts().at(1)));
+        QVERIFY(w.isVisible());
+        QCOMPARE(rate->text(), u"-19"_s);
+        // The window manager gives the window back its activation once the box has gone.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(rate->hasFocus());
+        QCOMPARE(rate->selectedText(), u"-19"_s);
+        boxes.clear();
+        boxes.answer(u"&Non"_s);
+        w.close();
+        QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    }
+    QVERIFY(!w.isVisible());
+    QCOMPARE(n.stored(), QStringList{u"سعدي"_s});
+    db::Statement st(n.conn, u"SELECT COUNT(*) FROM \"Noms\" WHERE \"Taux\" IS NOT NULL"_s);
+    QVERIFY(st.step());
+    QCOMPARE(st.textValue(0), u"0"_s);
+}
+
+// A companion shown beside its opener closes with it, asking about its own entry first; kept
+// open by its user (Annuler), it keeps the opener open too. An opener hidden without closing
+// (the sign-in window once the main window shows) keeps its companion open.
+void TstClosing::companionsCloseWithTheirOpener()
+{
+    Names n, m;
+    Window opener(n), companion(m);
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    companion.showBeside(&opener);
+    QVERIFY(companion.isVisible());
+    opener.close();
+    QVERIFY(!opener.isVisible());
+    QVERIFY(!companion.isVisible());
+
+    // An entry in the companion: Annuler keeps both, Non closes both.
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    companion.showBeside(&opener);
+    companion.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&companion));
+    typeInto(companion.bound, u"مراد"_s);
+    {
+        BoxHook boxes;
+        boxes.cancel();
+        opener.close();
+        QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+        QVERIFY(opener.isVisible());
+        QVERIFY(companion.isVisible());
+        boxes.clear();
+        boxes.no();
+        QTest::mouseClick(opener.exit, Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{kUnsaved});
+    }
+    QVERIFY(!opener.isVisible());
+    QVERIFY(!companion.isVisible());
+    QCOMPARE(m.stored(), QStringList{u"سعدي"_s});
+
+    // Hidden, not closed: the companion stays.
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    companion.showBeside(&opener);
+    opener.hide();
+    QVERIFY(companion.isVisible());
+    opener.show();
+    opener.close();
+    QVERIFY(companion.isVisible());
+    companion.close();
 }
 
 int runClosingTests(int argc, char** argv)

@@ -16,6 +16,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Look.h"
+#include "tests/common/RealBoxes.h"
 #include "tests/common/Typing.h"
 
 #include "tests/common/GivenTexts.h"
@@ -175,6 +176,10 @@ private Q_SLOTS:
     void typingStartsTheEditorAfterShift();
     void cellOpenedOnAStoredValueIsTypedOver_data();
     void cellOpenedOnAStoredValueIsTypedOver();
+    void pasteIntoAClickedCell_data();
+    void pasteIntoAClickedCell();
+    void keyAfterAClickUnderTheRows();
+    void backFromARefusalTheClickKeepsItsCaret();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
     void typedValuesThatNeedEnter_data();
@@ -249,6 +254,9 @@ void TstDataControls::unfinishedNumberIsCheckedOnExit()
     QCoreApplication::sendEvent(&amount, &out);
     QCOMPARE(boxes.shown().size(), 1);
     QCOMPARE(boxes.shown().first().kind, ui::BoxKind::Error);
+    // The refused text waits in the box, selected; mended at its end.
+    QCOMPARE(amount.selectedText(), QStringLiteral("12a"));
+    QTest::keyClick(&amount, Qt::Key_End);
     QTest::keyClick(&amount, Qt::Key_Backspace);
     QCoreApplication::sendEvent(&amount, &out);
     QCOMPARE(boxes.shown().size(), 1);
@@ -1192,6 +1200,123 @@ void TstDataControls::cellOpenedOnAStoredValueIsTypedOver()
     if (s.table.Editing())
         s.table.Post();
     QCOMPARE(s.stored(1, u"Montant"_s).toDouble(), 30.0);
+}
+
+void TstDataControls::pasteIntoAClickedCell_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<double>("stored"); // -1: refused by the field, nothing stored
+    for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+        QTest::newRow(qPrintable(road + u", an amount"_s)) << road << u"1,250.50"_s << 1250.5;
+        QTest::newRow(qPrintable(road + u", letters"_s)) << road << u"12x"_s << -1.0;
+    }
+}
+
+// A cell clicked, not yet typed in: a paste opens its editor holding the text pasted, whole, as
+// typing it would, and Enter stores it through the field's reading, or the field refuses it as it
+// refuses the same text typed (the message shown, the typing kept in the editor).
+void TstDataControls::pasteIntoAClickedCell()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, pasted);
+    QFETCH(double, stored);
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(u"Nom"_s, QString(), 120).readOnly = true;
+    grid->addColumn(u"Montant"_s, QString(), 100);
+    grid->setEditing(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QModelIndex cell = grid->model()->index(1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QVERIFY(!grid->editorOpen());
+    ui::BoxHook boxes;
+    QApplication::clipboard()->setText(pasted);
+    if (road == u"Ctrl+V"_s)
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    else
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ShiftModifier);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), pasted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    if (s.table.Editing())
+        s.table.Post();
+    if (stored < 0) {
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(grid->editorOpen());
+        QCOMPARE(grid->editorText(), pasted);
+        QCOMPARE(s.stored(1, u"Montant"_s).toDouble(), 2001.0);
+    } else {
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(s.stored(1, u"Montant"_s).toDouble(), stored);
+    }
+}
+
+// A click on the blank area under the rows leaves the grid on its row and column: the keys typed
+// next open the editor of that cell, the first one with them.
+void TstDataControls::keyAfterAClickUnderTheRows()
+{
+    Staff s;
+    ui::Form form;
+    auto* grid = gridOn(form, &s.source);
+    grid->addColumn(u"Nom"_s, QString(), 120);
+    grid->addColumn(u"Montant"_s, QString(), 100);
+    grid->setEditing(true);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QModelIndex cell = grid->model()->index(2, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    const QRect last = grid->visualRect(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 20));
+    // However the click left the current cell, the grid takes the keys on its row.
+    grid->selectionModel()->clearCurrentIndex();
+    testui::Keyboard().type(u"02-02-2016"_s);
+    QVERIFY(grid->editorOpen());
+    QCOMPARE(grid->editorText(), u"02-02-2016"_s);
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->currentIndex().column(), 0);
+    grid->discardEditor();
+}
+
+// A box left for another by a click, its text refused by the exit step (the real box answered by
+// a click): the refused text waits selected in its box, and the box clicked keeps the caret where
+// the click put it, not its whole text selected, so that the key typed next goes in there.
+void TstDataControls::backFromARefusalTheClickKeepsItsCaret()
+{
+    ui::installBoxRules();
+    ui::Form form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* amount = new QLineEdit(&form);
+    auto* object = new QLineEdit(&form);
+    layout->addWidget(amount);
+    layout->addWidget(object);
+    object->setText(u"اقتناء لوازم مكتبية"_s);
+    ui::onExit(amount, &form, [amount] {
+        if (amount->text().contains(u','))
+            throw text::Error(u"لا يقبل المبلغ فاصلة"_s);
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    amount->setFocus();
+    testui::Keyboard().type(u"1,5"_s);
+    int middle = 0;
+    for (int x = 2; x < object->width() && !middle; ++x)
+        if (object->cursorPositionAt(QPoint(x, object->height() / 2)) == 7)
+            middle = x;
+    QVERIFY(middle > 0);
+    testui::RealBoxes boxes;
+    QTest::mouseClick(object, Qt::LeftButton, {}, QPoint(middle, object->height() / 2));
+    QCOMPARE(boxes.texts(), QStringList{u"لا يقبل المبلغ فاصلة"_s});
+    // The window manager gives the window back its activation once the box has gone.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(object->hasFocus());
+    QVERIFY(!object->hasSelectedText());
+    QTRY_COMPARE(amount->selectedText(), u"1,5"_s);
+    testui::Keyboard().type(u"س"_s);
+    QCOMPARE(object->text(), QString(u"اقتناء لوازم مكتبية"_s).insert(7, u'س'));
 }
 
 // The grid's own cell editor is part of the grid: opening it (double click, F2) and coming

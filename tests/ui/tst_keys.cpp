@@ -784,23 +784,35 @@ void TstKeysAndControls::typingWholeDates_data()
         << QStringLiteral("2026-فيفري-31");
     QTest::newRow("day first, the month by its letters")
         << ymd << day << QDate(2026, 12, 20) << QStringLiteral("07جوي2025") << QDate(2025, 7, 7) << QString();
-    // A part clicked takes the digits typed into it, and hands on to the parts typed after it.
+    // A part clicked takes the digits typed into it, and hands on to the parts typed after it;
+    // the typing ends when the picker is left.
     QTest::newRow("clicked in the year of a day-first picker, the year")
-        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("2024") << QDate(2024, 3, 15) << QString();
+        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("2024\t") << QDate(2024, 3, 15) << QString();
     QTest::newRow("clicked in the year of a year-first picker, the year")
-        << ymd << year << QDate(2026, 3, 15) << QStringLiteral("2024") << QDate(2024, 3, 15) << QString();
+        << ymd << year << QDate(2026, 3, 15) << QStringLiteral("2024\t") << QDate(2024, 3, 15) << QString();
     QTest::newRow("clicked in the month of a year-first picker, month and year")
-        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("032025") << QDate(2025, 3, 20)
+        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("032025\t") << QDate(2025, 3, 20)
         << QString();
+    // Typed on past the last part, the keys are a whole date, read from its day.
+    QTest::newRow("clicked in the month of a year-first picker, a whole date")
+        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 2, 16) << QStringLiteral("22032026") << QDate(2026, 3, 22)
+        << QString();
+    QTest::newRow("clicked in the year of a year-first picker, a whole date")
+        << ymd << year << QDate(2026, 2, 16) << QStringLiteral("22032026") << QDate(2026, 3, 22) << QString();
+    QTest::newRow("clicked in the year of a day-first picker, a whole date")
+        << dmy << year << QDate(2026, 2, 16) << QStringLiteral("22032026") << QDate(2026, 3, 22) << QString();
+    QTest::newRow("clicked in the month of a year-first picker, a whole date that does not exist")
+        << ymd << int(QDateTimeEdit::MonthSection) << QDate(2026, 2, 16) << QStringLiteral("31022026")
+        << QDate(2026, 2, 16) << QStringLiteral("2026-فيفري-31");
     QTest::newRow("clicked in the month of a day-first picker, a month that does not exist")
         << dmy << int(QDateTimeEdit::MonthSection) << QDate(2026, 12, 20) << QStringLiteral("13\t") << QDate(2026, 12, 20)
         << QStringLiteral("20-13-2026");
     QTest::newRow("clicked in the year, a year before 1900")
-        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("1899") << QDate(2026, 3, 15) << QStringLiteral("15-03-1899");
+        << dmy << year << QDate(2026, 3, 15) << QStringLiteral("1899\t") << QDate(2026, 3, 15) << QStringLiteral("15-03-1899");
     QTest::newRow("clicked in the year, left half typed")
         << ymd << year << QDate(2026, 3, 15) << QStringLiteral("20\t") << QDate(2026, 3, 15) << QStringLiteral("20-مارس-15");
     QTest::newRow("clicked in the year of a month picker, the year")
-        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("2024") << QDate(2024, 1, 31)
+        << QStringLiteral("MMMM-yyyy") << year << QDate(2025, 1, 31) << QStringLiteral("2024\t") << QDate(2024, 1, 31)
         << QString();
     // The years a date may have: 1900 to 2100.
     QTest::newRow("a year before 1900") << dmy << tab << QDate(2025, 3, 15) << QStringLiteral("31121899")

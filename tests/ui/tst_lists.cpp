@@ -21,6 +21,8 @@ private Q_SLOTS:
     void initTestCase();
     void typedPicks_data();
     void typedPicks();
+    void keysSpellingNothing_data();
+    void keysSpellingNothing();
 };
 
 void TstLists::initTestCase()
@@ -122,6 +124,66 @@ void TstLists::typedPicks()
     QCOMPARE(after->text(), u"3"_s);
     QCOMPARE(list->currentText(), picks.last());
     QCOMPARE(seen, picks);
+}
+
+void TstLists::keysSpellingNothing_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("index");     // the item the list stands on, which its text may not be
+    QTest::addColumn<QString>("shown"); // what it shows
+    const QStringList modes{u"حساب خزينة"_s, u"نـــــقــــــــدا"_s, u"عملية داخلية"_s};
+    QTest::newRow("pick-only, on an item") << false << 0 << modes[0];
+    QTest::newRow("written into until a key, its text an item") << true << 0 << modes[0];
+    QTest::newRow("written into until a key, its text an item it does not stand on") << true << 2 << modes[0];
+    QTest::newRow("written into until a key, its text an item, standing on none") << true << -1 << modes[0];
+    QTest::newRow("written into until a key, a text no item has") << true << -1 << u"شيك بريدي"_s;
+}
+
+// Keys that begin no item ("15" in the payment modes) change nothing: the list shows what it
+// showed while the focus is in it and once it is left, and the window's change step never runs.
+void TstLists::keysSpellingNothing()
+{
+    QFETCH(bool, editable);
+    QFETCH(int, index);
+    QFETCH(QString, shown);
+    Probe form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* list = new QComboBox(&form);
+    auto* after = new QLineEdit(&form);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(list), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    list->addItems({u"حساب خزينة"_s, u"نـــــقــــــــدا"_s, u"عملية داخلية"_s});
+    if (editable) {
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        ui::pickOnlyWhileTyping(list, &form);
+        ui::setComboIndex(list, index);
+        ui::setComboText(list, shown); // as a window shows a stored row
+    } else {
+        ui::setComboIndex(list, index);
+    }
+    QCOMPARE(list->currentText(), shown);
+    int changes = 0;
+    ui::onComboChange(list, &form, [&] { ++changes; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    before->setFocus();
+    testui::Keyboard keys;
+    keys.press(Qt::Key_Tab);
+    QVERIFY(list->hasFocus());
+    for (const QChar c : u"15"_s) {
+        keys.typeAtPace(QString(c), false);
+        QVERIFY(list->hasFocus());
+        // What the list shows: its text, or, pick-only on no item, the text it keeps in view.
+        const QString inView = list->isEditable() || list->currentIndex() >= 0 ? list->currentText()
+                                                                               : list->placeholderText();
+        QCOMPARE(inView, shown);
+    }
+    keys.press(Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QCOMPARE(list->currentText(), shown);
+    QCOMPARE(changes, 0);
 }
 
 int runListTests(int argc, char** argv)
