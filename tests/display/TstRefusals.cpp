@@ -174,8 +174,8 @@ void TstRefusals::correctionKeptAfterARefusal()
 }
 
 // The suppliers' file: "تغييــــر", only the T.V.A. typed as −19, then "خروج" (and, again, the
-// close box): the refusal shows, and after OK the window stays open with the rate to mend; 9
-// typed then, and the closing question answered "&Oui", stores 9.
+// close box): the closing question, "&Oui" meets the refusal, and after OK the window stays open
+// with the rate to mend, selected; 9 typed then, and the closing question answered "&Oui", stores 9.
 void TstRefusals::supplierRefusalOnClosing_data()
 {
     QTest::addColumn<bool>("closeBox");
@@ -192,7 +192,9 @@ void TstRefusals::supplierRefusalOnClosing()
         p.startAndSignIn();
         p.open(u"ToolButton26"_s, u"Form27"_s);
         const QString supplier = Twin::instance().cellText(u"Form27"_s, u"DBGrid2"_s, 0, u"Fourn"_s);
-        const QString row = u"\"Fourn\" = "_s + quoted(supplier);
+        // (by its rowid: a save gives the supplier the name of its company)
+        const QString row =
+            u"rowid = "_s + run.sql(u"SELECT rowid FROM \"Fourn\" WHERE \"Fourn\" = "_s + quoted(supplier));
         p.clickCell(u"Form27"_s, u"DBGrid2"_s, 0, u"Fourn"_s);
         p.click(u"Form27"_s, u"ToolButton2"_s);  // "تغييــــر"
         p.click(u"Form27"_s, u"DBEdit9"_s);
@@ -206,6 +208,10 @@ void TstRefusals::supplierRefusalOnClosing()
                 p.click(u"Form27"_s, u"BitBtn4"_s);  // "خروج"
         };
         close();
+        const XWindow asked = p.box();
+        p.shot(u"asked"_s);
+        p.expectBoxSays(asked, ui::BoxKind::Warning, u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s);
+        p.answerQuestion(asked, u"&Oui"_s);
         const XWindow refusal = p.box();
         p.shot(u"refused"_s);
         p.expectBoxSays(refusal, ui::BoxKind::Error,
