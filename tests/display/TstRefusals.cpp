@@ -79,8 +79,8 @@ void TstRefusals::mealsAmountAfterARefusal()
 }
 
 // The revenue sub-lines of article 1: −200 and Enter on the fourth row (refused), OK; a click on
-// the fifth row's amount shows the refusal again, OK; 300 and Enter: stored in the row whose cell
-// showed the editor, the fourth, and the fifth untouched.
+// the fifth row's amount goes there, the refused text dropped; 300 and Enter: stored in the row
+// whose cell the editor is shown on, the fifth, and the fourth as it was.
 void TstRefusals::subLineAmountInTheRowShown()
 {
     Run run(u"sub-line-in-the-row-shown"_s);
@@ -100,27 +100,18 @@ void TstRefusals::subLineAmountInTheRowShown()
         const QStringList before = run.amounts(u"Group_Art"_s, u"Montant"_s, lines).split(u'\n');
         QVERIFY(before.size() >= 5);
         p.shot(u"opened"_s);
-        const QRect fifthCell = p.cell(u"Form38"_s, u"DBGrid5"_s, 4, u"Montant"_s);
-        const QImage fifthBefore = Screen::instance().grab(fifthCell);
         p.clickCell(u"Form38"_s, u"DBGrid5"_s, 3, u"Montant"_s);
         p.type(u"-200"_s);
         p.key(u"Return"_s);
         p.expect(p.acknowledgeIfShown(u"refused-at-enter"_s), u"−200 was not refused at Enter"_s);
         p.clickCell(u"Form38"_s, u"DBGrid5"_s, 4, u"Montant"_s);
-        p.expect(p.acknowledgeIfShown(u"refused-on-leaving"_s), u"−200 was not refused on leaving its row"_s);
-        p.shot(u"after-the-second-ok"_s);
-        // Where the editor is: not on the fifth row, whose cell looks as it did.
-        run.settle();
-        const bool fifthUntouched = Screen::instance().grab(fifthCell) == fifthBefore;
+        p.expect(!p.acknowledgeIfShown(u"refused-on-leaving"_s), u"−200 refused again after its OK, on a click elsewhere"_s);
+        p.shot(u"fifth-row-clicked"_s);
         p.type(u"300"_s);
         p.key(u"Return"_s);
-        p.acknowledgeIfShown(u"refused-again"_s);
+        p.expect(!p.acknowledgeIfShown(u"refused-again"_s), u"300 refused"_s);
         QStringList expected = before;
-        if (fifthUntouched)
-            expected[3] = u"300.00"_s;
-        else
-            expected[4] = u"300.00"_s;
-        p.expect(fifthUntouched, u"the fifth row's cell changed after the second refusal"_s);
+        expected[4] = u"300.00"_s;
         p.expectEqual(run.amounts(u"Group_Art"_s, u"Montant"_s, lines).split(u'\n').join(u" / "_s),
                       expected.join(u" / "_s), u"the sub-lines after 300 typed where the editor was shown"_s);
         p.shot(u"stored"_s);
