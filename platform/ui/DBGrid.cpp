@@ -588,10 +588,10 @@ void DBGrid::left(Qt::FocusReason reason)
     db::TableObject* t = table();
     if (!t || !t->Editing())
         return;
-    // A new row not yet typed in, which the window begins and sends the focus on to its own boxes
-    // (an add button while the grid had the focus): the row is for those boxes, not left behind.
-    // Left by the user (a click, Tab), an untouched new row is dropped.
-    if (t->State() == db::TableObject::DataSetState::Insert && !t->Modified() && reason == Qt::OtherFocusReason)
+    // A row not yet typed in, which the window begins (new or changed) and sends the focus on to
+    // its own boxes (an add or change button while the grid had the focus): the row is for those
+    // boxes, not left behind. Left by the user (a click, Tab), an untouched row is let go.
+    if (!t->Modified() && reason == Qt::OtherFocusReason)
         return;
     guarded(this, [this, t] {
         if (t->Modified() && !confirmWithEnter)

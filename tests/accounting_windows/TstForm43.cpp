@@ -133,27 +133,43 @@ void TstForm43::addChangeSaveCancelDelete()
     QVERIFY(!Form18->RadioButton3->isChecked());
 }
 
-// The add button clicked while the grid has the focus (a row just clicked in it): the item
-// typed is a new row, and the row the grid showed is left as it was.
+// The add or change button clicked while the grid has the focus (a row just clicked in it): the
+// item typed is a new row, or the row clicked changed; every other row is left as it was.
+void TstForm43::addWhileTheGridHasTheFocus_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::newRow("add") << true;
+    QTest::newRow("change") << false;
+}
+
 void TstForm43::addWhileTheGridHasTheFocus()
 {
+    QFETCH(bool, added);
     open43();
     addItem(u"512"_s, QDate(2023, 6, 1), u"Q-9"_s, u"1500"_s, u"مبالغ منحة"_s, u"في الانتظار"_s);
     addItem(u"511"_s, QDate(2024, 2, 3), u"Q-12"_s, u"250"_s, u"تسبيق"_s, QString());
-    const QStringList before = items();
+    QStringList expected = items();
     Form43->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form43));
     ui::DBGrid* grid = Form43->DBGrid8;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
     QVERIFY(grid->hasFocus());
-    QTest::mouseClick(Form43->ToolButton19, Qt::LeftButton);
+    QTest::mouseClick(added ? Form43->ToolButton19 : Form43->ToolButton1, Qt::LeftButton);
     desk::pick(Form43->ComboBox1, u"513"_s);
     Form43->DateTimePicker1->setDate(QDate(2024, 9, 1));
+    for (ui::DBEdit* box : {Form43->DBEdit4, Form43->DBEdit1, Form43->DBEdit2})
+        box->selectAll();
     desk::type(Form43->DBEdit4, u"Q-30"_s);
     desk::type(Form43->DBEdit1, u"5000"_s);
     desk::type(Form43->DBEdit2, u"تسبيقات على الأجور"_s);
     QTest::mouseClick(Form43->ToolButton2, Qt::LeftButton);
-    QCOMPARE(items(), before + QStringList{u"513|تسبيقات على الأجور|Q-30|2024-09-01|50000000|"_s});
+    QCOMPARE(d->boxes.texts(), QStringList());
+    const QString item = u"513|تسبيقات على الأجور|Q-30|2024-09-01|50000000|"_s;
+    if (added)
+        expected << item;
+    else
+        expected.last() = item;
+    QCOMPARE(items(), expected);
 }
 
 void TstForm43::deleteOnEmptyTableAndWhileAdding()

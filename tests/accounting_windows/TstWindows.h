@@ -49,6 +49,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void addChangeSaveCancelDelete();
+    void addWhileTheGridHasTheFocus_data();
     void addWhileTheGridHasTheFocus();
     void deleteOnEmptyTableAndWhileAdding();
     void saveWhileBrowsing();

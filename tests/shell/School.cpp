@@ -174,9 +174,12 @@ void staff(db::Connection& c)
                 {u"T_Rend"_s, u"40"_s},
                 {u"Observ"_s, i % 9 == 0 ? u"في عطلة مرضية طويلة المدى"_s : QString()}});
     }
-    // The pay elements of the job titles.
+    // The pay elements of the job titles, unless the database already holds them (the shipped
+    // database does).
+    db::Statement payElements(c, u"SELECT count(*) FROM \"Noménation\""_s);
+    const bool shipped = payElements.step() && payElements.int64(0) > 0;
     QFile elements(testdata::sourceDir() + u"/data/tables/Noménation.csv"_s);
-    if (elements.open(QIODevice::ReadOnly)) {
+    if (!shipped && elements.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(elements.readAll()).split(u'\n', Qt::SkipEmptyParts);
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype comma = lines[i].indexOf(u',');

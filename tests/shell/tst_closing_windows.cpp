@@ -413,6 +413,8 @@ private Q_SLOTS:
     void cashTransferOnClosing();
     void supplierRenamedOnClosing_data();
     void supplierRenamedOnClosing();
+    void supplierRefusedOnClosing_data();
+    void supplierRefusedOnClosing();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -655,6 +657,63 @@ void TstClosingWindows::supplierRenamedOnClosing()
     QCOMPARE(sql(u"SELECT \"Raison Social\" FROM \"Fourn\" WHERE rowid = "_s + QString::number(key)), name);
     QCOMPARE(DataModule1->Fourn->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(boxes.unscripted(), 0);
+}
+
+void TstClosingWindows::supplierRefusedOnClosing_data()
+{
+    supplierRenamedOnClosing_data();
+}
+
+// A supplier being changed, its T.V.A. rate typed out of its range (-19), then the window closed:
+// the question, Yes meets the refusal, and the window stays open with the rate waiting in its
+// box, selected, in change; the rate typed over and the window closed again stores it.
+void TstClosingWindows::supplierRefusedOnClosing()
+{
+    QFETCH(int, road);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    PutAway putAway;
+    {
+        ui::BoxHook opening;
+        Form27->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form27));
+    }
+    clickCell(Form27->DBGrid2, 0, 0);
+    const qint64 key = DataModule1->Fourn->currentKey();
+    const QString rate = u"SELECT printf('%.2f', \"TVA\") FROM \"Fourn\" WHERE rowid = "_s + QString::number(key);
+    const QString before = sql(rate);
+    click(Form27->ToolButton2);
+    retype(Form27->DBEdit9, u"-19"_s);
+    const auto closeIt = [&] {
+        if (road == ExitButton)
+            QTest::mouseClick(exitButton(Form27), Qt::LeftButton);
+        else
+            Form27->close();
+    };
+    {
+        testui::RealBoxes boxes;
+        boxes.answer(u"&Oui"_s);
+        closeIt();
+        QCOMPARE(boxes.texts().size(), 2);
+        QCOMPARE(boxes.texts().first(), kQuestion);
+        QVERIFY2(boxes.texts().last().contains(u"T.V.A"_s) && boxes.texts().last().contains(u"-19"_s),
+                 qPrintable(boxes.texts().last()));
+        QCOMPARE(boxes.unscripted(), 0);
+    }
+    QVERIFY(Form27->isVisible());
+    QCOMPARE(sql(rate), before);
+    QCOMPARE(DataModule1->Fourn->State(), db::TableObject::DataSetState::Edit);
+    QCOMPARE(Form27->focusWidget(), static_cast<QWidget*>(Form27->DBEdit9));
+    QCOMPARE(Form27->DBEdit9->text(), u"-19"_s);
+    QCOMPARE(Form27->DBEdit9->selectedText(), u"-19"_s);
+
+    QTest::keyClicks(Form27->DBEdit9, u"9"_s);
+    testui::RealBoxes boxes;
+    boxes.answer(u"&Oui"_s);
+    closeIt();
+    QCOMPARE(boxes.texts(), QStringList{kQuestion});
+    QVERIFY(!Form27->isVisible());
+    QCOMPARE(sql(rate), u"9.00"_s);
 }
 
 QTEST_MAIN(TstClosingWindows)

@@ -1533,16 +1533,21 @@ void TstDataControls::typedValuesThatNeedEnter()
 
 void TstDataControls::newRowTakenToTheWindowsBoxes_data()
 {
+    QTest::addColumn<bool>("added");       // an add button (a new row), or a change button
     QTest::addColumn<bool>("byTheWindow"); // the window sends the focus on, or the user clicks away
-    QTest::newRow("the window sends the focus to its box") << true;
-    QTest::newRow("the user clicks another control") << false;
+    QTest::newRow("new row, the window sends the focus to its box") << true << true;
+    QTest::newRow("new row, the user clicks another control") << true << false;
+    QTest::newRow("row changed, the window sends the focus to its box") << false << true;
+    QTest::newRow("row changed, the user clicks another control") << false << false;
 }
 
-// An add button while the grid has the focus: a new row begun and the focus sent to the
-// window's box of it. The row waits there for its typing: typed and posted, it is a new row and
-// every stored row is as it was. Left by the user untouched, the grid leaves no empty row.
+// An add or change button while the grid has the focus: a new row begun, or the current row put
+// into change, and the focus sent to the window's box of it. The row waits there for its typing:
+// typed and posted, it is a new row or the changed row, and every other stored row is as it was.
+// Left by the user untouched, the grid leaves no empty row and no row in change.
 void TstDataControls::newRowTakenToTheWindowsBoxes()
 {
+    QFETCH(bool, added);
     QFETCH(bool, byTheWindow);
     Staff s;
     ui::Form form;
@@ -1558,22 +1563,32 @@ void TstDataControls::newRowTakenToTheWindowsBoxes()
     QVERIFY(grid->hasFocus());
     s.table.Last();
 
-    s.table.Append();
+    const auto begun = added ? db::TableObject::DataSetState::Insert : db::TableObject::DataSetState::Edit;
+    if (added)
+        s.table.Append();
+    else
+        s.table.Edit();
+    QStringList names = {QStringLiteral("بن علي"), QStringLiteral("سعدي"), QStringLiteral("مراد")};
     if (!byTheWindow) {
         QTest::mouseClick(box, Qt::LeftButton);
         QVERIFY(box->hasFocus());
         QCOMPARE(s.table.State(), db::TableObject::DataSetState::Browse);
         QCOMPARE(s.table.RecordCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(s.stored(row, QStringLiteral("Nom")).toString(), names[row]);
         return;
     }
     box->setFocus();
-    QCOMPARE(s.table.State(), db::TableObject::DataSetState::Insert);
+    QCOMPARE(s.table.State(), begun);
+    box->selectAll();
     testui::type(box, QStringLiteral("جديد"));
     s.table.Post();
-    QCOMPARE(s.table.RecordCount(), 4);
-    const QStringList names = {QStringLiteral("بن علي"), QStringLiteral("سعدي"), QStringLiteral("مراد"),
-                               QStringLiteral("جديد")};
-    for (int row = 0; row < 4; ++row)
+    if (added)
+        names << QStringLiteral("جديد");
+    else
+        names.last() = QStringLiteral("جديد");
+    QCOMPARE(s.table.RecordCount(), int(names.size()));
+    for (int row = 0; row < names.size(); ++row)
         QCOMPARE(s.stored(row, QStringLiteral("Nom")).toString(), names[row]);
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+// The test program's hands and eyes on the display: real X input through the XTest extension
+// (keys, clicks, pointer moves), the top-level windows as the window manager lists them (title,
+// owner process, place on the screen, transient parent), the active window, and pictures of
+// the screen. The program under test cannot tell these from a person's.
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+typedef struct _XDisplay Display;
+
+namespace display {
+
+struct XWindow
+{
+    unsigned long id = 0;
+    QString title;
+    qint64 pid = 0;
+    QRect client;              // the window's own area, in screen coordinates
+    QRect frame;               // with the window manager's title bar and borders
+    unsigned long transientFor = 0;
+    bool overrideRedirect = false;  // a menu, a list's popup, a tip: no frame, not listed
+    bool valid() const { return id != 0; }
+};
+
+class Screen
+{
+public:
+    // Connects to DISPLAY; every character typed later through type() that the keyboard map
+    // lacks (Arabic letters) gets a spare key code of its own.
+    Screen();
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    static Screen& instance();
+
+    // The managed top-level windows that are shown, in the manager's order (oldest first).
+    QList<XWindow> windows() const;
+    // Shown windows that the manager does not frame (popups, menus, tips).
+    QList<XWindow> popups() const;
+    XWindow activeWindow() const;
+    XWindow window(unsigned long id) const;
+
+    // Input. Points are screen coordinates.
+    void moveTo(QPoint p);
+    void click(QPoint p, int button = 1);
+    void doubleClick(QPoint p);
+    void press(int button);
+    void release(int button);
+    // A key by its X name and modifiers: "Tab", "Return", "ctrl+v", "shift+Insert", "alt+F4".
+    void key(const QString& combination);
+    // Characters as a person types them (Shift where the character needs it), one after the other.
+    void type(const QString& text);
+
+    // A picture of the screen or part of it.
+    QImage grab(const QRect& area = {}) const;
+    QSize size() const;
+
+    // Sends what is queued and waits until the server has it.
+    void sync() const;
+    // Waits until a click has gone through the window manager to the program.
+    void delivered() const;
+    // Waits until the program whose window is active has handled the input sent before and the
+    // turn of its event loop that handled it is over. The program stamps the time of each key
+    // press it handles on its active window (_NET_WM_USER_TIME, on the window that
+    // _NET_WM_USER_TIME_WINDOW names): Shift alone, a key the program's windows take for none, is
+    // pressed after a look at the server's clock, and its stamp waited for, twice (the second
+    // press is handled in a later turn than the first). False when no stamp comes (a bounded
+    // number of looks).
+    bool settle();
+    // Waits until the window manager has handled what reached it before (a window the program
+    // asked to show is then shown, framed): it answers a request for frame extents in turn.
+    bool settleManager();
+
+private:
+    void drain() const;
+    unsigned long serverTime();
+    unsigned long userTime() const;
+    unsigned int keycodeFor(unsigned long keysym, bool* shift);
+    void sendKey(unsigned int keycode, bool press);
+
+    Display* x = nullptr;
+    QList<unsigned int> spare;
+    mutable bool extentsSet = false;
+    mutable unsigned long stamped = 0;
+    unsigned long probe = 0;
+};
+
+// Polls `done` up to `tries` times, the test program's own events processed between two looks
+// (so that it serves the clipboard meanwhile). True when it became true.
+bool poll(const std::function<bool()>& done, int tries = 1500);
+
+} // namespace display

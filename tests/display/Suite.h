@@ -1,0 +1,80 @@
+#pragma once
+// The test classes of the display suite; each is a CTest entry of its own (CMakeLists.txt).
+#include <QObject>
+
+class TstStart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void signInAndOpen();
+    void pasteIntoABox();
+    void everyWindowWhereItsCodePutsIt();
+};
+
+class TstEmployeeFile : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void savedThenMoved();
+    void childPasted();
+    void childClickedThenTyped();
+};
+
+class TstPaymentOrders : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pickListKeepsItsItem();
+    void caretWhereClicked();
+    void dateTypedAfterAClick();
+};
+
+class TstGridPastes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pasted_data();
+    void pasted();
+};
+
+class TstRefusals : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void mealsAmountAfterARefusal();
+    void subLineAmountInTheRowShown();
+    void correctionKeptAfterARefusal();
+    void supplierRefusalOnClosing_data();
+    void supplierRefusalOnClosing();
+};
+
+class TstMessages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void pdfIntoAMissingFolder();
+    void photoThatIsNoPicture();
+    void numberBoxesGivenLettersOrDigits();
+    void markGivenALetter();
+    void textLongerThanItsColumn();
+    void registerChooserGoesWithItsWindow();
+};
+
+class TstEntryWalk : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusalThenClick_data();
+    void refusalThenClick();
+    void dateThenList_data();
+    void dateThenList();
+    void saveMoveSave_data();
+    void saveMoveSave();
+};
+
+class TstWalkCoverage : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyWindowWalkedOrListed();
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The four walks over the entry windows, and the windows each one walks (the forms of its rows):
+// every window of the program's registry is walked by each, or listed in the one table of
+// windows a walk passes over, with its reason (TstWalkCoverage).
+#include <QStringList>
+
+namespace display {
+
+// A refusal then a click elsewhere (TstEntryWalk::refusalThenClick).
+QStringList refusalWalk();
+// Tab through a year-first date into a pick list with typing (TstEntryWalk::dateThenList).
+QStringList dateWalk();
+// A save, a move to the next record and a second save (TstEntryWalk::saveMoveSave).
+QStringList moveWalk();
+// A paste into every grid typed in place (TstGridPastes::pasted).
+QStringList pasteWalk();
+
+} // namespace display
