@@ -15,6 +15,11 @@
 #include "Suite.h"
 #include "Walks.h"
 
+#include "payroll/Unit7.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
@@ -377,6 +382,7 @@ struct MoveRow
     const char* tag;
     QString form;
     std::function<void(Person&, Run&)> begin;  // opened on the first record
+    // `change` empty: the box takes typing as the record is shown; `save` a move that posts.
     QString change, box, save, next;
     std::function<QString(Run&, int)> stored;  // the box's column of the n-th record (0, 1)
     std::function<QString(Run&, int)> others;  // the other columns of the n-th record
@@ -389,6 +395,9 @@ struct MoveRow
     QString first = QStringLiteral("النص الأول المسجل"), second = QStringLiteral("النص الثاني المسجل");
     // The box stays open to typing after its save (the window kept in its change mode).
     bool staysOpen = false;
+    // The twin's box made to show what the real one shows after the move, where the real box
+    // keeps the focus across it (its record's value then shown as it is typed).
+    std::function<void()> twinShows = {};
 };
 
 // The n-th voucher from the latest (0, 1), and its first line.
@@ -471,6 +480,37 @@ const std::vector<MoveRow>& moveRows()
          u"ToolButton1"_s, u"DBEdit2"_s, u"ToolButton2"_s, u"ToolButton16"_s,
          [](Run& run, int n) { return nthRow(run, u"HSP"_s, u"\"Designation\""_s, n); },
          [](Run& run, int n) { return nthRow(run, u"HSP"_s, u"\"N°_Quit\" || '|' || \"Montant\" || '|' || \"Obs\""_s, n); }},
+        // The bonus statements: the mark typed in its box as each employee is shown, kept when the
+        // window moves on ("السابق" on the first employee moves nowhere and keeps it too).
+        [] {
+            MoveRow r{"bonus statements", u"Form7"_s,
+                      [](Person& p, Run&) {
+                          // The twin in the same mode before it is shown: its bonus group where the
+                          // deductions' were, the window laid out for it.
+                          Twin::instance();
+                          require(Form7 && !Form7->isVisible(), u"the twin's bonus statements already shown"_s);
+                          Form7->configureBonusStatements();
+                          p.open(u"ToolButton7"_s, u"Form7"_s);  // "كشف المردودية"
+                      },
+                      QString(), u"DBEdit2"_s, u"ToolButton5"_s, u"ToolButton7"_s,
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = "_s +
+                                         QString::number(n + 1));
+                      },
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT \"Nom\" || '|' || \"Prénom\" || '|' || ifnull(\"Abs_Rend\", '') || '|' || "
+                                         u"ifnull(\"T_Rend\", '') FROM \"Employé\" WHERE \"N°\" = "_s +
+                                         QString::number(n + 1));
+                      }};
+            r.first = u"17"_s;
+            r.second = u"23.5"_s;
+            // The tool bar's buttons take no focus: the mark's box keeps it.
+            r.twinShows = [] {
+                Twin::instance().widget<QLineEdit>(u"Form7"_s, u"DBEdit2"_s)
+                    ->setText(DataModule1->ADOTable1->FieldByName(u"Prime_Rend"_s)->EditText());
+            };
+            return r;
+        }(),
         {"employee file", u"Form2"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton25"_s, u"Form2"_s);
@@ -706,7 +746,8 @@ void TstEntryWalk::saveMoveSave()
         const auto changeAndSave = [&](const QString& text, const QString& what) {
             if (r.line)
                 r.line(p);
-            p.click(r.form, r.change);
+            if (!r.change.isEmpty())
+                p.click(r.form, r.change);
             retype(p, r.form, r.box, text);
             p.click(r.form, r.save);
             p.acknowledgeIfShown(what);
@@ -723,6 +764,8 @@ void TstEntryWalk::saveMoveSave()
         p.shot(u"next"_s);
         if (r.staysOpen)
             twinBox(r.form, r.box)->setEnabled(true);
+        if (r.twinShows)
+            r.twinShows();
         p.expect(p.showsAsTwin(r.form, r.box, 3), u"after the save and the move, the box does not show the next record"_s);
         changeAndSave(r.second, u"refused-again"_s);
         run.settle();

@@ -110,7 +110,6 @@ const QList<Passed>& passedOver()
         {Move, u"Form31"_s, u"each transfer a new one: no record to move to"_s},
         {Move, u"Form32"_s, u"each transfer a new one: no record to move to"_s},
         {Move, u"Form20"_s, u"one statement of the account, no record to move to"_s},
-        {Move, u"Form7"_s, u"owed: the slips of one employee after another"_s},
         {Move, u"Form8"_s, u"nothing typed in it is stored: it moves through the employees for the evaluation forms "
                            u"beside it, whose marks are saved by their own button"_s},
         {Move, u"Form9"_s, u"owed: the evaluation of one employee after another"_s},
@@ -188,7 +187,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
                  "owed: refusalThenClick Form7 9 10 11 12 20 29 31 32 37 38 42; dateThenList Form7 11; "
-                 "saveMoveSave Form7 9 10 11; pasted Form41 11 31 32",
+                 "saveMoveSave Form9 10 11; pasted Form41 11 31 32",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
 }
