@@ -124,6 +124,16 @@ QPoint pointAt(Person& p, const QString& form, const QString& box, const QString
     return edit->mapTo(owner, QPoint(bestX, edit->height() / 2)) + r.topLeft();
 }
 
+// The pay slips' window opened for the bonus statements, on the first employee; the twin in the
+// same mode before it is shown: its bonus group where the deductions' were, laid out for it.
+void bonusStatements(Person& p)
+{
+    Twin::instance();
+    require(Form7 && !Form7->isVisible(), u"the twin's bonus statements already shown"_s);
+    Form7->configureBonusStatements();
+    p.open(u"ToolButton7"_s, u"Form7"_s);  // "كشف المردودية"
+}
+
 struct RefusalRow
 {
     const char* tag;
@@ -135,7 +145,23 @@ struct RefusalRow
     // "<refused box's value>|<other box's value>"; the refused box's value alone where the other
     // box is stored by another step (then judged by what it shows).
     std::function<QString(Run&)> stored;
+    // What the program is known to do wrong where the key after the refusal lands: its judgements
+    // (where the key lands, what is stored) are expected to fail, and fail the run once they hold.
+    const char* knownFault = nullptr;
 };
+
+// A judgement of the walk: an expected failure where the row's known fault is met.
+void judge(Person& p, const RefusalRow& r, bool holds, const QString& what)
+{
+    if (!r.knownFault) {
+        p.expect(holds, what);
+        return;
+    }
+    if (!holds)
+        p.shot(u"known-fault"_s);
+    QEXPECT_FAIL(r.tag, r.knownFault, Continue);
+    QVERIFY2(holds, qPrintable(what));
+}
 
 void clickOn(Person& p, const QString& form, const QString& control)
 {
@@ -223,6 +249,16 @@ const std::vector<RefusalRow>& refusalRows()
          u"MaskEdit1"_s, u"31021980"_s, u"01021980"_s, u"01-02-1980"_s, u"Edit3"_s, u"عين تموشنت"_s,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
          [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); }},
+        // The bonus statements: the first employee's absence days refused, the mark the other box;
+        // kept by "السابق", which on the first employee moves nowhere.
+        {"bonus statements", u"Form7"_s, [](Person& p, Run&) { bonusStatements(p); },
+         u"DBEdit14"_s, u"1,5"_s, u"12"_s, u"12"_s, u"DBEdit2"_s, u"2.5"_s,
+         [](Person& p) { clickOn(p, u"Form7"_s, u"ToolButton5"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT \"Abs_Rend\" || '|' || printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = 1"_s);
+         },
+         "the mark's box clicked in the middle of its text takes the focus, but the key lands at the end of "
+         "its text (2.57, not 27.5), and is stored so; the refused absence days stay shown, not selected"},
         // The latest entry voucher's first line changed: its unit price refused, its quantity the
         // other box.
         {"entry vouchers", u"Form13"_s,
@@ -484,14 +520,7 @@ const std::vector<MoveRow>& moveRows()
         // window moves on ("السابق" on the first employee moves nowhere and keeps it too).
         [] {
             MoveRow r{"bonus statements", u"Form7"_s,
-                      [](Person& p, Run&) {
-                          // The twin in the same mode before it is shown: its bonus group where the
-                          // deductions' were, the window laid out for it.
-                          Twin::instance();
-                          require(Form7 && !Form7->isVisible(), u"the twin's bonus statements already shown"_s);
-                          Form7->configureBonusStatements();
-                          p.open(u"ToolButton7"_s, u"Form7"_s);  // "كشف المردودية"
-                      },
+                      [](Person& p, Run&) { bonusStatements(p); },
                       QString(), u"DBEdit2"_s, u"ToolButton5"_s, u"ToolButton7"_s,
                       [](Run& run, int n) {
                           return run.sql(u"SELECT printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = "_s +
@@ -617,8 +646,8 @@ void TstEntryWalk::refusalThenClick()
             p.shot(u"key-after-the-refusal"_s);
             const bool inRefused = showsText(p, r.form, r.refused, u"7"_s);
             const bool atTheClick = !inRefused && showsText(p, r.form, r.other, withKey);
-            p.expect(inRefused || atTheClick,
-                     u"the key typed after the refusal is neither in the refused box nor where the click put the caret"_s);
+            judge(p, r, inRefused || atTheClick,
+                  u"the key typed after the refusal is neither in the refused box nor where the click put the caret"_s);
             if (atTheClick)
                 otherShown = withKey;
             retype(p, r.form, r.refused, r.valid);
@@ -642,7 +671,9 @@ void TstEntryWalk::refusalThenClick()
         run.settle();
         const QString stored = r.stored(run);
         if (stored.contains(u'|')) {
-            p.expectEqual(stored, r.storedValid + u'|' + otherShown, u"what is stored (refused box | other box)"_s);
+            const QString expected = r.storedValid + u'|' + otherShown;
+            judge(p, r, stored == expected,
+                  u"what is stored (refused box | other box): «"_s + stored + u"», expected «"_s + expected + u'»');
         } else {
             p.expectEqual(stored, r.storedValid, u"what is stored of the refused box"_s);
             p.expect(showsText(p, r.form, r.other, otherShown), u"the other box does not show «"_s + otherShown + u"»"_s);

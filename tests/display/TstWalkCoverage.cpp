@@ -55,7 +55,6 @@ const QList<Passed>& passedOver()
         {Refusal, u"Form3"_s, u"nothing stored: the counts fill the transfer's deposit slip, printed, and take digits only"_s},
         {Refusal, u"Form5"_s, u"its boxes take any text to their column's length, its rates are picked from lists: "
                               u"nothing typed is refused"_s},
-        {Refusal, u"Form7"_s, u"owed: the pay slips' figures (walked offscreen by the domain and money walks)"_s},
         {Refusal, u"Form8"_s, u"its one box searches by name, never stored; its marks are shown only (typed in the "
                               u"evaluation forms beside it)"_s},
         {Refusal, u"Form9"_s, u"owed: the evaluation's marks (walked offscreen by the domain walk)"_s},
@@ -186,7 +185,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
-                 "owed: refusalThenClick Form7 9 10 11 12 20 29 31 32 37 38 42; dateThenList Form7 11; "
+                 "owed: refusalThenClick Form9 10 11 12 20 29 31 32 37 38 42; dateThenList Form7 11; "
                  "saveMoveSave Form9 10 11; pasted Form41 11 31 32",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
