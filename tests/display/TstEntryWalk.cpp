@@ -319,6 +319,7 @@ struct DateListRow
     int tabs;                                 // from the date to the list (Shift+Tab when below 0)
     std::function<void(Person&)> save;        // none: judged by what is shown
     std::function<QString(Run&)> stored;      // "<date as yyyy-MM-dd>|<the list's text>"
+    QString keys = QStringLiteral("15032025");  // the date as typed (a month and year alone: "032025")
 };
 
 const std::vector<DateListRow>& dateListRows()
@@ -365,6 +366,19 @@ const std::vector<DateListRow>& dateListRows()
              Twin::instance().widget<QComboBox>(u"Form16"_s, u"ComboBox1"_s)->setEnabled(true);
          },
          u"DateTimePicker1"_s, u"ComboBox1"_s, 1, 2, {}, {}},
+        // The pay slips: the pay date, then the days typed for the one employee ticked (the list
+        // opens to typing for one employee only); kept for the print, nothing stored.
+        {"pay slips", u"Form7"_s,
+         [](Person& p, Run&) {
+             Twin::instance();
+             require(Form7 && !Form7->isVisible(), u"the twin's pay slips already shown"_s);
+             Form7->configurePaySlips();
+             p.open(u"ToolButton11"_s, u"Form7"_s);  // "كشف الراتب"
+             p.click(u"Form7"_s, u"CheckBox2"_s);    // "تحديد إختباري": the ticks' column shown
+             p.follow(u"Form7"_s, u"CheckBox2"_s);
+             p.clickCell(u"Form7"_s, u"DBGrid1"_s, 0, u"check"_s);
+         },
+         u"DateTimePicker1"_s, u"ComboBox2"_s, 1, 1, {}, {}, u"032025"_s},
         // The employee file: the hiring date, then the mutual insurance's list.
         {"employee file", u"Form2"_s, refusalRows()[5].begin, u"DateTimePicker2"_s, u"ComboBox4"_s, 1, 1,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
@@ -725,7 +739,7 @@ void TstEntryWalk::dateThenList()
         const QString item = items->itemText(index), letters = alone(item);
         p.click(r.form, r.date);
         p.key(u"Home"_s);
-        p.type(u"15032025"_s);
+        p.type(r.keys);
         for (int tab = 0; tab < qAbs(r.tabs); ++tab)
             p.key(r.tabs > 0 ? u"Tab"_s : u"shift+Tab"_s);
         p.type(letters.trimmed());

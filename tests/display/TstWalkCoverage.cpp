@@ -90,7 +90,6 @@ const QList<Passed>& passedOver()
         {Date, u"Form32"_s, u"no list"_s},
         {Date, u"Form36"_s, u"no list: its date chooses the month shown"_s},
         {Date, u"Form15"_s, u"its dates and lists choose what is searched for, nothing stored"_s},
-        {Date, u"Form7"_s, u"owed: the pay date, then the lists of the slip"_s},
         {Date, u"Form11"_s, u"owed: the certificate's dates, then its lists"_s},
 
         // A save, a move and a save: a window of one record, or none moved through by a button.
@@ -186,7 +185,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
-                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; dateThenList Form7 11; "
+                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; dateThenList Form11; "
                  "saveMoveSave Form9 10 11; pasted Form41 11 31 32",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
