@@ -1,8 +1,9 @@
 // Every window of the program's registry (the creation order, as the program makes it) is walked
 // by each of the four walks over the entry windows, or listed below with the reason the walk
 // passes over it. A window added to the program, or a row taken out of a walk, fails this check
-// until it is walked or given its reason; a reason left for a window now walked fails it too, and
-// so does a window marked "owed:" (the step applies to it, its row is not written yet).
+// until it is walked or given its reason; a reason left for a window now walked fails it too. A
+// window marked "owed:" (the step applies to it, its row is not written yet) is an expected failure
+// that names it, until the last one is walked.
 #include "Suite.h"
 #include "Twin.h"
 #include "Walks.h"
