@@ -15,6 +15,11 @@
 #include "Suite.h"
 #include "Walks.h"
 
+#include "payroll/Unit7.h"
+
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Field.h"
+#include "platform/db/TableObject.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
@@ -119,6 +124,16 @@ QPoint pointAt(Person& p, const QString& form, const QString& box, const QString
     return edit->mapTo(owner, QPoint(bestX, edit->height() / 2)) + r.topLeft();
 }
 
+// The pay slips' window opened for the bonus statements, on the first employee; the twin in the
+// same mode before it is shown: its bonus group where the deductions' were, laid out for it.
+void bonusStatements(Person& p)
+{
+    Twin::instance();
+    require(Form7 && !Form7->isVisible(), u"the twin's bonus statements already shown"_s);
+    Form7->configureBonusStatements();
+    p.open(u"ToolButton7"_s, u"Form7"_s);  // "كشف المردودية"
+}
+
 struct RefusalRow
 {
     const char* tag;
@@ -130,7 +145,23 @@ struct RefusalRow
     // "<refused box's value>|<other box's value>"; the refused box's value alone where the other
     // box is stored by another step (then judged by what it shows).
     std::function<QString(Run&)> stored;
+    // What the program is known to do wrong where the key after the refusal lands: its judgements
+    // (where the key lands, what is stored) are expected to fail, and fail the run once they hold.
+    const char* knownFault = nullptr;
 };
+
+// A judgement of the walk: an expected failure where the row's known fault is met.
+void judge(Person& p, const RefusalRow& r, bool holds, const QString& what)
+{
+    if (!r.knownFault) {
+        p.expect(holds, what);
+        return;
+    }
+    if (!holds)
+        p.shot(u"known-fault"_s);
+    QEXPECT_FAIL(r.tag, r.knownFault, Continue);
+    QVERIFY2(holds, qPrintable(what));
+}
 
 void clickOn(Person& p, const QString& form, const QString& control)
 {
@@ -218,6 +249,16 @@ const std::vector<RefusalRow>& refusalRows()
          u"MaskEdit1"_s, u"31021980"_s, u"01021980"_s, u"01-02-1980"_s, u"Edit3"_s, u"عين تموشنت"_s,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
          [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); }},
+        // The bonus statements: the first employee's absence days refused, the mark the other box;
+        // kept by "السابق", which on the first employee moves nowhere.
+        {"bonus statements", u"Form7"_s, [](Person& p, Run&) { bonusStatements(p); },
+         u"DBEdit14"_s, u"1,5"_s, u"12"_s, u"12"_s, u"DBEdit2"_s, u"2.5"_s,
+         [](Person& p) { clickOn(p, u"Form7"_s, u"ToolButton5"_s); },
+         [](Run& run) {
+             return run.sql(u"SELECT \"Abs_Rend\" || '|' || printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = 1"_s);
+         },
+         "the mark's box clicked in the middle of its text takes the focus, but the key lands at the end of "
+         "its text (2.57, not 27.5), and is stored so; the refused absence days stay shown, not selected"},
         // The latest entry voucher's first line changed: its unit price refused, its quantity the
         // other box.
         {"entry vouchers", u"Form13"_s,
@@ -278,6 +319,7 @@ struct DateListRow
     int tabs;                                 // from the date to the list (Shift+Tab when below 0)
     std::function<void(Person&)> save;        // none: judged by what is shown
     std::function<QString(Run&)> stored;      // "<date as yyyy-MM-dd>|<the list's text>"
+    QString keys = QStringLiteral("15032025");  // the date as typed (a month and year alone: "032025")
 };
 
 const std::vector<DateListRow>& dateListRows()
@@ -324,6 +366,19 @@ const std::vector<DateListRow>& dateListRows()
              Twin::instance().widget<QComboBox>(u"Form16"_s, u"ComboBox1"_s)->setEnabled(true);
          },
          u"DateTimePicker1"_s, u"ComboBox1"_s, 1, 2, {}, {}},
+        // The pay slips: the pay date, then the days typed for the one employee ticked (the list
+        // opens to typing for one employee only); kept for the print, nothing stored.
+        {"pay slips", u"Form7"_s,
+         [](Person& p, Run&) {
+             Twin::instance();
+             require(Form7 && !Form7->isVisible(), u"the twin's pay slips already shown"_s);
+             Form7->configurePaySlips();
+             p.open(u"ToolButton11"_s, u"Form7"_s);  // "كشف الراتب"
+             p.click(u"Form7"_s, u"CheckBox2"_s);    // "تحديد إختباري": the ticks' column shown
+             p.follow(u"Form7"_s, u"CheckBox2"_s);
+             p.clickCell(u"Form7"_s, u"DBGrid1"_s, 0, u"check"_s);
+         },
+         u"DateTimePicker1"_s, u"ComboBox2"_s, 1, 1, {}, {}, u"032025"_s},
         // The employee file: the hiring date, then the mutual insurance's list.
         {"employee file", u"Form2"_s, refusalRows()[5].begin, u"DateTimePicker2"_s, u"ComboBox4"_s, 1, 1,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
@@ -377,6 +432,7 @@ struct MoveRow
     const char* tag;
     QString form;
     std::function<void(Person&, Run&)> begin;  // opened on the first record
+    // `change` empty: the box takes typing as the record is shown; `save` a move that posts.
     QString change, box, save, next;
     std::function<QString(Run&, int)> stored;  // the box's column of the n-th record (0, 1)
     std::function<QString(Run&, int)> others;  // the other columns of the n-th record
@@ -389,6 +445,9 @@ struct MoveRow
     QString first = QStringLiteral("النص الأول المسجل"), second = QStringLiteral("النص الثاني المسجل");
     // The box stays open to typing after its save (the window kept in its change mode).
     bool staysOpen = false;
+    // The twin's box made to show what the real one shows after the move, where the real box
+    // keeps the focus across it (its record's value then shown as it is typed).
+    std::function<void()> twinShows = {};
 };
 
 // The n-th voucher from the latest (0, 1), and its first line.
@@ -471,6 +530,30 @@ const std::vector<MoveRow>& moveRows()
          u"ToolButton1"_s, u"DBEdit2"_s, u"ToolButton2"_s, u"ToolButton16"_s,
          [](Run& run, int n) { return nthRow(run, u"HSP"_s, u"\"Designation\""_s, n); },
          [](Run& run, int n) { return nthRow(run, u"HSP"_s, u"\"N°_Quit\" || '|' || \"Montant\" || '|' || \"Obs\""_s, n); }},
+        // The bonus statements: the mark typed in its box as each employee is shown, kept when the
+        // window moves on ("السابق" on the first employee moves nowhere and keeps it too).
+        [] {
+            MoveRow r{"bonus statements", u"Form7"_s,
+                      [](Person& p, Run&) { bonusStatements(p); },
+                      QString(), u"DBEdit2"_s, u"ToolButton5"_s, u"ToolButton7"_s,
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = "_s +
+                                         QString::number(n + 1));
+                      },
+                      [](Run& run, int n) {
+                          return run.sql(u"SELECT \"Nom\" || '|' || \"Prénom\" || '|' || ifnull(\"Abs_Rend\", '') || '|' || "
+                                         u"ifnull(\"T_Rend\", '') FROM \"Employé\" WHERE \"N°\" = "_s +
+                                         QString::number(n + 1));
+                      }};
+            r.first = u"17"_s;
+            r.second = u"23.5"_s;
+            // The tool bar's buttons take no focus: the mark's box keeps it.
+            r.twinShows = [] {
+                Twin::instance().widget<QLineEdit>(u"Form7"_s, u"DBEdit2"_s)
+                    ->setText(DataModule1->ADOTable1->FieldByName(u"Prime_Rend"_s)->EditText());
+            };
+            return r;
+        }(),
         {"employee file", u"Form2"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton25"_s, u"Form2"_s);
@@ -577,8 +660,8 @@ void TstEntryWalk::refusalThenClick()
             p.shot(u"key-after-the-refusal"_s);
             const bool inRefused = showsText(p, r.form, r.refused, u"7"_s);
             const bool atTheClick = !inRefused && showsText(p, r.form, r.other, withKey);
-            p.expect(inRefused || atTheClick,
-                     u"the key typed after the refusal is neither in the refused box nor where the click put the caret"_s);
+            judge(p, r, inRefused || atTheClick,
+                  u"the key typed after the refusal is neither in the refused box nor where the click put the caret"_s);
             if (atTheClick)
                 otherShown = withKey;
             retype(p, r.form, r.refused, r.valid);
@@ -602,7 +685,9 @@ void TstEntryWalk::refusalThenClick()
         run.settle();
         const QString stored = r.stored(run);
         if (stored.contains(u'|')) {
-            p.expectEqual(stored, r.storedValid + u'|' + otherShown, u"what is stored (refused box | other box)"_s);
+            const QString expected = r.storedValid + u'|' + otherShown;
+            judge(p, r, stored == expected,
+                  u"what is stored (refused box | other box): «"_s + stored + u"», expected «"_s + expected + u'»');
         } else {
             p.expectEqual(stored, r.storedValid, u"what is stored of the refused box"_s);
             p.expect(showsText(p, r.form, r.other, otherShown), u"the other box does not show «"_s + otherShown + u"»"_s);
@@ -654,7 +739,7 @@ void TstEntryWalk::dateThenList()
         const QString item = items->itemText(index), letters = alone(item);
         p.click(r.form, r.date);
         p.key(u"Home"_s);
-        p.type(u"15032025"_s);
+        p.type(r.keys);
         for (int tab = 0; tab < qAbs(r.tabs); ++tab)
             p.key(r.tabs > 0 ? u"Tab"_s : u"shift+Tab"_s);
         p.type(letters.trimmed());
@@ -706,7 +791,8 @@ void TstEntryWalk::saveMoveSave()
         const auto changeAndSave = [&](const QString& text, const QString& what) {
             if (r.line)
                 r.line(p);
-            p.click(r.form, r.change);
+            if (!r.change.isEmpty())
+                p.click(r.form, r.change);
             retype(p, r.form, r.box, text);
             p.click(r.form, r.save);
             p.acknowledgeIfShown(what);
@@ -723,6 +809,8 @@ void TstEntryWalk::saveMoveSave()
         p.shot(u"next"_s);
         if (r.staysOpen)
             twinBox(r.form, r.box)->setEnabled(true);
+        if (r.twinShows)
+            r.twinShows();
         p.expect(p.showsAsTwin(r.form, r.box, 3), u"after the save and the move, the box does not show the next record"_s);
         changeAndSave(r.second, u"refused-again"_s);
         run.settle();
