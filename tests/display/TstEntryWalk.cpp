@@ -212,7 +212,9 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"rowid = (SELECT min(rowid) FROM \"Fourn\")"_s;
              return run.amounts(u"Fourn"_s, u"TVA"_s, row) + u'|' +
                     run.sql(u"SELECT \"Raison Social\" FROM \"Fourn\" WHERE "_s + row);
-         }},
+         },
+         "the clicked box takes the focus after the refusal on leaving is answered, but the key lands at the end of its "
+         "text, not where the click put the caret, and is stored so"},
         {"off-budget accounts", u"Form43"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton6"_s, u"Form18"_s);
@@ -226,7 +228,9 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"\"N°_Quit\" = '0204511'"_s;
              return run.amounts(u"HSP"_s, u"Montant"_s, row) + u'|' +
                     run.sql(u"SELECT \"Designation\" FROM \"HSP\" WHERE "_s + row);
-         }},
+         },
+         "the clicked box takes the focus after the refusal on leaving is answered, but the key lands at the end of its "
+         "text, not where the click put the caret, and is stored so"},
         {"situation revenue", u"Form18"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton6"_s, u"Form18"_s);
@@ -239,7 +243,9 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"rowid = (SELECT max(rowid) FROM \"Recette\")"_s;
              return run.amounts(u"Recette"_s, u"Montant"_s, row) + u'|' +
                     run.sql(u"SELECT \"N°_Quit\" FROM \"Recette\" WHERE "_s + row);
-         }},
+         },
+         "refused at the save, the valid amount typed after the answer goes nowhere (the refused text stays shown): "
+         "nothing new is stored"},
         {"employee file", u"Form2"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton25"_s, u"Form2"_s);
@@ -248,7 +254,9 @@ const std::vector<RefusalRow>& refusalRows()
          },
          u"MaskEdit1"_s, u"31021980"_s, u"01021980"_s, u"01-02-1980"_s, u"Edit3"_s, u"عين تموشنت"_s,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
-         [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); }},
+         [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); },
+         "after the refused birth date is answered the focus is in the spouse's job box, and the date typed goes there: "
+         "nothing new is stored"},
         // The bonus statements: the first employee's absence days refused, the mark the other box;
         // kept by "السابق", which on the first employee moves nowhere.
         {"bonus statements", u"Form7"_s, [](Person& p, Run&) { bonusStatements(p); },
@@ -274,7 +282,9 @@ const std::vector<RefusalRow>& refusalRows()
                                   u"(SELECT max(\"N°_BL\") FROM \"Bon_Ligne\"))"_s;
              return run.amounts(u"Bon_Ligne"_s, u"Prix_U"_s, line) + u'|' +
                     run.sql(u"SELECT printf('%g', \"Quantite\") FROM \"Bon_Ligne\" WHERE "_s + line);
-         }},
+         },
+         "refused at the save, the valid price typed after the answer goes nowhere (the refused text stays shown): "
+         "nothing new is stored"},
         // The latest exit voucher's first line changed: its quantity refused, its direction the
         // other box.
         {"exit vouchers", u"Form14"_s,
@@ -303,7 +313,9 @@ const std::vector<RefusalRow>& refusalRows()
          [](Person& p) { clickOn(p, u"Form16"_s, u"BitBtn10"_s); },
          [](Run& run) {
              return run.amounts(u"prix_table_com"_s, u"Montant"_s, u"rowid = (SELECT min(rowid) FROM prix_table_com)"_s);
-         }},
+         },
+         "after the refused tariff is answered the focus goes back to the breakfast count, the next key lands there "
+         "and each key brings the refusal back: the tariff stays 0.00"},
     };
     return rows;
 }
@@ -689,8 +701,9 @@ void TstEntryWalk::refusalThenClick()
             judge(p, r, stored == expected,
                   u"what is stored (refused box | other box): «"_s + stored + u"», expected «"_s + expected + u'»');
         } else {
-            p.expectEqual(stored, r.storedValid, u"what is stored of the refused box"_s);
-            p.expect(showsText(p, r.form, r.other, otherShown), u"the other box does not show «"_s + otherShown + u"»"_s);
+            judge(p, r, stored == r.storedValid,
+                  u"what is stored of the refused box: «"_s + stored + u"», expected «"_s + r.storedValid + u'»');
+            judge(p, r, showsText(p, r.form, r.other, otherShown), u"the other box does not show «"_s + otherShown + u"»"_s);
         }
     });
 }
