@@ -161,7 +161,14 @@ void DBEdit::display()
         setText(QString());
         return;
     }
-    setText(hasFocus() || inEdit(f->DataSet()) ? f->EditText() : f->DisplayText());
+    const QString shown = hasFocus() || inEdit(f->DataSet()) ? f->EditText() : f->DisplayText();
+    // The same text shown again keeps the caret where the person put it (a click that gave the
+    // box its focus).
+    if (shown == text()) {
+        setModified(false);
+        return;
+    }
+    setText(shown);
 }
 
 void DBEdit::typed(const QString& typedText)

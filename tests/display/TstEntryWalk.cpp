@@ -212,9 +212,7 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"rowid = (SELECT min(rowid) FROM \"Fourn\")"_s;
              return run.amounts(u"Fourn"_s, u"TVA"_s, row) + u'|' +
                     run.sql(u"SELECT \"Raison Social\" FROM \"Fourn\" WHERE "_s + row);
-         },
-         "the clicked box takes the focus after the refusal on leaving is answered, but the key lands at the end of its "
-         "text, not where the click put the caret, and is stored so"},
+         }},
         {"off-budget accounts", u"Form43"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton6"_s, u"Form18"_s);
@@ -228,9 +226,7 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"\"N°_Quit\" = '0204511'"_s;
              return run.amounts(u"HSP"_s, u"Montant"_s, row) + u'|' +
                     run.sql(u"SELECT \"Designation\" FROM \"HSP\" WHERE "_s + row);
-         },
-         "the clicked box takes the focus after the refusal on leaving is answered, but the key lands at the end of its "
-         "text, not where the click put the caret, and is stored so"},
+         }},
         {"situation revenue", u"Form18"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton6"_s, u"Form18"_s);
@@ -264,9 +260,7 @@ const std::vector<RefusalRow>& refusalRows()
          [](Person& p) { clickOn(p, u"Form7"_s, u"ToolButton5"_s); },
          [](Run& run) {
              return run.sql(u"SELECT \"Abs_Rend\" || '|' || printf('%g', \"Prime_Rend\") FROM \"Employé\" WHERE \"N°\" = 1"_s);
-         },
-         "the mark's box clicked in the middle of its text takes the focus, but the key lands at the end of "
-         "its text (2.57, not 27.5), and is stored so; the refused absence days stay shown, not selected"},
+         }},
         // The latest entry voucher's first line changed: its unit price refused, its quantity the
         // other box.
         {"entry vouchers", u"Form13"_s,

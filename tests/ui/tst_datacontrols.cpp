@@ -180,6 +180,7 @@ private Q_SLOTS:
     void pasteIntoAClickedCell();
     void keyAfterAClickUnderTheRows();
     void backFromARefusalTheClickKeepsItsCaret();
+    void focusBackKeepsTheCaretInABoundBox();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
     void typedValuesThatNeedEnter_data();
@@ -1283,6 +1284,35 @@ void TstDataControls::keyAfterAClickUnderTheRows()
 // A box left for another by a click, its text refused by the exit step (the real box answered by
 // a click): the refused text waits selected in its box, and the box clicked keeps the caret where
 // the click put it, not its whole text selected, so that the key typed next goes in there.
+// A data-aware box given its focus by a click (also the click that answered for a refusal in
+// another box) shows its field again without moving the caret the click put in it; a box
+// entered from the keyboard still shows its text selected.
+void TstDataControls::focusBackKeepsTheCaretInABoundBox()
+{
+    ui::installBoxRules();
+    Staff s;
+    ui::Form form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* name = new ui::DBEdit(&form);
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(name);
+    layout->addWidget(other);
+    name->setDataSource(&s.source);
+    name->setDataField(QStringLiteral("Nom"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    name->setCursorPosition(3);
+    QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(name, &click);
+    QCOMPARE(name->text(), QStringLiteral("بن علي"));
+    QCOMPARE(name->cursorPosition(), 3);
+    QVERIFY(!name->hasSelectedText());
+    QFocusEvent tab(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(name, &tab);
+    QCOMPARE(name->selectedText(), QStringLiteral("بن علي"));
+}
+
 void TstDataControls::backFromARefusalTheClickKeepsItsCaret()
 {
     ui::installBoxRules();
