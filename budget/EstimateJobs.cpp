@@ -152,6 +152,17 @@ ArticleAmounts amountsOf(const db::TableReader& r)
     return a;
 }
 
+SubLineAmounts subLineOf(const db::TableReader& r)
+{
+    SubLineAmounts l;
+    l.montant = db::toCurrency(r.value(u"Montant"_s));
+    l.plus = db::toCurrency(r.value(u"Montant+"_s));
+    l.minus = db::toCurrency(r.value(u"Montant-"_s));
+    l.total = db::toCurrency(r.value(u"Total"_s));
+    l.droitConst = db::toCurrency(r.value(u"Droit_Const"_s));
+    return l;
+}
+
 // The meals article as its four sub-articles make it (its transfers kept), with its number and
 // chapter code.
 struct MealsArticle
@@ -220,15 +231,8 @@ std::vector<db::SumFigure> estimateFigures(db::Connection& c)
     // Revenue articles from their sub-lines.
     {
         std::map<qint64, std::vector<SubLineAmounts>> lines;
-        for (db::TableReader r(c, u"Group_Art"_s); r.next();) {
-            SubLineAmounts l;
-            l.montant = db::toCurrency(r.value(u"Montant"_s));
-            l.plus = db::toCurrency(r.value(u"Montant+"_s));
-            l.minus = db::toCurrency(r.value(u"Montant-"_s));
-            l.total = db::toCurrency(r.value(u"Total"_s));
-            l.droitConst = db::toCurrency(r.value(u"Droit_Const"_s));
-            lines[db::toInteger(r.value(u"N°"_s))].push_back(l);
-        }
+        for (db::TableReader r(c, u"Group_Art"_s); r.next();)
+            lines[db::toInteger(r.value(u"N°"_s))].push_back(subLineOf(r));
         for (db::TableReader r(c, u"article_recette"_s); r.next();) {
             const qint64 number = db::toInteger(r.value(u"N°"_s));
             const auto found = lines.find(number);
@@ -282,15 +286,8 @@ RevenueArticleResult rewriteRevenueArticle(db::Connection& c, int article)
     for (db::TableReader r(
              c, u"Group_Art"_s,
              [article](const db::TableReader& row) { return db::toInteger(row.value(u"N°"_s)) == article; });
-         r.next();) {
-        SubLineAmounts l;
-        l.montant = db::toCurrency(r.value(u"Montant"_s));
-        l.plus = db::toCurrency(r.value(u"Montant+"_s));
-        l.minus = db::toCurrency(r.value(u"Montant-"_s));
-        l.total = db::toCurrency(r.value(u"Total"_s));
-        l.droitConst = db::toCurrency(r.value(u"Droit_Const"_s));
-        lines.push_back(l);
-    }
+         r.next();)
+        lines.push_back(subLineOf(r));
     RevenueArticleResult result;
     const RevenueSums s = sumSubLines(lines);
     db::Statement(c, u"UPDATE "_s + q(u"article_recette"_s) + u" SET "_s + q(u"Montant"_s) + u" = ?, "_s +

@@ -340,7 +340,7 @@ void operations(db::Connection& c)
                 {u"Doc"_s, u"F-2025/0"_s + QString::number(120 + i) + u" BL-"_s + QString::number(45 + i)},
                 {u"Tot_doc"_s, 2}});
     }
-    const QStringList offBudget = {u"الباب 511"_s, u"الباب 512"_s, u"الباب 513"_s};
+    const QStringList offBudget = {u"511"_s, u"512"_s, u"513"_s};  // as the window's list stores them
     for (int i = 0; i < 9; ++i)
         insert(c, u"HSP"_s, {{u"Nom_chap"_s, offBudget[i % 3]}, {u"Designation"_s, kObjects[i % kObjects.size()]},
                              {u"Montant"_s, amount(i, 153629)}, {u"N°_Quit"_s, u"0"_s + QString::number(204511 + i)},
