@@ -148,6 +148,11 @@ struct RefusalRow
     // What the program is known to do wrong where the key after the refusal lands: its judgements
     // (where the key lands, what is stored) are expected to fail, and fail the run once they hold.
     const char* knownFault = nullptr;
+    // In a grid typed in place: `refused` and `other` are the fields of two cells of `grid`, on
+    // the view rows below; what the other cell stores once `otherText` is typed into it.
+    QString grid = {};
+    int refusedRow = 0, otherRow = 1;
+    QString storedOther = {};
 };
 
 // A judgement of the walk: an expected failure where the row's known fault is met.
@@ -166,6 +171,71 @@ void judge(Person& p, const RefusalRow& r, bool holds, const QString& what)
 void clickOn(Person& p, const QString& form, const QString& control)
 {
     p.click(form, control);
+}
+
+// The evaluation form beside the marks of a trimester, on the first employee of a category: the
+// first month's mark of its first criterion above what the criterion takes (8 or 10), refused at
+// the save; the other box the absence days. All else at 0, the mark stored is the mean of the
+// months' totals: 6 / 3.
+RefusalRow evaluation(const char* tag, const QString& form, int category)
+{
+    return {tag, form,
+            [form, category](Person& p, Run&) {
+                p.open(u"ToolButton9"_s, u"Form8"_s);
+                const int row = Twin::instance().rowWhere(u"Form8"_s, u"DBGrid1"_s, u"Categ"_s, QString::number(category));
+                require(row >= 0, u"no employee of category %1"_s.arg(category));
+                p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+                p.active(form);
+            },
+            u"Edit7"_s, u"11"_s, u"6"_s, u"2"_s, u"Edit30"_s, u"1"_s,
+            [form](Person& p) { clickOn(p, form, u"BitBtn3"_s); },
+            [category](Run& run) {
+                return run.sql(u"SELECT printf('%g', \"Prime_Rend\") || '|' || \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "
+                               u"(SELECT min(\"N°\") FROM \"Employé\" WHERE \"Categ\" = %1)"_s.arg(category));
+            },
+            "refused at the save, the month's mark is left unselected and the focus away from it: the valid mark typed "
+            "after the answer goes nowhere, the save is refused again and nothing new is stored (the mark stays 40)"};
+}
+
+// The estimates window on a view ("RadioButton5" the expenditure, "RadioButton4" the revenue),
+// section 1, a chapter and an article chosen by their numbers in the real window and the twin,
+// then "إدخـــال".
+void estimatesEntry(Person& p, const QString& view, const QString& chapterGrid, int chapter, const QString& articleGrid,
+                    int article, const QString& articleField)
+{
+    p.open(u"ToolButton31"_s, u"Form29"_s);
+    for (const QString& radio : {view, u"RadioButton1"_s}) {
+        p.click(u"Form29"_s, radio);
+        p.follow(u"Form29"_s, radio);
+    }
+    const int chapterRow = Twin::instance().rowWhere(u"Form29"_s, chapterGrid, u"N°"_s, QString::number(chapter));
+    require(chapterRow >= 0, u"no chapter %1"_s.arg(chapter));
+    p.clickCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    p.followCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    const int articleRow = Twin::instance().rowWhere(u"Form29"_s, articleGrid, u"N°"_s, QString::number(article));
+    require(articleRow >= 0, u"no article %1"_s.arg(article));
+    p.clickCell(u"Form29"_s, articleGrid, articleRow, articleField);
+    p.followCell(u"Form29"_s, articleGrid, articleRow, articleField);
+    p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
+}
+
+// A grid's amounts typed in place: −200 typed in the first row's cell, the valid amount after the
+// refusal, the other amount in the second row's cell. `rowOf(n)` selects the table's row shown on
+// the grid's view row n.
+RefusalRow amountCells(const char* tag, const QString& form, std::function<void(Person&, Run&)> begin,
+                       const QString& grid, const QString& valid, const QString& other,
+                       std::function<void(Person&)> save, const QString& table,
+                       std::function<QString(int)> rowOf)
+{
+    RefusalRow r{tag, form, std::move(begin), u"Montant"_s, u"-200"_s, valid, valid + u".00"_s, u"Montant"_s, other,
+                 std::move(save), [table, rowOf](Run& run) {
+                     return run.amounts(table, u"Montant"_s, rowOf(0)) + u'|' + run.amounts(table, u"Montant"_s, rowOf(1));
+                 }};
+    r.grid = grid;
+    r.storedOther = other + u".00"_s;
+    return r;
 }
 
 const std::vector<RefusalRow>& refusalRows()
@@ -310,6 +380,47 @@ const std::vector<RefusalRow>& refusalRows()
          },
          "after the refused tariff is answered the focus goes back to the breakfast count, the next key lands there "
          "and each key brings the refusal back: the tariff stays 0.00"},
+        evaluation("evaluation from category 9", u"Form9"_s, 9),
+        evaluation("evaluation below category 9", u"Form10"_s, 7),
+        // The estimates: the first two articles' initial credits of chapter 1 of the expenditure.
+        amountCells("estimates", u"Form29"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton5"_s, u"DBGrid2"_s, 1, u"DBGrid1"_s, 1, u"Montant"_s);
+                    },
+                    u"DBGrid1"_s, u"5000000"_s, u"4000000"_s, [](Person&) {}, u"Article"_s,
+                    [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); }),
+        // The meals editor of the pupils' meals (chapter 6, article 23): its first two sub-lines.
+        amountCells("meals", u"Form37"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton5"_s, u"DBGrid2"_s, 6, u"DBGrid1"_s, 23, u"Montant"_s);
+                        p.active(u"Form37"_s);
+                    },
+                    u"DBGrid5"_s, u"600000"_s, u"700000"_s, [](Person&) {}, u"Restoration"_s,
+                    [](int n) { return u"\"N°\" = (SELECT min(\"N°\") + %1 FROM \"Restoration\")"_s.arg(n); }),
+        // The revenue sub-lines of article 1: its first two sub-lines.
+        amountCells("revenue sub-lines", u"Form38"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton4"_s, u"DBGrid3"_s, 1, u"DBGrid4"_s, 1, u"Nom_art"_s);
+                        p.active(u"Form38"_s);
+                    },
+                    u"DBGrid5"_s, u"2000000"_s, u"1500000"_s, [](Person&) {}, u"Group_Art"_s,
+                    [](int n) {
+                        return u"\"N°_ind\" = (SELECT \"N°_ind\" FROM \"Group_Art\" WHERE \"N°\" = 1 ORDER BY "
+                               u"\"N°_ind\" LIMIT 1 OFFSET %1)"_s.arg(n);
+                    }),
+        // The annual accounts' amounts remaining to collect, in change mode ("تغييــــر"): the first
+        // two rows, each stored when it is left (the second by a click on the third row).
+        amountCells("amounts to collect", u"Form12"_s,
+                    [](Person& p, Run&) {
+                        p.open(u"ToolButton30"_s, u"Form12"_s);
+                        p.clickCell(u"Form12"_s, u"DBGrid8"_s, 0, u"Montant"_s);
+                        p.click(u"Form12"_s, u"ToolButton1"_s);  // "تغييــــر"
+                    },
+                    u"DBGrid8"_s, u"1500"_s, u"1600"_s,
+                    [](Person& p) { p.clickCell(u"Form12"_s, u"DBGrid8"_s, 2, u"Annee"_s); }, u"Rest_recouv"_s,
+                    [](int n) {
+                        return u"rowid = (SELECT rowid FROM \"Rest_recouv\" ORDER BY rowid LIMIT 1 OFFSET %1)"_s.arg(n);
+                    }),
     };
     return rows;
 }
@@ -635,6 +746,52 @@ QStringList display::moveWalk()
     return formsOf(moveRows());
 }
 
+namespace {
+
+// In a grid typed in place: the refused value typed in its cell and Enter (or, where the grid
+// takes it at Enter and checks the row when it is left, the click on the other cell); the refusal
+// answered by a click; the valid value typed at once lands in the refused cell, where the refused
+// text waits selected, and Enter; then a click on the other cell and its value typed there, and
+// the entry saved: each cell stores what was typed into it.
+// Every box shown now answered in turn (a question before a change, as the paste walk answers
+// it: "&Oui"); how many.
+int answerEvery(Person& p, const QString& what)
+{
+    int answered = 0;
+    while (p.boxShown())
+        answerInArabic(p, what + u'-' + QString::number(++answered));
+    return answered;
+}
+
+void refusalInACell(Person& p, Run& run, const RefusalRow& r)
+{
+    p.clickCell(r.form, r.grid, r.refusedRow, r.refused);
+    p.type(r.refusedText);
+    p.key(u"Return"_s);
+    if (!p.boxShown())
+        p.clickCell(r.form, r.grid, r.otherRow, r.other);
+    p.expect(answerEvery(p, u"refused"_s) > 0, u"the refused value was taken without a word"_s);
+    p.type(r.valid);
+    p.shot(u"typed-after-the-refusal"_s);
+    p.key(u"Return"_s);
+    answerEvery(p, u"valid"_s);
+    p.clickCell(r.form, r.grid, r.otherRow, r.other);
+    answerEvery(p, u"clicked"_s);
+    p.type(r.otherText);
+    p.key(u"Return"_s);
+    answerEvery(p, u"other"_s);
+    r.save(p);
+    answerEvery(p, u"saved"_s);
+    p.shot(u"saved"_s);
+    run.settle();
+    const QString expected = r.storedValid + u'|' + r.storedOther;
+    const QString stored = r.stored(run);
+    judge(p, r, stored == expected,
+          u"what is stored (refused cell | other cell): «"_s + stored + u"», expected «"_s + expected + u'»');
+}
+
+} // namespace
+
 void TstEntryWalk::refusalThenClick_data()
 {
     QTest::addColumn<int>("row");
@@ -651,6 +808,10 @@ void TstEntryWalk::refusalThenClick()
         Person p(run);
         p.startAndSignIn();
         r.begin(p, run);
+        if (!r.grid.isEmpty()) {
+            refusalInACell(p, run, r);
+            return;
+        }
         retype(p, r.form, r.other, r.otherText);
         retype(p, r.form, r.refused, r.refusedText);
         int caret = 0;
