@@ -153,6 +153,12 @@ struct RefusalRow
     QString grid = {};
     int refusedRow = 0, otherRow = 1;
     QString storedOther = {};
+    // Where the other cell is in another grid of the window, that grid, and the window's own step
+    // that opens it (taken once the refused cell holds its valid value).
+    QString otherGrid = {};
+    std::function<void(Person&)> toOther = {};
+    // The school made ready for the row before the program starts.
+    std::function<void(Run&)> prepare = {};
 };
 
 // A judgement of the walk: an expected failure where the row's known fault is met.
@@ -197,6 +203,56 @@ RefusalRow evaluation(const char* tag, const QString& form, int category)
             },
             "refused at the save, the month's mark is left unselected and the focus away from it: the valid mark typed "
             "after the answer goes nowhere, the save is refused again and nothing new is stored (the mark stays 40)"};
+}
+
+// A transfer of credit, from the transfers' chooser ("RadioButton4" from article to article,
+// "RadioButton1" from chapter to chapter): "تحويــــل", chapter 1; the source is its second article,
+// ticked, its amount typed in the cell's editor that opens: above its credit, refused at Enter;
+// the destination started (`start`), a chapter chosen where the window has them, the first article
+// of the destination grid ticked and its amount typed. What the transfer's ties of the decision
+// under way store: the source's reduction | the destination's increase.
+RefusalRow transfer(const char* tag, const QString& form, const QString& choice, const QString& chapters,
+                    const QString& start, const QString& destinationChapters)
+{
+    RefusalRow r{tag, form,
+                 [form, choice, chapters](Person& p, Run&) {
+                     p.open(u"ToolButton34"_s, u"Form33"_s);
+                     p.click(u"Form33"_s, choice);
+                     p.active(form);
+                     p.click(form, u"ToolButton13"_s);  // "تحويــــل"
+                     p.follow(form, u"ToolButton13"_s);
+                     p.clickCell(form, chapters, 0, u"N°_chap"_s);
+                     p.followCell(form, chapters, 0, u"N°_chap"_s);
+                 },
+                 u"check"_s, u"5000000"_s, u"1000"_s, u"1000.00"_s, u"check"_s, u"1000"_s,
+                 [](Person&) {},
+                 [](Run& run) {
+                     const QString decision = u"\"Decision\" = (SELECT max(\"Decision\") FROM \"Transfert\")"_s;
+                     return run.amounts(u"Transfert"_s, u"Montant_supr"_s, decision + u" AND \"Montant_supr\" <> 0"_s) +
+                            u'|' + run.amounts(u"Transfert"_s, u"Montant_sup"_s, decision + u" AND \"Montant_sup\" <> 0"_s);
+                 }};
+    r.grid = u"DBGrid1"_s;
+    r.refusedRow = 1;
+    r.otherRow = 0;
+    r.otherGrid = u"DBGrid4"_s;
+    r.storedOther = u"1000.00"_s;
+    // A year without transfers yet: an article that took an increase gives nothing, and every
+    // article of the school took one.
+    r.prepare = [](Run& run) {
+        run.exec(u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, "
+                 u"\"Total_G\" = \"Total\""_s);
+        for (const QString& table : {u"Article1"_s, u"Transfert"_s, u"Chapitre1"_s})
+            run.exec(u"DELETE FROM \""_s + table + u'"');
+    };
+    r.toOther = [form, start, destinationChapters](Person& p) {
+        p.click(form, start);
+        p.follow(form, start);
+        if (!destinationChapters.isEmpty()) {
+            p.clickCell(form, destinationChapters, 1, u"N°_chap"_s);
+            p.followCell(form, destinationChapters, 1, u"N°_chap"_s);
+        }
+    };
+    return r;
 }
 
 // The estimates window on a view ("RadioButton5" the expenditure, "RadioButton4" the revenue),
@@ -380,6 +436,9 @@ const std::vector<RefusalRow>& refusalRows()
          },
          "after the refused tariff is answered the focus goes back to the breakfast count, the next key lands there "
          "and each key brings the refusal back: the tariff stays 0.00"},
+        transfer("transfer between articles", u"Form31"_s, u"RadioButton4"_s, u"DBGrid2"_s, u"ToolButton4"_s, QString()),
+        transfer("transfer between chapters", u"Form32"_s, u"RadioButton1"_s, u"DBGrid3"_s, u"ToolButton1"_s,
+                 u"DBGrid2"_s),
         evaluation("evaluation from category 9", u"Form9"_s, 9),
         evaluation("evaluation below category 9", u"Form10"_s, 7),
         // The estimates: the first two articles' initial credits of chapter 1 of the expenditure.
@@ -765,17 +824,22 @@ int answerEvery(Person& p, const QString& what)
 
 void refusalInACell(Person& p, Run& run, const RefusalRow& r)
 {
+    const QString otherGrid = r.otherGrid.isEmpty() ? r.grid : r.otherGrid;
     p.clickCell(r.form, r.grid, r.refusedRow, r.refused);
     p.type(r.refusedText);
     p.key(u"Return"_s);
-    if (!p.boxShown())
-        p.clickCell(r.form, r.grid, r.otherRow, r.other);
+    if (!p.boxShown() && !r.toOther)
+        p.clickCell(r.form, otherGrid, r.otherRow, r.other);
     p.expect(answerEvery(p, u"refused"_s) > 0, u"the refused value was taken without a word"_s);
     p.type(r.valid);
     p.shot(u"typed-after-the-refusal"_s);
     p.key(u"Return"_s);
     answerEvery(p, u"valid"_s);
-    p.clickCell(r.form, r.grid, r.otherRow, r.other);
+    if (r.toOther) {
+        r.toOther(p);
+        answerEvery(p, u"to-the-other"_s);
+    }
+    p.clickCell(r.form, otherGrid, r.otherRow, r.other);
     answerEvery(p, u"clicked"_s);
     p.type(r.otherText);
     p.key(u"Return"_s);
@@ -804,6 +868,8 @@ void TstEntryWalk::refusalThenClick()
     QFETCH(int, row);
     const RefusalRow& r = refusalRows()[size_t(row)];
     Run run(u"refusal-then-click-"_s + QString::fromLatin1(r.tag).replace(u' ', u'-'));
+    if (r.prepare)
+        r.prepare(run);
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();

@@ -61,8 +61,6 @@ const QList<Passed>& passedOver()
         {Refusal, u"Form11"_s, u"owed: the certificate's figures (walked offscreen by the domain walk)"_s},
         {Refusal, u"Form20"_s, u"nothing stored: its amounts fill the printed reconciliation, worked out as typed"_s},
         {Refusal, u"Form25"_s, u"nothing stored: its years fill the printed statement, the employee's row only read"_s},
-        {Refusal, u"Form31"_s, u"owed: the transfer's amount (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form32"_s, u"owed: the transfer's amount (walked offscreen by the money walk)"_s},
         {Refusal, u"Form42"_s, u"nothing typed is refused: its boxes and lists take any name (printed in the minutes), "
                                u"its agenda, the one thing stored, any text"_s},
 
