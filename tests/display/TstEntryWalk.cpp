@@ -4,7 +4,9 @@
 //    the middle of another box's text; the refusal (in Arabic, read off the screen) is answered
 //    by a click, and the key typed next lands where the bursar sees it: in the refused box (its
 //    value selected), or where the click put the caret; never lost, never over a whole text. The
-//    value then typed right and the entry saved: what is stored is what was shown;
+//    value then typed right and the entry saved: what is stored is what was shown. In a grid typed
+//    in place, the refusal comes at Enter (or when the row is left), the valid value typed after
+//    it lands in the refused cell, and a click on another cell takes the typing that follows;
 //  - Tab through a year-first date and into a pick list with typing: the date typed day first,
 //    Tab, the first letters of an item: the list shows it, and the save stores both;
 //  - a save, navigation and a second save: a record changed and saved, the next one shown and
@@ -24,6 +26,7 @@
 #include "platform/ui/Form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -255,6 +258,50 @@ RefusalRow transfer(const char* tag, const QString& form, const QString& choice,
     return r;
 }
 
+// The work and wage certificate of the first employee, for January to this month, the last
+// month's days picked; printed ("طباعة"), its preview closed; "تصحيــــح" opens its lines to
+// correction: the months' wages typed in place, the first line's refused (above the largest
+// total), the second line's the other cell; "إلغـــاء" ends the correction, storing them, each
+// with the contribution it carries.
+RefusalRow certificate()
+{
+    RefusalRow r{"certificate", u"Form11"_s,
+                 [](Person& p, Run& run) {
+                     p.open(u"ToolButton17"_s, u"Form11"_s);
+                     p.clickCell(u"Form11"_s, u"DBGrid1"_s, 0, u"Nom"_s);
+                     p.followCell(u"Form11"_s, u"DBGrid1"_s, 0, u"Nom"_s);
+                     p.pick(u"Form11"_s, u"ComboBox1"_s, u"30"_s);
+                     p.click(u"Form11"_s, u"BitBtn3"_s);  // "طباعة"
+                     const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+                     require(preview.valid(), u"no preview of the certificate"_s);
+                     poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+                     p.shot(u"printed"_s);
+                     p.key(u"Escape"_s);
+                     require(run.waitGone(u"معاينة الطباعة"_s), u"the certificate's preview stayed"_s);
+                     p.active(u"Form11"_s);
+                     p.click(u"Form11"_s, u"SpeedButton1"_s);  // "تصحيــــح"
+                     // The twin's lines shown as the correction shows them.
+                     Twin::instance().widget<QWidget>(u"Form11"_s, u"DBGrid2"_s)->show();
+                     QCoreApplication::processEvents();
+                 },
+                 u"Total"_s, u"200000000000000"_s, u"45000"_s, u"45000.00"_s, u"Total"_s, u"46000"_s,
+                 [](Person& p) { clickOn(p, u"Form11"_s, u"SpeedButton2"_s); },  // "إلغـــاء"
+                 [](Run& run) {
+                     const auto line = [](int n) {
+                         return u"\"id_N°\" = (SELECT \"id_N°\" FROM \"ATS\" ORDER BY \"id_N°\" LIMIT 1 OFFSET %1)"_s.arg(n);
+                     };
+                     // Each wage with the contribution it carries (9 %).
+                     const auto wage = [&](int n) {
+                         return run.amounts(u"ATS"_s, u"Total"_s, line(n)) + u'/' + run.amounts(u"ATS"_s, u"R_ss"_s, line(n));
+                     };
+                     return wage(0) + u'|' + wage(1);
+                 }};
+    r.storedValid = u"45000.00/4050.00"_s;
+    r.grid = u"DBGrid2"_s;
+    r.storedOther = u"46000.00/4140.00"_s;
+    return r;
+}
+
 // The estimates window on a view ("RadioButton5" the expenditure, "RadioButton4" the revenue),
 // section 1, a chapter and an article chosen by their numbers in the real window and the twin,
 // then "إدخـــال".
@@ -439,6 +486,7 @@ const std::vector<RefusalRow>& refusalRows()
         transfer("transfer between articles", u"Form31"_s, u"RadioButton4"_s, u"DBGrid2"_s, u"ToolButton4"_s, QString()),
         transfer("transfer between chapters", u"Form32"_s, u"RadioButton1"_s, u"DBGrid3"_s, u"ToolButton1"_s,
                  u"DBGrid2"_s),
+        certificate(),
         evaluation("evaluation from category 9", u"Form9"_s, 9),
         evaluation("evaluation below category 9", u"Form10"_s, 7),
         // The estimates: the first two articles' initial credits of chapter 1 of the expenditure.
