@@ -4,7 +4,9 @@
 //    the middle of another box's text; the refusal (in Arabic, read off the screen) is answered
 //    by a click, and the key typed next lands where the bursar sees it: in the refused box (its
 //    value selected), or where the click put the caret; never lost, never over a whole text. The
-//    value then typed right and the entry saved: what is stored is what was shown;
+//    value then typed right and the entry saved: what is stored is what was shown. In a grid typed
+//    in place, the refusal comes at Enter (or when the row is left), the valid value typed after
+//    it lands in the refused cell, and a click on another cell takes the typing that follows;
 //  - Tab through a year-first date and into a pick list with typing: the date typed day first,
 //    Tab, the first letters of an item: the list shows it, and the save stores both;
 //  - a save, navigation and a second save: a record changed and saved, the next one shown and
@@ -24,6 +26,7 @@
 #include "platform/ui/Form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -148,6 +151,17 @@ struct RefusalRow
     // What the program is known to do wrong where the key after the refusal lands: its judgements
     // (where the key lands, what is stored) are expected to fail, and fail the run once they hold.
     const char* knownFault = nullptr;
+    // In a grid typed in place: `refused` and `other` are the fields of two cells of `grid`, on
+    // the view rows below; what the other cell stores once `otherText` is typed into it.
+    QString grid = {};
+    int refusedRow = 0, otherRow = 1;
+    QString storedOther = {};
+    // Where the other cell is in another grid of the window, that grid, and the window's own step
+    // that opens it (taken once the refused cell holds its valid value).
+    QString otherGrid = {};
+    std::function<void(Person&)> toOther = {};
+    // The school made ready for the row before the program starts.
+    std::function<void(Run&)> prepare = {};
 };
 
 // A judgement of the walk: an expected failure where the row's known fault is met.
@@ -166,6 +180,165 @@ void judge(Person& p, const RefusalRow& r, bool holds, const QString& what)
 void clickOn(Person& p, const QString& form, const QString& control)
 {
     p.click(form, control);
+}
+
+// The evaluation form beside the marks of a trimester, on the first employee of a category: the
+// first month's mark of its first criterion above what the criterion takes (8 or 10), refused at
+// the save; the other box the absence days. All else at 0, the mark stored is the mean of the
+// months' totals: 6 / 3.
+RefusalRow evaluation(const char* tag, const QString& form, int category)
+{
+    return {tag, form,
+            [form, category](Person& p, Run&) {
+                p.open(u"ToolButton9"_s, u"Form8"_s);
+                const int row = Twin::instance().rowWhere(u"Form8"_s, u"DBGrid1"_s, u"Categ"_s, QString::number(category));
+                require(row >= 0, u"no employee of category %1"_s.arg(category));
+                p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+                p.active(form);
+            },
+            u"Edit7"_s, u"11"_s, u"6"_s, u"2"_s, u"Edit30"_s, u"1"_s,
+            [form](Person& p) { clickOn(p, form, u"BitBtn3"_s); },
+            [category](Run& run) {
+                return run.sql(u"SELECT printf('%g', \"Prime_Rend\") || '|' || \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "
+                               u"(SELECT min(\"N°\") FROM \"Employé\" WHERE \"Categ\" = %1)"_s.arg(category));
+            },
+            "refused at the save, the month's mark is left unselected and the focus away from it: the valid mark typed "
+            "after the answer goes nowhere, the save is refused again and nothing new is stored (the mark stays 40)"};
+}
+
+// A transfer of credit, from the transfers' chooser ("RadioButton4" from article to article,
+// "RadioButton1" from chapter to chapter): "تحويــــل", chapter 1; the source is its second article,
+// ticked, its amount typed in the cell's editor that opens: above its credit, refused at Enter;
+// the destination started (`start`), a chapter chosen where the window has them, the first article
+// of the destination grid ticked and its amount typed. What the transfer's ties of the decision
+// under way store: the source's reduction | the destination's increase.
+RefusalRow transfer(const char* tag, const QString& form, const QString& choice, const QString& chapters,
+                    const QString& start, const QString& destinationChapters)
+{
+    RefusalRow r{tag, form,
+                 [form, choice, chapters](Person& p, Run&) {
+                     p.open(u"ToolButton34"_s, u"Form33"_s);
+                     p.click(u"Form33"_s, choice);
+                     p.active(form);
+                     p.click(form, u"ToolButton13"_s);  // "تحويــــل"
+                     p.follow(form, u"ToolButton13"_s);
+                     p.clickCell(form, chapters, 0, u"N°_chap"_s);
+                     p.followCell(form, chapters, 0, u"N°_chap"_s);
+                 },
+                 u"check"_s, u"5000000"_s, u"1000"_s, u"1000.00"_s, u"check"_s, u"1000"_s,
+                 [](Person&) {},
+                 [](Run& run) {
+                     const QString decision = u"\"Decision\" = (SELECT max(\"Decision\") FROM \"Transfert\")"_s;
+                     return run.amounts(u"Transfert"_s, u"Montant_supr"_s, decision + u" AND \"Montant_supr\" <> 0"_s) +
+                            u'|' + run.amounts(u"Transfert"_s, u"Montant_sup"_s, decision + u" AND \"Montant_sup\" <> 0"_s);
+                 }};
+    r.grid = u"DBGrid1"_s;
+    r.refusedRow = 1;
+    r.otherRow = 0;
+    r.otherGrid = u"DBGrid4"_s;
+    r.storedOther = u"1000.00"_s;
+    // A year without transfers yet: an article that took an increase gives nothing, and every
+    // article of the school took one.
+    r.prepare = [](Run& run) {
+        run.exec(u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, "
+                 u"\"Total_G\" = \"Total\""_s);
+        for (const QString& table : {u"Article1"_s, u"Transfert"_s, u"Chapitre1"_s})
+            run.exec(u"DELETE FROM \""_s + table + u'"');
+    };
+    r.toOther = [form, start, destinationChapters](Person& p) {
+        p.click(form, start);
+        p.follow(form, start);
+        if (!destinationChapters.isEmpty()) {
+            p.clickCell(form, destinationChapters, 1, u"N°_chap"_s);
+            p.followCell(form, destinationChapters, 1, u"N°_chap"_s);
+        }
+    };
+    return r;
+}
+
+// The work and wage certificate of the first employee, for January to this month, the last
+// month's days picked; printed ("طباعة"), its preview closed; "تصحيــــح" opens its lines to
+// correction: the months' wages typed in place, the first line's refused (above the largest
+// total), the second line's the other cell; "إلغـــاء" ends the correction, storing them, each
+// with the contribution it carries.
+RefusalRow certificate()
+{
+    RefusalRow r{"certificate", u"Form11"_s,
+                 [](Person& p, Run& run) {
+                     p.open(u"ToolButton17"_s, u"Form11"_s);
+                     p.clickCell(u"Form11"_s, u"DBGrid1"_s, 0, u"Nom"_s);
+                     p.followCell(u"Form11"_s, u"DBGrid1"_s, 0, u"Nom"_s);
+                     p.pick(u"Form11"_s, u"ComboBox1"_s, u"30"_s);
+                     p.click(u"Form11"_s, u"BitBtn3"_s);  // "طباعة"
+                     const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+                     require(preview.valid(), u"no preview of the certificate"_s);
+                     poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+                     p.shot(u"printed"_s);
+                     p.key(u"Escape"_s);
+                     require(run.waitGone(u"معاينة الطباعة"_s), u"the certificate's preview stayed"_s);
+                     p.active(u"Form11"_s);
+                     p.click(u"Form11"_s, u"SpeedButton1"_s);  // "تصحيــــح"
+                     // The twin's lines shown as the correction shows them.
+                     Twin::instance().widget<QWidget>(u"Form11"_s, u"DBGrid2"_s)->show();
+                     QCoreApplication::processEvents();
+                 },
+                 u"Total"_s, u"200000000000000"_s, u"45000"_s, u"45000.00"_s, u"Total"_s, u"46000"_s,
+                 [](Person& p) { clickOn(p, u"Form11"_s, u"SpeedButton2"_s); },  // "إلغـــاء"
+                 [](Run& run) {
+                     const auto line = [](int n) {
+                         return u"\"id_N°\" = (SELECT \"id_N°\" FROM \"ATS\" ORDER BY \"id_N°\" LIMIT 1 OFFSET %1)"_s.arg(n);
+                     };
+                     // Each wage with the contribution it carries (9 %).
+                     const auto wage = [&](int n) {
+                         return run.amounts(u"ATS"_s, u"Total"_s, line(n)) + u'/' + run.amounts(u"ATS"_s, u"R_ss"_s, line(n));
+                     };
+                     return wage(0) + u'|' + wage(1);
+                 }};
+    r.storedValid = u"45000.00/4050.00"_s;
+    r.grid = u"DBGrid2"_s;
+    r.storedOther = u"46000.00/4140.00"_s;
+    return r;
+}
+
+// The estimates window on a view ("RadioButton5" the expenditure, "RadioButton4" the revenue),
+// section 1, a chapter and an article chosen by their numbers in the real window and the twin,
+// then "إدخـــال".
+void estimatesEntry(Person& p, const QString& view, const QString& chapterGrid, int chapter, const QString& articleGrid,
+                    int article, const QString& articleField)
+{
+    p.open(u"ToolButton31"_s, u"Form29"_s);
+    for (const QString& radio : {view, u"RadioButton1"_s}) {
+        p.click(u"Form29"_s, radio);
+        p.follow(u"Form29"_s, radio);
+    }
+    const int chapterRow = Twin::instance().rowWhere(u"Form29"_s, chapterGrid, u"N°"_s, QString::number(chapter));
+    require(chapterRow >= 0, u"no chapter %1"_s.arg(chapter));
+    p.clickCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    p.followCell(u"Form29"_s, chapterGrid, chapterRow, u"N°_chap"_s);
+    const int articleRow = Twin::instance().rowWhere(u"Form29"_s, articleGrid, u"N°"_s, QString::number(article));
+    require(articleRow >= 0, u"no article %1"_s.arg(article));
+    p.clickCell(u"Form29"_s, articleGrid, articleRow, articleField);
+    p.followCell(u"Form29"_s, articleGrid, articleRow, articleField);
+    p.click(u"Form29"_s, u"ToolButton9"_s);  // "إدخـــال"
+}
+
+// A grid's amounts typed in place: −200 typed in the first row's cell, the valid amount after the
+// refusal, the other amount in the second row's cell. `rowOf(n)` selects the table's row shown on
+// the grid's view row n.
+RefusalRow amountCells(const char* tag, const QString& form, std::function<void(Person&, Run&)> begin,
+                       const QString& grid, const QString& valid, const QString& other,
+                       std::function<void(Person&)> save, const QString& table,
+                       std::function<QString(int)> rowOf)
+{
+    RefusalRow r{tag, form, std::move(begin), u"Montant"_s, u"-200"_s, valid, valid + u".00"_s, u"Montant"_s, other,
+                 std::move(save), [table, rowOf](Run& run) {
+                     return run.amounts(table, u"Montant"_s, rowOf(0)) + u'|' + run.amounts(table, u"Montant"_s, rowOf(1));
+                 }};
+    r.grid = grid;
+    r.storedOther = other + u".00"_s;
+    return r;
 }
 
 const std::vector<RefusalRow>& refusalRows()
@@ -310,6 +483,51 @@ const std::vector<RefusalRow>& refusalRows()
          },
          "after the refused tariff is answered the focus goes back to the breakfast count, the next key lands there "
          "and each key brings the refusal back: the tariff stays 0.00"},
+        transfer("transfer between articles", u"Form31"_s, u"RadioButton4"_s, u"DBGrid2"_s, u"ToolButton4"_s, QString()),
+        transfer("transfer between chapters", u"Form32"_s, u"RadioButton1"_s, u"DBGrid3"_s, u"ToolButton1"_s,
+                 u"DBGrid2"_s),
+        certificate(),
+        evaluation("evaluation from category 9", u"Form9"_s, 9),
+        evaluation("evaluation below category 9", u"Form10"_s, 7),
+        // The estimates: the first two articles' initial credits of chapter 1 of the expenditure.
+        amountCells("estimates", u"Form29"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton5"_s, u"DBGrid2"_s, 1, u"DBGrid1"_s, 1, u"Montant"_s);
+                    },
+                    u"DBGrid1"_s, u"5000000"_s, u"4000000"_s, [](Person&) {}, u"Article"_s,
+                    [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); }),
+        // The meals editor of the pupils' meals (chapter 6, article 23): its first two sub-lines.
+        amountCells("meals", u"Form37"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton5"_s, u"DBGrid2"_s, 6, u"DBGrid1"_s, 23, u"Montant"_s);
+                        p.active(u"Form37"_s);
+                    },
+                    u"DBGrid5"_s, u"600000"_s, u"700000"_s, [](Person&) {}, u"Restoration"_s,
+                    [](int n) { return u"\"N°\" = (SELECT min(\"N°\") + %1 FROM \"Restoration\")"_s.arg(n); }),
+        // The revenue sub-lines of article 1: its first two sub-lines.
+        amountCells("revenue sub-lines", u"Form38"_s,
+                    [](Person& p, Run&) {
+                        estimatesEntry(p, u"RadioButton4"_s, u"DBGrid3"_s, 1, u"DBGrid4"_s, 1, u"Nom_art"_s);
+                        p.active(u"Form38"_s);
+                    },
+                    u"DBGrid5"_s, u"2000000"_s, u"1500000"_s, [](Person&) {}, u"Group_Art"_s,
+                    [](int n) {
+                        return u"\"N°_ind\" = (SELECT \"N°_ind\" FROM \"Group_Art\" WHERE \"N°\" = 1 ORDER BY "
+                               u"\"N°_ind\" LIMIT 1 OFFSET %1)"_s.arg(n);
+                    }),
+        // The annual accounts' amounts remaining to collect, in change mode ("تغييــــر"): the first
+        // two rows, each stored when it is left (the second by a click on the third row).
+        amountCells("amounts to collect", u"Form12"_s,
+                    [](Person& p, Run&) {
+                        p.open(u"ToolButton30"_s, u"Form12"_s);
+                        p.clickCell(u"Form12"_s, u"DBGrid8"_s, 0, u"Montant"_s);
+                        p.click(u"Form12"_s, u"ToolButton1"_s);  // "تغييــــر"
+                    },
+                    u"DBGrid8"_s, u"1500"_s, u"1600"_s,
+                    [](Person& p) { p.clickCell(u"Form12"_s, u"DBGrid8"_s, 2, u"Annee"_s); }, u"Rest_recouv"_s,
+                    [](int n) {
+                        return u"rowid = (SELECT rowid FROM \"Rest_recouv\" ORDER BY rowid LIMIT 1 OFFSET %1)"_s.arg(n);
+                    }),
     };
     return rows;
 }
@@ -635,6 +853,57 @@ QStringList display::moveWalk()
     return formsOf(moveRows());
 }
 
+namespace {
+
+// In a grid typed in place: the refused value typed in its cell and Enter (or, where the grid
+// takes it at Enter and checks the row when it is left, the click on the other cell); the refusal
+// answered by a click; the valid value typed at once lands in the refused cell, where the refused
+// text waits selected, and Enter; then a click on the other cell and its value typed there, and
+// the entry saved: each cell stores what was typed into it.
+// Every box shown now answered in turn (a question before a change, as the paste walk answers
+// it: "&Oui"); how many.
+int answerEvery(Person& p, const QString& what)
+{
+    int answered = 0;
+    while (p.boxShown())
+        answerInArabic(p, what + u'-' + QString::number(++answered));
+    return answered;
+}
+
+void refusalInACell(Person& p, Run& run, const RefusalRow& r)
+{
+    const QString otherGrid = r.otherGrid.isEmpty() ? r.grid : r.otherGrid;
+    p.clickCell(r.form, r.grid, r.refusedRow, r.refused);
+    p.type(r.refusedText);
+    p.key(u"Return"_s);
+    if (!p.boxShown() && !r.toOther)
+        p.clickCell(r.form, otherGrid, r.otherRow, r.other);
+    p.expect(answerEvery(p, u"refused"_s) > 0, u"the refused value was taken without a word"_s);
+    p.type(r.valid);
+    p.shot(u"typed-after-the-refusal"_s);
+    p.key(u"Return"_s);
+    answerEvery(p, u"valid"_s);
+    if (r.toOther) {
+        r.toOther(p);
+        answerEvery(p, u"to-the-other"_s);
+    }
+    p.clickCell(r.form, otherGrid, r.otherRow, r.other);
+    answerEvery(p, u"clicked"_s);
+    p.type(r.otherText);
+    p.key(u"Return"_s);
+    answerEvery(p, u"other"_s);
+    r.save(p);
+    answerEvery(p, u"saved"_s);
+    p.shot(u"saved"_s);
+    run.settle();
+    const QString expected = r.storedValid + u'|' + r.storedOther;
+    const QString stored = r.stored(run);
+    judge(p, r, stored == expected,
+          u"what is stored (refused cell | other cell): «"_s + stored + u"», expected «"_s + expected + u'»');
+}
+
+} // namespace
+
 void TstEntryWalk::refusalThenClick_data()
 {
     QTest::addColumn<int>("row");
@@ -647,10 +916,16 @@ void TstEntryWalk::refusalThenClick()
     QFETCH(int, row);
     const RefusalRow& r = refusalRows()[size_t(row)];
     Run run(u"refusal-then-click-"_s + QString::fromLatin1(r.tag).replace(u' ', u'-'));
+    if (r.prepare)
+        r.prepare(run);
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
         r.begin(p, run);
+        if (!r.grid.isEmpty()) {
+            refusalInACell(p, run, r);
+            return;
+        }
         retype(p, r.form, r.other, r.otherText);
         retype(p, r.form, r.refused, r.refusedText);
         int caret = 0;

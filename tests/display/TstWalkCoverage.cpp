@@ -58,17 +58,8 @@ const QList<Passed>& passedOver()
                               u"nothing typed is refused"_s},
         {Refusal, u"Form8"_s, u"its one box searches by name, never stored; its marks are shown only (typed in the "
                               u"evaluation forms beside it)"_s},
-        {Refusal, u"Form9"_s, u"owed: the evaluation's marks (walked offscreen by the domain walk)"_s},
-        {Refusal, u"Form10"_s, u"owed: the evaluation's marks (walked offscreen by the domain walk)"_s},
-        {Refusal, u"Form11"_s, u"owed: the certificate's figures (walked offscreen by the domain walk)"_s},
-        {Refusal, u"Form12"_s, u"owed: the handover's figures (walked offscreen by the money walk)"_s},
         {Refusal, u"Form20"_s, u"nothing stored: its amounts fill the printed reconciliation, worked out as typed"_s},
         {Refusal, u"Form25"_s, u"nothing stored: its years fill the printed statement, the employee's row only read"_s},
-        {Refusal, u"Form29"_s, u"owed: the estimates' boxes (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form31"_s, u"owed: the transfer's amount (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form32"_s, u"owed: the transfer's amount (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form37"_s, u"owed: the meals' boxes (walked offscreen by the money walk)"_s},
-        {Refusal, u"Form38"_s, u"owed: the sub-lines' boxes (walked offscreen by the money walk)"_s},
         {Refusal, u"Form42"_s, u"nothing typed is refused: its boxes and lists take any name (printed in the minutes), "
                                u"its agenda, the one thing stored, any text"_s},
 
@@ -186,8 +177,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
-                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; dateThenList Form11; "
-                 "saveMoveSave Form9 10 11; pasted Form41 11 31 32",
+                 "owed: dateThenList Form11; saveMoveSave Form9 10 11; pasted Form41 11 31 32",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
 }
