@@ -427,6 +427,28 @@ const std::vector<DateListRow>& dateListRows()
          [](Run& run) {
              return run.sql(u"SELECT date(\"Annee\") || '|' || \"Nom_chap\" FROM \"HSP\" WHERE \"N°_Quit\" = '0204511'"_s);
          }},
+        // The certificate: the last day worked (opened by its tick), then back through the tick
+        // to the absence's reason; then the day work resumed, after a last day worked the day
+        // before, back to the same list. Printed, nothing of them is stored: judged as shown.
+        {"certificate last day", u"Form11"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton17"_s, u"Form11"_s);
+             p.click(u"Form11"_s, u"CheckBox1"_s);
+             p.follow(u"Form11"_s, u"CheckBox1"_s);
+         },
+         u"DateTimePicker3"_s, u"ComboBox3"_s, 1, -2, {}, {}},
+        {"certificate work resumed", u"Form11"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton17"_s, u"Form11"_s);
+             p.click(u"Form11"_s, u"CheckBox1"_s);
+             p.follow(u"Form11"_s, u"CheckBox1"_s);
+             p.click(u"Form11"_s, u"DateTimePicker3"_s);
+             p.key(u"Home"_s);
+             p.type(u"14032025"_s);
+             p.click(u"Form11"_s, u"CheckBox2"_s);
+             p.follow(u"Form11"_s, u"CheckBox2"_s);
+         },
+         u"DateTimePicker4"_s, u"ComboBox3"_s, 1, -4, {}, {}},
     };
     return rows;
 }
@@ -454,6 +476,9 @@ struct MoveRow
     // The twin's box made to show what the real one shows after the move, where the real box
     // keeps the focus across it (its record's value then shown as it is typed).
     std::function<void()> twinShows = {};
+    // The control that shows which record is current after the move, where the box typed in
+    // is no field of the record shown (empty: the box itself).
+    QString shows = {};
 };
 
 // The n-th voucher from the latest (0, 1), and its first line.
@@ -499,6 +524,41 @@ QString nthRow(Run& run, const QString& table, const QString& column, int n)
 {
     return run.sql(u"SELECT "_s + column + u" FROM \""_s + table + u"\" ORDER BY rowid LIMIT 1 OFFSET "_s +
                    QString::number(n));
+}
+
+// The evaluation forms, shown beside the performance marks window for its current employee
+// (its `row`, then the next one): the days of absence typed and saved for each. The sheet is no field of the employee (it keeps what was typed across the
+// move); the employee's name shows the one the save writes to.
+MoveRow evaluationMoves(const char* tag, const QString& form, int row)
+{
+    const auto number = [row](int n) { return QString::number(row + 1 + n); };
+    MoveRow r{tag, form,
+              [form, row](Person& p, Run&) {
+                  p.open(u"ToolButton9"_s, u"Form8"_s);
+                  p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                  p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                  p.click(u"Form8"_s, u"BitBtn4"_s);  // the employee's evaluation form
+                  p.active(form);
+              },
+              QString(), u"Edit30"_s, u"BitBtn3"_s, QString(),
+              [number](Run& run, int n) {
+                  return run.sql(u"SELECT \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "_s + number(n));
+              },
+              [number](Run& run, int n) {
+                  return run.sql(u"SELECT \"Nom\" || '|' || \"Prénom\" || '|' || \"Categ\" || '|' || \"T_Rend\" FROM "
+                                 u"\"Employé\" WHERE \"N°\" = "_s + number(n));
+              }};
+    // The next employee's row clicked where the evaluation form leaves the list in sight (its
+    // notes); the click brings the marks window over the form, which its button shows again.
+    r.move = [row](Person& p) {
+        p.clickCell(u"Form8"_s, u"DBGrid1"_s, row + 1, u"Observ"_s);
+        p.followCell(u"Form8"_s, u"DBGrid1"_s, row + 1, u"Observ"_s);
+        p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+    };
+    r.first = u"3"_s;
+    r.second = u"5"_s;
+    r.shows = u"DBEdit1"_s;
+    return r;
 }
 
 const std::vector<MoveRow>& moveRows()
@@ -601,6 +661,8 @@ const std::vector<MoveRow>& moveRows()
             };
             return r;
         }(),
+        evaluationMoves("evaluation 9 and above", u"Form9"_s, 2),
+        evaluationMoves("evaluation below 9", u"Form10"_s, 0),
         voucherMoves("entry vouchers", u"Form13"_s, u"ToolButton4"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"N°_BL"_s,
                      u"Fourn"_s, u"Date_BL"_s),
         voucherMoves("exit vouchers", u"Form14"_s, u"ToolButton13"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s,
@@ -818,7 +880,8 @@ void TstEntryWalk::saveMoveSave()
             twinBox(r.form, r.box)->setEnabled(true);
         if (r.twinShows)
             r.twinShows();
-        p.expect(p.showsAsTwin(r.form, r.box, 3), u"after the save and the move, the box does not show the next record"_s);
+        p.expect(p.showsAsTwin(r.form, r.shows.isEmpty() ? r.box : r.shows, 3),
+                 u"after the save and the move, the window does not show the next record"_s);
         changeAndSave(r.second, u"refused-again"_s);
         run.settle();
         p.shot(u"saved"_s);

@@ -23,11 +23,12 @@ struct PastedCells
     std::function<void(Person&, Run&)> steps;
 };
 
-// "1,5" pasted into the clicked cell, then Enter, then the row left by `leave`: a refusal comes
-// at one of these steps (answered), and the typing is dropped with Escape.
-bool refusedPaste(Person& p, const std::function<void()>& leave, const QString& keys = u"ctrl+v"_s)
+// "1,5" (or `text`) pasted into the clicked cell, then Enter, then the row left by `leave`: a
+// refusal comes at one of these steps (answered), and the typing is dropped with Escape.
+bool refusedPaste(Person& p, const std::function<void()>& leave, const QString& keys = u"ctrl+v"_s,
+                  const QString& text = u"1,5"_s)
 {
-    p.paste(u"1,5"_s, keys);
+    p.paste(text, keys);
     bool told = p.acknowledgeIfShown(u"refused-at-the-paste"_s);
     if (!told) {
         p.key(u"Return"_s);
@@ -238,6 +239,42 @@ const std::vector<PastedCells>& cells()
              pastedAmount(p, run, u"Form12"_s, u"DBGrid8"_s, 0, u"1500"_s, u"Rest_recouv"_s, [](int n) {
                  return u"rowid = (SELECT rowid FROM \"Rest_recouv\" ORDER BY rowid LIMIT 1 OFFSET %1)"_s.arg(n);
              });
+         }},
+        // The update dates of the items to reconcile (listed by the situation's opening), beside
+        // the annual accounts: a date pasted into the first item's cell, the next one's typed,
+        // then a day that does not exist pasted over it.
+        {"update dates", u"Form41"_s,
+         [](Person& p, Run& run) {
+             p.open(u"ToolButton6"_s, u"Form18"_s);
+             p.closeBox(u"Form18"_s);
+             require(run.waitGone(Twin::instance().form(u"Form18"_s)->windowTitle()), u"the situation stayed open"_s);
+             p.open(u"ToolButton30"_s, u"Form12"_s);
+             p.click(u"Form12"_s, u"BitBtn5"_s);  // the update dates
+             p.active(u"Form41"_s);
+             const auto date = [&](int n) {
+                 return u"SELECT date(\"Date_N\") FROM \"Depense_T\" ORDER BY rowid LIMIT 1 OFFSET %1"_s.arg(n);
+             };
+             require(run.sql(date(2)) != QString(), u"fewer than three items to reconcile"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 0, u"Date_N"_s);
+             p.expect(p.paste(u"05-01-2025"_s), u"the date cell never read the clipboard (Ctrl+V)"_s);
+             p.shot(u"pasted"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused"_s);
+             // Left for the next row: the row posts.
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 1, u"Date_N"_s);
+             p.expectEqual(run.sqlUntil(date(0), u"2025-01-05"_s), u"2025-01-05"_s, u"the date pasted"_s);
+             p.type(u"10022025"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused-typed"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 2, u"Date_N"_s);
+             p.expectEqual(run.sqlUntil(date(1), u"2025-02-10"_s), u"2025-02-10"_s,
+                           u"the next item's date typed (the road typing takes)"_s);
+             p.key(u"Escape"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 1, u"Date_N"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form41"_s, u"DBGrid8"_s, 2, u"Date"_s); }, u"shift+Insert"_s,
+                                   u"31-02-2025"_s),
+                      u"«31-02-2025» pasted as a date: no refusal was told (the paste dropped, or taken without a word)"_s);
+             p.expectEqual(run.sql(date(1)), u"2025-02-10"_s, u"after the refused paste"_s);
          }},
     };
     return all;

@@ -52,7 +52,6 @@ const QList<Passed>& passedOver()
         {Refusal, u"Form36"_s, u"one box (the member's name, searched for): its payments are typed in the grid"_s},
         {Refusal, u"Form15"_s, u"its boxes search the stock; its figures are typed in the grid"_s},
         {Refusal, u"Form41"_s, u"no box: its dates are typed in the grid (the paste walk)"_s},
-        {Paste, u"Form41"_s, u"owed: its dates typed in the grid (walked offscreen by the domain walk)"_s},
         {Refusal, u"Form3"_s, u"nothing stored: the counts fill the transfer's deposit slip, printed, and take digits only"_s},
         {Refusal, u"Form5"_s, u"its boxes take any text to their column's length, its rates are picked from lists: "
                               u"nothing typed is refused"_s},
@@ -91,7 +90,6 @@ const QList<Passed>& passedOver()
         {Date, u"Form32"_s, u"no list"_s},
         {Date, u"Form36"_s, u"no list: its date chooses the month shown"_s},
         {Date, u"Form15"_s, u"its dates and lists choose what is searched for, nothing stored"_s},
-        {Date, u"Form11"_s, u"owed: the certificate's dates, then its lists"_s},
 
         // A save, a move and a save: a window of one record, or none moved through by a button.
         {Move, u"Form3"_s, u"one count, no record to move to"_s},
@@ -112,8 +110,6 @@ const QList<Passed>& passedOver()
         {Move, u"Form20"_s, u"one statement of the account, no record to move to"_s},
         {Move, u"Form8"_s, u"nothing typed in it is stored: it moves through the employees for the evaluation forms "
                            u"beside it, whose marks are saved by their own button"_s},
-        {Move, u"Form9"_s, u"owed: the evaluation of one employee after another"_s},
-        {Move, u"Form10"_s, u"owed: the evaluation of one employee after another"_s},
         {Move, u"Form11"_s, u"owed: the certificate of one employee after another"_s},
         {Move, u"Form25"_s, u"nothing stored: one statement at a time, printed; its print refuses months computed "
                             u"for another employee"_s},
@@ -186,8 +182,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
-                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; dateThenList Form11; "
-                 "saveMoveSave Form9 10 11; pasted Form41 11 31 32",
+                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; saveMoveSave Form11; pasted Form11 31 32",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
 }
