@@ -15,6 +15,7 @@
 #include "Suite.h"
 #include "Walks.h"
 
+#include "payroll/Unit11.h"
 #include "payroll/Unit7.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -478,7 +479,9 @@ struct MoveRow
     std::function<void()> twinShows = {};
     // The control that shows which record is current after the move, where the box typed in
     // is no field of the record shown (empty: the box itself).
-    QString shows = {};
+    QString shows = {};    // A walk of its own, where what is saved is no box of a record (run instead of the steps
+    // above).
+    std::function<void(Person&, Run&)> walk = {};
 };
 
 // The n-th voucher from the latest (0, 1), and its first line.
@@ -559,6 +562,76 @@ MoveRow evaluationMoves(const char* tag, const QString& form, int row)
     r.second = u"5"_s;
     r.shows = u"DBEdit1"_s;
     return r;
+}
+
+} // namespace
+
+void display::certificatePrinted(Person& p, Run& run)
+{
+    p.click(u"Form11"_s, u"BitBtn3"_s);  // "طباعة"
+    const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+    require(preview.valid(), u"no preview of the certificate"_s);
+    poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+    p.shot(u"printed"_s);
+    const QRect close = Twin::instance().previewButton(preview, u"إغلاق"_s);
+    require(!close.isEmpty(), Twin::instance().why());
+    Screen::instance().click(close.center());
+    require(run.waitGone(u"معاينة الطباعة"_s), u"the preview stayed open"_s);
+    p.active(u"Form11"_s);
+}
+
+void display::certificateToCorrect(Person& p, Run& run)
+{
+    p.open(u"ToolButton17"_s, u"Form11"_s);
+    retype(p, u"Form11"_s, u"Edit2"_s, u"2025"_s);
+    pick(p, u"Form11"_s, u"ComboBox2"_s, u"مارس"_s);  // to March
+    certificatePrinted(p, run);
+    p.click(u"Form11"_s, u"SpeedButton1"_s);  // "تصحيــــح"
+    // The twin has printed nothing, so its button stays closed: its correction grid shown by
+    // the button's own handler.
+    static_cast<TForm11*>(Twin::instance().form(u"Form11"_s))->SpeedButton1Click();
+}
+
+QString display::certificateLine(Run& run, int n)
+{
+    return run.sql(u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" ORDER BY \"id_N°\" LIMIT 1 OFFSET "_s +
+                   QString::number(n));
+}
+
+namespace {
+
+// The certificate of one employee, corrected and printed, then the next employee's: chosen in
+// the list, its own lines printed (none of the corrections made for the first), corrected and
+// printed in turn. The lines of a certificate are kept until the next print.
+void certificatesOneAfterAnother(Person& p, Run& run)
+{
+    certificateToCorrect(p, run);
+    const QString firstWage = certificateLine(run, 0);
+    const auto corrected = [&](const QString& total, const QString& what) {
+        p.clickCell(u"Form11"_s, u"DBGrid2"_s, 0, u"Total"_s);
+        p.type(total);
+        p.key(u"Return"_s);  // carried to the months after it
+        p.acknowledgeIfShown(u"refused"_s);
+        run.settle();
+        const QString lines = total + u".00\n"_s + total + u".00\n"_s + total + u".00"_s;
+        const QString query = u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" WHERE \"Mois\" <> '' ORDER BY \"id_N°\""_s;
+        p.expectEqual(run.sqlUntil(query, lines), lines, what + u" corrected"_s);
+        certificatePrinted(p, run);
+        p.expectEqual(run.sql(query), lines, what + u" printed again"_s);
+    };
+    corrected(u"45000"_s, u"the first certificate's lines"_s);
+    p.clickCell(u"Form11"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+    p.followCell(u"Form11"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+    p.shot(u"next"_s);
+    p.expect(p.showsAsTwin(u"Form11"_s, u"Edit1"_s, 3), u"after the move, the certificate is not the next employee's"_s);
+    certificatePrinted(p, run);
+    const QString secondWage = certificateLine(run, 0);
+    p.expect(secondWage != u"45000.00"_s && secondWage != firstWage,
+             u"the next employee's certificate printed «"_s + secondWage + u"» (the first's wage «"_s + firstWage +
+                 u"», its correction 45000.00)"_s);
+    p.click(u"Form11"_s, u"SpeedButton1"_s);
+    static_cast<TForm11*>(Twin::instance().form(u"Form11"_s))->SpeedButton1Click();
+    corrected(u"52000"_s, u"the second certificate's lines"_s);
 }
 
 const std::vector<MoveRow>& moveRows()
@@ -663,6 +736,11 @@ const std::vector<MoveRow>& moveRows()
         }(),
         evaluationMoves("evaluation 9 and above", u"Form9"_s, 2),
         evaluationMoves("evaluation below 9", u"Form10"_s, 0),
+        [] {
+            MoveRow r{"certificates", u"Form11"_s, {}, {}, {}, {}, {}, {}, {}};
+            r.walk = certificatesOneAfterAnother;
+            return r;
+        }(),
         voucherMoves("entry vouchers", u"Form13"_s, u"ToolButton4"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"N°_BL"_s,
                      u"Fourn"_s, u"Date_BL"_s),
         voucherMoves("exit vouchers", u"Form14"_s, u"ToolButton13"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s,
@@ -855,6 +933,10 @@ void TstEntryWalk::saveMoveSave()
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
+        if (r.walk) {
+            r.walk(p, run);
+            return;
+        }
         const QString others0 = r.others(run, 0), others1 = r.others(run, 1);
         r.begin(p, run);
         const auto changeAndSave = [&](const QString& text, const QString& what) {

@@ -276,6 +276,33 @@ const std::vector<PastedCells>& cells()
                       u"«31-02-2025» pasted as a date: no refusal was told (the paste dropped, or taken without a word)"_s);
              p.expectEqual(run.sql(date(1)), u"2025-02-10"_s, u"after the refused paste"_s);
          }},
+        // The certificate's lines, open to correction once it is printed: a wage pasted into the
+        // first month's Total, Enter carrying it to the months after it; the next month's typed,
+        // left by a click on the third; then "1,5" pasted over it.
+        {"certificate lines", u"Form11"_s,
+         [](Person& p, Run& run) {
+             certificateToCorrect(p, run);
+             const QString lines = u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" WHERE \"Mois\" <> '' "
+                                   u"ORDER BY \"id_N°\""_s;
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 0, u"Total"_s);
+             p.expect(p.paste(u"45000"_s), u"the wage cell never read the clipboard (Ctrl+V)"_s);
+             p.shot(u"pasted"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused"_s);
+             const QString carried = u"45000.00\n45000.00\n45000.00"_s;
+             p.expectEqual(run.sqlUntil(lines, carried), carried, u"the wage pasted, carried to the months after it"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 1, u"Total"_s);
+             p.type(u"46000"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 2, u"Total"_s);
+             p.acknowledgeIfShown(u"refused-typed"_s);
+             const QString typed = u"45000.00\n46000.00\n45000.00"_s;
+             p.expectEqual(run.sqlUntil(lines, typed), typed, u"the next month's wage typed (the road typing takes)"_s);
+             p.key(u"Escape"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 1, u"Total"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form11"_s, u"DBGrid2"_s, 2, u"Total"_s); }, u"shift+Insert"_s),
+                      u"«1,5» pasted as a wage: no refusal was told (the paste dropped, or taken without a word)"_s);
+             p.expectEqual(run.sql(lines), typed, u"after the refused paste"_s);
+         }},
     };
     return all;
 }
