@@ -7,7 +7,13 @@
 
 #include "stock/Unit36.h"
 
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Connection.h"
+
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DatePicker.h"
+
+#include <QLineEdit>
 
 #include <QTest>
 
@@ -21,6 +27,8 @@ struct PastedCells
     const char* tag;
     QString form;  // the window whose grid takes the paste
     std::function<void(Person&, Run&)> steps;
+    // Before the program starts: the case's own rows, in the run's copy and the twin's.
+    std::function<void(Run&)> before = {};
 };
 
 // "1,5" (or `text`) pasted into the clicked cell, then Enter, then the row left by `leave`: a
@@ -146,6 +154,116 @@ void pastedAmount(Person& p, Run& run, const QString& form, const QString& grid,
              u"«1,5» pasted as an amount: no refusal was told (the paste dropped, or taken without a word)"_s);
     run.settle();
     p.expectEqual(run.amounts(table, u"Montant"_s, where(row + 1)), typed + u".00"_s, u"after the refused paste"_s);
+}
+
+// The budget's transfers taken back to none (no ticks, reductions or increases, no working rows,
+// no decisions), in the run's copy and the twin's: an article with an increase gives no credit,
+// and every article of the school has one.
+void noTransfers(Run& run)
+{
+    const QStringList none = {
+        u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, \"Total_G\" = \"Total\""_s,
+        u"DELETE FROM \"Article1\""_s, u"DELETE FROM \"Transfert\""_s, u"DELETE FROM \"Chapitre1\""_s};
+    Twin::instance();
+    for (const QString& statement : none) {
+        run.exec(statement);
+        DataModule1->ADOconnection1->exec(statement);
+    }
+}
+
+// The twin's one-shot editor (opened by the click it followed) given the amount typed in the
+// real one, and Enter: the twin's transfer goes the same steps as the program's.
+void followTyping(const QString& form, const QString& grid, const QString& text)
+{
+    auto* g = Twin::instance().widget<ui::DBGrid>(form, grid);
+    require(g, Twin::instance().why());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    require(editor, grid + u" of the twin has no editor open"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A transfer of credit, between the articles of a chapter (Form31) or between chapters
+// (Form32): 1000 taken from the first article of a chapter, then the destination's working
+// rows: 600 pasted as the first row's increase, "1,5" pasted into the second row's refused, 400
+// typed there instead. Stored in the working rows as each is confirmed.
+void transferCells(Person& p, Run& run, const QString& form)
+{
+    const bool articles = form == u"Form31"_s;
+    p.open(u"ToolButton34"_s, u"Form33"_s);
+    p.click(u"Form33"_s, articles ? u"RadioButton4"_s : u"RadioButton1"_s);
+    p.active(form);
+    p.click(form, u"ToolButton13"_s);  // the source
+    p.follow(form, u"ToolButton13"_s);
+    // Chapters of three articles at least: within one, two working rows beside the source.
+    const QStringList wide =
+        run.sql(u"SELECT c.\"N°\" || '|' || c.\"N°_chap\" FROM \"Chapitre\" c WHERE (SELECT count(*) FROM "
+                u"\"Article\" a WHERE a.\"Branche\" = c.\"Branche\" AND a.\"N°_chap\" = c.\"N°_chap\") >= 3 "
+                u"ORDER BY c.\"N°\" LIMIT 2"_s)
+            .split(u'\n');
+    require(wide.size() == 2, u"fewer than two chapters of three articles"_s);
+    const QString chapters = articles ? u"DBGrid2"_s : u"DBGrid3"_s;
+    const int source = Twin::instance().rowWhere(form, chapters, u"N°"_s, wide[0].section(u'|', 0, 0));
+    require(source >= 0, u"no row of chapter "_s + wide[0]);
+    p.clickCell(form, chapters, source, u"N°_chap"_s);
+    p.followCell(form, chapters, source, u"N°_chap"_s);
+    p.clickCell(form, u"DBGrid1"_s, 0, u"check"_s);
+    p.followCell(form, u"DBGrid1"_s, 0, u"check"_s);
+    p.type(u"1000"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid1"_s, u"1000"_s);
+    p.acknowledgeIfShown(u"source-refused"_s);
+    p.shot(u"source"_s);
+    const QString start = articles ? u"ToolButton4"_s : u"ToolButton1"_s;
+    p.click(form, start);  // the destination
+    p.follow(form, start);
+    p.acknowledgeIfShown(u"destination-refused"_s);
+    QString chapter = wide[0].section(u'|', 1, 1);
+    if (!articles) {
+        chapter = wide[1].section(u'|', 1, 1);
+        const int destination = Twin::instance().rowWhere(form, u"DBGrid2"_s, u"N°_chap"_s, chapter);
+        require(destination >= 0, u"no working row of chapter "_s + chapter);
+        p.clickCell(form, u"DBGrid2"_s, destination, u"N°_chap"_s);
+        p.followCell(form, u"DBGrid2"_s, destination, u"N°_chap"_s);
+    }
+    const auto increase = [&](int row) {
+        const QString art = Twin::instance().cellText(form, u"DBGrid4"_s, row, u"N°_art"_s);
+        require(!art.isEmpty(), u"no working row %1"_s.arg(row));
+        return run.amounts(u"Article1"_s, u"Montant_sup"_s,
+                           u"\"N°_art\" = "_s + quoted(art) + u" AND \"N°_chap\" = "_s + quoted(chapter));
+    };
+    p.clickCell(form, u"DBGrid4"_s, 0, u"check"_s);
+    p.followCell(form, u"DBGrid4"_s, 0, u"check"_s);
+    p.expect(p.paste(u"600"_s), u"the increase cell never read the clipboard (Ctrl+V)"_s);
+    p.shot(u"pasted"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid4"_s, u"600"_s);
+    p.acknowledgeIfShown(u"refused"_s);
+    run.settle();
+    p.expectEqual(increase(0), u"600.00"_s, u"the increase pasted"_s);
+    p.clickCell(form, u"DBGrid4"_s, 1, u"check"_s);
+    p.followCell(form, u"DBGrid4"_s, 1, u"check"_s);
+    const QString before = increase(1);
+    p.expect(p.paste(u"1,5"_s, u"shift+Insert"_s), u"the increase cell never read the clipboard (Shift+Insert)"_s);
+    p.key(u"Return"_s);
+    p.expect(p.acknowledgeIfShown(u"refused-at-enter"_s),
+             u"«1,5» pasted as an increase: no refusal was told (the paste dropped, or taken without a word)"_s);
+    run.settle();
+    p.expectEqual(increase(1), before, u"after the refused paste"_s);
+    // The entry stays on its row, its editor open again: the amount typed there.
+    p.key(u"ctrl+a"_s);
+    p.type(u"400"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid4"_s, u"400"_s);
+    p.acknowledgeIfShown(u"refused-typed"_s);
+    run.settle();
+    p.shot(u"typed"_s);
+    p.expectEqual(increase(1), u"400.00"_s, u"the increase typed after the refusal (the road typing takes)"_s);
 }
 
 const std::vector<PastedCells>& cells()
@@ -303,6 +421,10 @@ const std::vector<PastedCells>& cells()
                       u"«1,5» pasted as a wage: no refusal was told (the paste dropped, or taken without a word)"_s);
              p.expectEqual(run.sql(lines), typed, u"after the refused paste"_s);
          }},
+        {"transfer between articles", u"Form31"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form31"_s); },
+         noTransfers},
+        {"transfer between chapters", u"Form32"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form32"_s); },
+         noTransfers},
     };
     return all;
 }
@@ -330,6 +452,8 @@ void TstGridPastes::pasted()
     const PastedCells& c = cells()[size_t(entry)];
     Run run(QString::fromLatin1(c.tag).replace(u' ', u'-'));
     steps(run, [&] {
+        if (c.before)
+            c.before(run);
         Person p(run);
         p.startAndSignIn();
         c.steps(p, run);

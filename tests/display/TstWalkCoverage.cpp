@@ -133,8 +133,6 @@ const QList<Passed>& passedOver()
         {Paste, u"Form43"_s, u"the rows listed, changed in the boxes beside them"_s},
         {Paste, u"Form7"_s, u"the employees, chosen from, never typed in place"_s},
         {Paste, u"Form8"_s, u"every column of its grid read only: the marks typed in the evaluation forms beside it"_s},
-        {Paste, u"Form31"_s, u"owed: the amount typed in the destination's grid"_s},
-        {Paste, u"Form32"_s, u"owed: the amount typed in the destination's grid"_s},
     };
     return table;
 }
@@ -180,7 +178,7 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
     // The pairs still owed, known and named: this fails once they are all walked, and goes then.
     QEXPECT_FAIL("",
-                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38; pasted Form31 32",
+                 "owed: refusalThenClick Form9 10 11 12 29 31 32 37 38",
                  Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
 }
