@@ -327,6 +327,11 @@ const std::vector<PastedCells>& cells()
              pastedAmount(p, run, u"Form29"_s, u"DBGrid1"_s, 0, u"5000000"_s, u"Article"_s,
                           [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); });
          }},
+        // (Before the meals and sub-lines editors, which leave the twin's chapter grid empty.)
+        {"transfer between articles", u"Form31"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form31"_s); },
+         noTransfers},
+        {"transfer between chapters", u"Form32"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form32"_s); },
+         noTransfers},
         // The meals editor: the second sub-line's initial credit.
         {"meals editor", u"Form37"_s,
          [](Person& p, Run& run) {
@@ -421,10 +426,6 @@ const std::vector<PastedCells>& cells()
                       u"«1,5» pasted as a wage: no refusal was told (the paste dropped, or taken without a word)"_s);
              p.expectEqual(run.sql(lines), typed, u"after the refused paste"_s);
          }},
-        {"transfer between articles", u"Form31"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form31"_s); },
-         noTransfers},
-        {"transfer between chapters", u"Form32"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form32"_s); },
-         noTransfers},
     };
     return all;
 }
