@@ -479,7 +479,8 @@ struct MoveRow
     std::function<void()> twinShows = {};
     // The control that shows which record is current after the move, where the box typed in
     // is no field of the record shown (empty: the box itself).
-    QString shows = {};    // A walk of its own, where what is saved is no box of a record (run instead of the steps
+    QString shows = {};
+    // A walk of its own, where what is saved is no box of a record (run instead of the steps
     // above).
     std::function<void(Person&, Run&)> walk = {};
 };
@@ -530,8 +531,9 @@ QString nthRow(Run& run, const QString& table, const QString& column, int n)
 }
 
 // The evaluation forms, shown beside the performance marks window for its current employee
-// (its `row`, then the next one): the days of absence typed and saved for each. The sheet is no field of the employee (it keeps what was typed across the
-// move); the employee's name shows the one the save writes to.
+// (its `row`, then the next one): the days of absence typed and saved for each. The sheet is
+// no field of the employee (it keeps what was typed across the move); the employee's name
+// shows the one the save writes to.
 MoveRow evaluationMoves(const char* tag, const QString& form, int row)
 {
     const auto number = [row](int n) { return QString::number(row + 1 + n); };
