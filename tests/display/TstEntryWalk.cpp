@@ -17,6 +17,7 @@
 #include "Suite.h"
 #include "Walks.h"
 
+#include "payroll/Unit11.h"
 #include "payroll/Unit7.h"
 
 #include "core/data/Unitdatamodulel.h"
@@ -645,6 +646,28 @@ const std::vector<DateListRow>& dateListRows()
          [](Run& run) {
              return run.sql(u"SELECT date(\"Annee\") || '|' || \"Nom_chap\" FROM \"HSP\" WHERE \"N°_Quit\" = '0204511'"_s);
          }},
+        // The certificate: the last day worked (opened by its tick), then back through the tick
+        // to the absence's reason; then the day work resumed, after a last day worked the day
+        // before, back to the same list. Printed, nothing of them is stored: judged as shown.
+        {"certificate last day", u"Form11"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton17"_s, u"Form11"_s);
+             p.click(u"Form11"_s, u"CheckBox1"_s);
+             p.follow(u"Form11"_s, u"CheckBox1"_s);
+         },
+         u"DateTimePicker3"_s, u"ComboBox3"_s, 1, -2, {}, {}},
+        {"certificate work resumed", u"Form11"_s,
+         [](Person& p, Run&) {
+             p.open(u"ToolButton17"_s, u"Form11"_s);
+             p.click(u"Form11"_s, u"CheckBox1"_s);
+             p.follow(u"Form11"_s, u"CheckBox1"_s);
+             p.click(u"Form11"_s, u"DateTimePicker3"_s);
+             p.key(u"Home"_s);
+             p.type(u"14032025"_s);
+             p.click(u"Form11"_s, u"CheckBox2"_s);
+             p.follow(u"Form11"_s, u"CheckBox2"_s);
+         },
+         u"DateTimePicker4"_s, u"ComboBox3"_s, 1, -4, {}, {}},
     };
     return rows;
 }
@@ -672,6 +695,12 @@ struct MoveRow
     // The twin's box made to show what the real one shows after the move, where the real box
     // keeps the focus across it (its record's value then shown as it is typed).
     std::function<void()> twinShows = {};
+    // The control that shows which record is current after the move, where the box typed in
+    // is no field of the record shown (empty: the box itself).
+    QString shows = {};
+    // A walk of its own, where what is saved is no box of a record (run instead of the steps
+    // above).
+    std::function<void(Person&, Run&)> walk = {};
 };
 
 // The n-th voucher from the latest (0, 1), and its first line.
@@ -717,6 +746,112 @@ QString nthRow(Run& run, const QString& table, const QString& column, int n)
 {
     return run.sql(u"SELECT "_s + column + u" FROM \""_s + table + u"\" ORDER BY rowid LIMIT 1 OFFSET "_s +
                    QString::number(n));
+}
+
+// The evaluation forms, shown beside the performance marks window for its current employee
+// (its `row`, then the next one): the days of absence typed and saved for each. The sheet is
+// no field of the employee (it keeps what was typed across the move); the employee's name
+// shows the one the save writes to.
+MoveRow evaluationMoves(const char* tag, const QString& form, int row)
+{
+    const auto number = [row](int n) { return QString::number(row + 1 + n); };
+    MoveRow r{tag, form,
+              [form, row](Person& p, Run&) {
+                  p.open(u"ToolButton9"_s, u"Form8"_s);
+                  p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                  p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+                  p.click(u"Form8"_s, u"BitBtn4"_s);  // the employee's evaluation form
+                  p.active(form);
+              },
+              QString(), u"Edit30"_s, u"BitBtn3"_s, QString(),
+              [number](Run& run, int n) {
+                  return run.sql(u"SELECT \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "_s + number(n));
+              },
+              [number](Run& run, int n) {
+                  return run.sql(u"SELECT \"Nom\" || '|' || \"Prénom\" || '|' || \"Categ\" || '|' || \"T_Rend\" FROM "
+                                 u"\"Employé\" WHERE \"N°\" = "_s + number(n));
+              }};
+    // The next employee's row clicked where the evaluation form leaves the list in sight (its
+    // notes); the click brings the marks window over the form, which its button shows again.
+    r.move = [row](Person& p) {
+        p.clickCell(u"Form8"_s, u"DBGrid1"_s, row + 1, u"Observ"_s);
+        p.followCell(u"Form8"_s, u"DBGrid1"_s, row + 1, u"Observ"_s);
+        p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+    };
+    r.first = u"3"_s;
+    r.second = u"5"_s;
+    r.shows = u"DBEdit1"_s;
+    return r;
+}
+
+} // namespace
+
+void display::certificatePrinted(Person& p, Run& run)
+{
+    p.click(u"Form11"_s, u"BitBtn3"_s);  // "طباعة"
+    const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+    require(preview.valid(), u"no preview of the certificate"_s);
+    poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+    p.shot(u"printed"_s);
+    const QRect close = Twin::instance().previewButton(preview, u"إغلاق"_s);
+    require(!close.isEmpty(), Twin::instance().why());
+    Screen::instance().click(close.center());
+    require(run.waitGone(u"معاينة الطباعة"_s), u"the preview stayed open"_s);
+    p.active(u"Form11"_s);
+}
+
+void display::certificateToCorrect(Person& p, Run& run)
+{
+    p.open(u"ToolButton17"_s, u"Form11"_s);
+    retype(p, u"Form11"_s, u"Edit2"_s, u"2025"_s);
+    pick(p, u"Form11"_s, u"ComboBox2"_s, u"مارس"_s);  // to March
+    certificatePrinted(p, run);
+    p.click(u"Form11"_s, u"SpeedButton1"_s);  // "تصحيــــح"
+    // The twin has printed nothing, so its button stays closed: its correction grid shown by
+    // the button's own handler.
+    static_cast<TForm11*>(Twin::instance().form(u"Form11"_s))->SpeedButton1Click();
+}
+
+QString display::certificateLine(Run& run, int n)
+{
+    return run.sql(u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" ORDER BY \"id_N°\" LIMIT 1 OFFSET "_s +
+                   QString::number(n));
+}
+
+namespace {
+
+// The certificate of one employee, corrected and printed, then the next employee's: chosen in
+// the list, its own lines printed (none of the corrections made for the first), corrected and
+// printed in turn. The lines of a certificate are kept until the next print.
+void certificatesOneAfterAnother(Person& p, Run& run)
+{
+    certificateToCorrect(p, run);
+    const QString firstWage = certificateLine(run, 0);
+    const auto corrected = [&](const QString& total, const QString& what) {
+        p.clickCell(u"Form11"_s, u"DBGrid2"_s, 0, u"Total"_s);
+        p.type(total);
+        p.key(u"Return"_s);  // carried to the months after it
+        p.acknowledgeIfShown(u"refused"_s);
+        run.settle();
+        const QString lines = total + u".00\n"_s + total + u".00\n"_s + total + u".00"_s;
+        const QString query = u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" WHERE \"Mois\" <> '' ORDER BY \"id_N°\""_s;
+        p.expectEqual(run.sqlUntil(query, lines), lines, what + u" corrected"_s);
+        certificatePrinted(p, run);
+        p.expectEqual(run.sql(query), lines, what + u" printed again"_s);
+    };
+    corrected(u"45000"_s, u"the first certificate's lines"_s);
+    p.clickCell(u"Form11"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+    p.followCell(u"Form11"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+    p.shot(u"next"_s);
+    p.expect(p.showsAsTwin(u"Form11"_s, u"Edit1"_s, 3), u"after the move, the certificate is not the next employee's"_s);
+    certificatePrinted(p, run);
+    const QString secondWage = certificateLine(run, 0);
+    p.expect(secondWage != u"45000.00"_s && secondWage != firstWage,
+             u"the next employee's certificate printed «"_s + secondWage + u"» (the first's wage «"_s + firstWage +
+                 u"», its correction 45000.00)"_s);
+    p.click(u"Form11"_s, u"SpeedButton1"_s);
+    static_cast<TForm11*>(Twin::instance().form(u"Form11"_s))->SpeedButton1Click();
+    corrected(u"52000"_s, u"the second certificate's lines"_s);
 }
 
 const std::vector<MoveRow>& moveRows()
@@ -817,6 +952,13 @@ const std::vector<MoveRow>& moveRows()
                 p.clickCell(u"Form21"_s, u"DBGrid1"_s, 1, u"N°_Quit"_s);
                 p.followCell(u"Form21"_s, u"DBGrid1"_s, 1, u"N°_Quit"_s);
             };
+            return r;
+        }(),
+        evaluationMoves("evaluation 9 and above", u"Form9"_s, 2),
+        evaluationMoves("evaluation below 9", u"Form10"_s, 0),
+        [] {
+            MoveRow r{"certificates", u"Form11"_s, {}, {}, {}, {}, {}, {}, {}};
+            r.walk = certificatesOneAfterAnother;
             return r;
         }(),
         voucherMoves("entry vouchers", u"Form13"_s, u"ToolButton4"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"N°_BL"_s,
@@ -1068,6 +1210,10 @@ void TstEntryWalk::saveMoveSave()
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
+        if (r.walk) {
+            r.walk(p, run);
+            return;
+        }
         const QString others0 = r.others(run, 0), others1 = r.others(run, 1);
         r.begin(p, run);
         const auto changeAndSave = [&](const QString& text, const QString& what) {
@@ -1093,7 +1239,8 @@ void TstEntryWalk::saveMoveSave()
             twinBox(r.form, r.box)->setEnabled(true);
         if (r.twinShows)
             r.twinShows();
-        p.expect(p.showsAsTwin(r.form, r.box, 3), u"after the save and the move, the box does not show the next record"_s);
+        p.expect(p.showsAsTwin(r.form, r.shows.isEmpty() ? r.box : r.shows, 3),
+                 u"after the save and the move, the window does not show the next record"_s);
         changeAndSave(r.second, u"refused-again"_s);
         run.settle();
         p.shot(u"saved"_s);

@@ -7,7 +7,13 @@
 
 #include "stock/Unit36.h"
 
+#include "core/data/Unitdatamodulel.h"
+#include "platform/db/Connection.h"
+
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DatePicker.h"
+
+#include <QLineEdit>
 
 #include <QTest>
 
@@ -21,13 +27,16 @@ struct PastedCells
     const char* tag;
     QString form;  // the window whose grid takes the paste
     std::function<void(Person&, Run&)> steps;
+    // Before the program starts: the case's own rows, in the run's copy and the twin's.
+    std::function<void(Run&)> before = {};
 };
 
-// "1,5" pasted into the clicked cell, then Enter, then the row left by `leave`: a refusal comes
-// at one of these steps (answered), and the typing is dropped with Escape.
-bool refusedPaste(Person& p, const std::function<void()>& leave, const QString& keys = u"ctrl+v"_s)
+// "1,5" (or `text`) pasted into the clicked cell, then Enter, then the row left by `leave`: a
+// refusal comes at one of these steps (answered), and the typing is dropped with Escape.
+bool refusedPaste(Person& p, const std::function<void()>& leave, const QString& keys = u"ctrl+v"_s,
+                  const QString& text = u"1,5"_s)
 {
-    p.paste(u"1,5"_s, keys);
+    p.paste(text, keys);
     bool told = p.acknowledgeIfShown(u"refused-at-the-paste"_s);
     if (!told) {
         p.key(u"Return"_s);
@@ -147,6 +156,116 @@ void pastedAmount(Person& p, Run& run, const QString& form, const QString& grid,
     p.expectEqual(run.amounts(table, u"Montant"_s, where(row + 1)), typed + u".00"_s, u"after the refused paste"_s);
 }
 
+// The budget's transfers taken back to none (no ticks, reductions or increases, no working rows,
+// no decisions), in the run's copy and the twin's: an article with an increase gives no credit,
+// and every article of the school has one.
+void noTransfers(Run& run)
+{
+    const QStringList none = {
+        u"UPDATE \"Article\" SET \"check\" = 0, \"Montant_sup\" = 0, \"Montant_supr\" = 0, \"Total_G\" = \"Total\""_s,
+        u"DELETE FROM \"Article1\""_s, u"DELETE FROM \"Transfert\""_s, u"DELETE FROM \"Chapitre1\""_s};
+    Twin::instance();
+    for (const QString& statement : none) {
+        run.exec(statement);
+        DataModule1->ADOconnection1->exec(statement);
+    }
+}
+
+// The twin's one-shot editor (opened by the click it followed) given the amount typed in the
+// real one, and Enter: the twin's transfer goes the same steps as the program's.
+void followTyping(const QString& form, const QString& grid, const QString& text)
+{
+    auto* g = Twin::instance().widget<ui::DBGrid>(form, grid);
+    require(g, Twin::instance().why());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : g->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    require(editor, grid + u" of the twin has no editor open"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A transfer of credit, between the articles of a chapter (Form31) or between chapters
+// (Form32): 1000 taken from the first article of a chapter, then the destination's working
+// rows: 600 pasted as the first row's increase, "1,5" pasted into the second row's refused, 400
+// typed there instead. Stored in the working rows as each is confirmed.
+void transferCells(Person& p, Run& run, const QString& form)
+{
+    const bool articles = form == u"Form31"_s;
+    p.open(u"ToolButton34"_s, u"Form33"_s);
+    p.click(u"Form33"_s, articles ? u"RadioButton4"_s : u"RadioButton1"_s);
+    p.active(form);
+    p.click(form, u"ToolButton13"_s);  // the source
+    p.follow(form, u"ToolButton13"_s);
+    // Chapters of three articles at least: within one, two working rows beside the source.
+    const QStringList wide =
+        run.sql(u"SELECT c.\"N°\" || '|' || c.\"N°_chap\" FROM \"Chapitre\" c WHERE (SELECT count(*) FROM "
+                u"\"Article\" a WHERE a.\"Branche\" = c.\"Branche\" AND a.\"N°_chap\" = c.\"N°_chap\") >= 3 "
+                u"ORDER BY c.\"N°\" LIMIT 2"_s)
+            .split(u'\n');
+    require(wide.size() == 2, u"fewer than two chapters of three articles"_s);
+    const QString chapters = articles ? u"DBGrid2"_s : u"DBGrid3"_s;
+    const int source = Twin::instance().rowWhere(form, chapters, u"N°"_s, wide[0].section(u'|', 0, 0));
+    require(source >= 0, u"no row of chapter "_s + wide[0]);
+    p.clickCell(form, chapters, source, u"N°_chap"_s);
+    p.followCell(form, chapters, source, u"N°_chap"_s);
+    p.clickCell(form, u"DBGrid1"_s, 0, u"check"_s);
+    p.followCell(form, u"DBGrid1"_s, 0, u"check"_s);
+    p.type(u"1000"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid1"_s, u"1000"_s);
+    p.acknowledgeIfShown(u"source-refused"_s);
+    p.shot(u"source"_s);
+    const QString start = articles ? u"ToolButton4"_s : u"ToolButton1"_s;
+    p.click(form, start);  // the destination
+    p.follow(form, start);
+    p.acknowledgeIfShown(u"destination-refused"_s);
+    QString chapter = wide[0].section(u'|', 1, 1);
+    if (!articles) {
+        chapter = wide[1].section(u'|', 1, 1);
+        const int destination = Twin::instance().rowWhere(form, u"DBGrid2"_s, u"N°_chap"_s, chapter);
+        require(destination >= 0, u"no working row of chapter "_s + chapter);
+        p.clickCell(form, u"DBGrid2"_s, destination, u"N°_chap"_s);
+        p.followCell(form, u"DBGrid2"_s, destination, u"N°_chap"_s);
+    }
+    const auto increase = [&](int row) {
+        const QString art = Twin::instance().cellText(form, u"DBGrid4"_s, row, u"N°_art"_s);
+        require(!art.isEmpty(), u"no working row %1"_s.arg(row));
+        return run.amounts(u"Article1"_s, u"Montant_sup"_s,
+                           u"\"N°_art\" = "_s + quoted(art) + u" AND \"N°_chap\" = "_s + quoted(chapter));
+    };
+    p.clickCell(form, u"DBGrid4"_s, 0, u"check"_s);
+    p.followCell(form, u"DBGrid4"_s, 0, u"check"_s);
+    p.expect(p.paste(u"600"_s), u"the increase cell never read the clipboard (Ctrl+V)"_s);
+    p.shot(u"pasted"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid4"_s, u"600"_s);
+    p.acknowledgeIfShown(u"refused"_s);
+    run.settle();
+    p.expectEqual(increase(0), u"600.00"_s, u"the increase pasted"_s);
+    p.clickCell(form, u"DBGrid4"_s, 1, u"check"_s);
+    p.followCell(form, u"DBGrid4"_s, 1, u"check"_s);
+    const QString before = increase(1);
+    p.expect(p.paste(u"1,5"_s, u"shift+Insert"_s), u"the increase cell never read the clipboard (Shift+Insert)"_s);
+    p.key(u"Return"_s);
+    p.expect(p.acknowledgeIfShown(u"refused-at-enter"_s),
+             u"«1,5» pasted as an increase: no refusal was told (the paste dropped, or taken without a word)"_s);
+    run.settle();
+    p.expectEqual(increase(1), before, u"after the refused paste"_s);
+    // The entry stays on its row, its editor open again: the amount typed there.
+    p.key(u"ctrl+a"_s);
+    p.type(u"400"_s);
+    p.key(u"Return"_s);
+    followTyping(form, u"DBGrid4"_s, u"400"_s);
+    p.acknowledgeIfShown(u"refused-typed"_s);
+    run.settle();
+    p.shot(u"typed"_s);
+    p.expectEqual(increase(1), u"400.00"_s, u"the increase typed after the refusal (the road typing takes)"_s);
+}
+
 const std::vector<PastedCells>& cells()
 {
     static const std::vector<PastedCells> all = {
@@ -208,6 +327,11 @@ const std::vector<PastedCells>& cells()
              pastedAmount(p, run, u"Form29"_s, u"DBGrid1"_s, 0, u"5000000"_s, u"Article"_s,
                           [](int n) { return u"\"N°\" = "_s + QString::number(n + 1); });
          }},
+        // (Before the meals and sub-lines editors, which leave the twin's chapter grid empty.)
+        {"transfer between articles", u"Form31"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form31"_s); },
+         noTransfers},
+        {"transfer between chapters", u"Form32"_s, [](Person& p, Run& run) { transferCells(p, run, u"Form32"_s); },
+         noTransfers},
         // The meals editor: the second sub-line's initial credit.
         {"meals editor", u"Form37"_s,
          [](Person& p, Run& run) {
@@ -239,6 +363,69 @@ const std::vector<PastedCells>& cells()
                  return u"rowid = (SELECT rowid FROM \"Rest_recouv\" ORDER BY rowid LIMIT 1 OFFSET %1)"_s.arg(n);
              });
          }},
+        // The update dates of the items to reconcile (listed by the situation's opening), beside
+        // the annual accounts: a date pasted into the first item's cell, the next one's typed,
+        // then a day that does not exist pasted over it.
+        {"update dates", u"Form41"_s,
+         [](Person& p, Run& run) {
+             p.open(u"ToolButton6"_s, u"Form18"_s);
+             p.closeBox(u"Form18"_s);
+             require(run.waitGone(Twin::instance().form(u"Form18"_s)->windowTitle()), u"the situation stayed open"_s);
+             p.open(u"ToolButton30"_s, u"Form12"_s);
+             p.click(u"Form12"_s, u"BitBtn5"_s);  // the update dates
+             p.active(u"Form41"_s);
+             const auto date = [&](int n) {
+                 return u"SELECT date(\"Date_N\") FROM \"Depense_T\" ORDER BY rowid LIMIT 1 OFFSET %1"_s.arg(n);
+             };
+             require(run.sql(date(2)) != QString(), u"fewer than three items to reconcile"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 0, u"Date_N"_s);
+             p.expect(p.paste(u"05-01-2025"_s), u"the date cell never read the clipboard (Ctrl+V)"_s);
+             p.shot(u"pasted"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused"_s);
+             // Left for the next row: the row posts.
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 1, u"Date_N"_s);
+             p.expectEqual(run.sqlUntil(date(0), u"2025-01-05"_s), u"2025-01-05"_s, u"the date pasted"_s);
+             p.type(u"10022025"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused-typed"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 2, u"Date_N"_s);
+             p.expectEqual(run.sqlUntil(date(1), u"2025-02-10"_s), u"2025-02-10"_s,
+                           u"the next item's date typed (the road typing takes)"_s);
+             p.key(u"Escape"_s);
+             p.clickCell(u"Form41"_s, u"DBGrid8"_s, 1, u"Date_N"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form41"_s, u"DBGrid8"_s, 2, u"Date"_s); }, u"shift+Insert"_s,
+                                   u"31-02-2025"_s),
+                      u"«31-02-2025» pasted as a date: no refusal was told (the paste dropped, or taken without a word)"_s);
+             p.expectEqual(run.sql(date(1)), u"2025-02-10"_s, u"after the refused paste"_s);
+         }},
+        // The certificate's lines, open to correction once it is printed: a wage pasted into the
+        // first month's Total, Enter carrying it to the months after it; the next month's typed,
+        // left by a click on the third; then "1,5" pasted over it.
+        {"certificate lines", u"Form11"_s,
+         [](Person& p, Run& run) {
+             certificateToCorrect(p, run);
+             const QString lines = u"SELECT printf('%.2f', \"Total\") FROM \"ATS\" WHERE \"Mois\" <> '' "
+                                   u"ORDER BY \"id_N°\""_s;
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 0, u"Total"_s);
+             p.expect(p.paste(u"45000"_s), u"the wage cell never read the clipboard (Ctrl+V)"_s);
+             p.shot(u"pasted"_s);
+             p.key(u"Return"_s);
+             p.acknowledgeIfShown(u"refused"_s);
+             const QString carried = u"45000.00\n45000.00\n45000.00"_s;
+             p.expectEqual(run.sqlUntil(lines, carried), carried, u"the wage pasted, carried to the months after it"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 1, u"Total"_s);
+             p.type(u"46000"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 2, u"Total"_s);
+             p.acknowledgeIfShown(u"refused-typed"_s);
+             const QString typed = u"45000.00\n46000.00\n45000.00"_s;
+             p.expectEqual(run.sqlUntil(lines, typed), typed, u"the next month's wage typed (the road typing takes)"_s);
+             p.key(u"Escape"_s);
+             p.clickCell(u"Form11"_s, u"DBGrid2"_s, 1, u"Total"_s);
+             p.expect(refusedPaste(p, [&] { p.clickCell(u"Form11"_s, u"DBGrid2"_s, 2, u"Total"_s); }, u"shift+Insert"_s),
+                      u"«1,5» pasted as a wage: no refusal was told (the paste dropped, or taken without a word)"_s);
+             p.expectEqual(run.sql(lines), typed, u"after the refused paste"_s);
+         }},
     };
     return all;
 }
@@ -266,6 +453,8 @@ void TstGridPastes::pasted()
     const PastedCells& c = cells()[size_t(entry)];
     Run run(QString::fromLatin1(c.tag).replace(u' ', u'-'));
     steps(run, [&] {
+        if (c.before)
+            c.before(run);
         Person p(run);
         p.startAndSignIn();
         c.steps(p, run);

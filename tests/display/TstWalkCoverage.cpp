@@ -2,8 +2,7 @@
 // by each of the four walks over the entry windows, or listed below with the reason the walk
 // passes over it. A window added to the program, or a row taken out of a walk, fails this check
 // until it is walked or given its reason; a reason left for a window now walked fails it too. A
-// window marked "owed:" (the step applies to it, its row is not written yet) is an expected failure
-// that names it, until the last one is walked.
+// window marked "owed:" (the step applies to it, its row is not written yet) fails it as well.
 #include "Suite.h"
 #include "Twin.h"
 #include "Walks.h"
@@ -52,7 +51,6 @@ const QList<Passed>& passedOver()
         {Refusal, u"Form36"_s, u"one box (the member's name, searched for): its payments are typed in the grid"_s},
         {Refusal, u"Form15"_s, u"its boxes search the stock; its figures are typed in the grid"_s},
         {Refusal, u"Form41"_s, u"no box: its dates are typed in the grid (the paste walk)"_s},
-        {Paste, u"Form41"_s, u"owed: its dates typed in the grid (walked offscreen by the domain walk)"_s},
         {Refusal, u"Form3"_s, u"nothing stored: the counts fill the transfer's deposit slip, printed, and take digits only"_s},
         {Refusal, u"Form5"_s, u"its boxes take any text to their column's length, its rates are picked from lists: "
                               u"nothing typed is refused"_s},
@@ -82,7 +80,6 @@ const QList<Passed>& passedOver()
         {Date, u"Form32"_s, u"no list"_s},
         {Date, u"Form36"_s, u"no list: its date chooses the month shown"_s},
         {Date, u"Form15"_s, u"its dates and lists choose what is searched for, nothing stored"_s},
-        {Date, u"Form11"_s, u"owed: the certificate's dates, then its lists"_s},
 
         // A save, a move and a save: a window of one record, or none moved through by a button.
         {Move, u"Form3"_s, u"one count, no record to move to"_s},
@@ -103,9 +100,6 @@ const QList<Passed>& passedOver()
         {Move, u"Form20"_s, u"one statement of the account, no record to move to"_s},
         {Move, u"Form8"_s, u"nothing typed in it is stored: it moves through the employees for the evaluation forms "
                            u"beside it, whose marks are saved by their own button"_s},
-        {Move, u"Form9"_s, u"owed: the evaluation of one employee after another"_s},
-        {Move, u"Form10"_s, u"owed: the evaluation of one employee after another"_s},
-        {Move, u"Form11"_s, u"owed: the certificate of one employee after another"_s},
         {Move, u"Form25"_s, u"nothing stored: one statement at a time, printed; its print refuses months computed "
                             u"for another employee"_s},
 
@@ -129,9 +123,6 @@ const QList<Passed>& passedOver()
         {Paste, u"Form43"_s, u"the rows listed, changed in the boxes beside them"_s},
         {Paste, u"Form7"_s, u"the employees, chosen from, never typed in place"_s},
         {Paste, u"Form8"_s, u"every column of its grid read only: the marks typed in the evaluation forms beside it"_s},
-        {Paste, u"Form11"_s, u"owed: the certificate's amounts, open to correction once it is printed"_s},
-        {Paste, u"Form31"_s, u"owed: the amount typed in the destination's grid"_s},
-        {Paste, u"Form32"_s, u"owed: the amount typed in the destination's grid"_s},
     };
     return table;
 }
@@ -175,9 +166,5 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     for (const QString& w : wrong + owed)
         qWarning().noquote() << w;
     QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 windows neither walked nor rightly listed (above)"_s.arg(wrong.size())));
-    // The pairs still owed, known and named: this fails once they are all walked, and goes then.
-    QEXPECT_FAIL("",
-                 "owed: dateThenList Form11; saveMoveSave Form9 10 11; pasted Form41 11 31 32",
-                 Continue);
     QVERIFY2(owed.isEmpty(), qPrintable(u"%1 windows the walks owe (above)"_s.arg(owed.size())));
 }

@@ -15,4 +15,15 @@ QStringList moveWalk();
 // A paste into every grid typed in place (TstGridPastes::pasted).
 QStringList pasteWalk();
 
+class Person;
+class Run;
+
+// The certificate window opened on its first employee for January to March 2025, printed (the
+// preview closed), its correction mode opened (in the twin too): its grid shows the lines.
+void certificateToCorrect(Person& p, Run& run);
+// The certificate printed, its preview closed.
+void certificatePrinted(Person& p, Run& run);
+// The Total of the certificate's n-th line as stored, with two decimals.
+QString certificateLine(Run& run, int n);
+
 } // namespace display
