@@ -383,7 +383,11 @@ void TForm18::BitBtn3Click()
     if (!accounting::isComplete(entry)) {
         ui::showWarning(accounting::missingFieldsMessage());
         Edit1->setFocus();
-    } else if (const QString refusal = accounting::appendRevenue(*DataModule1->Recette, entry); !refusal.isEmpty()) {
+        ComputeTreasuryAndCashBalances();
+        return;
+    }
+    ui::moneyOf(Edit1); // an amount that is no amount waits in its box, selected
+    if (const QString refusal = accounting::appendRevenue(*DataModule1->Recette, entry); !refusal.isEmpty()) {
         ui::showWarning(refusal); // the entry stays, to be mended
         Edit1->setFocus();
     } else {
@@ -408,7 +412,11 @@ void TForm18::BitBtn1Click()
     if (!accounting::isComplete(entry)) {
         ui::showWarning(accounting::missingFieldsMessage());
         Edit7->setFocus();
-    } else if (const QString refusal = accounting::appendExpense(*DataModule1->Depense, entry); !refusal.isEmpty()) {
+        ComputeTreasuryAndCashBalances();
+        return;
+    }
+    ui::moneyOf(Edit7); // an amount that is no amount waits in its box, selected
+    if (const QString refusal = accounting::appendExpense(*DataModule1->Depense, entry); !refusal.isEmpty()) {
         ui::showWarning(refusal); // the entry stays, to be mended
         Edit7->setFocus();
     } else {

@@ -8,6 +8,7 @@
 #include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 
+#include "platform/db/Domain.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
@@ -331,13 +332,16 @@ void TForm2::ToolButton13Click()
             w->DBGrid2->setEnabled(true);
         }
     } gridsBack{this};
-    payroll::Refusal refusal = payroll::Refusal::None;
-    if (EmployeeAddMode)
-        refusal = payroll::saveNewEmployee(tables(), readEntry(), Edit12->text().toInt(), PrimeDsText);
-    else if (EmployeeEditMode)
-        refusal = payroll::saveChangedEmployee(tables(), readEntry(), shownNumber, PrimeDsText);
-    else
+    if (!EmployeeAddMode && !EmployeeEditMode)
         return;
+    const payroll::EmployeeEntry entry = readEntry();
+    // A birth date that is no day waits in its box, selected, to be mended.
+    ui::readBox(MaskEdit1, [&](const QString&) {
+        db::requireInDomain(coredata::schema::field(u"Employé"_s, u"Date_N"_s), entry.dateN);
+    });
+    const payroll::Refusal refusal =
+        EmployeeAddMode ? payroll::saveNewEmployee(tables(), entry, Edit12->text().toInt(), PrimeDsText)
+                        : payroll::saveChangedEmployee(tables(), entry, shownNumber, PrimeDsText);
     if (refusal != payroll::Refusal::None) {
         // The window stays in its mode with what was typed, the allowance included.
         ui::showWarning(payroll::refusalMessage(refusal));

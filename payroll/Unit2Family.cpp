@@ -107,8 +107,14 @@ void TForm2::wireFamilyAndLists()
     ui::onComboChange(ComboBox1, this, [this] { ComboBox1Change(); });
     ui::onExit(ComboBox1, this, [this] { ComboBox1Change(); });
     ui::onCheckBoxClick(DBCheckBox1, this, [this] { DBCheckBox1Click(); });
-    // Once more after the box has written its value: a click puts the spouse row in Edit.
-    ui::on(DBCheckBox1, &QCheckBox::clicked, this, [this] { DBCheckBox1Click(); });
+    // Once more after the box has written its value: a click puts the spouse row in Edit. Ticked
+    // by the person, the job box takes the focus; ticked by the spouse row shown again (a save,
+    // a refusal), the focus stays where it is.
+    ui::on(DBCheckBox1, &QCheckBox::clicked, this, [this] {
+        DBCheckBox1Click();
+        if (DBCheckBox1->isChecked() && DBEdit4->isEnabled())
+            DBEdit4->setFocus();
+    });
     ui::onEnter(DBEdit4, this, [this] { keyPreview = false; });
     new EnterKey(DBEdit4, [this] {
         ToolButton13->click();
@@ -222,7 +228,6 @@ void TForm2::DBCheckBox1Click()
         return;
     if (DBCheckBox1->isChecked()) {
         DBEdit4->setEnabled(true);
-        DBEdit4->setFocus();
         return;
     }
     DBEdit4->setEnabled(false);

@@ -99,7 +99,7 @@ bool TForm13::recordLine(bool adding, const QString& designation)
 {
     // Every figure is read before anything is written.
     const double price = ui::moneyOf(Edit2).toDouble(); // dinars and centimes
-    const double quantity = text::strToFloatTyped(Edit3->text());
+    const double quantity = ui::readBox(Edit3, text::strToFloatTyped);
     stock::VoucherTables t = tables();
     if (!adding) {
         stock::changeEntryLine(t, price, quantity);

@@ -86,7 +86,7 @@ bool TForm14::lineComplete()
 
 bool TForm14::recordLine(bool adding, const QString& designation)
 {
-    const double quantity = text::strToFloatTyped(Edit3->text());
+    const double quantity = ui::readBox(Edit3, text::strToFloatTyped);
     stock::VoucherTables t = tables();
     // The quantity is checked again against the article named now, as it is written.
     const stock::ExitResult result =

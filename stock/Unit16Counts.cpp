@@ -70,7 +70,8 @@ void TForm16::applyCounts(const std::vector<CountChange>& changes)
 
 double TForm16::tariffOf(int k) const
 {
-    return readTariff(edit(tariffField(k))->text()).toDouble();
+    // A tariff that is no tariff prices nothing: it waits in its field, selected, to be mended.
+    return ui::readBox(edit(tariffField(k)), readTariff).toDouble();
 }
 
 void TForm16::classCountChange(int k)
@@ -162,7 +163,7 @@ void TForm16::tariffChangeClick(int k)
 void TForm16::tariffStoreClick(int k)
 {
     QLineEdit* field = edit(tariffField(k));
-    const text::Currency tariff = tariffToStore(field->text());
+    const text::Currency tariff = ui::readBox(field, tariffToStore);
     db::TableObject& prices = *DataModule1->Prix_table_com;
     if (prices.RecordCount() < k)
         throw text::Error(incompleteTariffsNotice());

@@ -269,6 +269,7 @@ protected:
             return false;
         // Leaving a grid from its cell editor: the typed text is stored (or dropped, where typed
         // values need Enter) before the grid's exit handlers run, and the row posted after them.
+        const detail::FocusMoving moving;
         QPointer<DBGrid> grid = type == QEvent::FocusOut ? DBGrid::gridEditing(target) : nullptr;
         if (grid && other && (other == grid || grid->isAncestorOf(other)))
             grid = nullptr;
@@ -412,7 +413,7 @@ text::Currency moneyOf(const QString& typed)
 
 text::Currency moneyOf(const QLineEdit* box)
 {
-    return moneyOf(box->text());
+    return readBox(box, [](const QString& typed) { return moneyOf(typed); });
 }
 
 bool holdsMoney(const db::Field& field)

@@ -89,7 +89,8 @@ void installBoxRules();
 // amount the user types is read (text::strToMoney): as typed or as printed ("1500.5",
 // "1,500.00"); any other text ("1e3", "1,5", letters) throws its text::ConversionError, and an
 // amount with more than two decimals ("0.005000") is refused with text::Error
-// (text::moneyDecimalsMessage), so that it is never stored.
+// (text::moneyDecimalsMessage), so that it is never stored. Refused, the box keeps its text,
+// selected, with the focus (readBox).
 text::Currency moneyOf(const QLineEdit* box);
 text::Currency moneyOf(const QString& typed);
 // A field that holds money (db::Field::holdsMoney). A data-aware box or a grid cell bound to one

@@ -4,6 +4,7 @@
 // text and returns, so no exception ever crosses the event loop.
 #include "platform/text/Error.h"
 
+#include <QLineEdit>
 #include <QObject>
 #include <QString>
 #include <exception>
@@ -37,7 +38,35 @@ private:
 // handlers (a grid's Enter running the window's key rules) tells by it whether one failed.
 int handlerErrors();
 namespace detail {
+// Counts the error being handled; a box whose text that very error refused (refusedIn) takes the
+// focus with its text selected, before the error box opens: the text waits there to be mended
+// once the box is answered, and the keys typed then replace it.
 void countHandlerError();
+void refusedIn(QLineEdit* box);
+// While the focus moves (a box's exit or entry steps run), a refused box is selected where it
+// stands and the focus goes on where it was going.
+class FocusMoving
+{
+public:
+    FocusMoving();
+    ~FocusMoving();
+    FocusMoving(const FocusMoving&) = delete;
+    FocusMoving& operator=(const FocusMoving&) = delete;
+};
+}
+
+// Reads a box's text with `read` (given the text). An error `read` throws is the box's refusal:
+// it ends the handler as any error does, and the box keeps its text, selected, with the focus
+// (whatever button or box the person clicked to save). The window stays in its mode.
+template <class F>
+auto readBox(const QLineEdit* box, F&& read) -> decltype(std::forward<F>(read)(QString()))
+{
+    try {
+        return std::forward<F>(read)(box->text());
+    } catch (...) {
+        detail::refusedIn(const_cast<QLineEdit*>(box));
+        throw;
+    }
 }
 
 // Runs f; any error ends it and is shown in the standard error box. Returns true when f

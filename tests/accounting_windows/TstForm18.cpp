@@ -185,7 +185,12 @@ void TstForm18::amountThatIsNotANumber()
     open18();
     // What the amount box's keys let through and is still no amount: a decimal comma.
     enterRevenue(u"1,5"_s, books::cash(), u"الباب 02"_s);
+    // Saved by a click, which gives the button the focus: refused, the amount waits in its box,
+    // selected, for the keys typed next.
+    Form18->BitBtn3->setFocus();
     Form18->BitBtn3->click();
+    QCOMPARE(Form18->focusWidget(), Form18->Edit1);
+    QCOMPARE(Form18->Edit1->selectedText(), u"1,5"_s);
     QCOMPARE(d->boxes.shown().size(), 1);
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
     QCOMPARE(d->boxes.shown().first().text, u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,5"_s);
@@ -195,7 +200,10 @@ void TstForm18::amountThatIsNotANumber()
 
     d->boxes.clear();
     enterExpense(u"1.2.3"_s, books::cash(), u"ف1-ب1"_s);
+    Form18->BitBtn1->setFocus();
     Form18->BitBtn1->click();
+    QCOMPARE(Form18->focusWidget(), Form18->Edit7);
+    QCOMPARE(Form18->Edit7->selectedText(), u"1.2.3"_s);
     QCOMPARE(d->boxes.shown().first().kind, ui::BoxKind::Error);
     QCOMPARE(d->dm().Depense->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(rows(u"Dépense"_s), QStringList());

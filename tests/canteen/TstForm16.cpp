@@ -173,6 +173,14 @@ void TstForm16::tariffStore()
     QCOMPARE(stored(4), qint64(2000000));
     QVERIFY(form->Edit16->isEnabled());
     QCOMPARE(form->Edit16->text(), u"abc"_s);
+    // It waits there, selected, the focus taken back from the store button: the tariff typed next
+    // replaces it.
+    QCOMPARE(QApplication::focusWidget(), form->Edit16);
+    QCOMPARE(form->Edit16->selectedText(), u"abc"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"210"_s);
+    QTest::mouseClick(form->storeButton(4), Qt::LeftButton);
+    QCOMPARE(stored(4), qint64(2100000));
+    QCOMPARE(program->boxes.shown().size(), 1);
 }
 
 // A tariff with a fifth decimal, typed or pasted, is refused with the decimals message and never
@@ -222,6 +230,10 @@ void TstForm16::fifthDecimalRefused()
     form->Edit18->setText(u"0.00005"_s);
     cx::runStep(form, u"Edit39=2"_s);
     QCOMPARE(program->boxes.texts(), QStringList{refusal + u"0.00005"_s});
+    // The count's keys do not meet the refusal again and again: the tariff waits in its field,
+    // selected, with the focus.
+    QCOMPARE(form->focusWidget(), form->Edit18);
+    QCOMPARE(form->Edit18->selectedText(), u"0.00005"_s);
     program->boxes.clear();
     QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
     program->boxes.clear();

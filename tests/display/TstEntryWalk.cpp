@@ -413,9 +413,7 @@ const std::vector<RefusalRow>& refusalRows()
              const QString row = u"rowid = (SELECT max(rowid) FROM \"Recette\")"_s;
              return run.amounts(u"Recette"_s, u"Montant"_s, row) + u'|' +
                     run.sql(u"SELECT \"N°_Quit\" FROM \"Recette\" WHERE "_s + row);
-         },
-         "refused at the save, the valid amount typed after the answer goes nowhere (the refused text stays shown): "
-         "nothing new is stored"},
+         }},
         {"employee file", u"Form2"_s,
          [](Person& p, Run&) {
              p.open(u"ToolButton25"_s, u"Form2"_s);
@@ -424,9 +422,7 @@ const std::vector<RefusalRow>& refusalRows()
          },
          u"MaskEdit1"_s, u"31021980"_s, u"01021980"_s, u"01-02-1980"_s, u"Edit3"_s, u"عين تموشنت"_s,
          [](Person& p) { clickOn(p, u"Form2"_s, u"ToolButton13"_s); },
-         [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); },
-         "after the refused birth date is answered the focus is in the spouse's job box, and the date typed goes there: "
-         "nothing new is stored"},
+         [](Run& run) { return run.sql(u"SELECT \"Date_N\" || '|' || \"Lieu_N\" FROM \"Employé\" WHERE \"N°\" = 2"_s); }},
         // The bonus statements: the first employee's absence days refused, the mark the other box;
         // kept by "السابق", which on the first employee moves nowhere.
         {"bonus statements", u"Form7"_s, [](Person& p, Run&) { bonusStatements(p); },
@@ -450,9 +446,7 @@ const std::vector<RefusalRow>& refusalRows()
                                   u"(SELECT max(\"N°_BL\") FROM \"Bon_Ligne\"))"_s;
              return run.amounts(u"Bon_Ligne"_s, u"Prix_U"_s, line) + u'|' +
                     run.sql(u"SELECT printf('%g', \"Quantite\") FROM \"Bon_Ligne\" WHERE "_s + line);
-         },
-         "refused at the save, the valid price typed after the answer goes nowhere (the refused text stays shown): "
-         "nothing new is stored"},
+         }},
         // The latest exit voucher's first line changed: its quantity refused, its direction the
         // other box.
         {"exit vouchers", u"Form14"_s,
@@ -481,9 +475,7 @@ const std::vector<RefusalRow>& refusalRows()
          [](Person& p) { clickOn(p, u"Form16"_s, u"BitBtn10"_s); },
          [](Run& run) {
              return run.amounts(u"prix_table_com"_s, u"Montant"_s, u"rowid = (SELECT min(rowid) FROM prix_table_com)"_s);
-         },
-         "after the refused tariff is answered the focus goes back to the breakfast count, the next key lands there "
-         "and each key brings the refusal back: the tariff stays 0.00"},
+         }},
         transfer("transfer between articles", u"Form31"_s, u"RadioButton4"_s, u"DBGrid2"_s, u"ToolButton4"_s, QString()),
         transfer("transfer between chapters", u"Form32"_s, u"RadioButton1"_s, u"DBGrid3"_s, u"ToolButton1"_s,
                  u"DBGrid2"_s),

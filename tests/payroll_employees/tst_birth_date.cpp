@@ -42,8 +42,11 @@ void TstBirthDate::typedOrPasted()
     QFETCH(QString, date);
     QFETCH(bool, pasted);
     QFETCH(QString, shown);
+    // Married to a spouse who works: the save shows the spouse's row again, ticked.
     fixture::EmployeeFile f([](db::Connection& c) {
         fixture::insertEmployee(c, 1, u"بلقاسم"_s, u"علي"_s, {{u"Date_N"_s, u"12-03-1985"_s}});
+        fixture::insert(c, u"conjoin"_s,
+                        {{u"N°"_s, 1}, {u"Nom_Prénom"_s, u"فاطمة"_s}, {u"Alocation"_s, u"نعم"_s}, {u"Fonction"_s, u"ممرضة"_s}});
     });
     Form2->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
@@ -57,6 +60,8 @@ void TstBirthDate::typedOrPasted()
     } else {
         QTest::keyClicks(birth, date);
     }
+    // Another box clicked before the save.
+    QTest::mouseClick(Form2->Edit3, Qt::LeftButton);
     f.boxes.clear();
     QTest::mouseClick(Form2->ToolButton13, Qt::LeftButton); // save
     const QString stored = db::toText(f.stored(u"Employé"_s, u"Date_N"_s, u"N°"_s, 1));
@@ -69,6 +74,16 @@ void TstBirthDate::typedOrPasted()
              QStringList{given(u"outsideDomain"_s, u"تاريخ الميلاد"_s, given(u"domainDateText"_s), shown)});
     QCOMPARE(stored, u"12-03-1985"_s);
     QCOMPARE(f.count(u"Employé"_s), 1);
+    // The date waits in its box, selected, for the date typed next, in the change still open (not
+    // in the spouse's job box, which the spouse's row shown again used to take the focus to).
+    QCOMPARE(Form2->focusWidget(), birth);
+    QCOMPARE(birth->selectedText(), shown);
+    QVERIFY(Form2->ToolButton13->isEnabled());
+    QTest::keyClick(birth, Qt::Key_Home);
+    QTest::keyClicks(birth, u"01021980"_s);
+    QTest::mouseClick(Form2->ToolButton13, Qt::LeftButton);
+    QCOMPARE(db::toText(f.stored(u"Employé"_s, u"Date_N"_s, u"N°"_s, 1)), u"01-02-1980"_s);
+    QCOMPARE(db::toText(f.stored(u"conjoin"_s, u"Fonction"_s, u"N°"_s, 1)), u"ممرضة"_s);
 }
 
 std::unique_ptr<QObject> makeTstBirthDate()

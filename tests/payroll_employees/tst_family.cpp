@@ -339,6 +339,15 @@ void TstFamily::workerBoxAndSpouseJob()
     Form2->ToolButton2Click();
     QVERIFY(Form2->DBEdit3->isEnabled());
     QVERIFY(Form2->DBCheckBox1->isEnabled());
+    // The spouse's row shown again by the program (as a refused save does) ticks the box again:
+    // the focus stays where the person put it.
+    Form2->Edit3->setFocus();
+    QCOMPARE(Form2->focusWidget(), Form2->Edit3);
+    DataModule1->ADOTable3->Close();
+    DataModule1->ADOTable3->Open();
+    QVERIFY(Form2->DBCheckBox1->isChecked());
+    QVERIFY(Form2->DBEdit4->isEnabled());
+    QCOMPARE(Form2->focusWidget(), Form2->Edit3);
     Form2->DBCheckBox1->click();
     QVERIFY(!Form2->DBEdit4->isEnabled());
     QCOMPARE(Form2->DBEdit4->text(), QString());

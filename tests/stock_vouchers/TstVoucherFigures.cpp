@@ -231,6 +231,12 @@ void TstVoucherFigures::printedPrices()
              qPrintable(p.boxes.texts().join(u" | "_s)));
     QCOMPARE(snapshot(p), before);
     QCOMPARE(*p.stockOf(kBeef), 3.0);
+    // Refused as the line is recorded (the focus on the record button): the price waits in its
+    // box, selected, and the price typed next replaces it.
+    QCOMPARE(fx::focused(), w.Edit2);
+    QCOMPARE(w.Edit2->selectedText(), text);
+    fx::type(u"1,250.50"_s);
+    QCOMPARE(w.Edit2->text(), u"1,250.50"_s);
 }
 
 void TstVoucherFigures::nothingTakenBelowZero()

@@ -7,6 +7,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Bidi.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
@@ -180,6 +181,8 @@ private Q_SLOTS:
     void pasteIntoAClickedCell();
     void keyAfterAClickUnderTheRows();
     void backFromARefusalTheClickKeepsItsCaret();
+    void refusedAtASaveWaitsInItsBox_data();
+    void refusedAtASaveWaitsInItsBox();
     void focusBackKeepsTheCaretInABoundBox();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
@@ -1347,6 +1350,82 @@ void TstDataControls::backFromARefusalTheClickKeepsItsCaret()
     QTRY_COMPARE(amount->selectedText(), u"1,5"_s);
     testui::Keyboard().type(u"س"_s);
     QCOMPARE(object->text(), QString(u"اقتناء لوازم مكتبية"_s).insert(7, u'س'));
+}
+
+void TstDataControls::refusedAtASaveWaitsInItsBox_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("waits"); // the refused box has the focus, its text selected
+    QTest::newRow("read by the save") << u"save"_s << true;
+    QTest::newRow("the save's own error after a refusal it handled") << u"handled"_s << false;
+    QTest::newRow("read on leaving the box") << u"leaving"_s << false;
+}
+
+// A save that reads an amount box refuses its text: once the refusal is answered, the text waits in
+// its box, selected, with the focus, whatever the person clicked to save (a button takes the focus
+// from a click), and the keys typed then replace it. Only that box's refusal does so: the save's
+// own error after a refusal it handled leaves the focus on the button, and a refusal met while the
+// focus moves (a box left by a click) lets the focus go where the click aimed, the text selected.
+void TstDataControls::refusedAtASaveWaitsInItsBox()
+{
+    QFETCH(QString, when);
+    QFETCH(bool, waits);
+    ui::installBoxRules();
+    ui::Form form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* amount = new QLineEdit(&form);
+    auto* object = new QLineEdit(&form);
+    auto* save = new QPushButton(u"تسجيل"_s, &form);
+    for (QWidget* w : std::initializer_list<QWidget*>{amount, object, save})
+        layout->addWidget(w);
+    object->setText(u"اقتناء لوازم مكتبية"_s);
+    int saved = 0;
+    const QString notFound = u"لا يوجد الموظف المراد تغييره في الملف"_s;
+    if (when == u"leaving"_s)
+        ui::onExit(amount, &form, [amount] { ui::moneyOf(amount); });
+    ui::on(save, &QPushButton::clicked, &form, [&] {
+        if (when == u"handled"_s) {
+            try {
+                ui::moneyOf(amount);
+            } catch (const text::Error&) {
+            }
+            throw text::Error(notFound);
+        }
+        ui::moneyOf(amount);
+        ++saved;
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(amount, Qt::LeftButton);
+    testui::Keyboard().type(u"1,5"_s);
+    testui::RealBoxes boxes;
+    QTest::mouseClick(object, Qt::LeftButton);
+    if (when != u"leaving"_s)
+        QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts().size(), 1);
+    QCOMPARE(text::withoutIsolates(boxes.texts().first()), when == u"handled"_s ? notFound : u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,5"_s);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    // The window manager gives the window back its activation once the box has gone.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(saved, 0);
+    if (waits) {
+        QTRY_VERIFY(amount->hasFocus());
+        QCOMPARE(amount->selectedText(), u"1,5"_s);
+        testui::Keyboard().type(u"25"_s);
+        QCOMPARE(amount->text(), u"25"_s);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(saved, 1);
+        QCOMPARE(boxes.texts().size(), 1);
+        return;
+    }
+    QWidget* aimed = when == u"leaving"_s ? static_cast<QWidget*>(object) : save;
+    QTRY_VERIFY(aimed->hasFocus());
+    if (when == u"leaving"_s)
+        QTRY_COMPARE(amount->selectedText(), u"1,5"_s);
+    else
+        QVERIFY(!amount->hasSelectedText());
+    QCOMPARE(amount->text(), u"1,5"_s);
 }
 
 // The grid's own cell editor is part of the grid: opening it (double click, F2) and coming
