@@ -116,10 +116,10 @@ double number(const SheetCells& cells, const QString& name)
 }
 
 // A cell read for a save: the program's digits-only message when it is not a number.
-double checkedNumber(const SheetCells& cells, const QString& name)
+double checkedNumber(const QString& typed)
 {
     double x = 0;
-    if (!text::tryStrToFloat(cells.value(name), x) || !std::isfinite(x))
+    if (!text::tryStrToFloat(typed, x) || !std::isfinite(x))
         throw text::ConversionError(numbersOnlyMessage());
     return x;
 }
@@ -173,21 +173,32 @@ QString criterionRangeMessage(const Criterion& criterion, const QString& typed)
                                                                           QString::number(criterion.most), typed);
 }
 
-Evaluation readEvaluation(const SheetLayout& layout, SheetCells& cells, const QString& absenceDays,
+double monthMark(const Criterion& criterion, const QString& typed)
+{
+    const double mark = checkedNumber(typed);
+    if (mark < 0 || mark > criterion.most)
+        throw text::ConversionError(criterionRangeMessage(criterion, typed));
+    return mark;
+}
+
+int absenceDays(const QString& typed)
+{
+    const int days = parseWholeNumber(typed);
+    // The absence days' bound is their column's domain.
+    if (!db::domainRefusal(coredata::schema::field(u"Employé"_s, u"Abs_Rend"_s), days).isEmpty())
+        throw text::ConversionError(absenceRangeMessage());
+    return days;
+}
+
+Evaluation readEvaluation(const SheetLayout& layout, SheetCells& cells, const QString& typedDays,
                           const QString& reason)
 {
     std::vector<double> months;
     for (const Criterion& c : layout.criteria)
-        for (const QString& name : c.months) {
-            months.push_back(checkedNumber(cells, name));
-            if (months.back() < 0 || months.back() > c.most)
-                throw text::ConversionError(criterionRangeMessage(c, cells.value(name)));
-        }
-    checkedNumber(cells, layout.mark);
-    const int days = parseWholeNumber(absenceDays);
-    // The absence days' bound is their column's domain.
-    if (!db::domainRefusal(coredata::schema::field(u"Employé"_s, u"Abs_Rend"_s), days).isEmpty())
-        throw text::ConversionError(absenceRangeMessage());
+        for (const QString& name : c.months)
+            months.push_back(monthMark(c, cells.value(name)));
+    checkedNumber(cells.value(layout.mark));
+    const int days = absenceDays(typedDays);
 
     // Every value is known to read: the sheet again from its month cells.
     double totals[3] = {0, 0, 0};

@@ -81,6 +81,13 @@ QString absenceRangeMessage(); // the absence days out of 0 to 90
 // A month cell beyond its criterion's range: the criterion, its highest mark, the cell's text.
 QString criterionRangeMessage(const Criterion& criterion, const QString& typed);
 
+// A month cell's text read as its mark: a number within its criterion's range (0 to its highest
+// mark). Throws text::ConversionError carrying the message to show.
+double monthMark(const Criterion& criterion, const QString& typed);
+// The absence days' text read as a whole number within their column's domain (0 to 90). Throws
+// text::ConversionError carrying the message to show.
+int absenceDays(const QString& typed);
+
 // What a save writes, checked before anything is written: every month cell and the mark read
 // as numbers, each month cell within its criterion's range (0 to its highest mark), the absence
 // days as a whole number within their column's domain (0 to 90). The sheet is then computed again

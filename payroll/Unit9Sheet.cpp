@@ -10,6 +10,7 @@
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Guarded.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -166,6 +167,11 @@ void EvaluationForm::BitBtn3Click()
         ui::showMessage(marks::noEmployeeMessage());
         return;
     }
+    // A refused month mark or absence count waits in its box, selected, with the focus.
+    for (const marks::Criterion& c : sheet.criteria)
+        for (const QString& name : c.months)
+            ui::readBox(cells.value(name), [&c](const QString& typed) { return marks::monthMark(c, typed); });
+    ui::readBox(Edit30, [](const QString& typed) { return marks::absenceDays(typed); });
     marks::SheetCells values = readCells();
     const marks::Evaluation e =
         marks::readEvaluation(sheet, values, Edit30->text(), ComboBox6->currentText());

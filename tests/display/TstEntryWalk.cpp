@@ -204,9 +204,7 @@ RefusalRow evaluation(const char* tag, const QString& form, int category)
             [category](Run& run) {
                 return run.sql(u"SELECT printf('%g', \"Prime_Rend\") || '|' || \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "
                                u"(SELECT min(\"N°\") FROM \"Employé\" WHERE \"Categ\" = %1)"_s.arg(category));
-            },
-            "refused at the save, the month's mark is left unselected and the focus away from it: the valid mark typed "
-            "after the answer goes nowhere, the save is refused again and nothing new is stored (the mark stays 40)"};
+            }};
 }
 
 // A transfer of credit, from the transfers' chooser ("RadioButton4" from article to article,

@@ -18,6 +18,7 @@
 #include "tests/common/GivenTexts.h"
 #include "tests/common/Pasting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -257,22 +258,24 @@ void TstEvaluationForms::markBeyondItsCriterionRefused_data()
     QTest::addColumn<QString>("criterion");
     QTest::addColumn<QString>("most");
     QTest::addColumn<bool>("bonus"); // the bonus statement printed after the refusal
+    QTest::addColumn<QString>("waitsIn"); // the cell left with the focus, its text selected
     QTest::newRow("99 typed in the three months of a criterion of 0 to 8")
         << 5 << QStringList{u"Edit7=99"_s, u"Edit8=99"_s, u"Edit9=99"_s} << QString() << u"الغياب و التأخر"_s
-        << u"8"_s << true;
+        << u"8"_s << true << u"Edit7"_s;
     QTest::newRow("99 pasted into one month of a criterion of 0 to 8")
         << 5 << QStringList{u"Edit7=8"_s, u"Edit8=6"_s} << u"Edit9=99"_s << u"الغياب و التأخر"_s << u"8"_s
-        << false;
+        << false << u"Edit9"_s;
     QTest::newRow("99 pasted on the form of four criteria")
-        << 2 << QStringList{u"Edit7=10"_s} << u"Edit8=99"_s << u"المواظبة"_s << u"10"_s << false;
+        << 2 << QStringList{u"Edit7=10"_s} << u"Edit8=99"_s << u"المواظبة"_s << u"10"_s << false << u"Edit8"_s;
     QTest::newRow("one above the highest mark, typed")
-        << 5 << QStringList{u"Edit14=7"_s} << QString() << u"الندوات"_s << u"6"_s << false;
+        << 5 << QStringList{u"Edit14=7"_s} << QString() << u"الندوات"_s << u"6"_s << false << u"Edit14"_s;
     QTest::newRow("below zero, typed") << 5 << QStringList{u"Edit6=-1"_s} << QString()
-                                       << u"التسيير وعقد المجالس"_s << u"8"_s << false;
+                                       << u"التسيير وعقد المجالس"_s << u"8"_s << false << u"Edit6"_s;
 }
 
 // A month cell beyond its criterion's range, typed or pasted: "تسجيل" refuses it naming the
-// criterion and its range; nothing is stored, the grid keeps the mark it had, and the bonus
+// criterion and its range; the refused mark waits in its cell, selected, with the focus (whatever
+// cell was typed in last); nothing is stored, the grid keeps the mark it had, and the bonus
 // statement is paid on that mark, never on the refused one.
 void TstEvaluationForms::markBeyondItsCriterionRefused()
 {
@@ -282,6 +285,7 @@ void TstEvaluationForms::markBeyondItsCriterionRefused()
     QFETCH(QString, criterion);
     QFETCH(QString, most);
     QFETCH(bool, bonus);
+    QFETCH(QString, waitsIn);
     if (bonus) {
         program.reset();
         program = std::make_unique<fx::Program>(true); // the shipped grids, for the bonus
@@ -311,6 +315,8 @@ void TstEvaluationForms::markBeyondItsCriterionRefused()
     fx::click(form->BitBtn3);
 
     QCOMPARE(p.messages(), QStringList{given(u"criterionRange"_s, criterion, most, shown)});
+    QCOMPARE(form->focusWidget(), form->cell(waitsIn));
+    QCOMPARE(form->cell(waitsIn)->selectedText(), form->cell(waitsIn)->text());
     QCOMPARE(p.employe().State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(p.marksOf(number), before);
     QCOMPARE(p.employe().FieldByName(u"Prime_Rend"_s)->AsFloat(), before.primeRend.toDouble());
