@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <cstring>
 #include <sys/inotify.h>
@@ -169,6 +170,13 @@ Screen::Screen()
     // A window of our own, never shown, whose frame extents the window manager is asked for.
     probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(x, probe, PropertyChangeMask);
+    // What the programs draw: one event when the screen has changed since the last one told
+    // (so that what a control shows is looked at again once it is drawn anew, a caret's blink
+    // included).
+    int damageError = 0;
+    if (!XDamageQueryExtension(x, &damageEvent, &damageError))
+        qFatal("display suite: the display has no DAMAGE extension");
+    damage = XDamageCreate(x, DefaultRootWindow(x), XDamageReportNonEmpty);
     folders = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (folders < 0)
         qFatal("display suite: no inotify");
@@ -521,6 +529,10 @@ void Screen::handle(const XEvent& e) const
     static const Atom userTime = XInternAtom(x, "_NET_WM_USER_TIME", False);
     static const Atom userTimeWindow = XInternAtom(x, "_NET_WM_USER_TIME_WINDOW", False);
     static const Atom clientList = XInternAtom(x, "_NET_CLIENT_LIST", False);
+    if (e.type == damageEvent + XDamageNotify) {
+        XDamageSubtract(x, damage, None, None);
+        return;
+    }
     switch (e.type) {
     case PropertyNotify:
         if (e.xproperty.window == probe) {

@@ -86,7 +86,7 @@ public:
     void unwatchFolder(const QString& folder);
     // Blocks until something happens that a condition may hang on: an event of the display
     // (a window shown, gone, moved, renamed, activated, a property of the program's windows
-    // changed), a change in a watched folder, or an event of the test program's own loop (its
+    // changed, the screen drawn anew), a change in a watched folder, or an event of the test program's own loop (its
     // clipboard served, a process ended); or until `deadline`.
     void waitForChange(const QDeadlineTimer& deadline) const;
 
@@ -124,6 +124,8 @@ private:
     unsigned long pressTime = 0;
     quint64 pressSeen = 0;
     bool pressOverProgram = false;
+    int damageEvent = 0;
+    unsigned long damage = 0;
     int folders = -1;  // inotify
     mutable QHash<int, QString> folderOf;
     struct Notifiers;
