@@ -68,13 +68,13 @@ public:
     void sync() const;
     // Waits until a click has gone through the window manager to the program.
     void delivered() const;
-    // Waits until the program whose window is active has handled the input sent before and the
-    // turn of its event loop that handled it is over. The program stamps the time of each key
-    // press it handles on its active window (_NET_WM_USER_TIME, on the window that
+    // Waits until the program whose window has the focus has handled the input sent before and
+    // the turn of its event loop that handled it is over. The program stamps the time of each
+    // key press it handles on its focused window (_NET_WM_USER_TIME, on the window that
     // _NET_WM_USER_TIME_WINDOW names): Shift alone, a key the program's windows take for none, is
     // pressed after a look at the server's clock, and its stamp waited for, twice (the second
-    // press is handled in a later turn than the first). False when no stamp comes (a bounded
-    // number of looks).
+    // press is handled in a later turn than the first); pressed again when the window it went
+    // to lost the focus meanwhile. False when no stamp comes within a bound.
     bool settle();
     // Waits until the window manager has handled what reached it before (a window the program
     // asked to show is then shown, framed): it answers a request for frame extents in turn.
