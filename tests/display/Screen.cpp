@@ -321,8 +321,10 @@ void Screen::delivered() const
                 if (p.pid && p.client.width() > 8 && p.client.height() > 8)
                     return;
         }
-        if (bound.hasExpired())
+        if (bound.hasExpired()) {
+            qWarning("display suite: the pointer was still held a second after a click");
             return;
+        }
         waitForChange(bound);
     }
 }
