@@ -254,7 +254,10 @@ bool Person::showsPartAsTwin(const QString& form, const QString& control, const 
     const QRect r = part.translated(whole.topLeft());
     const QImage twin =
         Twin::instance().picture(form, control).convertToFormat(QImage::Format_RGB32).copy(part);
-    // What the program draws is on the screen once it has painted: looked at until it matches.
+    // What the program draws is on the screen once it has painted: looked at until it matches,
+    // again each time the screen is drawn anew, for longer than a caret shows between two blinks
+    // (half a second; a caret beside text of the other direction has a flag the tolerance below
+    // does not cover).
     run.settle();
     int differing = 0;
     const bool same = poll(
@@ -263,7 +266,7 @@ bool Person::showsPartAsTwin(const QString& form, const QString& control, const 
             // A caret is a line as high as the text.
             return differing >= 0 && differing <= r.height();
         },
-        25);
+        60);
     if (!same) {
         twin.save(QDir(outputFolder()).filePath(run.name() + u"-twin-"_s + control + u".png"_s));
         Screen::instance().grab(r).save(QDir(outputFolder()).filePath(run.name() + u"-real-"_s + control + u".png"_s));

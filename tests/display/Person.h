@@ -93,8 +93,8 @@ public:
     void type(const QString& text) { Screen::instance().type(text); }
     void key(const QString& combination) { Screen::instance().key(combination); }
     // Puts `text` on the clipboard and pastes it with `keys` ("ctrl+v", "shift+Insert"); waits
-    // until the program has read it (a bounded number of looks: a road that never reads the
-    // clipboard pastes nothing, which the case judges).
+    // until the program has read it (within a bound: a road that never reads the clipboard
+    // pastes nothing, which the case judges).
     bool paste(const QString& text, const QString& keys = QStringLiteral("ctrl+v"));
 
     // The next message box, waited for once the program has handled what was sent to it.

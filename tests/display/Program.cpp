@@ -126,11 +126,14 @@ Run::Run(const QString& name) : caseName(name)
     QDir(dir).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(QDir(dir).filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // What the program stores or writes there ends a wait for it.
+    Screen::instance().watchFolder(dir);
 }
 
 Run::~Run()
 {
     stop();
+    Screen::instance().unwatchFolder(dir);
     connection.reset();
     QDir(dir).removeRecursively();
 }
@@ -268,7 +271,9 @@ void Run::exec(const QString& statements)
 
 QString Run::sql(const QString& query) const
 {
-    for (int tries = 0; tries < 50; ++tries) {
+    // While the program holds a write, read again once its files change (its write ended).
+    const QDeadlineTimer bound(5000);
+    for (;;) {
         try {
             if (!connection) {
                 connection = std::make_unique<db::Connection>();
@@ -285,9 +290,10 @@ QString Run::sql(const QString& query) const
             }
             return out.join(u'\n');
         } catch (const db::Error&) {
-            // Read again on the next turn.
+            if (bound.hasExpired())
+                break;
         }
-        poll([] { return false; }, 1);
+        Screen::instance().waitForChange(bound);
     }
     return QStringLiteral("<the database could not be read>");
 }

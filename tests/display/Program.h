@@ -70,13 +70,15 @@ public:
     // rows beside the school's).
     void exec(const QString& statements);
     // The rows of a query on the working database, columns joined by '|', rows by '\n'; an
-    // error (the program holding a write) is read again, a bounded number of times.
+    // error (the program holding a write) is read again once the folder's files change, within
+    // a bound.
     QString sql(const QString& query) const;
     // An amount column of the rows `where` selects, as its column stores it (a currency column
     // in ten-thousandths), with two decimals; rows joined by '\n'.
     QString amounts(const QString& table, const QString& column, const QString& where) const;
-    // Polls until the query gives `expected`, once the program has handled what was sent to it;
-    // returns the last value read.
+    // Once the program has handled what was sent to it, reads the query again after each change
+    // of the folder's files until it gives `expected` (within tries x 20 ms); returns the last
+    // value read.
     QString sqlUntil(const QString& query, const QString& expected, int tries = 100) const;
 
     // Ends the program (its own process, by its id).

@@ -1,16 +1,20 @@
 #include "Screen.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
+#include <X11/extensions/Xdamage.h>
 
 #include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace display {
@@ -19,13 +23,9 @@ namespace {
 
 Screen* current = nullptr;
 
-// The pace of a typist's fingers and of a hand on the mouse: the program's event loop gets its
-// turn between two keys and between the press and the release of a button, as it does with a
-// person. Not a wait for anything to happen.
-void pace()
-{
-    QThread::msleep(6);
-}
+// How long the program may take over a key or a click before the wait gives up (it has then
+// not taken it: the case goes on and fails on what it judges next).
+constexpr int kTurnBound = 5000;
 
 template <typename T>
 std::vector<T> property(Display* x, Window w, const char* name, Atom type)
@@ -101,6 +101,23 @@ XWindow describe(Display* x, Window w)
 
 } // namespace
 
+// The test program's own event loop blocks on these while a wait runs: the display's
+// connection, the watched folders, and a timer for the wait's bound.
+struct Screen::Notifiers
+{
+    explicit Notifiers(const Screen* screen)
+        : display(ConnectionNumber(screen->x), QSocketNotifier::Read),
+          folders(screen->folders, QSocketNotifier::Read)
+    {
+        QObject::connect(&display, &QSocketNotifier::activated, [screen] { screen->drain(); });
+        QObject::connect(&folders, &QSocketNotifier::activated, [screen] { screen->readFolders(); });
+        bound.setSingleShot(true);
+    }
+    QSocketNotifier display;
+    QSocketNotifier folders;
+    QTimer bound;
+};
+
 Screen::Screen()
 {
     x = XOpenDisplay(nullptr);
@@ -145,12 +162,28 @@ Screen::Screen()
         both[1] = letters.isEmpty() ? both[0] : letters.takeFirst();
         XChangeKeyboardMapping(x, int(spare.takeFirst()), 2, both, 1);
     }
-    // The programs' answers to pings go to the root window.
-    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    // What ends the waits: on the root window, the windows shown, moved and gone (its children:
+    // the frames, the popups) and the manager's lists (the clients, the active window); on each
+    // window of the program, its properties (title, frame, the time stamps of the input it
+    // handled) and its own mapping and size (watchWindow()).
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask | PropertyChangeMask);
     // A window of our own, never shown, whose frame extents the window manager is asked for.
     probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(x, probe, PropertyChangeMask);
+    // What the programs draw: one event when the screen has changed since the last one told
+    // (so that what a control shows is looked at again once it is drawn anew, a caret's blink
+    // included).
+    int damageError = 0;
+    if (!XDamageQueryExtension(x, &damageEvent, &damageError))
+        qFatal("display suite: the display has no DAMAGE extension");
+    damage = XDamageCreate(x, DefaultRootWindow(x), XDamageReportNonEmpty);
+    folders = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folders < 0)
+        qFatal("display suite: no inotify");
+    notifiers = new Notifiers(this);
     sync();
+    for (Window w : property<Window>(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW))
+        watchWindow(w);
     current = this;
 }
 
@@ -158,6 +191,8 @@ Screen::~Screen()
 {
     if (current == this)
         current = nullptr;
+    delete notifiers;
+    close(folders);
     XCloseDisplay(x);
 }
 
@@ -212,21 +247,49 @@ void Screen::moveTo(QPoint p)
 {
     XTestFakeMotionEvent(x, 0, p.x(), p.y(), CurrentTime);
     sync();
-    pace();
+}
+
+bool Screen::overProgram() const
+{
+    // The window under the pointer, down from the root: a client window of the program (or one
+    // of its popups), or the window manager's (a frame's title bar, its buttons).
+    const std::vector<Window> clients =
+        property<Window>(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW);
+    Window w = DefaultRootWindow(x);
+    for (;;) {
+        Window root = 0, child = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(x, w, &root, &child, &rx, &ry, &wx, &wy, &mask) || child == None)
+            return false;
+        XWindowAttributes a;
+        if (std::find(clients.begin(), clients.end(), child) != clients.end() ||
+            (w == DefaultRootWindow(x) && XGetWindowAttributes(x, child, &a) && a.override_redirect)) {
+            watchWindow(child);
+            return true;
+        }
+        w = child;
+    }
 }
 
 void Screen::press(int button)
 {
+    // A press on a window of the program is released once the program has taken it (it stamps
+    // each press it handles), as a person's hand is slower than the program; one on the
+    // window manager's own parts (a title bar) is the manager's alone.
+    pressOverProgram = overProgram();
+    pressTime = serverTime();
+    pressSeen = stamps;
     XTestFakeButtonEvent(x, unsigned(button), True, CurrentTime);
     sync();
-    pace();
+    if (pressOverProgram)
+        stampedSince(pressTime, pressSeen, "a click");
 }
 
 void Screen::release(int button)
 {
     XTestFakeButtonEvent(x, unsigned(button), False, CurrentTime);
     sync();
-    pace();
     delivered();
 }
 
@@ -235,16 +298,17 @@ void Screen::click(QPoint p, int button)
     moveTo(p);
     press(button);
     release(button);
-    delivered();
 }
 
 void Screen::delivered() const
 {
-    // The window manager holds a click on a window until it has seen it (its focus rule) and
-    // then passes it on; keys are not held. The click has reached the program once the pointer
-    // is free again, which shows as a grab of our own that succeeds (released at once). While a
-    // popup of the program holds the pointer, no grab succeeds: a bounded number of looks.
-    for (int tries = 0; tries < 50; ++tries) {
+    // The window manager holds a press until it has seen it (its focus rule), then passes it
+    // on; keys are not held. The click has gone through once the pointer is free again, which
+    // shows as a grab of our own that succeeds (released at once); looked at again after each
+    // event, within a bound. While a popup the click opened holds the pointer no grab succeeds:
+    // the program's stamp of the press and the popup shown tell the click reached it.
+    const QDeadlineTimer bound(1000);
+    for (;;) {
         const int status = XGrabPointer(x, DefaultRootWindow(x), False, 0, GrabModeAsync, GrabModeAsync, None, None,
                                         CurrentTime);
         if (status == GrabSuccess) {
@@ -252,19 +316,31 @@ void Screen::delivered() const
             sync();
             return;
         }
-        QThread::msleep(5);
+        if (pressOverProgram && stampedSince(pressTime, pressSeen, "a click", 0, true) == Taken::Stamped) {
+            for (const XWindow& p : popups())
+                if (p.pid && p.client.width() > 8 && p.client.height() > 8)
+                    return;
+        }
+        if (bound.hasExpired()) {
+            qWarning("display suite: the pointer was still held a second after a click");
+            return;
+        }
+        waitForChange(bound);
     }
 }
 
 void Screen::doubleClick(QPoint p)
 {
     moveTo(p);
-    for (int i = 0; i < 2; ++i) {
-        XTestFakeButtonEvent(x, 1, True, CurrentTime);
-        XTestFakeButtonEvent(x, 1, False, CurrentTime);
-        sync();
-    }
-    pace();
+    press(1);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    sync();
+    // The second press follows the first click at once; the program's stamp of it is waited for.
+    pressTime = serverTime();
+    pressSeen = stamps;
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    sync();
     delivered();
 }
 
@@ -300,6 +376,56 @@ void Screen::sendKey(unsigned int keycode, bool down)
     sync();
 }
 
+unsigned long Screen::focused() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return focus;
+}
+
+bool Screen::programFocused() const
+{
+    // Keys go to the window with the display's focus: a client window of the program (its
+    // popups take the keys through a grab, the focus staying on their window), or else the
+    // window manager's (while it hands the focus from a window that went to another).
+    const Window focus = focused();
+    const std::vector<Window> clients =
+        property<Window>(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW);
+    return focus && std::find(clients.begin(), clients.end(), focus) != clients.end();
+}
+
+void Screen::awaitProgramFocus() const
+{
+    const QDeadlineTimer bound(kTurnBound);
+    while (!programFocused()) {
+        if (bound.hasExpired()) {
+            qWarning("display suite: no window of the program has the focus for the keys");
+            return;
+        }
+        waitForChange(bound);
+    }
+}
+
+void Screen::typeKey(unsigned int keycode, const std::vector<unsigned int>& held)
+{
+    // A typist's next key comes once the program has taken this one: it stamps each key press
+    // it handles, so the next key reaches a later turn of its event loop. A key goes once the
+    // program's window has the focus, as a person sees it before typing.
+    awaitProgramFocus();
+    const unsigned long focus = focused();
+    watchWindow(focus);
+    for (unsigned int m : held)
+        sendKey(m, true);
+    const unsigned long before = serverTime();
+    const quint64 seen = stamps;
+    sendKey(keycode, true);
+    sendKey(keycode, false);
+    for (auto m = held.rbegin(); m != held.rend(); ++m)
+        sendKey(*m, false);
+    stampedSince(before, seen, "a key", focus);
+}
+
 void Screen::key(const QString& combination)
 {
     const QStringList parts = combination.split(u'+');
@@ -318,13 +444,7 @@ void Screen::key(const QString& combination)
     const unsigned int code = keycodeFor(sym, &shift);
     if (!code)
         qFatal("display suite: no key code for %s", qPrintable(parts.last()));
-    for (unsigned int m : held)
-        sendKey(m, true);
-    sendKey(code, true);
-    sendKey(code, false);
-    for (auto m = held.rbegin(); m != held.rend(); ++m)
-        sendKey(*m, false);
-    pace();
+    typeKey(code, held);
 }
 
 void Screen::type(const QString& text)
@@ -344,13 +464,7 @@ void Screen::type(const QString& text)
         const unsigned int code = keycodeFor(sym, &shift);
         if (!code)
             qFatal("display suite: no key code left for U+%04X", ch.unicode());
-        if (shift)
-            sendKey(shiftCode, true);
-        sendKey(code, true);
-        sendKey(code, false);
-        if (shift)
-            sendKey(shiftCode, false);
-        pace();
+        typeKey(code, shift ? std::vector<unsigned int>{shiftCode} : std::vector<unsigned int>{});
     }
 }
 
@@ -387,19 +501,145 @@ void Screen::sync() const
     XSync(x, False);
 }
 
+void Screen::watchWindow(unsigned long w) const
+{
+    // Selected again each time the window is met (shown, listed, focused, under a click): a
+    // selection is one request, and a window met before it existed is not missed.
+    if (!w || w == probe)
+        return;
+    XSelectInput(x, w, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
+    const std::vector<Window> timeWindow = property<Window>(x, w, "_NET_WM_USER_TIME_WINDOW", XA_WINDOW);
+    if (!timeWindow.empty() && timeWindow[0] != w)
+        XSelectInput(x, timeWindow[0], PropertyChangeMask | StructureNotifyMask);
+}
+
+void Screen::readStamp(unsigned long w) const
+{
+    const std::vector<unsigned long> time = property<unsigned long>(x, w, "_NET_WM_USER_TIME", XA_CARDINAL);
+    if (time.empty() || !time[0])
+        return;
+    if (!stamps || qint32(quint32(time[0]) - quint32(newestStamp)) >= 0) {
+        newestStamp = time[0];
+        ++stamps;
+    }
+}
+
+void Screen::handle(const XEvent& e) const
+{
+    static const Atom stamp = XInternAtom(x, "_QASREL_TEST_STAMP", False);
+    static const Atom extents = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    static const Atom userTime = XInternAtom(x, "_NET_WM_USER_TIME", False);
+    static const Atom userTimeWindow = XInternAtom(x, "_NET_WM_USER_TIME_WINDOW", False);
+    static const Atom clientList = XInternAtom(x, "_NET_CLIENT_LIST", False);
+    if (e.type == damageEvent + XDamageNotify) {
+        XDamageSubtract(x, damage, None, None);
+        return;
+    }
+    switch (e.type) {
+    case PropertyNotify:
+        if (e.xproperty.window == probe) {
+            if (e.xproperty.state == PropertyNewValue) {
+                if (e.xproperty.atom == stamp)
+                    probeTime = e.xproperty.time;
+                else if (e.xproperty.atom == extents)
+                    extentsSet = true;
+            }
+        } else if (e.xproperty.atom == userTime && e.xproperty.state == PropertyNewValue) {
+            readStamp(e.xproperty.window);
+        } else if (e.xproperty.atom == userTimeWindow && e.xproperty.state == PropertyNewValue) {
+            const std::vector<Window> w = property<Window>(x, e.xproperty.window, "_NET_WM_USER_TIME_WINDOW", XA_WINDOW);
+            if (!w.empty()) {
+                watchWindow(w[0]);
+                readStamp(w[0]);
+            }
+        } else if (e.xproperty.atom == clientList && e.xproperty.window == DefaultRootWindow(x)) {
+            for (Window w : property<Window>(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW))
+                watchWindow(w);
+        }
+        break;
+    case CreateNotify:
+        if (e.xcreatewindow.parent == DefaultRootWindow(x))
+            watchWindow(e.xcreatewindow.window);
+        break;
+    case MapNotify:
+        if (e.xmap.event == DefaultRootWindow(x))
+            watchWindow(e.xmap.window);
+        break;
+    default:
+        break;
+    }
+}
+
 void Screen::drain() const
 {
-    const Atom stamp = XInternAtom(x, "_QASREL_TEST_STAMP", False);
     while (XPending(x)) {
         XEvent e;
         XNextEvent(x, &e);
-        if (e.type == PropertyNotify && e.xproperty.window == probe && e.xproperty.state == PropertyNewValue) {
-            if (e.xproperty.atom == stamp)
-                stamped = e.xproperty.time;
-            else
-                extentsSet = true;
+        handle(e);
+    }
+}
+
+void Screen::watchFolder(const QString& folder)
+{
+    const int wd = inotify_add_watch(folders, QFile::encodeName(folder).constData(),
+                                     IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                         IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR);
+    if (wd < 0)
+        return;
+    folderOf.insert(wd, folder);
+    for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        watchFolder(QDir(folder).filePath(sub));
+}
+
+void Screen::unwatchFolder(const QString& folder)
+{
+    for (auto it = folderOf.begin(); it != folderOf.end();) {
+        if (it.value() == folder || it.value().startsWith(folder + u'/')) {
+            inotify_rm_watch(folders, it.key());
+            it = folderOf.erase(it);
+        } else {
+            ++it;
         }
     }
+}
+
+void Screen::readFolders() const
+{
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(folders, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+            if (e->mask & IN_IGNORED) {
+                folderOf.remove(e->wd);
+            } else if ((e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) && e->len &&
+                       folderOf.contains(e->wd)) {
+                // A folder made under a watched one (a document's folder) is watched too.
+                const_cast<Screen*>(this)->watchFolder(QDir(folderOf.value(e->wd)).filePath(QFile::decodeName(e->name)));
+            }
+        }
+    }
+}
+
+void Screen::waitForChange(const QDeadlineTimer& deadline) const
+{
+    // Events read from the connection during an earlier request's round trip wait in Xlib's
+    // queue, where the connection's descriptor does not show them.
+    if (XEventsQueued(x, QueuedAlready) > 0) {
+        drain();
+        return;
+    }
+    XFlush(x);
+    if (deadline.hasExpired())
+        return;
+    if (!deadline.isForever())
+        notifiers->bound.start(int(qMin<qint64>(deadline.remainingTime(), std::numeric_limits<int>::max())));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    notifiers->bound.stop();
+    drain();
 }
 
 unsigned long Screen::serverTime()
@@ -407,44 +647,67 @@ unsigned long Screen::serverTime()
     // A change of a property of our own window comes back with the server's time.
     const Atom stamp = XInternAtom(x, "_QASREL_TEST_STAMP", False);
     drain();
-    stamped = 0;
+    probeTime = 0;
     const unsigned char nothing = 0;
     XChangeProperty(x, probe, stamp, XA_INTEGER, 8, PropModeReplace, &nothing, 1);
     sync();
-    for (int tries = 0; tries < 1500 && !stamped; ++tries) {
+    const QDeadlineTimer bound(kTurnBound);
+    for (;;) {
         drain();
-        if (!stamped)
-            QThread::msleep(1);
+        if (probeTime)
+            return probeTime;
+        if (bound.hasExpired()) {
+            qWarning("display suite: the server never told the change of our own window's property");
+            return 0;
+        }
+        waitForChange(bound);
     }
-    return stamped;
 }
 
-unsigned long Screen::userTime() const
+Screen::Taken Screen::stampedSince(unsigned long since, quint64 seen, const char* what, unsigned long focus,
+                                   bool now) const
 {
-    const XWindow active = activeWindow();
-    if (!active.valid())
-        return 0;
-    const std::vector<Window> timeWindow =
-        property<Window>(x, active.id, "_NET_WM_USER_TIME_WINDOW", XA_WINDOW);
-    const Window w = timeWindow.empty() ? active.id : timeWindow[0];
-    const std::vector<unsigned long> time = property<unsigned long>(x, w, "_NET_WM_USER_TIME", XA_CARDINAL);
-    return time.empty() ? 0 : time[0];
+    const QDeadlineTimer bound(now ? 0 : kTurnBound);
+    const auto stamped = [&] {
+        drain();
+        return stamps > seen && qint32(quint32(newestStamp) - quint32(since)) >= 0;
+    };
+    for (;;) {
+        if (stamped())
+            return Taken::Stamped;
+        // A key sent to a window that lost the focus meanwhile (a window closing) is not stamped
+        // unless the program took it before: its stamp comes before the focus moves.
+        if (focus && focused() != focus)
+            return stamped() ? Taken::Stamped : Taken::FocusMoved;
+        if (bound.hasExpired()) {
+            if (now)
+                return Taken::Never;
+            qWarning("display suite: the program never stamped %s sent at %lu (its newest stamp: %lu)", what, since,
+                     newestStamp);
+            return Taken::Never;
+        }
+        waitForChange(bound);
+    }
 }
 
 bool Screen::settle()
 {
+    // Shift alone, twice: the second press is handled in a later turn than the first. A press
+    // that went to a window losing the focus is pressed again.
     const unsigned int shift = XKeysymToKeycode(x, XK_Shift_L);
-    for (int round = 0; round < 2; ++round) {
+    const QDeadlineTimer bound(kTurnBound);
+    for (int round = 0; round < 2;) {
+        awaitProgramFocus();
+        const unsigned long focus = focused();
+        watchWindow(focus);
         const unsigned long before = serverTime();
+        const quint64 seen = stamps;
         sendKey(shift, true);
         sendKey(shift, false);
-        bool handled = false;
-        for (int tries = 0; tries < 3000 && !handled; ++tries) {
-            handled = qint32(quint32(userTime()) - quint32(before)) >= 0 && userTime() != 0;
-            if (!handled)
-                QThread::msleep(1);
-        }
-        if (!handled)
+        const Taken taken = stampedSince(before, seen, "Shift pressed to settle", focus);
+        if (taken == Taken::Stamped)
+            ++round;
+        else if (taken == Taken::Never || bound.hasExpired())
             return false;
     }
     return true;
@@ -464,24 +727,30 @@ bool Screen::settleManager()
     e.xclient.format = 32;
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     sync();
-    for (int tries = 0; tries < 1500; ++tries) {
+    const QDeadlineTimer bound(kTurnBound);
+    for (;;) {
         drain();
         if (extentsSet)
             return true;
-        QThread::msleep(2);
+        if (bound.hasExpired()) {
+            qWarning("display suite: the window manager never answered a request for frame extents");
+            return false;
+        }
+        waitForChange(bound);
     }
-    return false;
 }
 
 bool poll(const std::function<bool()>& done, int tries)
 {
-    for (int i = 0; i < tries; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const QDeadlineTimer bound(qint64(tries) * 20);
+    for (;;) {
+        QCoreApplication::processEvents();
         if (done())
             return true;
-        QThread::msleep(20);
+        if (bound.hasExpired())
+            return false;
+        Screen::instance().waitForChange(bound);
     }
-    return false;
 }
 
 } // namespace display

@@ -1,7 +1,7 @@
 #include "XServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +60,12 @@ bool ended(pid_t pid)
 {
     int status = 0;
     return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+// A descriptor that becomes readable when the process ends.
+int processFd(pid_t pid)
+{
+    return int(syscall(SYS_pidfd_open, pid, 0));
 }
 
 void end(pid_t& pid)
@@ -136,18 +144,32 @@ bool XServer::start(const QString& logFolder, QString* error)
     }
     const QByteArray managerLog = QDir(logFolder).filePath(QStringLiteral("openbox.log")).toLocal8Bit();
     manager = spawn({"openbox", "--sm-disable"}, managerLog, -1, displayName);
-    // A bounded number of looks; each gives the manager a turn.
+    // Looked at again on each change of the root window's properties (the manager puts its check
+    // window there) or the manager's end, within a bound.
+    XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+    XSync(x, False);
+    const int managerEnd = processFd(manager);
+    const QDeadlineTimer bound(30000);
     bool runs = false;
-    for (int tries = 0; tries < 1500 && !runs; ++tries) {
-        runs = managerRuns(x);
-        if (!runs) {
-            if (ended(manager)) {
-                manager = -1;
-                break;
-            }
-            QThread::msleep(20);
+    for (;;) {
+        while (XPending(x)) {
+            XEvent e;
+            XNextEvent(x, &e);
         }
+        runs = managerRuns(x);
+        if (runs || bound.hasExpired())
+            break;
+        if (ended(manager)) {
+            manager = -1;
+            break;
+        }
+        if (XEventsQueued(x, QueuedAlready) > 0)
+            continue;
+        pollfd fds[2] = {{ConnectionNumber(x), POLLIN, 0}, {managerEnd, POLLIN, 0}};
+        ::poll(fds, managerEnd >= 0 ? 2 : 1, int(qMax<qint64>(1, bound.remainingTime())));
     }
+    if (managerEnd >= 0)
+        close(managerEnd);
     XCloseDisplay(x);
     if (!runs) {
         *error = QStringLiteral("openbox did not start (is it installed? see ") + QString::fromLocal8Bit(managerLog) +
