@@ -211,13 +211,23 @@ OrderTexts currentOrder(db::TableObject& mondat)
     return t;
 }
 
+qint64 readOrderWhole(const QString& text)
+{
+    return text::strToInt(text);
+}
+
+text::Currency readOrderAmount(const QString& text)
+{
+    return text::strToMoney(text);
+}
+
 OrderValues parseOrder(const OrderTexts& texts)
 {
     OrderValues v;
-    v.number = text::strToInt(texts.number);
-    v.amount = text::strToMoney(texts.amount);
-    v.withheld = text::strToMoney(texts.withheld);
-    v.count = text::strToInt(texts.count);
+    v.number = readOrderWhole(texts.number);
+    v.amount = readOrderAmount(texts.amount);
+    v.withheld = readOrderAmount(texts.withheld);
+    v.count = readOrderWhole(texts.count);
     return v;
 }
 

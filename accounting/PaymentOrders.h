@@ -101,6 +101,9 @@ struct OrderValues
 // that is not a number throws text::ConversionError, an amount with a third decimal the money
 // boxes' refusal (text::strToMoney).
 OrderValues parseOrder(const OrderTexts& texts);
+// Each of them alone, as parseOrder reads it: the order's number and its documents' count, an amount.
+qint64 readOrderWhole(const QString& text);
+text::Currency readOrderAmount(const QString& text);
 
 // The first text of the order longer than its column holds (a supplier's name stored by an
 // earlier version, a subject or a cheque number typed at length): its column, the most it holds,

@@ -454,7 +454,12 @@ void TForm28::ToolButton14Click()
         lists[int(empty)]->setFocus();
         return;
     }
-    const orders::OrderValues values = orders::parseOrder(texts); // a conversion error ends here
+    // A number or an amount that is none ends the save here and waits in its box, selected.
+    orders::OrderValues values;
+    values.number = ui::readBox(Edit1, orders::readOrderWhole);
+    values.amount = ui::readBox(Edit6, orders::readOrderAmount);
+    values.withheld = ui::readBox(Edit7, orders::readOrderAmount);
+    values.count = ui::readBox(Edit8, orders::readOrderWhole);
     TDataModule1& dm = *DataModule1;
     if (OrderAddMode && orders::numberUsed(*dm.ADOconnection1, values.number)) {
         ui::showWarning(orders::duplicateNumberMessage());

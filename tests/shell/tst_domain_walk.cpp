@@ -17,6 +17,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
+#include "platform/text/Bidi.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Application.h"
@@ -296,6 +297,8 @@ private Q_SLOTS:
     void cellsRefuseOutsideTheirDomain();
     void refusalThenAClickElsewhere_data();
     void refusalThenAClickElsewhere();
+    void refusedAtASaveWaitsInItsBox_data();
+    void refusedAtASaveWaitsInItsBox();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -303,6 +306,7 @@ private:
     QStringList triedBoxes, skippedBoxes, triedCells;
     QSet<QString> skippedGrids;
     QStringList refusedThenClicked; // boxes and cells the refusal walk went through
+    QStringList savedBoxesTried, savedBoxesRefused, savedBoxesOtherwise; // plain boxes the save walk typed into, and those refused
 };
 
 void TstDomainWalk::initTestCase()
@@ -352,6 +356,12 @@ void TstDomainWalk::cleanupTestCase()
     for (const QString& where : {u"Form27.DBEdit9"_s, u"Form37.DBGrid5.Montant"_s, u"Form38.DBGrid5.Montant"_s})
         QVERIFY2(refusedThenClicked.contains(where), qPrintable(where + u" in "_s + refusedThenClicked.join(u", "_s)));
     qInfo().noquote() << refusedThenClicked.size() << "boxes and grid columns refused, then clicked away from";
+    qInfo().noquote() << savedBoxesTried.size() << "plain boxes typed then saved," << savedBoxesRefused.size()
+                      << "refused:" << savedBoxesRefused.join(u", "_s);
+    // The save walk reaches the boxes a refusal was found to leave the focus on the save button.
+    for (const QString& box : {u"Form28.Edit1"_s, u"Form28.Edit6"_s, u"Form28.Edit7"_s, u"Form28.Edit8"_s, u"Form9.Edit7"_s})
+        QVERIFY2(savedBoxesRefused.contains(box), qPrintable(box + u" in "_s + savedBoxesRefused.join(u", "_s)));
+    qInfo().noquote() << "saves refused for another reason:" << savedBoxesOtherwise.join(u"\n  "_s);
 }
 
 void TstDomainWalk::boxesRefuseOutsideTheirDomain_data()
@@ -734,6 +744,184 @@ void TstDomainWalk::refusalThenAClickElsewhere()
         refusedThenClicked << name + u'.' + column.grid + u'.' + f->FieldName();
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
+}
+
+namespace {
+
+// Plain boxes (not bound to a field) whose refusal at the save does not yet wait in the box, each
+// with its reason.
+const QMap<QString, QString>& savedBoxesNotWaiting()
+{
+    static const QMap<QString, QString> boxes = {};
+    return boxes;
+}
+
+// The steps of the windows whose plain boxes open to typing by a step of their own (beside those
+// of entrySteps): the one that opens them on a whole entry, and the button that saves it.
+const QMap<QString, EntrySteps>& saveSteps()
+{
+    static const QMap<QString, EntrySteps> steps = {
+        {u"Form2"_s, {"ToolButton2", "ToolButton13"}},   // the employee shown changed, saved
+        {u"Form28"_s, {"ToolButton11", "ToolButton14"}}, // the order chosen in the list changed, saved
+    };
+    return steps;
+}
+
+// Windows whose save, walked this way, refuses before it reads the typed box, each with its reason.
+const QMap<QString, QString>& savesRefusedOtherwise()
+{
+    static const QMap<QString, QString> windows = {
+        {u"Form16"_s, u"a day's counts are saved once the day's common table is saved"_s},
+    };
+    return windows;
+}
+
+// How many stored texts of the tables the window shows are `value`.
+int storedCopies(QWidget* window, const QString& value)
+{
+    QSet<db::TableObject*> tables;
+    for (ui::DBEdit* bound : window->findChildren<ui::DBEdit*>())
+        if (bound->link().table())
+            tables << bound->link().table();
+    for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>())
+        if (grid->table())
+            tables << grid->table();
+    int copies = 0;
+    for (db::TableObject* t : std::as_const(tables)) {
+        db::TableReader r(*t->connection(), t->TableName());
+        while (r.next())
+            for (int c = 0; c < t->FieldCount(); ++c)
+                if (const db::Field* f = t->Fields(c); !f->Calculated() &&
+                                                       (f->DataType() == db::FieldType::Text || f->DataType() == db::FieldType::Memo))
+                    copies += db::toText(r.value(f->FieldName())) == value;
+    }
+    return copies;
+}
+
+// A plain box the person can type a figure into: shown, open, not a spin box's or a list's own box,
+// not a password.
+bool plainBox(QWidget* window, QLineEdit* edit)
+{
+    if (dynamic_cast<ui::DataAware*>(edit) || edit->window() != window || !edit->isVisible() || !edit->isEnabled() ||
+        edit->isReadOnly() || edit->echoMode() != QLineEdit::Normal || edit->objectName().isEmpty())
+        return false;
+    QWidget* parent = edit->parentWidget();
+    return !(parent && (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent)));
+}
+
+} // namespace
+
+void TstDomainWalk::refusedAtASaveWaitsInItsBox_data()
+{
+    boxesRefuseOutsideTheirDomain_data();
+}
+
+// In every window, each plain box open to typing once the window's entry has begun: a text no
+// figure takes, typed, then the window's save (its save button clicked where it has one, else the
+// closing question answered Yes). Where the save refuses it, the refused text waits in that box,
+// selected, with the focus, the window still open in its mode; where nothing is refused (a box of
+// names), nothing is judged. What was typed is then dropped: no row stored holds it.
+void TstDomainWalk::refusedAtASaveWaitsInItsBox()
+{
+    QFETCH(QString, name);
+    QWidget* window = fixture::programWindow(name);
+    QVERIFY(window);
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    struct PutAway
+    {
+        ~PutAway() { putAway(); }
+    } atEnd;
+    const EntrySteps steps = saveSteps().value(name, entrySteps().value(name, {nullptr, nullptr}));
+    const auto begin = [&] {
+        if (!open(name, window))
+            return false;
+        if (steps.begin) {
+            ui::BoxHook boxes;
+            if (auto* orders = window->findChild<ui::DBGrid*>(u"DBGrid1"_s); name == u"Form28"_s && orders)
+                clickCell(orders, 0, 1); // the order to change, chosen in the list
+            QAbstractButton* b = button(window, steps.begin);
+            if (!b)
+                return false;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        return true;
+    };
+    QVERIFY2(begin(), "the window did not come up");
+    QStringList names;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        if (plainBox(window, edit))
+            names << edit->objectName();
+    names.removeDuplicates();
+    putAway();
+
+    const QString junk = u"1,5x"_s;
+    QStringList wrong, notWaiting;
+    for (const QString& boxName : names) {
+        const QString key = name + u'.' + boxName;
+        QVERIFY2(begin(), qPrintable(key));
+        auto* box = window->findChild<QLineEdit*>(boxName);
+        if (!box || !plainBox(window, box)) {
+            putAway();
+            continue;
+        }
+        const QString typed = box->inputMask().isEmpty() ? junk : u"99999999"_s;
+        ui::BoxHook boxes;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        testui::Keyboard().type(typed);
+        const QString held = box->text();
+        const int copiesBefore = storedCopies(window, held);
+        if (held.isEmpty()) { // the box takes none of these keys
+            putAway();
+            continue;
+        }
+        savedBoxesTried << key;
+        boxes.clear(); // what the keys themselves were refused is not the save's refusal
+        QAbstractButton* save = steps.save ? button(window, steps.save) : nullptr;
+        if (save && save->isVisible() && save->isEnabled()) {
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            boxes.yes();
+            window->close();
+        }
+        // The box's refusal names the text it refused; another refusal (a list left empty, say)
+        // speaks of something else and leaves the focus where the save left it.
+        const QStringList said = boxes.texts();
+        const bool spoke = std::any_of(said.begin(), said.end(), [](const QString& s) {
+            return s != u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+        });
+        const bool refused = spoke && !savesRefusedOtherwise().contains(name);
+        if (spoke && !refused)
+            savedBoxesOtherwise << key + u": "_s + said.join(u" | "_s);
+        if (refused && !window->isVisible())
+            wrong << key + u" (said "_s + said.join(u" | "_s) + u"): the window closed"_s;
+        if (refused && window->isVisible()) {
+            savedBoxesRefused << key;
+            QStringList faults;
+            if (box->text() != held)
+                faults << u"the box holds "_s + box->text() + u" instead of "_s + held;
+            if (box->selectedText() != held)
+                faults << u"selected: "_s + box->selectedText();
+            if (QApplication::focusWidget() != box)
+                faults << u"the focus is on "_s +
+                              (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nothing"_s);
+            if (!faults.isEmpty())
+                (savedBoxesNotWaiting().contains(key) ? notWaiting : wrong)
+                    << key + u" (said "_s + boxes.texts().join(u" | "_s) + u"): "_s + faults.join(u"; "_s);
+            else if (savedBoxesNotWaiting().contains(key))
+                wrong << key + u" named as not waiting, yet it waits"_s;
+        }
+        putAway();
+        // A refused text is not stored (a text a save takes, a name say, is the save's to keep).
+        if (refused && storedCopies(window, held) > copiesBefore)
+            wrong << key + u": "_s + held + u" stored"_s;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
+    if (!notWaiting.isEmpty())
+        QEXPECT_FAIL("", qPrintable(notWaiting.join(u"\n  "_s)), Continue);
+    QVERIFY2(notWaiting.isEmpty(), qPrintable(notWaiting.join(u"\n  "_s)));
 }
 
 QTEST_MAIN(TstDomainWalk)
