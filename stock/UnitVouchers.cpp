@@ -374,7 +374,8 @@ void TVoucherForm::BitBtn1Click()
             Edit1->setFocus();
         return;
     }
-    const int number = stock::readVoucherNumber(Edit1->text());
+    // A number that is none ends the save here and waits in its box, selected.
+    const int number = ui::readBox(Edit1, stock::readVoucherNumber);
     // Two headers of one number would share their lines.
     if (stock::voucherNumberInUse(*dm().ADOconnection1, kind.headerTable, kind.numberField, number)) {
         ui::showWarning(numberInUseWarning());

@@ -359,7 +359,7 @@ void TstDomainWalk::cleanupTestCase()
     qInfo().noquote() << savedBoxesTried.size() << "plain boxes typed then saved," << savedBoxesRefused.size()
                       << "refused:" << savedBoxesRefused.join(u", "_s);
     // The save walk reaches the boxes a refusal was found to leave the focus on the save button.
-    for (const QString& box : {u"Form28.Edit1"_s, u"Form28.Edit6"_s, u"Form28.Edit7"_s, u"Form28.Edit8"_s, u"Form9.Edit7"_s})
+    for (const QString& box : {u"Form28.Edit1"_s, u"Form28.Edit6"_s, u"Form28.Edit7"_s, u"Form28.Edit8"_s, u"Form14.Edit1"_s, u"Form9.Edit7"_s})
         QVERIFY2(savedBoxesRefused.contains(box), qPrintable(box + u" in "_s + savedBoxesRefused.join(u", "_s)));
     qInfo().noquote() << "saves refused for another reason:" << savedBoxesOtherwise.join(u"\n  "_s);
 }
@@ -763,6 +763,7 @@ const QMap<QString, EntrySteps>& saveSteps()
     static const QMap<QString, EntrySteps> steps = {
         {u"Form2"_s, {"ToolButton2", "ToolButton13"}},   // the employee shown changed, saved
         {u"Form28"_s, {"ToolButton11", "ToolButton14"}}, // the order chosen in the list changed, saved
+        {u"Form14"_s, {"ToolButton9", "BitBtn1"}},       // a new exit voucher's header, saved
     };
     return steps;
 }
@@ -844,6 +845,9 @@ void TstDomainWalk::refusedAtASaveWaitsInItsBox()
             if (!b)
                 return false;
             QTest::mouseClick(b, Qt::LeftButton);
+            // A new voucher's party, chosen in its list.
+            if (auto* party = window->findChild<QComboBox*>(u"ComboBox3"_s); name == u"Form14"_s && party)
+                party->setCurrentIndex(0);
         }
         return true;
     };
