@@ -4,7 +4,8 @@
 // the domain, whatever the window's save does. The values come from the field's own domain (below
 // its least, above its most, a decimal too many, a day that does not exist, a name of digits), so
 // a field or a window added anywhere is walked with no change here; a bound figure the walk could
-// not reach fails it unless it is named below with its reason.
+// not reach fails it unless it is named below with its reason. A last walk types a text no figure
+// takes into every plain box and saves: a refusal leaves the text waiting in its box.
 #include "Fixture.h"
 #include "School.h"
 
@@ -757,7 +758,10 @@ const QMap<QString, QString>& savedBoxesNotWaiting()
 }
 
 // The steps of the windows whose plain boxes open to typing by a step of their own (beside those
-// of entrySteps): the one that opens them on a whole entry, and the button that saves it.
+// of entrySteps): the one that opens them on a whole entry, and the button that saves it. The
+// other windows are saved by the closing question; those whose save needs a whole entry typed
+// first (the revenues and expenses, the transfer, the corrections, the entry vouchers' category)
+// refuse the missing field there before they read a figure.
 const QMap<QString, EntrySteps>& saveSteps()
 {
     static const QMap<QString, EntrySteps> steps = {
