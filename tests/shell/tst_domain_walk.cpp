@@ -874,6 +874,7 @@ void TstDomainWalk::refusedAtASaveWaitsInItsBox()
             continue;
         }
         const QString typed = box->inputMask().isEmpty() ? junk : u"99999999"_s;
+        const QString before = box->text();
         ui::BoxHook boxes;
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
@@ -887,13 +888,16 @@ void TstDomainWalk::refusedAtASaveWaitsInItsBox()
         }
         savedBoxesTried << key;
         boxes.clear(); // what the keys themselves were refused is not the save's refusal
-        QAbstractButton* save = steps.save ? button(window, steps.save) : nullptr;
-        if (save && save->isVisible() && save->isEnabled()) {
-            QTest::mouseClick(save, Qt::LeftButton);
-        } else {
-            boxes.yes();
-            window->close();
-        }
+        const auto saveIt = [&] {
+            QAbstractButton* save = steps.save ? button(window, steps.save) : nullptr;
+            if (save && save->isVisible() && save->isEnabled()) {
+                QTest::mouseClick(save, Qt::LeftButton);
+            } else {
+                boxes.yes();
+                window->close();
+            }
+        };
+        saveIt();
         // The box's refusal names the text it refused; another refusal (a list left empty, say)
         // speaks of something else and leaves the focus where the save left it.
         const QStringList said = boxes.texts();
@@ -922,9 +926,22 @@ void TstDomainWalk::refusedAtASaveWaitsInItsBox()
                 wrong << key + u" named as not waiting, yet it waits"_s;
         }
         putAway();
-        // A refused text is not stored (a text a save takes, a name say, is the save's to keep).
+        // A refused text is not stored; a text the save took (a name, say) is put back as it was.
         if (refused && storedCopies(window, held) > copiesBefore)
             wrong << key + u": "_s + held + u" stored"_s;
+        if (!refused && storedCopies(window, held) > copiesBefore) {
+            QVERIFY2(begin(), qPrintable(key));
+            box = window->findChild<QLineEdit*>(boxName);
+            boxes.clear();
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            testui::Keyboard().type(before);
+            saveIt();
+            putAway();
+            if (storedCopies(window, held) > copiesBefore)
+                wrong << key + u": "_s + held + u" taken by the save, not put back"_s;
+        }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"\n  "_s)));
     if (!notWaiting.isEmpty())
