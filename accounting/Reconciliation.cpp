@@ -16,6 +16,8 @@
 #include "platform/text/Numbers.h"
 
 #include <QHash>
+#include <QObject>
+#include <QSet>
 #include <functional>
 #include <map>
 #include <vector>
@@ -37,23 +39,43 @@ text::Currency money(const db::Value& v)
     return db::isCurrency(v) ? db::toCurrency(v) : text::Currency::fromDouble(db::toDouble(v));
 }
 
-struct Item
+// The rows each line of the work table stands for, as the last rebuild wrote them (by the line's
+// key), and what each tick marked: kept with the data module.
+struct ReconciliationLines : QObject
 {
-    QDateTime date;
-    QString name;
-    text::Currency payment;
-    text::Currency receipt;
-    QString receiptNumber;
-    QString cheque;
-    qint64 carried = 0; // N° of the carried item; 0 for an item of the year
-    db::Value updateDate;
+    explicit ReconciliationLines(QObject* parent) : QObject(parent) {}
+
+    struct Line
+    {
+        UnclearedItem item;
+        std::vector<qint64> carriedRows, payments, receipts; // what the tick marked
+    };
+    QHash<qint64, Line> byKey;
+
+    static ReconciliationLines& of(coredata::TDataModule1& dm)
+    {
+        for (QObject* child : dm.children())
+            if (auto* lines = dynamic_cast<ReconciliationLines*>(child))
+                return *lines;
+        return *new ReconciliationLines(&dm);
+    }
 };
+
+bool onOrBefore(const db::TableReader& row, const QString& column, const std::optional<QDate>& upTo)
+{
+    if (!upTo)
+        return true;
+    const QDate day = db::toDateTime(row.value(column)).date();
+    return !day.isValid() || day <= *upTo;
+}
 
 // The items of the last rebuild as the table holds them, with the update dates typed for them.
 struct PreviousItems
 {
-    std::vector<Item> rows; // stored order, as the rebuild wrote them (and Check)
+    std::vector<UnclearedItem> rows; // stored order, as the rebuild wrote them
+    std::vector<qint64> keys;
     std::vector<bool> ticked;
+    std::vector<db::Value> updateDates;
     QHash<qint64, db::Value> carried;
     QHash<QString, db::Value> payments;
     std::map<std::pair<QString, text::Currency>, db::Value> receipts;
@@ -62,7 +84,7 @@ struct PreviousItems
     {
         db::TableReader stored(conn, table);
         while (stored.next()) {
-            Item item;
+            UnclearedItem item;
             item.date = db::toDateTime(stored.value(u"Date"_s));
             item.name = db::toText(stored.value(u"Nom"_s));
             item.payment = money(stored.value(u"Montant_D"_s));
@@ -70,10 +92,11 @@ struct PreviousItems
             item.receiptNumber = db::toText(stored.value(u"N°_Quit"_s));
             item.cheque = db::toText(stored.value(u"N°_Cheq"_s));
             item.carried = db::toInteger(stored.value(u"N°"_s));
-            item.updateDate = stored.value(u"Date_N"_s);
+            const db::Value date = stored.value(u"Date_N"_s);
+            keys.push_back(stored.key());
             ticked.push_back(db::toBoolean(stored.value(u"Check"_s)));
+            updateDates.push_back(date);
             rows.push_back(item);
-            const db::Value& date = item.updateDate;
             if (db::isNull(date) || text::isZeroDate(db::toDateTime(date)))
                 continue; // nothing typed
             if (item.carried != 0)
@@ -85,7 +108,7 @@ struct PreviousItems
         }
     }
 
-    db::Value dateOf(const Item& item) const
+    db::Value dateOf(const UnclearedItem& item) const
     {
         if (item.carried != 0)
             return carried.value(item.carried);
@@ -96,8 +119,8 @@ struct PreviousItems
         return payments.value(item.cheque);
     }
 
-    // The table already holds exactly these items, none ticked.
-    bool same(const std::vector<Item>& items) const
+    // The table already holds exactly these items with these update dates, none ticked.
+    bool same(const std::vector<UnclearedItem>& items, const std::vector<db::Value>& dates) const
     {
         if (items.size() != rows.size())
             return false;
@@ -105,11 +128,11 @@ struct PreviousItems
             return db::isNull(v) ? text::zeroDateTime() : db::toDateTime(v);
         };
         for (size_t i = 0; i < items.size(); ++i) {
-            const Item& a = items[i];
-            const Item& b = rows[i];
+            const UnclearedItem& a = items[i];
+            const UnclearedItem& b = rows[i];
             if (ticked[i] || a.date != b.date || a.name != b.name || a.payment != b.payment ||
                 a.receipt != b.receipt || a.receiptNumber != b.receiptNumber || a.cheque != b.cheque ||
-                a.carried != b.carried || dateValue(a.updateDate) != dateValue(b.updateDate))
+                a.carried != b.carried || dateValue(dates[i]) != dateValue(updateDates[i]))
                 return false;
         }
         return true;
@@ -119,7 +142,7 @@ struct PreviousItems
 // A text longer than its column of the work table (only a value written outside the program
 // can be) is cut to the column's size: the line shows and prints what fits, and the operation
 // keeps its whole text.
-void fitTexts(db::TableObject& work, Item& item)
+void fitTexts(db::TableObject& work, UnclearedItem& item)
 {
     const auto fit = [&](const QString& field, QString& text) {
         const int size = work.FieldByName(field)->Size();
@@ -132,11 +155,14 @@ void fitTexts(db::TableObject& work, Item& item)
 }
 
 // Writes the items through the work table's own object, so that its declared fields hold for
-// every value written.
-void insertItems(db::TableObject& work, const std::vector<Item>& items)
+// every value written. Returns the key of each line.
+std::vector<qint64> insertItems(db::TableObject& work, const std::vector<UnclearedItem>& items,
+                                const std::vector<db::Value>& dates)
 {
     const QDateTime zeroDate = text::zeroDateTime();
-    for (const Item& item : items) {
+    std::vector<qint64> keys;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const UnclearedItem& item = items[i];
         work.Append();
         work.FieldByName(u"Date"_s)->setAsDateTime(item.date);
         work.FieldByName(u"Nom"_s)->setAsString(item.name);
@@ -146,15 +172,72 @@ void insertItems(db::TableObject& work, const std::vector<Item>& items)
         work.FieldByName(u"N°_Quit"_s)->setAsString(item.receiptNumber);
         work.FieldByName(u"N°_Cheq"_s)->setAsString(item.cheque);
         work.FieldByName(u"N°"_s)->setAsInteger(item.carried);
-        work.FieldByName(u"Date_N"_s)->setAsDateTime(
-            db::isNull(item.updateDate) ? zeroDate : db::toDateTime(item.updateDate));
+        work.FieldByName(u"Date_N"_s)->setAsDateTime(db::isNull(dates[i]) ? zeroDate : db::toDateTime(dates[i]));
         work.Post();
+        keys.push_back(work.currentKey());
     }
+    return keys;
 }
 
 } // namespace
 
-text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations)
+std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QDate> upTo)
+{
+    std::vector<UnclearedItem> items;
+    QHash<QString, size_t> byCheque; // the line of payments of each cheque number
+
+    for (db::TableReader carried(conn, u"Etat_Rap_31_12"_s); carried.next();) {
+        if (db::toBoolean(carried.value(u"Check"_s)))
+            continue;
+        UnclearedItem item;
+        item.cheque = db::toText(carried.value(u"N°_Cheq"_s));
+        item.carried = db::toInteger(carried.value(u"N°"_s));
+        item.payment = money(carried.value(u"Montant_D"_s));
+        item.receipt = money(carried.value(u"Montant_R"_s));
+        item.name = db::toText(carried.value(u"Nom"_s));
+        item.receiptNumber = db::toText(carried.value(u"N°_Quit"_s));
+        item.date = db::toDateTime(carried.value(u"Date"_s));
+        item.carriedRows.push_back(carried.key());
+        if (!isReceiptItem(item.payment, item.receipt) && !byCheque.contains(item.cheque))
+            byCheque.insert(item.cheque, items.size());
+        items.push_back(std::move(item));
+    }
+    const auto treasuryUncleared = [&upTo](const QString& dateColumn) {
+        return [&upTo, dateColumn](const db::TableReader& r) {
+            return db::toText(r.value(u"Type_Op"_s)) == names::treasury() && !db::toBoolean(r.value(u"Notif"_s)) &&
+                   onOrBefore(r, dateColumn, upTo);
+        };
+    };
+    for (db::TableReader rows(conn, u"Dépense"_s, treasuryUncleared(u"Date_Cheq"_s)); rows.next();) {
+        const text::Currency amount = money(rows.value(u"Montant"_s));
+        const QString number = db::toText(rows.value(u"N°_Cheq"_s));
+        if (const auto found = byCheque.constFind(number); found != byCheque.constEnd()) {
+            items[*found].payment += amount;
+            items[*found].payments.push_back(rows.key());
+            continue;
+        }
+        UnclearedItem item;
+        item.cheque = number;
+        item.payment = amount;
+        item.name = db::toText(rows.value(u"Nom"_s));
+        item.date = db::toDateTime(rows.value(u"Date_Cheq"_s));
+        item.payments.push_back(rows.key());
+        byCheque.insert(number, items.size());
+        items.push_back(std::move(item));
+    }
+    for (db::TableReader rows(conn, u"Recette"_s, treasuryUncleared(u"Date_Quit"_s)); rows.next();) {
+        UnclearedItem item;
+        item.receiptNumber = db::toText(rows.value(u"N°_Quit"_s));
+        item.receipt = money(rows.value(u"Montant"_s));
+        item.name = db::toText(rows.value(u"Nom"_s));
+        item.date = db::toDateTime(rows.value(u"Date_Quit"_s));
+        item.receipts.push_back(rows.key());
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, const QDate& upTo, bool reopenOperations)
 {
     db::Connection& conn = *dm.ADOconnection1;
     if (reopenOperations)
@@ -166,95 +249,44 @@ text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reope
     PreviousItems previous;
     previous.read(conn, work.TableName());
 
-    std::vector<Item> items;
-    QHash<QString, size_t> byCheque; // first listed line of each cheque number
-    text::Currency carried, payments, receipts;
-
-    db::TableReader carriedItems(conn, dm.Etat_Rap->TableName());
-    while (carriedItems.next()) {
-        if (db::toBoolean(carriedItems.value(u"Check"_s)))
-            continue;
-        Item item;
-        item.cheque = db::toText(carriedItems.value(u"N°_Cheq"_s));
-        item.carried = db::toInteger(carriedItems.value(u"N°"_s));
-        item.payment = money(carriedItems.value(u"Montant_D"_s));
-        item.receipt = money(carriedItems.value(u"Montant_R"_s));
-        item.name = db::toText(carriedItems.value(u"Nom"_s));
-        item.receiptNumber = db::toText(carriedItems.value(u"N°_Quit"_s));
-        item.date = db::toDateTime(carriedItems.value(u"Date"_s));
-        carried = carried + item.payment - item.receipt;
-        if (!byCheque.contains(item.cheque))
-            byCheque.insert(item.cheque, items.size());
-        items.push_back(std::move(item));
-    }
-
-    {
-        db::ViewReader rows(*dm.Depense);
-        const int type = rows.fieldIndex(u"Type_Op"_s), cleared = rows.fieldIndex(u"Notif"_s);
-        const int amount = rows.fieldIndex(u"Montant"_s), cheque = rows.fieldIndex(u"N°_Cheq"_s);
-        const int name = rows.fieldIndex(u"Nom"_s), date = rows.fieldIndex(u"Date_Cheq"_s);
-        while (rows.next()) {
-            if (db::toText(rows.value(type)) != names::treasury() || db::toBoolean(rows.value(cleared)))
-                continue;
-            const text::Currency m = money(rows.value(amount));
-            const QString number = db::toText(rows.value(cheque));
-            const auto found = byCheque.constFind(number);
-            if (found != byCheque.constEnd()) {
-                items[*found].payment += m;
-            } else {
-                Item item;
-                item.cheque = number;
-                item.payment = m;
-                item.name = db::toText(rows.value(name));
-                item.date = db::toDateTime(rows.value(date));
-                byCheque.insert(number, items.size());
-                items.push_back(std::move(item));
-            }
-            payments += m;
-        }
-    }
-    {
-        db::ViewReader rows(*dm.Recette);
-        const int type = rows.fieldIndex(u"Type_Op"_s), cleared = rows.fieldIndex(u"Notif"_s);
-        const int amount = rows.fieldIndex(u"Montant"_s), receipt = rows.fieldIndex(u"N°_Quit"_s);
-        const int name = rows.fieldIndex(u"Nom"_s), date = rows.fieldIndex(u"Date_Quit"_s);
-        while (rows.next()) {
-            if (db::toText(rows.value(type)) != names::treasury() || db::toBoolean(rows.value(cleared)))
-                continue;
-            Item item;
-            item.receiptNumber = db::toText(rows.value(receipt));
-            item.receipt = money(rows.value(amount));
-            item.name = db::toText(rows.value(name));
-            item.date = db::toDateTime(rows.value(date));
-            receipts += item.receipt;
-            items.push_back(std::move(item));
-        }
-    }
-    for (Item& item : items) {
+    std::vector<UnclearedItem> items = unclearedItems(conn, upTo);
+    std::vector<db::Value> dates;
+    text::Currency u;
+    for (UnclearedItem& item : items) {
+        u = u + item.payment - item.receipt;
         fitTexts(work, item);
-        item.updateDate = previous.dateOf(item);
+        dates.push_back(previous.dateOf(item));
     }
-    const text::Currency u = payments - receipts + carried;
-    if (previous.same(items) && work.Active()) {
+    ReconciliationLines& lines = ReconciliationLines::of(dm);
+    lines.byKey.clear();
+    const auto remember = [&lines, &items](const std::vector<qint64>& keys) {
+        for (size_t i = 0; i < items.size() && i < keys.size(); ++i)
+            lines.byKey.insert(keys[i], {items[i], {}, {}, {}});
+    };
+    if (previous.same(items, dates) && work.Active()) {
         // Nothing to write: the table already lists exactly these items.
         if (work.IndexFieldNames() != u"Date"_s)
             work.setIndexFieldNames(u"Date"_s);
+        remember(previous.keys);
         return u;
     }
 
     work.DisableControls();
     try {
+        std::vector<qint64> keys;
         {
             db::Transaction tx(conn);
             db::deleteRows(conn, work.TableName());
             work.Close();
             work.Open();
-            insertItems(work, items);
+            keys = insertItems(work, items, dates);
             tx.commit();
         }
+        remember(keys);
         work.setIndexFieldNames(u"Date"_s);
         work.First();
     } catch (...) {
+        lines.byKey.clear();
         work.EnableControls();
         throw;
     }
@@ -264,69 +296,54 @@ text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reope
 
 std::vector<db::SumFigure> unclearedPaymentFigures(db::Connection& conn)
 {
-    QHash<QString, text::Currency> lines;
-    QStringList order;
-    for (db::TableReader carried(conn, u"Etat_Rap_31_12"_s); carried.next();) {
-        if (db::toBoolean(carried.value(u"Check"_s)))
-            continue;
-        const QString cheque = db::toText(carried.value(u"N°_Cheq"_s));
-        if (lines.contains(cheque))
-            continue; // a later carried item of that number is a line of its own, as listed
-        lines.insert(cheque, money(carried.value(u"Montant_D"_s)));
-        order << cheque;
-    }
-    for (db::TableReader rows(conn, u"Dépense"_s); rows.next();) {
-        if (db::toText(rows.value(u"Type_Op"_s)) != names::treasury() || db::toBoolean(rows.value(u"Notif"_s)))
-            continue;
-        const QString cheque = db::toText(rows.value(u"N°_Cheq"_s));
-        if (!lines.contains(cheque))
-            order << cheque;
-        lines[cheque] += money(rows.value(u"Montant"_s));
-    }
     const db::FieldDef& column = coredata::schema::field(u"Depense_T"_s, u"Montant_D"_s);
     std::vector<db::SumFigure> out;
-    for (const QString& cheque : order)
-        out.push_back({&column, cheque,
-                       cheque.isEmpty() ? u" للنفقات بلا رقم صك في حالة المقاربة"_s
-                                        : u" للصك "_s + cheque + u" في حالة المقاربة"_s,
-                       lines.value(cheque)});
+    QSet<QString> numbers;
+    for (const UnclearedItem& item : unclearedItems(conn, std::nullopt)) {
+        // A later carried item of a number is a line of its own, its amount as carried.
+        if (isReceiptItem(item.payment, item.receipt) || numbers.contains(item.cheque))
+            continue;
+        numbers.insert(item.cheque);
+        out.push_back({&column, item.cheque,
+                       item.cheque.isEmpty() ? u" للنفقات بلا رقم صك في حالة المقاربة"_s
+                                             : u" للصك "_s + item.cheque + u" في حالة المقاربة"_s,
+                       item.payment});
+    }
     return out;
 }
 
 namespace {
 
-// Sets a Boolean column on every row of the table that matches, whatever any table object
-// shows; the caller's transaction holds the writes. Returns whether any row changed.
-bool setFlags(db::Connection& connection, const QString& table, const QString& flag, bool value,
-              const std::function<bool(const db::TableReader&)>& matches)
+// Sets a Boolean column on the given rows; the caller's transaction holds the writes. Returns
+// the rows whose flag it changed.
+std::vector<qint64> setFlags(db::Connection& connection, const QString& table, const QString& flag, bool value,
+                             const std::vector<qint64>& rows)
 {
-    std::vector<qint64> keys;
-    db::TableReader rows(connection, table, matches);
-    while (rows.next())
-        keys.push_back(rows.key());
+    std::vector<qint64> changed;
+    if (rows.empty())
+        return changed;
+    const QSet<qint64> wanted(rows.begin(), rows.end());
+    for (db::TableReader r(connection, table); r.next();)
+        if (wanted.contains(r.key()) && db::toBoolean(r.value(flag)) != value)
+            changed.push_back(r.key());
     db::Statement st(connection, u"UPDATE "_s + db::quoteIdentifier(table) + u" SET "_s + db::quoteIdentifier(flag) +
                                      u" = ? WHERE rowid = ?"_s);
-    for (const qint64 key : keys) {
+    for (const qint64 key : changed) {
         st.reset();
         st.bind(1, db::Value(value));
         st.bind(2, db::Value(key));
         st.step();
     }
-    return !keys.empty();
-}
-
-bool onOrBefore(const db::TableReader& row, const QString& column, const QDate& upTo)
-{
-    return db::toDateTime(row.value(column)).date() <= upTo;
+    return changed;
 }
 
 } // namespace
 
-std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u,
-                                                   const QDate& upTo)
+std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u)
 {
     db::TableObject& work = *dm.Depense_T;
     db::Connection& conn = *dm.ADOconnection1;
+    ReconciliationLines& lines = ReconciliationLines::of(dm);
     // The tick and every row it moves are one transaction: a failure or a cut anywhere leaves
     // the item and the operations as they were (the objects that posted are read back).
     db::Transaction tx(conn);
@@ -335,37 +352,31 @@ std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, s
     db::Field* check = work.FieldByName(u"Check"_s);
     check->setAsBoolean(!check->AsBoolean());
     work.Post();
-    if (!u) {
+    const auto found = lines.byKey.find(work.currentKey());
+    if (!u || found == lines.byKey.end()) {
         tx.commit();
         return std::nullopt;
     }
+    ReconciliationLines::Line& line = found.value();
     const bool cleared = check->AsBoolean();
     const text::Currency payment = money(work.FieldByName(u"Montant_D"_s)->value());
     const text::Currency receipt = money(work.FieldByName(u"Montant_R"_s)->value());
-    const QString cheque = work.FieldByName(u"N°_Cheq"_s)->AsString();
-    const QString receiptNumber = work.FieldByName(u"N°_Quit"_s)->AsString();
-    const qint64 number = work.FieldByName(u"N°"_s)->AsLargeInt();
     const text::Currency after = cleared ? (*u - payment) + receipt : (*u + payment) - receipt;
 
-    const auto treasury = [](const db::TableReader& r) {
-        return db::toText(r.value(u"Type_Op"_s)) == names::treasury();
-    };
-    bool operations = false;
-    if (isReceiptItem(payment, receipt)) {
-        operations = setFlags(conn, dm.Recette->TableName(), u"Notif"_s, cleared, [&](const db::TableReader& r) {
-            return treasury(r) && onOrBefore(r, u"Date_Quit"_s, upTo) &&
-                   db::toText(r.value(u"N°_Quit"_s)) == receiptNumber && money(r.value(u"Montant"_s)) == receipt;
-        });
+    // A tick marks what its line showed; an untick gives back what that tick marked.
+    ReconciliationLines::Line marked = line;
+    if (cleared) {
+        marked.carriedRows = setFlags(conn, u"Etat_Rap_31_12"_s, u"Check"_s, true, line.item.carriedRows);
+        marked.payments = setFlags(conn, u"Dépense"_s, u"Notif"_s, true, line.item.payments);
+        marked.receipts = setFlags(conn, u"Recette"_s, u"Notif"_s, true, line.item.receipts);
     } else {
-        operations = setFlags(conn, dm.Depense->TableName(), u"Notif"_s, cleared, [&](const db::TableReader& r) {
-            return treasury(r) && onOrBefore(r, u"Date_Cheq"_s, upTo) &&
-                   db::toText(r.value(u"N°_Cheq"_s)) == cheque;
-        });
+        setFlags(conn, u"Etat_Rap_31_12"_s, u"Check"_s, false, line.carriedRows);
+        setFlags(conn, u"Dépense"_s, u"Notif"_s, false, line.payments);
+        setFlags(conn, u"Recette"_s, u"Notif"_s, false, line.receipts);
+        marked.carriedRows.clear();
+        marked.payments.clear();
+        marked.receipts.clear();
     }
-    const bool carried = setFlags(conn, dm.Etat_Rap->TableName(), u"Check"_s, cleared, [&](const db::TableReader& r) {
-        return db::toInteger(r.value(u"N°"_s)) == number &&
-               money(r.value(u"Montant_D"_s)) + money(r.value(u"Montant_R"_s)) == payment + receipt;
-    });
     // An untick puts payments back among the uncleared ones: the line they make, or the item
     // the closing would carry, may not leave its column's domain.
     if (const QString refusal = guard.refusal(); !refusal.isEmpty()) {
@@ -373,6 +384,10 @@ std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, s
         throw text::Error(refusal);
     }
     tx.commit();
+    const bool operations = !(line.payments.empty() && line.receipts.empty() && marked.payments.empty() &&
+                              marked.receipts.empty());
+    const bool carried = !(line.carriedRows.empty() && marked.carriedRows.empty());
+    line = std::move(marked);
     // The table objects show what was written, each with its filter, order and row.
     if (operations)
         for (db::TableObject* t : {dm.Recette, dm.Depense})

@@ -6,6 +6,7 @@
 #include "platform/text/Currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -20,39 +21,58 @@ class Connection;
 
 namespace accounting {
 
-// Rewrites Depense_T in one transaction: the carried items of Etat_Rap_31_12 not yet ticked
-// (table order), then the uncleared treasury payments that Dépense shows grouped by cheque number
-// (a payment whose cheque number is already listed, a carried item's included, adds to that
-// line), then the uncleared treasury receipts that Recette shows, one line each. Recette and
-// Dépense are reopened first (their filters stay) unless the caller has just done so. The update
-// date Date_N typed for an item that is still listed is kept: a carried item is known by its N°,
-// a payment line by its cheque number, a receipt line by its receipt number and amount. Depense_T
-// is reopened and ordered by Date; when it already lists exactly these items nothing is written.
-// Returns U = payments - receipts + carried, exact in dinars and centimes.
-text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, bool reopenOperations = true);
+// An item the treasury has not cleared yet, one line of the work table, with the rows it stands
+// for: its carried row (Etat_Rap_31_12), its payments (Dépense), its receipt (Recette), by rowid.
+struct UnclearedItem
+{
+    QDateTime date;
+    QString name;
+    text::Currency payment;
+    text::Currency receipt;
+    QString receiptNumber;
+    QString cheque;
+    qint64 carried = 0; // N° of the carried item; 0 for an item of the year
+    std::vector<qint64> carriedRows, payments, receipts;
+};
+
+// The items not cleared, read from the file whatever any table object shows: the carried items
+// of Etat_Rap_31_12 not ticked (table order); then the uncleared treasury payments of Dépense
+// dated on or before `upTo`, grouped by cheque number (a payment whose number is that of a
+// carried payment item, or of a line already made, adds to that line); then the uncleared
+// treasury receipts of Recette dated on or before `upTo`, one line each. A carried receipt item
+// takes no payment. An operation without a date counts as dated on or before any day; without
+// `upTo`, every operation counts.
+std::vector<UnclearedItem> unclearedItems(db::Connection& connection, std::optional<QDate> upTo);
+
+// Rewrites Depense_T in one transaction with the items not cleared at the situation date
+// `upTo` (unclearedItems). Recette and Dépense are reopened first (their filters stay) unless the
+// caller has just done so. The update date Date_N typed for an item that is still listed is kept:
+// a carried item is known by its N°, a payment line by its cheque number, a receipt line by its
+// receipt number and amount. Depense_T is reopened and ordered by Date; when it already lists
+// exactly these items nothing is written. Each line's rows are kept with the data module for
+// its tick (toggleReconciledItem) until the next rebuild or year closing. Returns U = payments -
+// receipts + carried, exact in dinars and centimes.
+text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, const QDate& upTo,
+                                          bool reopenOperations = true);
 
 // The payment amount (Montant_D) of each line of payments that the work table lists at a
-// situation date on or after every operation, read from the file: the first carried item not
-// yet ticked with that cheque number, plus every uncleared treasury payment of that number. As
-// the rule of sums (db::sumsRefusal) judges them; a line listed at an earlier date holds less.
+// situation date on or after every operation, read from the file (unclearedItems). As the rule
+// of sums (db::sumsRefusal) judges them; a line listed at an earlier date holds less.
 std::vector<db::SumFigure> unclearedPaymentFigures(db::Connection& connection);
 
 // A receipt item has no payment amount and a receipt amount; every other item is a payment item.
 bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount);
 
-// Flips the tick of the current Depense_T row and carries it into the operations, all in one
-// transaction: an error, or the program cut off at any point, leaves the tick and the
-// operations as they were. Without `u` (the uncleared difference unknown), only the tick changes
-// and nothing is returned. Otherwise the matching operations dated on or before `upTo` (the
-// situation date) follow the tick, whatever any table object shows: a receipt item the
-// treasury receipts of Recette with its receipt number and amount, a payment item the treasury
-// payments of Dépense with its cheque number, and either the rows of Etat_Rap_31_12 with its N°
-// and the same payment + receipt total; amounts compare in dinars and centimes. Returns the new
-// U: cleared (U - payment) + receipt, uncleared (U + payment) - receipt. An untick that would
-// make a sum of payments leave its column's domain (BalanceGuard) is taken back whole and
-// thrown as text::Error with the refusal.
-std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u,
-                                                   const QDate& upTo);
+// Flips the tick of the current Depense_T row and carries it into the rows the line stands for,
+// all in one transaction: an error, or the program cut off at any point, leaves the tick and the
+// rows as they were. A tick marks cleared every row the line showed when the work table was last
+// rebuilt (its carried item, its payments, its receipt), whatever any table object shows; an
+// untick gives back exactly what that tick marked. Without `u` (the uncleared difference
+// unknown), or on a line the last rebuild did not write, only the tick changes and nothing is
+// returned. Returns the new U: cleared (U - payment) + receipt, uncleared (U + payment) -
+// receipt. An untick that would make a sum of payments leave its column's domain
+// (BalanceGuard) is taken back whole and thrown as text::Error with the refusal.
+std::optional<text::Currency> toggleReconciledItem(coredata::TDataModule1& dm, std::optional<text::Currency> u);
 
 // The reconciliation window's figures, from the texts of its hidden boxes.
 // "#0.00" of a number text (the book balance and U as the window takes them over).

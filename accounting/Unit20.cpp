@@ -113,8 +113,7 @@ void TForm20::DBGrid1CellClick(const QString& fieldName)
     std::optional<text::Currency> u;
     if (!Edit14->text().isEmpty())
         u = text::strToCurr(Edit14->text());
-    const std::optional<text::Currency> after =
-        accounting::toggleReconciledItem(*DataModule1, u, Form18->situationDate());
+    const std::optional<text::Currency> after = accounting::toggleReconciledItem(*DataModule1, u);
     if (after)
         Edit14->setText(text::formatCurrency(u"#0.00"_s, *after));
 }

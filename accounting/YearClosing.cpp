@@ -9,9 +9,10 @@
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 
-#include <QHash>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using text::Currency;
@@ -38,10 +39,15 @@ const db::FieldDef& column(const QString& table, const QString& name)
     return coredata::schema::field(table, name);
 }
 
-void sumOperations(db::Connection& conn, bool receipts, YearEnd& end, QHash<QString, size_t>& byCheque)
+void sumOperations(db::Connection& conn, bool receipts, const std::optional<QDate>& upTo, YearEnd& end)
 {
+    const QString dateColumn = receipts ? u"Date_Quit"_s : u"Date_Cheq"_s;
     db::TableReader rows(conn, receipts ? u"Recette"_s : u"Dépense"_s);
     while (rows.next()) {
+        // An operation dated after the year's end is the next year's; one without a date counts.
+        if (const QDate day = db::toDateTime(rows.value(dateColumn)).date(); upTo && day.isValid() && day > *upTo)
+            continue;
+        (receipts ? end.receipts : end.payments).push_back(rows.key());
         const Currency amount = db::toCurrency(rows.value(u"Montant"_s));
         const Currency signedAmount = receipts ? amount : -amount;
         const QString type = db::toText(rows.value(u"Type_Op"_s));
@@ -54,37 +60,18 @@ void sumOperations(db::Connection& conn, bool receipts, YearEnd& end, QHash<QStr
             end.offBudget[size_t(off)] += signedAmount;
         else if (chapter != names::transfer())
             end.surplus += signedAmount;
-
-        if (type != names::treasury() || db::toBoolean(rows.value(u"Notif"_s)))
-            continue;
-        if (receipts) {
-            CarriedItem item;
-            item.receiptItem = true;
-            item.receiptNumber = db::toText(rows.value(u"N°_Quit"_s));
-            item.receipt = amount;
-            item.name = db::toText(rows.value(u"Nom"_s));
-            item.date = db::toDateTime(rows.value(u"Date_Quit"_s));
-            end.carried.push_back(std::move(item));
-            continue;
-        }
-        const QString cheque = db::toText(rows.value(u"N°_Cheq"_s));
-        if (const auto found = byCheque.constFind(cheque); found != byCheque.constEnd()) {
-            end.carried[*found].payment += amount;
-            continue;
-        }
-        CarriedItem item;
-        item.cheque = cheque;
-        item.payment = amount;
-        item.name = db::toText(rows.value(u"Nom"_s));
-        item.date = db::toDateTime(rows.value(u"Date_Cheq"_s));
-        byCheque.insert(cheque, end.carried.size());
-        end.carried.push_back(std::move(item));
     }
 }
 
 } // namespace
 
-YearEnd yearEnd(db::Connection& conn)
+QDate closedYearEnd(const QDate& today)
+{
+    const QDate end(today.year(), 12, 31);
+    return today == end ? end : QDate(today.year() - 1, 12, 31);
+}
+
+YearEnd yearEnd(db::Connection& conn, std::optional<QDate> upTo)
 {
     YearEnd end;
     // The one balance row, the first in stored order; none reads as zeros.
@@ -97,10 +84,10 @@ YearEnd yearEnd(db::Connection& conn)
                 end.offBudget[size_t(i)] = db::toCurrency(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
         }
     }
-    // Payments are carried first (grouped by cheque), then receipts.
-    QHash<QString, size_t> byCheque;
-    sumOperations(conn, false, end, byCheque);
-    sumOperations(conn, true, end, byCheque);
+    sumOperations(conn, false, upTo, end);
+    sumOperations(conn, true, upTo, end);
+    // What the reconciliation lists at the year's end is what the new year starts from.
+    end.carried = unclearedItems(conn, upTo);
     return end;
 }
 
@@ -118,8 +105,8 @@ std::vector<db::SumFigure> yearEndFigures(const YearEnd& end)
     }
     const db::FieldDef& payment = column(kCarried, u"Montant_D"_s);
     const db::FieldDef& receipt = column(kCarried, u"Montant_R"_s);
-    for (const CarriedItem& item : end.carried) {
-        if (item.receiptItem)
+    for (const UnclearedItem& item : end.carried) {
+        if (isReceiptItem(item.payment, item.receipt))
             out.push_back({&receipt, u"Q:"_s + item.receiptNumber, u" للوصل "_s + item.receiptNumber, item.receipt});
         else
             out.push_back({&payment, u"C:"_s + item.cheque,
@@ -160,7 +147,7 @@ void writeBalances(db::Connection& conn, const YearEnd& end)
     insert.exec();
 }
 
-void writeCarried(db::Connection& conn, const std::vector<CarriedItem>& items)
+void writeCarried(db::Connection& conn, const std::vector<UnclearedItem>& items)
 {
     db::deleteRows(conn, kCarried);
     const QStringList columns = {u"N°"_s,        u"N°_Cheq"_s, u"N°_Quit"_s, u"Montant_D"_s,
@@ -173,11 +160,33 @@ void writeCarried(db::Connection& conn, const std::vector<CarriedItem>& items)
     db::Statement insert(conn, u"INSERT INTO "_s + q(kCarried) + u" ("_s + quoted.join(u',') + u") VALUES ("_s +
                                    marks.join(u',') + u')');
     qint64 number = 0;
-    for (const CarriedItem& item : items) {
+    for (const UnclearedItem& item : items) {
         insert.bindAll({++number, item.cheque, item.receiptNumber, db::currencyValue(item.payment),
                         db::currencyValue(item.receipt), item.name, item.date, false});
         insert.exec();
         insert.reset();
+    }
+}
+
+// Deletes the closed year's operations, and no other: every row when the table holds no later one.
+void deleteOperations(db::Connection& conn, const QString& table, const std::vector<qint64>& rows)
+{
+    if (qint64(rows.size()) == db::countRows(conn, table)) {
+        db::deleteRows(conn, table);
+        return;
+    }
+    constexpr size_t kAtOnce = 500;
+    for (size_t first = 0; first < rows.size(); first += kAtOnce) {
+        const size_t count = std::min(kAtOnce, rows.size() - first);
+        QStringList marks;
+        QVariantList keys;
+        for (size_t i = first; i < first + count; ++i) {
+            marks << u"?"_s;
+            keys << rows[i];
+        }
+        db::Statement(conn, u"DELETE FROM "_s + q(table) + u" WHERE rowid IN ("_s + marks.join(u',') + u')')
+            .bindAll(keys)
+            .exec();
     }
 }
 
@@ -190,7 +199,7 @@ bool CloseFinancialYear(coredata::TDataModule1& dm, bool confirmed)
     db::Connection& conn = *dm.ADOconnection1;
     {
         db::Transaction tx(conn);
-        const YearEnd end = yearEnd(conn);
+        const YearEnd end = yearEnd(conn, closedYearEnd(text::today()));
         // Nothing is written that its column does not take: the closing is refused whole.
         for (const db::SumFigure& figure : yearEndFigures(end))
             if (const QString outside = db::sumOutside(*figure.field, figure.value, std::nullopt, figure.whose);
@@ -199,8 +208,8 @@ bool CloseFinancialYear(coredata::TDataModule1& dm, bool confirmed)
         writeBalances(conn, end);
         writeCarried(conn, end.carried);
         db::deleteRows(conn, dm.Depense_T->TableName());
-        db::deleteRows(conn, dm.Recette->TableName());
-        db::deleteRows(conn, dm.Depense->TableName());
+        deleteOperations(conn, dm.Recette->TableName(), end.receipts);
+        deleteOperations(conn, dm.Depense->TableName(), end.payments);
         tx.commit();
     }
     for (db::TableObject* t : {dm.Solde_31_12, dm.Etat_Rap, dm.Depense_T, dm.Recette, dm.Depense}) {

@@ -1,11 +1,16 @@
 #pragma once
 // The year closing: the closed year's operations become the opening balances of the next one
-// (the row of Solde_31_12), the treasury operations not yet cleared are carried into
-// Etat_Rap_31_12, and Depense_T, Recette and Dépense are emptied.
+// (the row of Solde_31_12), the treasury items not yet cleared are carried into Etat_Rap_31_12,
+// Depense_T is emptied and the closed year's operations deleted; the operations dated after its
+// 31 December stay, the new year's own.
+#include "accounting/Reconciliation.h"
+
 #include "platform/db/Domain.h"
 #include "platform/text/Currency.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <optional>
 #include <QString>
 #include <array>
 #include <vector>
@@ -23,41 +28,43 @@ namespace accounting {
 // " حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ", asked before anything changes.
 QString closingQuestion();
 
-// An uncleared treasury item carried into the new year: a payment line (the uncleared treasury
-// payments of one cheque number, summed) or a receipt line (one receipt).
-struct CarriedItem
-{
-    bool receiptItem = false;
-    QString cheque, receiptNumber, name;
-    text::Currency payment, receipt;
-    QDateTime date;
-};
+// The year a closing run on `today` closes ends on the last 31 December on or before it: run in
+// January 2026 (or on 31-12-2025) it closes 2025; run in November 2025 it closes 2024.
+QDate closedYearEnd(const QDate& today);
 
 // What the closing writes, from the whole tables in their stored order: the new opening
-// balances and the carried items (payments grouped by cheque number first, then the receipts).
+// balances and the carried items, counting the operations dated on or before `upTo` (an
+// operation without a date counts; without `upTo`, every operation), and the rows it deletes.
 struct YearEnd
 {
-    // The cash box and the treasury account as the books hold them after every operation: the
-    // opening balance plus the receipts less the payments of that account type, the two rows of
-    // a transfer included; what the situation window shows at the end of the year.
+    // The cash box and the treasury account as the books hold them at `upTo`: the opening
+    // balance plus the receipts less the payments of that account type, the two rows of a
+    // transfer included; what the situation window shows on that day.
     text::Currency cash, treasury;
     // Each off-budget account: its former balance plus its receipts less its payments.
     std::array<text::Currency, 3> offBudget{};
     // The budget chapters' receipts less their payments (the former surplus not added).
     text::Currency surplus;
-    std::vector<CarriedItem> carried;
+    // The items the reconciliation lists at `upTo` (unclearedItems): the carried items not
+    // ticked, carried again, then the year's uncleared treasury payments by cheque and receipts.
+    std::vector<UnclearedItem> carried;
+    // The operations counted, by rowid: the closing deletes these and no other.
+    std::vector<qint64> receipts, payments;
 };
-YearEnd yearEnd(db::Connection& connection);
+YearEnd yearEnd(db::Connection& connection, std::optional<QDate> upTo = std::nullopt);
 
 // The figures of a year end that the closing stores (the six balances and the carried items'
 // amounts), as the rule of sums (db::sumsRefusal) judges them: a step of the year that would
 // make one leave its column's domain is refused there, and the closing never meets one.
 std::vector<db::SumFigure> yearEndFigures(const YearEnd& end);
 
-// Runs the closing when `confirmed` (the answer to closingQuestion()); otherwise changes
-// nothing and returns false. The whole closing is one transaction over the whole tables in
-// their stored order, whatever the table objects show, its sums exact in dinars and centimes
-// (each stored amount to the ten-thousandth). A figure it would write outside its column's
+// Runs the closing of the year ending on closedYearEnd(today) when `confirmed` (the answer to
+// closingQuestion()); otherwise changes nothing and returns false. The whole closing is one
+// transaction over the whole tables in their stored order, whatever the table objects show, its
+// sums exact in dinars and centimes (each stored amount to the ten-thousandth). The operations
+// dated after that 31 December are kept as they are: the next year's, counted once from the new
+// opening balances. A second closing of the same year carries the same items again and opens the
+// cash box, the treasury and the off-budget accounts on the same balances. A figure it would write outside its column's
 // domain (the cash box or the treasury below zero, as a file of an earlier version may hold)
 // refuses the whole closing with text::Error "لا يمكن غلق السنة المالية : " naming it; on a
 // database error it rolls back, leaves every table as it was and throws. The table objects

@@ -86,14 +86,6 @@ struct RestoreOnExit
 
 } // namespace
 
-void restoreBudgetLinks(coredata::TDataModule1& dm)
-{
-    relink(*dm.article, dm.DataSource37, u"Branche;N°_chap"_s);
-    dm.chapitre->Close();
-    dm.chapitre->Open();
-    relink(*dm.art_recette, dm.DataSource41, u"N°_Br;N°_chap"_s);
-}
-
 void computeAccount(coredata::TDataModule1& dm, report::Report& report, const AccountInputs& inputs,
                     const AccountSteps& steps,
                     const std::function<void(const budget::ChapterDone&)>& onChapter)

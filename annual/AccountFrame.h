@@ -125,9 +125,4 @@ void computeAccount(coredata::TDataModule1& dm, report::Report& report, const Ac
                     const AccountSteps& steps = documentSteps(),
                     const std::function<void(const budget::ChapterDone&)>& onChapter = {});
 
-// The budget links as the data layer declares them: Article on Chapitre (Branche;N°_chap),
-// Chapitre reopened, article_recette on chap_recette (N°_Br;N°_chap), each with its filter text
-// emptied and reopened.
-void restoreBudgetLinks(coredata::TDataModule1& dm);
-
 } // namespace annual

@@ -1,5 +1,6 @@
 #include "budget/ChapterTotals.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
@@ -72,6 +73,11 @@ Currency writeChapters(db::Connection& c, bool revenue, const QString& table, co
     for (const Chapter& ch : chapters) {
         std::vector<Currency> values = sums.byChapter.value(ch.link);
         values.resize(size_t(chapterColumns.size()));
+        // Every total lies in its column's domain, as every other writer's figures do.
+        std::vector<std::pair<QString, QVariant>> checked;
+        for (size_t i = 0; i < values.size(); ++i)
+            checked.emplace_back(chapterColumns[qsizetype(i)], db::currencyValue(values[i]));
+        coredata::schema::requireInDomain(table, checked);
         update.reset();
         for (size_t i = 0; i < values.size(); ++i)
             update.bind(int(i) + 1, db::currencyValue(values[i]));

@@ -203,6 +203,9 @@ void TransferEngine::save(const Rows& before, Rows& after)
         if (a == before.articles[i])
             continue;
         a.source = a.check;
+        coredata::schema::requireInDomain(kArticle, {{u"Montant_sup"_s, db::currencyValue(a.sup)},
+                                                     {u"Montant_supr"_s, db::currencyValue(a.supr)},
+                                                     {u"Total_G"_s, db::currencyValue(a.totalG)}});
         article.reset();
         article.bind(1, a.check)
             .bind(2, a.source)
@@ -219,6 +222,8 @@ void TransferEngine::save(const Rows& before, Rows& after)
         const WorkingRow& w = after.working[i];
         if (w == before.working[i])
             continue;
+        coredata::schema::requireInDomain(
+            kWorking, {{u"Montant"_s, db::currencyValue(w.montant)}, {u"Montant_sup"_s, db::currencyValue(w.sup)}});
         working.reset();
         working.bind(1, w.check).bind(2, db::currencyValue(w.montant)).bind(3, db::currencyValue(w.sup)).bind(4, w.key);
         working.exec();
@@ -315,6 +320,7 @@ void TransferEngine::rebuildChapterCopies()
                                     + u", "_s + q(u"Montant_sup"_s) + u", "_s + q(u"check"_s) + u", "_s
                                     + q(u"Nom_Br"_s) + u") VALUES (?, ?, ?, ?, 0, 0, '')"_s);
     for (db::TableReader r(conn, kChapters); r.next();) {
+        coredata::schema::requireInDomain(kWorkingChapters, {{u"Montant"_s, db::currencyValue(cur(r, u"Total_G"_s))}});
         chapter.reset();
         chapter.bind(1, str(r, u"Branche"_s))
             .bind(2, str(r, u"N°_chap"_s))
@@ -335,6 +341,7 @@ void TransferEngine::rebuildArticleList(const Rows& rows)
         if (transferMode == TransferMode::Articles
             && (a.branche != sourceBranche || a.chapter != sourceChapter || a.key == lastSource))
             continue;
+        coredata::schema::requireInDomain(kWorking, {{u"Montant"_s, db::currencyValue(a.totalG)}});
         insert.reset();
         // Within a chapter the list does not carry the section.
         insert.bind(1, transferMode == TransferMode::Chapters ? a.branche : QString())
@@ -367,6 +374,9 @@ void RecomputeTransferChapters(db::Connection& c)
                                 + q(u"Total_G"_s) + u" = ?, "_s + q(u"Montant_sup"_s) + u" = ? WHERE rowid = ?"_s);
     for (db::TableReader r(c, kChapters); r.next();) {
         const Sums s = sums.value(key(r));
+        coredata::schema::requireInDomain(kChapters, {{u"Montant"_s, db::currencyValue(s.total)},
+                                                      {u"Total_G"_s, db::currencyValue(s.totalG)},
+                                                      {u"Montant_sup"_s, db::currencyValue(s.anul)}});
         update.reset();
         update.bind(1, db::currencyValue(s.total))
             .bind(2, db::currencyValue(s.totalG))

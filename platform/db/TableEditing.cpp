@@ -1,5 +1,6 @@
 // Editing states, field access, Locate and Lookup of table objects.
 #include "platform/db/Connection.h"
+#include "platform/db/EditedFields.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
 #include "platform/db/Statement.h"
@@ -7,11 +8,52 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace db {
+
+namespace edited {
+
+namespace {
+
+// One row is edited at a time in an object: its fields given a value, by object.
+QHash<const TableObject*, std::vector<bool>>& fieldsGiven()
+{
+    static QHash<const TableObject*, std::vector<bool>> given;
+    return given;
+}
+
+} // namespace
+
+void begin(const TableObject* table, std::size_t fields)
+{
+    fieldsGiven().insert(table, std::vector<bool>(fields, false));
+}
+
+void give(const TableObject* table, int field)
+{
+    const auto found = fieldsGiven().find(table);
+    if (found != fieldsGiven().end() && size_t(field) < found->size())
+        (*found)[size_t(field)] = true;
+}
+
+bool given(const TableObject* table, int field)
+{
+    const auto found = fieldsGiven().constFind(table);
+    return found != fieldsGiven().constEnd() && size_t(field) < found->size() && (*found)[size_t(field)];
+}
+
+void end(const TableObject* table)
+{
+    fieldsGiven().remove(table);
+}
+
+} // namespace edited
 
 namespace {
 
@@ -71,6 +113,7 @@ void TableObject::setFieldValue(int field, const Value& v)
     if (!r)
         throw dataError(notEditing());
     r->values[size_t(field)] = v;
+    edited::give(this, field);
     if (overrideRow >= 0)
         return;   // written by an AfterInsert default or a handler reading this row
     modified = true;
@@ -102,6 +145,7 @@ void TableObject::Edit()
         return;
     }
     editBackup = rows[size_t(view[size_t(cursor)])].values;
+    edited::begin(this, fieldList.size());
     dsState = DataSetState::Edit;
     modified = false;
     notifyState();
@@ -163,9 +207,10 @@ void TableObject::writeRow(Row& row, bool isNew)
             if (!isNull(v))
                 changed.push_back(int(i));
         } else {
+            // A value given again is written too: the file may no longer hold it.
             const Value& old = editBackup[size_t(f)];
-            if (isNull(v) != isNull(old) || compareValues(v, old) != 0
-                || v.typeId() != old.typeId())
+            if (edited::given(this, f) || isNull(v) != isNull(old)
+                || compareValues(v, old) != 0 || v.typeId() != old.typeId())
                 changed.push_back(int(i));
         }
     }
@@ -282,6 +327,7 @@ void TableObject::Post()
     dsState = DataSetState::Browse;
     modified = false;
     editBackup.clear();
+    edited::end(this);
     calcRow(view[size_t(cursor)], cursor);
     notifyState();
     notifyData(nullptr);
@@ -308,6 +354,7 @@ void TableObject::Cancel()
     if (dsState == DataSetState::Edit) {
         rows[size_t(view[size_t(cursor)])].values = editBackup;
         editBackup.clear();
+        edited::end(this);
         dsState = DataSetState::Browse;
         modified = false;
         calcRow(view[size_t(cursor)], cursor);

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/EditedFields.h"
 #include "platform/db/Error.h"
 #include "platform/db/Filter.h"
 #include "platform/db/Statement.h"
@@ -46,7 +47,10 @@ bool isNumericFamily(Family f)
 
 TableObject::TableObject(QObject* parent) : QObject(parent) {}
 
-TableObject::~TableObject() = default;
+TableObject::~TableObject()
+{
+    edited::end(this);
+}
 
 void TableObject::setConnection(db::Connection* connection)
 {
@@ -301,6 +305,7 @@ void TableObject::Close()
     rows.clear();
     view.clear();
     editBackup.clear();
+    edited::end(this);
     statements.clear();
     cursor = -1;
     eof = bof = true;

@@ -68,6 +68,11 @@ private Q_SLOTS:
     void newYearStartsFromTheClosing();
     void failureAtTheLastDeletionChangesNothing();
     void killedInTheMiddleChangesNothing();
+    void secondClosing_data();
+    void secondClosing();
+    void operationsAfterTheYearsEnd();
+    void closedYearEnds();
+    void restoredItemsCarriedOnce();
 };
 
 class TstDocuments : public QObject

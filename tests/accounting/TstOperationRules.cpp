@@ -356,21 +356,21 @@ void TstOperationRules::sumsBeyondTheirColumns_data()
            })
         << payment(u"1"_s, u"C-7"_s)
         << beyond(u"مبلغ النفقة"_s, u" للصك C-7 في حالة المقاربة"_s, u"1,000,000,000,000.50"_s, items);
-    // The line of the uncleared payment ticked: both payments of the cheque are cleared. Its
-    // untick would put both back among the uncleared ones.
-    QTest::newRow("a cleared payment unticked back to its cheque")
+    // The line of the uncleared payment ticked clears it; a payment of that cheque recorded since
+    // then is uncleared, and the untick would put the first one back beside it.
+    QTest::newRow("a ticked payment unticked beside a later one of its cheque")
         << BooksSetup([day](books::Books& b) {
                b.opening(2000000000000, 0);
-               b.expense({999999999999, day, books::treasury(), u"ف1-ب1"_s, u"C-7"_s, QString(), true});
-               b.expense({999999999999, day.addDays(1), books::treasury(), u"ف1-ب2"_s, u"C-7"_s});
-               const text::Currency u = accounting::rebuildReconciliationTable(b.dm());
+               b.expense({999999999999, day, books::treasury(), u"ف1-ب1"_s, u"C-7"_s});
+               const text::Currency u = accounting::rebuildReconciliationTable(b.dm(), QDate(2025, 12, 31));
                b.dm().Depense_T->First();
-               accounting::toggleReconciledItem(b.dm(), u, QDate(2025, 12, 31));
+               accounting::toggleReconciledItem(b.dm(), u);
+               b.expense({999999999999, day.addDays(1), books::treasury(), u"ف1-ب2"_s, u"C-7"_s});
            })
         << BooksStep([](books::Books& b) {
                b.dm().Depense_T->First();
                try {
-                   accounting::toggleReconciledItem(b.dm(), text::Currency(), QDate(2025, 12, 31));
+                   accounting::toggleReconciledItem(b.dm(), text::Currency());
                } catch (const text::Error& e) {
                    return e.message();
                }

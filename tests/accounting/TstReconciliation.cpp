@@ -75,7 +75,7 @@ QList<bool> flags(books::Books& b, const QString& sql)
 // The rules in dinars, as the window shows them.
 double rebuild(TDataModule1& dm)
 {
-    return accounting::rebuildReconciliationTable(dm).toDouble();
+    return accounting::rebuildReconciliationTable(dm, kSituation).toDouble();
 }
 
 QString toggle(TDataModule1& dm, const QString& u)
@@ -83,7 +83,7 @@ QString toggle(TDataModule1& dm, const QString& u)
     std::optional<text::Currency> held;
     if (!u.isEmpty())
         held = text::strToCurr(u);
-    const std::optional<text::Currency> after = accounting::toggleReconciledItem(dm, held, kSituation);
+    const std::optional<text::Currency> after = accounting::toggleReconciledItem(dm, held);
     return after ? text::formatCurrency(u"#0.00"_s, *after) : QString();
 }
 
@@ -159,9 +159,10 @@ void TstReconciliation::receiptItemTouchesNoPayment()
 
     QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
     QCOMPARE(toggle(dm, accounting::balanceText(text::Currency::fromDouble(u))), u"787.00"_s);
-    // Both receipts Q-1 of 120 are cleared, the one of 130 is not, and no payment moved.
-    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
-             (QList<bool>{true, true, false}));
+    // The receipt of its line is cleared, not the other Q-1 of 120 nor the one of 130, and no
+    // payment moved: the next rebuild lists the other two.
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Date_Quit\""_s),
+             (QList<bool>{true, false, false}));
     // (the first payment without a cheque number is a cash payment of the worked example)
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='' ORDER BY rowid"_s),
              (QList<bool>{false, false, false}));
@@ -171,27 +172,36 @@ void TstReconciliation::receiptItemTouchesNoPayment()
     QCOMPARE(toggle(dm, u"787.00"_s), u"775.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='' ORDER BY rowid"_s),
              (QList<bool>{false, true, false}));
-    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Montant\""_s),
-             (QList<bool>{true, true, false}));
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY \"Date_Quit\""_s),
+             (QList<bool>{true, false, false}));
+    QCOMPARE(rebuild(dm), 775.0);
 }
 
+// A carried payment item takes the year's payments of its cheque into its line: ticking the line
+// clears the carried item with them, unticking gives both back, and the next rebuild lists
+// neither once ticked. A carried receipt item takes no payment without a cheque number.
 void TstReconciliation::carriedLineWithAPaymentOfTheSameCheque()
 {
     books::Books b;
     workedExample(b);
+    b.expense({12, QDate(2025, 3, 1), books::treasury(), u"ف1-ب9"_s});
+    b.reopen();
     TDataModule1& dm = b.dm();
-    rebuild(dm);
+    accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
+    QCOMPARE(rebuild(dm), 717.0);
+    QVERIFY(dm.Depense_T->Locate(u"N°_Quit"_s, u"Q-7"_s));
+    QCOMPARE(dm.Depense_T->FieldByName(u"Montant_D"_s)->AsFloat(), 0.0);
     QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
-    QCOMPARE(toggle(dm, u"705.00"_s), u"180.00"_s);
-    // The payment of the year is cleared; the carried row's total differs, so it stays.
+    QCOMPARE(dm.Depense_T->FieldByName(u"Montant_D"_s)->AsFloat(), 525.0);
+    QCOMPARE(toggle(dm, u"717.00"_s), u"192.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-100'"_s), QList<bool>{true});
-    QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{false});
-    // The next rebuild lists the carried item alone, and a second tick clears it.
-    QCOMPARE(rebuild(dm), 680.0);
-    QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
-    QCOMPARE(dm.Depense_T->FieldByName(u"Montant_D"_s)->AsFloat(), 500.0);
-    QCOMPARE(toggle(dm, u"680.00"_s), u"180.00"_s);
     QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{true});
+    QCOMPARE(toggle(dm, u"192.00"_s), u"717.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-100'"_s), QList<bool>{false});
+    QCOMPARE(flags(b, u"SELECT \"Check\" FROM \"Etat_Rap_31_12\" WHERE \"N°\"=1"_s), QList<bool>{false});
+    QCOMPARE(toggle(dm, u"717.00"_s), u"192.00"_s);
+    QCOMPARE(rebuild(dm), 192.0);
+    QVERIFY(!dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-100"_s));
 }
 
 void TstReconciliation::emptyDifferenceFlipsOnlyTheTick()
@@ -349,13 +359,13 @@ void TstReconciliation::amountsInDinarsAndCentimes()
     b.reopen();
     TDataModule1& dm = b.dm();
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
-    const text::Currency u = accounting::rebuildReconciliationTable(dm);
+    const text::Currency u = accounting::rebuildReconciliationTable(dm, kSituation);
     QCOMPARE(u.raw(), uncleared);
     QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-1"_s));
-    const std::optional<text::Currency> cleared = accounting::toggleReconciledItem(dm, u, kSituation);
+    const std::optional<text::Currency> cleared = accounting::toggleReconciledItem(dm, u);
     QVERIFY(cleared);
     QCOMPARE(cleared->raw(), afterPayments);
-    const std::optional<text::Currency> back = accounting::toggleReconciledItem(dm, cleared, kSituation);
+    const std::optional<text::Currency> back = accounting::toggleReconciledItem(dm, cleared);
     QVERIFY(back);
     QCOMPARE(back->raw(), uncleared);
 }
@@ -373,7 +383,7 @@ void TstReconciliation::receiptAmountsToTheFourthDecimal()
     b.reopen();
     TDataModule1& dm = b.dm();
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, kSituation);
-    QCOMPARE(accounting::rebuildReconciliationTable(dm).raw(), -(1200000 + 1200001 + 3000));
+    QCOMPARE(accounting::rebuildReconciliationTable(dm, kSituation).raw(), -(1200000 + 1200001 + 3000));
     QVERIFY(dm.Depense_T->Locate(u"Montant_R"_s, 120.0));
     QCOMPARE(toggle(dm, u"-240.30"_s), u"-120.30"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-1' ORDER BY Date_Quit"_s),

@@ -12,7 +12,9 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
 #include <QProcess>
@@ -257,7 +259,8 @@ void TstYearClosing::carriedItems()
 {
     Books b;
     b.opening(1000, 100); // the payments below paid from them
-    b.carried(1, u"C-OLD"_s, QString(), 99, 0, u"قديم"_s, QDate(2023, 12, 1)); // replaced, not added to
+    b.carried(1, u"C-OLD"_s, QString(), 99, 0, u"قديم"_s, QDate(2023, 12, 1)); // carried again, first
+    b.carried(2, u"C-CLEARED"_s, QString(), 98, 0, u"قديم"_s, QDate(2023, 12, 2), true); // not carried
     for (int i = 0; i < 3; ++i)
         b.expense({100.5 + i, QDate(2024, 10, 1 + i), books::treasury(), u"ف1-ب1"_s, u"C-1"_s,
                    i == 0 ? u"مركز سونلغاز"_s : u"آخر"_s});
@@ -271,10 +274,11 @@ void TstYearClosing::carriedItems()
     b.revenue({10, QDate(2024, 9, 1), books::internal(), u"الباب 02"_s, u"Q-7"_s});
     QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
     QCOMPARE(carriedRows(b), (QStringList{
-                                 u"1|C-1||304.5|0|مركز سونلغاز|2024-10-01|0"_s,
-                                 u"2|C-2||60|0|اتصالات الجزائر|2024-11-09|0"_s,
-                                 u"3||Q-5|0|80|اعانة التسيير|2024-11-05|0"_s,
-                                 u"4||Q-5|0|80|اعانة التسيير|2024-11-06|0"_s,
+                                 u"1|C-OLD||99|0|قديم|2023-12-01|0"_s,
+                                 u"2|C-1||304.5|0|مركز سونلغاز|2024-10-01|0"_s,
+                                 u"3|C-2||60|0|اتصالات الجزائر|2024-11-09|0"_s,
+                                 u"4||Q-5|0|80|اعانة التسيير|2024-11-05|0"_s,
+                                 u"5||Q-5|0|80|اعانة التسيير|2024-11-06|0"_s,
                              }));
 }
 
@@ -296,12 +300,13 @@ void TstYearClosing::newYearStartsFromTheClosing()
     QCOMPARE(accounting::balanceText(now.treasury), u"1300.00"_s);
     QCOMPARE(accounting::balanceText(now.cash), u"279.75"_s);
     QCOMPARE(dm.Recette->RecordCount(), 0);
-    QCOMPARE(accounting::rebuildReconciliationTable(dm).toDouble(), 400.0 - 1000.0);
+    // The carried item C-1 not ticked in the year is carried again.
+    QCOMPARE(accounting::rebuildReconciliationTable(dm, QDate(2025, 1, 2)).toDouble(), 40.0 + 400.0 - 1000.0);
     QStringList listed;
     for (dm.Depense_T->First(); !dm.Depense_T->Eof(); dm.Depense_T->Next())
         listed << dm.Depense_T->FieldByName(u"N°_Cheq"_s)->AsString() +
                       dm.Depense_T->FieldByName(u"N°_Quit"_s)->AsString();
-    QCOMPARE(listed, (QStringList{u"Q-1"_s, u"C-2"_s}));
+    QCOMPARE(listed, (QStringList{u"C-1"_s, u"Q-1"_s, u"C-2"_s}));
 }
 
 void TstYearClosing::failureAtTheLastDeletionChangesNothing()
@@ -347,4 +352,152 @@ void TstYearClosing::killedInTheMiddleChangesNothing()
     b.module->DataModuleCreate();
     DataModule1 = b.module.get();
     QCOMPARE(b.dumpAll(), before);
+}
+
+namespace {
+
+// The reconciliation's lines at a date, as the work table lists them: number and amounts.
+QStringList listedAt(Books& b, const QDate& date)
+{
+    TDataModule1& dm = b.dm();
+    accounting::rebuildReconciliationTable(dm, date);
+    QStringList out;
+    db::TableObject& t = *dm.Depense_T;
+    for (t.First(); !t.Eof(); t.Next())
+        out << t.FieldByName(u"N°_Cheq"_s)->AsString() + t.FieldByName(u"N°_Quit"_s)->AsString() + u' ' +
+                   text::formatCurrency(u"#0.00"_s, t.FieldByName(u"Montant_D"_s)->AsCurrency() -
+                                                        t.FieldByName(u"Montant_R"_s)->AsCurrency());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+void TstYearClosing::secondClosing_data()
+{
+    QTest::addColumn<QString>("between"); // what the bursar does between the two closings
+    QTest::addColumn<QStringList>("carried");
+    QTest::newRow("nothing recorded") << u"nothing"_s
+                                      << QStringList{u"C-1 40.00"_s, u"C-2 400.00"_s, u"Q-1 -1000.00"_s};
+    QTest::newRow("a carried item ticked") << u"tick"_s << QStringList{u"C-1 40.00"_s, u"Q-1 -1000.00"_s};
+    QTest::newRow("a carried item ticked and unticked")
+        << u"tick and untick"_s << QStringList{u"C-1 40.00"_s, u"C-2 400.00"_s, u"Q-1 -1000.00"_s};
+    QTest::newRow("a payment of the year under a carried cheque")
+        << u"payment"_s << QStringList{u"C-1 40.00"_s, u"C-2 525.50"_s, u"Q-1 -1000.00"_s};
+    QTest::newRow("that payment and the carried item ticked together")
+        << u"payment ticked"_s << QStringList{u"C-1 40.00"_s, u"Q-1 -1000.00"_s};
+}
+
+// A year closed, then closed again: the items carried into the year and not cleared in it are
+// carried again with the year's own, what the reconciliation lists at its 31 December; the cash
+// box, the treasury and the off-budget accounts open where the first closing opened them.
+void TstYearClosing::secondClosing()
+{
+    QFETCH(QString, between);
+    QFETCH(QStringList, carried);
+    const text::TodayOverride today(QDate(2025, 1, 10));
+    Books b;
+    busyYear(b);
+    TDataModule1& dm = b.dm();
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    const QList<double> opened = balances(b);
+    QCOMPARE(listedAt(b, QDate(2024, 12, 31)), (QStringList{u"C-1 40.00"_s, u"C-2 400.00"_s, u"Q-1 -1000.00"_s}));
+
+    // In 2025, as the windows do it.
+    const text::TodayOverride later(QDate(2026, 1, 10));
+    const QDate day(2025, 6, 1);
+    if (between.startsWith(u"payment"_s))
+        b.expense({125.5, day, books::treasury(), u"ف1-ب1"_s, u"C-2"_s});
+    const text::Currency u = accounting::rebuildReconciliationTable(dm, QDate(2025, 12, 31));
+    if (between != u"nothing"_s && between != u"payment"_s) {
+        QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-2"_s));
+        const std::optional<text::Currency> ticked = accounting::toggleReconciledItem(dm, u);
+        QVERIFY(ticked);
+        if (between == u"tick and untick"_s)
+            QVERIFY(accounting::toggleReconciledItem(dm, ticked) == u);
+    }
+    const QStringList listed = listedAt(b, QDate(2025, 12, 31));
+    QCOMPARE(listed, carried);
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(listedAt(b, QDate(2026, 1, 10)), listed);
+    QCOMPARE(b.scalar(u"SELECT group_concat(\"N°\") FROM \"Etat_Rap_31_12\""_s).toString(),
+             QStringList({u"1"_s, u"2"_s, u"3"_s}).mid(0, carried.size()).join(u','));
+    const QList<double> reopened = balances(b);
+    const double paid = between.startsWith(u"payment"_s) ? 125.5 : 0;
+    for (const int i : {0, 3, 4, 5})
+        QCOMPARE(reopened[i], opened[i]);
+    QCOMPARE(reopened[1], opened[1] - paid);
+}
+
+// Operations recorded before the closing and dated after 31 December (January recorded before
+// December was closed, a correction that moved a day past it) are the new year's: the closing
+// opens on the figures of 31 December, deletes only the year's rows, and the new year counts
+// the later ones once, in its balances and its reconciliation.
+void TstYearClosing::operationsAfterTheYearsEnd()
+{
+    const text::TodayOverride today(QDate(2026, 1, 8));
+    Books b;
+    b.opening(8029316.62, 45296.07, 0, 1000);
+    b.revenue({5000, QDate(2025, 12, 31), books::cash(), u"الباب 02"_s, u"Q-1"_s});
+    b.expense({7000, QDate(2025, 12, 31), books::treasury(), u"ف1-ب1"_s, u"C-1"_s});
+    b.revenue({5000, QDate(2026, 1, 5), books::cash(), u"الباب 02"_s, u"Q-2"_s});
+    b.expense({700, QDate(2026, 1, 6), books::treasury(), u"ف1-ب1"_s, u"C-2"_s});
+    const qint64 moved = b.expense({300, QDate(2025, 12, 20), books::treasury(), u"ف1-ب2"_s, u"C-3"_s});
+    b.exec(u"UPDATE \"Dépense\" SET \"Date_Cheq\" = '2026-01-02 00:00:00' WHERE rowid = ?"_s, {moved});
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    const auto at = [&dm](const QDate& date) {
+        accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, date);
+        const accounting::Balances s = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
+        return accounting::balanceText(s.cash) + u'/' + accounting::balanceText(s.treasury);
+    };
+    const QString yearsEnd = at(QDate(2025, 12, 31));
+    QCOMPARE(yearsEnd, u"50296.07/8022316.62"_s);
+    const QString january = at(QDate(2026, 1, 31));
+    QCOMPARE(january, u"55296.07/8021316.62"_s);
+
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(balances(b), (QList<double>{50296.07, 8022316.62, -2000, 1000, 0, 0}));
+    QCOMPARE(b.scalar(u"SELECT group_concat(\"N°_Quit\") FROM \"Recette\""_s).toString(), u"Q-2"_s);
+    QCOMPARE(b.scalar(u"SELECT group_concat(\"N°_Cheq\") FROM (SELECT \"N°_Cheq\" FROM \"Dépense\" ORDER BY 1)"_s)
+                 .toString(),
+             u"C-2,C-3"_s);
+    QCOMPARE(at(QDate(2026, 1, 31)), january);
+    QCOMPARE(at(QDate(2026, 1, 1)), yearsEnd);
+    // The year's uncleared payment is carried; January's are listed once, as the year's own.
+    QCOMPARE(carriedRows(b), QStringList{u"1|C-1||7000|0||2025-12-31|0"_s});
+    QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
+
+    // A second closing in the same January changes nothing of them.
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(at(QDate(2026, 1, 31)), january);
+    QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
+}
+
+void TstYearClosing::closedYearEnds()
+{
+    QCOMPARE(accounting::closedYearEnd(QDate(2026, 1, 5)), QDate(2025, 12, 31));
+    QCOMPARE(accounting::closedYearEnd(QDate(2025, 12, 31)), QDate(2025, 12, 31));
+    QCOMPARE(accounting::closedYearEnd(QDate(2025, 12, 30)), QDate(2024, 12, 31));
+    QCOMPARE(accounting::closedYearEnd(QDate(2026, 6, 15)), QDate(2025, 12, 31));
+}
+
+// Carried items as a restore of an archive leaves them (numbered 0, or twice the same number):
+// the closing carries them again, numbered anew, none lost and none twice.
+void TstYearClosing::restoredItemsCarriedOnce()
+{
+    const text::TodayOverride today(QDate(2026, 1, 8));
+    Books b;
+    b.opening(10000, 0);
+    b.carried(1, u"C-1"_s, QString(), 100, 0, u"أ"_s, QDate(2024, 12, 1));
+    b.carried(1, u"C-9"_s, QString(), 100, 0, u"ب"_s, QDate(2024, 12, 2));
+    b.carried(0, QString(), u"Q-4"_s, 0, 40, u"ج"_s, QDate(2024, 12, 3));
+    TDataModule1& dm = b.dm();
+    const text::Currency u = accounting::rebuildReconciliationTable(dm, QDate(2025, 12, 31));
+    QCOMPARE(u, text::Currency::fromUnits(160));
+    QVERIFY(dm.Depense_T->Locate(u"N°_Cheq"_s, u"C-9"_s));
+    QVERIFY(accounting::toggleReconciledItem(dm, u) == text::Currency::fromUnits(60));
+    QCOMPARE(b.scalar(u"SELECT group_concat(\"Check\") FROM \"Etat_Rap_31_12\""_s).toString(), u"0,1,0"_s);
+    QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(carriedRows(b), (QStringList{u"1|C-1||100|0|أ|2024-12-01|0"_s, u"2||Q-4|0|40|ج|2024-12-03|0"_s}));
 }

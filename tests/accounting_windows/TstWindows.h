@@ -40,6 +40,8 @@ private Q_SLOTS:
     void tickAndUntickInTheGrid();
     void printedStatement();
     void printWithoutTreasuryBalanceRefuses();
+    void ticksAndTheClosingAgree_data();
+    void ticksAndTheClosingAgree();
 };
 
 class TstForm43 : public QObject

@@ -27,7 +27,7 @@ void showTheItems()
 {
     o->books.carried(1, u"CH-101"_s, QString(), 1500, 0, u"مورد"_s, QDate(2024, 12, 20));
     o->books.carried(2, QString(), u"Q-7"_s, 0, 200, u"إيراد"_s, QDate(2024, 12, 28));
-    accounting::rebuildReconciliationTable(o->dm());
+    accounting::rebuildReconciliationTable(o->dm(), QDate(2025, 12, 31));
     office::open12();
     Form12->BitBtn5->click();
     QVERIFY(QTest::qWaitForWindowActive(Form41));
@@ -147,7 +147,7 @@ void TstForm41::datesSurviveTheRebuild()
     Form41->BitBtn4->click();
     QCOMPARE(storedDate(u"CH-101"_s), u"2025-01-05"_s);
     // The situation window rebuilds the table at its next activation.
-    accounting::rebuildReconciliationTable(o->dm());
+    accounting::rebuildReconciliationTable(o->dm(), QDate(2025, 12, 31));
     QCOMPARE(storedDate(u"CH-101"_s), u"2025-01-05"_s);
     QCOMPARE(storedDate(u"Q-7"_s), u"1899-12-30"_s);
 }

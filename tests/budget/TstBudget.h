@@ -43,6 +43,8 @@ private Q_SLOTS:
     void revenueEditorWrite();
     void creditFloor_data();
     void creditFloor();
+    void chapterTotalsWithinTheirDomain_data();
+    void chapterTotalsWithinTheirDomain();
 };
 
 class TstForm29 : public QObject
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void cancelFirstAndLast();
     void negativeInitialCreditRefused_data();
     void negativeInitialCreditRefused();
+    void typedCreditWithTransfersCleared_data();
+    void typedCreditWithTransfersCleared();
 };
 
 class TstEditors : public QObject

@@ -12,6 +12,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/DBGrid.h"
@@ -603,4 +604,62 @@ void TstForm29::negativeInitialCreditRefused()
     QCOMPARE(program->dm().article->State(), db::TableObject::DataSetState::Browse);
     QCOMPARE(program->amount(u"Article"_s, u"N°"_s, 6, u"Montant"_s), credit);
     QCOMPARE(db::sumCurrency(c, u"Chapitre"_s, u"Montant"_s), voted);
+}
+
+void TstForm29::typedCreditWithTransfersCleared_data()
+{
+    QTest::addColumn<int>("article");
+    QTest::addColumn<QString>("typed");
+    // Article 5 gave 44,195.00 to article 6 (its final credit 787,805.00, article 6's 44,195.00).
+    QTest::newRow("the source's final credit") << 5 << u"787805"_s;
+    QTest::newRow("the destination's final credit") << 6 << u"44195"_s;
+    QTest::newRow("another amount on the source") << 5 << u"900000"_s;
+    QTest::newRow("the source's initial credit") << 5 << u"832000"_s;
+}
+
+// An initial credit typed on an article of a transfer and Yes to deleting its transfers: the
+// decision goes from both articles, and every article then holds its final credit as its credit
+// plus what transfers added less what they took, whatever amount was typed (one equal to the
+// final credit the article held included), stored and shown by the chapter.
+void TstForm29::typedCreditWithTransfersCleared()
+{
+    QFETCH(int, article);
+    QFETCH(QString, typed);
+    const auto c = [](double x) { return db::currencyValue(da(x)); };
+    program->set(u"Article"_s, u"N°"_s, 5,
+                 {{u"Montant"_s, c(832000)}, {u"Montant+"_s, c(0)}, {u"Montant-"_s, c(0)}, {u"Total"_s, c(832000)},
+                  {u"Montant_supr"_s, c(44195)}, {u"Total_G"_s, c(787805)}, {u"Budjet_Rest"_s, c(832000)}});
+    program->set(u"Article"_s, u"N°"_s, 6,
+                 {{u"Montant"_s, c(0)}, {u"Montant+"_s, c(0)}, {u"Montant-"_s, c(0)}, {u"Total"_s, c(0)},
+                  {u"Montant_sup"_s, c(44195)}, {u"Total_G"_s, c(44195)}, {u"Budjet_Rest"_s, c(0)}});
+    for (const int a : {5, 6})
+        db::Statement(program->main(), u"INSERT INTO \"Transfert\" (\"Decision\",\"Article\",\"Montant_sup\","
+                                       "\"Montant_supr\") VALUES (1, ?, ?, ?)"_s)
+            .bindAll({a, c(a == 6 ? 44195 : 0), c(a == 5 ? 44195 : 0)})
+            .exec();
+    program->reopenBudget();
+    windows->open();
+    TForm29& f = *Form29;
+    budgetfx::showArticle(1, 2, article, u"Montant"_s);
+    windows->boxes.clear();
+    windows->boxes.yes();
+    budgetfx::typeIntoCell(f.DBGrid1, typed);
+    QCOMPARE(windows->boxes.texts(), QStringList{u"هل تريد حذف التحويلات الداخلية؟"_s});
+
+    const Currency amount = text::strToCurr(typed);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, article, u"Total"_s), amount);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, article, u"Total_G"_s), amount);
+    QCOMPARE(db::countRows(program->main(), u"Transfert"_s), 0);
+    for (db::TableReader r(program->main(), u"Article"_s); r.next();) {
+        const auto cur = [&r](const QString& column) { return db::toCurrency(r.value(column)); };
+        QCOMPARE(cur(u"Total_G"_s), cur(u"Total"_s) + cur(u"Montant_sup"_s) - cur(u"Montant_supr"_s));
+    }
+    const Currency other = program->amount(u"Article"_s, u"N°"_s, article == 5 ? 6 : 5, u"Total"_s);
+    QCOMPARE(program->amount(u"Article"_s, u"N°"_s, article == 5 ? 6 : 5, u"Total_G"_s), other);
+    Currency chapter;
+    for (db::TableReader r(program->main(), u"Article"_s); r.next();)
+        if (db::toText(r.value(u"Branche"_s)) == u"1"_s && db::toText(r.value(u"N°_chap"_s)) ==
+                                                             db::toText(program->stored(u"Article"_s, u"N°"_s, 5, u"N°_chap"_s)))
+            chapter += db::toCurrency(r.value(u"Total_G"_s));
+    QCOMPARE(program->amount(u"Chapitre"_s, u"N°"_s, 2, u"Total_G"_s), chapter);
 }

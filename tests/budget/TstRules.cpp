@@ -5,10 +5,12 @@
 #include "budget/ChapterTotals.h"
 #include "budget/EstimateJobs.h"
 #include "budget/Nomenclature.h"
+#include "budget/TransferEngine.h"
 
 #include "core/data/Schema.h"
 
 #include "platform/db/DataSource.h"
+#include "platform/db/Error.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
@@ -413,4 +415,46 @@ void TstRules::creditFloor()
                           db::toText(p.stored(table, key, row, name)).trimmed(),
                           text::formatCurrency(u"#,##0.00"_s, da(written))));
     QCOMPARE(p.amount(table, key, row, column), da(stored));
+}
+
+void TstRules::chapterTotalsWithinTheirDomain_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("RecomputeChapterTotals") << 0;
+    QTest::newRow("RecomputeExpenditureChapters") << 1;
+    QTest::newRow("RecomputeTransferChapters") << 2;
+}
+
+// Two articles of one chapter whose credits the chapter's total cannot hold (as a file from
+// outside may store them): every writer of the chapter totals refuses with the chapter total's
+// domain and writes nothing.
+void TstRules::chapterTotalsWithinTheirDomain()
+{
+    QFETCH(int, writer);
+    budgetfx::Program p;
+    for (const int a : {5, 6})
+        p.set(u"Article"_s, u"N°"_s, a, {{u"Total"_s, cur(da(6e13))}, {u"Total_G"_s, cur(da(6e13))}});
+    db::Connection& c = p.main();
+    const QStringList before = [&] {
+        QStringList out;
+        for (db::TableReader r(c, u"Chapitre"_s); r.next();)
+            out << db::toText(r.value(u"Montant"_s)) + u'/' + db::toText(r.value(u"Total_G"_s));
+        return out;
+    }();
+    try {
+        if (writer == 0)
+            budget::RecomputeChapterTotals(c);
+        else if (writer == 1)
+            budget::RecomputeExpenditureChapters(c);
+        else
+            budget::RecomputeTransferChapters(c);
+        QFAIL("written");
+    } catch (const db::Error& e) {
+        QVERIFY2(e.message().contains(u"اعتماد الباب"_s) || e.message().contains(u"الاعتماد المفتوح"_s),
+                 qPrintable(e.message()));
+    }
+    QStringList after;
+    for (db::TableReader r(c, u"Chapitre"_s); r.next();)
+        after << db::toText(r.value(u"Montant"_s)) + u'/' + db::toText(r.value(u"Total_G"_s));
+    QCOMPARE(after, before);
 }

@@ -261,6 +261,38 @@ private Q_SLOTS:
         }
     }
 
+
+    // Another statement of the same step changes the row under an object editing it (a job
+    // clearing an article's transfers while the article is being saved): what the object gives
+    // its fields is what the file holds after the post, a value equal to the one it read
+    // included; a field it gave nothing keeps what the other statement wrote.
+    void valueGivenAgainIsWritten()
+    {
+        base->create(fixture::chapter());
+        base->insert(u"Chapitre"_s, {u"Branche"_s, u"Nom_Chap"_s, u"Montant"_s},
+                     {{u"1"_s, u"first"_s, 787805}, {u"1"_s, u"second"_s, 5}});
+        auto t = base->open(fixture::chapter());
+        QVERIFY(t->Locate(u"Nom_Chap"_s, u"first"_s));
+        t->Edit();
+        base->conn.exec(u"UPDATE \"Chapitre\" SET \"Montant\" = 832000, \"Branche\" = '2' WHERE \"Nom_Chap\" = 'first'"_s);
+        t->FieldByName(u"Montant"_s)->setAsCurrency(text::Currency::fromDouble(787805));
+        t->FieldByName(u"check"_s)->setAsBoolean(true);
+        t->Post();
+        const auto stored = [&](const QString& column) {
+            db::Statement st(base->conn, u"SELECT \""_s + column + u"\" FROM \"Chapitre\" WHERE \"Nom_Chap\" = 'first'"_s);
+            return st.step() ? st.textValue(0) : QString();
+        };
+        QCOMPARE(stored(u"Montant"_s), u"7878050000"_s);
+        QCOMPARE(stored(u"Branche"_s), u"2"_s);
+        QCOMPARE(stored(u"check"_s), u"1"_s);
+
+        // Given again alone, the value is written all the same.
+        base->conn.exec(u"UPDATE \"Chapitre\" SET \"Montant\" = 1 WHERE \"Nom_Chap\" = 'first'"_s);
+        t->Edit();
+        t->FieldByName(u"Montant"_s)->setAsCurrency(text::Currency::fromDouble(787805));
+        t->Post();
+        QCOMPARE(stored(u"Montant"_s), u"7878050000"_s);
+    }
     // Dates that other tools wrote in a date-time column read as the same moment.
     void foreignDates_data()
     {

@@ -668,6 +668,12 @@ void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
     Form18->refreshBalances();
     typeSituationDate(QStringLiteral("31122025"));
     typeExpense(QStringLiteral("2500.50"), QStringLiteral("C-3"), cash, QStringLiteral("الباب 511"));
+    // January recorded before December is closed: a cash receipt and a treasury payment.
+    typeSituationDate(QStringLiteral("05012026"));
+    typeRevenue(QStringLiteral("5000"), cash, QStringLiteral("الباب 02"));
+    typeSituationDate(QStringLiteral("06012026"));
+    typeExpense(QStringLiteral("700"), QStringLiteral("C-4"), treasury, QStringLiteral("ف1-ب2"));
+    typeSituationDate(QStringLiteral("31122025"));
     QCOMPARE(boxes.texts(), QStringList());
 
     // 31 December as the window shows it.
@@ -689,19 +695,35 @@ void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
     // The budget's surplus: 1,526,096.07 received less 416,792.14 paid.
     QCOMPARE(storedOpening(*program, "Recet_31_12"), qint64(11093039300));
     {
+        // The year's operations are gone; January's stay, the new year's own.
         const auto c = program->connect();
-        QCOMPARE(db::countRows(*c, QStringLiteral("Recette")), 0);
-        QCOMPARE(db::countRows(*c, QStringLiteral("Dépense")), 0);
+        QCOMPARE(db::countRows(*c, QStringLiteral("Recette")), 1);
+        QCOMPARE(db::countRows(*c, QStringLiteral("Dépense")), 1);
+        db::Statement kept(*c, QStringLiteral("SELECT (SELECT \"Montant\" FROM \"Recette\") || '/' || "
+                                              "(SELECT \"Montant\" FROM \"Dépense\")"));
+        QVERIFY(kept.step());
+        QCOMPARE(kept.textValue(0), QStringLiteral("5000.0/700.0"));
     }
 
-    // The new year opens on them.
+    // The new year opens on them and counts January once.
     Form1->toolButton(QStringLiteral("ToolButton6"))->click();
     QCOMPARE(ui::Activation::active(), Form18);
     QCOMPARE(Form18->situationDate(), QDate(2026, 1, 5));
-    QCOMPARE(Form18->cashBalance(), cashAtTheEnd);
-    QCOMPARE(Form18->treasuryBalance(), treasuryAtTheEnd);
     QCOMPARE(Form18->DBEdit4->text(), QStringLiteral("29,599.50"));
     QCOMPARE(Form18->DBEdit3->text(), QStringLiteral("1,106,403.93"));
+    QCOMPARE(Form18->cashBalance(), QStringLiteral("34599.50"));
+    QCOMPARE(Form18->treasuryBalance(), treasuryAtTheEnd);
+    typeSituationDate(QStringLiteral("06012026"));
+    QCOMPARE(Form18->cashBalance(), QStringLiteral("34599.50"));
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("1105703.93"));
+    typeSituationDate(QStringLiteral("31122025"));
+    QCOMPARE(Form18->cashBalance(), cashAtTheEnd);
+    QCOMPARE(Form18->treasuryBalance(), treasuryAtTheEnd);
+    // The January payment is listed once among the uncleared items, beside none of the closed year.
+    typeSituationDate(QStringLiteral("06012026"));
+    Form18->RadioButton2->click();
+    QCOMPARE(module->Depense_T->RecordCount(), 2); // C-2 carried, C-4 of January
+    QCOMPARE(Form18->Edit9->text(), QStringLiteral("391296.07"));
 }
 
 // A year whose cash receipts (91,596.07) exceed the off-budget balances (1,000.00): the closing,
