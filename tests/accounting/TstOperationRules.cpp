@@ -354,8 +354,8 @@ void TstOperationRules::sumsBeyondTheirColumns_data()
                b.opening(10, 0);
                b.carried(1, u"C-7"_s, QString(), 999999999999.5, 0, u"قديم"_s, QDate(2024, 12, 1));
            })
-        << payment(u"1"_s, u"C-7"_s)
-        << beyond(u"مبلغ النفقة"_s, u" للصك C-7 في حالة المقاربة"_s, u"1,000,000,000,000.50"_s, items);
+        << payment(u"1"_s, u"C-7"_s) // the item the closing would carry again with it
+        << beyond(u"مبلغ النفقة"_s, u" للصك C-7"_s, u"1,000,000,000,000.50"_s, items);
     // The line of the uncleared payment ticked clears it; a payment of that cheque recorded since
     // then is uncleared, and the untick would put the first one back beside it.
     QTest::newRow("a ticked payment unticked beside a later one of its cheque")

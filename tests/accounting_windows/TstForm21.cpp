@@ -6,9 +6,11 @@
 
 #include "accounting/Unit18.h"
 #include "accounting/Unit21.h"
+#include "accounting/YearClosing.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Dates.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DatePicker.h"
@@ -727,4 +729,36 @@ void TstForm21::longListKeepsItsTotalWithItsRows()
     }
     QCOMPARE(rows, 60);
     QCOMPARE(desk::textOf(sheets[2], u"TotalPage1"_s), u"18,940.50"_s);   // 640.50 + 10 × (1 + ... + 60)
+}
+
+// A correction that moves a payment's day past 31 December before the year is closed: the
+// closing opens the new year on the figures of 31 December without it, carries what was
+// uncleared on that day, and leaves the payment to the new year, where it counts once.
+void TstForm21::correctionPastTheYearsEndStaysForTheNewYear()
+{
+    const text::TodayOverride today(QDate(2026, 1, 8));
+    books21();
+    TForm21::Side& e = Form21->expenses;
+    pickRow(e, u"12"_s);
+    e.modify->click();
+    e.date->setDate(QDate(2026, 1, 3));
+    e.save->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(d->books.scalar(u"SELECT substr(\"Date_Cheq\", 1, 10) FROM \"Dépense\" WHERE \"N°_Cheq\" = '12'"_s)
+                 .toString(),
+             u"2026-01-03"_s);
+    Form21->close();
+
+    QVERIFY(accounting::CloseFinancialYear(d->dm(), true));
+    // 5,000 + 500 + 75 - 100 - 40 in the treasury; 1,000 - 200 - 75 in the cash box.
+    QCOMPARE(d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 54350000);
+    QCOMPARE(d->books.scalar(u"SELECT \"ESP_31_12\" FROM \"Solde_31_12\""_s).toLongLong(), 7250000);
+    QCOMPARE(d->books.scalar(u"SELECT group_concat(\"N°_Cheq\") FROM \"Dépense\""_s).toString(), u"12"_s);
+    QCOMPARE(d->books.scalar(u"SELECT COUNT(*) FROM \"Recette\""_s).toInt(), 0);
+    QCOMPARE(d->books.scalar(u"SELECT group_concat(\"N°_Cheq\" || \"N°_Quit\") FROM \"Etat_Rap_31_12\""_s).toString(),
+             u"012,Q-1"_s);
+    Form18->setDates(QDate(2026, 1, 8));
+    Form18->runActivation();
+    QCOMPARE(Form18->treasuryBalance(), u"5134.50"_s);
+    QCOMPARE(Form18->Edit9->text(), u"-159.50"_s); // 40 carried + 300.50 of January - 500 carried
 }

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void closingUnticksAndUnfilters();
     void printedOperations();
     void longListKeepsItsTotalWithItsRows();
+    void correctionPastTheYearsEndStaysForTheNewYear();
 };
 
 class TstForm19 : public QObject

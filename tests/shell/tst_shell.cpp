@@ -722,8 +722,9 @@ void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
     // The January payment is listed once among the uncleared items, beside none of the closed year.
     typeSituationDate(QStringLiteral("06012026"));
     Form18->RadioButton2->click();
-    QCOMPARE(module->Depense_T->RecordCount(), 2); // C-2 carried, C-4 of January
-    QCOMPARE(Form18->Edit9->text(), QStringLiteral("391296.07"));
+    // Carried: C-2, the treasury's side of the transfer, the treasury receipt; January's C-4.
+    QCOMPARE(module->Depense_T->RecordCount(), 4);
+    QCOMPARE(Form18->Edit9->text(), QStringLiteral("-1100703.93"));
 }
 
 // A year whose cash receipts (91,596.07) exceed the off-budget balances (1,000.00): the closing,
