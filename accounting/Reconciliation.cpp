@@ -26,6 +26,14 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
+bool countsAt(const db::Value& date, const std::optional<QDate>& upTo)
+{
+    if (!upTo)
+        return true;
+    const QDate day = db::toDateTime(date).date();
+    return !day.isValid() || day <= *upTo;
+}
+
 bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount)
 {
     return paymentAmount == text::Currency() && receiptAmount != text::Currency();
@@ -61,12 +69,18 @@ struct ReconciliationLines : QObject
     }
 };
 
-bool onOrBefore(const db::TableReader& row, const QString& column, const std::optional<QDate>& upTo)
+// An item as a carried row or a line of the work table holds it (the same columns).
+UnclearedItem itemOf(const db::TableReader& row)
 {
-    if (!upTo)
-        return true;
-    const QDate day = db::toDateTime(row.value(column)).date();
-    return !day.isValid() || day <= *upTo;
+    UnclearedItem item;
+    item.date = db::toDateTime(row.value(u"Date"_s));
+    item.name = db::toText(row.value(u"Nom"_s));
+    item.payment = money(row.value(u"Montant_D"_s));
+    item.receipt = money(row.value(u"Montant_R"_s));
+    item.receiptNumber = db::toText(row.value(u"N°_Quit"_s));
+    item.cheque = db::toText(row.value(u"N°_Cheq"_s));
+    item.carried = db::toInteger(row.value(u"N°"_s));
+    return item;
 }
 
 // The items of the last rebuild as the table holds them, with the update dates typed for them.
@@ -84,14 +98,7 @@ struct PreviousItems
     {
         db::TableReader stored(conn, table);
         while (stored.next()) {
-            UnclearedItem item;
-            item.date = db::toDateTime(stored.value(u"Date"_s));
-            item.name = db::toText(stored.value(u"Nom"_s));
-            item.payment = money(stored.value(u"Montant_D"_s));
-            item.receipt = money(stored.value(u"Montant_R"_s));
-            item.receiptNumber = db::toText(stored.value(u"N°_Quit"_s));
-            item.cheque = db::toText(stored.value(u"N°_Cheq"_s));
-            item.carried = db::toInteger(stored.value(u"N°"_s));
+            const UnclearedItem item = itemOf(stored);
             const db::Value date = stored.value(u"Date_N"_s);
             keys.push_back(stored.key());
             ticked.push_back(db::toBoolean(stored.value(u"Check"_s)));
@@ -189,14 +196,7 @@ std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QD
     for (db::TableReader carried(conn, u"Etat_Rap_31_12"_s); carried.next();) {
         if (db::toBoolean(carried.value(u"Check"_s)))
             continue;
-        UnclearedItem item;
-        item.cheque = db::toText(carried.value(u"N°_Cheq"_s));
-        item.carried = db::toInteger(carried.value(u"N°"_s));
-        item.payment = money(carried.value(u"Montant_D"_s));
-        item.receipt = money(carried.value(u"Montant_R"_s));
-        item.name = db::toText(carried.value(u"Nom"_s));
-        item.receiptNumber = db::toText(carried.value(u"N°_Quit"_s));
-        item.date = db::toDateTime(carried.value(u"Date"_s));
+        UnclearedItem item = itemOf(carried);
         item.carriedRows.push_back(carried.key());
         if (!isReceiptItem(item.payment, item.receipt) && !byCheque.contains(item.cheque))
             byCheque.insert(item.cheque, items.size());
@@ -205,7 +205,7 @@ std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QD
     const auto treasuryUncleared = [&upTo](const QString& dateColumn) {
         return [&upTo, dateColumn](const db::TableReader& r) {
             return db::toText(r.value(u"Type_Op"_s)) == names::treasury() && !db::toBoolean(r.value(u"Notif"_s)) &&
-                   onOrBefore(r, dateColumn, upTo);
+                   countsAt(r.value(dateColumn), upTo);
         };
     };
     for (db::TableReader rows(conn, u"Dépense"_s, treasuryUncleared(u"Date_Cheq"_s)); rows.next();) {

@@ -3,6 +3,7 @@
 // the treasury has not cleared yet, the uncleared difference U, the tick of an item against the
 // treasury's statement, and the balances of the reconciliation window.
 #include "platform/db/Domain.h"
+#include "platform/db/Value.h"
 #include "platform/text/Currency.h"
 
 #include <QDate>
@@ -34,6 +35,11 @@ struct UnclearedItem
     qint64 carried = 0; // N° of the carried item; 0 for an item of the year
     std::vector<qint64> carriedRows, payments, receipts;
 };
+
+// Whether an operation of that date counts at `upTo`: dated on or before it, or without a date
+// (it belongs to no later day); without `upTo`, every operation counts. The reconciliation and
+// the year closing count by it.
+bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 
 // The items not cleared, read from the file whatever any table object shows: the carried items
 // of Etat_Rap_31_12 not ticked (table order); then the uncleared treasury payments of Dépense

@@ -300,8 +300,8 @@ void TForm18::ComputeTreasuryAndCashBalances()
 
 void TForm18::RebuildReconciliationTable(bool reopenOperations)
 {
-    Edit9->setText(
-        text::formatCurrency(u"#0.00"_s, accounting::rebuildReconciliationTable(*DataModule1, situationDate(), reopenOperations)));
+    Edit9->setText(text::formatCurrency(
+        u"#0.00"_s, accounting::rebuildReconciliationTable(*DataModule1, situationDate(), reopenOperations)));
 }
 
 void TForm18::computeSituationSums()

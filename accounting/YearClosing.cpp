@@ -44,8 +44,8 @@ void sumOperations(db::Connection& conn, bool receipts, const std::optional<QDat
     const QString dateColumn = receipts ? u"Date_Quit"_s : u"Date_Cheq"_s;
     db::TableReader rows(conn, receipts ? u"Recette"_s : u"Dépense"_s);
     while (rows.next()) {
-        // An operation dated after the year's end is the next year's; one without a date counts.
-        if (const QDate day = db::toDateTime(rows.value(dateColumn)).date(); upTo && day.isValid() && day > *upTo)
+        // An operation dated after the year's end is the next year's.
+        if (!countsAt(rows.value(dateColumn), upTo))
             continue;
         (receipts ? end.receipts : end.payments).push_back(rows.key());
         const Currency amount = db::toCurrency(rows.value(u"Montant"_s));

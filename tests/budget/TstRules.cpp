@@ -435,12 +435,13 @@ void TstRules::chapterTotalsWithinTheirDomain()
     for (const int a : {5, 6})
         p.set(u"Article"_s, u"N°"_s, a, {{u"Total"_s, cur(da(6e13))}, {u"Total_G"_s, cur(da(6e13))}});
     db::Connection& c = p.main();
-    const QStringList before = [&] {
+    const auto chapters = [&] {
         QStringList out;
         for (db::TableReader r(c, u"Chapitre"_s); r.next();)
             out << db::toText(r.value(u"Montant"_s)) + u'/' + db::toText(r.value(u"Total_G"_s));
         return out;
-    }();
+    };
+    const QStringList before = chapters();
     try {
         if (writer == 0)
             budget::RecomputeChapterTotals(c);
@@ -453,8 +454,5 @@ void TstRules::chapterTotalsWithinTheirDomain()
         QVERIFY2(e.message().contains(u"اعتماد الباب"_s) || e.message().contains(u"الاعتماد المفتوح"_s),
                  qPrintable(e.message()));
     }
-    QStringList after;
-    for (db::TableReader r(c, u"Chapitre"_s); r.next();)
-        after << db::toText(r.value(u"Montant"_s)) + u'/' + db::toText(r.value(u"Total_G"_s));
-    QCOMPARE(after, before);
+    QCOMPARE(chapters(), before);
 }
