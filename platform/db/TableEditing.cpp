@@ -21,11 +21,12 @@ namespace edited {
 
 namespace {
 
-// One row is edited at a time in an object: its fields given a value, by object.
+// One row is edited at a time in an object: its fields given a value, by object. Never
+// destroyed: table objects that outlive the statics (a data module ended at exit) still end.
 QHash<const TableObject*, std::vector<bool>>& fieldsGiven()
 {
-    static QHash<const TableObject*, std::vector<bool>> given;
-    return given;
+    static auto* const given = new QHash<const TableObject*, std::vector<bool>>();
+    return *given;
 }
 
 } // namespace
