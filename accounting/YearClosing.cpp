@@ -67,8 +67,7 @@ void sumOperations(db::Connection& conn, bool receipts, const std::optional<QDat
 
 QDate closedYearEnd(const QDate& today)
 {
-    const QDate end(today.year(), 12, 31);
-    return today == end ? end : QDate(today.year() - 1, 12, 31);
+    return QDate(today.month() == 12 ? today.year() : today.year() - 1, 12, 31);
 }
 
 YearEnd yearEnd(db::Connection& conn, std::optional<QDate> upTo)

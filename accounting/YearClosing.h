@@ -28,8 +28,10 @@ namespace accounting {
 // " حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ", asked before anything changes.
 QString closingQuestion();
 
-// The year a closing run on `today` closes ends on the last 31 December on or before it: run in
-// January 2026 (or on 31-12-2025) it closes 2025; run in November 2025 it closes 2024.
+// The year a closing run on `today` closes: the current year from its last month on, the year
+// before until then. Run in December 2025 or in January 2026 (January already recorded), it
+// closes 2025; run in November 2025 it closes 2024; a second closing run at once keeps the rows
+// the first one kept.
 QDate closedYearEnd(const QDate& today);
 
 // What the closing writes, from the whole tables in their stored order: the new opening

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void killedInTheMiddleChangesNothing();
     void secondClosing_data();
     void secondClosing();
+    void operationsAfterTheYearsEnd_data();
     void operationsAfterTheYearsEnd();
     void closedYearEnds();
     void restoredItemsCarriedOnce();

@@ -433,9 +433,17 @@ void TstYearClosing::secondClosing()
 // December was closed, a correction that moved a day past it) are the new year's: the closing
 // opens on the figures of 31 December, deletes only the year's rows, and the new year counts
 // the later ones once, in its balances and its reconciliation.
+void TstYearClosing::operationsAfterTheYearsEnd_data()
+{
+    QTest::addColumn<QDate>("closedOn");
+    QTest::newRow("in January") << QDate(2026, 1, 8);
+    QTest::newRow("in December, before its last day") << QDate(2025, 12, 16);
+}
+
 void TstYearClosing::operationsAfterTheYearsEnd()
 {
-    const text::TodayOverride today(QDate(2026, 1, 8));
+    QFETCH(QDate, closedOn);
+    const text::TodayOverride today(closedOn);
     Books b;
     b.opening(8029316.62, 45296.07, 0, 1000);
     b.revenue({5000, QDate(2025, 12, 31), books::cash(), u"الباب 02"_s, u"Q-1"_s});
@@ -468,7 +476,7 @@ void TstYearClosing::operationsAfterTheYearsEnd()
     QCOMPARE(carriedRows(b), QStringList{u"1|C-1||7000|0||2025-12-31|0"_s});
     QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
 
-    // A second closing in the same January changes nothing of them.
+    // A second closing run at once changes nothing of them.
     QVERIFY(accounting::CloseFinancialYear(dm, true));
     QCOMPARE(at(QDate(2026, 1, 31)), january);
     QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
@@ -478,7 +486,8 @@ void TstYearClosing::closedYearEnds()
 {
     QCOMPARE(accounting::closedYearEnd(QDate(2026, 1, 5)), QDate(2025, 12, 31));
     QCOMPARE(accounting::closedYearEnd(QDate(2025, 12, 31)), QDate(2025, 12, 31));
-    QCOMPARE(accounting::closedYearEnd(QDate(2025, 12, 30)), QDate(2024, 12, 31));
+    QCOMPARE(accounting::closedYearEnd(QDate(2025, 12, 1)), QDate(2025, 12, 31));
+    QCOMPARE(accounting::closedYearEnd(QDate(2025, 11, 30)), QDate(2024, 12, 31));
     QCOMPARE(accounting::closedYearEnd(QDate(2026, 6, 15)), QDate(2025, 12, 31));
 }
 
