@@ -62,8 +62,9 @@ void TDataModule1::message(const QString& text) const
         notify(text);
 }
 
-void TDataModule1::error(const text::Error& e) const
+void TDataModule1::error(const text::Error& e)
 {
+    failure = e.message();
     if (showError)
         showError(e);
 }
