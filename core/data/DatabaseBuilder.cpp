@@ -134,7 +134,7 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
     const std::vector<QStringList> rows = readCsv(path);
     if (rows.empty())
         return 0;
-    const QString where = QFileInfo(path).fileName() + QStringLiteral(" : ");
+    const QString where = QFileInfo(path).fileName() + QStringLiteral(": ");
     std::vector<const db::FieldDef*> fields;
     QStringList columns;
     for (const QString& header : rows.front()) {
@@ -147,7 +147,7 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
     for (size_t r = 1; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
         if (cells.size() != columns.size())
-            fail(where + QStringLiteral("في السطر %1 %2 قيمة، والأعمدة %3.")
+            fail(where + QStringLiteral("في السطر %1 عدد القيم %2 وعدد الأعمدة %3.")
                              .arg(r + 1)
                              .arg(cells.size())
                              .arg(columns.size()));
@@ -361,8 +361,10 @@ BuildReport buildProgramFiles(const BuildOptions& o)
         if (!sys::writableByItsMode(keysFrom))
             throw text::Error(sys::readOnlySettingsMessage(settings.path()), text::Error::Kind::File);
     }
-    // What a build cut off (killed, a power cut) left in the folder goes first.
+    // What a build cut off (killed, a power cut) left in the folder goes first: its build place,
+    // and a settings.ini it was writing (a copy's temporary file, removed as Qasrel's start does).
     removeBuilderLeftovers(o.folder);
+    sys::removeStaleParts(o.folder);
     const bool buildMain = !QFileInfo::exists(mainPath);
     const bool buildUpdate = !QFileInfo::exists(updatePath);
     const bool keysFresh = buildMain && buildUpdate;

@@ -45,7 +45,9 @@ struct BuildReport
 // Every build, and every start of Qasrel, first removes what a build cut off (killed, a power
 // cut) left in `folder`: a hidden folder named ".qasrel-dbbuilder-" and six letters or digits,
 // of this user, holding nothing but the files a build makes there, and held by no build running
-// now. Nothing else is touched. Returns the names removed.
+// now. Nothing else is touched (removeBuilderLeftovers; the build also removes the temporary
+// file of a settings.ini it was writing, as sys::removeStaleParts does at Qasrel's start).
+// Returns the names removed.
 BuildReport buildProgramFiles(const BuildOptions& options);
 QStringList removeBuilderLeftovers(const QString& folder);
 
