@@ -97,8 +97,9 @@ void TForm23::TrySignIn()
     if (!DataModule1 || !DataModule1->ADOconnection1)
         throw db::Error(QStringLiteral("وحدة البيانات غير موجودة: لم يكتمل بدء البرنامج."));
     if (!DataModule1->ADOconnection1->isOpen()) {
-        ui::showMessage(QStringLiteral("لا يمكن الدخول: لم تفتح قاعدة البيانات %1 عند بدء البرنامج.\n%2")
-                            .arg(DataModule1->mainDatabasePath(), DataModule1->startFailure()));
+        ui::showMessage(QStringLiteral("لا يمكن الدخول: لم تفتح قاعدة البيانات %1 عند بدء البرنامج، للسبب الذي "
+                                       "ذكرته رسالة البدء. أغلق البرنامج، وأصلح ذلك ثم افتحه من جديد.")
+                            .arg(DataModule1->mainDatabasePath()));
         Edit1->clear();
         return;
     }

@@ -63,7 +63,6 @@ void TDataModule1::DataModuleCreate()
 bool TDataModule1::startBeforeTables()
 {
     completed = false;
-    failure.clear();
     readyForTables = false;
     // What archive or restore copies, or a build of the program's files, cut off at an earlier
     // run left beside the databases.

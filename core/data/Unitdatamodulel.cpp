@@ -62,9 +62,8 @@ void TDataModule1::message(const QString& text) const
         notify(text);
 }
 
-void TDataModule1::error(const text::Error& e)
+void TDataModule1::error(const text::Error& e) const
 {
-    failure = e.message();
     if (showError)
         showError(e);
 }

@@ -70,8 +70,6 @@ public:
     std::vector<std::function<void()>> tableOpeningSteps();
     // True when the last start went through every step.
     bool startCompleted() const { return completed; }
-    // The text of the error that ended the last start (empty when none did).
-    QString startFailure() const { return failure; }
 
     std::function<void(const QString&)> notify;
     std::function<void(const text::Error&)> showError;
@@ -222,14 +220,13 @@ private:
     void rebuildEtablissement(const std::vector<db::ColumnInfo>& oldColumns);
     void migrateSignInPasswords();
     void message(const QString& text) const;
-    void error(const text::Error& e);
+    void error(const text::Error& e) const;
 
     QString folder;
     // Why this start's key change failed: told instead of the key that then fails to open the
     // file, since the cause (a full disk, a read-only folder) is what the user can act on.
     std::optional<text::Error> keyChangeFailure;
     bool completed = false;
-    QString failure;
     bool readyForTables = false; // startBeforeTables ended well; the table objects wait
     std::vector<db::TableObject*> components;
 };

@@ -283,10 +283,8 @@ void TstCore::signInWithoutDatabase()
     QCOMPARE(boxes.shown().size(), 0);
     Form23->Edit1->setText(fixture::signInPassword());
     Form23->BitBtn1->click();
-    // The sign-in says in the program's words that the database is not open, and why.
-    QCOMPARE(boxes.texts(), QStringList{giventexts::given(QStringLiteral("signInWithoutDatabase"), module->mainDatabasePath(),
-                                                          startMessages.first())});
-    QVERIFY(!startMessages.first().isEmpty());
+    // The sign-in says in the program's words that the database is not open, and where the cause was told.
+    QCOMPARE(boxes.texts(), QStringList{giventexts::given(QStringLiteral("signInWithoutDatabase"), module->mainDatabasePath())});
     QVERIFY(Form23->isVisible());
     QVERIFY(!Form1->isVisible());
 }
