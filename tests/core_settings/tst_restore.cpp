@@ -443,7 +443,8 @@ void TstRestore::valuesOfTheWrongKindOnBothRoads()
     QCOMPARE(arshivoTold.size(), 3);
     QCOMPARE(noticeOf(arshivoTold, u"\"Depense_T\""_s), noticeOf(told, u"\"Depense_T\""_s));
     QCOMPARE(noticeOf(arshivoTold, u"\"Stock\""_s), noticeOf(told, u"\"Stock\""_s));
-    for (const QString& column : columns[2].mid(1) << u"\"check\""_s)
+    const QStringList employeeColumns = columns[2].mid(1) << u"\"check\""_s;
+    for (const QString& column : employeeColumns)
         QVERIFY2(noticeOf(arshivoTold, u"\"Employé\""_s).contains(u"العمود "_s + column), qPrintable(notice + column));
     db::Connection restored;
     restored.open(p.path(u"Ledgora.mdb"_s), p.currentKey());
