@@ -79,7 +79,7 @@ QString openSettled(db::Connection& connection, const QString& path, const Datab
     }
     if (last)
         throw *last; // its cause first (the key that opens nothing, a full disk), then the detail
-    throw fileError(path, u"Aucune clé"_s);
+    throw fileError(path, u"لا يوجد مفتاح لقواعد البيانات في settings.ini"_s);
 }
 
 // A consistent copy of the database at `from` written at `to` (replaced when it exists).
@@ -134,11 +134,23 @@ QString journalBesideRefusal(const QString& working, const QString& journal)
         .arg(QDir::toNativeSeparators(working), QFileInfo(journal).fileName());
 }
 
-// Qasrel holds the program folder: the archive waits for it no longer than a Qasrel that ends.
-QString archiveFolderInUseRefusal()
+// Another program of this user holds the program folder (Qasrel, or another Arshivo archiving
+// or restoring): the job waits for it no longer than for a Qasrel that ends.
+QString folderInUseRefusal(const sys::FolderHolder& holder, const QString& job, const QString& unchanged)
 {
-    return u"لا يمكن الأرشفة والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
-           u"لم يتغير شيء في مجلد Archive."_s;
+    return u"لا يمكن %1: يعمل على هذا المجلد الآن %2، ولا يكتب في المجلد برنامجان معا. أغلقه أو انتظر حتى "
+           u"ينهي عمله، ثم أعد المحاولة. %3"_s
+        .arg(job, holder.named(), unchanged);
+}
+
+QString archiveFolderInUseRefusal(const sys::FolderHolder& holder)
+{
+    return folderInUseRefusal(holder, u"الأرشفة"_s, u"لم يتغير شيء في مجلد Archive."_s);
+}
+
+QString restoreFolderInUseRefusal(const sys::FolderHolder& holder)
+{
+    return folderInUseRefusal(holder, u"الاسترجاع"_s, u"قاعدة البيانات الحالية لم تتغير."_s);
 }
 
 // The working database that is damaged or no database of this program: not archived.
@@ -329,10 +341,11 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
         throw text::Error(u"اسم ملف الأرشيف غير صالح: "_s + fileName, text::Error::Kind::File);
     // Never beside a running Qasrel, nor another Arshivo: one program writes the folder at a time.
     QString refusal;
+    sys::FolderHolder holder;
     const auto folderLock = sys::FolderLock::take(QDir(programDir).absolutePath(), u"Arshivo"_s, kWaitForQasrelMs,
-                                                  nullptr, &refusal);
+                                                  &holder, &refusal);
     if (!folderLock)
-        throw text::Error(refusal.isEmpty() ? archiveFolderInUseRefusal() : refusal, text::Error::Kind::File);
+        throw text::Error(refusal.isEmpty() ? archiveFolderInUseRefusal(holder) : refusal, text::Error::Kind::File);
     const QString folder = archiveFolderPath(programDir);
     sys::makeOwnerOnlyFolder(folder);
     const sys::CopyFolderLock copying(folder); // what an earlier copy left there goes first
@@ -355,7 +368,7 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
 }
 
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
-                              QString* why, QString* keptCopy)
+                              QString* why, QString* keptCopy, QString* notice)
 {
     const auto told = [why](RestoreResult result, const QString& text) {
         if (why)
@@ -378,10 +391,12 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
 
     // Never under a running Qasrel: it would go on with the database it has open.
     QString refusal;
+    sys::FolderHolder holder;
     const auto folderLock = sys::FolderLock::take(QDir(programDir).absolutePath(), u"Arshivo"_s, kWaitForQasrelMs,
-                                                  nullptr, &refusal);
+                                                  &holder, &refusal);
     if (!folderLock)
-        return refusal.isEmpty() ? RestoreResult::FolderInUse : told(RestoreResult::NotDone, refusal);
+        return refusal.isEmpty() ? told(RestoreResult::FolderInUse, restoreFolderInUseRefusal(holder))
+                                 : told(RestoreResult::NotDone, refusal);
 
     // Checked (and moved to the current key) on a copy, before anything of the working
     // database is touched; what earlier copies left in the two folders goes first.
@@ -389,6 +404,17 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     const QString part = temporaryFor(working);
     if (const Step prepared = prepareArchive(chosenFile, part, keys); prepared.result != RestoreResult::Restored)
         return told(prepared.result, prepared.why);
+    // What Qasrel will read as empty in the restored database, told now as its restore windows tell it.
+    QStringList unreadable;
+    try {
+        db::Connection copy;
+        copy.open(part, keys.current, db::Connection::Mode::ReadOnly);
+        unreadable = coredata::unreadableValues(copy);
+    } catch (const text::Error& e) {
+        coredata::removeDatabaseCopy(part);
+        const Step failed = failedOn(e);
+        return told(failed.result, failed.why);
+    }
 
     if (const QString left = leftBesideWorkingFile(working, keys); !left.isEmpty()) {
         coredata::removeDatabaseCopy(part);
@@ -416,6 +442,8 @@ RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFi
     } catch (const text::Error& e) {
         return told(RestoreResult::NotDone, e.message());
     }
+    if (notice)
+        *notice = unreadable.join(u'\n');
     return RestoreResult::Restored;
 }
 

@@ -84,7 +84,8 @@ enum class RestoreResult {
     Refused,      // the chosen file is no whole database of this program (`why` names the cause)
     NotDone,      // the folder, the disk or the working file stopped it (`why` says what)
     NoSafetyCopy, // the database it would replace could not be kept (`why`): nothing changed
-    FolderInUse   // Qasrel holds the program folder: refused, nothing touched
+    FolderInUse   // another program of this user (Qasrel, another Arshivo) holds the program folder:
+                  // refused, nothing touched (`why` names it, its process and its user)
 };
 
 // How long a restore waits for a Qasrel that is ending (its archive button starts Arshivo,
@@ -108,8 +109,10 @@ inline constexpr int kWaitForQasrelMs = 3000;
 // the name. No copy, no restore. The working file is replaced in one step, synced; when
 // Ledgora.mdb is a symbolic link, the file it leads to is replaced, in its own folder, and the
 // link stays. Every file made is readable by its owner only; no journal is deleted. A full
-// disk or a read-only folder is told in the program's words (`why`).
+// disk or a read-only folder is told in the program's words (`why`). A value of the archive that
+// is not of its column's kind is restored as it is stored, and `notice` tells it as Qasrel tells
+// what it reads as empty (coredata::unreadableValues, the rule Qasrel's restore windows follow).
 RestoreResult restoreDatabase(const QString& programDir, const QString& chosenFile, const DatabaseKeys& keys,
-                              QString* why = nullptr, QString* keptCopy = nullptr);
+                              QString* why = nullptr, QString* keptCopy = nullptr, QString* notice = nullptr);
 
 } // namespace arshivo

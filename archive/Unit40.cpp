@@ -172,7 +172,9 @@ void TForm1::Button2Click()
     if (chosen.isEmpty())
         return;
     QString why, kept;
-    switch (restoreDatabase(programDir, chosen, coredata::ProgramSettings(programDir).databaseKeys(), &why, &kept)) {
+    restoreNotice.clear();
+    switch (restoreDatabase(programDir, chosen, coredata::ProgramSettings(programDir).databaseKeys(), &why, &kept,
+                            &restoreNotice)) {
     case RestoreResult::Missing:
         ui::showMessage(u"الملف المؤرشف غير موجود."_s);
         return;
@@ -183,8 +185,7 @@ void TForm1::Button2Click()
         ui::showMessage(u"لم يتم الاسترجاع، وقاعدة البيانات الحالية لم تتغير.\n"_s + why);
         return;
     case RestoreResult::FolderInUse:
-        ui::showMessage(u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
-                        u"قاعدة البيانات الحالية لم تتغير."_s);
+        ui::showMessage(why);
         return;
     case RestoreResult::NoSafetyCopy:
         ui::showMessage(u"لم يتم الاسترجاع: تعذر حفظ نسخة من قاعدة البيانات الحالية باسم %1 "
@@ -210,7 +211,8 @@ void TForm1::Timer2Timer()
     if (ProgressBar2->value() >= ProgressBar2->maximum()) {
         Timer2->stop();
         QApplication::beep();
-        ui::showMessage(u"تم استرجاع قاعدة البيانات بنجاح باسم Ledgora.mdb"_s);
+        ui::showMessage(u"تم استرجاع قاعدة البيانات بنجاح باسم Ledgora.mdb"_s
+                        + (restoreNotice.isEmpty() ? QString() : u'\n' + restoreNotice));
     }
 }
 

@@ -61,6 +61,8 @@ private:
     std::unique_ptr<Ui::TForm1> form;
     bool firstActivation = true;
     bool endedByExitButton = false;
+    // What the last restore told of values read as empty: said with its success.
+    QString restoreNotice;
 };
 
 // The one instance, created by main().

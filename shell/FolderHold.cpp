@@ -65,10 +65,11 @@ QString FolderHold::serverName(const QString& folder)
 
 std::unique_ptr<FolderHold> FolderHold::take(const QString& folder)
 {
-    QString holder, refusal;
+    sys::FolderHolder holder;
+    QString refusal;
     auto lock = sys::FolderLock::take(folder, kQasrel, 0, &holder, &refusal);
     // Another program ending (Arshivo after a restore) lets the folder go in a moment.
-    if (!lock && refusal.isEmpty() && holder != kQasrel)
+    if (!lock && refusal.isEmpty() && holder.program != kQasrel)
         lock = sys::FolderLock::take(folder, kQasrel, kWaitForEndingProgramMs, &holder, &refusal);
     if (lock)
         return std::unique_ptr<FolderHold>(new FolderHold(std::move(lock), folder));
@@ -78,13 +79,12 @@ std::unique_ptr<FolderHold> FolderHold::take(const QString& folder)
         return nullptr;
     }
 
-    if (holder == kQasrel || holder.isEmpty()) {
+    if (holder.program == kQasrel) {
         askForTheFront(folder);
-        ui::showMessage(u"البرنامج Qasrel مفتوح من قبل على هذا المجلد: استعمل نافذته المفتوحة. "
-                        u"لا يفتح البرنامج مرتين على قاعدة البيانات نفسها."_s);
+        ui::showMessage(u"البرنامج Qasrel مفتوح من قبل على هذا المجلد (العملية %1): استعمل نافذته المفتوحة. "
+                        u"لا يفتح البرنامج مرتين على قاعدة البيانات نفسها."_s.arg(holder.pid));
     } else {
-        ui::showMessage(u"البرنامج Arshivo يسترجع قاعدة البيانات في هذا المجلد الآن: "
-                        u"انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s);
+        ui::showMessage(u"يعمل على هذا المجلد الآن %1: انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s.arg(holder.named()));
     }
     return nullptr;
 }

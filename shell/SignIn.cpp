@@ -23,7 +23,8 @@ const std::array<QString, 4> kCopiedColumns = {QStringLiteral("Fonction"), QStri
 db::Connection& connectionOf(db::TableObject& table)
 {
     if (!table.connection() || !table.connection()->isOpen())
-        throw db::Error(QStringLiteral("Connexion fermée: ") + table.TableName());
+        throw db::Error(QStringLiteral("لا يقرأ الجدول %1: قاعدة بياناته غير مفتوحة، لأن بدء البرنامج توقف قبل فتحها.")
+                            .arg(table.TableName()));
     return *table.connection();
 }
 

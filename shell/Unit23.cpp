@@ -85,14 +85,24 @@ void TForm23::FormActivate()
 void TForm23::RefreshJobTitles()
 {
     if (!DataModule1 || !DataModule1->ADOTable2 || !DataModule1->ADOTable6)
-        throw db::Error(QStringLiteral("Le module de données n'existe pas"));
+        throw db::Error(QStringLiteral("وحدة البيانات غير موجودة: لم يكتمل بدء البرنامج."));
+    // A start that stopped before the database opened has said why: nothing to refresh.
+    if (!DataModule1->ADOconnection1->isOpen())
+        return;
     shell::refreshJobTitles(*DataModule1->ADOTable2, *DataModule1->ADOTable6);
 }
 
 void TForm23::TrySignIn()
 {
     if (!DataModule1 || !DataModule1->ADOconnection1)
-        throw db::Error(QStringLiteral("Le module de données n'existe pas"));
+        throw db::Error(QStringLiteral("وحدة البيانات غير موجودة: لم يكتمل بدء البرنامج."));
+    if (!DataModule1->ADOconnection1->isOpen()) {
+        ui::showMessage(QStringLiteral("لا يمكن الدخول: لم تفتح قاعدة البيانات %1 عند بدء البرنامج، للسبب الذي "
+                                       "ذكرته رسالة البدء. أغلق البرنامج، وأصلح ذلك ثم افتحه من جديد.")
+                            .arg(DataModule1->mainDatabasePath()));
+        Edit1->clear();
+        return;
+    }
     if (shell::signInPasswordMatches(*DataModule1->ADOconnection1, Edit1->text())) {
         Edit1->clear();
         if (Form1)

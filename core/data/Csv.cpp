@@ -52,7 +52,7 @@ std::vector<QStringList> parseCsv(const QString& content)
         }
     }
     if (quoted)
-        throw text::Error(QStringLiteral("Champ entre guillemets non fermé"), text::Error::Kind::File);
+        throw text::Error(QStringLiteral("علامة تنصيص مفتوحة لا تغلق في الملف"), text::Error::Kind::File);
     if (fieldStarted || !field.isEmpty() || !row.isEmpty())
         endRow();
     return rows;
@@ -62,9 +62,7 @@ std::vector<QStringList> readCsv(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw text::Error(QStringLiteral("Impossible de lire ") + path + QStringLiteral(" : ") +
-                              f.errorString(),
-                          text::Error::Kind::File);
+        throw text::Error(QStringLiteral("تعذرت قراءة %1: %2").arg(path, f.errorString()), text::Error::Kind::File);
     try {
         return parseCsv(QString::fromUtf8(f.readAll()));
     } catch (const text::Error& e) {

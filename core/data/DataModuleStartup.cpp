@@ -1,5 +1,6 @@
 // The data module's start: the one-time key change, the connections, HSP, the schema upgrades
 // and the opening of every table object.
+#include "core/data/DatabaseBuilder.h"
 #include "core/data/DatabaseCheck.h"
 #include "core/data/Passwords.h"
 #include "core/data/Schema.h"
@@ -63,8 +64,10 @@ bool TDataModule1::startBeforeTables()
 {
     completed = false;
     readyForTables = false;
-    // What archive or restore copies cut off at an earlier run left beside the databases.
+    // What archive or restore copies, or a build of the program's files, cut off at an earlier
+    // run left beside the databases.
     sys::removeStaleCopies(folder);
+    removeBuilderLeftovers(folder);
     // A file that is no database of this program (an empty file, which would open as an empty
     // database; a fifo, a folder) is reported naming it and the cause, and never opened nor
     // written: no key change, no HSP, no upgrade.
@@ -221,7 +224,7 @@ void TDataModule1::CreateHSPTableIfNotExists()
 {
     try {
         if (!ADOconnection1->isOpen() || !ADOconnection2->isOpen())
-            throw db::Error(QStringLiteral("Connexion fermée"));
+            throw db::Error(QStringLiteral("قاعدتا البيانات غير مفتوحتين."));
         if (TableExists(*ADOconnection1, QStringLiteral("HSP")))
             return;
         db::Transaction tx(*ADOconnection1);

@@ -16,11 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,20 +134,20 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
     const std::vector<QStringList> rows = readCsv(path);
     if (rows.empty())
         return 0;
-    const QString where = QFileInfo(path).fileName() + QStringLiteral(" : ");
+    const QString where = QFileInfo(path).fileName() + QStringLiteral(": ");
     std::vector<const db::FieldDef*> fields;
     QStringList columns;
     for (const QString& header : rows.front()) {
         const db::FieldDef* f = table.field(header.trimmed());
         if (!f || f->calculated)
-            fail(where + QStringLiteral("colonne inconnue « ") + header + QStringLiteral(" »"));
+            fail(where + QStringLiteral("العمود «%1» ليس من أعمدة الجدول %2.").arg(header, table.name));
         fields.push_back(f);
         columns << f->name;
     }
     for (size_t r = 1; r < rows.size(); ++r) {
         const QStringList& cells = rows[r];
         if (cells.size() != columns.size())
-            fail(where + QStringLiteral("ligne %1 : %2 valeurs pour %3 colonnes")
+            fail(where + QStringLiteral("في السطر %1 عدد القيم %2 وعدد الأعمدة %3.")
                              .arg(r + 1)
                              .arg(cells.size())
                              .arg(columns.size()));
@@ -157,7 +160,7 @@ int loadCsv(db::Connection& connection, const db::TableDef& table, const QString
                 db::requireInDomain(f, v);
                 values << db::toStorage(v, f.type);
             } catch (const text::Error& e) {
-                fail(where + QStringLiteral("ligne %1, colonne %2 : ").arg(r + 1).arg(f.name) + e.message());
+                fail(where + QStringLiteral("السطر %1، العمود %2: ").arg(r + 1).arg(f.name) + e.message());
             }
         }
         insertRow(connection, table.name, columns, values);
@@ -179,26 +182,90 @@ QStringList missingFolders(const QString& path)
     return missing;
 }
 
+QString buildPlacePrefix()
+{
+    return QStringLiteral(".qasrel-dbbuilder-");
+}
+
+// The names a build gives the files of its place: each database under its build name with the
+// engine's journals, then under its own name; settings.ini with the temporary file it is
+// written into.
+bool builtFileName(const QString& name)
+{
+    for (const QString& database : {mainName(), updateName()})
+        for (const QString& end : {QString(), partSuffix(), partSuffix() + QStringLiteral("-journal"),
+                                   partSuffix() + QStringLiteral("-wal"), partSuffix() + QStringLiteral("-shm")})
+            if (name == database + end)
+                return true;
+    return name == ProgramSettings::fileName() || name == QFileInfo(sys::partFileFor(ProgramSettings::fileName())).fileName();
+}
+
+bool buildPlaceName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.qasrel-dbbuilder-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+// A place of a build, opened without following a link and held (an exclusive lock the system
+// lets go when the build ends in any way): -1 when it is no folder of this user's, or another
+// build holds it.
+int holdPlace(int folderFd, const QByteArray& name)
+{
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened, named;
+    if (::fstat(fd, &opened) != 0 || opened.st_uid != ::geteuid() || ::flock(fd, LOCK_EX | LOCK_NB) != 0
+        // Still under its name once held (not removed by a cleaning meanwhile).
+        || ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != opened.st_dev
+        || named.st_ino != opened.st_ino) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Where a build makes its files before any of them is moved into the program folder: a hidden
-// folder of its own inside it (the same disk, so that moving in is a rename), removed with
-// whatever it holds when the build ends, whether it failed or not.
+// folder of its own inside it (the same disk, so that moving in is a rename), held for the
+// length of the build and removed with whatever it holds when the build ends, whether it failed
+// or not. One that a killed build left is removed by the next build and at Qasrel's start
+// (removeBuilderLeftovers).
 class BuildPlace
 {
 public:
     explicit BuildPlace(const QString& folder)
     {
-        QByteArray pattern = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".qasrel-dbbuilder-XXXXXX")));
-        if (!::mkdtemp(pattern.data()))
+        const QByteArray base = QFile::encodeName(QDir(folder).absolutePath());
+        folderFd = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folderFd < 0)
             throw sys::fileFailure(text::cannotWrite(), QDir(folder).absolutePath(), errno);
-        place = QFile::decodeName(pattern);
+        // A cleaning that took the new folder before this build held it removes it: another one.
+        for (int tries = 0; placeFd < 0; ++tries) {
+            QByteArray pattern = base + '/' + QFile::encodeName(buildPlacePrefix()) + "XXXXXX";
+            sys::aboutToChange(QStringLiteral("mkdir ") + QFile::decodeName(pattern));
+            if (tries == 8 || !::mkdtemp(pattern.data())) {
+                const int error = tries == 8 ? EBUSY : errno;
+                ::close(folderFd);
+                throw sys::fileFailure(text::cannotWrite(), QDir(folder).absolutePath(), error);
+            }
+            place = QFile::decodeName(pattern);
+            placeFd = holdPlace(folderFd, QFile::encodeName(QFileInfo(place).fileName()));
+        }
     }
-    ~BuildPlace() { QDir(place).removeRecursively(); }
+    ~BuildPlace()
+    {
+        QDir(place).removeRecursively();
+        ::close(placeFd);
+        ::close(folderFd);
+    }
     BuildPlace(const BuildPlace&) = delete;
     BuildPlace& operator=(const BuildPlace&) = delete;
 
     QString filePath(const QString& name) const { return QDir(place).filePath(name); }
 
 private:
+    int folderFd = -1;
+    int placeFd = -1;
     QString place;
 };
 
@@ -208,6 +275,7 @@ void moveIn(const QString& built, const QString& target)
 {
     const QByteArray from = QFile::encodeName(built);
     const QByteArray to = QFile::encodeName(target);
+    sys::aboutToChange(QStringLiteral("rename ") + built + QStringLiteral(" to ") + target);
     int rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (rc != 0 && errno == EINVAL) { // a disk that cannot say "not over another file"
         struct stat st;
@@ -220,10 +288,53 @@ void moveIn(const QString& built, const QString& target)
 
 } // namespace
 
+QStringList removeBuilderLeftovers(const QString& folder)
+{
+    QStringList removed;
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return removed;
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!buildPlaceName(name))
+            continue;
+        const QByteArray native = QFile::encodeName(name);
+        const int placeFd = holdPlace(folderFd, native);
+        if (placeFd < 0)
+            continue; // a build running now, or no folder of this user's
+        // Only a place that holds nothing but what a build makes, each a plain file.
+        QList<QByteArray> files;
+        bool ours = true;
+        if (DIR* listing = ::fdopendir(::dup(placeFd))) {
+            while (const struct dirent* entry = ::readdir(listing)) {
+                const QByteArray file = entry->d_name;
+                if (file == "." || file == "..")
+                    continue;
+                struct stat st;
+                ours = ours && builtFileName(QFile::decodeName(file))
+                       && ::fstatat(placeFd, file.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+                files << file;
+            }
+            ::closedir(listing);
+        } else {
+            ours = false;
+        }
+        if (ours) {
+            for (const QByteArray& file : files)
+                ::unlinkat(placeFd, file.constData(), 0);
+            if (::unlinkat(folderFd, native.constData(), AT_REMOVEDIR) == 0)
+                removed << name;
+        }
+        ::close(placeFd);
+    }
+    ::close(folderFd);
+    return removed;
+}
+
 BuildReport buildProgramFiles(const BuildOptions& o)
 {
     if (o.signInPassword.isEmpty())
-        fail(QStringLiteral("Le mot de passe de connexion ne peut pas être vide."));
+        fail(QStringLiteral("كلمة مرور الدخول فارغة: أعطها بعد --password."));
     const QDir folder(o.folder);
     const QDir data(o.dataDir);
     const QString mainPath = folder.filePath(mainName());
@@ -235,14 +346,14 @@ BuildReport buildProgramFiles(const BuildOptions& o)
     const bool settingsThere = settings.exists();
     const QString templatePath = data.filePath(QStringLiteral("settings/settings.ini.in"));
     if (!settingsThere && !QFileInfo::exists(templatePath))
-        fail(QStringLiteral("Modèle de paramètres introuvable : ") + templatePath);
+        fail(QStringLiteral("نموذج ملف الإعدادات غير موجود: ") + templatePath);
     // A link is read and written where it leads; one that leads nowhere, a fifo or a folder is
     // refused with its cause.
     const QString keysFrom = settingsThere ? sys::replaceableFile(settings.path()) : templatePath;
     const sys::IniText keysText = sys::readIni(keysFrom);
     const QString key = keysText.value(QStringLiteral("Database"), QStringLiteral("Password")).value_or(QString());
     if (key.isEmpty())
-        fail(QStringLiteral("Aucune clé de base de données dans ") + keysFrom);
+        fail(QStringLiteral("لا يوجد مفتاح قواعد البيانات (Password في القسم [Database]) في الملف ") + keysFrom);
     if (settingsThere && !o.accessCode.isEmpty()) {
         // A file with a line the program does not understand is not written, nor a read-only one.
         if (!keysText.understood())
@@ -250,6 +361,10 @@ BuildReport buildProgramFiles(const BuildOptions& o)
         if (!sys::writableByItsMode(keysFrom))
             throw text::Error(sys::readOnlySettingsMessage(settings.path()), text::Error::Kind::File);
     }
+    // What a build cut off (killed, a power cut) left in the folder goes first: its build place,
+    // and a settings.ini it was writing (a copy's temporary file, removed as Qasrel's start does).
+    removeBuilderLeftovers(o.folder);
+    sys::removeStaleParts(o.folder);
     const bool buildMain = !QFileInfo::exists(mainPath);
     const bool buildUpdate = !QFileInfo::exists(updatePath);
     const bool keysFresh = buildMain && buildUpdate;
@@ -278,7 +393,7 @@ BuildReport buildProgramFiles(const BuildOptions& o)
                         const QString table = tableNameOfFile(file);
                         const db::TableDef* def = schema::findTable(table);
                         if (!def)
-                            fail(QFileInfo(file).fileName() + QStringLiteral(" : aucune table de ce nom"));
+                            fail(QFileInfo(file).fileName() + QStringLiteral(": لا يوجد في قاعدة البيانات جدول بهذا الاسم."));
                         report.loaded << QFileInfo(file).fileName() + QStringLiteral(": ") +
                                              QString::number(loadCsv(c, *def, file));
                     }

@@ -42,7 +42,14 @@ struct BuildReport
 // settings.ini last: a build that fails (a full disk, a data file that does not load, a
 // read-only settings.ini for a new access code) leaves the folder as it found it, with no file
 // of its own and no folder it made.
+// Every build, and every start of Qasrel, first removes what a build cut off (killed, a power
+// cut) left in `folder`: a hidden folder named ".qasrel-dbbuilder-" and six letters or digits,
+// of this user, holding nothing but the files a build makes there, and held by no build running
+// now. Nothing else is touched (removeBuilderLeftovers; the build also removes the temporary
+// file of a settings.ini it was writing, as sys::removeStaleParts does at Qasrel's start).
+// Returns the names removed.
 BuildReport buildProgramFiles(const BuildOptions& options);
+QStringList removeBuilderLeftovers(const QString& folder);
 
 // Loads one CSV file into a table: header = column names; "." decimals, dates "dd-mm-yyyy";
 // an empty cell is "" in a text column and NULL elsewhere. Returns the number of rows.

@@ -3,6 +3,7 @@
 #include "core/data/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Error.h"
+#include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
 #include "platform/sys/Files.h"
@@ -371,6 +372,17 @@ CheckedCopy copyFailure(const text::Error& error)
     if (error.kind() == text::Error::Kind::File || (engine && engine->isDiskFailure()))
         return {CheckedCopy::Result::NotDone, error.message(), {}};
     return {CheckedCopy::Result::Refused, damagedRefusal(error.message()), {}};
+}
+
+QStringList unreadableValues(db::Connection& connection)
+{
+    QStringList told;
+    connection.setNoticeHandler([&told](const QString& text) { told << text; });
+    for (const db::TableDef& table : schema::mainTables())
+        if (connection.tableExists(table.name))
+            db::TableReader(connection, table.name); // reading the table tells what reads as empty
+    connection.setNoticeHandler({});
+    return told;
 }
 
 void removeDatabaseCopy(const QString& copy)

@@ -8,6 +8,7 @@
 #include "core/data/ProgramSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -86,6 +87,12 @@ CheckedCopy copyFailure(const text::Error& error);
 
 // Whether the open copy is whole and of the program's shape: the cause when it is not.
 QString wholeDatabaseProblem(const db::Connection& connection);
+
+// What the program reads as empty in the open database: every stored value that is not of its
+// column's kind (bytes in a text, a number or a date column, a text in a binary column...),
+// told as a table object tells it when it reads the table (db::Connection's notice: one per
+// table, naming each row and column). Empty when there is none. Only reads.
+QStringList unreadableValues(db::Connection& connection);
 
 // Removes a copy and whatever the engine made beside it.
 void removeDatabaseCopy(const QString& copy);

@@ -33,7 +33,7 @@ QByteArray derive(const QString& secret, const QByteArray& salt, int iterations)
                           reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
                           iterations, EVP_sha256(), kHashBytes,
                           reinterpret_cast<unsigned char*>(out.data())) != 1)
-        throw text::Error(QStringLiteral("Échec du calcul de l'empreinte du mot de passe."));
+        throw text::Error(QStringLiteral("تعذر حساب بصمة كلمة المرور: فشلت مكتبة التشفير."));
     return out;
 }
 
@@ -70,7 +70,7 @@ QString hash(const QString& secret, int iterations)
 {
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        throw text::Error(QStringLiteral("Échec de la génération d'un sel aléatoire."));
+        throw text::Error(QStringLiteral("تعذر توليد قيمة عشوائية لبصمة كلمة المرور: لم يعطها النظام."));
     const QByteArray digest = derive(secret, salt, iterations);
     return scheme() + u'$' + QString::number(iterations) + u'$' +
            QString::fromLatin1(salt.toBase64(kBase64)) + u'$' + QString::fromLatin1(digest.toBase64(kBase64));

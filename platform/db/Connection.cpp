@@ -283,17 +283,17 @@ void Connection::reportUnreadable(const QString& table, const std::vector<Unread
             continue;
         reportedCells.insert(id);
         if (listed.size() < kListed)
-            listed << c.key + u", colonne \""_s + c.column + u'"';
+            listed << c.key + u"، العمود \""_s + c.column + u'"';
         else
             ++more;
     }
     if (listed.isEmpty())
         return;
-    QString text = (listed.size() + more == 1 ? u"Valeur illisible, lue comme vide : table \""_s
-                                               : u"Valeurs illisibles, lues comme vides : table \""_s)
-                   + table + u"\", "_s + listed.join(u" ; "_s);
+    QString text = (listed.size() + more == 1 ? u"قيمة غير مقروءة، قرئت فارغة: الجدول \""_s
+                                               : u"قيم غير مقروءة، قرئت فارغة: الجدول \""_s)
+                   + table + u"\"، "_s + listed.join(u"؛ "_s);
     if (more > 0)
-        text += u" ; et "_s + QString::number(more) + u" autres"_s;
+        text += u"؛ و"_s + QString::number(more) + u" غيرها"_s;
     text += u'.';
     tell(text);
 }

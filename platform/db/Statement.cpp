@@ -194,6 +194,10 @@ Value Statement::converted(int column, FieldType type) const
     const int kind = sqlite3_column_type(stmt, column);
     if (kind == SQLITE_NULL)
         return {};
+    // Bytes are a value of a binary column only, and a binary column holds nothing else: read
+    // as another kind they would become a text, a number or a date that nobody stored.
+    if ((kind == SQLITE_BLOB) != (type == FieldType::Blob))
+        throw text::ConversionError(u"قيمة من غير نوع العمود"_s);
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:

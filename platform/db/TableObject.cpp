@@ -200,7 +200,7 @@ void TableObject::loadRows()
         for (auto it = unreadable.rbegin(); it != unreadable.rend() && it->key.isEmpty(); ++it)
             it->key = keyStored >= 0 && !isNull(r.values[size_t(storedFields[size_t(keyStored)])])
                           ? keyColumn + u' ' + toText(r.values[size_t(storedFields[size_t(keyStored)])])
-                          : u"rowid "_s + QString::number(r.key);
+                          : u"السطر "_s + QString::number(r.key);
         rows.push_back(std::move(r));
     }
     loadedStamp = conn->changeStamp();

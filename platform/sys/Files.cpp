@@ -3,10 +3,12 @@
 #include "platform/text/Error.h"
 #include "platform/text/Failure.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <climits>
@@ -32,13 +34,6 @@ std::function<void(const QString&)>& fileChangeHook()
 {
     static std::function<void(const QString&)> hook;
     return hook;
-}
-
-// Called before each change on the disk; nothing when no test set a hook.
-void aboutToChange(const QString& change)
-{
-    if (const auto hook = fileChangeHook())
-        hook(change);
 }
 
 // The new file is in place, but the folder that holds its name could not be synced.
@@ -220,6 +215,12 @@ void setFileChangeHook(std::function<void(const QString& change)> hook)
     fileChangeHook() = std::move(hook);
 }
 
+void aboutToChange(const QString& change)
+{
+    if (const auto hook = fileChangeHook())
+        hook(change);
+}
+
 QString replaceableFile(const QString& path)
 {
     const QByteArray native = nativePath(path);
@@ -367,7 +368,7 @@ QByteArray readHead(const QString& path, qint64 count, qint64 maxBytes, qint64* 
     const int error = errno;
     ::close(in);
     if (n < 0)
-        fail(QStringLiteral("Impossible de lire"), path, error);
+        fail(text::cannotRead(), path, error);
     head.truncate(n);
     return head;
 }
@@ -489,8 +490,12 @@ CopyFolderLock::CopyFolderLock(const QString& folder) : fd(openFolder(folder))
         return; // a folder that cannot be opened cannot be written either: the copy fails
     if (lockFolder(fd, LOCK_EX | LOCK_NB))
         removeParts(folder);
-    // Shared with the other copies; a cleaning in progress elsewhere ends first.
-    lockFolder(fd, LOCK_SH);
+    // Shared with the other copies; a cleaning in progress elsewhere ends first. Anyone who may
+    // read the folder can lock it too: a lock that is held on and on is no cleaning, and the
+    // copy goes on (its file is written and renamed under its own name all the same).
+    const QDeadlineTimer giveUp(3000);
+    while (!lockFolder(fd, LOCK_SH | LOCK_NB) && !giveUp.hasExpired())
+        QThread::msleep(20);
 }
 
 CopyFolderLock::~CopyFolderLock()

@@ -36,6 +36,9 @@ void warn(const QString& text);
 // created, its bytes written, a rename, a folder made). A hook that ends the process stops the
 // change where a power cut would. Only tests set it; an empty function removes it.
 void setFileChangeHook(std::function<void(const QString& change)> hook);
+// Called by whoever makes such a change outside these helpers (a folder of its own, a rename),
+// just before it; nothing when no test set a hook.
+void aboutToChange(const QString& change);
 
 // The file that replacing `path` puts in place: `path` itself when it is a regular file or
 // nothing; when it is a symbolic link, the regular file its links lead to, so that the link

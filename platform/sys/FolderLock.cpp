@@ -8,17 +8,15 @@
 #include <QThread>
 
 #include <optional>
+#include <vector>
 
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace sys {
@@ -80,29 +78,32 @@ QString lockNotMadeRefusal(const QString& path, int error)
            + text::systemFailure(text::cannotWrite(), path, error).message();
 }
 
-QString lockHeldByAnotherUserRefusal(const QString& path, qint64 pid, uid_t owner)
+QString lockHeldByAnotherUserRefusal(const QString& path, qint64 pid, const QString& owner)
 {
     return QStringLiteral("لا يمكن حجز مجلد البرنامج: الملف %1 تحجزه العملية %2 التي يشغلها المستخدم %3، وليست من "
                           "برامج المستخدم %4 الذي يعمل البرنامج باسمه. أوقف تلك العملية ثم أعد المحاولة.")
-        .arg(QDir::toNativeSeparators(path), QString::number(pid), userName(owner), userName(::geteuid()));
+        .arg(QDir::toNativeSeparators(path), QString::number(pid), owner, userName(::geteuid()));
 }
 
 // The folder is held by a running program of another user: never taken, whatever became of
 // its lock file; nothing to remove, only to wait for.
-QString heldByAnotherUserRefusal(const QString& folder, const QString& program, qint64 pid, uid_t owner)
+QString heldByAnotherUserRefusal(const QString& folder, const FolderHolder& holder)
 {
     return QStringLiteral("لا يمكن حجز مجلد البرنامج %1: يعمل عليه الآن البرنامج %2 (العملية %3) باسم المستخدم %4، "
                           "والبرنامج يعمل باسم المستخدم %5، ولا يكتب في المجلد برنامجان معا. انتظر حتى يغلق "
                           "المستخدم %4 برنامجه، ثم أعد المحاولة.")
-        .arg(QDir::toNativeSeparators(folder), program, QString::number(pid), userName(owner), userName(::geteuid()));
+        .arg(QDir::toNativeSeparators(folder), holder.program, QString::number(holder.pid), holder.user,
+             userName(::geteuid()));
 }
 
-// Held by a running program that the system does not name.
-QString heldByAProgramRefusal(const QString& folder)
+// Held by a running program that the system does not name to this user.
+QString heldByAnUnnamedProgramRefusal(const QString& folder)
 {
-    return QStringLiteral("لا يمكن حجز مجلد البرنامج %1: يعمل عليه الآن برنامج آخر، ولا يكتب في المجلد برنامجان معا. "
-                          "أغلق ذلك البرنامج ثم أعد المحاولة.")
-        .arg(QDir::toNativeSeparators(folder));
+    return QStringLiteral("لا يمكن حجز مجلد البرنامج %1: يحجز ملف القفل %2 برنامج آخر لا يسمي النظام عمليته ولا "
+                          "مستخدمه، ولا يكتب في المجلد برنامجان معا. لمعرفته شغل في الطرفية الأمر lslocks (أو "
+                          "cat /proc/locks) بحساب المدير: يذكر العملية التي تحجز الملف، ثم أغلق برنامجها وأعد "
+                          "المحاولة.")
+        .arg(QDir::toNativeSeparators(folder), FolderLock::fileName());
 }
 
 // Why a file found at the lock's name cannot be the lock; empty when it can.
@@ -125,8 +126,9 @@ struct LockFile
     QString refusal;
 };
 
-// Opens the folder's lock file, making it when `create`, never through a link, never blocked by
-// a fifo; refused (fd -1, `refusal` set) unless it is a plain file of this user with one name.
+// Opens the folder's lock file for writing, making it when `create`, never through a link,
+// never blocked by a fifo; refused (fd -1, `refusal` set) unless it is a plain file of this user
+// with one name.
 LockFile openLockFile(const QString& folder, bool create)
 {
     const QString path = lockPath(folder);
@@ -191,41 +193,23 @@ QString nameIn(int fd)
     return QString::fromUtf8(buffer, n).section(u'\n', 0, 0).trimmed();
 }
 
-// The folder's own lock: a shared open-file lock on its first byte, held through a descriptor of
-// the folder. Another description's lock conflicts with a write lock asked on this one, so
-// asking tells whether some other holder has it, in this process or any other.
-struct flock folderRange(short type)
+// Where a holder marks the folder: the byte whose place is its lock file's node number (the
+// lower 62 bits, plus one: a lock over the folder's start is nobody's mark).
+constexpr quint64 kNodeBits = (quint64(1) << 62) - 1;
+
+off_t markOf(ino_t node)
+{
+    return off_t((quint64(node) & kNodeBits) + 1);
+}
+
+bool markFolder(int folderFd, short type, off_t start)
 {
     struct flock range;
     std::memset(&range, 0, sizeof range);
     range.l_type = type;
     range.l_whence = SEEK_SET;
-    range.l_start = 0;
+    range.l_start = start;
     range.l_len = 1;
-    return range;
-}
-
-enum class FolderMark {
-    Free,       // nobody else holds the folder
-    Held,       // another holder has it
-    Unavailable // the folder's system takes no such lock: the lock file alone decides
-};
-
-FolderMark folderMarkOf(int folderFd)
-{
-    struct flock range = folderRange(F_WRLCK);
-    int rc;
-    do
-        rc = ::fcntl(folderFd, F_OFD_GETLK, &range);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-        return FolderMark::Unavailable;
-    return range.l_type == F_UNLCK ? FolderMark::Free : FolderMark::Held;
-}
-
-bool markFolder(int folderFd, short type)
-{
-    struct flock range = folderRange(type);
     int rc;
     do
         rc = ::fcntl(folderFd, F_OFD_SETLK, &range);
@@ -238,247 +222,323 @@ int openFolder(const QString& folder)
     return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// A process that runs a program: its user, from the system's own record of it.
+// One line of the system's list of locks: "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953484 0 EOF"
+// (the kind, the holder's process, the file's device in hexadecimal and node, the range).
+struct SystemLock
+{
+    QByteArray kind; // FLOCK, POSIX, OFDLCK...
+    bool write = false;
+    qint64 pid = 0;  // -1 for an open-file lock: the system does not name its process
+    quint64 major = 0, minor = 0, node = 0;
+    qint64 start = 0;
+};
+
+std::optional<std::vector<SystemLock>> systemLocks()
+{
+    QFile list(QStringLiteral("/proc/locks"));
+    if (!list.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::vector<SystemLock> locks;
+    for (const QByteArray& line : list.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || fields.at(1) == "->")
+            continue; // one waiting for a lock holds none
+        const QList<QByteArray> file = fields.at(5).split(':');
+        if (file.size() != 3)
+            continue;
+        SystemLock lock;
+        lock.kind = fields.at(1);
+        lock.write = fields.at(3) == "WRITE";
+        lock.pid = fields.at(4).toLongLong();
+        lock.major = file.at(0).toULongLong(nullptr, 16);
+        lock.minor = file.at(1).toULongLong(nullptr, 16);
+        lock.node = file.at(2).toULongLong();
+        lock.start = fields.at(6).toLongLong();
+        locks.push_back(lock);
+    }
+    return locks;
+}
+
+bool onFile(const SystemLock& lock, const struct stat& st)
+{
+    return lock.major == major(st.st_dev) && lock.minor == minor(st.st_dev) && lock.node == quint64(st.st_ino);
+}
+
+// A running process, from the system's record of it.
 struct Process
 {
     qint64 pid = 0;
-    uid_t uid = 0;
+    QString name;   // the system's name for its program (its file's, up to 15 characters)
+    uid_t uid = 0;  // effective
+    std::vector<gid_t> groups;
 };
 
 std::optional<Process> processOf(qint64 pid)
 {
-    struct stat st;
-    const QByteArray proc = "/proc/" + QByteArray::number(pid);
-    if (pid <= 0 || ::stat(proc.constData(), &st) != 0)
+    if (pid <= 0)
         return std::nullopt;
-    return Process{pid, st.st_uid};
-}
-
-// The name the system gives a process's program (its file's name, up to 15 characters).
-QString programOf(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(comm.readAll()).trimmed();
-}
-
-// The processes that hold the operating-system lock (flock) of the file `device`:`node`, from
-// the system's list of locks, which names each holder's process.
-std::vector<Process> flockHolders(dev_t device, ino_t node)
-{
-    std::vector<Process> holders;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
-        return holders;
-    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10953484 0 EOF": the holder's process, then the
-    // file's device (major:minor, in hexadecimal) and node.
-    const QByteArray file = QByteArray::number(quint64(major(device)), 16).rightJustified(2, '0') + ':'
-                            + QByteArray::number(quint64(minor(device)), 16).rightJustified(2, '0') + ':'
-                            + QByteArray::number(quint64(node));
-    for (const QByteArray& line : locks.readAll().split('\n')) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Process p;
+    p.pid = pid;
+    bool uidRead = false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields.at(1) != "FLOCK" || fields.at(5) != file)
-            continue; // another kind of lock, one waiting ("->"), another file
-        bool number = false;
-        const qint64 pid = fields.at(4).toLongLong(&number);
-        if (const std::optional<Process> p = number ? processOf(pid) : std::nullopt)
-            holders.push_back(*p);
+        if (fields.size() >= 2 && fields.at(0) == "Name:")
+            p.name = QString::fromLocal8Bit(line.mid(line.indexOf(':') + 1).trimmed());
+        else if (fields.size() >= 3 && fields.at(0) == "Uid:")
+            p.uid = uid_t(fields.at(2).toULong(&uidRead));
+        else if (fields.size() >= 3 && fields.at(0) == "Gid:")
+            p.groups.push_back(gid_t(fields.at(2).toULong()));
+        else if (fields.at(0) == "Groups:")
+            for (qsizetype i = 1; i < fields.size(); ++i)
+                if (!fields.at(i).isEmpty())
+                    p.groups.push_back(gid_t(fields.at(i).toULong()));
     }
-    return holders;
+    if (!uidRead)
+        return std::nullopt;
+    return p;
 }
 
-// A process of another user that holds the lock of the open file `fd`; nothing when none does,
-// or it cannot be told.
-std::optional<Process> strangerHolding(int fd)
+// Whether the folder's mode lets the process write it (the administrator may write any).
+bool mayWrite(const Process& p, const struct stat& folder)
 {
-    struct stat file;
-    if (::fstat(fd, &file) != 0)
-        return std::nullopt;
-    for (const Process& p : flockHolders(file.st_dev, file.st_ino))
-        if (p.uid != ::geteuid())
-            return p;
+    if (p.uid == 0)
+        return true;
+    if (p.uid == folder.st_uid)
+        return (folder.st_mode & S_IWUSR) != 0;
+    for (const gid_t g : p.groups)
+        if (g == folder.st_gid)
+            return (folder.st_mode & S_IWGRP) != 0;
+    return (folder.st_mode & S_IWOTH) != 0;
+}
+
+// The holder's own word, read from its lock file through its open descriptor (a file that has
+// lost its name included), when the system lets this user see that process's files.
+QString ownWordOf(qint64 pid, quint64 node)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray path = QFile::encodeName(fds.filePath(fd));
+        struct stat st;
+        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (quint64(st.st_ino) & kNodeBits) != node
+            || st.st_uid != ::geteuid())
+            continue;
+        const int own = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (own < 0)
+            continue;
+        struct stat opened;
+        QString word;
+        if (::fstat(own, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == st.st_ino)
+            word = nameIn(own);
+        ::close(own);
+        if (!word.isEmpty())
+            return word;
+    }
+    return {};
+}
+
+FolderHolder holderFrom(const Process& p, quint64 node)
+{
+    FolderHolder holder;
+    holder.pid = p.pid;
+    holder.user = userName(p.uid);
+    holder.ofThisUser = p.uid == ::geteuid();
+    holder.program = holder.ofThisUser ? ownWordOf(p.pid, node) : QString();
+    if (holder.program.isEmpty())
+        holder.program = p.name;
+    return holder;
+}
+
+// A process that may write the folder and holds the lock of a file whose node number (its lower
+// 62 bits) is `node`: a program holding its lock file.
+std::optional<FolderHolder> writerHolding(const std::vector<SystemLock>& locks, quint64 node, const struct stat& folder)
+{
+    for (const SystemLock& lock : locks) {
+        if (lock.kind != "FLOCK" || !lock.write || (lock.node & kNodeBits) != node)
+            continue;
+        if (const std::optional<Process> p = processOf(lock.pid); p && mayWrite(*p, folder))
+            return holderFrom(*p, node);
+    }
     return std::nullopt;
 }
 
-// The system's name for the folder: a local socket address in the abstract namespace (no
-// file), made of the folder's device and node numbers.
-struct FolderName
+// Who holds the folder through a mark (but the mark at `own`, this holder's): a running program
+// that may write the folder and holds the lock file the mark names, whatever became of that
+// file's name. Marks of anyone else (a user who can only read the folder) count for nothing.
+// `unnamed` is set when the system keeps its list of locks from this user, and some other
+// holder marks the folder: then nobody can be named.
+std::optional<FolderHolder> markedHolder(int folderFd, off_t own, bool* unnamed = nullptr)
 {
-    struct sockaddr_un address;
-    socklen_t length = 0;
-};
-
-std::optional<FolderName> folderNameOf(const QString& folder)
-{
-    const QByteArray text = FolderLock::systemName(folder);
-    if (text.isEmpty())
+    struct stat folder;
+    if (::fstat(folderFd, &folder) != 0)
         return std::nullopt;
-    FolderName name;
-    std::memset(&name.address, 0, sizeof name.address);
-    name.address.sun_family = AF_UNIX;
-    std::memcpy(name.address.sun_path + 1, text.constData(), size_t(text.size()));
-    name.length = socklen_t(offsetof(struct sockaddr_un, sun_path) + 1 + size_t(text.size()));
-    return name;
-}
-
-// The process listening on the folder's name: whoever connects learns its process and user.
-std::optional<Process> listenerOf(const QString& folder)
-{
-    const std::optional<FolderName> name = folderNameOf(folder);
-    if (!name)
+    const std::optional<std::vector<SystemLock>> locks = systemLocks();
+    if (!locks) {
+        struct flock range;
+        std::memset(&range, 0, sizeof range);
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        int rc;
+        do
+            rc = ::fcntl(folderFd, F_OFD_GETLK, &range);
+        while (rc != 0 && errno == EINTR);
+        if (unnamed)
+            *unnamed = rc == 0 && range.l_type != F_UNLCK;
         return std::nullopt;
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s < 0)
-        return std::nullopt;
-    std::optional<Process> listener;
-    if (::connect(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0) {
-        struct ucred peer;
-        socklen_t size = sizeof peer;
-        if (::getsockopt(s, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
-            listener = Process{peer.pid, peer.uid};
     }
-    ::close(s);
-    return listener;
+    for (const SystemLock& lock : *locks) {
+        if (lock.kind == "FLOCK" || !onFile(lock, folder) || lock.start < 1 || lock.start == own)
+            continue;
+        if (std::optional<FolderHolder> holder = writerHolding(*locks, quint64(lock.start - 1), folder))
+            return holder;
+    }
+    return std::nullopt;
 }
 
-// Binds the folder's name and listens on it, so that a program of another user that finds the
-// folder held can name its holder even when the lock file is gone. Anyone may take such a name
-// first: then the folder is held all the same, only not named that way.
-int bindFolderName(const QString& folder)
+// Who holds the lock of the file `file` (found at the lock's name): a holder that may write the
+// folder, else nothing (`readers` says whether only those who may not held it).
+std::optional<FolderHolder> fileHolder(const struct stat& file, int folderFd, bool* readers = nullptr)
 {
-    const std::optional<FolderName> name = folderNameOf(folder);
-    if (!name)
-        return -1;
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s < 0)
-        return -1;
-    if (::bind(s, reinterpret_cast<const struct sockaddr*>(&name->address), name->length) == 0
-        && ::listen(s, SOMAXCONN) == 0)
-        return s;
-    ::close(s);
-    return -1;
-}
-
-// Who holds a folder that is held: the process holding the lock file found at its name, else
-// the one listening on its name. `program` is the holder's own word in the lock file when this
-// user can read it, else the system's name for the process (another user's holder only).
-struct Holder
-{
-    std::optional<Process> process;
-    QString program;
-};
-
-Holder holderOfHeld(const QString& folder)
-{
-    Holder holder;
-    const QString path = lockPath(folder);
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        const std::vector<Process> holders = flockHolders(st.st_dev, st.st_ino);
-        if (!holders.empty()) {
-            holder.process = holders.front();
-            if (holder.process->uid == ::geteuid()) {
-                const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    holder.program = nameIn(fd);
-                    ::close(fd);
-                }
-            }
+    struct stat folder;
+    const std::optional<std::vector<SystemLock>> locks = systemLocks();
+    if (!locks || ::fstat(folderFd, &folder) != 0)
+        return std::nullopt;
+    bool anyone = false;
+    for (const SystemLock& lock : *locks) {
+        if (lock.kind != "FLOCK" || !onFile(lock, file))
+            continue;
+        if (const std::optional<Process> p = processOf(lock.pid)) {
+            anyone = true;
+            if (mayWrite(*p, folder))
+                return holderFrom(*p, quint64(file.st_ino) & kNodeBits);
         }
     }
-    if (!holder.process)
-        holder.process = listenerOf(folder);
-    if (holder.process && holder.process->uid != ::geteuid())
-        holder.program = programOf(holder.process->pid);
-    return holder;
+    if (readers)
+        *readers = anyone;
+    return std::nullopt;
 }
 
 } // namespace
 
+QString FolderHolder::named() const
+{
+    return QStringLiteral("البرنامج %1 (العملية %2، المستخدم %3)").arg(program, QString::number(pid), user);
+}
+
 FolderLock::~FolderLock()
 {
-    if (socket >= 0)
-        ::close(socket);
     if (folderFd >= 0)
-        ::close(folderFd); // releases the folder's lock
+        ::close(folderFd); // releases the folder's mark
     if (fd >= 0)
         ::close(fd); // releases the file's lock
 }
 
 std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QString& program, int waitMs,
-                                             QString* holder, QString* refusal)
+                                             FolderHolder* holder, QString* refusal)
 {
     if (holder)
-        holder->clear();
+        *holder = {};
     if (refusal)
         refusal->clear();
-    const auto refused = [refusal](const QString& why) -> std::unique_ptr<FolderLock> {
+    const int folderFd = openFolder(folder);
+    if (folderFd < 0) {
+        if (refusal)
+            *refusal = lockNotMadeRefusal(lockPath(folder), errno);
+        return nullptr;
+    }
+    const QString absolute = QDir(folder).absolutePath();
+    const QByteArray path = QFile::encodeName(lockPath(folder));
+    const QDeadlineTimer deadline(waitMs);
+    // Not taken: `why` when it is said at once, or the holder once the wait is over.
+    const auto notTaken = [&](const QString& why) -> std::unique_ptr<FolderLock> {
+        ::close(folderFd);
         if (refusal)
             *refusal = why;
         return nullptr;
     };
-    const int folderFd = openFolder(folder);
-    if (folderFd < 0)
-        return refused(lockNotMadeRefusal(lockPath(folder), errno));
-    const QDeadlineTimer deadline(waitMs);
-    // Held by another program: another user's is named at once; this user's may be ending.
-    const auto heldBy = [&](const Holder& who) -> std::optional<QString> {
-        if (who.process && who.process->uid != ::geteuid())
-            return heldByAnotherUserRefusal(QDir(folder).absolutePath(), who.program, who.process->pid, who.process->uid);
+    // Held by a program: another user's is named at once; this user's may be ending.
+    const auto heldBy = [&](const FolderHolder& who) -> std::optional<std::unique_ptr<FolderLock>> {
+        if (!who.ofThisUser)
+            return notTaken(heldByAnotherUserRefusal(absolute, who));
         if (!deadline.hasExpired())
             return std::nullopt;
-        if (!who.process)
-            return heldByAProgramRefusal(QDir(folder).absolutePath());
         if (holder)
-            *holder = who.program;
-        return QString();
+            *holder = who;
+        return notTaken(QString());
     };
     for (;; QThread::msleep(50)) {
-        if (folderMarkOf(folderFd) == FolderMark::Held) {
-            if (const std::optional<QString> why = heldBy(holderOfHeld(folder))) {
-                ::close(folderFd);
-                return why->isEmpty() ? nullptr : refused(*why);
-            }
+        // A program that holds the folder through a lock file gone from its name.
+        bool unnamed = false;
+        if (const std::optional<FolderHolder> who = markedHolder(folderFd, 0, &unnamed)) {
+            if (auto out = heldBy(*who))
+                return std::move(*out);
+            continue;
+        }
+        if (unnamed) {
+            if (deadline.hasExpired())
+                return notTaken(heldByAnUnnamedProgramRefusal(absolute));
             continue;
         }
         const LockFile file = openLockFile(folder, true);
         if (file.fd < 0) {
             // A lock file that a running program holds is not one to remove: that program is named.
             struct stat st;
-            if (::lstat(QFile::encodeName(lockPath(folder)).constData(), &st) == 0 && S_ISREG(st.st_mode)
-                && !flockHolders(st.st_dev, st.st_ino).empty()) {
-                if (const std::optional<QString> why = heldBy(holderOfHeld(folder))) {
-                    ::close(folderFd);
-                    return why->isEmpty() ? nullptr : refused(*why);
+            if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+                if (const std::optional<FolderHolder> who = fileHolder(st, folderFd)) {
+                    if (auto out = heldBy(*who))
+                        return std::move(*out);
+                    continue;
                 }
+            return notTaken(file.refusal);
+        }
+        struct stat locked;
+        ::fstat(file.fd, &locked);
+        if (!lockNow(file.fd)) {
+            bool readers = false;
+            const std::optional<FolderHolder> who = fileHolder(locked, folderFd, &readers);
+            if (who && !who->ofThisUser) {
+                // Held by another user's process that opened it while it allowed more.
+                ::close(file.fd);
+                return notTaken(lockHeldByAnotherUserRefusal(lockPath(folder), who->pid, who->user));
+            }
+            if (!who && readers) {
+                // Held only by processes that may not write the folder (they opened it while it
+                // let others read it): that lock counts for nothing. The file gives way to a new
+                // one, which only its owner can open.
+                struct stat named;
+                if (::lstat(path.constData(), &named) == 0 && named.st_ino == locked.st_ino && named.st_dev == locked.st_dev)
+                    ::unlink(path.constData());
+                ::close(file.fd);
                 continue;
             }
-            ::close(folderFd);
-            return refused(file.refusal);
-        }
-        if (!lockNow(file.fd)) {
-            if (const std::optional<Process> other = strangerHolding(file.fd)) {
-                // Held by no program of this user (who opened it while it allowed more): said at once.
-                ::close(file.fd);
-                ::close(folderFd);
-                return refused(lockHeldByAnotherUserRefusal(lockPath(folder), other->pid, other->uid));
-            }
-            const QString name = nameIn(file.fd);
+            const QString word = nameIn(file.fd);
             ::close(file.fd);
-            if (deadline.hasExpired()) {
-                if (holder)
-                    *holder = name;
-                ::close(folderFd);
-                return nullptr;
+            if (who) {
+                FolderHolder named = *who;
+                if (!word.isEmpty())
+                    named.program = word;
+                if (auto out = heldBy(named))
+                    return std::move(*out);
+                continue;
             }
+            // The system does not say who holds it.
+            if (deadline.hasExpired())
+                return notTaken(heldByAnUnnamedProgramRefusal(absolute));
             continue;
         }
-        // The lock file is ours: now the folder. A program that took the folder meanwhile
-        // through another lock file (the name deleted between the two starts) keeps it.
-        const bool marked = markFolder(folderFd, F_RDLCK);
-        if (marked && folderMarkOf(folderFd) == FolderMark::Held) {
-            markFolder(folderFd, F_UNLCK);
+        // Held: still the file at the lock's name (not replaced meanwhile)?
+        struct stat named;
+        if (::lstat(path.constData(), &named) != 0 || named.st_ino != locked.st_ino || named.st_dev != locked.st_dev) {
+            ::close(file.fd);
+            continue;
+        }
+        // Now the folder's mark. A program that took the folder meanwhile through another lock
+        // file (the name deleted between the two starts) keeps it.
+        const off_t mark = markOf(locked.st_ino);
+        if (markFolder(folderFd, F_RDLCK, mark) && markedHolder(folderFd, mark)) {
+            markFolder(folderFd, F_UNLCK, mark);
             ::close(file.fd);
             continue;
         }
@@ -486,37 +546,25 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
         const QByteArray name = program.toUtf8() + '\n';
         if (::pwrite(file.fd, name.constData(), size_t(name.size()), 0) == name.size())
             ::fdatasync(file.fd);
-        return std::unique_ptr<FolderLock>(new FolderLock(file.fd, folderFd, bindFolderName(folder)));
+        return std::unique_ptr<FolderLock>(new FolderLock(file.fd, folderFd));
     }
-}
-
-QByteArray FolderLock::systemName(const QString& folder)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
-        return {};
-    return "qasrel-folder-" + QByteArray::number(quint64(st.st_dev), 16) + '-' + QByteArray::number(quint64(st.st_ino), 16);
 }
 
 QString FolderLock::holderOf(const QString& folder)
 {
     const int folderFd = openFolder(folder);
-    if (folderFd >= 0) {
-        const FolderMark mark = folderMarkOf(folderFd);
-        ::close(folderFd);
-        if (mark == FolderMark::Held)
-            return holderOfHeld(folder).program;
-    }
-    // A program of an earlier version holds the lock file alone.
-    const LockFile file = openLockFile(folder, false);
-    if (file.fd < 0)
+    if (folderFd < 0)
         return {};
     QString name;
-    if (lockNow(file.fd))
-        ::flock(file.fd, LOCK_UN);
-    else
-        name = nameIn(file.fd);
-    ::close(file.fd);
+    if (const std::optional<FolderHolder> who = markedHolder(folderFd, 0)) {
+        name = who->program;
+    } else {
+        struct stat st;
+        if (::lstat(QFile::encodeName(lockPath(folder)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            if (const std::optional<FolderHolder> who = fileHolder(st, folderFd))
+                name = who->program;
+    }
+    ::close(folderFd);
     return name;
 }
 

@@ -134,7 +134,7 @@ QByteArray IniText::lineEnd() const
 void IniText::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (value.contains(u'\n') || value.contains(u'\r'))
-        throw text::Error(QStringLiteral("Valeur sur plusieurs lignes pour %1/%2").arg(section, key),
+        throw text::Error(QStringLiteral("القيمة %1/%2 على أكثر من سطر، ولا يكتب ملف الإعدادات إلا قيمة من سطر واحد.").arg(section, key),
                           text::Error::Kind::File);
     const bool changedByReading = quotedWhole(value) || withoutBlanks(value) != value;
     const QByteArray written = (changedByReading ? u'"' + value + u'"' : value).toUtf8();

@@ -19,6 +19,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -113,6 +116,7 @@ private Q_SLOTS:
     void archiveWithoutDatabase();
     void archiveCopyFailure();
     void restoreWithSafetyCopy();
+    void restoreTellsWhatReadsAsEmpty();
     void restoreRefused_data();
     void restoreRefused();
     void restoreCopyFailure();
@@ -332,6 +336,24 @@ void TstArchiveWindow::restoreWithSafetyCopy()
     QCOMPARE(barAtNotice, (QList<int>{100, 100, 100}));
 }
 
+// An archive holding bytes in a text column is restored as it is; the success says, on the
+// lines after it, what Qasrel will read as empty there, as Qasrel's restore window tells it.
+void TstArchiveWindow::restoreTellsWhatReadsAsEmpty()
+{
+    const QString chosen = makeArchive(u"bytes.mdb"_s, u"bytes"_s);
+    fixture::runSql(chosen, kKeys.current, u"UPDATE \"Etablissement\" SET \"Commune\" = X'00FF00'"_s);
+    boxes->file(chosen);
+    window->Button2->click();
+    finishBar(window->Timer2);
+    const QStringList told = notices();
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(u"تم استرجاع قاعدة البيانات بنجاح باسم Ledgora.mdb\nقيمة غير مقروءة، قرئت فارغة: "
+                                     u"الجدول \"Etablissement\"، "_s),
+             qPrintable(told.first()));
+    QVERIFY(told.first().endsWith(u"العمود \"Commune\"."_s));
+    QCOMPARE(fixture::markOf(working(), kKeys.current), u"bytes"_s);
+}
+
 void TstArchiveWindow::restoreRefused_data()
 {
     QTest::addColumn<QString>("chosen");
@@ -349,8 +371,10 @@ void TstArchiveWindow::restoreRefused_data()
                                         << given(u"restoreNotDone"_s) + given(u"failureNotAFile"_s);
     QTest::newRow("Qasrel open on the folder")
         << u"Archive/good.mdb"_s << u"qasrel"_s
-        << u"لا يمكن الاسترجاع والبرنامج Qasrel مفتوح على هذا المجلد: أغلق Qasrel ثم أعد المحاولة. "
-           u"قاعدة البيانات الحالية لم تتغير."_s;
+        << given(u"folderInUse"_s, u"الاسترجاع"_s,
+                 given(u"folderHolderNamed"_s, u"Qasrel"_s, QString::number(::getpid()),
+                       QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name)),
+                 u"قاعدة البيانات الحالية لم تتغير."_s);
     QTest::newRow("no safety copy") << u"good.mdb"_s << u"archive read-only"_s
                                     << given(u"restoreWithoutSafetyCopy"_s, u"Ledgora_Actuelle.mdb"_s,
                                              given(u"failureReadOnly"_s));

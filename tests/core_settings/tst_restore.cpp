@@ -4,8 +4,10 @@
 #include "Fixture.h"
 #include "Windows.h"
 
+#include "archive/ArchiveJobs.h"
 #include "core/RestoreJobs.h"
 #include "core/Unit45.h"
+#include "core/data/ProgramSettings.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -99,6 +101,7 @@ private Q_SLOTS:
     void emptyArchiveStock();
     void sameArchiveRestoredTwice();
     void earlierQuantitiesRestored();
+    void valuesOfTheWrongKindOnBothRoads();
 };
 
 void TstRestore::restoresFromCopy()
@@ -365,3 +368,91 @@ std::unique_ptr<QObject> makeTstRestore()
 }
 
 #include "tst_restore.moc"
+
+// An archive where a value is not of its column's kind, in a column of each kind (bytes in a
+// text, an integer, a real, a currency, a date and a yes/no column; a text in the picture
+// column; the employees' ticks are cleared on the copy before they are read): Qasrel's restore windows and Arshivo's restore treat it as the program reads such a
+// value, as empty, and tell it once per table, the same words on both roads. The windows copy
+// it as empty (never as a text made of the bytes); Arshivo keeps the file as it is, and Qasrel
+// reads it as empty with the same notice.
+void TstRestore::valuesOfTheWrongKindOnBothRoads()
+{
+    fixture::Program p;
+    fillLastYear(p.main());
+    const QStringList wrong{
+        u"UPDATE \"Depense_T\" SET \"Nom\" = X'00FF00', \"Montant_D\" = X'01', \"Date\" = X'02', \"Check\" = X'04' WHERE \"N°\" = 7"_s,
+        u"UPDATE \"Depense_T\" SET \"N°\" = X'03' WHERE \"N°\" = 9"_s,
+        u"UPDATE \"Stock\" SET \"Désignation\" = X'00FF00', \"Quantite\" = X'05', \"Prix\" = X'06' WHERE \"N°\" = 1"_s,
+        u"UPDATE \"Employé\" SET \"Nom\" = X'00FF00', \"Categ\" = X'07', \"Date_rec\" = X'08', \"check\" = X'09', "
+        u"\"Prime_ds\" = X'0A', \"Photo\" = 'texte' WHERE \"N°\" = 1"_s};
+    for (const QString& sql : wrong)
+        p.main().exec(sql);
+    const QString archive = makeArchive(p, u"2025.mdb"_s);
+    p.main().exec(u"DELETE FROM \"Employé\""_s);
+    TDataModule1& data = p.data();
+    data.ADOTable1->Requery();
+    QStringList told;
+    data.notify = [&told](const QString& text) { told << text; };
+
+    // Qasrel's restore windows.
+    QCOMPARE(core::openArchive(data, archive), core::ArchiveOpening::Opened);
+    QCOMPARE(core::restoreReconciliation(data), 2);
+    QCOMPARE(core::restoreYearEndStock(data), 2);
+    core::prepareEmployeeTicks(data);
+    tick(data, 1);
+    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
+    const auto stored = [&p](const QString& sql) {
+        db::Statement st(p.main(), sql);
+        return st.step() ? st.textValue(0) : u"?"_s;
+    };
+    // Copied as empty: no text made of the bytes, no number, no date.
+    QCOMPARE(stored(u"SELECT quote(\"Nom\") || quote(\"Montant_D\") || quote(\"Date\") FROM \"Etat_Rap_31_12\" "
+                    u"WHERE \"N°_Quit\" = 'Q-7'"_s),
+             u"NULLNULLNULL"_s);
+    QCOMPARE(stored(u"SELECT quote(\"N°\") FROM \"Etat_Rap_31_12\" WHERE \"N°_Quit\" = 'Q-9'"_s), u"NULL"_s);
+    QCOMPARE(stored(u"SELECT quote(\"Désignation\") || quote(\"Quantite\") || quote(\"Prix\") FROM \"Stock 31-12\" "
+                    u"WHERE \"Ref\" = 'A1'"_s),
+             u"NULLNULLNULL"_s);
+    QCOMPARE(stored(u"SELECT quote(\"Nom\") || quote(\"Categ\") || quote(\"Date_rec\") || quote(\"Prime_ds\") "
+                    u"FROM \"Employé\""_s),
+             u"NULLNULLNULLNULL"_s);
+    // Told once a table, naming each row and column.
+    QCOMPARE(told.size(), 3);
+    const QStringList columns[] = {{u"\"Depense_T\""_s, u"\"Nom\""_s, u"\"Montant_D\""_s, u"\"Date\""_s, u"\"Check\""_s, u"\"N°\""_s},
+                                   {u"\"Stock\""_s, u"\"Désignation\""_s, u"\"Quantite\""_s, u"\"Prix\""_s},
+                                   {u"\"Employé\""_s, u"\"Nom\""_s, u"\"Categ\""_s, u"\"Date_rec\""_s, u"\"Prime_ds\""_s,
+                                    u"\"Photo\""_s}};
+    const auto noticeOf = [](const QStringList& notices, const QString& table) {
+        for (const QString& t : notices)
+            if (t.startsWith(u"قيم غير مقروءة، قرئت فارغة: الجدول "_s + table))
+                return t;
+        return QString();
+    };
+    for (const QStringList& named : columns)
+        for (const QString& column : named.mid(1))
+            QVERIFY2(noticeOf(told, named.first()).contains(u"العمود "_s + column), qPrintable(told.join(u'\n') + column));
+    data.ADOConnection3->close();
+
+    // Arshivo's restore: the same notices (Employé's ticks too, which no window clears there),
+    // the file kept as it is.
+    QString why, kept, notice;
+    QCOMPARE(arshivo::restoreDatabase(p.folder(), archive, coredata::ProgramSettings(p.folder()).databaseKeys(), &why,
+                                      &kept, &notice),
+             arshivo::RestoreResult::Restored);
+    const QStringList arshivoTold = notice.split(u'\n');
+    QCOMPARE(arshivoTold.size(), 3);
+    QCOMPARE(noticeOf(arshivoTold, u"\"Depense_T\""_s), noticeOf(told, u"\"Depense_T\""_s));
+    QCOMPARE(noticeOf(arshivoTold, u"\"Stock\""_s), noticeOf(told, u"\"Stock\""_s));
+    const QStringList employeeColumns = columns[2].mid(1) << u"\"check\""_s;
+    for (const QString& column : employeeColumns)
+        QVERIFY2(noticeOf(arshivoTold, u"\"Employé\""_s).contains(u"العمود "_s + column), qPrintable(notice + column));
+    db::Connection restored;
+    restored.open(p.path(u"Ledgora.mdb"_s), p.currentKey());
+    db::Statement bytes(restored, u"SELECT hex(\"Nom\") FROM \"Employé\" WHERE \"Prénom\" = 'اسم1'"_s);
+    QVERIFY(bytes.step());
+    QCOMPARE(bytes.textValue(0), u"00FF00"_s);
+    QStringList read;
+    restored.setNoticeHandler([&read](const QString& text) { read << text; });
+    db::TableReader employees(restored, u"Employé"_s);
+    QCOMPARE(read, QStringList{noticeOf(arshivoTold, u"\"Employé\""_s)});
+}

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
 #include "tests/common/SmallDisk.h"
 
 #include "core/data/Csv.h"
@@ -11,11 +12,16 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace coredata;
 
@@ -165,8 +171,8 @@ private Q_SLOTS:
         QTest::newRow("unknown table") << u"Nothing.csv"_qs << QByteArray("a\n1\n") << u"Nothing.csv"_qs;
         QTest::newRow("unknown column") << u"IRG.csv"_qs << QByteArray("Montant,Taux\n1,2\n") << u"Taux"_qs;
         QTest::newRow("not a number")
-            << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10,abc\n") << u"ligne 2"_qs;
-        QTest::newRow("missing cell") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10\n") << u"ligne 2"_qs;
+            << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10,abc\n") << u"IRG.csv: السطر 2، العمود IRG: "_qs;
+        QTest::newRow("missing cell") << u"IRG.csv"_qs << QByteArray("Montant,IRG\n10\n") << u"IRG.csv: في السطر 2 عدد القيم 1 وعدد الأعمدة 2."_qs;
         QTest::newRow("calculated column") << u"Mondat.csv"_qs << QByteArray("N°_Mond\n1\n") << u"N°_Mond"_qs;
     }
     void badDataLeavesNothing()
@@ -194,9 +200,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("cause"); // the start of the message; "settings.ini" stands for its path
-        QTest::newRow("no key in settings.ini") << u"no key"_qs << u"Aucune clé de base de données dans settings.ini"_qs;
+        QTest::newRow("no key in settings.ini") << u"no key"_qs << giventexts::given(u"databaseKeyMissing"_qs, u"settings.ini"_qs);
         QTest::newRow("no key, the databases missing")
-            << u"no key, no database"_qs << u"Aucune clé de base de données dans settings.ini"_qs;
+            << u"no key, no database"_qs << giventexts::given(u"databaseKeyMissing"_qs, u"settings.ini"_qs);
         QTest::newRow("a line not understood") << u"not understood"_qs
                                                << giventexts::given(u"settingsUnreadable"_qs, u"settings.ini"_qs);
         QTest::newRow("a data file that does not load") << u"bad data"_qs << u"IRG.csv"_qs;
@@ -301,6 +307,88 @@ private Q_SLOTS:
         }
         QVERIFY(failed > 3); // the levels did reach into the build
         QVERIFY(lastBuilt);
+    }
+
+
+    // A build killed (kill -9, a power cut) at any change it makes on the disk (a write of a
+    // database, a folder or file made, a rename), a new build or one changing the access code,
+    // leaves nothing that the next build, or Qasrel's start, does not take away: afterwards the
+    // folder holds the program's files only, whole. What another hand left there stays.
+    void killedAtEveryChangeLeavesOnlyTheProgramsFiles_data()
+    {
+        QTest::addColumn<bool>("accessCode");
+        QTest::newRow("a new folder") << false;
+        QTest::newRow("a new access code") << true;
+    }
+    void killedAtEveryChangeLeavesOnlyTheProgramsFiles()
+    {
+        QFETCH(bool, accessCode);
+        QTemporaryDir dataCopy;
+        const QString d = fixture::minimalDataDir(dataCopy);
+        const auto entries = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList programFiles{u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs, u"notes"_qs, u"settings.ini"_qs};
+        const auto counting = [](const std::function<void()>& change) {
+            sys::setFileChangeHook([change](const QString&) { change(); });
+        };
+        int leftSomething = 0;
+        for (int n = 1;; ++n) {
+            QTemporaryDir folder;
+            // Not the builder's: a hidden folder of a name like its own, holding another file.
+            QVERIFY(QDir(folder.path()).mkpath(u"notes/.qasrel-dbbuilder-abc123"_qs));
+            writeFile(folder.filePath(u"notes/.qasrel-dbbuilder-abc123/mine.txt"_qs), "mine");
+            if (accessCode)
+                buildProgramFiles({folder.path(), d, u"qasrel"_qs, fixture::kFastIterations});
+            const killatwrite::Outcome out = killatwrite::run(n, [&] {
+                buildProgramFiles({folder.path(), d, u"qasrel"_qs, fixture::kFastIterations,
+                                   accessCode ? u"Autre-42"_qs : QString()});
+            }, counting);
+            QVERIFY2(out.end != killatwrite::End::Failed, qPrintable(QString::number(n)));
+            if (entries(folder.path()) != programFiles)
+                ++leftSomething;
+            if (n % 2 == 0) {
+                // Qasrel's start, first: it takes away what the build left, whatever else it finds.
+                TDataModule1 start(folder.path());
+                start.showError = [](const text::Error&) {};
+                start.DataModuleCreate();
+                for (const QString& name : entries(folder.path()))
+                    QVERIFY2(programFiles.contains(name), qPrintable(QString::number(n) + u' ' + name));
+            }
+            buildProgramFiles({folder.path(), d, u"qasrel"_qs, fixture::kFastIterations});
+            QCOMPARE(entries(folder.path()), programFiles);
+            QCOMPARE(QDir(folder.filePath(u"notes/.qasrel-dbbuilder-abc123"_qs)).entryList(QDir::Files), QStringList{u"mine.txt"_qs});
+            db::Connection c;
+            c.open(folder.filePath(u"Ledgora.mdb"_qs), ProgramSettings(folder.path()).databaseKeys().current);
+            QCOMPARE(c.integrityCheck(), u"ok"_qs);
+            if (accessCode && out.end == killatwrite::End::Finished)
+                QVERIFY(passwords::verify(u"Autre-42"_qs, ProgramSettings(folder.path()).accessCodeHash()));
+            if (out.end == killatwrite::End::Finished)
+                break;
+        }
+        QVERIFY(leftSomething > 0); // the kills did leave something to take away
+    }
+
+    // A build place of another build running now is not taken away; once that build has ended,
+    // what it left is.
+    void runningBuildKeepsItsPlace()
+    {
+        fixture::Program p;
+        const QString place = p.folder() + u"/.qasrel-dbbuilder-Xy12Z9"_qs;
+        QVERIFY(QDir().mkpath(place));
+        writeFile(place + u"/Ledgora.mdb.building"_qs, "half");
+        int fd = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+        QCOMPARE(removeBuilderLeftovers(p.folder()), QStringList());
+        QVERIFY(QFileInfo::exists(place + u"/Ledgora.mdb.building"_qs));
+        ::close(fd);
+        // Nor a place holding anything a build does not make, nor a link to a folder.
+        writeFile(place + u"/letter.txt"_qs, "kept");
+        QVERIFY(QFile::link(place, p.folder() + u"/.qasrel-dbbuilder-link00"_qs));
+        QCOMPARE(removeBuilderLeftovers(p.folder()), QStringList());
+        QVERIFY(QFile::remove(place + u"/letter.txt"_qs));
+        QCOMPARE(removeBuilderLeftovers(p.folder()), QStringList{u".qasrel-dbbuilder-Xy12Z9"_qs});
+        QVERIFY(QFileInfo(p.folder() + u"/.qasrel-dbbuilder-link00"_qs).isSymLink());
     }
 
     void refusesEmptySignInPassword()

@@ -479,10 +479,10 @@ private Q_SLOTS:
         QCOMPARE(closedObjects(m), QStringList());
         QVERIFY(m.startCompleted());
         QCOMPARE(p.messages,
-                 (QStringList{u"Valeur illisible, lue comme vide : table \"Employé\", rowid %1, colonne \"Categ\"."_qs
+                 (QStringList{u"قيمة غير مقروءة، قرئت فارغة: الجدول \"Employé\"، السطر %1، العمود \"Categ\"."_qs
                                   .arg(employee),
-                              u"Valeurs illisibles, lues comme vides : table \"Dépense\", N°_id 28, colonne "
-                              u"\"Montant\" ; N°_id 28, colonne \"Date_Cheq\"."_qs}));
+                              u"قيم غير مقروءة، قرئت فارغة: الجدول \"Dépense\"، N°_id 28، العمود "
+                              u"\"Montant\"؛ N°_id 28، العمود \"Date_Cheq\"."_qs}));
         db::TableObject& expenses = *m.Depense;
         QVERIFY(expenses.Locate(u"N°_id"_qs, 28));
         QVERIFY(expenses.FieldByName(u"Montant"_qs)->IsNull());

@@ -97,8 +97,8 @@ private Q_SLOTS:
         auto staff = base->open(fixture::staff());
         QCOMPARE(staff->RecordCount(), 3);
         QCOMPARE(notices, QStringList{
-            u"Valeurs illisibles, lues comme vides : table \"Employé\", rowid 2, colonne \"Date_rec\" ; "
-            u"rowid 2, colonne \"Salaire\" ; rowid 3, colonne \"Categ\" ; rowid 3, colonne \"check1\"."_s});
+            u"قيم غير مقروءة، قرئت فارغة: الجدول \"Employé\"، السطر 2، العمود \"Date_rec\"؛ "
+            u"السطر 2، العمود \"Salaire\"؛ السطر 3، العمود \"Categ\"؛ السطر 3، العمود \"check1\"."_s});
         QVERIFY(staff->Locate(u"N°"_s, 2));
         QVERIFY(staff->FieldByName(u"Date_rec"_s)->IsNull() && staff->FieldByName(u"Salaire"_s)->IsNull());
         QCOMPARE(staff->FieldByName(u"Nom"_s)->AsString(), u"Badr"_s);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto chapters = base->open(fixture::chapter());
         QCOMPARE(notices.size(), 2);
         QCOMPARE(notices.back(),
-                 u"Valeur illisible, lue comme vide : table \"Chapitre\", N° 1, colonne \"Montant\"."_s);
+                 u"قيمة غير مقروءة، قرئت فارغة: الجدول \"Chapitre\"، N° 1، العمود \"Montant\"."_s);
         QVERIFY(chapters->FieldByName(u"Montant"_s)->IsNull());
     }
 

@@ -31,10 +31,57 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAlreadyOpen = u"البرنامج Qasrel مفتوح من قبل على هذا المجلد: استعمل نافذته المفتوحة. "
-                             u"لا يفتح البرنامج مرتين على قاعدة البيانات نفسها."_s;
-const QString kRestoring =
-    u"البرنامج Arshivo يسترجع قاعدة البيانات في هذا المجلد الآن: انتظر حتى ينتهي ثم افتح البرنامج من جديد."_s;
+// The box of a second Qasrel: the first is open, in process `pid`.
+QString alreadyOpen(qint64 pid)
+{
+    return giventexts::given(u"programAlreadyOpen"_s, QString::number(pid));
+}
+
+QString userOf(uid_t uid)
+{
+    return QString::fromLocal8Bit(::getpwuid(uid)->pw_name);
+}
+
+// A program, its process and its user, as a refusal names them.
+QString named(const QString& program, qint64 pid, uid_t uid = ::geteuid())
+{
+    return giventexts::given(u"folderHolderNamed"_s, program, QString::number(pid), userOf(uid));
+}
+
+// What a job of Arshivo says, refused while another program of its user holds the folder.
+QString restoreRefused(const QString& holder)
+{
+    return giventexts::given(u"folderInUse"_s, u"الاسترجاع"_s, holder, u"قاعدة البيانات الحالية لم تتغير."_s);
+}
+QString archiveRefused(const QString& holder)
+{
+    return giventexts::given(u"folderInUse"_s, u"الأرشفة"_s, holder, u"لم يتغير شيء في مجلد Archive."_s);
+}
+
+// A holder of what another program could hold of the folder (tests/shell/lock_holder.cpp), as
+// another user (`uid`) when asked, which needs root (setpriv).
+struct Holder
+{
+    QProcess process;
+    bool ready = false;
+
+    Holder(const QString& what, const QString& path, std::optional<uid_t> uid = std::nullopt)
+    {
+        if (uid)
+            process.start(u"setpriv"_s, {u"--reuid=%1"_s.arg(*uid), u"--regid=%1"_s.arg(*uid), u"--clear-groups"_s,
+                                         QStringLiteral(LOCK_HOLDER), what, path});
+        else
+            process.start(QStringLiteral(LOCK_HOLDER), {what, path});
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine() || process.state() == QProcess::NotRunning, 20000);
+        ready = process.canReadLine() && process.readLine().trimmed() == "ready";
+    }
+    ~Holder()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000))
+            process.kill();
+    }
+};
 
 // A start of Qasrel's folder hold in its own process; as another user (`uid`) when asked, which
 // needs root (setpriv).
@@ -101,8 +148,9 @@ private Q_SLOTS:
     void lockFileChangedUnderARunningProgram();
     void heldByAnotherUserWhateverBecomesOfTheLockFile_data();
     void heldByAnotherUserWhateverBecomesOfTheLockFile();
-    void lockTakenFirstByAnotherUser_data();
-    void lockTakenFirstByAnotherUser();
+    void readerOfAnotherUserHoldsNothing_data();
+    void readerOfAnotherUserHoldsNothing();
+    void secondArshivoIsToldWhoHoldsTheFolder();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -114,7 +162,7 @@ void TstFolderHold::secondStartIsHeldOff()
     Start second(folder.path());
     QVERIFY(second.process.waitForFinished(20000));
     QCOMPARE(second.process.exitCode(), 3);
-    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
+    QCOMPARE(second.lines, QStringList{u"box: "_s + alreadyOpen(first.process.processId())});
     QTRY_VERIFY_WITH_TIMEOUT(first.lines.contains(u"front"_s), 20000); // brought to the front
 
     // A killed program leaves no lock behind: the next start takes the folder at once.
@@ -157,7 +205,7 @@ void TstFolderHold::secondStartBringsBackAMinimizedWindow()
     Start second(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, 20000);
     QCOMPARE(second.process.exitCode(), 3);
-    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
+    QCOMPARE(second.lines, QStringList{u"box: "_s + alreadyOpen(::getpid())});
     QTRY_VERIFY_WITH_TIMEOUT(front, 20000);
     QVERIFY(!window.isMinimized());
     QCOMPARE(window.isMaximized(), maximized);
@@ -173,7 +221,8 @@ void TstFolderHold::startDuringARestoreWaitsForIt()
         Start during(folder.path());
         QVERIFY(during.process.waitForFinished(20000));
         QCOMPARE(during.process.exitCode(), 3);
-        QCOMPARE(during.lines, QStringList{u"box: "_s + kRestoring});
+        QCOMPARE(during.lines, QStringList{u"box: "_s + giventexts::given(u"programFolderInUse"_s,
+                                                                          named(u"Arshivo"_s, ::getpid()))});
     }
     Start after(folder.path());
     QTRY_VERIFY_WITH_TIMEOUT(after.lines.contains(u"holding"_s), 20000);
@@ -341,15 +390,17 @@ void TstFolderHold::lockFileChangedUnderARunningProgram()
     Start second(folder.path());
     QVERIFY(second.process.waitForFinished(20000));
     QCOMPARE(second.process.exitCode(), 3);
-    QCOMPARE(second.lines, QStringList{u"box: "_s + kAlreadyOpen});
-    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + alreadyOpen(first.process.processId())});
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(why, restoreRefused(named(u"Qasrel"_s, first.process.processId())));
     QString told;
     try {
         arshivo::archiveDatabase(folder.path(), u"during.mdb"_s, folder.keys);
     } catch (const text::Error& e) {
         told = e.message();
     }
-    QCOMPARE(told, giventexts::given(u"archiveUnderQasrel"_s));
+    QCOMPARE(told, archiveRefused(named(u"Qasrel"_s, first.process.processId())));
     QCOMPARE(filesOf(folder.path()), before);
 
     first.killHard();
@@ -437,65 +488,94 @@ void TstFolderHold::heldByAnotherUserWhateverBecomesOfTheLockFile()
     }
 }
 
-// What another user of the machine holds of the folder's lock, taken first (the test runs that
-// holder as the user nobody): a name of the folder's counts for nothing, Qasrel starts and holds
-// the folder; a lock on the lock file (left by an earlier run that let others open it) stops
-// the start at once, naming the process and its user, and nothing of the folder is written.
-void TstFolderHold::lockTakenFirstByAnotherUser_data()
+// A user who can only read the program folder (mode 0755, as an unpacked archive or the usual
+// umask leaves it; the test runs that user as nobody) locks what it can: the folder itself,
+// with each kind of lock the system has, or a lock file of an earlier run that let others read
+// it. None of it holds the folder: the owner's Qasrel starts and holds it (the lock file it
+// finds held is replaced by one only its owner can open), and once it has ended, Arshivo
+// archives and restores beside the reader.
+void TstFolderHold::readerOfAnotherUserHoldsNothing_data()
 {
     QTest::addColumn<QString>("what");
-    QTest::newRow("the folder's name") << u"name"_s;
-    QTest::newRow("the lock file") << u"file"_s;
+    QTest::newRow("a process lock on the folder") << u"folder-posix"_s;
+    QTest::newRow("an open-file lock on the folder") << u"folder-ofd"_s;
+    QTest::newRow("an operating-system lock on the folder") << u"folder-flock"_s;
+    QTest::newRow("the lock of a lock file that let others read it") << u"file"_s;
 }
 
-void TstFolderHold::lockTakenFirstByAnotherUser()
+void TstFolderHold::readerOfAnotherUserHoldsNothing()
 {
     QFETCH(QString, what);
     const uid_t nobody = 65534;
     if (::geteuid() != 0)
         QSKIP("running a holder as another user needs root here");
     RestoreFolder folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
     const QString lock = folder.dir.filePath(sys::FolderLock::fileName());
     if (what == u"file"_s) {
-        const auto everyone = QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::WriteUser | QFile::ExeUser | QFile::ExeGroup
-                                                         | QFile::ExeOther | everyone));
         QFile f(lock);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Qasrel\n");
         f.close();
-        QVERIFY(f.setPermissions(QFile::WriteUser | everyone));
+        QVERIFY(f.setPermissions(QFile::Permissions(0x6644)));
     }
-    QProcess other;
-    other.start(u"setpriv"_s, {u"--reuid=%1"_s.arg(nobody), u"--regid=%1"_s.arg(nobody), u"--clear-groups"_s,
-                               QStringLiteral(LOCK_HOLDER), what, what == u"name"_s ? folder.path() : lock});
-    QTRY_VERIFY_WITH_TIMEOUT(other.canReadLine() || other.state() == QProcess::NotRunning, 20000);
-    if (!other.canReadLine() || other.readLine().trimmed() != "ready")
+    Holder reader(what, what == u"file"_s ? lock : folder.path(), nobody);
+    if (!reader.ready)
         QSKIP("this machine cannot run a program as another user");
-    const auto before = filesOf(folder.path());
 
-    Start start(folder.path());
-    if (what == u"name"_s) {
-        QTRY_VERIFY_WITH_TIMEOUT(start.lines.contains(u"holding"_s), 20000);
+    {
+        Start start(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(start.lines.contains(u"holding"_s) || start.process.state() == QProcess::NotRunning,
+                                 20000);
+        QCOMPARE(start.lines, QStringList{u"holding"_s});
         QCOMPARE(sys::FolderLock::holderOf(folder.path()), u"Qasrel"_s);
-        QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::FolderInUse);
-    } else {
-        QVERIFY(start.process.waitForFinished(20000));
-        QCOMPARE(start.process.exitCode(), 3);
-        const auto user = [](uid_t uid) { return QString::fromLocal8Bit(::getpwuid(uid)->pw_name); };
-        const QString refusal = giventexts::given(u"lockHeldByAnotherUser"_s, lock, QString::number(other.processId()),
-                                                  user(nobody), user(::geteuid()));
-        QCOMPARE(start.lines, QStringList{u"box: "_s + refusal});
-        QCOMPARE(filesOf(folder.path()), before);
-        // Only its owner may open the file from now on.
+        // Only its owner may open the lock file.
+        QCOMPARE(QFileInfo(lock).ownerId(), ::geteuid());
         QCOMPARE(QFile::permissions(lock) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
-        QString why;
-        QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::NotDone);
-        QCOMPARE(why, refusal);
-        QCOMPARE(filesOf(folder.path()), before);
+        // A second start of the owner is still held off, naming the first.
+        Start second(folder.path());
+        QVERIFY(second.process.waitForFinished(20000));
+        QCOMPARE(second.lines, QStringList{u"box: "_s + alreadyOpen(start.process.processId())});
+        start.killHard();
     }
-    other.closeWriteChannel();
-    QVERIFY(other.waitForFinished(20000));
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::Restored);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), u"1"_s);
+    arshivo::archiveDatabase(folder.path(), u"beside the reader.mdb"_s, folder.keys);
+    QVERIFY(QFileInfo::exists(QDir(arshivo::archiveFolderPath(folder.path())).filePath(u"beside the reader.mdb"_s)));
+    QCOMPARE(reader.process.state(), QProcess::Running); // it held its lock all along
+}
+
+// While one Arshivo archives or restores (the holder program here), a second Arshivo of the same
+// user is refused, naming that Arshivo, its process and its user, never Qasrel; nothing of the
+// folder is written. Once the first has ended, it goes through.
+void TstFolderHold::secondArshivoIsToldWhoHoldsTheFolder()
+{
+    RestoreFolder folder;
+    std::optional<Holder> first;
+    first.emplace(u"arshivo"_s, folder.path());
+    QVERIFY(first->ready);
+    const auto before = filesOf(folder.path());
+    const QString holder = named(u"Arshivo"_s, first->process.processId());
+
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::FolderInUse);
+    QCOMPARE(why, restoreRefused(holder));
+    QString told;
+    try {
+        arshivo::archiveDatabase(folder.path(), u"second.mdb"_s, folder.keys);
+    } catch (const text::Error& e) {
+        told = e.message();
+    }
+    QCOMPARE(told, archiveRefused(holder));
+    QCOMPARE(filesOf(folder.path()), before);
+    // Qasrel's start names it the same way.
+    Start start(folder.path());
+    QVERIFY(start.process.waitForFinished(20000));
+    QCOMPARE(start.lines, QStringList{u"box: "_s + giventexts::given(u"programFolderInUse"_s, holder)});
+
+    first.reset();
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::Restored);
 }
 
 QTEST_MAIN(TstFolderHold)

@@ -2,6 +2,8 @@
 // quit question, archive button) and a start-up check of the real program.
 #include "Fixture.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include "shell/CreationOrder.h"
 #include "shell/Entries.h"
 #include "shell/Unit1.h"
@@ -274,15 +276,15 @@ void TstCore::signInWithoutDatabase()
     module->showError = [this](const text::Error& e) { startMessages << e.message(); };
     module->DataModuleCreate();
     QVERIFY(!module->startCompleted());
+    QCOMPARE(startMessages.size(), 1); // the start's own refusal, naming the cause
     BoxHook boxes;
     Form23->show();
-    QCOMPARE(errorTexts(boxes).size(), 1);
-    boxes.clear();
+    // Nothing to refresh: the start has said why the database is not open.
+    QCOMPARE(boxes.shown().size(), 0);
     Form23->Edit1->setText(fixture::signInPassword());
     Form23->BitBtn1->click();
-    // The look-up's error, then the activation step that its box's closing runs fails once more.
-    QCOMPARE(errorTexts(boxes).size(), 2);
-    QCOMPARE(boxes.shown().size(), 2);
+    // The sign-in says in the program's words that the database is not open, and where the cause was told.
+    QCOMPARE(boxes.texts(), QStringList{giventexts::given(QStringLiteral("signInWithoutDatabase"), module->mainDatabasePath())});
     QVERIFY(Form23->isVisible());
     QVERIFY(!Form1->isVisible());
 }
@@ -315,7 +317,8 @@ void TstCore::jobTitleRefresh_data()
         << deleteOne << QStringLiteral("DELETE FROM \"Fonction\"") << 75 << false << false;
     QTest::newRow("update table missing")
         << deleteOne << QStringLiteral("DROP TABLE \"Fonction\"") << 75 << false << true;
-    QTest::newRow("update file broken") << deleteOne << QStringLiteral("broken") << 75 << false << true;
+    // The start refuses it, naming it: nothing is opened, so nothing is refreshed, and no more is said.
+    QTest::newRow("update file broken") << deleteOne << QStringLiteral("broken") << 75 << false << false;
 }
 
 void TstCore::jobTitleRefresh()
@@ -348,6 +351,8 @@ void TstCore::jobTitleRefresh()
     media::SoundHook sounds(true);
     Form23->show();
     QCOMPARE(!errorTexts(boxes).isEmpty(), errorShown);
+    if (updateChange == QStringLiteral("broken"))
+        QCOMPARE(startMessages.size(), 1); // the start's refusal
     // An error ends the activation step before its sound.
     QCOMPARE(sounds.played.size(), errorShown ? 0 : 1);
 

@@ -235,9 +235,11 @@ void TstSys::folderLockHeldByOneProgram()
     auto qasrel = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"));
     QVERIFY(qasrel);
     QCOMPARE(sys::FolderLock::holderOf(folder.path()), QStringLiteral("Qasrel"));
-    QString holder;
+    sys::FolderHolder holder;
     QVERIFY(!sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder));
-    QCOMPARE(holder, QStringLiteral("Qasrel"));
+    QCOMPARE(holder.program, QStringLiteral("Qasrel"));
+    QCOMPARE(holder.pid, qint64(::getpid()));
+    QVERIFY(holder.ofThisUser);
     qasrel.reset();
     auto arshivo = sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder);
     QVERIFY(arshivo);
@@ -590,7 +592,8 @@ void TstSys::lockFileKinds()
     const auto before = contentsOf(folder.path());
     const auto beforeOutside = contentsOf(outside.path());
 
-    QString holder, told;
+    sys::FolderHolder holder;
+    QString told;
     auto taken = sys::FolderLock::take(folder.path(), QStringLiteral("Qasrel"), 0, &holder, &told);
     if (refusal.isEmpty()) {
         QVERIFY(taken);
@@ -620,7 +623,8 @@ void TstSys::lockRefusedOnAReadOnlyFolder()
     if (!disk.ready())
         QSKIP("a small disk needs root here");
     QVERIFY(disk.setReadOnly(true));
-    QString holder, told;
+    sys::FolderHolder holder;
+    QString told;
     const auto taken = sys::FolderLock::take(disk.path(), QStringLiteral("Qasrel"), 0, &holder, &told);
     disk.setReadOnly(false);
     QVERIFY(!taken);
@@ -631,7 +635,7 @@ void TstSys::lockRefusedOnAReadOnlyFolder()
 
 // Whatever becomes of the lock file while a program holds the folder (deleted, renamed, replaced
 // by a link, a fifo, a folder or another user's file), the next program does not take the folder
-// beside it: it is told the folder is held (by a program of its user that has not said its name),
+// beside it: it is told the folder is held, by the program named in the file it still holds,
 // never that a lock file is to be removed. Once the first lets go, the folder is taken at once,
 // or, where something else stands at the lock's name, that is what the refusal names.
 void TstSys::lockFileChangedWhileHeld_data()
@@ -675,15 +679,19 @@ void TstSys::lockFileChangedWhileHeld()
     const auto before = contentsOf(folder.path());
 
     for (const QString& program : {QStringLiteral("Qasrel"), QStringLiteral("Arshivo")}) {
-        QString holder = QStringLiteral("?"), told = QStringLiteral("?");
+        sys::FolderHolder holder;
+        QString told = QStringLiteral("?");
         QVERIFY(!sys::FolderLock::take(folder.path(), program, 0, &holder, &told));
         QCOMPARE(told, QString());
-        QCOMPARE(holder, QString());
+        // Named by its own word, read through the file it still holds.
+        QCOMPARE(holder.program, QStringLiteral("Qasrel"));
+        QCOMPARE(holder.pid, qint64(::getpid()));
     }
     QCOMPARE(contentsOf(folder.path()), before);
 
     first.reset();
-    QString holder, told;
+    sys::FolderHolder holder;
+    QString told;
     const auto next = sys::FolderLock::take(folder.path(), QStringLiteral("Arshivo"), 0, &holder, &told);
     if (afterwards.isEmpty()) {
         QVERIFY(next);

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
         }
     }
     if (options.folder.isEmpty()) {
-        err << "usage: qasrel-dbbuilder <folder> [--password <sign-in password>] [--access-code <code>] "
-               "[--data <data folder>]\n";
+        err << QStringLiteral("الاستعمال: qasrel-dbbuilder <مجلد البرنامج> [--password <كلمة مرور الدخول>] "
+                              "[--access-code <رمز الدخول>] [--data <مجلد البيانات>]\n");
         return 2;
     }
 
