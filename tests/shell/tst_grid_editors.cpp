@@ -142,6 +142,15 @@ bool numeric(ui::DBGrid* grid, int column)
     return type != db::FieldType::Text && type != db::FieldType::Memo && type != db::FieldType::DateTime;
 }
 
+// A column of figures that may carry decimals: a quantity, a price, an amount.
+bool decimalFigures(ui::DBGrid* grid, int column)
+{
+    if (!numeric(grid, column))
+        return false;
+    const db::FieldType type = grid->table()->FindField(grid->column(column).fieldName)->DataType();
+    return type == db::FieldType::Double || type == db::FieldType::Currency || type == db::FieldType::Quantity;
+}
+
 void typeText(const QString& text)
 {
     testui::Keyboard().type(text);
@@ -544,7 +553,8 @@ void TstGridEditors::pastedAsTyped_data()
 // Every grid column a click lets the user type into, on a clicked cell not yet being typed: the
 // text pasted by Ctrl+V and by Shift+Insert opens the cell's editor holding it, whole, as typing
 // it would; Enter then stores what Enter stores for the same text typed (read back with SQL), or
-// shows the same refusal and leaves the same stored value.
+// shows the same refusal and leaves the same stored value. A figure with three, four or five
+// decimals is stored as typed or refused naming it as typed, never rounded first.
 void TstGridEditors::pastedAsTyped()
 {
     QFETCH(QString, name);
@@ -605,8 +615,14 @@ void TstGridEditors::pastedAsTyped()
         const qint64 key = t->currentKey();
         const QString original = storedText(table, field, key);
         const QString shown = grid->model()->index(0, c).data(Qt::EditRole).toString();
-        const QString value = anotherValue(grid, c, shown);
+        // Another value of the cell's kind; in a cell of decimal figures (a quantity, a price, an
+        // amount) also with three, four and five decimals.
+        QStringList values{anotherValue(grid, c, shown)};
+        if (decimalFigures(grid, c))
+            for (const QString& decimals : {u".125"_s, u".1255"_s, u".12555"_s})
+                values << values.first() + decimals;
         putAway();
+        for (const QString& value : values) {
 
         // What Enter makes of the text typed, then of it pasted by each road; each from the
         // window opened afresh on the stored row, put back by typing its value again.
@@ -655,17 +671,25 @@ void TstGridEditors::pastedAsTyped()
         };
         Outcome typed, pasted;
         if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
-            wrong << where + u"typed: "_s + failed;
+            wrong << where + value + u" typed: "_s + failed;
             continue;
         }
+        // A figure is stored as typed, or refused naming it as typed and the cell left as stored:
+        // never rounded to what the column keeps first.
+        if (value != values.first() && typed.stored != value &&
+            (typed.stored != original ||
+             std::none_of(typed.said.begin(), typed.said.end(), [&](const QString& s) { return s.contains(value); })))
+            wrong << where + value + u" typed: stored "_s + typed.stored + u" ("_s + typed.said.join(u" | "_s) + u')';
         for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
             if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
-                wrong << where + failed;
+                wrong << where + value + u' ' + failed;
                 continue;
             }
             if (pasted.stored != typed.stored || pasted.said != typed.said)
-                wrong << where + road + u" stored "_s + pasted.stored + u" ("_s + pasted.said.join(u" | "_s) +
-                             u"), typed stored "_s + typed.stored + u" ("_s + typed.said.join(u" | "_s) + u')';
+                wrong << where + value + u' ' + road + u" stored "_s + pasted.stored + u" ("_s +
+                             pasted.said.join(u" | "_s) + u"), typed stored "_s + typed.stored + u" ("_s +
+                             typed.said.join(u" | "_s) + u')';
+        }
         }
         pastedInto << name + u'.' + col.grid + u'.' + field;
     }
