@@ -74,6 +74,49 @@ QStringList monthBookRows()
     return out;
 }
 
+// Puts an employee in a place at the common table by clicks in the grid, from whatever marks the
+// staff file gives them on the day shown: "none", "meal" (lunch), "internal" or "external" (the
+// flat rates).
+void takePlace(int number, const QString& place)
+{
+    const auto marks = [number] { return program->member(number).marks; };
+    const bool flat = marks().flatInt || marks().flatExt;
+    if (place == u"none"_s || (place == u"meal"_s && flat)) {
+        if (marks().check1)
+            cx::clickCell(form, number, u"check1"_s);
+        if (place == u"none"_s)
+            return;
+    }
+    if (!marks().check1)
+        cx::clickCell(form, number, u"check1"_s);
+    cx::clickCell(form, number,
+                  place == u"meal"_s       ? u"Déjener"_s
+                  : place == u"internal"_s ? u"forfitaire_int"_s
+                                           : u"forfitaire_ext"_s);
+}
+
+// What the saves of the days wrote: the postings, the days and the month book, each row as stored,
+// sorted (a save writes the day's postings anew).
+QStringList savedFigures()
+{
+    QStringList rows = testdata::storedRows(program->conn(), {u"table_com_jour"_s, u"Efective"_s, u"table_com1"_s});
+    for (QString& row : rows)
+        if (row.startsWith(u"table_com_jour|"_s)) // its row number aside
+            row.remove(row.indexOf(u'|') + 1, row.indexOf(u'|', row.indexOf(u'|') + 1) - row.indexOf(u'|'));
+    rows.sort();
+    return rows;
+}
+
+// "N° check/price/meals/day" of every row of the day's list, sorted.
+QStringList dayListText(const QDate& day)
+{
+    QStringList out;
+    for (const DayRow& r : program->dayList())
+        out << QString::number(r.num) + u' ' + cx::rowText(r, day);
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 void TstForm16Day::init()
@@ -347,6 +390,7 @@ void TstForm16Day::saveFromTheWindow()
     cx::runStep(form, u"Edit34=20"_s); // twenty boarders at lunch
     QCOMPARE(form->Edit11->text(), u"24"_s);
     const QString counts = cx::nonZeroCounts(form);
+    const QStringList shownList = dayListText(day);
 
     // The save waits for a print.
     QVERIFY(!form->BitBtn11->isEnabled());
@@ -360,9 +404,7 @@ void TstForm16Day::saveFromTheWindow()
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
     QCOMPARE(efectiveRows(), 0);
     QVERIFY(program->monthBook().empty());
-    // (The member enrolled without a meal ate nothing: the day keeps the teacher, the
-    // subscriber and the guests.)
-    QCOMPARE(program->dayList().size(), size_t(3));
+    QCOMPARE(dayListText(day), shownList);
     QVERIFY(!Unit16::CommonTableSaved);
     cx::type(form->Edit42, u"0"_s);
 
@@ -401,9 +443,9 @@ void TstForm16Day::saveFromTheWindow()
     // The window shows the day as stored: saved again at once, it would change nothing.
     QCOMPARE(cx::nonZeroCounts(form), counts);
     QCOMPARE(form->Edit11->text(), u"24"_s);
-    // (The member enrolled without a meal ate nothing: the day keeps the teacher, the
-    // subscriber and the guests.)
-    QCOMPARE(program->dayList().size(), size_t(3));
+    // (The member enrolled without a meal ate nothing: no posting keeps him.)
+    QCOMPARE(dayListText(day), shownList.mid(0, 3));
+    QVERIFY(shownList.at(3).startsWith(u"3 "_s));
 
     // The next day starts with the subscriber alone.
     cx::pickDay(form, day.addDays(1));
@@ -703,50 +745,6 @@ void TstForm16Day::savedDayKeepsWhoseStatusChanged()
     QCOMPARE(program->member(number).marks.flatExt, number == 1);
 }
 
-namespace {
-
-// Puts an employee in a place at the common table by clicks in the grid, from whatever marks the
-// staff file gives them on the day shown: "none", "meal" (lunch), "internal" or "external" (the
-// flat rates).
-void takePlace(int number, const QString& place)
-{
-    const auto marks = [number] { return program->member(number).marks; };
-    const bool flat = marks().flatInt || marks().flatExt;
-    if (place == u"none"_s || (place == u"meal"_s && flat)) {
-        if (marks().check1)
-            cx::clickCell(form, number, u"check1"_s);
-        if (place == u"none"_s)
-            return;
-    }
-    if (!marks().check1)
-        cx::clickCell(form, number, u"check1"_s);
-    cx::clickCell(form, number,
-                  place == u"meal"_s       ? u"Déjener"_s
-                  : place == u"internal"_s ? u"forfitaire_int"_s
-                                           : u"forfitaire_ext"_s);
-}
-
-// What the saves of the days wrote: the postings, the days and the month book, each row as stored,
-// sorted (a save writes the day's postings anew).
-QStringList savedFigures()
-{
-    QStringList rows = testdata::storedRows(program->conn(), {u"table_com_jour"_s, u"Efective"_s, u"table_com1"_s});
-    rows.sort();
-    return rows;
-}
-
-// "N° check/price/meals/day" of every row of the day's list, sorted.
-QStringList dayListText(const QDate& day)
-{
-    QStringList out;
-    for (const DayRow& r : program->dayList())
-        out << QString::number(r.num) + u' ' + cx::rowText(r, day);
-    out.sort();
-    return out;
-}
-
-} // namespace
-
 void TstForm16Day::savedDayKeepsItsPostings_data()
 {
     QTest::addColumn<QString>("then"); // the employee's place on the saved day
@@ -764,7 +762,8 @@ void TstForm16Day::savedDayKeepsItsPostings_data()
 // A saved day is shown again and saved with nothing changed, after the staff file has moved one
 // employee to another place at the common table (and the next day was saved so): the day's list
 // and its count panel are as saved and agree, and each resave, Yes to its question, leaves every
-// posting (kind, meals, price), the day's row and the month book as they were.
+// posting (kind, meals, price), the day's row and the month book as they were; so does a save
+// again at once.
 void TstForm16Day::savedDayKeepsItsPostings()
 {
     QFETCH(QString, then);
@@ -814,6 +813,13 @@ void TstForm16Day::savedDayKeepsItsPostings()
         save();
         QCOMPARE(program->boxes.shown().size(), 1); // the replace question
         QCOMPARE(posted(), postedThen);
+        QCOMPARE(savedFigures(), stored);
+        // Saved once more at once, as the window shows it after the save: the same.
+        QCOMPARE(cx::nonZeroCounts(form), counts);
+        program->boxes.clear();
+        program->boxes.yes();
+        save();
+        QCOMPARE(program->boxes.shown().size(), 1);
         QCOMPARE(savedFigures(), stored);
     }
 }
