@@ -655,6 +655,11 @@ void TstGridEditors::pastedAsTyped()
                     return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // A figure Enter neither stored nor refused is judged where the grid posts its row:
+            // when the row is left for the next one, as a person leaves it.
+            if (value != values.first() && storedText(table, field, key) == original && boxes.texts().isEmpty() &&
+                g->model()->rowCount() > 1)
+                clickCell(g, 1, c);
             out = {storedText(table, field, key), boxes.texts()};
             putAway();
             // Put back as it was.
