@@ -142,6 +142,11 @@ void TstVoucherFigures::refusedWhateverTheBox_data()
                 QTest::newRow(qPrintable(row + t + u' ' + how)) << entry << false << q << how << t
                                                                  << given(u"notAQuantity"_s, t);
         }
+    // So is a unit price, with its centimes.
+    for (const QString& how : {typed, pasted, u"Shift+Insert"_s})
+        for (const QString& t : {u"1400.125"_s, u"1400.1255"_s, u"1,400.12555"_s})
+            QTest::newRow(qPrintable(u"entry, new line, price "_s + t + u' ' + how))
+                << true << false << price << how << t << given(u"moneyDecimals"_s, t);
     QTest::newRow("exit, changed line, 0,00 typed") << false << true << q << typed << u"0,00"_s
                                                     << given(u"notAQuantity"_s, u"0,00"_s);
     QTest::newRow("entry, new line, price 1,500 typed") << true << false << price << typed << u"1,500"_s
