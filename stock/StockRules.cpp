@@ -277,7 +277,8 @@ QString quantityBelowZeroMessage(text::Quantity typed)
 
 QString stockShortMessage(const QString& designation, text::Quantity inStock)
 {
-    return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation, text::quantityToStr(roundQuantity(inStock)));
+    return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation,
+                                                          text::quantityToStr(roundQuantity(inStock)));
 }
 
 QString priceAboveZeroMessage(text::Currency price)

@@ -99,7 +99,8 @@ void takePlace(int number, const QString& place)
 // sorted (a save writes the day's postings anew).
 QStringList savedFigures()
 {
-    QStringList rows = testdata::storedRows(program->conn(), {u"table_com_jour"_s, u"Efective"_s, u"table_com1"_s});
+    QStringList rows =
+        testdata::storedRows(program->conn(), {u"table_com_jour"_s, u"Efective"_s, u"table_com1"_s});
     for (QString& row : rows)
         if (row.startsWith(u"table_com_jour|"_s)) // its row number aside
             row.remove(row.indexOf(u'|') + 1, row.indexOf(u'|', row.indexOf(u'|') + 1) - row.indexOf(u'|'));
@@ -747,8 +748,8 @@ void TstForm16Day::savedDayKeepsWhoseStatusChanged()
 
 void TstForm16Day::savedDayKeepsItsPostings_data()
 {
-    QTest::addColumn<QString>("then"); // the employee's place on the saved day
-    QTest::addColumn<QString>("now");  // their place from the next day on
+    QTest::addColumn<QString>("then");   // the employee's place on the saved day
+    QTest::addColumn<QString>("now");    // their place from the next day on
     QTest::addColumn<bool>("nextSaved"); // the next day saved before the saved day is shown again
     const QStringList places{u"none"_s, u"meal"_s, u"internal"_s, u"external"_s};
     for (const QString& then : places.mid(1))

@@ -148,7 +148,8 @@ bool decimalFigures(ui::DBGrid* grid, int column)
     if (!numeric(grid, column))
         return false;
     const db::FieldType type = grid->table()->FindField(grid->column(column).fieldName)->DataType();
-    return type == db::FieldType::Double || type == db::FieldType::Currency || type == db::FieldType::Quantity;
+    return type == db::FieldType::Double || type == db::FieldType::Currency ||
+           type == db::FieldType::Quantity;
 }
 
 void typeText(const QString& text)
@@ -624,77 +625,79 @@ void TstGridEditors::pastedAsTyped()
         putAway();
         for (const QString& value : values) {
 
-        // What Enter makes of the text typed, then of it pasted by each road; each from the
-        // window opened afresh on the stored row, put back by typing its value again.
-        struct Outcome
-        {
-            QString stored;
-            QStringList said;
-        };
-        const auto attempt = [&](const QString& road, Outcome& out) {
-            if (!open())
-                return u"the window did not come up"_s;
-            auto* g = window->findChild<ui::DBGrid*>(col.grid);
-            clickCell(g, 0, c);
-            if (!typeable(g, 0, c))
-                return u"the cell no longer takes typing"_s;
-            if (g->table()->currentKey() != key)
-                return u"the first row is another one: "_s + QString::number(g->table()->currentKey());
-            ui::BoxHook boxes;
-            if (road.isEmpty()) {
-                typeText(masked ? QString(value).remove(u'-') : value);
-            } else {
-                QApplication::clipboard()->setText(value);
-                if (road == u"Ctrl+V"_s)
-                    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-                else
-                    QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
-                if (!g->editorOpen())
-                    return road + u" opens no editor"_s;
-                if (g->editorText() != value)
-                    return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            // A figure Enter neither stored nor refused is judged where the grid posts its row:
-            // when the row is left for the next one, as a person leaves it.
-            if (value != values.first() && storedText(table, field, key) == original && boxes.texts().isEmpty() &&
-                g->model()->rowCount() > 1)
-                clickCell(g, 1, c);
-            out = {storedText(table, field, key), boxes.texts()};
-            putAway();
-            // Put back as it was.
-            if (out.stored != original && open()) {
-                auto* again = window->findChild<ui::DBGrid*>(col.grid);
-                clickCell(again, 0, c);
-                typeText(masked ? QString(shown).remove(u'-') : shown);
+            // What Enter makes of the text typed, then of it pasted by each road; each from the
+            // window opened afresh on the stored row, put back by typing its value again.
+            struct Outcome
+            {
+                QString stored;
+                QStringList said;
+            };
+            const auto attempt = [&](const QString& road, Outcome& out) {
+                if (!open())
+                    return u"the window did not come up"_s;
+                auto* g = window->findChild<ui::DBGrid*>(col.grid);
+                clickCell(g, 0, c);
+                if (!typeable(g, 0, c))
+                    return u"the cell no longer takes typing"_s;
+                if (g->table()->currentKey() != key)
+                    return u"the first row is another one: "_s + QString::number(g->table()->currentKey());
+                ui::BoxHook boxes;
+                if (road.isEmpty()) {
+                    typeText(masked ? QString(value).remove(u'-') : value);
+                } else {
+                    QApplication::clipboard()->setText(value);
+                    if (road == u"Ctrl+V"_s)
+                        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+                    else
+                        QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
+                    if (!g->editorOpen())
+                        return road + u" opens no editor"_s;
+                    if (g->editorText() != value)
+                        return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
+                }
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                // A figure Enter neither stored nor refused is judged where the grid posts its row:
+                // when the row is left for the next one, as a person leaves it.
+                if (value != values.first() && storedText(table, field, key) == original &&
+                    boxes.texts().isEmpty() && g->model()->rowCount() > 1)
+                    clickCell(g, 1, c);
+                out = {storedText(table, field, key), boxes.texts()};
                 putAway();
-                if (storedText(table, field, key) != original)
-                    return u"not put back: "_s + storedText(table, field, key);
-            }
-            return QString();
-        };
-        Outcome typed, pasted;
-        if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
-            wrong << where + value + u" typed: "_s + failed;
-            continue;
-        }
-        // A figure is stored as typed, or refused naming it as typed and the cell left as stored:
-        // never rounded to what the column keeps first.
-        if (value != values.first() && typed.stored != value &&
-            (typed.stored != original ||
-             std::none_of(typed.said.begin(), typed.said.end(), [&](const QString& s) { return s.contains(value); })))
-            wrong << where + value + u" typed: stored "_s + typed.stored + u" ("_s + typed.said.join(u" | "_s) + u')';
-        for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
-            if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
-                wrong << where + value + u' ' + failed;
+                // Put back as it was.
+                if (out.stored != original && open()) {
+                    auto* again = window->findChild<ui::DBGrid*>(col.grid);
+                    clickCell(again, 0, c);
+                    typeText(masked ? QString(shown).remove(u'-') : shown);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    putAway();
+                    if (storedText(table, field, key) != original)
+                        return u"not put back: "_s + storedText(table, field, key);
+                }
+                return QString();
+            };
+            Outcome typed, pasted;
+            if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
+                wrong << where + value + u" typed: "_s + failed;
                 continue;
             }
-            if (pasted.stored != typed.stored || pasted.said != typed.said)
-                wrong << where + value + u' ' + road + u" stored "_s + pasted.stored + u" ("_s +
-                             pasted.said.join(u" | "_s) + u"), typed stored "_s + typed.stored + u" ("_s +
+            // A figure is stored as typed, or refused naming it as typed and the cell left as stored:
+            // never rounded to what the column keeps first.
+            if (value != values.first() && typed.stored != value &&
+                (typed.stored != original ||
+                 std::none_of(typed.said.begin(), typed.said.end(),
+                              [&](const QString& s) { return s.contains(value); })))
+                wrong << where + value + u" typed: stored "_s + typed.stored + u" ("_s +
                              typed.said.join(u" | "_s) + u')';
-        }
+            for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+                if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
+                    wrong << where + value + u' ' + failed;
+                    continue;
+                }
+                if (pasted.stored != typed.stored || pasted.said != typed.said)
+                    wrong << where + value + u' ' + road + u" stored "_s + pasted.stored + u" ("_s +
+                                 pasted.said.join(u" | "_s) + u"), typed stored "_s + typed.stored + u" ("_s +
+                                 typed.said.join(u" | "_s) + u')';
+            }
         }
         pastedInto << name + u'.' + col.grid + u'.' + field;
     }

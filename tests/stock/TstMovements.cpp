@@ -222,7 +222,8 @@ void TstMovements::newArticle()
     store.addEntryVoucher(1);
     stock::VoucherTables t = store.entryTables();
     const QString office = stock::categoryText(u'C');
-    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 1), text::Quantity::fromDouble(3), text::Currency::fromUnits(100)});
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 1), text::Quantity::fromDouble(3),
+                            text::Currency::fromUnits(100)});
     auto a = stock::findArticle(store.conn(), u"دفتر"_s);
     QVERIFY(a);
     QCOMPARE(a->number, 1);
@@ -234,7 +235,8 @@ void TstMovements::newArticle()
     // A second delivery at another price: the article takes the later price, the earlier line
     // keeps its own.
     store.addEntryVoucher(2);
-    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5), text::Quantity::fromDouble(2.5), text::Currency::fromUnits(120)});
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5),
+                            text::Quantity::fromDouble(2.5), text::Currency::fromUnits(120)});
     a = stock::findArticle(store.conn(), u"دفتر"_s);
     QCOMPARE(a->quantity, fx::qty(5.5));
     QCOMPARE(a->price.toDouble(), 120.0);
@@ -415,12 +417,14 @@ void TstMovements::failureLeavesEverything()
         {"entry added, new article", 0,
          [&](fx::Store& s) {
              auto t = s.entryTables();
-             stock::addEntryLine(t, {u"C9"_s, 9, office, u"حبر"_s, QDate(2025, 10, 1), text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
+             stock::addEntryLine(t, {u"C9"_s, 9, office, u"حبر"_s, QDate(2025, 10, 1),
+                                     text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
          }},
         {"entry added", 0,
          [&](fx::Store& s) {
              auto t = s.entryTables();
-             stock::addEntryLine(t, {u"G1"_s, 1, food(), kOil, QDate(2025, 10, 1), text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
+             stock::addEntryLine(t, {u"G1"_s, 1, food(), kOil, QDate(2025, 10, 1),
+                                     text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
          }},
         {"entry changed", 0,
          [](fx::Store& s) {

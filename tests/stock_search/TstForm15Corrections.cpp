@@ -185,18 +185,18 @@ void TstForm15Corrections::refusedCorrections_data()
     const auto four = [](const QString& t) { return given(u"quantityMoreDecimals"_s, u"4"_s, t); };
     for (const QString& road : {QString(), u"Ctrl+V"_s, u"Shift+Insert"_s}) {
         const QString by = road.isEmpty() ? QString() : u", "_s + road;
-        QTest::newRow(qPrintable(u"stock 0.00005"_s + by)) << false << rice << q << road + u"|0.00005"_s
-                                                           << four(u"0.00005"_s);
-        QTest::newRow(qPrintable(u"stock 0.12345"_s + by)) << false << rice << q << road + u"|0.12345"_s
-                                                           << four(u"0.12345"_s);
-        QTest::newRow(qPrintable(u"31-12 1.00005"_s + by)) << true << rice << q << road + u"|1.00005"_s
-                                                           << four(u"1.00005"_s);
-        QTest::newRow(qPrintable(u"stock 1,5"_s + by)) << false << rice << q << road + u"|1,5"_s
-                                                       << given(u"notAQuantity"_s, u"1,5"_s);
-        QTest::newRow(qPrintable(u"31-12 1,500"_s + by)) << true << rice << q << road + u"|1,500"_s
-                                                         << given(u"notAQuantity"_s, u"1,500"_s);
-        QTest::newRow(qPrintable(u"stock price 1.125"_s + by)) << false << rice << price << road + u"|1.125"_s
-                                                               << given(u"moneyDecimals"_s, u"1.125"_s);
+        QTest::newRow(qPrintable(u"stock 0.00005"_s + by))
+            << false << rice << q << road + u"|0.00005"_s << four(u"0.00005"_s);
+        QTest::newRow(qPrintable(u"stock 0.12345"_s + by))
+            << false << rice << q << road + u"|0.12345"_s << four(u"0.12345"_s);
+        QTest::newRow(qPrintable(u"31-12 1.00005"_s + by))
+            << true << rice << q << road + u"|1.00005"_s << four(u"1.00005"_s);
+        QTest::newRow(qPrintable(u"stock 1,5"_s + by))
+            << false << rice << q << road + u"|1,5"_s << given(u"notAQuantity"_s, u"1,5"_s);
+        QTest::newRow(qPrintable(u"31-12 1,500"_s + by))
+            << true << rice << q << road + u"|1,500"_s << given(u"notAQuantity"_s, u"1,500"_s);
+        QTest::newRow(qPrintable(u"stock price 1.125"_s + by))
+            << false << rice << price << road + u"|1.125"_s << given(u"moneyDecimals"_s, u"1.125"_s);
     }
 }
 

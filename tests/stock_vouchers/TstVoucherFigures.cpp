@@ -119,8 +119,8 @@ void TstVoucherFigures::refusedWhateverTheBox_data()
                                                    << given(u"quantityAboveZero"_s, u"-5"_s);
     QTest::newRow("exit, new line, 0 typed") << false << false << q << typed << u"0"_s
                                              << given(u"quantityAboveZero"_s, u"0"_s);
-    QTest::newRow("exit, changed line, 0.00 typed") << false << true << q << typed << u"0.00"_s
-                                                    << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("exit, changed line, 0.00 typed")
+        << false << true << q << typed << u"0.00"_s << given(u"quantityAboveZero"_s, u"0"_s);
     QTest::newRow("exit, new line, 1.455 typed") << false << false << q << typed << u"1.455"_s
                                                  << given(u"quantityDecimals"_s, u"1.455"_s);
     QTest::newRow("entry, new line, -3 pasted") << true << false << q << pasted << u"-3"_s
@@ -139,18 +139,18 @@ void TstVoucherFigures::refusedWhateverTheBox_data()
                 QTest::newRow(qPrintable(row + t + u' ' + how))
                     << entry << false << q << how << t << given(u"quantityDecimals"_s, t);
             for (const QString& t : {u"1,5"_s, u"1,500"_s, u"2.5,0"_s})
-                QTest::newRow(qPrintable(row + t + u' ' + how)) << entry << false << q << how << t
-                                                                 << given(u"notAQuantity"_s, t);
+                QTest::newRow(qPrintable(row + t + u' ' + how))
+                    << entry << false << q << how << t << given(u"notAQuantity"_s, t);
         }
     // So is a unit price, with its centimes.
     for (const QString& how : {typed, pasted, u"Shift+Insert"_s})
         for (const QString& t : {u"1400.125"_s, u"1400.1255"_s, u"1,400.12555"_s})
             QTest::newRow(qPrintable(u"entry, new line, price "_s + t + u' ' + how))
                 << true << false << price << how << t << given(u"moneyDecimals"_s, t);
-    QTest::newRow("exit, changed line, 0,00 typed") << false << true << q << typed << u"0,00"_s
-                                                    << given(u"notAQuantity"_s, u"0,00"_s);
-    QTest::newRow("entry, new line, price 1,500 typed") << true << false << price << typed << u"1,500"_s
-                                                        << given(u"notAnAmount"_s, u"1,500"_s);
+    QTest::newRow("exit, changed line, 0,00 typed")
+        << false << true << q << typed << u"0,00"_s << given(u"notAQuantity"_s, u"0,00"_s);
+    QTest::newRow("entry, new line, price 1,500 typed")
+        << true << false << price << typed << u"1,500"_s << given(u"notAnAmount"_s, u"1,500"_s);
     QTest::newRow("entry, new line, price -5 pasted") << true << false << price << pasted << u"-5"_s
                                                       << given(u"priceAboveZero"_s, u"-5.00"_s);
     QTest::newRow("entry, new line, price 0 typed") << true << false << price << typed << u"0"_s

@@ -291,7 +291,9 @@ void TstParsing::quantityOfItsDecimals_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<qint64>("raw"); // -1: refused
     QTest::addColumn<QString>("message");
-    const auto four = [](const QString& t) { return giventexts::given(u"quantityMoreDecimals"_s, u"4"_s, t); };
+    const auto four = [](const QString& t) {
+        return giventexts::given(u"quantityMoreDecimals"_s, u"4"_s, t);
+    };
     const auto two = [](const QString& t) { return giventexts::given(u"quantityDecimals"_s, t); };
     QTest::newRow("four kept") << u"0.1234"_s << 4 << qint64(1234) << QString();
     QTest::newRow("a fifth of zeros") << u"43.000100"_s << 4 << qint64(430001) << QString();
