@@ -624,7 +624,6 @@ void TstGridEditors::pastedAsTyped()
                 values << values.first() + decimals;
         putAway();
         for (const QString& value : values) {
-
             // What Enter makes of the text typed, then of it pasted by each road; each from the
             // window opened afresh on the stored row, put back by typing its value again.
             struct Outcome
