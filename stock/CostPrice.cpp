@@ -11,6 +11,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
 #include <QHash>
 #include <algorithm>
@@ -37,6 +38,18 @@ QString money(double x)
     return text::formatFloat(u"#,##0.00"_s, x);
 }
 
+// A figure of the sheet as it prints ("#,##0.00"): every sum, difference and product the sheet
+// prints is made of the figures it prints, each brought to the centime first.
+text::Currency printed(double x)
+{
+    return text::printedCents(x);
+}
+
+QString money(text::Currency x)
+{
+    return text::formatCurrency(u"#,##0.00"_s, x);
+}
+
 int monthIndex(const QDate& d)
 {
     return d.year() * 12 + d.month();
@@ -56,7 +69,8 @@ struct DaySums
 {
     explicit DaySums(const SheetTariffs& table) : table(table) {}
     const SheetTariffs& table;
-    double consumption = 0;
+    // Σ of each day's consumption as the day rows print it.
+    text::Currency printedConsumption;
     double boarders = 0, halfBoarders = 0;
     std::array<double, 8> classes{};
     int days = 0;
@@ -77,7 +91,7 @@ struct DaySums
     }
     void add(const CanteenDay& d)
     {
-        consumption += d.consumption;
+        printedConsumption += printed(d.consumption);
         boarders += d.counts[0];
         halfBoarders += d.counts[1];
         for (size_t k = 0; k < 8; ++k) {
@@ -122,6 +136,20 @@ public:
 
 private:
     SheetTexts& s;
+};
+
+// The attendance cells as printed, and their total: the sum of the cells printed above it.
+struct AttendanceCells
+{
+    explicit AttendanceCells(Writer& w) : w(w) {}
+    void add(const char16_t* object, double count)
+    {
+        const text::Currency cell = printed(count);
+        total += cell;
+        w(object, money(cell));
+    }
+    Writer& w;
+    text::Currency total;
 };
 
 } // namespace
@@ -191,15 +219,17 @@ Allocation allocate(const std::vector<CarriedArticle>& carried, const std::vecto
             it->b += e.quantite;
     }
     Allocation out;
+    text::Currency value;
     out.rows.reserve(carried.size());
     for (const CarriedArticle& c : carried) {
         const Sums s = byName.value(c.name);
         const ArticleDraw d = drawOf(c.quantity, s.a, previousLastDay ? s.b : text::Quantity());
         const text::Quantity drawn = previousLastDay ? d.drawnInMonth : d.drawnToEnd;
         if (drawn > text::Quantity())
-            out.value += c.price * drawn.toDouble();
+            value += text::amountOf(drawn, text::Currency::fromDouble(c.price), 4);
         out.rows.push_back(d);
     }
+    out.value = value.toDouble();
     return out;
 }
 
@@ -283,37 +313,35 @@ MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
     const QDate last = text::firstDayOfNextMonth(picked).addDays(-1);
     const QDate before = text::lastDayOfPreviousMonth(picked);
 
-    const Allocation alloc = allocate(in.carried, in.exits, last, before);
-    const double v = alloc.value;
+    const text::Currency v = printed(allocate(in.carried, in.exits, last, before).value);
     w(u"Memo72", money(v));
 
     DaySums sums(in.tariffs);
-    double credit = 0, fed = 0;
+    text::Currency credit;
+    double fed = 0;
     for (const CanteenDay& d : in.days)
         if (d.date > before && d.date <= last) {
             sums.add(d);
-            credit += d.credit;
+            credit += printed(d.credit);
             fed += d.fed;
             out.dayKeys.push_back(d.key);
         }
-    t.creditPerFed = fed == 0 ? 0 : credit / fed;
+    t.creditPerFed = fed == 0 ? 0 : credit.toDouble() / fed;
     const int n = sums.days;
-    double r = sums.boarders, s = sums.halfBoarders;
+    const double r = n > 0 ? sums.boarders / n : 0;
+    const double s = n > 0 ? sums.halfBoarders / n : 0;
+    AttendanceCells cells(w);
     if (n > 0) {
-        r /= n;
-        w(kMonthCells[0], money(r));
-        s /= n;
-        w(kMonthCells[1], money(s));
-    } else {
-        r = s = 0;
+        cells.add(kMonthCells[0], r);
+        cells.add(kMonthCells[1], s);
     }
     for (size_t k = 0; k < 8; ++k)
-        w(kMonthCells[k + 2], money(sums.classes[k]));
-    w(kMonthCells[10], money(r + s + sums.eight()));
+        cells.add(kMonthCells[k + 2], sums.classes[k]);
+    w(kMonthCells[10], money(cells.total));
 
     const double baseBoarders = r + sums.eight();
     const double baseHalf = s + sums.eight();
-    const double common = sums.common.toDouble();
+    const text::Currency common = text::roundHalfAwayFromZero(sums.common, 2);
     w(u"Memo60", money(common));
 
     const double t2 = sums.pupilTariff();
@@ -321,27 +349,30 @@ MonthSheet monthSheet(const QDate& picked, const CostPriceInputs& in)
     double g = t2 / 30;
     if (r > 0)
         g *= 2;
-    if (r > 0) {
-        w(u"Memo100", money(g * 30));
-        w(u"Memo98", money(r));
-        w(u"Memo105", money(g * 30 * r));
-    }
-    if (s > 0) {
-        w(u"Memo100", money(g * 30));
-        w(u"Memo98", money(s));
-        w(u"Memo105", money(g * 30 * s));
-    }
-    const double p = s > 0 ? s : r;
-    const double q = sums.consumption;
-    if (r > 0 || s > 0)
-        w(u"Memo63", money(g * 30 * p + common));
+    // Pupils × monthly tariff, as the side panel prints the two.
+    std::optional<text::Currency> pupilsCredit;
+    const auto pupils = [&](double count) {
+        const text::Currency tariff = printed(g * 30), average = printed(count);
+        w(u"Memo100", money(tariff));
+        w(u"Memo98", money(average));
+        pupilsCredit = text::printedProduct({tariff, average});
+        w(u"Memo105", money(*pupilsCredit));
+    };
+    if (r > 0)
+        pupils(r);
+    if (s > 0)
+        pupils(s);
+    const text::Currency q = sums.printedConsumption;
+    const text::Currency expense = q - v;
+    if (pupilsCredit)
+        w(u"Memo63", money(*pupilsCredit + common));
     w(u"Memo61", money(q));
-    w(u"Memo75", money(q - v));
-    if (r > 0 || s > 0)
-        w(u"Memo59", money(g * 30 * p + common - (q - v)));
+    w(u"Memo75", money(expense));
+    if (pupilsCredit)
+        w(u"Memo59", money(*pupilsCredit + common - expense));
     t.costObject = u"Memo1"_s;
     auto cost = [&](double base) {
-        const double price = (q - v) / base / 30;
+        const double price = expense.toDouble() / base / 30;
         w(u"Memo1", money(price));
         t.costGreen = g >= std::round(price * 100) / 100;
     };
@@ -363,11 +394,11 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
     const QDate end = text::firstDayOfNextMonth(last).addDays(-1);
     const QDate before = text::lastDayOfPreviousMonth(first);
 
-    const Allocation alloc = allocate(in.carried, in.exits, end);
-    const double v = alloc.value;
+    const text::Currency v = printed(allocate(in.carried, in.exits, end).value);
     w(u"Memo161", money(v));
 
-    // Month rows: one per month of the period that has canteen days, in date order.
+    // Month rows: one per month of the period that has canteen days, in date order; their credit
+    // and consumption the sums of the days' as the month sheets print them.
     DaySums sums(in.tariffs);
     int m = monthIndex(first);
     const int lastIndex = monthIndex(last);
@@ -385,8 +416,8 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
             PeriodMonth& row = out.months.back();
             row.lastDay = d.date;
             row.fed += d.fed;
-            row.credit += d.credit;
-            row.consumption += d.consumption;
+            row.credit = (text::Currency::fromDouble(row.credit) + printed(d.credit)).toDouble();
+            row.consumption = (text::Currency::fromDouble(row.consumption) + printed(d.consumption)).toDouble();
             row.boarders += d.counts[0];
             row.days += 1;
         }
@@ -399,18 +430,19 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
 
     const int n = sums.days;
     const double r = sums.boarders, s = sums.halfBoarders;
+    AttendanceCells cells(w);
     if (n > 0) {
-        w(kPeriodCells[0], money(r / n));
-        w(kPeriodCells[1], money(s / n));
+        cells.add(kPeriodCells[0], r / n);
+        cells.add(kPeriodCells[1], s / n);
     }
     for (size_t k = 0; k < 8; ++k)
-        w(kPeriodCells[k + 2], money(sums.classes[k]));
+        cells.add(kPeriodCells[k + 2], sums.classes[k]);
     if (n > 0)
-        w(kPeriodCells[10], money(r / n + s / n + sums.eight()));
+        w(kPeriodCells[10], money(cells.total));
 
     const double baseBoarders = r + sums.eight();
     const double baseHalf = s + sums.eight();
-    const double common = sums.common.toDouble();
+    const text::Currency common = text::roundHalfAwayFromZero(sums.common, 2);
     w(u"Memo155", money(common));
 
     const double t2 = sums.pupilTariff();
@@ -418,29 +450,31 @@ PeriodSheet periodSheet(const QDate& first, const QDate& last, const CostPriceIn
     double g = t2 / 30;
     if (r > 0)
         g *= 2;
-    if (r > 0) {
-        w(u"Memo85", money(months));
-        w(u"Memo119", money(g * 30));
-        w(u"Memo120", money(r / n));
-        w(u"Memo121", money(g * 30 * (r / n) * months));
-    }
-    if (s > 0) {
-        w(u"Memo85", text::formatFloat(u"#0"_s, months));
-        w(u"Memo119", money(g * 30));
-        w(u"Memo120", money(s / n));
-        w(u"Memo121", money(g * 30 * (s / n) * months));
-    }
-    const double p = s > 0 ? s : r;
-    const double q = sums.consumption;
-    if (n > 0 && (r > 0 || s > 0))
-        w(u"Memo156", money(g * 30 * (p / n) * months + common));
+    // Months × monthly tariff × average pupils, as the side panel prints the three.
+    std::optional<text::Currency> pupilsCredit;
+    const auto pupils = [&](const QString& monthsText, double average) {
+        const text::Currency tariff = printed(g * 30), pupilsAverage = printed(average);
+        w(u"Memo85", monthsText);
+        w(u"Memo119", money(tariff));
+        w(u"Memo120", money(pupilsAverage));
+        pupilsCredit = text::printedProduct({text::Currency::fromUnits(months), tariff, pupilsAverage});
+        w(u"Memo121", money(*pupilsCredit));
+    };
+    if (r > 0)
+        pupils(money(double(months)), r / n);
+    if (s > 0)
+        pupils(text::formatFloat(u"#0"_s, months), s / n);
+    const text::Currency q = sums.printedConsumption;
+    const text::Currency expense = q - v;
+    if (n > 0 && pupilsCredit)
+        w(u"Memo156", money(*pupilsCredit + common));
     w(u"Memo149", money(q));
-    w(u"Memo164", money(q - v));
-    if (n > 0 && (r > 0 || s > 0))
-        w(u"Memo151", money(g * 30 * (p / n) * months + common - (q - v)));
+    w(u"Memo164", money(expense));
+    if (n > 0 && pupilsCredit)
+        w(u"Memo151", money(*pupilsCredit + common - expense));
     t.costObject = u"Memo153"_s;
     auto cost = [&](double base) {
-        const double price = ((q - v) / base * n) / (months * 30.0);
+        const double price = (expense.toDouble() / base * n) / (months * 30.0);
         w(u"Memo153", money(price));
         t.costGreen = g >= std::round(price * 100) / 100;
     };

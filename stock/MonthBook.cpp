@@ -14,7 +14,9 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Rounding.h"
 
+#include <QStringList>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -150,32 +152,56 @@ std::vector<MonthBookRow> readMonthBook(db::Connection& connection)
 
 // ---- the rule ----------------------------------------------------------------------------------
 
+std::vector<MealsAtPrice> mealsByPrice(const MonthBookRow& row, const SavedDays& saved)
+{
+    std::vector<MealsAtPrice> lines;
+    const auto add = [&](text::Currency price, qint64 meals) {
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const MealsAtPrice& l) { return l.price == price; });
+        if (line == lines.end())
+            line = lines.insert(lines.end(), MealsAtPrice{price, 0, {}});
+        line->meals += meals;
+        line->amount = text::Currency::fromRaw(line->price.raw() * line->meals);
+    };
+    const text::Currency price = notBelowZero(row.montant);
+    if (row.check) {
+        add(price, 30);
+        return lines;
+    }
+    const std::vector<Posting>& month = saved.ofMonth(row.date);
+    const std::optional<int> guestClass = isGuestRow(row.name, row.num) ? guestClassOf(row.name) : std::nullopt;
+    for (int d = 1; d <= 31; ++d) {
+        if (!row.days[size_t(d - 1)])
+            continue;
+        const QDate date(row.date.year(), row.date.month(), d);
+        const auto posted = std::find_if(month.begin(), month.end(), [&](const Posting& p) {
+            return p.day == date && postedTo(p, row);
+        });
+        if (posted != month.end()) {
+            // What the day charged: a member one meal at his price of the day, a guest class its
+            // head count at the day's tariff; a charge that is neither is one meal at itself.
+            const text::Currency charged = notBelowZero(posted->added);
+            const text::Currency dayPrice = notBelowZero(posted->montant);
+            if (guestClass && dayPrice > text::Currency() && charged.raw() % dayPrice.raw() == 0)
+                add(dayPrice, charged.raw() / dayPrice.raw());
+            else if (charged == dayPrice)
+                add(dayPrice, 1);
+            else
+                add(charged, 1);
+            continue;
+        }
+        qint64 times = 1;
+        if (guestClass)
+            times = std::max<qint64>(0, saved.guestsOn(date, *guestClass).value_or(1));
+        add(price, times);
+    }
+    return lines;
+}
+
 MonthBookCharge chargeOf(const MonthBookRow& row, const SavedDays& saved)
 {
-    const std::vector<Posting>& month = saved.ofMonth(row.date);
-    const text::Currency price = notBelowZero(row.montant);
     text::Currency owed;
-    if (row.check) {
-        owed = text::Currency::fromRaw(price.raw() * 30);
-    } else {
-        const std::optional<int> guestClass = isGuestRow(row.name, row.num) ? guestClassOf(row.name) : std::nullopt;
-        for (int d = 1; d <= 31; ++d) {
-            if (!row.days[size_t(d - 1)])
-                continue;
-            const QDate date(row.date.year(), row.date.month(), d);
-            const auto posted = std::find_if(month.begin(), month.end(), [&](const Posting& p) {
-                return p.day == date && postedTo(p, row);
-            });
-            if (posted != month.end()) {
-                owed += notBelowZero(posted->added);
-                continue;
-            }
-            qint64 times = 1;
-            if (guestClass)
-                times = std::max<qint64>(0, saved.guestsOn(date, *guestClass).value_or(1));
-            owed += text::Currency::fromRaw(price.raw() * times);
-        }
-    }
+    for (const MealsAtPrice& line : mealsByPrice(row, saved))
+        owed += line.amount;
     return {owed, owed - row.vers};
 }
 
@@ -192,6 +218,39 @@ void recomputeMonthBook(db::Connection& connection)
             {{u"Montant_G"_s, db::currencyValue(c.montantG)}, {u"Reste"_s, db::currencyValue(c.reste)}});
     }
     tx.commit();
+}
+
+// ---- the printed book ----------------------------------------------------------------------------
+
+PrintedMonthBook::PrintedMonthBook(db::Connection& connection) : saved(readSavedDays(connection))
+{
+    for (MonthBookRow& row : readMonthBook(connection))
+        rows.emplace(row.key, std::move(row));
+}
+
+PrintedBookRow PrintedMonthBook::print(qint64 key)
+{
+    PrintedBookRow out;
+    const auto found = rows.find(key);
+    if (found == rows.end())
+        return out;
+    QStringList meals, prices, amounts;
+    for (const MealsAtPrice& line : mealsByPrice(found->second, saved)) {
+        const text::Currency amount = text::roundHalfAwayFromZero(line.amount, 2);
+        meals << text::intToStr(line.meals);
+        prices << text::formatCurrency(u"#,##0.00##"_s, line.price);
+        amounts << text::formatCurrency(u"#,##0.00"_s, amount);
+        out.owed += amount;
+    }
+    out.meals = meals.join(u'\n');
+    out.prices = prices.join(u'\n');
+    out.amounts = amounts.join(u'\n');
+    out.paid = text::roundHalfAwayFromZero(found->second.vers, 2);
+    out.rest = out.owed - out.paid;
+    owed += out.owed;
+    paid += out.paid;
+    rest += out.rest;
+    return out;
 }
 
 // ---- payments ----------------------------------------------------------------------------------

@@ -102,8 +102,50 @@ struct MonthBookCharge
     bool operator==(const MonthBookCharge&) const = default;
 };
 
-// The rule.
+// The meals a row is charged for at one price, and what they come to (price × meals, exactly).
+struct MealsAtPrice
+{
+    text::Currency price;
+    qint64 meals = 0;
+    text::Currency amount;
+};
+
+// The rule, by price, in the order the prices come in the month: a flat-rate row 30 days at its
+// price; any other row, for each ticked day, what that saved day posted to it (a member one meal
+// at his price of the day, a guest class the day's head count at the day's tariff), a ticked day
+// without its posting at the row's price (a guest class its head count stored for the day, one
+// guest when the day is gone). A tariff changed within the month makes a line per price.
+std::vector<MealsAtPrice> mealsByPrice(const MonthBookRow& row, const SavedDays& saved);
+
+// The rule: what the row owes is the sum of the amounts of mealsByPrice.
 MonthBookCharge chargeOf(const MonthBookRow& row, const SavedDays& saved);
+
+// ---- the printed book --------------------------------------------------------------------------
+
+// A row of the printed book's per-meal table: its meals, prices and amounts by price, a line
+// each, so that each line's meals × price is its amount (brought to the centime); what it owes
+// is the sum of those printed amounts, what is left that less the payment as printed.
+struct PrintedBookRow
+{
+    QString meals, prices, amounts; // one line per price
+    text::Currency owed, paid, rest;
+};
+
+// The book as the report prints it, row by row, with the totals of the rows printed so far.
+class PrintedMonthBook
+{
+public:
+    // Reads the book and the saved days.
+    explicit PrintedMonthBook(db::Connection& connection);
+    // The printed figures of the row of that key (nothing for a key not on file), added to the
+    // totals.
+    PrintedBookRow print(qint64 key);
+    text::Currency owed, paid, rest;
+
+private:
+    SavedDays saved;
+    std::map<qint64, MonthBookRow> rows;
+};
 
 // Rewrites Montant_G and Reste of every row of every month that the rule charges otherwise, in
 // one transaction.

@@ -136,7 +136,7 @@ std::vector<CardRow> stockCard(db::Connection& connection, const Article& articl
     text::Quantity balance = card.front().balance;
     for (CardRow& r : movements) {
         r.price = article.price;
-        r.balance = roundQuantity(r.quantityIn) + balance - roundQuantity(r.quantityOut);
+        r.balance = balance + r.quantityIn - r.quantityOut;
         balance = r.balance;
         card.push_back(std::move(r));
     }

@@ -2,14 +2,13 @@
 
 #include "ui_Unit36.h"
 
-#include "stock/MonthBook.h"
-
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -57,6 +56,7 @@ TForm36::TForm36(QWidget* parent)
     BitBtn6 = form->BitBtn6, BitBtn5 = form->BitBtn5;
 
     setUpGrid();
+    bindReport();
     if (DataModule1)
         DataModule1->Table_com_an->setBeforePost(monthBookBeforePost);
 
@@ -101,6 +101,26 @@ void TForm36::setUpGrid()
     DBGrid1->column(36).colour = QColor(255, 255, 185);
     DBGrid1->tickFocusColour = QColor(0, 0x80, 0);
     DBGrid1->columnsChanged();
+}
+
+void TForm36::bindReport()
+{
+    // Each per-meal row prints its meals, prices and amounts a line per price, and the totals are
+    // the sums of what the rows printed.
+    frxReport1.onStart([this] { printedBook.emplace(*DataModule1->ADOconnection1); });
+    frxReport1.onBeforePrint(u"MasterData2"_s, [this] {
+        const PrintedBookRow row = printedBook->print(DataModule1->Table_com_an->currentKey());
+        frxReport1.setText(u"Memo234"_s, row.meals);
+        frxReport1.setText(u"Memo235"_s, row.prices);
+        frxReport1.setText(u"Memo236"_s, row.amounts);
+        frxReport1.setText(u"Memo237"_s, text::formatCurrency(u"#,##0.00"_s, row.paid));
+        frxReport1.setText(u"Memo238"_s, text::formatCurrency(u"#,##0.00"_s, row.rest));
+    });
+    frxReport1.onBeforePrint(u"ReportSummary1"_s, [this] {
+        frxReport1.setText(u"Memo401"_s, text::formatCurrency(u"#,##0.00"_s, printedBook->owed));
+        frxReport1.setText(u"Memo402"_s, text::formatCurrency(u"#,##0.00"_s, printedBook->paid));
+        frxReport1.setText(u"Memo403"_s, text::formatCurrency(u"#,##0.00"_s, printedBook->rest));
+    });
 }
 
 void TForm36::FormActivate()

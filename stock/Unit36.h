@@ -2,10 +2,13 @@
 // The common-table month book: the staff's month book (table_com1) for the month of the picker,
 // recomputed on opening, with the payments taken in the grid, subscribers deleted and the
 // month's book printed. The rules are the plain functions of MonthBook.
+#include "stock/MonthBook.h"
+
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -69,7 +72,10 @@ protected:
 
 private:
     void setUpGrid();
+    void bindReport();
 
+    // The per-meal rows as the print prints them, read again at each preparation.
+    std::optional<stock::canteen::PrintedMonthBook> printedBook;
     QString monthTitle; // Memo69 as the last month print set it
     std::unique_ptr<Ui::TForm36> form;
 };

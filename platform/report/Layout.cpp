@@ -5,6 +5,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Quantity.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,9 @@ QString formatValue(const Value& v, const DisplayFormat& f, bool hideZeros)
         return v.toBool() ? u"True"_s : u"False"_s;
     if (isNumeric(v)) {
         const double x = toNumber(v);
+        // Read as a quantity column holds it: at its four decimals.
+        if (f.kind == DisplayFormat::Quantity)
+            return text::formatQuantity(text::Quantity::fromDouble(x)) + u' ';
         if (f.kind == DisplayFormat::Number && !f.pattern.isEmpty()) {
             if (f.pattern.startsWith(u'%'))
                 return text::formatNumber(f.pattern, x, f.decimal.isNull() ? QChar(u'.') : f.decimal);

@@ -47,7 +47,9 @@ struct Frame
 
 struct DisplayFormat
 {
-    enum Kind { None, Number, Date, Boolean };
+    // Quantity: a quantity with the decimals it holds, up to four, grouped, and one blank after
+    // it (text::formatQuantity): "1,234.5 ", "0.125 ".
+    enum Kind { None, Number, Date, Boolean, Quantity };
     Kind kind = None;
     QString pattern;                // "%2.2n", "#,##0.00", "dd-mm-yyyy", "x;  "
     QChar decimal;                  // null: the program's "."

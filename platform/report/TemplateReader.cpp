@@ -268,7 +268,8 @@ private:
         o.suppressRepeated = flag(u"suppressRepeated"_s);
         o.format.kind = choice<DisplayFormat::Kind>(u"format"_s, {
             { "None", DisplayFormat::None }, { "Number", DisplayFormat::Number },
-            { "Date", DisplayFormat::Date }, { "Boolean", DisplayFormat::Boolean } }, DisplayFormat::None);
+            { "Date", DisplayFormat::Date }, { "Boolean", DisplayFormat::Boolean },
+            { "Quantity", DisplayFormat::Quantity } }, DisplayFormat::None);
         o.format.pattern = str(u"pattern"_s);
         const QString dec = str(u"decimal"_s);
         if (dec.size() > 1)

@@ -2,6 +2,7 @@
 
 #include "platform/text/DecimalDigits.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -50,6 +51,11 @@ Currency amountOf(Quantity quantity, Currency unitPrice, int decimals)
     if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
         throw ConversionError(QStringLiteral("مبلغ أكبر مما يحفظ"));
     return Currency::fromRaw(qint64(raw));
+}
+
+QString formatQuantity(Quantity quantity)
+{
+    return formatCurrency(QStringLiteral("#,##0.####"), Currency::fromRaw(quantity.raw()));
 }
 
 } // namespace text

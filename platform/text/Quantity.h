@@ -5,6 +5,7 @@
 // a binary hair (53.49999999999999) or a fifth decimal, is taken at its four decimals.
 #include "platform/text/Currency.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <compare>
 #include <optional>
@@ -47,5 +48,10 @@ private:
 // Quantity × unit price, exactly, brought to `decimals` decimals (0 to 4) with halves away from
 // zero: what a row printing the value of its quantity prints (2.35 × 123.45 = 290.11 at two).
 Currency amountOf(Quantity quantity, Currency unitPrice, int decimals = 2);
+
+// A quantity as every document prints it: with the decimals it holds, up to four, and no
+// trailing zero, its thousands grouped ("1,234.5", "0.125", "2.3456", "40"). A product or a
+// difference of printed quantities is then what its row prints.
+QString formatQuantity(Quantity quantity);
 
 } // namespace text

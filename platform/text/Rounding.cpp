@@ -1,8 +1,10 @@
 #include "platform/text/Rounding.h"
 
 #include "platform/text/DecimalDigits.h"
+#include "platform/text/Error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace text {
 
@@ -85,6 +87,37 @@ Currency roundHalfEven(Currency c, int decimals)
 Quantity roundHalfAwayFromZero(Quantity q, int decimals)
 {
     return Quantity::fromRaw(roundScaled(q.raw(), decimals, detail::Tie::AwayFromZero));
+}
+
+Currency printedCents(double x)
+{
+    const std::optional<qint64> cents = roundToCents(x);
+    if (!cents || *cents > std::numeric_limits<qint64>::max() / 100 || *cents < std::numeric_limits<qint64>::min() / 100)
+        throw ConversionError(QStringLiteral("مبلغ أكبر مما يحفظ"));
+    return Currency::fromRaw(*cents * 100);
+}
+
+Currency printedProduct(std::initializer_list<Currency> factors)
+{
+    // Each factor holds four decimals: n factors hold 4n, brought back to two.
+    __int128 product = 1;
+    __int128 step = 1;
+    bool first = true;
+    for (const Currency f : factors) {
+        product *= f.raw();
+        if (!first)
+            step *= Currency::kScale;
+        first = false;
+    }
+    step *= 100; // from four decimals to two
+    __int128 cents = product / step;
+    const __int128 rest = product % step;
+    if (2 * (rest < 0 ? -rest : rest) >= step)
+        cents += product < 0 ? -1 : 1;
+    const __int128 raw = cents * 100;
+    if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+        throw ConversionError(QStringLiteral("مبلغ أكبر مما يحفظ"));
+    return Currency::fromRaw(qint64(raw));
 }
 
 } // namespace text

@@ -5,6 +5,7 @@
 #include "platform/text/Quantity.h"
 
 #include <QtGlobal>
+#include <initializer_list>
 #include <optional>
 
 namespace text {
@@ -24,5 +25,14 @@ Quantity roundHalfAwayFromZero(Quantity q, int decimals);
 std::optional<qint64> roundToCents(double x);
 // Whole centimes of a currency value, halves away from zero, exactly.
 qint64 roundToCents(Currency c);
+
+// Figures as a document prints them, so that what it prints adds, subtracts and multiplies as
+// printed: each term is brought to the centime first, then summed or multiplied.
+// A figure brought to the centime as "#,##0.00" prints it (21814.375 -> 21814.38). Throws
+// ConversionError for NaN, infinities and figures beyond the 64-bit range.
+Currency printedCents(double x);
+// The product of figures as printed (each already at the decimals it prints with), exactly,
+// brought to the centime, halves away from zero: 6000.00 × 33.33 = 199980.00.
+Currency printedProduct(std::initializer_list<Currency> factors);
 
 } // namespace text

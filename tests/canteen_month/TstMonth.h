@@ -98,4 +98,6 @@ private Q_SLOTS:
     void flagsAndErrors();
     void monthBookDocument();
     void newUserMonth();
+    void monthSheetSubtractsAsPrinted();
+    void monthBookRowsMultiplyAfterATariffChange();
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/PrintedFigures.h"
 
 #include <QDir>
 #include <QImage>
@@ -370,4 +371,76 @@ void TstSheetsPrint::newUserMonth()
     mx::addBookRow(p, u"نادية مراد"_s, QDate(2026, 1, 5), 150, false, {5});
     QVERIFY(stock::TransferStockToNewYear(p.dm(), true, false));
     QCOMPARE(p.scalar(u"SELECT COUNT(*) FROM table_com1"_s).toInt(), 1);
+}
+
+// February of a school whose deliveries fall on half centimes: the sheet's consumption less the
+// value drawn from the 31-12 stock (21,814.375 exactly, printed 21,814.38) is the difference of
+// the two figures printed, and so is every figure of its side panel.
+void TstSheetsPrint::monthSheetSubtractsAsPrinted()
+{
+    cx::Program p;
+    setTariffs(p);
+    mx::addCanteenDay(p, QDate(2026, 2, 3), {60, 20, 2, 1, 3, 1, 0, 1, 1, 0}, 60000.125, 50000);
+    mx::addCanteenDay(p, QDate(2026, 2, 4), {58, 21, 2, 1, 2, 1, 1, 0, 0, 1}, 45000.375, 44061.93);
+    p.insert(u"Stock 31-12"_s,
+             {{u"Désignation"_s, u"لحم"_s}, {u"Categ"_s, cx::meat()}, {u"Quantite"_s, 2.5}, {u"Prix"_s, 87257500}});
+    p.addExit(u"لحم"_s, cx::meat(), QDate(2026, 2, 5), 2.5);
+    text::TodayOverride february(QDate(2026, 2, 20)); // the window opens on the month of today
+    SheetWindow w;
+    QTest::mouseClick(w.form->BitBtn3, Qt::LeftButton);
+    QCOMPARE(p.boxes.texts(), QStringList{});
+    const report::Sheet& s = firstSheet();
+    QCOMPARE(cx::textOf(s, u"Memo61"_s), u"94,061.93"_s);
+    QCOMPARE(cx::textOf(s, u"Memo72"_s), u"21,814.38"_s);
+    QCOMPARE(cx::textOf(s, u"Memo75"_s), u"72,247.55"_s);
+    // The days' credits, 60,000.13 and 45,000.38, sum to 105,000.51 as printed.
+    QCOMPARE(cx::textOf(s, u"Memo32"_s), u"105,000.51"_s);
+    const printedfigures::Outcome o = printedfigures::check(report::Capture::documents().back());
+    QVERIFY2(o.faults.isEmpty(), qPrintable(o.faults.join(u'\n')));
+    QVERIFY(o.checks >= 10);
+}
+
+// A member's price changed within the month (37.25 for three days, then 40.00 for two): his row
+// prints a line per price, each with its meals and amount, the row's payment and what is left
+// beside them; the guests of the sector print their head count as their meals.
+void TstSheetsPrint::monthBookRowsMultiplyAfterATariffChange()
+{
+    cx::Program p;
+    mx::addBookRow(p, u"بوزيد كريم"_s, QDate(2025, 12, 1), 37.25, false, {1, 2, 3, 8, 9}, 100, 7);
+    const auto posted = [&](const QString& name, int num, int day, double price, double charged) {
+        p.insert(u"table_com_jour"_s, {{u"Date"_s, QDate(2025, 12, day).toString(u"yyyy-MM-dd 00:00:00"_s)},
+                                       {u"Num"_s, num},
+                                       {u"Nom_prénom"_s, name},
+                                       {u"Montant"_s, qRound64(price * 10000)},
+                                       {u"Montant_G"_s, qRound64(charged * 10000)},
+                                       {u"Check"_s, 0},
+                                       {u"Jour"_s, 1}});
+    };
+    for (int day : {1, 2, 3})
+        posted(u"بوزيد كريم"_s, 7, day, 37.25, 37.25);
+    for (int day : {8, 9})
+        posted(u"بوزيد كريم"_s, 7, day, 40, 40);
+    const QString guests = stock::canteen::classCaption(8);
+    mx::addBookRow(p, guests, QDate(2025, 12, 2), 12.125, false, {2}, 0);
+    posted(guests, 0, 2, 12.125, 36.375);
+    auto* form = new TForm36;
+    Form36 = form;
+    mx::show(form);
+    QTest::mouseClick(form->BitBtn6, Qt::LeftButton);
+    const report::Sheet& s = report::Capture::documents().back().document.sheets.front();
+    QCOMPARE(cx::textsOf(s, u"Memo234"_s), (QStringList{u"3\n2"_s, u"3"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo235"_s), (QStringList{u"37.25\n40.00"_s, u"12.125"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo236"_s), (QStringList{u"111.75\n80.00"_s, u"36.38"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo237"_s), (QStringList{u"100.00"_s, u"0.00"_s}));
+    QCOMPARE(cx::textsOf(s, u"Memo238"_s), (QStringList{u"91.75"_s, u"36.38"_s}));
+    QCOMPARE(cx::textOf(s, u"Memo401"_s), u"228.13"_s);
+    QCOMPARE(cx::textOf(s, u"Memo403"_s), u"128.13"_s);
+    // What the book keeps is what the rows print: 191.75 and 36.375 owed.
+    QCOMPARE(mx::bookRows(p), (QStringList{u"بوزيد كريم 191.75/100.00/91.75"_s, guests + u" 36.38/0.00/36.38"_s}));
+    const printedfigures::Outcome o = printedfigures::check(report::Capture::documents().back());
+    QVERIFY2(o.faults.isEmpty(), qPrintable(o.faults.join(u'\n')));
+    QCOMPARE(o.checks, 3 + 2 + 3);
+    checkDocument(5);
+    delete form;
+    Form36 = nullptr;
 }

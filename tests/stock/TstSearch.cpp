@@ -572,8 +572,9 @@ void TstSearch::cardBalances_data()
 {
     QTest::addColumn<QString>("moves"); // date:+q or date:-q, in recording order
     QTest::addColumn<QString>("expected");
-    QTest::newRow("2.456 received counts as 2.46")
-        << u"2026-03-02:+2.456"_s << u"31-12-2025 / +0 -0 =10; 02-03-2026 1/ +2.456 -0 =12.46"_s;
+    // A line an earlier version stored with three decimals counts as the card prints it.
+    QTest::newRow("2.456 received counts as 2.456")
+        << u"2026-03-02:+2.456"_s << u"31-12-2025 / +0 -0 =10; 02-03-2026 1/ +2.456 -0 =12.456"_s;
     QTest::newRow("a movement before the opening date follows the opening row")
         << u"2026-03-02:-3;2025-11-20:+4"_s
         << u"31-12-2025 / +0 -0 =10; 20-11-2025 2/ +4 -0 =14; 02-03-2026 /1 +0 -3 =11"_s;

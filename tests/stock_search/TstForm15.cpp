@@ -432,8 +432,8 @@ void TstForm15::card()
     QStringList balances;
     for (card.First(); !card.Eof(); card.Next())
         balances << card.FieldByName(u"Reste"_s)->AsString();
-    // 10 carried over, +12 on 2 March, -1.256, -0.744, -2.
-    QCOMPARE(balances, (QStringList{u"10"_s, u"22"_s, u"20.74"_s, u"20"_s, u"18"_s}));
+    // 10 carried over, +12 on 2 March, -1.256, -0.744, -2: each as the card prints it.
+    QCOMPARE(balances, (QStringList{u"10"_s, u"22"_s, u"20.744"_s, u"20"_s, u"18"_s}));
     QCOMPARE(w.DBGrid2->model()->rowCount(), 5);
 
     // Another article rebuilds it; the 31-12 view keeps the card armed, the stock view ends it.

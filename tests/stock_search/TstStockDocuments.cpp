@@ -211,7 +211,7 @@ void TstStockDocuments::lists()
     case 5:
         QVERIFY(textOf(u"Memo66"_s).contains(sx::kMourad));
         QCOMPARE(printed().texts(u"P5C3"_s), QStringList{sx::kOil});
-        QCOMPARE(printed().texts(u"P5C4"_s), QStringList{u"1.26 "_s});
+        QCOMPARE(printed().texts(u"P5C4"_s), QStringList{u"1.256 "_s}); // with the decimals it holds
         break;
     case 4:
         QCOMPARE(textOf(u"Memo121"_s), QString());
@@ -518,7 +518,7 @@ void TstStockDocuments::stockCard()
     QCOMPARE(printed().texts(u"CardC6"_s),
              (QStringList{u"240.00"_s, u"250.00"_s, u"250.00"_s, u"250.00"_s, u"250.00"_s}));
     QCOMPARE(printed().texts(u"CardC9"_s),
-             (QStringList{u"10 "_s, u"22 "_s, u"20.74 "_s, u"20 "_s, u"18 "_s}));
+             (QStringList{u"10 "_s, u"22 "_s, u"20.744 "_s, u"20 "_s, u"18 "_s}));
     QCOMPARE(textOf(u"CardYear"_s), u"2026"_s);
     QCOMPARE(textOf(u"CardArticle"_s), u"تعيين المادة : "_s + sx::kOil);
     noClippedText();

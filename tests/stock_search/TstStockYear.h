@@ -23,3 +23,13 @@ private Q_SLOTS:
     void documentsAndSaves();
     void transferToTheNewYear();
 };
+
+// A school holding quantities of one to four decimals and half-centime values: every stock and
+// canteen document it prints adds, subtracts and multiplies as printed.
+class TstPrintedFigures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void everyDocumentAddsAsPrinted();
+};

@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     return testmain::runClasses({
         [] { return std::unique_ptr<QObject>(new TstQuantityYear); },
         [] { return std::unique_ptr<QObject>(new TstEarlierQuantities); },
+        [] { return std::unique_ptr<QObject>(new TstPrintedFigures); },
     });
 }

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void sumsOfTypedQuantitiesStayExact();
     void amountOf_data();
     void amountOf();
+    void printedAsHeld_data();
+    void printedAsHeld();
+    void printedFigures();
 };
 
 void TstQuantity::fromDouble_data()
@@ -151,6 +154,49 @@ void TstQuantity::amountOf()
     QFETCH(QString, amount);
     QCOMPARE(text::amountOf(Quantity::fromDouble(quantity), text::strToCurr(price), decimals),
              text::strToCurr(amount));
+}
+
+void TstQuantity::printedAsHeld_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("printed");
+    // Every decimal it holds, up to four, no trailing zero; the thousands grouped.
+    QTest::newRow("three decimals") << 1.234 << u"1.234"_qs;
+    QTest::newRow("one decimal stays one") << 1.5 << u"1.5"_qs;
+    QTest::newRow("four decimals") << 2.3456 << u"2.3456"_qs;
+    QTest::newRow("whole") << 40.0 << u"40"_qs;
+    QTest::newRow("below one") << 0.125 << u"0.125"_qs;
+    QTest::newRow("grouped") << 1234.5 << u"1,234.5"_qs;
+    QTest::newRow("a hair below, as stored") << 53.49999999999999 << u"53.5"_qs;
+    QTest::newRow("a fifth decimal, read at four") << 1.23456 << u"1.2346"_qs;
+    QTest::newRow("zero") << 0.0 << u"0"_qs;
+    QTest::newRow("negative") << -0.756 << u"-0.756"_qs;
+}
+
+void TstQuantity::printedAsHeld()
+{
+    QFETCH(double, stored);
+    QFETCH(QString, printed);
+    QCOMPARE(text::formatQuantity(Quantity::fromDouble(stored)), printed);
+}
+
+void TstQuantity::printedFigures()
+{
+    // A figure as printed: brought to the centime, a half away from zero on its decimal form.
+    QCOMPARE(text::printedCents(21814.375), text::strToCurr(u"21814.38"_qs));
+    QCOMPARE(text::printedCents(-0.125), text::strToCurr(u"-0.13"_qs));
+    QCOMPARE(text::printedCents(94061.93 - 21814.375), text::strToCurr(u"72247.56"_qs));
+    QCOMPARE(text::printedCents(94061.93) - text::printedCents(21814.375), text::strToCurr(u"72247.55"_qs));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, text::printedCents(std::nan("")));
+    // Products of printed figures, exactly, then to the centime.
+    QCOMPARE(text::printedProduct({text::strToCurr(u"6000.00"_qs), text::strToCurr(u"33.33"_qs)}),
+             text::strToCurr(u"199980"_qs));
+    QCOMPARE(text::printedProduct({text::strToCurr(u"0.5"_qs), text::strToCurr(u"114.25"_qs)}),
+             text::strToCurr(u"57.13"_qs));
+    QCOMPARE(text::printedProduct({Currency::fromUnits(4), text::strToCurr(u"3000.00"_qs), text::strToCurr(u"33.335"_qs)}),
+             text::strToCurr(u"400020"_qs));
+    QCOMPARE(text::printedProduct({text::strToCurr(u"-1.25"_qs), text::strToCurr(u"18.10"_qs)}),
+             text::strToCurr(u"-22.63"_qs));
 }
 
 int runQuantityTests(int argc, char** argv)
