@@ -196,11 +196,6 @@ text::Currency readTariff(const QString& text)
     return text::strToMoney(text, decimals);
 }
 
-text::Currency tariffToStore(const QString& typed)
-{
-    return readTariff(typed);
-}
-
 QString tariffText(text::Currency tariff)
 {
     return text::formatCurrency(u"#0.00"_s, tariff);

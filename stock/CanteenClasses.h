@@ -92,8 +92,6 @@ Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
 // the text is no amount, text::Error (the decimals message) when it carries more decimals: a
 // fifth is never rounded away.
 text::Currency readTariff(const QString& text);
-// A typed tariff as the store button keeps it: readTariff.
-text::Currency tariffToStore(const QString& typed);
 // A tariff as its field shows it: "#0.00".
 QString tariffText(text::Currency tariff);
 

@@ -51,16 +51,11 @@ ColumnValues dayColumns(const std::array<bool, 31>& days)
 
 } // namespace
 
-double readConsumption(const QString& text)
-{
-    return readAmount(text);
-}
-
 SaveFigures readSaveFigures(const SaveTexts& t)
 {
     SaveFigures f;
     f.day = t.day;
-    f.consumption = text::Currency::fromDouble(readConsumption(t.consumption));
+    f.consumption = text::Currency::fromDouble(readAmount(t.consumption));
     f.totalFed = readCount(t.totalFed);
     f.credit = text::Currency::fromDouble(readAmount(t.credit));
     for (size_t i = 0; i < size_t(kClassCount); ++i) {
@@ -230,39 +225,41 @@ void writePostings(db::Connection& connection, const QDate& day, const std::vect
 
 namespace {
 
-// The kind of flat rate of a flat-rate posting, in the meal its class counts it in: the
-// person's in the staff file when they are a subscriber, else what the day's earlier save kept.
+// The kind of flat rate of a flat-rate posting, in the meal its class counts it in. A person the
+// day keeps as saved (their place changed since) keeps the kind the day's earlier save posted;
+// anyone else has the one the staff file gives them now (a flat rate taken or switched on the day
+// shown), or, when the staff file gives none, the earlier save's.
 void markFlatKinds(std::vector<Posting>& postings, const std::vector<Member>& staff,
-                   const std::vector<Posting>& earlier)
+                   const std::vector<Posting>& earlier, const std::vector<qint64>& heldAsSaved)
 {
     for (Posting& p : postings) {
         if (!p.check)
             continue;
+        const auto before = std::find_if(earlier.begin(), earlier.end(),
+                                         [&](const Posting& e) { return e.check && e.num == p.num; });
+        const bool held = std::find(heldAsSaved.begin(), heldAsSaved.end(), p.num) != heldAsSaved.end();
         const auto member = std::find_if(staff.begin(), staff.end(), [&](const Member& m) {
             return m.number == p.num && (m.marks.flatInt || m.marks.flatExt);
         });
-        if (member != staff.end()) {
+        if (before != earlier.end() && (held || member == staff.end())) {
+            p.dinner = before->dinner;
+            p.lunch = before->lunch;
+        } else if (member != staff.end()) {
             p.dinner = member->marks.flatInt;
             p.lunch = member->marks.flatExt;
-            continue;
         }
-        for (const Posting& e : earlier)
-            if (e.check && e.num == p.num) {
-                p.dinner = e.dinner;
-                p.lunch = e.lunch;
-            }
     }
 }
 
 } // namespace
 
-AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
+void saveDay(db::Connection& connection, const SaveFigures& f)
 {
     db::Transaction tx(connection);
     const SavedDays saved = readSavedDays(connection);
     SavePlan plan = planSave(f, readDayList(connection), readMonthBook(connection), readEfective(connection), saved);
     const std::vector<Member> staff = readMembers(connection);
-    markFlatKinds(plan.postings, staff, saved.ofDay(f.day));
+    markFlatKinds(plan.postings, staff, saved.ofDay(f.day), f.heldAsSaved);
     const QDateTime day(f.day, QTime(0, 0));
     writePostings(connection, f.day, plan.postings);
 
@@ -314,7 +311,6 @@ AfterSave saveDay(db::Connection& connection, const SaveFigures& f)
     });
     writeDayStart(connection, start);
     tx.commit();
-    return {start.internal, start.external};
 }
 
 void cancelCommonTable(db::Connection& connection)

@@ -53,11 +53,12 @@ struct SaveFigures
     std::array<double, 3> guestAmounts{};
     std::array<double, 2> flatTariffs{}; // classes 3 and 4
     std::array<text::Currency, kClassCount> tariffs{}; // what the day is priced at, kept with it
+    // The employees (N°) the day shown keeps as saved (SavedDay::heldAsSaved): their postings
+    // keep their kind of flat rate whatever the staff file says now.
+    std::vector<qint64> heldAsSaved;
 };
 
 // Throws text::ConversionError when a field does not hold a number; nothing has been written.
-// The consumption value alone is read by readConsumption: a day without one is not saved.
-double readConsumption(const QString& text);
 SaveFigures readSaveFigures(const SaveTexts& texts);
 
 // An Efective row: the head count of each class by Efective column order.
@@ -87,19 +88,13 @@ SavePlan planSave(const SaveFigures& figures, std::vector<DayRow> dayList,
 
 std::vector<EfectiveRow> readEfective(db::Connection& connection);
 
-// What the next day starts from: the flat-rate subscribers counted in class-3 dinners and
-// class-4 lunches.
-struct AfterSave
-{
-    qint64 internal = 0, external = 0;
-};
-
 // The whole save in one transaction: the day's postings and month book, the day's Efective
 // row, then the next day's start: the day's list holds the flat-rate subscribers of the staff
 // file (at the flat tariffs of the figures) and the other members are withdrawn. Each flat-rate
-// posting keeps the kind of flat rate (internal, external) the person had that day. A failure
-// leaves every table as it was.
-AfterSave saveDay(db::Connection& connection, const SaveFigures& figures);
+// posting keeps the kind of flat rate (internal, external) the person had that day: a person the
+// day keeps as saved (figures.heldAsSaved) the one the day's earlier save posted, whatever the
+// staff file says now. A failure leaves every table as it was.
+void saveDay(db::Connection& connection, const SaveFigures& figures);
 
 // The cancel: the day's list emptied and every employee taken off the common table, flat
 // rates included, in one transaction.

@@ -167,7 +167,7 @@ void CorrectionRules::stockBeforePost(db::TableObject& row)
     if (changed(before, &Stored::quantity, quantity))
         quantity.setAsQuantity(stockAfter(designationOf(row),
                                           before ? db::toQuantity(before->quantity) : text::Quantity(),
-                                          typedQuantity(quantity.AsFloat())));
+                                          typedQuantity(quantity.AsQuantity())));
     checkPrice(before, row);
 }
 
@@ -179,7 +179,7 @@ void CorrectionRules::carriedBeforePost(db::TableObject& row)
     db::Field& quantity = *row.FieldByName(kQuantite);
     if (!changed(before, &Stored::quantity, quantity))
         return;
-    const text::Quantity typed = carriedQuantity(quantity.AsFloat());
+    const text::Quantity typed = carriedQuantity(quantity.AsQuantity());
     if (!before) {
         quantity.setAsQuantity(typed); // a new row: nothing to move yet
         return;

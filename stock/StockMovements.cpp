@@ -112,7 +112,7 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
 {
     atomically(t, [&] {
         const text::Quantity quantity = lineQuantity(line.quantity);
-        const text::Currency price = unitPrice(text::Currency::fromDouble(line.price));
+        const text::Currency price = unitPrice(line.price);
         db::TableObject& stock = t.stock;
         if (locateArticle(stock, line.designation)) {
             moveArticle(stock, [&](text::Quantity s) { return s + quantity; }, price);
@@ -140,11 +140,11 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
     });
 }
 
-bool changeEntryLine(VoucherTables& t, double price, double quantity)
+bool changeEntryLine(VoucherTables& t, text::Currency price, text::Quantity quantity)
 {
     return atomically(t, [&] {
         const text::Quantity q = lineQuantity(quantity);
-        const text::Currency p = unitPrice(text::Currency::fromDouble(price));
+        const text::Currency p = unitPrice(price);
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return false;
@@ -202,7 +202,7 @@ ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
     });
 }
 
-ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction)
+ExitResult changeExitLine(VoucherTables& t, text::Quantity quantity, const QString& direction)
 {
     return atomically(t, [&] {
         const text::Quantity q = lineQuantity(quantity);

@@ -10,6 +10,9 @@
 // quantity above 0 with two decimals at most (lineQuantity), its unit price above 0
 // (unitPrice), and the article's new stock brought to two decimals and never below 0
 // (stockAfter). A refusal throws text::Error and writes nothing.
+#include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -40,15 +43,15 @@ struct EntryLine
     QString categ;
     QString designation;
     QDate date;
-    double quantity = 0;
-    double price = 0;
+    text::Quantity quantity;
+    text::Currency price;
 };
 
 struct ExitLine
 {
     QString designation;
     QDate date;
-    double quantity = 0;
+    text::Quantity quantity;
     QString direction;
 };
 
@@ -59,7 +62,7 @@ enum class ExitResult { Recorded, NoArticle, NotAvailable };
 void addEntryLine(VoucherTables& t, const EntryLine& line);
 // The current line's price and quantity changed: price := p, quantity := r(S) - r(old) + q,
 // then the line. False when no article bears the line's designation: nothing changes.
-bool changeEntryLine(VoucherTables& t, double price, double quantity);
+bool changeEntryLine(VoucherTables& t, text::Currency price, text::Quantity quantity);
 // The current line deleted after quantity := r(S) - r(old) (the line alone when the article
 // is gone). Refused when the goods were issued since: the stock would go below 0.
 void deleteEntryLine(VoucherTables& t);
@@ -72,7 +75,7 @@ void deleteEntryVoucher(VoucherTables& t);
 ExitResult addExitLine(VoucherTables& t, const ExitLine& line);
 // The current line's quantity and direction changed: quantity := r(S) + r(old) - q. Refused
 // when the article is gone or q is above r(S) + r(old).
-ExitResult changeExitLine(VoucherTables& t, double quantity, const QString& direction);
+ExitResult changeExitLine(VoucherTables& t, text::Quantity quantity, const QString& direction);
 // The current line deleted after quantity := r(old) + r(S) (the line alone when the article is
 // gone).
 void deleteExitLine(VoucherTables& t);

@@ -147,18 +147,24 @@ bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<
     return quantity <= exitLimit(stock, old);
 }
 
-text::Quantity typedQuantity(double typed)
+text::Quantity readQuantity(const QString& typed)
 {
-    // Beyond what any quantity column takes: refused as a voucher line's quantity would be.
-    if (!std::isfinite(typed) || std::fabs(typed) >= 9.0e14)
-        throw text::Error(db::domainRefusal(coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s), typed));
-    const std::optional<text::Quantity> q = text::Quantity::exactly(typed);
-    if (!q || q->decimals() > 2)
-        throw text::Error(quantityDecimalsMessage(typed));
-    return *q;
+    static const int decimals = coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s).domain.decimals;
+    return text::strToQuantity(typed, decimals);
 }
 
-text::Quantity lineQuantity(double typed)
+text::Quantity typedQuantity(text::Quantity typed)
+{
+    // Beyond what any quantity column takes: refused as a voucher line's quantity would be.
+    if (std::fabs(typed.toDouble()) >= 9.0e14)
+        throw text::Error(
+            db::domainRefusal(coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s), typed.toDouble()));
+    if (typed.decimals() > 2)
+        throw text::Error(text::quantityDecimalsMessage(text::quantityToStr(typed), 2));
+    return typed;
+}
+
+text::Quantity lineQuantity(text::Quantity typed)
 {
     const text::Quantity q = typedQuantity(typed);
     if (q <= text::Quantity())
@@ -166,7 +172,7 @@ text::Quantity lineQuantity(double typed)
     return q;
 }
 
-text::Quantity carriedQuantity(double typed)
+text::Quantity carriedQuantity(text::Quantity typed)
 {
     const text::Quantity q = typedQuantity(typed);
     if (q < text::Quantity())
@@ -259,25 +265,20 @@ QString voucherNotFoundWarning()
     return u"هذا الوصل غير موجود"_s;
 }
 
-QString quantityDecimalsMessage(double typed)
+QString quantityAboveZeroMessage(text::Quantity typed)
 {
-    return u"لا تقبل الكمية أكثر من رقمين بعد الفاصلة : %1"_s.arg(text::floatToStr(typed));
+    return u"يجب أن تكون الكمية أكبر من الصفر : %1"_s.arg(text::quantityToStr(typed));
 }
 
-QString quantityAboveZeroMessage(double typed)
+QString quantityBelowZeroMessage(text::Quantity typed)
 {
-    return u"يجب أن تكون الكمية أكبر من الصفر : %1"_s.arg(text::floatToStr(typed));
-}
-
-QString quantityBelowZeroMessage(double typed)
-{
-    return u"لا تقبل الكمية أقل من الصفر : %1"_s.arg(text::floatToStr(typed));
+    return u"لا تقبل الكمية أقل من الصفر : %1"_s.arg(text::quantityToStr(typed));
 }
 
 QString stockShortMessage(const QString& designation, text::Quantity inStock)
 {
     return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation,
-                                                          text::floatToStr(roundQuantity(inStock).toDouble()));
+                                                          text::quantityToStr(roundQuantity(inStock)));
 }
 
 QString priceAboveZeroMessage(text::Currency price)

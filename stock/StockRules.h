@@ -91,13 +91,15 @@ bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<
 // What may be stored. Every writer of a voucher line's quantity, an article's quantity or
 // price, a line's unit price or a carried-over quantity sends its figure through these, inside
 // the transaction of its write; each refuses with text::Error and the message below.
-// A quantity typed: the stock's own two decimals at most ("10.455" refused), as its decimal form
-// reads ("0.1" typed is 0.1 exactly); the quantity.
-text::Quantity typedQuantity(double typed);
+// A quantity typed in a box: read as every typed figure is (text::strToQuantity), with the two
+// decimals the voucher lines keep ("10.455" refused as typed, never rounded).
+text::Quantity readQuantity(const QString& typed);
+// A quantity typed: the stock's own two decimals at most ("10.455" refused); the quantity.
+text::Quantity typedQuantity(text::Quantity typed);
 // A voucher line's quantity: a typed quantity above 0.
-text::Quantity lineQuantity(double typed);
+text::Quantity lineQuantity(text::Quantity typed);
 // A quantity carried over at the last 31 December: a typed quantity of 0 or more.
-text::Quantity carriedQuantity(double typed);
+text::Quantity carriedQuantity(text::Quantity typed);
 // What an article's stock becomes by a movement or a correction: `quantity` brought to two
 // decimals (r), refused below 0 with the article and r(inStock), what it holds before the
 // change, unless it is no lower than r(inStock): a step that raises a stock an earlier version
@@ -124,9 +126,9 @@ QString deleteLineQuestion();          // "?هل تريد حذف السلعة"
 QString finishQuestion();              // "هل تريد الإنهاء"
 QString voucherNotFoundWarning();      // "هذا الوصل غير موجود"
 // Refusals of the figures above, naming the figure (and the article with its stock).
-QString quantityDecimalsMessage(double typed);
-QString quantityAboveZeroMessage(double typed);
-QString quantityBelowZeroMessage(double typed);
+// (A decimal too many: text::quantityDecimalsMessage.)
+QString quantityAboveZeroMessage(text::Quantity typed);
+QString quantityBelowZeroMessage(text::Quantity typed);
 QString stockShortMessage(const QString& designation, text::Quantity inStock);
 QString priceAboveZeroMessage(text::Currency price);
 

@@ -98,8 +98,8 @@ bool TForm13::lineComplete()
 bool TForm13::recordLine(bool adding, const QString& designation)
 {
     // Every figure is read before anything is written.
-    const double price = ui::moneyOf(Edit2).toDouble(); // dinars and centimes
-    const double quantity = ui::readBox(Edit3, text::strToFloatTyped);
+    const text::Currency price = ui::moneyOf(Edit2); // dinars and centimes
+    const text::Quantity quantity = ui::readBox(Edit3, stock::readQuantity);
     stock::VoucherTables t = tables();
     if (!adding) {
         stock::changeEntryLine(t, price, quantity);

@@ -64,10 +64,14 @@ void TForm14::Edit3Exit()
     const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     if (!article)
         return;
-    // A quantity no quantity holds (a third decimal and more) is refused as the line is recorded.
-    const std::optional<text::Quantity> quantity = text::Quantity::exactly(text::strToFloatTyped(Edit3->text()));
-    if (!quantity)
+    // A text that is no quantity the line keeps (a third decimal, "1,5") is refused as the line is
+    // recorded.
+    std::optional<text::Quantity> quantity;
+    try {
+        quantity = stock::readQuantity(Edit3->text());
+    } catch (const text::Error&) {
         return;
+    }
     db::TableObject& l = lines();
     std::optional<text::Quantity> old;
     if (ExitChangeLineMode && !l.IsEmpty())
@@ -86,7 +90,7 @@ bool TForm14::lineComplete()
 
 bool TForm14::recordLine(bool adding, const QString& designation)
 {
-    const double quantity = ui::readBox(Edit3, text::strToFloatTyped);
+    const text::Quantity quantity = ui::readBox(Edit3, stock::readQuantity);
     stock::VoucherTables t = tables();
     // The quantity is checked again against the article named now, as it is written.
     const stock::ExitResult result =

@@ -121,7 +121,7 @@ void TForm15::DBGrid1ColEnter()
     // the current stock follows it there too.
     if (view() == View::Stock3112 && t == dm().Stock31_12 && t->Editing())
         t->Post();
-    Edit2->setText(text::floatToStr(t->FieldByName(u"Quantite"_s)->AsQuantity().toDouble()));
+    Edit2->setText(text::quantityToStr(t->FieldByName(u"Quantite"_s)->AsQuantity()));
 }
 
 void TForm15::DBGrid1KeyDown(QKeyEvent* event)
@@ -142,7 +142,7 @@ void TForm15::DBGrid1KeyPress()
     if (carried.Editing())
         carried.Post();
     if (!carried.IsEmpty())
-        Edit2->setText(text::floatToStr(carried.FieldByName(u"Quantite"_s)->AsQuantity().toDouble()));
+        Edit2->setText(text::quantityToStr(carried.FieldByName(u"Quantite"_s)->AsQuantity()));
 }
 
 void TForm15::DBGrid1KeyUp()

@@ -163,7 +163,7 @@ void TForm16::tariffChangeClick(int k)
 void TForm16::tariffStoreClick(int k)
 {
     QLineEdit* field = edit(tariffField(k));
-    const text::Currency tariff = ui::readBox(field, tariffToStore);
+    const text::Currency tariff = ui::readBox(field, readTariff);
     db::TableObject& prices = *DataModule1->Prix_table_com;
     if (prices.RecordCount() < k)
         throw text::Error(incompleteTariffsNotice());

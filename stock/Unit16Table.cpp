@@ -95,31 +95,31 @@ void TForm16::BitBtn11Click()
 {
     // A day without consumption has no exit recorded on its date: it is not saved, and the
     // user is told why.
-    if (readConsumption(Edit64->text()) <= 0) {
+    if (readAmount(Edit64->text()) <= 0) {
         ui::showMessage(noConsumptionNotice());
         return;
     }
     // Every figure is read before anything is written.
-    const SaveFigures figures = readSaveFigures(saveTexts());
+    SaveFigures figures = readSaveFigures(saveTexts());
+    figures.heldAsSaved = heldAsSaved;
     TDataModule1& dm = *DataModule1;
     // A day saved before is replaced only when the user says so.
     if (daySaved(*dm.ADOconnection1, figures.day) &&
         !ui::askDestructive(replaceSavedDayQuestion(figures.day)))
         return;
-    const AfterSave after = saveDay(*dm.ADOconnection1, figures);
+    saveDay(*dm.ADOconnection1, figures);
     Unit16::CommonTableSaved = true;
-    heldAsSaved.clear();
 
-    // The next day starts with the flat-rate subscribers alone.
-    zeroCounts();
-    Edit56->setText(u"0"_s);
-    Edit57->setText(u"0"_s);
-    addToCount(countField(kInternalFlatRateClass, Meal::Dinner), after.internal);
-    addToCount(countField(kExternalFlatRateClass, Meal::Lunch), after.external);
-    for (db::TableObject* t : {dm.Table_com, dm.Table_com_an, dm.Efective, dm.ADOTable1}) {
+    // The window shows the day as it is now stored: saved again at once, it changes nothing. The
+    // next day starts from the staff file, with the flat-rate subscribers alone, when it is picked.
+    for (db::TableObject* t : {dm.Table_com_an, dm.Efective}) {
         t->Close();
         t->Open();
     }
+    zeroCounts();
+    showDay();
+    dm.ADOTable1->Close();
+    dm.ADOTable1->Open();
     dm.ADOTable1->First();
     startEntry();
 }

@@ -110,6 +110,16 @@ Value Field::typedValue(const QString& s, bool checkDomain) const
         } catch (const text::Error& e) {
             throw text::ConversionError(e.message()); // not an amount, a third decimal
         }
+    } else if (def.type == FieldType::Quantity) {
+        // A quantity as every quantity box reads it: its decimals judged on the text as typed
+        // (the column's, four at most), never after the column's four decimals rounded it.
+        const int decimals = d.kind == Domain::Kind::Number ? qBound(0, d.decimals, text::Quantity::kDecimals)
+                                                            : text::Quantity::kDecimals;
+        try {
+            v = quantityValue(text::strToQuantity(s, decimals));
+        } catch (const text::Error& e) {
+            throw text::ConversionError(e.message()); // not a quantity, a decimal too many
+        }
     } else if (d.kind == Domain::Kind::Number) {
         if (!typedNumber(s, d.decimals, v))
             throw text::ConversionError(domainMessage(d, s));

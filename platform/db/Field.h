@@ -58,8 +58,10 @@ public:
     QString DisplayText() const;
     QString EditText() const;
     // What a data-aware box or grid cell writes back, typed by the user: an amount read as every
-    // money box reads it (text::strToMoney), a number of a declared domain read strictly (no
-    // exponent, no grouping, digits 0-9), anything else as setAsString; then the value must lie
+    // money box reads it (text::strToMoney), a quantity as every quantity box reads it
+    // (text::strToQuantity, with the column's decimals, so that a decimal too many is refused as
+    // typed, never rounded first), a number of a declared domain read strictly (no exponent, no
+    // grouping, digits 0-9), anything else as setAsString; then the value must lie
     // in the field's domain. A text that cannot be read or a value outside throws
     // text::ConversionError (or text::Error for an amount's third decimal) with the program's
     // message, and the field keeps its value.

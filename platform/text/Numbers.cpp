@@ -413,59 +413,6 @@ bool tryStrToFloat(const QString& s, double& out)
     return parseFloat(s, QStringView(&point, 1), out);
 }
 
-double strToFloatAcceptingComma(const QString& s)
-{
-    double x = 0;
-    if (!tryStrToFloatAcceptingComma(s, x))
-        throw ConversionError(invalidFloat(s));
-    return x;
-}
-
-bool tryStrToFloatAcceptingComma(const QString& s, double& out)
-{
-    return parseFloat(s, u".,", out);
-}
-
-double strToFloatTyped(const QString& s)
-{
-    double x = 0;
-    if (!tryStrToFloatTyped(s, x))
-        throw ConversionError(invalidFloat(s));
-    return x;
-}
-
-namespace {
-
-// Thousands groups of three before a "." point: a field's own display form.
-bool isGroupedForm(const QString& trimmed)
-{
-    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+\\.\\d+$"));
-    return grouped.match(trimmed).hasMatch();
-}
-
-} // namespace
-
-bool tryStrToFloatTyped(const QString& s, double& out)
-{
-    if (tryStrToFloatAcceptingComma(s, out))
-        return true;
-    const QString t = s.trimmed();
-    if (!isGroupedForm(t))
-        return false;
-    return tryStrToFloat(QString(t).remove(Locale::kThousands), out);
-}
-
-QString typedNumberText(const QString& s)
-{
-    double x = 0;
-    const QString t = s.trimmed();
-    if (tryStrToFloatAcceptingComma(s, x))
-        return QString(t).replace(u',', Locale::kDecimal);
-    if (isGroupedForm(t) && tryStrToFloat(QString(t).remove(Locale::kThousands), x))
-        return QString(t).remove(Locale::kThousands);
-    throw ConversionError(invalidFloat(s));
-}
-
 QString moneyDecimalsMessage(const QString& typed)
 {
     return QStringLiteral("لا يقبل المبلغ أكثر من رقمين بعد الفاصلة : ") + typed;
@@ -476,19 +423,49 @@ QString notAnAmountMessage(const QString& typed)
     return QStringLiteral("لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : ") + typed;
 }
 
-// The digits of an amount as typed or as printed, its groups' commas taken out: digits with a
-// "." point, or the printed groups of three before the point. A comma anywhere else (a point
-// typed as a comma, "1,5"), an exponent, blanks inside, letters or other digits than 0-9 are no
-// amount.
-static QString amountDigits(const QString& typed)
+namespace {
+
+enum class Figure { Amount, Quantity };
+
+QString notAFigure(Figure kind, const QString& typed)
+{
+    return kind == Figure::Amount ? notAnAmountMessage(typed) : notAQuantityMessage(typed);
+}
+
+// The digits of a typed figure, its groups' commas taken out: digits with a "." point, or the
+// printed groups of three before the point. A comma anywhere else (a point typed as a comma,
+// "1,5"; groups without a point, "1,500", which a comma for the point would read as 1.5), an
+// exponent, blanks inside, letters or other digits than 0-9 are no figure.
+QString figureDigits(const QString& typed, Figure kind)
 {
     static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
     static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]+$"));
     const QString t = typed.trimmed();
     if (!plain.match(t).hasMatch() && !grouped.match(t).hasMatch())
-        throw ConversionError(notAnAmountMessage(typed));
+        throw ConversionError(notAFigure(kind, typed));
     return QString(t).remove(Locale::kThousands);
 }
+
+// A typed figure as a count of 1/10000, with at most `decimals` decimals, trailing zeros aside.
+qint64 typedFigure(const QString& typed, int decimals, Figure kind)
+{
+    const QString number = figureDigits(typed, kind);
+    QStringView fraction;
+    if (const qsizetype point = number.indexOf(Locale::kDecimal); point >= 0)
+        fraction = QStringView(number).mid(point + 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (fraction.size() > decimals)
+        throw Error(kind == Figure::Amount ? amountDecimalsMessage(typed, decimals)
+                                           : quantityDecimalsMessage(typed, decimals));
+    const auto d = parseDecimal(number, QStringView(&Locale::kDecimal, 1));
+    const auto raw = d ? detail::toScaledInteger(*d, 4) : std::nullopt;
+    if (!raw)
+        throw ConversionError(notAFigure(kind, typed)); // beyond what a figure holds
+    return *raw;
+}
+
+} // namespace
 
 QString amountDecimalsMessage(const QString& typed, int decimals)
 {
@@ -496,6 +473,24 @@ QString amountDecimalsMessage(const QString& typed, int decimals)
         return moneyDecimalsMessage(typed);
     return QStringLiteral("لا يقبل المبلغ أكثر من ") + QString::number(decimals) +
            QStringLiteral(" أرقام بعد الفاصلة : ") + typed;
+}
+
+QString notAQuantityMessage(const QString& typed)
+{
+    return QStringLiteral("لا تقبل الكمية إلا أرقاما مثل 12.5 أو 1,500.25 : ") + typed;
+}
+
+QString quantityDecimalsMessage(const QString& shown, int decimals)
+{
+    if (decimals == 2)
+        return QStringLiteral("لا تقبل الكمية أكثر من رقمين بعد الفاصلة : ") + shown;
+    return QStringLiteral("لا تقبل الكمية أكثر من ") + QString::number(decimals) +
+           QStringLiteral(" أرقام بعد الفاصلة : ") + shown;
+}
+
+QString quantityToStr(Quantity q)
+{
+    return generalText(detail::decimalOfScaled(q.raw(), Quantity::kDecimals), 19, Locale::kDecimal);
 }
 
 Currency strToMoney(const QString& typed)
@@ -506,25 +501,20 @@ Currency strToMoney(const QString& typed)
 Currency strToMoney(const QString& typed, int decimals)
 {
     Q_ASSERT(decimals >= 2 && decimals <= 4);
-    const QString number = amountDigits(typed);
-    QStringView fraction;
-    if (const qsizetype point = number.indexOf(Locale::kDecimal); point >= 0)
-        fraction = QStringView(number).mid(point + 1);
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    if (fraction.size() > decimals)
-        throw Error(amountDecimalsMessage(typed, decimals));
-    const auto d = parseDecimal(number, QStringView(&Locale::kDecimal, 1));
-    const auto raw = d ? detail::toScaledInteger(*d, 4) : std::nullopt;
-    if (!raw)
-        throw ConversionError(notAnAmountMessage(typed)); // beyond what an amount holds
-    return Currency::fromRaw(*raw);
+    return Currency::fromRaw(typedFigure(typed, decimals, Figure::Amount));
+}
+
+Quantity strToQuantity(const QString& typed, int decimals)
+{
+    Q_ASSERT(decimals >= 0 && decimals <= Quantity::kDecimals);
+    static_assert(Quantity::kScale == Currency::kScale);
+    return Quantity::fromRaw(typedFigure(typed, decimals, Figure::Quantity));
 }
 
 double strToAmount(const QString& typed)
 {
     double x = 0;
-    if (!tryStrToFloat(amountDigits(typed), x))
+    if (!tryStrToFloat(figureDigits(typed, Figure::Amount), x))
         throw ConversionError(notAnAmountMessage(typed));
     return x;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Number formatting and parsing with the program's fixed locale.
 #include "platform/text/Currency.h"
+#include "platform/text/Quantity.h"
 #include <QString>
 
 namespace text {
@@ -25,33 +26,32 @@ QString intToStr(qint64 x);
 
 double strToFloat(const QString& s);                // throws ConversionError
 bool tryStrToFloat(const QString& s, double& out);
-// For the fields whose keys let both "." and "," through (stock quantities): either is the point.
-double strToFloatAcceptingComma(const QString& s);  // throws ConversionError
-bool tryStrToFloatAcceptingComma(const QString& s, double& out);
-// A quantity or price typed in a voucher: "." or "," as the point ("2,5", "2.5"), or the
-// grouped form "#,##0.00" puts in the field ("1,234.50"). Throws ConversionError.
-double strToFloatTyped(const QString& s);
-bool tryStrToFloatTyped(const QString& s, double& out);
-// Such a typed number in the program's own form ("2.5", "1234.50"), its decimals as typed.
-// Throws ConversionError.
-QString typedNumberText(const QString& s);
 qint64 strToInt(const QString& s);                  // throws ConversionError
 // The refusal of a text that is no whole number (or none the count may be), naming it.
 QString invalidInteger(const QString& s);
 bool tryStrToInt(const QString& s, qint64& out);
 Currency strToCurr(const QString& s);               // throws ConversionError
-// An amount of money typed by the user, in dinars and centimes, read one way wherever it is
-// typed: digits 0-9 with a "." point ("1500", "1250.5"), or the form the program prints it in,
-// its groups of three parted by "," before the point ("1,500.00"); a sign, blanks around. Any
-// other text (a comma for the point as in "1,5", an exponent as in "1e3", letters, other
-// digits) is its ConversionError, notAnAmountMessage. At most two decimals, trailing zeros
-// aside ("5000.00" is whole, "0.005000" is not): more is refused with Error
-// (moneyDecimalsMessage).
+
+// ---- figures the user types ----------------------------------------------------------------
+// Every figure typed or pasted into a box or a grid cell (an amount, a tariff, a quantity) is
+// read by one rule, whatever box it is typed in: digits 0-9 with a "." point ("1500", "1250.5",
+// "2.25"), or the form the program prints amounts in, its groups of three parted by "," before
+// the point ("1,500.00", "1,500.25"); a sign, blanks around. Any other text is no figure and is
+// refused with its ConversionError, naming it as typed: a comma for the point ("1,5"), a comma
+// that could be read either way ("1,500": 1.5 or 1500), an exponent ("1e3"), letters, other
+// digits. Each kind keeps its own decimals (an amount two, a tariff and a quantity four): more,
+// trailing zeros aside ("5000.00" is whole, "0.005000" is not), are refused with Error and the
+// text as typed, never rounded away.
+
+// An amount of money in dinars and centimes: at most two decimals (moneyDecimalsMessage); no
+// figure: notAnAmountMessage.
 Currency strToMoney(const QString& typed);
 // The same for an amount kept with `decimals` decimals (2 to 4; a tariff keeps the currency's
-// four): more decimals than that, trailing zeros aside, are refused with Error
-// (amountDecimalsMessage), never rounded away.
+// four): more is refused with amountDecimalsMessage.
 Currency strToMoney(const QString& typed, int decimals);
+// A quantity of goods, kept with `decimals` decimals (0 to 4; Quantity's four unless a column
+// keeps fewer): more is refused with quantityDecimalsMessage; no figure: notAQuantityMessage.
+Quantity strToQuantity(const QString& typed, int decimals = Quantity::kDecimals);
 // An amount written as strToMoney takes it, with any number of decimals (a figure the program
 // computes and shows): the same texts refused with notAnAmountMessage.
 double strToAmount(const QString& typed);
@@ -62,6 +62,13 @@ QString moneyDecimalsMessage(const QString& typed);
 QString amountDecimalsMessage(const QString& typed, int decimals);
 // "لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : " and the text as typed.
 QString notAnAmountMessage(const QString& typed);
+// "لا تقبل الكمية أكثر من رقمين بعد الفاصلة : " (for two), "لا تقبل الكمية أكثر من 4 أرقام بعد
+// الفاصلة : " (for four) and the quantity as typed or shown.
+QString quantityDecimalsMessage(const QString& shown, int decimals);
+// "لا تقبل الكمية إلا أرقاما مثل 12.5 أو 1,500.25 : " and the text as typed.
+QString notAQuantityMessage(const QString& typed);
+// A quantity as the program writes it in a message: its shortest text ("12.5", "0.0001").
+QString quantityToStr(Quantity q);
 
 // q(x): x in single quotes with inner quotes doubled.
 QString quoted(const QString& s);

@@ -27,19 +27,6 @@ Quantity Quantity::fromDouble(double x)
     return fromRaw(*raw);
 }
 
-std::optional<Quantity> Quantity::exactly(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    const detail::DecimalDigits d = detail::decimalOf(x);
-    if (!d.isZero() && d.exponent < -kDecimals)
-        return std::nullopt;
-    const auto raw = detail::toScaledInteger(d, kDecimals);
-    if (!raw)
-        return std::nullopt;
-    return fromRaw(*raw);
-}
-
 int Quantity::decimals() const
 {
     int n = kDecimals;

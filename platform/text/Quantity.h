@@ -26,9 +26,6 @@ public:
     // 53.49999999999999 -> 53.5, 640.010000000002 -> 640.01, 1.23456 -> 1.2346. Throws
     // ConversionError for NaN, infinities and values beyond the 64-bit range.
     static Quantity fromDouble(double x);
-    // The same double when its decimal form has four decimals at most; nothing otherwise (a
-    // typed 10.00001, NaN).
-    static std::optional<Quantity> exactly(double x);
 
     constexpr qint64 raw() const { return value; }
     // The double nearest to the quantity: what a quantity column stores. fromDouble gives the

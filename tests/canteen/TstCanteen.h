@@ -96,6 +96,8 @@ private Q_SLOTS:
     void daySavedAgainChargesOnce();
     void savedDayKeepsWhoseStatusChanged_data();
     void savedDayKeepsWhoseStatusChanged();
+    void savedDayKeepsItsPostings_data();
+    void savedDayKeepsItsPostings();
     void dayWithoutConsumption();
     void windowFitsTheScreen();
 };

@@ -161,16 +161,16 @@ void TstCanteenRules::tariffsAsStored()
     QFETCH(QString, typed);
     QFETCH(qint64, raw);
     QFETCH(QString, shown);
-    const text::Currency stored = tariffToStore(typed);
+    const text::Currency stored = readTariff(typed);
     QCOMPARE(stored.raw(), raw);
     QCOMPARE(tariffText(stored), shown);
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(u"٣٠٠ دج"_s));
-    QVERIFY_THROWS_EXCEPTION(text::ConversionError, tariffToStore(QString()));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, readTariff(u"٣٠٠ دج"_s));
+    QVERIFY_THROWS_EXCEPTION(text::ConversionError, readTariff(QString()));
     // Read as every amount is: an exponent, a comma for the point, letters are refused in the
     // program's words.
     for (const QString& loose : {u"1e3"_s, u"1,5"_s, u"abc"_s, u"١٥٠٠"_s}) {
         try {
-            tariffToStore(loose);
+            readTariff(loose);
             QFAIL(qPrintable(loose));
         } catch (const text::ConversionError& e) {
             QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, loose));
@@ -179,7 +179,7 @@ void TstCanteenRules::tariffsAsStored()
     // A fifth decimal is refused, never rounded away (0.00005 would be stored as 0.00).
     for (const QString& fine : {u"0.00005"_s, u"1234.56789"_s, u"1,500.00001"_s}) {
         try {
-            tariffToStore(fine);
+            readTariff(fine);
             QFAIL(qPrintable(fine));
         } catch (const text::Error& e) {
             QCOMPARE(e.message(), u"لا يقبل المبلغ أكثر من 4 أرقام بعد الفاصلة : "_s + fine);

@@ -217,7 +217,7 @@ void TstDailySheet::decimalQuantitiesOfAYear()
             QCOMPARE(hundredths(r.totalS), double(before + in));
             QCOMPARE(hundredths(r.quantiteS), double(out));
             QCOMPARE(hundredths(r.reste), double(before + in - out));
-            if (!text::Quantity::exactly(binaryBefore))
+            if (text::Quantity::fromDouble(binaryBefore).toDouble() != binaryBefore)
                 ++hairsInBinary;
         }
         writeWorkRows(program.conn(), s); // refused before, for a twelfth decimal

@@ -14,6 +14,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/StoredRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,6 +70,50 @@ QStringList monthBookRows()
                 days << QString::number(d);
         out << r.name + u' ' + text::currToStr(r.montantG) + u" ["_s + days.join(u',') + u']';
     }
+    out.sort();
+    return out;
+}
+
+// Puts an employee in a place at the common table by clicks in the grid, from whatever marks the
+// staff file gives them on the day shown: "none", "meal" (lunch), "internal" or "external" (the
+// flat rates).
+void takePlace(int number, const QString& place)
+{
+    const auto marks = [number] { return program->member(number).marks; };
+    const bool flat = marks().flatInt || marks().flatExt;
+    if (place == u"none"_s || (place == u"meal"_s && flat)) {
+        if (marks().check1)
+            cx::clickCell(form, number, u"check1"_s);
+        if (place == u"none"_s)
+            return;
+    }
+    if (!marks().check1)
+        cx::clickCell(form, number, u"check1"_s);
+    cx::clickCell(form, number,
+                  place == u"meal"_s       ? u"Déjener"_s
+                  : place == u"internal"_s ? u"forfitaire_int"_s
+                                           : u"forfitaire_ext"_s);
+}
+
+// What the saves of the days wrote: the postings, the days and the month book, each row as stored,
+// sorted (a save writes the day's postings anew).
+QStringList savedFigures()
+{
+    QStringList rows =
+        testdata::storedRows(program->conn(), {u"table_com_jour"_s, u"Efective"_s, u"table_com1"_s});
+    for (QString& row : rows)
+        if (row.startsWith(u"table_com_jour|"_s)) // its row number aside
+            row.remove(row.indexOf(u'|') + 1, row.indexOf(u'|', row.indexOf(u'|') + 1) - row.indexOf(u'|'));
+    rows.sort();
+    return rows;
+}
+
+// "N° check/price/meals/day" of every row of the day's list, sorted.
+QStringList dayListText(const QDate& day)
+{
+    QStringList out;
+    for (const DayRow& r : program->dayList())
+        out << QString::number(r.num) + u' ' + cx::rowText(r, day);
     out.sort();
     return out;
 }
@@ -345,6 +390,8 @@ void TstForm16Day::saveFromTheWindow()
     cx::runStep(form, u"Edit41=2"_s);  // two guests of the sector at lunch
     cx::runStep(form, u"Edit34=20"_s); // twenty boarders at lunch
     QCOMPARE(form->Edit11->text(), u"24"_s);
+    const QString counts = cx::nonZeroCounts(form);
+    const QStringList shownList = dayListText(day);
 
     // The save waits for a print.
     QVERIFY(!form->BitBtn11->isEnabled());
@@ -358,7 +405,7 @@ void TstForm16Day::saveFromTheWindow()
     QCOMPARE(program->boxes.shown().front().kind, ui::BoxKind::Error);
     QCOMPARE(efectiveRows(), 0);
     QVERIFY(program->monthBook().empty());
-    QCOMPARE(program->dayList().size(), size_t(4));
+    QCOMPARE(dayListText(day), shownList);
     QVERIFY(!Unit16::CommonTableSaved);
     cx::type(form->Edit42, u"0"_s);
 
@@ -394,13 +441,21 @@ void TstForm16Day::saveFromTheWindow()
     QCOMPARE(book, (QStringList{u"بن علي أحمد 50 50 1"_s, u"ضيـــوف القطاع 60 120 1"_s,
                                 u"مرابط يوسف 300 9000 0"_s}));
 
+    // The window shows the day as stored: saved again at once, it would change nothing.
+    QCOMPARE(cx::nonZeroCounts(form), counts);
+    QCOMPARE(form->Edit11->text(), u"24"_s);
+    // (The member enrolled without a meal ate nothing: no posting keeps him.)
+    QCOMPARE(dayListText(day), shownList.mid(0, 3));
+    QVERIFY(shownList.at(3).startsWith(u"3 "_s));
+
     // The next day starts with the subscriber alone.
+    cx::pickDay(form, day.addDays(1));
     QCOMPARE(cx::nonZeroCounts(form), u"Edit46=1"_s);
     QCOMPARE(form->Edit11->text(), u"1"_s);
     const std::vector<DayRow> list = program->dayList();
     QCOMPARE(list.size(), size_t(1));
     QCOMPARE(list[0].num, qint64(2));
-    QCOMPARE(list[0].date, day);
+    QCOMPARE(list[0].date, day.addDays(1));
     QVERIFY(!program->member(1).marks.check1 && !program->member(1).marks.lunch);
     QVERIFY(!program->member(3).marks.check1);
     QVERIFY(program->member(2).marks.check1);
@@ -689,6 +744,85 @@ void TstForm16Day::savedDayKeepsWhoseStatusChanged()
     // Nor did the person's standing change: the next day starts from the staff file.
     QVERIFY(!program->member(number).marks.flatInt);
     QCOMPARE(program->member(number).marks.flatExt, number == 1);
+}
+
+void TstForm16Day::savedDayKeepsItsPostings_data()
+{
+    QTest::addColumn<QString>("then");   // the employee's place on the saved day
+    QTest::addColumn<QString>("now");    // their place from the next day on
+    QTest::addColumn<bool>("nextSaved"); // the next day saved before the saved day is shown again
+    const QStringList places{u"none"_s, u"meal"_s, u"internal"_s, u"external"_s};
+    for (const QString& then : places.mid(1))
+        for (const QString& now : places)
+            if (now != then)
+                QTest::newRow(qPrintable(then + u" then, "_s + now + u" now"_s)) << then << now << true;
+    QTest::newRow("internal then, external now, the next day not saved")
+        << u"internal"_s << u"external"_s << false;
+}
+
+// A saved day is shown again and saved with nothing changed, after the staff file has moved one
+// employee to another place at the common table (and the next day was saved so): the day's list
+// and its count panel are as saved and agree, and each resave, Yes to its question, leaves every
+// posting (kind, meals, price), the day's row and the month book as they were; so does a save
+// again at once.
+void TstForm16Day::savedDayKeepsItsPostings()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, now);
+    QFETCH(bool, nextSaved);
+    const QDate day = text::today(), next = day.addDays(1);
+    program->addExit(u"خبز"_s, cx::bakery(), next, 5, 2);
+    // The day: twenty boarders at lunch, the teacher at lunch, the internal subscriber, and the
+    // employee in their place; printed, saved.
+    cx::runStep(form, u"Edit34=20"_s);
+    takePlace(1, u"meal"_s);
+    takePlace(3, then);
+    const QString counts = cx::nonZeroCounts(form);
+    const QStringList list = dayListText(day);
+    printSheet();
+    save();
+    QVERIFY(Unit16::CommonTableSaved);
+    const auto posted = [day] {
+        return program
+            ->scalar(u"SELECT \"Check\" || '/' || Montant || '/' || \"Petit déj\" || Déjener || Diner "
+                     u"FROM table_com_jour WHERE Num = 3 AND Date LIKE '"_s +
+                     day.toString(u"yyyy-MM-dd"_s) + u"%'"_s)
+            .toString();
+    };
+    const QString postedThen = posted();
+
+    // The next day the employee's place changes (and that day is saved).
+    cx::pickDay(form, next);
+    takePlace(3, now);
+    if (nextSaved) {
+        printSheet();
+        save();
+        QVERIFY(Unit16::CommonTableSaved);
+    }
+    const QStringList stored = savedFigures();
+
+    // Shown again and saved with nothing changed, twice: the list and the counts as saved, and
+    // nothing stored moves.
+    for (int again = 0; again < 2; ++again) {
+        cx::pickDay(form, next);
+        cx::pickDay(form, day);
+        QCOMPARE(cx::nonZeroCounts(form), counts);
+        QCOMPARE(dayListText(day), list);
+        printSheet();
+        program->boxes.clear();
+        program->boxes.yes();
+        save();
+        QCOMPARE(program->boxes.shown().size(), 1); // the replace question
+        QCOMPARE(posted(), postedThen);
+        QCOMPARE(savedFigures(), stored);
+        // Saved once more at once, as the window shows it after the save: the same.
+        QCOMPARE(cx::nonZeroCounts(form), counts);
+        program->boxes.clear();
+        program->boxes.yes();
+        save();
+        QCOMPARE(program->boxes.shown().size(), 1);
+        QCOMPARE(savedFigures(), stored);
+    }
 }
 
 void TstForm16Day::dayWithoutConsumption()

@@ -334,9 +334,7 @@ void TstSaveDay::efectiveRowInsertedThenUpdated()
     saveDay(p.conn(), dayFigures(2));
     // The same day again with one more guest.
     putDayList(p, {list[0], list[1]});
-    const AfterSave after = saveDay(p.conn(), dayFigures(3));
-    QCOMPARE(after.internal, qint64(1));
-    QCOMPARE(after.external, qint64(0));
+    saveDay(p.conn(), dayFigures(3));
 
     db::TableReader e(p.conn(), u"Efective"_s);
     QVERIFY(e.next());

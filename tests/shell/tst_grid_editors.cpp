@@ -142,6 +142,16 @@ bool numeric(ui::DBGrid* grid, int column)
     return type != db::FieldType::Text && type != db::FieldType::Memo && type != db::FieldType::DateTime;
 }
 
+// A column of figures that may carry decimals: a quantity, a price, an amount.
+bool decimalFigures(ui::DBGrid* grid, int column)
+{
+    if (!numeric(grid, column))
+        return false;
+    const db::FieldType type = grid->table()->FindField(grid->column(column).fieldName)->DataType();
+    return type == db::FieldType::Double || type == db::FieldType::Currency ||
+           type == db::FieldType::Quantity;
+}
+
 void typeText(const QString& text)
 {
     testui::Keyboard().type(text);
@@ -544,7 +554,8 @@ void TstGridEditors::pastedAsTyped_data()
 // Every grid column a click lets the user type into, on a clicked cell not yet being typed: the
 // text pasted by Ctrl+V and by Shift+Insert opens the cell's editor holding it, whole, as typing
 // it would; Enter then stores what Enter stores for the same text typed (read back with SQL), or
-// shows the same refusal and leaves the same stored value.
+// shows the same refusal and leaves the same stored value. A figure with three, four or five
+// decimals is stored as typed or refused naming it as typed, never rounded first.
 void TstGridEditors::pastedAsTyped()
 {
     QFETCH(QString, name);
@@ -605,67 +616,87 @@ void TstGridEditors::pastedAsTyped()
         const qint64 key = t->currentKey();
         const QString original = storedText(table, field, key);
         const QString shown = grid->model()->index(0, c).data(Qt::EditRole).toString();
-        const QString value = anotherValue(grid, c, shown);
+        // Another value of the cell's kind; in a cell of decimal figures (a quantity, a price, an
+        // amount) also with three, four and five decimals.
+        QStringList values{anotherValue(grid, c, shown)};
+        if (decimalFigures(grid, c))
+            for (const QString& decimals : {u".125"_s, u".1255"_s, u".12555"_s})
+                values << values.first() + decimals;
         putAway();
-
-        // What Enter makes of the text typed, then of it pasted by each road; each from the
-        // window opened afresh on the stored row, put back by typing its value again.
-        struct Outcome
-        {
-            QString stored;
-            QStringList said;
-        };
-        const auto attempt = [&](const QString& road, Outcome& out) {
-            if (!open())
-                return u"the window did not come up"_s;
-            auto* g = window->findChild<ui::DBGrid*>(col.grid);
-            clickCell(g, 0, c);
-            if (!typeable(g, 0, c))
-                return u"the cell no longer takes typing"_s;
-            if (g->table()->currentKey() != key)
-                return u"the first row is another one: "_s + QString::number(g->table()->currentKey());
-            ui::BoxHook boxes;
-            if (road.isEmpty()) {
-                typeText(masked ? QString(value).remove(u'-') : value);
-            } else {
-                QApplication::clipboard()->setText(value);
-                if (road == u"Ctrl+V"_s)
-                    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-                else
-                    QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
-                if (!g->editorOpen())
-                    return road + u" opens no editor"_s;
-                if (g->editorText() != value)
-                    return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            out = {storedText(table, field, key), boxes.texts()};
-            putAway();
-            // Put back as it was.
-            if (out.stored != original && open()) {
-                auto* again = window->findChild<ui::DBGrid*>(col.grid);
-                clickCell(again, 0, c);
-                typeText(masked ? QString(shown).remove(u'-') : shown);
+        for (const QString& value : values) {
+            // What Enter makes of the text typed, then of it pasted by each road; each from the
+            // window opened afresh on the stored row, put back by typing its value again.
+            struct Outcome
+            {
+                QString stored;
+                QStringList said;
+            };
+            const auto attempt = [&](const QString& road, Outcome& out) {
+                if (!open())
+                    return u"the window did not come up"_s;
+                auto* g = window->findChild<ui::DBGrid*>(col.grid);
+                clickCell(g, 0, c);
+                if (!typeable(g, 0, c))
+                    return u"the cell no longer takes typing"_s;
+                if (g->table()->currentKey() != key)
+                    return u"the first row is another one: "_s + QString::number(g->table()->currentKey());
+                ui::BoxHook boxes;
+                if (road.isEmpty()) {
+                    typeText(masked ? QString(value).remove(u'-') : value);
+                } else {
+                    QApplication::clipboard()->setText(value);
+                    if (road == u"Ctrl+V"_s)
+                        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+                    else
+                        QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
+                    if (!g->editorOpen())
+                        return road + u" opens no editor"_s;
+                    if (g->editorText() != value)
+                        return road + u" leaves "_s + g->editorText() + u" in the editor"_s;
+                }
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                // A figure Enter neither stored nor refused is judged where the grid posts its row:
+                // when the row is left for the next one, as a person leaves it.
+                if (value != values.first() && storedText(table, field, key) == original &&
+                    boxes.texts().isEmpty() && g->model()->rowCount() > 1)
+                    clickCell(g, 1, c);
+                out = {storedText(table, field, key), boxes.texts()};
                 putAway();
-                if (storedText(table, field, key) != original)
-                    return u"not put back: "_s + storedText(table, field, key);
-            }
-            return QString();
-        };
-        Outcome typed, pasted;
-        if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
-            wrong << where + u"typed: "_s + failed;
-            continue;
-        }
-        for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
-            if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
-                wrong << where + failed;
+                // Put back as it was.
+                if (out.stored != original && open()) {
+                    auto* again = window->findChild<ui::DBGrid*>(col.grid);
+                    clickCell(again, 0, c);
+                    typeText(masked ? QString(shown).remove(u'-') : shown);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    putAway();
+                    if (storedText(table, field, key) != original)
+                        return u"not put back: "_s + storedText(table, field, key);
+                }
+                return QString();
+            };
+            Outcome typed, pasted;
+            if (const QString failed = attempt({}, typed); !failed.isEmpty()) {
+                wrong << where + value + u" typed: "_s + failed;
                 continue;
             }
-            if (pasted.stored != typed.stored || pasted.said != typed.said)
-                wrong << where + road + u" stored "_s + pasted.stored + u" ("_s + pasted.said.join(u" | "_s) +
-                             u"), typed stored "_s + typed.stored + u" ("_s + typed.said.join(u" | "_s) + u')';
+            // A figure is stored as typed, or refused naming it as typed and the cell left as stored:
+            // never rounded to what the column keeps first.
+            if (value != values.first() && typed.stored != value &&
+                (typed.stored != original ||
+                 std::none_of(typed.said.begin(), typed.said.end(),
+                              [&](const QString& s) { return s.contains(value); })))
+                wrong << where + value + u" typed: stored "_s + typed.stored + u" ("_s +
+                             typed.said.join(u" | "_s) + u')';
+            for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+                if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
+                    wrong << where + value + u' ' + failed;
+                    continue;
+                }
+                if (pasted.stored != typed.stored || pasted.said != typed.said)
+                    wrong << where + value + u' ' + road + u" stored "_s + pasted.stored + u" ("_s +
+                                 pasted.said.join(u" | "_s) + u"), typed stored "_s + typed.stored + u" ("_s +
+                                 typed.said.join(u" | "_s) + u')';
+            }
         }
         pastedInto << name + u'.' + col.grid + u'.' + field;
     }

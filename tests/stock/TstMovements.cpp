@@ -80,17 +80,19 @@ stock::VoucherTables lineOnVoucher(fx::Store& store, const QString& movement, co
 // The movement run on the current voucher and line; false when it refused without a word.
 bool move(stock::VoucherTables& t, const QString& movement, const QString& article, double quantity, double price)
 {
+    const auto q = [quantity] { return text::Quantity::fromDouble(quantity); };
+    const auto p = [price] { return text::Currency::fromDouble(price); };
     if (movement == u"entry add"_s)
-        stock::addEntryLine(t, {u"G4"_s, 4, food(), article, QDate(2025, 10, 1), quantity, price});
+        stock::addEntryLine(t, {u"G4"_s, 4, food(), article, QDate(2025, 10, 1), q(), p()});
     else if (movement == u"entry change"_s)
-        return stock::changeEntryLine(t, price, quantity);
+        return stock::changeEntryLine(t, p(), q());
     else if (movement == u"entry delete"_s)
         stock::deleteEntryLine(t);
     else if (movement == u"exit add"_s)
-        return stock::addExitLine(t, {article, QDate(2025, 10, 2), quantity, u"المطعم"_s}) ==
+        return stock::addExitLine(t, {article, QDate(2025, 10, 2), q(), u"المطعم"_s}) ==
                stock::ExitResult::Recorded;
     else if (movement == u"exit change"_s)
-        return stock::changeExitLine(t, quantity, u"المطبخ"_s) == stock::ExitResult::Recorded;
+        return stock::changeExitLine(t, q(), u"المطبخ"_s) == stock::ExitResult::Recorded;
     else if (movement == u"exit delete"_s)
         stock::deleteExitLine(t);
     return true;
@@ -220,7 +222,8 @@ void TstMovements::newArticle()
     store.addEntryVoucher(1);
     stock::VoucherTables t = store.entryTables();
     const QString office = stock::categoryText(u'C');
-    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 1), 3, 100});
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 1), text::Quantity::fromDouble(3),
+                            text::Currency::fromUnits(100)});
     auto a = stock::findArticle(store.conn(), u"دفتر"_s);
     QVERIFY(a);
     QCOMPARE(a->number, 1);
@@ -232,7 +235,8 @@ void TstMovements::newArticle()
     // A second delivery at another price: the article takes the later price, the earlier line
     // keeps its own.
     store.addEntryVoucher(2);
-    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5), 2.5, 120});
+    stock::addEntryLine(t, {u"C1"_s, 1, office, u"دفتر"_s, QDate(2025, 10, 5),
+                            text::Quantity::fromDouble(2.5), text::Currency::fromUnits(120)});
     a = stock::findArticle(store.conn(), u"دفتر"_s);
     QCOMPARE(a->quantity, fx::qty(5.5));
     QCOMPARE(a->price.toDouble(), 120.0);
@@ -244,7 +248,7 @@ void TstMovements::newArticle()
     // Changing the older line sets the price again, as the last line recorded or changed.
     db::TableObject& vouchers = *store.dm().Bon_L;
     QVERIFY(vouchers.Locate(u"N°_BL"_s, 1));
-    QVERIFY(stock::changeEntryLine(t, 95, 3));
+    QVERIFY(stock::changeEntryLine(t, text::Currency::fromUnits(95), text::Quantity::fromUnits(3)));
     QCOMPARE(*store.priceOf(u"دفتر"_s), 95.0);
     QCOMPARE(*store.stockOf(u"دفتر"_s), 5.5);
 }
@@ -257,9 +261,9 @@ void TstMovements::exitRefusals()
     store.addExitVoucher(1);
     stock::VoucherTables t = store.exitTables();
     const QStringList before = snapshot(store);
-    QCOMPARE(stock::addExitLine(t, {kOil, QDate(2025, 10, 2), 2.01, QString()}),
+    QCOMPARE(stock::addExitLine(t, {kOil, QDate(2025, 10, 2), text::Quantity::fromDouble(2.01), QString()}),
              stock::ExitResult::NotAvailable);
-    QCOMPARE(stock::addExitLine(t, {u"زيت"_s, QDate(2025, 10, 2), 1, QString()}),
+    QCOMPARE(stock::addExitLine(t, {u"زيت"_s, QDate(2025, 10, 2), text::Quantity::fromDouble(1), QString()}),
              stock::ExitResult::NoArticle);
     QCOMPARE(snapshot(store), before);
     for (db::TableObject* o : {&t.stock, &t.lines, &t.headers})
@@ -413,17 +417,19 @@ void TstMovements::failureLeavesEverything()
         {"entry added, new article", 0,
          [&](fx::Store& s) {
              auto t = s.entryTables();
-             stock::addEntryLine(t, {u"C9"_s, 9, office, u"حبر"_s, QDate(2025, 10, 1), 1, 5});
+             stock::addEntryLine(t, {u"C9"_s, 9, office, u"حبر"_s, QDate(2025, 10, 1),
+                                     text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
          }},
         {"entry added", 0,
          [&](fx::Store& s) {
              auto t = s.entryTables();
-             stock::addEntryLine(t, {u"G1"_s, 1, food(), kOil, QDate(2025, 10, 1), 1, 5});
+             stock::addEntryLine(t, {u"G1"_s, 1, food(), kOil, QDate(2025, 10, 1),
+                                     text::Quantity::fromDouble(1), text::Currency::fromUnits(5)});
          }},
         {"entry changed", 0,
          [](fx::Store& s) {
              auto t = s.entryTables();
-             stock::changeEntryLine(t, 7, 9);
+             stock::changeEntryLine(t, text::Currency::fromUnits(7), text::Quantity::fromUnits(9));
          }},
         {"entry deleted", 0,
          [](fx::Store& s) {
@@ -438,12 +444,12 @@ void TstMovements::failureLeavesEverything()
         {"exit added", 0,
          [](fx::Store& s) {
              auto t = s.exitTables();
-             stock::addExitLine(t, {u"سكر"_s, QDate(2025, 10, 2), 1, QString()});
+             stock::addExitLine(t, {u"سكر"_s, QDate(2025, 10, 2), text::Quantity::fromDouble(1), QString()});
          }},
         {"exit changed", 0,
          [](fx::Store& s) {
              auto t = s.exitTables();
-             stock::changeExitLine(t, 1, QString());
+             stock::changeExitLine(t, text::Quantity::fromUnits(1), QString());
          }},
         {"exit deleted", 0,
          [](fx::Store& s) {

@@ -205,8 +205,8 @@ void TstStockRules::storedFigures()
     QFETCH(QString, refusal);
     const auto q = [](double x) { return text::Quantity::fromDouble(x); };
     const std::map<QString, std::function<double()>> rules{
-        {u"line"_s, [&] { return stock::lineQuantity(figure).toDouble(); }},
-        {u"carried"_s, [&] { return stock::carriedQuantity(figure).toDouble(); }},
+        {u"line"_s, [&] { return stock::lineQuantity(q(figure)).toDouble(); }},
+        {u"carried"_s, [&] { return stock::carriedQuantity(q(figure)).toDouble(); }},
         {u"stock"_s, [&] { return stock::stockAfter(u"أرز"_s, q(43), q(figure)).toDouble(); }},
         {u"low stock"_s, [&] { return stock::stockAfter(u"أرز"_s, q(-2.5), q(figure)).toDouble(); }},
         {u"price"_s, [&] { return stock::unitPrice(text::Currency::fromDouble(figure)).toDouble(); }},

@@ -19,6 +19,8 @@
 #include "tests/common/GivenTexts.h"
 #include "tests/common/StoredRows.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -177,6 +179,25 @@ void TstForm15Corrections::refusedCorrections_data()
                                     << given(u"priceAboveZero"_s, u"-5.00"_s);
     QTest::newRow("31-12 down to 1, the stock to -1") << true << rice << q << u"1"_s
                                                       << given(u"stockShort"_s, rice, u"3"_s);
+    // A decimal more than the column keeps is refused as typed, never rounded first (0.00005 to
+    // 0, 1.00005 to 1, 0.12345 to 0.1234), whether typed, pasted by Ctrl+V or by Shift+Insert;
+    // a comma is no point, and "1,500" (1.5 or 1500) is no quantity.
+    const auto four = [](const QString& t) { return given(u"quantityMoreDecimals"_s, u"4"_s, t); };
+    for (const QString& road : {QString(), u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+        const QString by = road.isEmpty() ? QString() : u", "_s + road;
+        QTest::newRow(qPrintable(u"stock 0.00005"_s + by))
+            << false << rice << q << road + u"|0.00005"_s << four(u"0.00005"_s);
+        QTest::newRow(qPrintable(u"stock 0.12345"_s + by))
+            << false << rice << q << road + u"|0.12345"_s << four(u"0.12345"_s);
+        QTest::newRow(qPrintable(u"31-12 1.00005"_s + by))
+            << true << rice << q << road + u"|1.00005"_s << four(u"1.00005"_s);
+        QTest::newRow(qPrintable(u"stock 1,5"_s + by))
+            << false << rice << q << road + u"|1,5"_s << given(u"notAQuantity"_s, u"1,5"_s);
+        QTest::newRow(qPrintable(u"31-12 1,500"_s + by))
+            << true << rice << q << road + u"|1,500"_s << given(u"notAQuantity"_s, u"1,500"_s);
+        QTest::newRow(qPrintable(u"stock price 1.125"_s + by))
+            << false << rice << price << road + u"|1.125"_s << given(u"moneyDecimals"_s, u"1.125"_s);
+    }
 }
 
 void TstForm15Corrections::refusedCorrections()
@@ -196,7 +217,24 @@ void TstForm15Corrections::refusedCorrections()
     TForm15& w = correcting(s, carriedOver, article);
     if (column == u"Prix"_s)
         sx::clickCell(w.DBGrid1, rowOf(w, article), column);
-    sx::typeKeys(typed);
+    // "road|text": the text pasted by that road into the cell not yet being typed.
+    if (const qsizetype bar = typed.indexOf(u'|'); bar >= 0) {
+        const QString road = typed.left(bar);
+        typed = typed.mid(bar + 1);
+        if (road.isEmpty()) {
+            sx::typeKeys(typed);
+        } else {
+            QApplication::clipboard()->setText(typed);
+            if (road == u"Ctrl+V"_s)
+                QTest::keyClick(w.DBGrid1, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(w.DBGrid1, Qt::Key_Insert, Qt::ShiftModifier);
+            QVERIFY(w.DBGrid1->editorOpen());
+            QCOMPARE(w.DBGrid1->editorText(), typed);
+        }
+    } else {
+        sx::typeKeys(typed);
+    }
     fx::key(Qt::Key_Return);
     QTest::mouseClick(w.DateTimePicker1, Qt::LeftButton); // out of the grid: the row is posted
     QCOMPARE(s.program().boxes.texts().value(0), refusal);

@@ -179,7 +179,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
 
     p.boxes.clear();
     key(Qt::Key_Return);
-    type(u"8,01"_s);
+    type(u"8.01"_s);
     key(Qt::Key_Return); // more than the stock, refused on leaving the field
     QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
     QCOMPARE(w.Edit3->text(), QString());

@@ -11,6 +11,7 @@
 #include "stock/Unit14.h"
 
 #include "platform/db/Readers.h"
+#include "platform/db/Statement.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/DBGrid.h"
 #include "tests/common/GivenTexts.h"
@@ -40,15 +41,63 @@ QStringList snapshot(fx::Program& p)
                                 {u"Stock"_s, u"Bon_L"_s, u"Bon_Ligne"_s, u"Bon_Sort"_s, u"Bon_Sort_Ligne"_s});
 }
 
-// Text put into the focused box as the bursar does: typed key by key, or pasted with Ctrl+V.
+// Text put into the focused box as the bursar does: typed key by key, or pasted with Ctrl+V or
+// Shift+Insert.
 void put(const QString& how, const QString& text)
 {
     fx::selectAll();
     if (how == u"pasted"_s) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(fx::focused(), Qt::Key_V, Qt::ControlModifier);
+    } else if (how == u"Shift+Insert"_s) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(fx::focused(), Qt::Key_Insert, Qt::ShiftModifier);
     } else {
         fx::type(text);
+    }
+}
+
+// The figure put into its box of the shown line (changed) or of a new line, then recorded as the
+// bursar records it: a new exit line on a new voucher for its receiver.
+void putIntoLine(TVoucherForm& w, bool entry, bool changing, const QString& box, const QString& how,
+                 const QString& text)
+{
+    QLineEdit* priceBox = entry ? Form13->Edit2 : nullptr;
+    if (changing) {
+        fx::clickRow(w.DBGrid1, 0);
+        fx::click(w.ToolButton16);
+        QVERIFY(fx::focused() == w.Edit3);
+        if (box == u"price"_s)
+            priceBox->setFocus();
+        put(how, text);
+        fx::click(w.BitBtn3);
+    } else if (entry) {
+        fx::click(w.ToolButton17);
+        fx::enter(kBeef);
+        QVERIFY(fx::focused() == priceBox);
+        if (box == u"price"_s) {
+            put(how, text);
+            fx::key(Qt::Key_Return);
+            fx::enter(u"2"_s);
+        } else {
+            fx::enter(u"1400"_s);
+            put(how, text);
+            fx::key(Qt::Key_Return);
+        }
+        fx::key(Qt::Key_Return); // on the record button
+    } else {
+        // A new voucher, as the bursar makes it: receiver, save, then the line.
+        fx::click(w.ToolButton9);
+        fx::clickInto(w.ComboBox3);
+        fx::type(u"سعيدي مراد"_s);
+        fx::click(w.BitBtn1);
+        QVERIFY(fx::focused() == w.ComboBox2);
+        fx::enter(kBeef);
+        QVERIFY(fx::focused() == w.Edit3);
+        put(how, text);
+        fx::key(Qt::Key_Return);
+        fx::enter(u"المطعم"_s);
+        fx::key(Qt::Key_Return); // on the record button
     }
 }
 
@@ -70,8 +119,8 @@ void TstVoucherFigures::refusedWhateverTheBox_data()
                                                    << given(u"quantityAboveZero"_s, u"-5"_s);
     QTest::newRow("exit, new line, 0 typed") << false << false << q << typed << u"0"_s
                                              << given(u"quantityAboveZero"_s, u"0"_s);
-    QTest::newRow("exit, changed line, 0,00 typed") << false << true << q << typed << u"0,00"_s
-                                                    << given(u"quantityAboveZero"_s, u"0"_s);
+    QTest::newRow("exit, changed line, 0.00 typed")
+        << false << true << q << typed << u"0.00"_s << given(u"quantityAboveZero"_s, u"0"_s);
     QTest::newRow("exit, new line, 1.455 typed") << false << false << q << typed << u"1.455"_s
                                                  << given(u"quantityDecimals"_s, u"1.455"_s);
     QTest::newRow("entry, new line, -3 pasted") << true << false << q << pasted << u"-3"_s
@@ -80,6 +129,28 @@ void TstVoucherFigures::refusedWhateverTheBox_data()
                                                     << given(u"quantityDecimals"_s, u"10.455"_s);
     QTest::newRow("entry, changed line, 0 typed") << true << true << q << typed << u"0"_s
                                                   << given(u"quantityAboveZero"_s, u"0"_s);
+    // A quantity is read as every figure: a decimal more than the line keeps is refused as typed,
+    // never rounded; a comma is no point, and "1,500" (1.5 kg or 1500) is no quantity, as it is
+    // no amount in the price box beside it.
+    for (const QString& how : {typed, pasted, u"Shift+Insert"_s})
+        for (const bool entry : {true, false}) {
+            const QString row = (entry ? u"entry, new line, "_s : u"exit, new line, "_s);
+            for (const QString& t : {u"2.125"_s, u"2.1255"_s, u"2.12555"_s})
+                QTest::newRow(qPrintable(row + t + u' ' + how))
+                    << entry << false << q << how << t << given(u"quantityDecimals"_s, t);
+            for (const QString& t : {u"1,5"_s, u"1,500"_s, u"2.5,0"_s})
+                QTest::newRow(qPrintable(row + t + u' ' + how))
+                    << entry << false << q << how << t << given(u"notAQuantity"_s, t);
+        }
+    // So is a unit price, with its centimes.
+    for (const QString& how : {typed, pasted, u"Shift+Insert"_s})
+        for (const QString& t : {u"1400.125"_s, u"1400.1255"_s, u"1,400.12555"_s})
+            QTest::newRow(qPrintable(u"entry, new line, price "_s + t + u' ' + how))
+                << true << false << price << how << t << given(u"moneyDecimals"_s, t);
+    QTest::newRow("exit, changed line, 0,00 typed")
+        << false << true << q << typed << u"0,00"_s << given(u"notAQuantity"_s, u"0,00"_s);
+    QTest::newRow("entry, new line, price 1,500 typed")
+        << true << false << price << typed << u"1,500"_s << given(u"notAnAmount"_s, u"1,500"_s);
     QTest::newRow("entry, new line, price -5 pasted") << true << false << price << pasted << u"-5"_s
                                                       << given(u"priceAboveZero"_s, u"-5.00"_s);
     QTest::newRow("entry, new line, price 0 typed") << true << false << price << typed << u"0"_s
@@ -108,47 +179,13 @@ void TstVoucherFigures::refusedWhateverTheBox()
         p.addExitLine(1, kRice, 7, u"المطعم"_s);
     }
     TVoucherForm& w = entry ? static_cast<TVoucherForm&>(fx::open(Form13)) : fx::open(Form14);
-    QLineEdit* priceBox = entry ? Form13->Edit2 : nullptr;
     const QStringList before = snapshot(p);
 
-    if (changing) {
-        fx::clickRow(w.DBGrid1, 0);
-        fx::click(w.ToolButton16);
-        QCOMPARE(fx::focused(), w.Edit3);
-        if (box == u"price"_s)
-            priceBox->setFocus();
-        put(how, text);
-        fx::click(w.BitBtn3);
-    } else if (entry) {
-        fx::click(w.ToolButton17);
-        fx::enter(kBeef);
-        QCOMPARE(fx::focused(), priceBox);
-        if (box == u"price"_s) {
-            put(how, text);
-            fx::key(Qt::Key_Return);
-            fx::enter(u"2"_s);
-        } else {
-            fx::enter(u"1400"_s);
-            put(how, text);
-            fx::key(Qt::Key_Return);
-        }
-        fx::key(Qt::Key_Return); // on the record button
-    } else {
-        // A new voucher, as the bursar makes it: receiver, save, then the line.
-        fx::click(w.ToolButton9);
-        fx::clickInto(w.ComboBox3);
-        fx::type(u"سعيدي مراد"_s);
-        fx::click(w.BitBtn1);
-        QCOMPARE(fx::focused(), w.ComboBox2);
-        fx::enter(kBeef);
-        QCOMPARE(fx::focused(), w.Edit3);
-        put(how, text);
-        fx::key(Qt::Key_Return);
-        fx::enter(u"المطعم"_s);
-        fx::key(Qt::Key_Return); // on the record button
-    }
+    putIntoLine(w, entry, changing, box, how, text);
+    if (QTest::currentTestFailed())
+        return;
 
-    if (how == u"pasted"_s && box == u"quantity"_s) {
+    if (how != u"typed"_s && box == u"quantity"_s) {
         // The quantity box may refuse the pasted text itself, as it refuses a typed sign; the
         // rule refuses whatever reaches it.
         // Refused there, the box keeps what it held (nothing for a new line).
@@ -171,6 +208,46 @@ void TstVoucherFigures::refusedWhateverTheBox()
     // Still in its mode: the figure can be put right.
     QVERIFY(entry ? Form13->EntryChangeLineMode || Form13->EntryAddLineMode
                   : Form14->ExitChangeLineMode || Form14->ExitAddVoucherMode);
+}
+
+void TstVoucherFigures::quantitiesKeptAsTyped_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("stored");
+    for (const QString& how : {u"typed"_s, u"pasted"_s, u"Shift+Insert"_s}) {
+        QTest::newRow(qPrintable(u"entry 1,500.25 "_s + how)) << true << how << u"1,500.25"_s << 1500.25;
+        QTest::newRow(qPrintable(u"entry 0.05 "_s + how)) << true << how << u"0.05"_s << 0.05;
+        QTest::newRow(qPrintable(u"exit 2.5 "_s + how)) << false << how << u"2.5"_s << 2.5;
+        QTest::newRow(qPrintable(u"exit 2.500 "_s + how)) << false << how << u"2.500"_s << 2.5;
+    }
+}
+
+// A quantity typed or pasted into a new line is the line's quantity to the last decimal, and the
+// stock moves by exactly as much (read back with SQL).
+void TstVoucherFigures::quantitiesKeptAsTyped()
+{
+    QFETCH(bool, entry);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(double, stored);
+    text::TodayOverride today(kToday);
+    fx::Program& p = fx::start();
+    p.addArticle(kBeef, fx::food(), 3, 1400, 1);
+    if (entry)
+        p.addEntryVoucher(1, QDate(2025, 10, 1), u"شركة الهضاب"_s);
+    TVoucherForm& w = entry ? static_cast<TVoucherForm&>(fx::open(Form13)) : fx::open(Form14);
+    putIntoLine(w, entry, false, u"quantity"_s, how, text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(p.boxes.texts(), QStringList());
+    const QString lines = entry ? u"Bon_Ligne"_s : u"Bon_Sort_Ligne"_s;
+    QCOMPARE(p.rows(lines), qint64(1));
+    db::Statement st(p.conn(), u"SELECT \"Quantite\" FROM "_s + db::quoteIdentifier(lines));
+    QVERIFY(st.step());
+    QCOMPARE(db::toDouble(st.value(0)), stored);
+    QCOMPARE(*p.stockOf(kBeef), entry ? 3 + stored : 3 - stored);
 }
 
 void TstVoucherFigures::printedPrices_data()

@@ -67,6 +67,8 @@ class TstVoucherFigures : public VoucherTests
 private Q_SLOTS:
     void refusedWhateverTheBox_data();
     void refusedWhateverTheBox();
+    void quantitiesKeptAsTyped_data();
+    void quantitiesKeptAsTyped();
     void printedPrices_data();
     void printedPrices();
     void nothingTakenBelowZero();

@@ -2,6 +2,7 @@
 
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "tests/common/GivenTexts.h"
 
 #include <QTest>
 
@@ -16,10 +17,8 @@ private Q_SLOTS:
     void strToFloat();
     void strToFloatRefuses_data();
     void strToFloatRefuses();
-    void commaAsPoint_data();
-    void commaAsPoint();
-    void typedNumbers_data();
-    void typedNumbers();
+    void oneReadingInEveryBox_data();
+    void oneReadingInEveryBox();
     void strToInt_data();
     void strToInt();
     void strToIntRefuses_data();
@@ -31,6 +30,8 @@ private Q_SLOTS:
     void errorsCarryTheirText();
     void moneyOfItsDecimals_data();
     void moneyOfItsDecimals();
+    void quantityOfItsDecimals_data();
+    void quantityOfItsDecimals();
     void quoted_data();
     void quoted();
 };
@@ -87,59 +88,54 @@ void TstParsing::strToFloatRefuses()
     QCOMPARE(out, 7.0);
 }
 
-void TstParsing::commaAsPoint_data()
+// A text typed as an amount and as a quantity (two boxes of one voucher line) is one number in
+// both, or refused in both, each naming the text as typed: a comma is a grouping comma only in
+// groups of three before a point, never the point itself.
+void TstParsing::oneReadingInEveryBox_data()
 {
-    QTest::addColumn<QString>("s");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("comma") << u"1,5"_s << true << 1.5;
-    QTest::newRow("point") << u"2.25"_s << true << 2.25;
-    QTest::newRow("two commas") << u"1,5,0"_s << false << 0.0;
-    QTest::newRow("comma and point") << u"1,5.0"_s << false << 0.0;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("raw"); // 1/10000; -1: no figure
+    QTest::newRow("whole") << u"1500"_s << qint64(15000000);
+    QTest::newRow("point") << u"2.25"_s << qint64(22500);
+    QTest::newRow("blanks and sign") << u" -3 "_s << qint64(-30000);
+    QTest::newRow("point first") << u".5"_s << qint64(5000);
+    QTest::newRow("as printed") << u"1,500.00"_s << qint64(15000000);
+    QTest::newRow("as printed, with decimals") << u"1,500.25"_s << qint64(15002500);
+    QTest::newRow("two groups") << u"12,345,678.50"_s << qint64(123456785000);
+    QTest::newRow("a comma for the point") << u"1,5"_s << qint64(-1);
+    QTest::newRow("1.5 or 1500") << u"1,500"_s << qint64(-1);
+    QTest::newRow("groups without a point") << u"1,234,567"_s << qint64(-1);
+    QTest::newRow("short group") << u"1,23.50"_s << qint64(-1);
+    QTest::newRow("comma after the point") << u"1.500,25"_s << qint64(-1);
+    QTest::newRow("two points") << u"1.2.3"_s << qint64(-1);
+    QTest::newRow("exponent") << u"1e3"_s << qint64(-1);
+    QTest::newRow("blank inside") << u"1 500"_s << qint64(-1);
+    QTest::newRow("letters") << u"abc"_s << qint64(-1);
+    QTest::newRow("Arabic-Indic digits") << u"١٥٠٠"_s << qint64(-1);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("beyond what a figure holds") << u"99999999999999999999"_s << qint64(-1);
 }
 
-void TstParsing::commaAsPoint()
+void TstParsing::oneReadingInEveryBox()
 {
-    QFETCH(QString, s);
-    QFETCH(bool, valid);
-    QFETCH(double, expected);
-    if (valid)
-        QCOMPARE(text::strToFloatAcceptingComma(s), expected);
-    else
-        QVERIFY_THROWS_EXCEPTION(text::ConversionError, text::strToFloatAcceptingComma(s));
-}
-
-void TstParsing::typedNumbers_data()
-{
-    QTest::addColumn<QString>("s");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("comma point") << u"2,5"_s << true << 2.5;
-    QTest::newRow("dot point") << u"2.5"_s << true << 2.5;
-    QTest::newRow("whole") << u" 12 "_s << true << 12.0;
-    QTest::newRow("grouped display form") << u"1,234.50"_s << true << 1234.5;
-    QTest::newRow("two groups") << u"12,345,678.00"_s << true << 12345678.0;
-    QTest::newRow("comma alone is the point") << u"1,234"_s << true << 1.234;
-    QTest::newRow("two points") << u"1.2.3"_s << false << 0.0;
-    QTest::newRow("short group") << u"1,23.50"_s << false << 0.0;
-    QTest::newRow("grouped without point") << u"1,234,567"_s << false << 0.0;
-    QTest::newRow("empty") << QString() << false << 0.0;
-    QTest::newRow("word") << u"abc"_s << false << 0.0;
-}
-
-void TstParsing::typedNumbers()
-{
-    QFETCH(QString, s);
-    QFETCH(bool, valid);
-    QFETCH(double, expected);
-    double out = -1;
-    QCOMPARE(text::tryStrToFloatTyped(s, out), valid);
-    if (valid) {
-        QCOMPARE(out, expected);
-        QCOMPARE(text::strToFloatTyped(s), expected);
-    } else {
-        QCOMPARE(out, -1.0);
-        QVERIFY_THROWS_EXCEPTION(text::ConversionError, text::strToFloatTyped(s));
+    QFETCH(QString, typed);
+    QFETCH(qint64, raw);
+    if (raw != -1) {
+        QCOMPARE(text::strToMoney(typed, 4).raw(), raw);
+        QCOMPARE(text::strToQuantity(typed).raw(), raw);
+        return;
+    }
+    try {
+        text::strToMoney(typed);
+        QFAIL("taken as an amount");
+    } catch (const text::ConversionError& e) {
+        QCOMPARE(e.message(), giventexts::given(u"notAnAmount"_s, typed));
+    }
+    try {
+        text::strToQuantity(typed);
+        QFAIL("taken as a quantity");
+    } catch (const text::ConversionError& e) {
+        QCOMPARE(e.message(), giventexts::given(u"notAQuantity"_s, typed));
     }
 }
 
@@ -282,6 +278,50 @@ void TstParsing::moneyOfItsDecimals()
         QFAIL("taken");
     } catch (const text::ConversionError&) {
         QFAIL("not an amount");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+// A quantity kept with four decimals, or two (a voucher line's): as many are read exactly,
+// trailing zeros aside; one more is refused naming the text as typed, never rounded first.
+void TstParsing::quantityOfItsDecimals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<qint64>("raw"); // -1: refused
+    QTest::addColumn<QString>("message");
+    const auto four = [](const QString& t) {
+        return giventexts::given(u"quantityMoreDecimals"_s, u"4"_s, t);
+    };
+    const auto two = [](const QString& t) { return giventexts::given(u"quantityDecimals"_s, t); };
+    QTest::newRow("four kept") << u"0.1234"_s << 4 << qint64(1234) << QString();
+    QTest::newRow("a fifth of zeros") << u"43.000100"_s << 4 << qint64(430001) << QString();
+    QTest::newRow("as printed") << u"1,000.0001"_s << 4 << qint64(10000001) << QString();
+    QTest::newRow("0.00005") << u"0.00005"_s << 4 << qint64(-1) << four(u"0.00005"_s);
+    QTest::newRow("1.00005") << u"1.00005"_s << 4 << qint64(-1) << four(u"1.00005"_s);
+    QTest::newRow("0.12345") << u"0.12345"_s << 4 << qint64(-1) << four(u"0.12345"_s);
+    QTest::newRow("a fifth, printed") << u"1,000.00005"_s << 4 << qint64(-1) << four(u"1,000.00005"_s);
+    QTest::newRow("two kept") << u"2.5"_s << 2 << qint64(25000) << QString();
+    QTest::newRow("a third") << u"10.455"_s << 2 << qint64(-1) << two(u"10.455"_s);
+    QTest::newRow("a third of four") << u"0.0001"_s << 2 << qint64(-1) << two(u"0.0001"_s);
+}
+
+void TstParsing::quantityOfItsDecimals()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, decimals);
+    QFETCH(qint64, raw);
+    QFETCH(QString, message);
+    if (raw >= 0) {
+        QCOMPARE(text::strToQuantity(typed, decimals).raw(), raw);
+        return;
+    }
+    try {
+        text::strToQuantity(typed, decimals);
+        QFAIL("taken");
+    } catch (const text::ConversionError&) {
+        QFAIL("not a quantity");
     } catch (const text::Error& e) {
         QCOMPARE(e.message(), message);
     }

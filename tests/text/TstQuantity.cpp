@@ -23,8 +23,6 @@ private Q_SLOTS:
     void fromDouble();
     void fromDoubleRefusesWhatItCannotHold();
     void fromDoubleFollowsTheDecimalForm();
-    void exactly_data();
-    void exactly();
     void decimalsAndRounding();
     void sumsOfTypedQuantitiesStayExact();
     void amountOf_data();
@@ -83,31 +81,6 @@ void TstQuantity::fromDoubleFollowsTheDecimalForm()
     }
 }
 
-void TstQuantity::exactly_data()
-{
-    QTest::addColumn<double>("x");
-    QTest::addColumn<qint64>("raw"); // -1: none
-    QTest::newRow("typed 2.35") << 2.35 << Q_INT64_C(23500);
-    QTest::newRow("typed 0.01") << 0.01 << Q_INT64_C(100);
-    QTest::newRow("a third decimal") << 10.455 << Q_INT64_C(104550);
-    QTest::newRow("four decimals") << 0.0001 << Q_INT64_C(1);
-    QTest::newRow("0.1 + 0.2") << (0.1 + 0.2) << Q_INT64_C(3000);
-    QTest::newRow("a fifth decimal") << 10.00001 << Q_INT64_C(-1);
-    QTest::newRow("a hundred-thousandth") << 0.00001 << Q_INT64_C(-1);
-    QTest::newRow("beyond 64 bits") << 1e20 << Q_INT64_C(-1);
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << Q_INT64_C(-1);
-}
-
-void TstQuantity::exactly()
-{
-    QFETCH(double, x);
-    QFETCH(qint64, raw);
-    const std::optional<Quantity> q = Quantity::exactly(x);
-    QCOMPARE(q.has_value(), raw >= 0);
-    if (q)
-        QCOMPARE(q->raw(), raw);
-}
-
 void TstQuantity::decimalsAndRounding()
 {
     QCOMPARE(Quantity::fromDouble(12.5).decimals(), 1);
@@ -136,7 +109,7 @@ void TstQuantity::sumsOfTypedQuantitiesStayExact()
         double binary = 0;
         for (int step = 0; step < 400; ++step) {
             const double x = typed[random.bounded(int(std::size(typed)))];
-            const Quantity q = *Quantity::exactly(x);
+            const Quantity q = Quantity::fromDouble(x);
             const qint64 h = std::llround(x * 100);
             if (random.bounded(2) == 0) {
                 stock += q;
@@ -148,8 +121,8 @@ void TstQuantity::sumsOfTypedQuantitiesStayExact()
                 binary -= x;
             }
             QCOMPARE(stock.raw(), hundredths * 100);
-            QVERIFY(Quantity::exactly(stock.toDouble()).has_value());
-            if (!Quantity::exactly(binary))
+            QCOMPARE(Quantity::fromDouble(stock.toDouble()), stock);
+            if (Quantity::fromDouble(binary).toDouble() != binary)
                 ++binaryHairs;
         }
     }
