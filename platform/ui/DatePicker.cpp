@@ -3,11 +3,14 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -159,6 +162,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
         }
         held = date();
         empty = false;
+        // A day picked in the calendar replaces what was being typed: the typing, ended later,
+        // would put back the date it began on, under the day the window now shows.
+        stopTyping();
         Q_EMIT Change();
     });
     // The drop-down is a popup window of its own around the calendar.
@@ -282,6 +288,11 @@ bool DatePicker::type(const QString& key)
         return true; // a letter in a part of digits
     }
     if (full) {
+        if (t.order + 1 >= int(typingOrder.size()) && pasting) {
+            t.whole = true; // the pasted date is read to its end: taken once the paste is read
+            showTyping();
+            return true;
+        }
         if (t.order + 1 >= int(typingOrder.size())) {
             // Typed from the day, the date is whole. Begun in a part chosen past the day (the
             // year clicked, then 2024), the typing ends when the person leaves it: a key typed
@@ -467,8 +478,45 @@ bool DatePicker::clickedElsewhere(QObject* watched)
     return !finishTyping();
 }
 
+void DatePicker::pasteText(const QString& pasted)
+{
+    // A date being typed ends first, as at any other key; refused, its error is said.
+    if (isReadOnly() || !finishTyping())
+        return;
+    const QString keys = pasted.trimmed();
+    if (keys.isEmpty() || fieldsOf(displayFormat()).empty())
+        return;
+    offerFirstPart();
+    pasting = true;
+    bool read = true;
+    for (const QChar c : keys) {
+        // More after the date's last part, or a character typing would not take: no date.
+        if (typing && typing->whole) {
+            read = false;
+            break;
+        }
+        const qsizetype taken = typing ? typing->taken.size() : 0;
+        if (!type(QString(c)) || !typing || (!handsOn(c) && typing->taken.size() == taken)) {
+            read = false;
+            break;
+        }
+    }
+    pasting = false;
+    if (read) {
+        finishTyping();
+        return;
+    }
+    cancelTyping();
+    showErrorBox(text::invalidDateMessage(keys));
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        pasteText(QGuiApplication::clipboard()->text());
+        event->accept();
+        return;
+    }
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && type(event->text())) {
         event->accept();
@@ -533,6 +581,25 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
         finishTyping();
         partChosen = true; // the part clicked takes the digits typed next
     }
+    // The middle button's paste, where the system has one.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly())
+            pasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    }
+    // The context menu's paste (the field's menu, made ready as it shows) goes where a paste
+    // by the keys goes.
+    if (watched == lineEdit() && event->type() == QEvent::ChildPolished)
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+            for (QAction* action : menu->actions())
+                if (action->objectName() == QLatin1String("edit-paste") ||
+                    action->text().endsWith(
+                        u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) {
+                    disconnect(action, nullptr, lineEdit(), nullptr);
+                    connect(action, &QAction::triggered, this, [this] { pasteText(QGuiApplication::clipboard()->text()); });
+                }
 
     const bool calendar = calendarWidget() && watched == calendarWidget()->window() && watched != window();
     if (calendar && event->type() == QEvent::Show)

@@ -27,7 +27,11 @@ namespace ui {
 // (Tab does not leave) and the click that ended the typing does nothing. Escape drops the
 // typing. The arrows, the wheel and the calendar stop at those years too. The calendar of a
 // picker that holds no date opens on today's month, today selected; the day picked there is its
-// date.
+// date. A day picked in the calendar replaces any typing left in the picker.
+// A pasted text (Ctrl+V, Shift+Insert, the context menu's paste, the middle button) is read as
+// the same keys typed from the day ("22-03-2026", "22/03/2026", "22032026"): taken whole, with one
+// Change, or refused as a typed date is, with the message naming what was pasted (or the date
+// it makes, when its parts were read), the date before kept. Never dropped without a word.
 class EventWatch;
 
 class DatePicker : public QDateEdit
@@ -43,6 +47,8 @@ public:
     // holds a date again once the user changes it. date() is then meaningless.
     void setEmpty();
     bool isEmpty() const { return empty; }
+    // A text pasted into the picker: read as the same keys typed from the day.
+    void pasteText(const QString& pasted);
 
 Q_SIGNALS:
     void Change();
@@ -72,6 +78,7 @@ private:
         int from = 0;      // the part the typing began in, counted in the typing order
         QString taken;     // every key the typing took, in order
         bool complete = false; // begun past the day, typed to the last part: ends when left
+        bool whole = false;    // a pasted text read to the date's last part
     };
     // Keys typed on past the last part of a typing begun in a chosen part: the whole date the
     // person typed, read again from the day.
@@ -93,6 +100,7 @@ private:
     std::optional<Typing> typing;
     std::unique_ptr<EventWatch> clickWatch; // on the application while a date is being typed
     bool empty = false;
+    bool pasting = false;    // the keys of a pasted text are being read
     bool partChosen = false; // the user put the cursor in a part (a click, an arrow key)
     QDate held; // the date shown before the editor's own step, which goes back to it
 };

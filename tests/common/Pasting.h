@@ -1,6 +1,8 @@
 #pragma once
 // Text put into a box by every road a person has besides typing: Ctrl+V, Shift+Insert, the
-// context menu's paste, a drop.
+// context menu's paste, a drop; into a date picker, by the keys and its context menu.
+#include "platform/ui/DatePicker.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 namespace testui {
 
@@ -19,6 +22,18 @@ inline const QStringList& pasteRoads()
     static const QStringList roads = {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
                                       QStringLiteral("context menu"), QStringLiteral("drop")};
     return roads;
+}
+
+// The paste of a box's context menu: named so by Qt, or known by its shortcut written after its
+// text.
+inline QAction* pasteActionOf(const QMenu* menu)
+{
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QStringLiteral("edit-paste") || a->text().endsWith(u'\t' + shortcut))
+            paste = a;
+    return paste;
 }
 
 // Puts `text` into the box by that road; a drop lands at the end of the box's text.
@@ -59,18 +74,56 @@ inline bool pasteInto(QLineEdit* box, const QString& text, const QString& road)
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu)
         return false;
-    // The menu's paste: named so by Qt, or known by its shortcut written after its text.
-    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction* paste = nullptr;
-    for (QAction* a : menu->actions())
-        if (a->objectName() == QStringLiteral("edit-paste") || a->text().endsWith(u'\t' + shortcut))
-            paste = a;
+    QAction* paste = pasteActionOf(menu);
     // As a click on the item does: the menu goes, then its action runs.
     menu->close();
     if (paste)
         paste->trigger();
     QCoreApplication::processEvents();
     return paste != nullptr;
+}
+
+// The roads into a date picker: its field takes no drop.
+inline const QStringList& pickerPasteRoads()
+{
+    static const QStringList roads = {QStringLiteral("Ctrl+V"), QStringLiteral("Shift+Insert"),
+                                      QStringLiteral("context menu")};
+    return roads;
+}
+
+// Pastes `text` into the picker by that road: the keys go to the picker, which has the focus; the
+// context menu is asked for on its field and its paste clicked once it shows (the menu of a spin
+// box runs a loop of its own). False when no menu or no paste item came.
+inline bool pasteIntoPicker(ui::DatePicker* picker, const QString& text, const QString& road)
+{
+    QApplication::clipboard()->setText(text);
+    if (road == QStringLiteral("Ctrl+V") || road == QStringLiteral("Shift+Insert")) {
+        if (road == QStringLiteral("Ctrl+V"))
+            QTest::keyClick(picker, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(picker, Qt::Key_Insert, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        return true;
+    }
+    bool clicked = false;
+    QTimer::singleShot(0, picker, [&clicked] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* paste = pasteActionOf(menu);
+        // As a click on the item does: the menu goes, then its action runs.
+        menu->close();
+        if (paste && paste->isEnabled()) {
+            clicked = true;
+            paste->trigger();
+        }
+    });
+    auto* field = picker->findChild<QLineEdit*>();
+    const QPoint at = field->rect().center();
+    QContextMenuEvent ask(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &ask);
+    QCoreApplication::processEvents();
+    return clicked;
 }
 
 } // namespace testui

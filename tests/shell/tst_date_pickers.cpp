@@ -6,8 +6,9 @@
 // when the picker is left; typed on past the year, they are a whole date read from its day. The
 // window's change step runs once with the whole date, a date that does not exist is refused
 // with the date before kept, and after a whole date Tab leaves the picker, so that what is typed
-// next goes into the next control. A picker that holds no date opens its calendar on today's
-// month, and the day clicked there is its date. Windows and pickers are found in the creation
+// next goes into the next control. A date pasted (by the keys or the context menu) is read as
+// the same keys typed from the day, or refused as they are. A picker that holds no date opens its
+// calendar on today's month, and the day clicked there is its date. Windows and pickers are found in the creation
 // order: a picker added anywhere is checked with no change here.
 #include "Fixture.h"
 
@@ -21,6 +22,7 @@
 #include "tests/common/Calendars.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/ModalWindows.h"
+#include "tests/common/Pasting.h"
 #include "tests/common/Reachable.h"
 #include "tests/common/Typing.h"
 
@@ -178,6 +180,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void typedDates_data();
     void typedDates();
+    void pastedDates_data();
+    void pastedDates();
     void emptyCalendars_data();
     void emptyCalendars();
 
@@ -344,6 +348,70 @@ void TstDatePickers::typedDates()
                 QVERIFY2(heard.isEmpty(), name);
                 QVERIFY2(p->hasFocus(), name);
             }
+            QObject::disconnect(listen);
+        }
+    }
+    w->hide();
+}
+
+void TstDatePickers::pastedDates_data()
+{
+    typedDates_data();
+}
+
+// Every picker, by every road a paste takes: "15-03-2026" (a month picker: "03-2026") is the
+// date typed day first, heard once by the window; "31-02-2026" (a month picker: "13-2026") is
+// refused with the typed date's message, the date before kept, the window told nothing.
+void TstDatePickers::pastedDates()
+{
+    QFETCH(QString, window);
+    QWidget* w = fixture::programWindow(window);
+    QVERIFY(w);
+    ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QLocale arabic(QLocale::Arabic, QLocale::Algeria);
+    const auto errors = [&] {
+        QStringList out;
+        for (const ui::ShownBox& b : boxes.shown())
+            if (b.kind == ui::BoxKind::Error)
+                out << b.text;
+        return out;
+    };
+    for (ui::DatePicker* p : pickersOf(w)) {
+        const testui::Reachable reachable(p);
+        const bool day = showsDay(p);
+        for (const QString& road : testui::pickerPasteRoads()) {
+            const QByteArray name = p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + ") by " + road.toUtf8();
+            QVERIFY2(p->isVisible() && p->isEnabled(), name);
+            p->setDate(QDate(2026, 12, 20));
+            p->setFocus(Qt::OtherFocusReason);
+            QList<QDate> heard;
+            const QMetaObject::Connection listen =
+                QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
+            boxes.clear();
+            const QDate typed = day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
+            QVERIFY2(testui::pasteIntoPicker(p, day ? u"15-03-2026"_s : u"03-2026"_s, road), name + ": no paste");
+            QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
+                                             errors().join(u'\n').toUtf8());
+            QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()), name + ": " + p->text().toUtf8());
+            QVERIFY2(heard == QList<QDate>{typed}, name + ": heard " + QByteArray::number(heard.size()));
+            QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
+
+            // What the window made of the date meanwhile (a date leaving another may move it).
+            const QDate before = p->date();
+            p->setFocus(Qt::OtherFocusReason);
+            heard.clear();
+            boxes.clear();
+            QVERIFY2(testui::pasteIntoPicker(p, day ? u"31-02-2026"_s : u"13-2026"_s, road), name + ": no paste");
+            const QString refused = shownWith(p, QDate(2026, 2, 1), day ? u'd' : u'M', day ? u"31"_s : u"13"_s);
+            QVERIFY2(errors() == QStringList{given(u"invalidDate"_s, refused)},
+                     name + ": " + errors().join(u'\n').toUtf8() + " instead of " + refused.toUtf8());
+            QVERIFY2(p->date() == before, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8());
+            QVERIFY2(p->text() == arabic.toString(before, p->displayFormat()), name + ": " + p->text().toUtf8());
+            QVERIFY2(heard.isEmpty(), name);
             QObject::disconnect(listen);
         }
     }

@@ -70,6 +70,11 @@ private Q_SLOTS:
     void typingWholeDates();
     void stepsStopAtTheYearsOfADate();
     void typingEndsAtAClickElsewhere();
+    void pastedDates_data();
+    void pastedDates();
+    void pickedDayReplacesTyping();
+    void oneLineBoxes_data();
+    void oneLineBoxes();
     void comboPickOnlyWhileTyping();
     void focusRules();
     void scrollingNotice_data();
@@ -894,6 +899,170 @@ void TstKeysAndControls::typingWholeDates()
     QCOMPARE(after->text(), u"15"_s);
     QCOMPARE(picker->date(), date);
     QCOMPARE(changes.size(), refused.isEmpty() ? 1 : 0);
+}
+
+void TstKeysAndControls::pastedDates_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("refused"); // the text named by the error box, or none
+    const QString dmy = QStringLiteral("dd-MM-yyyy"), ymd = QStringLiteral("yyyy-MMM-dd");
+    const QDate held(2026, 12, 16);
+    QTest::newRow("day first, dashes") << dmy << held << u"22-03-2026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("slashes") << dmy << held << u"22/03/2026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("digits alone") << dmy << held << u"22032026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("one-digit parts") << dmy << held << u"1-7-2024"_s << QDate(2024, 7, 1) << QString();
+    QTest::newRow("blanks and a line end around it") << dmy << held << u" 22-03-2026\r\n"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a year-first picker reads it day first") << ymd << held << u"22-03-2026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("the month by its name") << ymd << held << u"07أك2024"_s << QDate(2024, 10, 7) << QString();
+    QTest::newRow("day and month: the year kept") << dmy << held << u"22-03"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a month picker") << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"04-2024"_s << QDate(2024, 4, 30) << QString();
+    QTest::newRow("a day that does not exist") << dmy << held << u"31-02-2026"_s << held << u"31-02-2026"_s;
+    QTest::newRow("a year before 1900") << dmy << held << u"22-03-1850"_s << held << u"22-03-1850"_s;
+    QTest::newRow("year first: more than one date typed day first")
+        << dmy << held << u"2026-03-22"_s << held << u"2026-03-22"_s;
+    QTest::newRow("letters") << dmy << held << u"demain"_s << held << u"demain"_s;
+    QTest::newRow("a date and more") << dmy << held << u"22-03-2026 à midi"_s << held << u"22-03-2026 à midi"_s;
+    QTest::newRow("two dates on two lines") << dmy << held << u"22-03-2026\n23-03-2026"_s << held
+                                            << u"22-03-2026\n23-03-2026"_s;
+}
+
+// A text pasted into a date picker, by the keys or its context menu, is read as the same keys
+// typed from the day, wherever the caret was: the date it makes is taken with one Change, or the
+// paste is refused with the typed date's message, the date before kept and the window told
+// nothing. Nothing pasted is dropped without a word.
+void TstKeysAndControls::pastedDates()
+{
+    QFETCH(QString, format);
+    QFETCH(QDate, shown);
+    QFETCH(QString, pasted);
+    QFETCH(QDate, date);
+    QFETCH(QString, refused);
+    for (const QString& road : testui::pickerPasteRoads()) {
+        BoxHook boxes;
+        Probe form;
+        auto* picker = new ui::DatePicker(&form);
+        auto* layout = new QVBoxLayout(&form);
+        layout->addWidget(picker);
+        picker->setDisplayFormat(format);
+        picker->setDate(shown);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QList<QDate> changes;
+        QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::YearSection); // the caret anywhere: read from the day
+        QVERIFY2(testui::pasteIntoPicker(picker, pasted, road), qPrintable(road));
+        const QByteArray where = road.toUtf8();
+        QVERIFY2(picker->date() == date, where + ' ' + picker->date().toString().toUtf8());
+        QCOMPARE(picker->text(), QLocale(QLocale::Arabic, QLocale::Algeria).toString(date, format));
+        if (refused.isEmpty()) {
+            QVERIFY2(boxes.texts().isEmpty(), where + ' ' + boxes.texts().join(u" | "_s).toUtf8());
+            QCOMPARE(changes, QList<QDate>{date});
+        } else {
+            QCOMPARE(boxes.texts(), QStringList{given(u"invalidDate"_s, refused.trimmed())});
+            QCOMPARE(boxes.shown().front().kind, ui::BoxKind::Error);
+            QCOMPARE(changes, QList<QDate>());
+        }
+        // Nothing of the paste is left behind: leaving the picker changes nothing more.
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(picker->date(), date);
+        QCOMPARE(changes.size(), refused.isEmpty() ? 1 : 0);
+        QCOMPARE(boxes.texts().size(), refused.isEmpty() ? 0 : 1);
+    }
+}
+
+// A day picked in the calendar replaces what was being typed in the picker: the typing, which
+// made no date, is never ended later into a refusal that puts back the date it began on under
+// the day the window now shows.
+void TstKeysAndControls::pickedDayReplacesTyping()
+{
+    BoxHook boxes;
+    Probe form;
+    auto* picker = new ui::DatePicker(&form);
+    auto* after = new QLineEdit(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(picker);
+    layout->addWidget(after);
+    picker->setDate(QDate(2026, 12, 15));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QList<QDate> changes;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+    picker->setFocus();
+    testui::type(picker, u"36"_s);
+    QCOMPARE(picker->text(), u"36-12-2026"_s);
+    // A day picked in the calendar while the typing waits.
+    picker->calendarWidget()->setSelectedDate(QDate(2026, 12, 3));
+    Q_EMIT picker->calendarWidget()->clicked(QDate(2026, 12, 3));
+    QCOMPARE(picker->date(), QDate(2026, 12, 3));
+    QCOMPARE(changes, QList<QDate>{QDate(2026, 12, 3)});
+    // A click elsewhere, then leaving: no refusal, the picked day stays.
+    QTest::mouseClick(after, Qt::LeftButton);
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(picker->date(), QDate(2026, 12, 3));
+    QCOMPARE(picker->text(), u"03-12-2026"_s);
+    QCOMPARE(changes, QList<QDate>{QDate(2026, 12, 3)});
+}
+
+void TstKeysAndControls::oneLineBoxes_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a line feed") << u"حي الحرية\nرقم 12"_s << u"حي الحرية رقم 12"_s;
+    QTest::newRow("a Windows line end") << u"حي الحرية\r\nرقم 12"_s << u"حي الحرية رقم 12"_s;
+    QTest::newRow("a tab and a last line end") << u"حي\tالحرية\n"_s << u"حي الحرية "_s;
+    QTest::newRow("one line") << u"حي الحرية"_s << u"حي الحرية"_s;
+}
+
+// A one-line box keeps what it shows: a line break that comes in by any road is a blank in the
+// box's text, which the window reads and stores, and the box counts as typed. An editable list's
+// text the same. A box with a key rule refuses it, as it refuses a blank typed.
+void TstKeysAndControls::oneLineBoxes()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    ui::installBoxRules();
+    for (const QString& road : testui::pasteRoads()) {
+        BoxHook boxes;
+        Probe form;
+        auto* box = new QLineEdit(&form);
+        auto* list = new QComboBox(&form);
+        list->setEditable(true);
+        auto* digits = new QLineEdit(&form);
+        ui::digitsOnly(digits);
+        auto* layout = new QVBoxLayout(&form);
+        for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(list), static_cast<QWidget*>(digits)})
+            layout->addWidget(w);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QStringList edited;
+        QObject::connect(box, &QLineEdit::textEdited, &form, [&](const QString& t) { edited << t; });
+        const QByteArray where = road.toUtf8();
+        box->setFocus();
+        QVERIFY2(testui::pasteInto(box, pasted, road), where);
+        QVERIFY2(box->text() == kept, where + ": " + box->text().toUtf8());
+        QVERIFY2(!edited.isEmpty() && edited.last() == kept, where + ": " + edited.join(u'|').toUtf8());
+        QVERIFY2(box->isModified(), where);
+        list->setFocus();
+        QVERIFY2(testui::pasteInto(list->lineEdit(), pasted, road), where);
+        QVERIFY2(list->currentText() == kept, where + ": " + list->currentText().toUtf8());
+        digits->setFocus();
+        QVERIFY2(testui::pasteInto(digits, pasted, road), where);
+        QCOMPARE(digits->text(), QString());
+        QCOMPARE(boxes.texts(), QStringList{given(u"digitsOnly"_s)});
+    }
+    // Put by the program, too.
+    Probe form;
+    auto* box = new QLineEdit(&form);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    box->setText(pasted);
+    QCOMPARE(box->text(), kept);
 }
 
 // The arrows step a part of the date, but not past the years a date may have: the picker keeps
