@@ -7,6 +7,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListKeys.h"
 #include "platform/ui/Look.h"
 
@@ -381,8 +382,13 @@ protected:
                 box->selectAll();
             return false;
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit))
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && standaloneEdit(edit)) {
             showReadOnly(edit, edit->isReadOnly());
+            if (type == QEvent::Polish)
+                oneLine(edit);
+        } else if (auto* listEdit = qobject_cast<QLineEdit*>(w);
+                   listEdit && type == QEvent::Polish && qobject_cast<QComboBox*>(listEdit->parentWidget()))
+            oneLine(listEdit); // an editable list's text is one line too
         else if (auto* list = qobject_cast<QComboBox*>(w); list && type == QEvent::Polish)
             typedKeysPick(list);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/ui/Keys.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
@@ -415,19 +416,6 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 }
 
 // --- GridDelegate ---------------------------------------------------------------------------
-
-QString oneLineText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            continue; // a Windows line end is one break
-        out += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
-    }
-    return out;
-}
 
 GridDelegate::GridDelegate(DBGrid* g) : QStyledItemDelegate(g), grid(g) {}
 

@@ -71,9 +71,6 @@ private:
     mutable bool errorPosted = false;
 };
 
-// The text a one-line cell keeps: each line break (CR, LF or CR LF) and tab becomes a blank.
-QString oneLineText(const QString& text);
-
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

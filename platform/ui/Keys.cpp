@@ -151,6 +151,38 @@ void install(QWidget* field, const Rule& rule)
         box->setValidator(new TextGate(box, rule));
 }
 
+// Flattens the text of a one-line box as it arrives, through the box's validator, the one door
+// every road into the box goes through.
+class OneLine : public QValidator
+{
+public:
+    explicit OneLine(QLineEdit* box) : QValidator(box)
+    {
+        setObjectName(QStringLiteral("qasrel_oneLine"));
+        // The box's text put again by its validator counts as not typed; it was.
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            if (flattened) {
+                flattened = false;
+                box->setModified(true);
+            }
+        });
+    }
+
+    State validate(QString& text, int& pos) const override
+    {
+        const QString flat = oneLineText(text);
+        if (flat != text) {
+            pos = int(oneLineText(text.left(pos)).size());
+            text = flat;
+            flattened = true;
+        }
+        return Acceptable;
+    }
+
+private:
+    mutable bool flattened = false;
+};
+
 class LengthNotice : public QObject
 {
 public:
@@ -169,7 +201,7 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         QString incoming;
         if (key->matches(QKeySequence::Paste)) {
-            incoming = QGuiApplication::clipboard()->text();
+            incoming = oneLineText(QGuiApplication::clipboard()->text());
         } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             incoming = key->text();
             if (incoming.isEmpty() || incoming.at(0).unicode() < 0x20 || incoming.at(0).unicode() == 0x7f)
@@ -226,6 +258,25 @@ void countBox(QLineEdit* box, const db::FieldDef& field)
 void countBox(QLineEdit* box, qint64 largest)
 {
     install(box, Rule{QString(), largest});
+}
+
+QString oneLineText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // a Windows line end is one break
+        out += c == u'\r' || c == u'\n' || c == u'\t' ? QChar(u' ') : c;
+    }
+    return out;
+}
+
+void oneLine(QLineEdit* box)
+{
+    if (!box->validator())
+        box->setValidator(new OneLine(box));
 }
 
 void lengthLimit(QLineEdit* field, int length, const QString& notice)

@@ -44,4 +44,14 @@ void countBox(QLineEdit* box, qint64 largest);
 // cut without a word. What fits is typed as usual; the limit itself stays.
 void lengthLimit(QLineEdit* field, int length, const QString& notice);
 
+// The text a one-line box or cell keeps: each line break (CR, LF or CR LF) and tab becomes a blank.
+QString oneLineText(const QString& text);
+
+// A one-line box keeps one line, as it shows it: a line break or tab that comes in by any road
+// (a paste by the keys or the context menu, a drop, the middle button, the program) becomes a
+// blank as it arrives, before the box's text is read or stored. A box with a key rule of its own
+// (digitsOnly, moneyBox, countBox) refuses such a text instead. Given by the box rules to every
+// box and editable list of the program (installBoxRules); a grid's cell does the same.
+void oneLine(QLineEdit* box);
+
 } // namespace ui

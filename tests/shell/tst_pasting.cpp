@@ -1,7 +1,9 @@
 // Every box of the program with a key rule (digits only, a count's largest number), in its window
 // as the program makes it, refuses a pasted or dropped text as typing it would: whole, with the
-// message the refused key shows, and takes what typing takes. Windows and boxes are found in the
-// creation order: a rule added anywhere is checked with no change here.
+// message the refused key shows, and takes what typing takes. Every other box and editable list
+// keeps one line: a pasted or dropped line break is a blank in its text, which the window reads
+// and stores. Windows and boxes are found in the creation order: a box or rule added anywhere is
+// checked with no change here.
 #include "Fixture.h"
 
 #include "platform/media/Sounds.h"
@@ -13,7 +15,9 @@
 #include "tests/common/Pasting.h"
 #include "tests/common/Typing.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -24,14 +28,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+bool keyRuled(const QLineEdit* b)
+{
+    return b->validator() && b->validator()->objectName() != u"qasrel_oneLine"_s;
+}
+
 // The window's boxes with a key rule (the rule is the box's validator; a date picker's field
 // has one of its own).
 QList<QLineEdit*> ruledBoxesOf(QWidget* window)
 {
     QList<QLineEdit*> out;
     for (QLineEdit* b : window->findChildren<QLineEdit*>())
-        if (b->window() == window && b->validator() && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
+        if (b->window() == window && keyRuled(b) && !qobject_cast<QAbstractSpinBox*>(b->parentWidget()))
             out << b;
+    return out;
+}
+
+// The window's boxes and editable lists that take any text: not a date picker's field, nor a
+// grid's cell editor, nor a box with a key rule, a mask, hidden typing or no typing at all.
+QList<QLineEdit*> textBoxesOf(QWidget* window)
+{
+    QList<QLineEdit*> out;
+    for (QLineEdit* b : window->findChildren<QLineEdit*>()) {
+        QWidget* parent = b->parentWidget();
+        if (b->window() != window || keyRuled(b) || qobject_cast<QAbstractSpinBox*>(parent) ||
+            (parent && qobject_cast<QAbstractItemView*>(parent->parentWidget())) || !b->inputMask().isEmpty() ||
+            b->echoMode() != QLineEdit::Normal || b->isReadOnly())
+            continue;
+        out << b;
+    }
     return out;
 }
 
@@ -59,6 +84,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void pastedAsTyped_data();
     void pastedAsTyped();
+    void oneLineKept_data();
+    void oneLineKept();
 
 private:
     std::unique_ptr<fixture::AllWindows> windows;
@@ -133,6 +160,61 @@ void TstPasting::pastedAsTyped()
                 QVERIFY2(boxes.texts() == expected.said, where + boxes.texts().join(u" | "_s).toUtf8());
             }
         }
+    }
+    w->hide();
+}
+
+void TstPasting::oneLineKept_data()
+{
+    QTest::addColumn<QString>("window");
+    QStringList found;
+    for (const QString& name : fixture::programWindowNames()) {
+        const QList<QLineEdit*> boxes = textBoxesOf(fixture::programWindow(name));
+        if (boxes.isEmpty())
+            continue;
+        QTest::newRow(qPrintable(name)) << name;
+        for (const QLineEdit* b : boxes)
+            found << name + u'.' + b->objectName();
+    }
+    // The walk reaches the box the fault was found in: the employee file's address.
+    QVERIFY2(found.contains(u"Form2.Edit4"_s), qPrintable(found.join(u", "_s)));
+}
+
+// Every box and editable list that takes any text: an address pasted on two lines (LF, CR LF)
+// is kept on one, a blank where the break was, as the box shows it; the box counts as typed.
+void TstPasting::oneLineKept()
+{
+    QFETCH(QString, window);
+    QWidget* w = fixture::programWindow(window);
+    QVERIFY(w);
+    ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    for (QLineEdit* box : textBoxesOf(w)) {
+        const QByteArray name = box->objectName().toUtf8() +
+                                (qobject_cast<QComboBox*>(box->parentWidget())
+                                     ? " of " + box->parentWidget()->objectName().toUtf8() : QByteArray());
+        const testui::Reachable reachable(box);
+        if (!box->isVisible() || !box->isEnabled())
+            continue; // a list turned pick-only meanwhile has another text box
+        for (const QString& pasted : {u"حي الحرية\nرقم 12"_s, u"حي الحرية\r\nرقم 12"_s}) {
+            for (const QString& road : testui::pasteRoads()) {
+                box->setFocus();
+                box->setText(QString());
+                box->setModified(false);
+                QVERIFY2(testui::pasteInto(box, pasted, road), name + " by " + road.toUtf8());
+                const QByteArray where = name + " by " + road.toUtf8() + ": ";
+                const QString kept = u"حي الحرية رقم 12"_s.left(box->maxLength());
+                // (A list's text box may make way for a pick-only list at the paste: its text
+                // then is the list's.)
+                if (box->isVisible())
+                    QVERIFY2(box->text() == kept, where + box->text().toUtf8());
+                QVERIFY2(!box->text().contains(u'\n') && !box->text().contains(u'\r'), where + box->text().toUtf8());
+            }
+        }
+        box->setText(QString());
     }
     w->hide();
 }
