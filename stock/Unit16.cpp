@@ -236,6 +236,7 @@ void TForm16::FormActivate()
     DBGrid1->setDataSource(dm.DataSource1);
     dm.DataSource1->setEnabled(true);
     DateTimePicker1->setDate(text::today());
+    shownDay = DateTimePicker1->date();
     zeroCounts();
     const int widths[] = {35, 65, 60, 90, 30, 30, 30, 48, 48};
     for (int i = 0; i < DBGrid1->columnCount(); ++i)
@@ -258,6 +259,7 @@ void TForm16::FormActivate()
 
 void TForm16::DateTimePicker1Change()
 {
+    shownDay = DateTimePicker1->date();
     disarmSave();
     Unit16::CommonTableSaved = false;
     zeroCounts();
@@ -279,11 +281,6 @@ bool TForm16::warnUnsavedDay()
     ui::showMessage(unsavedDayWarning());
     BitBtn11->setFocus();
     return true;
-}
-
-void TForm16::DateTimePicker1Click()
-{
-    warnUnsavedDay();
 }
 
 void TForm16::DateTimePicker1CloseUp()

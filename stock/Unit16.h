@@ -10,6 +10,8 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
+#include <QDate>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -87,7 +89,6 @@ public:
 
     // Handlers, named as the window's events.
     void DateTimePicker1Change();
-    void DateTimePicker1Click();
     void DateTimePicker1CloseUp();
     void BitBtn5Click();
     void BitBtn1Click();
@@ -157,6 +158,9 @@ private:
     void disarmSave();
     void printDailySheet();
 
+    // The day whose figures the window shows (the picker's date when the day was shown): the day
+    // its clicks, print and save write, whatever the picker holds meanwhile.
+    QDate shownDay;
     bool tariffsComplete = true;
     // The employees (N°) of the shown saved day whose place at the table changed since it was
     // saved: they stay on the day as saved and the grid takes no click on them.

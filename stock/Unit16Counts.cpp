@@ -107,7 +107,7 @@ void TForm16::classTotalChange(int k)
                                         readCount(edit(countField(k, Meal::Lunch))->text()),
                                         readCount(edit(countField(k, Meal::Dinner))->text()));
     TDataModule1& dm = *DataModule1;
-    keepGuestRow(*dm.ADOconnection1, k, change, text::Currency::fromDouble(tariff), DateTimePicker1->date());
+    keepGuestRow(*dm.ADOconnection1, k, change, text::Currency::fromDouble(tariff), shownDay);
     dm.Table_com->Close();
     dm.Table_com->Open();
 }
@@ -147,7 +147,7 @@ void TForm16::loadTariffs(const std::optional<SavedDay>& saved)
 
 void TForm16::showDay()
 {
-    const std::optional<SavedDay> saved = readSavedDay(*DataModule1->ADOconnection1, DateTimePicker1->date());
+    const std::optional<SavedDay> saved = readSavedDay(*DataModule1->ADOconnection1, shownDay);
     loadTariffs(saved);
     RebuildDayTable();
     showSavedDay(saved);

@@ -24,7 +24,7 @@ using namespace stock::canteen;
 DayTexts TForm16::dayTexts() const
 {
     DayTexts t;
-    t.day = DateTimePicker1->date();
+    t.day = shownDay;
     for (int k = 1; k <= kClassCount; ++k) {
         t.breakfast[size_t(k - 1)] = edit(countField(k, Meal::Breakfast))->text();
         t.lunch[size_t(k - 1)] = edit(countField(k, Meal::Lunch))->text();
@@ -62,7 +62,7 @@ void TForm16::printDailySheet()
     }
     // Every figure is read before anything is written.
     const DayFigures figures = readDayFigures(dayTexts());
-    const QDate day = DateTimePicker1->date();
+    const QDate day = shownDay;
     db::Connection& conn = *dm.ADOconnection1;
 
     ProgressBar1->setMaximum(3);

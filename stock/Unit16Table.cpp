@@ -32,7 +32,7 @@ void TForm16::DBGrid1CellClick(const QString& fieldName)
         ui::showMessage(heldAsSavedNotice(e.name()));
         return;
     }
-    const ClickResult result = clickMark(e, *column, findMemberRow(conn, e.number), DateTimePicker1->date(),
+    const ClickResult result = clickMark(e, *column, findMemberRow(conn, e.number), shownDay,
                                          [this](int k) { return tariffOf(k); });
     writeClick(conn, employe, result);
     dm.Table_com->Close();
@@ -46,7 +46,7 @@ void TForm16::RebuildDayTable()
     db::Connection& conn = *dm.ADOconnection1;
     // Every employee, whatever the name search shows.
     const DayStart start =
-        rebuildDayTable(readMembers(conn), DateTimePicker1->date(), [this](int k) { return tariffOf(k); });
+        rebuildDayTable(readMembers(conn), shownDay, [this](int k) { return tariffOf(k); });
     writeDayStart(conn, start);
     dm.Table_com->Close();
     dm.Table_com->Open();
@@ -57,7 +57,7 @@ void TForm16::RebuildDayTable()
 SaveTexts TForm16::saveTexts() const
 {
     SaveTexts t;
-    t.day = DateTimePicker1->date();
+    t.day = shownDay;
     t.consumption = Edit64->text();
     t.totalFed = Edit11->text();
     t.credit = Edit23->text();

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void savedDayKeepsItsPostings_data();
     void savedDayKeepsItsPostings();
     void dayWithoutConsumption();
+    void saveWritesTheShownDay_data();
+    void saveWritesTheShownDay();
     void windowFitsTheScreen();
 };
 

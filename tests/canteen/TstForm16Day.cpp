@@ -15,7 +15,9 @@
 #include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/StoredRows.h"
+#include "tests/common/Typing.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -845,6 +847,72 @@ void TstForm16Day::dayWithoutConsumption()
     QCOMPARE(program->scalar(u"SELECT COUNT(*) FROM table_com_jour"_s).toInt(), 0);
     QCOMPARE(program->dayList().size(), size_t(3)); // the subscriber and the two members
     QVERIFY(!Unit16::CommonTableSaved);
+}
+
+void TstForm16Day::saveWritesTheShownDay_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::newRow("typing left in the picker") << u"typing left"_s;
+    QTest::newRow("another day picked") << u"picked"_s;
+    QTest::newRow("typing left, then another day picked") << u"typed then picked"_s;
+    QTest::newRow("a typed date refused") << u"refused"_s;
+}
+
+// Whatever the date picker went through before the save (typing left in it, a day picked in its
+// calendar, typing then a pick, a typed date refused), the save writes the day whose figures the
+// window shows, on that day: no day is written with another day's figures. The day before today
+// holds 20 boarders at lunch, saved; today is shown with 5, printed.
+void TstForm16Day::saveWritesTheShownDay()
+{
+    QFETCH(QString, state);
+    const QDate today = text::today(), before = today.addDays(-1);
+    program->addExit(u"خبز"_s, cx::bakery(), before, 10);
+    cx::pickDay(form, before);
+    cx::runStep(form, u"Edit34=20"_s);
+    printSheet();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    cx::pickDay(form, today);
+    cx::runStep(form, u"Edit34=5"_s);
+    printSheet();
+    program->boxes.clear();
+
+    ui::DatePicker* picker = form->DateTimePicker1;
+    picker->setFocus(Qt::OtherFocusReason);
+    if (state.startsWith(u"typing left"_s) || state.startsWith(u"typed"_s)) {
+        testui::type(picker, u"36"_s);
+        QCOMPARE(picker->text(), today.toString(u"'36'-MM-yyyy"_s));
+    }
+    if (state.endsWith(u"picked"_s)) {
+        // A day picked in the calendar: the window shows that day's figures.
+        Q_EMIT picker->calendarWidget()->clicked(before);
+        QCOMPARE(picker->date(), before);
+        QCOMPARE(cx::nonZeroCounts(form), u"Edit34=20 Edit46=1"_s);
+        printSheet();
+    }
+    if (state == u"refused"_s) {
+        testui::type(picker, u"31022026"_s);
+        QCOMPARE(program->boxes.texts(), QStringList{given(u"invalidDate"_s, u"31-02-2026"_s)});
+    }
+    // A member clicked, then the save: what is refused is said; the shown day's figures go only
+    // to the shown day.
+    cx::clickCell(form, 1, u"check1"_s);
+    program->boxes.yes(); // a saved day replaced
+    save();
+    const QDate shown = state.endsWith(u"picked"_s) ? before : today;
+    QCOMPARE(picker->date(), shown);
+    QCOMPARE(picker->text(), shown.toString(u"dd-MM-yyyy"_s));
+    QStringList stored;
+    db::TableReader e(program->conn(), u"Efective"_s);
+    while (e.next())
+        stored << db::toDateTime(e.value(u"Date"_s)).date().toString(u"dd-MM-yyyy"_s) + u' ' +
+                      QString::number(db::toInteger(e.value(u"Pens"_s)));
+    stored.sort();
+    QStringList expected{before.toString(u"dd-MM-yyyy"_s) + u" 20"_s};
+    if (shown == today)
+        expected << today.toString(u"dd-MM-yyyy"_s) + u" 5"_s;
+    expected.sort();
+    QCOMPARE(stored, expected);
 }
 
 void TstForm16Day::windowFitsTheScreen()
