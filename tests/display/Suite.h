@@ -72,6 +72,15 @@ private Q_SLOTS:
     void saveMoveSave();
 };
 
+class TstPastes : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void datesPasted();
+    void addressPasted();
+    void canteenDayPickedOverTyping();
+};
+
 class TstWalkCoverage : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,216 @@
+// Pastes on the display, read as typing is: a date pasted into a date box (Ctrl+V, Shift+Insert)
+// is the date typed day first, stored by the save that follows; a text pasted on two lines into a
+// one-line box is stored on one line, as the box shows it. And the canteen day: a day picked in
+// the calendar over digits left typed in its date picker is the day the save writes, with its
+// own figures.
+#include "Person.h"
+#include "Suite.h"
+
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Form.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QTest>
+
+using namespace display;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSituation = u"Form18"_s;
+
+// A box's whole text typed over: a click on it, End, Shift+Home, the text.
+void retype(Person& p, const QString& form, const QString& box, const QString& text)
+{
+    p.click(form, box);
+    p.key(u"End"_s);
+    p.key(u"shift+Home"_s);
+    p.type(text);
+}
+
+// The text of an item of the twin's list (the program's own list).
+QString itemOf(const QString& form, const QString& list, int index)
+{
+    auto* box = Twin::instance().widget<QComboBox>(form, list);
+    require(box && box->count() > index, list + u" has no item %1"_s.arg(index));
+    return box->itemText(index);
+}
+
+// A revenue of the situation typed, its receipt date left as the window puts it.
+void typeRevenue(Person& p, const QString& receipt)
+{
+    retype(p, kSituation, u"Edit1"_s, u"25000"_s);
+    retype(p, kSituation, u"Edit6"_s, receipt);
+    p.pick(kSituation, u"ComboBox4"_s, itemOf(kSituation, u"ComboBox4"_s, 0).left(4));
+    p.pick(kSituation, u"ComboBox1"_s, itemOf(kSituation, u"ComboBox1"_s, 1).left(4));
+}
+
+QString revenueDate(Run& run, const QString& receipt)
+{
+    return run.sql(u"SELECT date(\"Date_Quit\") FROM \"Recette\" WHERE \"N°_Quit\" = '"_s + receipt + u'\'');
+}
+
+// A date box's place on the screen: its drop-down button (right end), its text.
+QPoint arrowOf(Person& p, const QString& form, const QString& picker)
+{
+    const QRect r = p.place(form, picker);
+    return QPoint(r.right() - 7, r.center().y());
+}
+
+} // namespace
+
+// The situation: "22-03-2026" pasted into its own (year-first) date by Shift+Insert: the revenue
+// typed after it is stored on that day; "23-03-2026" pasted into the receipt date by Ctrl+V: the
+// next revenue on that day. The payment orders: "24-03-2026" pasted into order 1's cheque date,
+// stored; then "31-02-2026" pasted: refused with the typed date's message, the date kept.
+void TstPastes::datesPasted()
+{
+    Run run(u"dates-pasted"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton6"_s, kSituation);
+        p.click(kSituation, u"DateTimePicker1"_s);
+        p.expect(p.paste(u"22-03-2026"_s, u"shift+Insert"_s), u"the situation's date did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"situation-date-refused"_s);
+        typeRevenue(p, u"0109876"_s);
+        p.click(kSituation, u"BitBtn3"_s);
+        p.acknowledgeIfShown(u"revenue-refused"_s);
+        p.expectEqual(run.sqlUntil(u"SELECT date(\"Date_Quit\") FROM \"Recette\" WHERE \"N°_Quit\" = '0109876'"_s,
+                                   u"2026-03-22"_s),
+                      u"2026-03-22"_s, u"the revenue after the situation's date pasted"_s);
+        p.shot(u"situation-date"_s);
+
+        typeRevenue(p, u"0109877"_s);
+        p.click(kSituation, u"DateTimePicker2"_s);
+        p.expect(p.paste(u"23-03-2026"_s), u"the receipt date did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"receipt-date-refused"_s);
+        p.click(kSituation, u"BitBtn3"_s);
+        p.acknowledgeIfShown(u"revenue-refused"_s);
+        p.expectEqual(run.sqlUntil(u"SELECT date(\"Date_Quit\") FROM \"Recette\" WHERE \"N°_Quit\" = '0109877'"_s,
+                                   u"2026-03-23"_s),
+                      u"2026-03-23"_s, u"the revenue after its receipt date pasted"_s);
+        p.expectEqual(revenueDate(run, u"0109876"_s), u"2026-03-22"_s, u"the first revenue after the second"_s);
+        p.shot(u"receipt-date"_s);
+        p.closeBox(kSituation);
+
+        // The payment orders: the cheque date of order 1.
+        const QString orders = u"Form28"_s;
+        const QString cheque = u"SELECT date(\"Date_Cheq\") FROM \"Mondat\" WHERE \"N°\" = 1"_s;
+        p.open(u"ToolButton28"_s, orders);
+        p.clickCell(orders, u"DBGrid1"_s, 0, u"N°"_s);
+        p.click(orders, u"ToolButton11"_s);  // "تغييــــر"
+        p.click(orders, u"DateTimePicker3"_s);
+        p.expect(p.paste(u"24-03-2026"_s), u"the cheque date did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"cheque-date-refused"_s);
+        p.click(orders, u"ToolButton14"_s);  // "تسجيل"
+        p.expectEqual(run.sqlUntil(cheque, u"2026-03-24"_s), u"2026-03-24"_s, u"the cheque date pasted"_s);
+        p.shot(u"cheque-date"_s);
+
+        p.clickCell(orders, u"DBGrid1"_s, 0, u"N°"_s);
+        p.click(orders, u"ToolButton11"_s);  // "تغييــــر"
+        p.click(orders, u"DateTimePicker3"_s);
+        p.expect(p.paste(u"31-02-2026"_s, u"shift+Insert"_s), u"the cheque date did not read the clipboard"_s);
+        const XWindow refusal = p.box();
+        p.shot(u"cheque-date-refused"_s);
+        p.expect(p.expectBoxSays(refusal, ui::BoxKind::Error, u"تاريخ غير صحيح : 31-02-2026"_s),
+                 u"the refusal of 31-02-2026"_s);
+        p.acknowledge(refusal);
+        p.click(orders, u"ToolButton14"_s);  // "تسجيل"
+        run.settle();
+        p.expectEqual(run.sql(cheque), u"2026-03-24"_s, u"the cheque date after 31-02-2026 pasted"_s);
+    });
+}
+
+// Employee 2 changed: an address pasted on two lines into its one-line box; "تسجيل" stores it on
+// one line, a blank where the break was, as the box showed it.
+void TstPastes::addressPasted()
+{
+    Run run(u"address-pasted"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString address = u"SELECT \"Adresse\" FROM \"Employé\" WHERE \"N°\" = 2"_s;
+        p.open(u"ToolButton25"_s, u"Form2"_s);
+        p.click(u"Form2"_s, u"ToolButton1"_s);  // "الأول"
+        p.follow(u"Form2"_s, u"ToolButton1"_s);
+        p.click(u"Form2"_s, u"ToolButton7"_s);  // "اللاحق"
+        p.follow(u"Form2"_s, u"ToolButton7"_s);
+        p.click(u"Form2"_s, u"ToolButton2"_s);  // "تغييــــر"
+        p.click(u"Form2"_s, u"Edit4"_s);
+        p.key(u"End"_s);
+        p.key(u"shift+Home"_s);
+        p.expect(p.paste(u"حي الحرية\nرقم 12"_s), u"the address did not read the clipboard"_s);
+        p.shot(u"pasted"_s);
+        p.click(u"Form2"_s, u"ToolButton13"_s);  // "تسجيل"
+        p.expectEqual(run.sqlUntil(address, u"حي الحرية رقم 12"_s), u"حي الحرية رقم 12"_s,
+                      u"the address pasted on two lines"_s);
+        p.expectEqual(run.sql(u"SELECT count(*) FROM \"Employé\" WHERE instr(\"Adresse\", char(10)) > 0 OR "
+                              u"instr(\"Adresse\", char(13)) > 0"_s),
+                      u"0"_s, u"addresses stored with a line break"_s);
+        p.shot(u"saved"_s);
+    });
+}
+
+// The canteen day on today, which has an exit of the stock: "36" typed into its date (it shows
+// 36-...), then the calendar opened and the day before picked there (its keys); the window shows
+// that day. A member ticked, the sheet printed, the day saved: the day before is stored, today
+// is not; no day is written with another's figures.
+void TstPastes::canteenDayPickedOverTyping()
+{
+    Run run(u"canteen-day-picked-over-typing"_s);
+    const QDate today = QDate::currentDate(), before = today.addDays(-1);
+    const auto day = [](QDate d) { return d.toString(u"yyyy-MM-dd"_s); };
+    // An exit of the stock to the canteen on both days: each has its consumption.
+    run.exec(u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (901, '%1', 'المطعم'), (902, '%2', 'المطعم');"
+             u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
+             u"SELECT 901, \"Ref\", \"Categ\", \"Désignation\", '%1', 2, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1;"
+             u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
+             u"SELECT 902, \"Ref\", \"Categ\", \"Désignation\", '%2', 3, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1;"_s
+                 .arg(day(today), day(before)));
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton19"_s, u"Form16"_s);
+        p.acknowledgeIfShown(u"opened"_s);
+        p.click(u"Form16"_s, u"DateTimePicker1"_s);
+        p.key(u"Home"_s);
+        p.type(u"36"_s);
+        p.shot(u"typed"_s);
+        Screen::instance().click(arrowOf(p, u"Form16"_s, u"DateTimePicker1"_s));
+        p.acknowledgeIfShown(u"refused-at-the-arrow"_s);
+        p.expect(p.waitPopup(true), u"the calendar did not open"_s);
+        p.shot(u"calendar"_s);
+        p.key(u"Left"_s);
+        p.key(u"Return"_s);
+        p.waitPopup(false);
+        p.shot(u"picked"_s);
+        p.clickCell(u"Form16"_s, u"DBGrid1"_s, 0, u"check1"_s);
+        p.acknowledgeIfShown(u"refused-at-the-member"_s);
+        p.shot(u"member"_s);
+        // The sheet printed (its preview closed): the save is armed.
+        p.click(u"Form16"_s, u"BitBtn6"_s);
+        const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+        require(preview.valid(), u"no preview of the daily sheet"_s);
+        poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+        const QRect close = Twin::instance().previewButton(preview, u"إغلاق"_s);
+        require(!close.isEmpty(), Twin::instance().why());
+        Screen::instance().click(close.center());
+        require(run.waitGone(u"معاينة الطباعة"_s), u"the preview stayed open"_s);
+        p.active(u"Form16"_s);
+        p.click(u"Form16"_s, u"BitBtn11"_s);
+        run.settle();
+        while (p.boxShown()) {
+            const XWindow box = p.box();
+            p.shot(u"asked"_s);
+            p.answer(box, ui::BoxKind::Question, u"&Oui"_s);
+            run.settle();
+        }
+        const QString stored = u"SELECT group_concat(date(\"Date\"), ',') FROM \"Efective\" WHERE date(\"Date\") >= '%1'"_s
+                                   .arg(day(before));
+        p.expectEqual(run.sqlUntil(stored, day(before)), day(before),
+                      u"the days stored: the day picked, whose figures the window showed"_s);
+        p.shot(u"saved"_s);
+    });
+}
