@@ -68,8 +68,13 @@ private Q_SLOTS:
     void refusalThenClick();
     void dateThenList_data();
     void dateThenList();
+    void datePastedThenList_data();
+    void datePastedThenList();
     void saveMoveSave_data();
     void saveMoveSave();
+
+private:
+    void dateThenListBy(int row, bool pasted);
 };
 
 class TstPastes : public QObject

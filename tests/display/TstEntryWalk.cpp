@@ -1118,14 +1118,32 @@ void TstEntryWalk::dateThenList_data()
         QTest::newRow(dateListRows()[i].tag) << int(i);
 }
 
+void TstEntryWalk::datePastedThenList_data()
+{
+    dateThenList_data();
+}
+
+// The same walk, the date pasted instead of typed ("15-03-2025", a month picker "03-2025"), by
+// Ctrl+V and Shift+Insert in turn: read as typed, shown and stored alike.
+void TstEntryWalk::datePastedThenList()
+{
+    QFETCH(int, row);
+    dateThenListBy(row, true);
+}
+
 // The date typed day first after a click and Home, Tab (through the controls between) into the list, the first letters of its
 // second item typed (or of the next one they find alone), Tab: the picker and the list show what was typed (as the program's own
 // controls show that date and item); saved, both are stored.
 void TstEntryWalk::dateThenList()
 {
     QFETCH(int, row);
+    dateThenListBy(row, false);
+}
+
+void TstEntryWalk::dateThenListBy(int row, bool pasted)
+{
     const DateListRow& r = dateListRows()[size_t(row)];
-    Run run(u"date-then-list-"_s + QString::fromLatin1(r.tag).replace(u' ', u'-'));
+    Run run((pasted ? u"date-pasted-then-list-"_s : u"date-then-list-"_s) + QString::fromLatin1(r.tag).replace(u' ', u'-'));
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
@@ -1152,8 +1170,15 @@ void TstEntryWalk::dateThenList()
         require(index < items->count(), u"no item of "_s + r.list + u" is found alone by its first letters"_s);
         const QString item = items->itemText(index), letters = alone(item);
         p.click(r.form, r.date);
-        p.key(u"Home"_s);
-        p.type(r.keys);
+        if (pasted) {
+            // The date as written: its parts between dashes.
+            const QString text = r.keys.size() == 8 ? r.keys.left(2) + u'-' + r.keys.mid(2, 2) + u'-' + r.keys.mid(4)
+                                                    : r.keys.left(2) + u'-' + r.keys.mid(2);
+            p.expect(p.paste(text, row % 2 ? u"shift+Insert"_s : u"ctrl+v"_s), u"the date did not read the clipboard"_s);
+        } else {
+            p.key(u"Home"_s);
+            p.type(r.keys);
+        }
         for (int tab = 0; tab < qAbs(r.tabs); ++tab)
             p.key(r.tabs > 0 ? u"Tab"_s : u"shift+Tab"_s);
         p.type(letters.trimmed());

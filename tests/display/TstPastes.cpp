@@ -154,13 +154,13 @@ void TstPastes::addressPasted()
 }
 
 // The canteen day on today, which has an exit of the stock: "36" typed into its date (it shows
-// 36-...), then the calendar opened and the day before picked there (its keys); the window shows
-// that day. A member ticked, the sheet printed, the day saved: the day before is stored, today
+// 36-...), then the calendar opened and the day a week before picked there (its keys); the window shows
+// that day. A member ticked, the sheet printed, the day saved: the day picked is stored, today
 // is not; no day is written with another's figures.
 void TstPastes::canteenDayPickedOverTyping()
 {
     Run run(u"canteen-day-picked-over-typing"_s);
-    const QDate today = QDate::currentDate(), before = today.addDays(-1);
+    const QDate today = QDate::currentDate(), before = today.addDays(-7);
     const auto day = [](QDate d) { return d.toString(u"yyyy-MM-dd"_s); };
     // An exit of the stock to the canteen on both days: each has its consumption.
     run.exec(u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (901, '%1', 'المطعم'), (902, '%2', 'المطعم');"
@@ -182,7 +182,7 @@ void TstPastes::canteenDayPickedOverTyping()
         p.acknowledgeIfShown(u"refused-at-the-arrow"_s);
         p.expect(p.waitPopup(true), u"the calendar did not open"_s);
         p.shot(u"calendar"_s);
-        p.key(u"Left"_s);
+        p.key(u"Up"_s);  // a week before
         p.key(u"Return"_s);
         p.waitPopup(false);
         p.shot(u"picked"_s);

@@ -192,29 +192,36 @@ void TstPasting::oneLineKept()
     media::SoundHook sounds(false);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    for (QLineEdit* box : textBoxesOf(w)) {
+    QList<QPointer<QLineEdit>> found;
+    for (QLineEdit* b : textBoxesOf(w))
+        found << b;
+    for (const QPointer<QLineEdit>& box : found) {
+        // (A list turned pick-only by an earlier paste has dropped its text box.)
+        if (!box)
+            continue;
         const QByteArray name = box->objectName().toUtf8() +
                                 (qobject_cast<QComboBox*>(box->parentWidget())
                                      ? " of " + box->parentWidget()->objectName().toUtf8() : QByteArray());
         const testui::Reachable reachable(box);
         if (!box->isVisible() || !box->isEnabled())
-            continue; // a list turned pick-only meanwhile has another text box
+            continue;
         for (const QString& pasted : {u"حي الحرية\nرقم 12"_s, u"حي الحرية\r\nرقم 12"_s}) {
             for (const QString& road : testui::pasteRoads()) {
+                if (!box)
+                    break;
                 box->setFocus();
                 box->setText(QString());
-                box->setModified(false);
                 QVERIFY2(testui::pasteInto(box, pasted, road), name + " by " + road.toUtf8());
+                // A list may make way for a pick-only one at the key: its text box is gone.
+                if (!box || !box->isVisible())
+                    break;
                 const QByteArray where = name + " by " + road.toUtf8() + ": ";
                 const QString kept = u"حي الحرية رقم 12"_s.left(box->maxLength());
-                // (A list's text box may make way for a pick-only list at the paste: its text
-                // then is the list's.)
-                if (box->isVisible())
-                    QVERIFY2(box->text() == kept, where + box->text().toUtf8());
-                QVERIFY2(!box->text().contains(u'\n') && !box->text().contains(u'\r'), where + box->text().toUtf8());
+                QVERIFY2(box->text() == kept, where + box->text().toUtf8());
             }
         }
-        box->setText(QString());
+        if (box)
+            box->setText(QString());
     }
     w->hide();
 }
