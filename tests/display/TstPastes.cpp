@@ -114,7 +114,8 @@ void TstPastes::datesPasted()
         p.expect(p.paste(u"31-02-2026"_s, u"shift+Insert"_s), u"the cheque date did not read the clipboard"_s);
         const XWindow refusal = p.box();
         p.shot(u"cheque-date-refused"_s);
-        p.expect(p.expectBoxSays(refusal, ui::BoxKind::Error, u"تاريخ غير صحيح : 31-02-2026"_s),
+        // (Named as the year-first date box writes it, as a typed 31022026 is.)
+        p.expect(p.expectBoxSays(refusal, ui::BoxKind::Error, u"تاريخ غير صحيح : 2026-فيفري-31"_s),
                  u"the refusal of 31-02-2026"_s);
         p.acknowledge(refusal);
         p.click(orders, u"ToolButton14"_s);  // "تسجيل"
@@ -162,13 +163,16 @@ void TstPastes::canteenDayPickedOverTyping()
     Run run(u"canteen-day-picked-over-typing"_s);
     const QDate today = QDate::currentDate(), before = today.addDays(-7);
     const auto day = [](QDate d) { return d.toString(u"yyyy-MM-dd"_s); };
+    const auto stamp = [](QDate d) { return d.toString(u"yyyy-MM-dd 00:00:00"_s); };
     // An exit of the stock to the canteen on both days: each has its consumption.
-    run.exec(u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (901, '%1', 'المطعم'), (902, '%2', 'المطعم');"
-             u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
-             u"SELECT 901, \"Ref\", \"Categ\", \"Désignation\", '%1', 2, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1;"
-             u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
-             u"SELECT 902, \"Ref\", \"Categ\", \"Désignation\", '%2', 3, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1;"_s
-                 .arg(day(today), day(before)));
+    run.exec(u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (901, '%1', 'المطعم'), (902, '%2', 'المطعم')"_s
+                 .arg(stamp(today), stamp(before)));
+    run.exec(u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
+             u"SELECT 901, \"Ref\", \"Categ\", \"Désignation\", '%1', 2, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1"_s
+                 .arg(stamp(today)));
+    run.exec(u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
+             u"SELECT 902, \"Ref\", \"Categ\", \"Désignation\", '%1', 3, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1"_s
+                 .arg(stamp(before)));
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
