@@ -46,11 +46,6 @@ void typeRevenue(Person& p, const QString& receipt)
     p.pick(kSituation, u"ComboBox1"_s, itemOf(kSituation, u"ComboBox1"_s, 1).left(4));
 }
 
-QString revenueDate(Run& run, const QString& receipt)
-{
-    return run.sql(u"SELECT date(\"Date_Quit\") FROM \"Recette\" WHERE \"N°_Quit\" = '"_s + receipt + u'\'');
-}
-
 // A date box's place on the screen: its drop-down button (right end), its text.
 QPoint arrowOf(Person& p, const QString& form, const QString& picker)
 {
@@ -61,8 +56,8 @@ QPoint arrowOf(Person& p, const QString& form, const QString& picker)
 } // namespace
 
 // The situation: "22-03-2026" pasted into its own (year-first) date by Shift+Insert: the revenue
-// typed after it is stored on that day; "23-03-2026" pasted into the receipt date by Ctrl+V: the
-// next revenue on that day. The payment orders: "24-03-2026" pasted into order 1's cheque date,
+// typed after it is stored on that day (its receipt date pasted: display_entry_walk_date_pastes).
+// The payment orders: "24-03-2026" pasted into order 1's cheque date,
 // stored; then "31-02-2026" pasted: refused with the typed date's message, the date kept.
 void TstPastes::datesPasted()
 {
@@ -82,17 +77,6 @@ void TstPastes::datesPasted()
                       u"2026-03-22"_s, u"the revenue after the situation's date pasted"_s);
         p.shot(u"situation-date"_s);
 
-        typeRevenue(p, u"0109877"_s);
-        p.click(kSituation, u"DateTimePicker2"_s);
-        p.expect(p.paste(u"23-03-2026"_s), u"the receipt date did not read the clipboard"_s);
-        p.acknowledgeIfShown(u"receipt-date-refused"_s);
-        p.click(kSituation, u"BitBtn3"_s);
-        p.acknowledgeIfShown(u"revenue-refused"_s);
-        p.expectEqual(run.sqlUntil(u"SELECT date(\"Date_Quit\") FROM \"Recette\" WHERE \"N°_Quit\" = '0109877'"_s,
-                                   u"2026-03-23"_s),
-                      u"2026-03-23"_s, u"the revenue after its receipt date pasted"_s);
-        p.expectEqual(revenueDate(run, u"0109876"_s), u"2026-03-22"_s, u"the first revenue after the second"_s);
-        p.shot(u"receipt-date"_s);
         p.closeBox(kSituation);
 
         // The payment orders: the cheque date of order 1.
@@ -168,10 +152,10 @@ void TstPastes::canteenDayPickedOverTyping()
     run.exec(u"INSERT INTO \"Bon_Sort\" (\"N°_BS\", \"Date_BS\", \"Fonc\") VALUES (901, '%1', 'المطعم'), (902, '%2', 'المطعم')"_s
                  .arg(stamp(today), stamp(before)));
     run.exec(u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
-             u"SELECT 901, \"Ref\", \"Categ\", \"Désignation\", '%1', 2, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1"_s
+             u"SELECT 901, \"Ref\", \"Categ\", \"Désignation\", '%1', 2, 'المطعم المدرسي' FROM \"Stock\" WHERE \"Ref\" LIKE 'F%' LIMIT 1"_s
                  .arg(stamp(today)));
     run.exec(u"INSERT INTO \"Bon_Sort_Ligne\" (\"N°_BS\", \"Ref\", \"Categ\", \"Désignation\", \"Date_BS\", \"Quantite\", \"Dist\") "
-             u"SELECT 902, \"Ref\", \"Categ\", \"Désignation\", '%1', 3, 'المطعم المدرسي' FROM \"Stock\" WHERE \"N°\" = 1"_s
+             u"SELECT 902, \"Ref\", \"Categ\", \"Désignation\", '%1', 3, 'المطعم المدرسي' FROM \"Stock\" WHERE \"Ref\" LIKE 'F%' LIMIT 1"_s
                  .arg(stamp(before)));
     steps(run, [&] {
         Person p(run);
@@ -181,7 +165,8 @@ void TstPastes::canteenDayPickedOverTyping()
         p.click(u"Form16"_s, u"DateTimePicker1"_s);
         p.key(u"Home"_s);
         p.type(u"36"_s);
-        p.shot(u"typed"_s);
+        // (The typing of a date that does not exist ends at the next key: its refusal answered.)
+        p.acknowledgeIfShown(u"typed-refused"_s);
         Screen::instance().click(arrowOf(p, u"Form16"_s, u"DateTimePicker1"_s));
         p.acknowledgeIfShown(u"refused-at-the-arrow"_s);
         p.expect(p.waitPopup(true), u"the calendar did not open"_s);
@@ -193,6 +178,8 @@ void TstPastes::canteenDayPickedOverTyping()
         p.clickCell(u"Form16"_s, u"DBGrid1"_s, 0, u"check1"_s);
         p.acknowledgeIfShown(u"refused-at-the-member"_s);
         p.shot(u"member"_s);
+        retype(p, u"Form16"_s, u"Edit34"_s, u"20"_s);  // twenty boarders at lunch
+        p.key(u"Tab"_s);
         // The sheet printed (its preview closed): the save is armed.
         p.click(u"Form16"_s, u"BitBtn6"_s);
         const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
@@ -204,13 +191,7 @@ void TstPastes::canteenDayPickedOverTyping()
         require(run.waitGone(u"معاينة الطباعة"_s), u"the preview stayed open"_s);
         p.active(u"Form16"_s);
         p.click(u"Form16"_s, u"BitBtn11"_s);
-        run.settle();
-        while (p.boxShown()) {
-            const XWindow box = p.box();
-            p.shot(u"asked"_s);
-            p.answer(box, ui::BoxKind::Question, u"&Oui"_s);
-            run.settle();
-        }
+        p.acknowledgeIfShown(u"said-at-the-save"_s);
         const QString stored = u"SELECT group_concat(date(\"Date\"), ',') FROM \"Efective\" WHERE date(\"Date\") >= '%1'"_s
                                    .arg(day(before));
         p.expectEqual(run.sqlUntil(stored, day(before)), day(before),
