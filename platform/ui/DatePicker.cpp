@@ -164,7 +164,8 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
         empty = false;
         // A day picked in the calendar replaces what was being typed: the typing, ended later,
         // would put back the date it began on, under the day the window now shows.
-        stopTyping();
+        if (calendarWidget()->window()->isVisible())
+            stopTyping();
         Q_EMIT Change();
     });
     // The drop-down is a popup window of its own around the calendar.

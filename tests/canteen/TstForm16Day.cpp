@@ -885,6 +885,7 @@ void TstForm16Day::saveWritesTheShownDay()
     }
     if (state.endsWith(u"picked"_s)) {
         // A day picked in the calendar: the window shows that day's figures.
+        picker->calendarWidget()->window()->show();
         Q_EMIT picker->calendarWidget()->clicked(before);
         QCOMPARE(picker->date(), before);
         QCOMPARE(cx::nonZeroCounts(form), u"Edit34=20 Edit46=1"_s);

@@ -994,7 +994,8 @@ void TstKeysAndControls::pickedDayReplacesTyping()
     picker->setFocus();
     testui::type(picker, u"36"_s);
     QCOMPARE(picker->text(), u"36-12-2026"_s);
-    // A day picked in the calendar while the typing waits.
+    // A day picked in the calendar, open while the typing waits.
+    picker->calendarWidget()->window()->show();
     picker->calendarWidget()->setSelectedDate(QDate(2026, 12, 3));
     Q_EMIT picker->calendarWidget()->clicked(QDate(2026, 12, 3));
     QCOMPARE(picker->date(), QDate(2026, 12, 3));
