@@ -164,7 +164,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
         empty = false;
         // A day picked in the calendar replaces what was being typed: the typing, ended later,
         // would put back the date it began on, under the day the window now shows.
-        if (calendarWidget()->window()->isVisible())
+        if (const QCalendarWidget* calendar = calendarWidget(); calendar && calendar->window()->isVisible())
             stopTyping();
         Q_EMIT Change();
     });
