@@ -10,8 +10,10 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DatePicker.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -58,8 +60,9 @@ void TForm14::ComboBox2Exit()
 
 void TForm14::Edit3Exit()
 {
-    // An empty quantity is the record step's concern.
-    if (Edit3->text().isEmpty())
+    // An empty quantity is the record step's concern; so is the quantity left for the record
+    // button, which judges it as it records the line (refused, it waits in its box).
+    if (Edit3->text().isEmpty() || QApplication::focusWidget() == BitBtn3)
         return;
     const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     if (!article)
@@ -90,16 +93,16 @@ bool TForm14::lineComplete()
 
 bool TForm14::recordLine(bool adding, const QString& designation)
 {
-    const text::Quantity quantity = ui::readBox(Edit3, stock::readQuantity);
+    const text::Quantity quantity =
+        ui::readBox(Edit3, [](const QString& typed) { return stock::lineQuantity(stock::readQuantity(typed)); });
     stock::VoucherTables t = tables();
     // The quantity is checked again against the article named now, as it is written.
     const stock::ExitResult result =
         adding ? stock::addExitLine(t, {designation, DateTimePicker1->date(), quantity, Edit4->text()})
                : stock::changeExitLine(t, quantity, Edit4->text());
     if (result == stock::ExitResult::NotAvailable) {
-        ui::showWarning(stock::quantityNotAvailableWarning());
-        Edit3->clear();
-        Edit3->setFocus();
+        // The quantity waits in its box, selected, to be mended.
+        ui::refuseWithWarning(Edit3, stock::quantityNotAvailableWarning());
         return false;
     }
     if (result == stock::ExitResult::Recorded) {
