@@ -10,13 +10,10 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Refusals.h"
 #include "platform/ui/DatePicker.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -61,9 +58,8 @@ void TForm14::ComboBox2Exit()
 
 void TForm14::Edit3Exit()
 {
-    // An empty quantity is the record step's concern; so is the quantity left for the record
-    // button, which judges it as it records the line (refused, it waits in its box).
-    if (Edit3->text().isEmpty() || QApplication::focusWidget() == BitBtn3)
+    // An empty quantity is the record step's concern.
+    if (Edit3->text().isEmpty())
         return;
     const auto article = stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText());
     if (!article)
@@ -102,8 +98,9 @@ bool TForm14::recordLine(bool adding, const QString& designation)
         adding ? stock::addExitLine(t, {designation, DateTimePicker1->date(), quantity, Edit4->text()})
                : stock::changeExitLine(t, quantity, Edit4->text());
     if (result == stock::ExitResult::NotAvailable) {
-        // The quantity waits in its box, selected, to be mended.
-        ui::refuseWithWarning(Edit3, stock::quantityNotAvailableWarning());
+        ui::showWarning(stock::quantityNotAvailableWarning());
+        Edit3->clear();
+        Edit3->setFocus();
         return false;
     }
     if (result == stock::ExitResult::Recorded) {

@@ -433,7 +433,7 @@ void refuseWithWarning(QLineEdit* box, const QString& warning)
     if (detail::focusIsMoving()) {
         // Selected once the focus has moved on (leaving a box clears its selection).
         QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
-    } else if (box->isVisible() && box->isEnabled()) {
+    } else {
         focusSelected(box);
     }
     showWarning(warning);

@@ -195,9 +195,7 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     QCOMPARE(w.ComboBox2->currentText(), u"زيت الزيتون"_s);
     fx::click(w.BitBtn3); // checked again against the article named now
     QCOMPARE(p.boxes.texts(), QStringList{given(u"quantityNotAvailable"_s)});
-    // The refused quantity waits in its box, selected, to be mended.
-    QCOMPARE(w.Edit3->text(), u"8"_s);
-    QCOMPARE(w.Edit3->selectedText(), u"8"_s);
+    QCOMPARE(w.Edit3->text(), QString());
     QCOMPARE(fx::focused(), w.Edit3);
     QCOMPARE(*p.stockOf(u"زيت الزيتون"_s), 4.0);
     QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(0));
