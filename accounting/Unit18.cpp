@@ -15,6 +15,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScrollingNotice.h"
@@ -222,9 +223,8 @@ bool TForm18::revenueTyped() const
 
 bool TForm18::expenseTyped() const
 {
-    for (const QLineEdit* e : {Edit7, Edit8})
-        if (!e->text().isEmpty())
-            return true;
+    if (!Edit7->text().isEmpty() || (!Edit8->text().isEmpty() && Edit8->text() != chequeKept))
+        return true;
     for (const QComboBox* c : {ComboBox2, ComboBox3, ComboBox5})
         if (!c->currentText().isEmpty())
             return true;
@@ -243,6 +243,7 @@ void TForm18::clearExpenseBoxes()
 {
     Edit7->clear();
     Edit8->clear();
+    chequeKept.clear();
     for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
         if (!c->isEditable())
             c->setEditable(true);
@@ -381,15 +382,14 @@ void TForm18::BitBtn3Click()
                                          ComboBox6->currentText(),
                                          ComboBox4->currentText()};
     if (!accounting::isComplete(entry)) {
+        Edit1->setFocus(); // before the warning: the keys typed once it is answered go there
         ui::showWarning(accounting::missingFieldsMessage());
-        Edit1->setFocus();
         ComputeTreasuryAndCashBalances();
         return;
     }
     ui::moneyOf(Edit1); // an amount that is no amount waits in its box, selected
     if (const QString refusal = accounting::appendRevenue(*DataModule1->Recette, entry); !refusal.isEmpty()) {
-        ui::showWarning(refusal); // the entry stays, to be mended
-        Edit1->setFocus();
+        ui::refuseWithWarning(Edit1, refusal); // the entry stays, the amount selected, to be mended
     } else {
         BitBtn9Click(); // the boxes emptied for the next revenue
     }
@@ -410,16 +410,17 @@ void TForm18::BitBtn1Click()
                                          ComboBox3->currentText(),
                                          Edit10->text()};
     if (!accounting::isComplete(entry)) {
+        Edit7->setFocus(); // before the warning: the keys typed once it is answered go there
         ui::showWarning(accounting::missingFieldsMessage());
-        Edit7->setFocus();
         ComputeTreasuryAndCashBalances();
         return;
     }
     ui::moneyOf(Edit7); // an amount that is no amount waits in its box, selected
     if (const QString refusal = accounting::appendExpense(*DataModule1->Depense, entry); !refusal.isEmpty()) {
-        ui::showWarning(refusal); // the entry stays, to be mended
-        Edit7->setFocus();
+        ui::refuseWithWarning(Edit7, refusal); // the entry stays, the amount selected, to be mended
     } else {
+        // The cheque number stays for the next expense: kept by the window, it is no typing.
+        chequeKept = Edit8->text();
         Edit7->clear();
         for (QComboBox* c : {ComboBox2, ComboBox3, ComboBox5}) {
             c->setCurrentIndex(-1);
@@ -466,8 +467,7 @@ void TForm18::BitBtn6Click()
     // Refused when they would take a day of the cash box or of the treasury below zero: the
     // boxes stay open on what was typed.
     if (const QString refusal = accounting::postOpeningBalances(*DataModule1->Solde_31_12); !refusal.isEmpty()) {
-        ui::showWarning(refusal);
-        DBEdit4->setFocus();
+        ui::refuseWithWarning(DBEdit4, refusal);
         return;
     }
     setOpeningBoxesEnabled(false);

@@ -121,6 +121,8 @@ private:
     void setOpeningBoxesEnabled(bool on);
     void reopenOperations();
 
+    // The cheque number an added expense left in its box for the next one ("" when none).
+    QString chequeKept;
     std::unique_ptr<Ui::TForm18> form;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -246,20 +247,24 @@ bool TForm21::save(Side& s)
     c.chapter = s.chapter->currentText();
     c.cleared = s.cleared->isChecked();
     // Refused, a correction waits in the unlocked boxes as typed, to be mended or cancelled: the
-    // field missing, or the amount the rules refused, selected.
+    // field missing, or the amount the rules refused, selected, given the focus before the
+    // warning opens, so that the keys typed once it is answered go there.
     if (!accounting::isComplete(c)) {
-        ui::showWarning(accounting::missingFieldsMessage());
-        if (s.amount->text().trimmed().isEmpty())
-            ui::focusSelected(s.amount);
-        else
+        if (s.amount->text().trimmed().isEmpty()) {
+            ui::refuseWithWarning(s.amount, accounting::missingFieldsMessage());
+        } else {
             (c.type.isEmpty() ? s.type : s.chapter)->setFocus(Qt::OtherFocusReason);
+            ui::showWarning(accounting::missingFieldsMessage());
+        }
         return false;
     }
     const QString refusal = accounting::writeCorrection(*DataModule1->ADOconnection1, tableOf(s), s.side, c);
     refreshOtherSide(s);
     if (!refusal.isEmpty()) {
-        ui::showWarning(refusal);
-        ui::focusSelected(s.amount);
+        // A write the cash or treasury rule rolled back has read the table again, its grid
+        // with it (which locks the boxes): the correction stays in them as typed, unlocked.
+        setEditorsEnabled(s, true);
+        ui::refuseWithWarning(s.amount, refusal);
         return false;
     }
     setEditorsEnabled(s, false);

@@ -13,6 +13,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DatePicker.h"
 
@@ -97,12 +98,16 @@ bool TForm13::lineComplete()
 
 bool TForm13::recordLine(bool adding, const QString& designation)
 {
-    // Every figure is read before anything is written.
-    const text::Currency price = ui::moneyOf(Edit2); // dinars and centimes
-    const text::Quantity quantity = ui::readBox(Edit3, stock::readQuantity);
+    // Every figure is read, and judged as a line holds it, before anything is written: refused,
+    // it waits in its box, selected.
+    const text::Currency price =
+        ui::readBox(Edit2, [](const QString& typed) { return stock::unitPrice(ui::moneyOf(typed)); });
+    const text::Quantity quantity =
+        ui::readBox(Edit3, [](const QString& typed) { return stock::lineQuantity(stock::readQuantity(typed)); });
     stock::VoucherTables t = tables();
     if (!adding) {
-        stock::changeEntryLine(t, price, quantity);
+        // A quantity the stock refuses (lowered below what has gone out) waits in its box too.
+        ui::judgedFrom(Edit3, [&] { stock::changeEntryLine(t, price, quantity); });
         return true;
     }
     const QString category = Edit10->text();

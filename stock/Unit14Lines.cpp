@@ -90,7 +90,8 @@ bool TForm14::lineComplete()
 
 bool TForm14::recordLine(bool adding, const QString& designation)
 {
-    const text::Quantity quantity = ui::readBox(Edit3, stock::readQuantity);
+    const text::Quantity quantity =
+        ui::readBox(Edit3, [](const QString& typed) { return stock::lineQuantity(stock::readQuantity(typed)); });
     stock::VoucherTables t = tables();
     // The quantity is checked again against the article named now, as it is written.
     const stock::ExitResult result =

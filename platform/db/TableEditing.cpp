@@ -3,6 +3,7 @@
 #include "platform/db/EditedFields.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Error.h"
+#include "platform/db/PostRefusal.h"
 #include "platform/db/Statement.h"
 #include "platform/db/TableNames.h"
 #include "platform/db/TableObject.h"
@@ -16,6 +17,30 @@
 using namespace Qt::StringLiterals;
 
 namespace db {
+
+namespace {
+PostRefusalListener& postRefusalListener()
+{
+    static auto* const listener = new PostRefusalListener();
+    return *listener;
+}
+} // namespace
+
+void setPostRefusalListener(PostRefusalListener listener)
+{
+    postRefusalListener() = std::move(listener);
+}
+
+void detail::refuseField(TableObject& table, Field& field, const std::function<void()>& check)
+{
+    try {
+        check();
+    } catch (...) {
+        if (const PostRefusalListener& listener = postRefusalListener())
+            listener(table, field);
+        throw;
+    }
+}
 
 namespace edited {
 
@@ -301,9 +326,12 @@ void TableObject::Post()
             if (isNull(v) == isNull(old) && compareValues(v, old) == 0)
                 continue;
         }
-        if (!isNull(v) && v.toString().size() > f->Size())
-            throw dataError(u"لا يحفظ هذا الحقل أكثر من %1 حرفا، و النص المكتوب فيه %2 حرفا"_s.arg(f->Size())
-                                .arg(v.toString().size()));
+        if (!isNull(v) && v.toString().size() > f->Size()) {
+            const Error refused = dataError(u"لا يحفظ هذا الحقل أكثر من %1 حرفا، و النص المكتوب فيه %2 حرفا"_s
+                                                .arg(f->Size())
+                                                .arg(v.toString().size()));
+            detail::refuseField(*this, *f, [&] { throw refused; });
+        }
     }
     // Every value this post writes lies in its column's domain. Only what the post changes is
     // checked: a value stored as it is (a file of an earlier version) stays, and the row's other
@@ -317,7 +345,7 @@ void TableObject::Post()
             if (isNull(v) == isNull(old) && compareValues(v, old) == 0)
                 continue;
         }
-        requireInDomain(f->Def(), v);
+        detail::refuseField(*this, *f, [&] { requireInDomain(f->Def(), v); });
     }
     const bool isNew = dsState == DataSetState::Insert;
     std::optional<Transaction> tx;

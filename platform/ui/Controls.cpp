@@ -10,6 +10,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListKeys.h"
 #include "platform/ui/Look.h"
+#include "platform/ui/Refusals.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -431,6 +432,17 @@ void focusSelected(QLineEdit* box)
 {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
+}
+
+void refuseWithWarning(QLineEdit* box, const QString& warning)
+{
+    if (detail::focusIsMoving()) {
+        // Selected once the focus has moved on (leaving a box clears its selection).
+        QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
+    } else {
+        focusSelected(box);
+    }
+    showWarning(warning);
 }
 
 void installBoxRules()

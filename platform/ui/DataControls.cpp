@@ -2,13 +2,17 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/PostRefusal.h"
 #include "platform/db/TableObject.h"
 #include "platform/sys/Files.h"
 #include "platform/text/Error.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/Guarded.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/TypedEntry.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFocusEvent>
@@ -26,6 +30,42 @@ constexpr qint64 kPicturePixelLimit = 40'000'000;
 bool inEdit(const db::TableObject* t)
 {
     return t && t->Editing();
+}
+
+// A box the person can type into takes the refusal of its field's value (detail::refusedIn):
+// once the error reaches its handler, the box has the focus with its text selected. Only in the
+// window the person works in, and not from a grid's cell being typed, which keeps its own.
+bool claimRefusal(QWidget* box)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(box);
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(box);
+    if (!box->isVisible() || !box->isEnabled() || (edit && edit->isReadOnly()) || (memo && memo->isReadOnly()))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus->window() != box->window() || DBGrid::gridEditing(focus)))
+        return false;
+    detail::refusedIn(box);
+    return true;
+}
+
+// A post refused for what a field holds: the text waits in the box or memo bound to that field
+// (db::setPostRefusalListener), selected, with the focus, whichever box was typed in last.
+void listenToPostRefusals()
+{
+    static bool listening = false;
+    if (listening)
+        return;
+    listening = true;
+    db::setPostRefusalListener([](db::TableObject& table, db::Field& field) {
+        for (QWidget* w : QApplication::allWidgets()) {
+            DataAware* bound = qobject_cast<DBEdit*>(w);
+            if (!bound)
+                bound = qobject_cast<DBMemo*>(w);
+            if (bound && bound->link().table() == &table &&
+                bound->link().dataField().compare(field.FieldName(), Qt::CaseInsensitive) == 0 && claimRefusal(w))
+                return;
+        }
+    });
 }
 } // namespace
 
@@ -149,6 +189,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), DataAware(new FieldLink(thi
     // refused one stops the post and waits here, selected, to be mended.
     connect(fieldLink, &FieldLink::writeBack, this, &DBEdit::confirmTyping);
     connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+    listenToPostRefusals();
 }
 
 void DBEdit::display()
@@ -253,6 +294,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), DataAware(new FieldLin
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(fieldLink, &FieldLink::refresh, this, &DBMemo::display);
+    listenToPostRefusals();
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (showing)
             return;

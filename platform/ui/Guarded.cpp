@@ -2,8 +2,12 @@
 
 #include "platform/ui/Activation.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Refusals.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <exception>
@@ -17,10 +21,20 @@ int errors = 0;
 // handler (the first one caught and handled) is no refusal of the box.
 struct Refused
 {
-    QPointer<QLineEdit> box;
+    QPointer<QWidget> box;
     std::exception_ptr error;
 } refused;
 int focusMoving = 0;
+
+void selectWhole(QWidget* box)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        memo->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(box))
+        text->selectAll();
+}
 }
 
 int handlerErrors()
@@ -34,14 +48,19 @@ void detail::countHandlerError()
     const Refused r = std::exchange(refused, Refused{});
     if (!r.box || !r.error || r.error != std::current_exception())
         return;
+    QWidget* box = r.box;
     if (focusMoving > 0) {
         // Selected once the focus has moved on (leaving a box clears its selection).
-        QLineEdit* box = r.box;
-        QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(box, [box] { selectWhole(box); }, Qt::QueuedConnection);
     } else {
-        r.box->setFocus(Qt::OtherFocusReason);
-        r.box->selectAll();
+        box->setFocus(Qt::OtherFocusReason);
+        selectWhole(box);
     }
+}
+
+bool detail::focusIsMoving()
+{
+    return focusMoving > 0;
 }
 
 detail::FocusMoving::FocusMoving()
@@ -54,9 +73,14 @@ detail::FocusMoving::~FocusMoving()
     --focusMoving;
 }
 
-void detail::refusedIn(QLineEdit* box)
+void detail::refusedIn(QWidget* box)
 {
     refused = {box, std::current_exception()};
+}
+
+void detail::refusedIn(QLineEdit* box)
+{
+    refusedIn(static_cast<QWidget*>(box));
 }
 
 Form* formOf(const QObject* object)

@@ -481,6 +481,8 @@ void TstForm18::expenseSaveAndPaymentOrder()
     QCOMPARE(d->boxes.texts(), QStringList{given(u"overdraft"_s, u"الصندوق"_s, u"20-03-2025"_s, u"-0.01"_s)});
     QCOMPARE(rows(u"Dépense"_s), before);
     QCOMPARE(Form18->Edit7->text(), u"0.01"_s);
+    QCOMPARE(Form18->Edit7->selectedText(), u"0.01"_s); // to be mended by the next keys
+    QCOMPARE(Form18->focusWidget(), static_cast<QWidget*>(Form18->Edit7));
     QCOMPARE(Form18->Edit13->text(), u"0.00"_s);
     d->boxes.clear();
 
@@ -491,6 +493,33 @@ void TstForm18::expenseSaveAndPaymentOrder()
     QCOMPARE(Form18->Edit8->text(), QString());
     QCOMPARE(Form18->Edit10->text(), u"0"_s);
     QCOMPARE(Form18->ComboBox5->currentText(), QString());
+}
+
+// The cheque number an added expense leaves for the next one is no entry left unsaved: closing
+// asks nothing; a new amount typed beside it is, and closing asks about it.
+void TstForm18::keptChequeAsksNothingOnClosing()
+{
+    d->books.opening(500, 0);
+    open18();
+    Form18->showBeside(nullptr);
+    enterExpense(u"120"_s, books::treasury(), u"ف1-ب4"_s, u"C-0042"_s);
+    Form18->BitBtn1->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QCOMPARE(rows(u"Dépense"_s).size(), 1);
+    QCOMPARE(Form18->Edit8->text(), u"C-0042"_s);
+
+    desk::type(Form18->Edit7, u"80"_s);
+    d->boxes.cancel();
+    Form18->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"unsavedEntry"_s)});
+    QVERIFY(Form18->isVisible());
+
+    d->boxes.clear();
+    Form18->Edit7->clear();
+    Form18->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList());
+    QVERIFY(!Form18->isVisible());
+    QCOMPARE(rows(u"Dépense"_s).size(), 1);
 }
 
 void TstForm18::situationDateMovesTheBalances()

@@ -552,6 +552,13 @@ void TstForm21::correctionsKeepEveryDayAboveZero()
         QVERIFY(d->books.dumpAll() != before);
     else
         QCOMPARE(d->books.dumpAll(), before);
+    if (!refusal.isEmpty() && action == u"amount"_s) {
+        // Refused, the correction waits in its unlocked boxes, the amount selected with the focus.
+        QVERIFY(editorsEnabled(s));
+        QCOMPARE(s.amount->text(), value);
+        QCOMPARE(s.amount->selectedText(), value);
+        QCOMPARE(Form21->focusWidget(), static_cast<QWidget*>(s.amount));
+    }
     // Both grids show what is stored.
     QCOMPARE(d->dm().Recette->viewCount(), d->books.scalar(u"SELECT count(*) FROM Recette"_s).toInt());
     QCOMPARE(d->dm().Depense->viewCount(), d->books.scalar(u"SELECT count(*) FROM \"Dépense\""_s).toInt());

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void operationsTheRuleRefuses_data();
     void operationsTheRuleRefuses();
     void expenseSaveAndPaymentOrder();
+    void keptChequeAsksNothingOnClosing();
     void situationDateMovesTheBalances();
     void selectorsAndCompanions();
     void closingWritesTheRealizedRevenues();

@@ -46,6 +46,9 @@ private Q_SLOTS:
     void correctionKeptAfterARefusal();
     void supplierRefusalOnClosing_data();
     void supplierRefusalOnClosing();
+    void refusalThenCorrection_data();
+    void refusalThenCorrection();
+    void keptChequeIsNoTyping();
 };
 
 class TstMessages : public QObject

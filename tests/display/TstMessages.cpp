@@ -5,6 +5,8 @@
 #include "Person.h"
 #include "Suite.h"
 
+#include "tests/common/GivenTexts.h"
+
 #include "accounting/DepositForm.h"
 
 #include "platform/ui/Form.h"
@@ -16,6 +18,7 @@
 
 using namespace display;
 using namespace Qt::StringLiterals;
+using giventexts::given;
 
 namespace {
 
@@ -52,6 +55,25 @@ XWindow dialog(Person& p, const QStringList& known)
 QString titleOf(const QString& form)
 {
     return Twin::instance().form(form)->windowTitle();
+}
+
+// Types `keys` one by one until a box shows: the count of keys typed then (0 when none came),
+// the box answered by OK once it is judged to say `said`.
+int typedUntilTold(Person& p, const QString& keys, const QString& said, ui::BoxKind kind, const QString& what)
+{
+    int typed = 0;
+    for (const QChar c : keys) {
+        p.type(QString(c));
+        ++typed;
+        if (p.boxShown()) {
+            const XWindow b = p.box();
+            p.shot(what);
+            p.expectBoxSays(b, kind, said);
+            p.acknowledge(b);
+            return typed;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -137,8 +159,13 @@ void TstMessages::photoThatIsNoPicture()
     });
 }
 
-// The payment orders' search by number: letters typed, then more digits than a number holds;
-// the cash count's note count given more digits than an amount holds. Each refusal in Arabic.
+// The payment orders' search by number: a letter typed is refused at once, then, the box
+// emptied, the twentieth digit of a number (more than a number holds); each told in Arabic with
+// the text typed. The cash count, from the situation's transfers: the 2000 dinar notes' count
+// given nines is refused at the tenth (more than a count holds), once, and the nine is not taken:
+// eight digits taken back after OK leave a count of 9 notes, which the count's exit puts into the
+// transfer from the cash box to the treasury: 18000.00 stored, where the refused nine would
+// have made it 198000.00.
 void TstMessages::numberBoxesGivenLettersOrDigits()
 {
     Run run(u"number-boxes"_s);
@@ -147,74 +174,105 @@ void TstMessages::numberBoxesGivenLettersOrDigits()
         p.startAndSignIn();
         p.open(u"ToolButton28"_s, u"Form28"_s);
         p.click(u"Form28"_s, u"ToolButton1"_s);  // "بحث"
-        const auto typeUntilTold = [&](const QString& keys, const QString& what) {
-            int told = 0;
-            for (const QChar c : keys) {
-                p.type(QString(c));
-                if (p.boxShown()) {
-                    ++told;
-                    toldInArabic(p, what);
-                    break;
-                }
-            }
-            return told;
-        };
-        p.expect(typeUntilTold(u"ab"_s, u"letters-in-the-order-number"_s) == 1,
-                 u"letters typed in the order number were not refused with a message"_s);
+        p.expect(typedUntilTold(p, u"a"_s, given(u"integerInvalid"_s, u"a"_s), ui::BoxKind::Error,
+                                u"letter-in-the-order-number"_s) == 1,
+                 u"a letter typed in the order number was not refused with a message"_s);
         p.click(u"Form28"_s, u"Edit1"_s);
         p.key(u"End"_s);
         p.key(u"shift+Home"_s);
         p.key(u"BackSpace"_s);
-        p.acknowledgeIfShown(u"emptied"_s);
-        typeUntilTold(u"123456789012345678901234"_s, u"digits-in-the-order-number"_s);
+        p.expect(!p.boxShown(), u"a box came when the order number was emptied"_s);
+        const QString digits = u"123456789012345678901234"_s;
+        p.expect(typedUntilTold(p, digits, given(u"integerInvalid"_s, digits.left(20)), ui::BoxKind::Error,
+                                u"digits-in-the-order-number"_s) == 20,
+                 u"the twentieth digit of the order number was not refused with a message"_s);
         p.click(u"Form28"_s, u"BitBtn4"_s);  // "خروج"
         if (p.boxShown())
             p.answerQuestion(p.box(), u"&Non"_s);
 
         // The cash count, from the situation's transfers.
+        const QString transfers = u"\"Recette\" WHERE \"Chapit\" = 'تحويل'"_s;
+        const QString before = run.sql(u"SELECT count(*) FROM "_s + transfers);
         p.open(u"ToolButton6"_s, u"Form18"_s);
         p.click(u"Form18"_s, u"BitBtn2"_s);  // "تحويلات"
         p.acknowledgeIfShown(u"transfers-opening"_s);
         p.active(u"Form19"_s);
-        p.click(u"Form19"_s, u"RadioButton1"_s);
+        p.click(u"Form19"_s, u"RadioButton1"_s);  // from the cash box to the treasury
         p.window(u"Form3"_s);
         const QString count = QString::fromLatin1(accounting::denominations().front().countField);
         p.click(u"Form3"_s, count);
         p.key(u"End"_s);
         p.key(u"shift+Home"_s);
-        p.expect(typeUntilTold(u"99999999999999999999"_s, u"digits-in-a-count"_s) <= 1,
-                 u"more than one box for the count"_s);
+        p.expect(typedUntilTold(p, u"99999999999999999999"_s, given(u"countTooLarge"_s, u"2147483647"_s),
+                                ui::BoxKind::Notice, u"digits-in-a-count"_s) == 10,
+                 u"the tenth digit of the count was not refused with a message"_s);
+        p.click(u"Form3"_s, count);
+        p.key(u"End"_s);
+        for (int i = 0; i < 8; ++i)
+            p.key(u"BackSpace"_s);
+        p.shot(u"mended"_s);
+        p.click(u"Form3"_s, u"BitBtn4"_s);  // the count's exit
+        p.active(u"Form19"_s);
+        p.click(u"Form19"_s, u"BitBtn4"_s);  // the transfer
+        const XWindow source = run.waitWindow([](const XWindow& w) { return w.title.startsWith(u"مصادر النقود"_s); });
+        require(source.valid(), u"the transfer asked no source of the money"_s);
+        poll([&] { return Screen::instance().activeWindow().id == source.id; });
+        p.key(u"Return"_s);
+        const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+        require(preview.valid(), u"no preview of the deposit form"_s);
+        poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+        p.shot(u"deposit-form"_s);
+        p.key(u"Escape"_s);
+        require(run.waitGone(u"معاينة الطباعة"_s), u"the deposit form's preview stayed"_s);
+        p.expectEqual(run.sql(u"SELECT count(*) - "_s + before + u" FROM "_s + transfers), u"1"_s,
+                      u"transfers stored"_s);
+        p.expectEqual(run.amounts(u"Recette"_s, u"Montant"_s,
+                                  u"rowid = (SELECT max(rowid) FROM "_s + transfers + u')'),
+                      u"18000.00"_s, u"the amount of the transfer of the count"_s);
     });
 }
 
-// The evaluation form of the marks window's employee: a letter typed in a month's mark. Told in
-// Arabic.
+// The evaluation form of the first employee of category 9, from the marks window: a letter typed
+// in the first month's mark of its first criterion is refused at once, told in Arabic with the
+// letter; saved with the letter still there, the save is refused too and the employee keeps
+// his mark and absence days (35 and 3). The 6 typed then over the letter, which the save's
+// refusal leaves selected, and saved, is stored: all else at 0, the mark is the mean of the
+// months' totals, 6 / 3, and no day of absence.
 void TstMessages::markGivenALetter()
 {
     Run run(u"mark-given-a-letter"_s);
+    const QString employee = u"\"N°\" = (SELECT min(\"N°\") FROM \"Employé\" WHERE \"Categ\" = 9)"_s;
+    run.exec(u"UPDATE \"Employé\" SET \"Prime_Rend\" = 35, \"Abs_Rend\" = 3 WHERE "_s + employee);
+    const QString stored =
+        u"SELECT printf('%g', \"Prime_Rend\") || '|' || \"Abs_Rend\" FROM \"Employé\" WHERE "_s + employee;
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();
         p.open(u"ToolButton9"_s, u"Form8"_s);
-        p.click(u"Form8"_s, u"BitBtn4"_s);
-        XWindow sheet;
-        QString form;
-        poll([&] {
-            for (const QString& f : {u"Form9"_s, u"Form10"_s})
-                if (p.shown(f)) {
-                    form = f;
-                    return true;
-                }
-            return false;
-        });
-        require(!form.isEmpty(), u"no evaluation form came"_s);
-        p.click(form, u"Edit7"_s);
+        const int row = Twin::instance().rowWhere(u"Form8"_s, u"DBGrid1"_s, u"Categ"_s, u"9"_s);
+        require(row >= 0, u"no employee of category 9"_s);
+        p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+        p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+        p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+        p.active(u"Form9"_s);
+        p.click(u"Form9"_s, u"Edit7"_s);
         p.key(u"End"_s);
         p.key(u"shift+Home"_s);
         p.type(u"ب"_s);
-        p.key(u"Tab"_s);
-        if (p.boxShown())
-            toldInArabic(p, u"letter-in-a-mark"_s);
+        const XWindow refusal = p.box();
+        p.shot(u"letter-in-a-mark"_s);
+        p.expectBoxSays(refusal, ui::BoxKind::Error, given(u"floatInvalid"_s, u"ب"_s));
+        p.acknowledge(refusal);
+        p.click(u"Form9"_s, u"BitBtn3"_s);  // save
+        const XWindow saveRefused = p.box();
+        p.shot(u"save-refused"_s);
+        p.expectBoxSays(saveRefused, ui::BoxKind::Error, given(u"digitsOnly"_s));
+        p.acknowledge(saveRefused);
+        p.expectEqual(run.sql(stored), u"35|3"_s, u"the mark and absence days after the letter was refused"_s);
+        p.type(u"6"_s);
+        p.click(u"Form9"_s, u"BitBtn3"_s);  // save
+        p.expect(!p.boxShown(), u"the mended mark was refused"_s);
+        p.expectEqual(run.sqlUntil(stored, u"2|0"_s), u"2|0"_s, u"the mark and absence days saved after the letter was mended"_s);
         p.shot(u"after"_s);
     });
 }

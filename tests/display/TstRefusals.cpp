@@ -9,7 +9,11 @@
 
 #include "platform/ui/Form.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 using namespace display;
 using namespace Qt::StringLiterals;
@@ -37,7 +41,246 @@ void chooseRow(Person& p, const QString& grid, const QString& field, const QStri
     p.followCell(u"Form29"_s, grid, row, column);
 }
 
+// A box's whole text typed over: a click on it, End, Shift+Home, the text.
+void retype(Person& p, const QString& form, const QString& box, const QString& text)
+{
+    p.click(form, box);
+    p.key(u"End"_s);
+    p.key(u"shift+Home"_s);
+    p.type(text);
+}
+
+// An item of a list (the twin's own list) picked by typing its first letters.
+void pickItem(Person& p, const QString& form, const QString& list, int index)
+{
+    auto* box = Twin::instance().widget<QComboBox>(form, list);
+    require(box && box->count() > index, list + u" has no item %1"_s.arg(index));
+    p.pick(form, list, box->itemText(index).left(4));
+}
+
+// The books of the corrections and the situation's entries: nothing carried from the year
+// before, two revenues and two expenses of January 2026. The cash box: 37,100.00 on 10 January
+// (receipt 0001), 30,000.00 from 11 January; the treasury: 8,000.00 on 5 January (receipt 0002),
+// 3,000.00 from 12 January.
+void januaryBooks(Run& run)
+{
+    run.exec(u"DELETE FROM \"Recette\""_s);
+    run.exec(u"DELETE FROM \"Dépense\""_s);
+    run.exec(u"UPDATE \"Solde_31_12\" SET \"ESP_31_12\" = 0, \"CCT_31_12\" = 0"_s);
+    run.exec(u"INSERT INTO \"Recette\" (\"N°_Quit\", \"Montant\", \"Date_Quit\", \"Type_Op\", \"Nom\", \"Chapit\", "
+             u"\"Notif\") VALUES ('0001', 37100, '2026-01-10 00:00:00', 'نـــــقــــــــدا', 'اعانة التسيير', "
+             u"'الباب 01-01', 0), ('0002', 8000, '2026-01-05 00:00:00', 'حساب خزينة', 'اعانة التسيير', "
+             u"'الباب 01-01', 0)"_s);
+    run.exec(u"INSERT INTO \"Dépense\" (\"N°_Cheq\", \"Montant\", \"Date_Cheq\", \"Type_Op\", \"Nom\", \"Chapit\", "
+             u"\"Notif\", \"N°_Mond\") VALUES ('4580001', 7100, '2026-01-11 00:00:00', 'نـــــقــــــــدا', "
+             u"'مخبزة الفجر', 'ف1-ب1', 0, 0), ('4580002', 5000, '2026-01-12 00:00:00', 'حساب خزينة', "
+             u"'مخبزة الفجر', 'ف1-ب1', 0, 0)"_s);
+}
+
+// The situation's cheque number box shows the number (as the program's own box shows it).
+bool showsCheque(Person& p, const QString& number)
+{
+    auto* twin = Twin::instance().widget<QLineEdit>(u"Form18"_s, u"Edit8"_s);
+    require(twin, u"the situation has no cheque number box"_s);
+    twin->setEnabled(true);
+    twin->setText(number);
+    twin->deselect();
+    return p.showsAsTwin(u"Form18"_s, u"Edit8"_s, 3);
+}
+
+// The corrections window on its revenues, the row of the view chosen, "تغيير".
+void correctRevenue(Person& p, int row)
+{
+    p.open(u"ToolButton6"_s, u"Form18"_s);
+    p.click(u"Form18"_s, u"RadioButton4"_s);  // "تعديل عملية"
+    p.active(u"Form21"_s);
+    p.click(u"Form21"_s, u"RadioButton4"_s);  // "الإيرادات"
+    p.follow(u"Form21"_s, u"RadioButton4"_s);
+    p.clickCell(u"Form21"_s, u"DBGrid1"_s, row, u"N°_Quit"_s);
+    p.click(u"Form21"_s, u"ToolButton4"_s);  // "تغيير"
+}
+
+// A line of the latest voucher of a kind (the window's first view row) put into change.
+void changeVoucherLine(Person& p, const QString& button, const QString& form)
+{
+    p.open(button, form);
+    p.clickCell(form, u"DBGrid1"_s, 0, u"Désignation"_s);
+    p.click(form, u"ToolButton16"_s);  // the line's "تغيير"
+}
+
+const QString kEntryLine = u"\"Bon_Ligne\" WHERE rowid = (SELECT min(rowid) FROM \"Bon_Ligne\" WHERE \"N°_BL\" = "
+                           u"(SELECT max(\"N°_BL\") FROM \"Bon_Ligne\"))"_s;
+const QString kExitLine = u"\"Bon_Sort_Ligne\" WHERE rowid = (SELECT min(rowid) FROM \"Bon_Sort_Ligne\" WHERE "
+                          u"\"N°_BS\" = (SELECT max(\"N°_BS\") FROM \"Bon_Sort_Ligne\"))"_s;
+
+// A save or add button refusing what a box holds: the box typed (or pasted) into, the other
+// boxes of the entry after it, the button; what the refusal says; the correction typed at once
+// once it is answered, the button again: stored.
+struct CorrectionRow
+{
+    const char* tag;
+    QString form;
+    std::function<void(Run&)> prepare;         // the school made ready (none: as it is)
+    std::function<void(Person&)> begin;        // the window in its entry mode
+    QString box, refused;                      // typed over the box's text
+    bool pasted;                               // the refused text pasted rather than typed
+    std::function<void(Person&)> then;         // typed after it (none: nothing)
+    QString save;                              // the button
+    ui::BoxKind kind;
+    QString says;                              // what the refusal says (empty: not judged)
+    QString correction;
+    QString query;                             // what is stored, read back
+    QString corrected;                         // stored once the correction is saved
+};
+
+const std::vector<CorrectionRow>& correctionRows()
+{
+    const auto none = std::function<void(Run&)>();
+    const auto nothing = std::function<void(Person&)>();
+    const QString entryQuantity = u"SELECT printf('%g', \"Quantite\") FROM "_s + kEntryLine;
+    const QString exitQuantity = u"SELECT printf('%g', \"Quantite\") FROM "_s + kExitLine;
+    const QString revenue = u"SELECT printf('%.2f', \"Montant\") FROM \"Recette\" WHERE \"N°_Quit\" = "_s;
+    static const std::vector<CorrectionRow> rows = {
+        {"entry line of four decimals", u"Form13"_s, none,
+         [](Person& p) { changeVoucherLine(p, u"ToolButton4"_s, u"Form13"_s); },
+         u"Edit3"_s, u"15.1234"_s, false, nothing, u"BitBtn3"_s, ui::BoxKind::Error,
+         given(u"quantityDecimals"_s, u"15.1234"_s), u"15.12"_s, entryQuantity, u"15.12"_s},
+        {"entry line of nothing", u"Form13"_s, none,
+         [](Person& p) { changeVoucherLine(p, u"ToolButton4"_s, u"Form13"_s); },
+         u"Edit3"_s, u"0"_s, false, nothing, u"BitBtn3"_s, ui::BoxKind::Error, QString(), u"14"_s,
+         entryQuantity, u"14"_s},
+        {"exit line above the stock", u"Form14"_s, none,
+         [](Person& p) { changeVoucherLine(p, u"ToolButton13"_s, u"Form14"_s); },
+         u"Edit3"_s, u"999999"_s, false, nothing, u"BitBtn3"_s, ui::BoxKind::Warning,
+         given(u"quantityNotAvailable"_s), u"2"_s, exitQuantity, u"2"_s},
+        {"revenue correction under the cash rule", u"Form21"_s, januaryBooks,
+         [](Person& p) { correctRevenue(p, 1); },  // 0001, the second by date
+         u"Edit1"_s, u"1"_s, false, nothing, u"ToolButton5"_s, ui::BoxKind::Warning,
+         given(u"overdraft"_s, u"الصندوق"_s, u"11-01-2026"_s, u"-7,099.00"_s), u"37000"_s,
+         revenue + u"'0001'"_s, u"37000.00"_s},
+        {"revenue correction under the treasury rule", u"Form21"_s, januaryBooks,
+         [](Person& p) { correctRevenue(p, 0); },  // 0002
+         u"Edit1"_s, u"100"_s, false, nothing, u"ToolButton5"_s, ui::BoxKind::Warning,
+         given(u"overdraft"_s, u"حساب الخزينة"_s, u"12-01-2026"_s, u"-4,900.00"_s), u"6000"_s,
+         revenue + u"'0002'"_s, u"6000.00"_s},
+        {"situation expense under the treasury rule", u"Form18"_s, januaryBooks,
+         [](Person& p) {
+             p.open(u"ToolButton6"_s, u"Form18"_s);
+             retype(p, u"Form18"_s, u"Edit8"_s, u"4587999"_s);
+             pickItem(p, u"Form18"_s, u"ComboBox2"_s, 0);  // "حساب خزينة"
+             pickItem(p, u"Form18"_s, u"ComboBox5"_s, 0);
+             pickItem(p, u"Form18"_s, u"ComboBox3"_s, 0);
+         },
+         u"Edit7"_s, u"50000"_s, false, nothing, u"BitBtn1"_s, ui::BoxKind::Warning, QString(), u"1000"_s,
+         u"SELECT printf('%.2f', \"Montant\") FROM \"Dépense\" WHERE \"N°_Cheq\" = '4587999'"_s,
+         u"1000.00"_s},
+        // A new row of the off-budget accounts: its designation pasted at 10,000 characters, the
+        // notes typed after it.
+        {"off-budget designation too long", u"Form43"_s, none,
+         [](Person& p) {
+             p.open(u"ToolButton6"_s, u"Form18"_s);
+             p.click(u"Form18"_s, u"RadioButton3"_s);  // "حسابات خارج الميزانية"
+             p.active(u"Form43"_s);
+             p.click(u"Form43"_s, u"ToolButton19"_s);  // "إضافة"
+             retype(p, u"Form43"_s, u"DBEdit4"_s, u"0209999"_s);
+             retype(p, u"Form43"_s, u"DBEdit1"_s, u"5000"_s);
+         },
+         u"DBEdit2"_s, QString(10000, u'ت'), true,
+         [](Person& p) { retype(p, u"Form43"_s, u"DBEdit3"_s, u"في انتظار التسوية"_s); }, u"ToolButton2"_s,
+         ui::BoxKind::Error, given(u"fieldTextTooLong"_s, u"255"_s, u"10000"_s), u"تسبيقات على الأجور"_s,
+         u"SELECT \"Designation\" || '|' || \"Obs\" FROM \"HSP\" WHERE \"N°_Quit\" = '0209999'"_s,
+         u"تسبيقات على الأجور|في انتظار التسوية"_s},
+    };
+    return rows;
+}
+
 } // namespace
+
+void TstRefusals::refusalThenCorrection_data()
+{
+    QTest::addColumn<int>("row");
+    for (size_t i = 0; i < correctionRows().size(); ++i)
+        QTest::newRow(correctionRows()[i].tag) << int(i);
+}
+
+// Whatever refuses it at a save or an add (the box's own reading, a rule of what may be stored,
+// the stock, the cash box or the treasury, the length of a column), a refused value waits in its
+// box, selected, with the focus, the window in its mode: nothing is stored by the refusal, and the
+// correction typed at once once it is answered replaces it and is stored by the same button.
+void TstRefusals::refusalThenCorrection()
+{
+    QFETCH(int, row);
+    const CorrectionRow& r = correctionRows()[size_t(row)];
+    Run run(u"refusal-then-correction-"_s + QString::fromLatin1(r.tag).replace(u' ', u'-'));
+    if (r.prepare)
+        r.prepare(run);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString before = run.sql(r.query);
+        r.begin(p);
+        if (r.pasted) {
+            p.click(r.form, r.box);
+            p.key(u"ctrl+a"_s);
+            require(p.paste(r.refused), u"the program never read the pasted text"_s);
+        } else {
+            retype(p, r.form, r.box, r.refused);
+        }
+        if (r.then)
+            r.then(p);
+        p.click(r.form, r.save);
+        const XWindow refusal = p.box();
+        p.shot(u"refused"_s);
+        if (!r.says.isEmpty())
+            p.expectBoxSays(refusal, r.kind, r.says);
+        p.acknowledge(refusal);
+        p.shot(u"answered"_s);
+        run.settle();
+        p.expectEqual(run.sql(r.query), before, u"what is stored after the refusal"_s);
+        p.type(r.correction);
+        p.shot(u"corrected"_s);
+        p.click(r.form, r.save);
+        p.expect(!p.acknowledgeIfShown(u"refused-again"_s), u"the correction was refused"_s);
+        p.expectEqual(run.sqlUntil(r.query, r.corrected), r.corrected, u"what is stored after the correction"_s);
+        p.shot(u"stored"_s);
+    });
+}
+
+// The situation's expense added with "تسجيل": its cheque number stays in its box for the next
+// one, which is no typing left unsaved: "خروج" closes the window without a question, the expense
+// stored once.
+void TstRefusals::keptChequeIsNoTyping()
+{
+    Run run(u"kept-cheque-is-no-typing"_s);
+    januaryBooks(run);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton6"_s, u"Form18"_s);
+        retype(p, u"Form18"_s, u"Edit7"_s, u"1000"_s);
+        retype(p, u"Form18"_s, u"Edit8"_s, u"4587999"_s);
+        pickItem(p, u"Form18"_s, u"ComboBox2"_s, 0);  // "حساب خزينة"
+        pickItem(p, u"Form18"_s, u"ComboBox5"_s, 0);
+        pickItem(p, u"Form18"_s, u"ComboBox3"_s, 0);
+        p.click(u"Form18"_s, u"BitBtn1"_s);  // "تسجيل"
+        p.expect(!p.acknowledgeIfShown(u"refused"_s), u"the expense was refused"_s);
+        const QString stored = u"SELECT count(*) || '|' || printf('%.2f', sum(\"Montant\")) FROM \"Dépense\" "
+                               u"WHERE \"N°_Cheq\" = '4587999'"_s;
+        p.expectEqual(run.sqlUntil(stored, u"1|1000.00"_s), u"1|1000.00"_s, u"the expense added"_s);
+        p.expect(showsCheque(p, u"4587999"_s), u"the cheque number is not kept for the next expense"_s);
+        p.click(u"Form18"_s, u"BitBtn4"_s);  // "خروج"
+        const XWindow asked = p.boxOrGone(u"Form18"_s);
+        if (asked.valid()) {
+            p.shot(u"asked"_s);
+            p.expect(false, u"closing asked about «"_s + p.boxText(asked, ui::BoxKind::Warning) + u"»"_s);
+            p.answerQuestion(asked, u"&Oui"_s);
+            p.acknowledgeIfShown(u"answered"_s);
+        }
+        p.expect(run.waitGone(Twin::instance().form(u"Form18"_s)->windowTitle(), 500),
+                 u"the situation window stayed open"_s);
+        p.expectEqual(run.sql(stored), u"1|1000.00"_s, u"the expense after the closing"_s);
+    });
+}
 
 // The meals editor, 1,600,000.00 spent on the pupils' meals by a payment order: 24336 typed on
 // the first sub-line and Enter, refused by the credit rule (the article's credit would fall below

@@ -208,6 +208,14 @@ void TstVoucherFigures::refusedWhateverTheBox()
     // Still in its mode: the figure can be put right.
     QVERIFY(entry ? Form13->EntryChangeLineMode || Form13->EntryAddLineMode
                   : Form14->ExitChangeLineMode || Form14->ExitAddVoucherMode);
+    // Refused by the line's rules (not by the box's keys), it waits in its box, selected, with
+    // the focus: the keys typed next replace it.
+    if (p.boxes.texts().front() != given(u"digitsOnly"_s)) {
+        QLineEdit* refused = box == u"price"_s ? Form13->Edit2 : w.Edit3;
+        QCOMPARE(fx::focused(), static_cast<QWidget*>(refused));
+        QCOMPARE(refused->text(), text);
+        QCOMPARE(refused->selectedText(), text);
+    }
 }
 
 void TstVoucherFigures::quantitiesKeptAsTyped_data()
@@ -357,9 +365,10 @@ void TstVoucherFigures::nothingTakenBelowZero()
     fx::click(w.BitBtn3);
     QCOMPARE(p.boxes.texts(), QStringList{short5});
     QCOMPARE(snapshot(p), before);
+    // The refused quantity waits in its box, selected: the quantity typed next replaces it.
+    QCOMPARE(fx::focused(), static_cast<QWidget*>(w.Edit3));
+    QCOMPARE(w.Edit3->selectedText(), u"14"_s);
     p.boxes.clear();
-    w.Edit3->setFocus();
-    fx::selectAll();
     fx::type(u"15"_s);
     fx::click(w.BitBtn3);
     QCOMPARE(p.boxes.texts(), QStringList());

@@ -12,6 +12,7 @@
 #include "platform/text/Error.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
@@ -183,6 +184,8 @@ private Q_SLOTS:
     void backFromARefusalTheClickKeepsItsCaret();
     void refusedAtASaveWaitsInItsBox_data();
     void refusedAtASaveWaitsInItsBox();
+    void postRefusedForAFieldWaitsInItsBox_data();
+    void postRefusedForAFieldWaitsInItsBox();
     void focusBackKeepsTheCaretInABoundBox();
     void ctrlDeleteAsks_data();
     void ctrlDeleteAsks();
@@ -1359,6 +1362,9 @@ void TstDataControls::refusedAtASaveWaitsInItsBox_data()
     QTest::newRow("read by the save") << u"save"_s << true;
     QTest::newRow("the save's own error after a refusal it handled") << u"handled"_s << false;
     QTest::newRow("read on leaving the box") << u"leaving"_s << false;
+    QTest::newRow("refused by the save's warning") << u"warned"_s << true;
+    QTest::newRow("judged by a rule as it is written") << u"judged"_s << true;
+    QTest::newRow("the database failing as it is written") << u"failing"_s << false;
 }
 
 // A save that reads an amount box refuses its text: once the refusal is answered, the text waits in
@@ -1383,6 +1389,7 @@ void TstDataControls::refusedAtASaveWaitsInItsBox()
     const QString notFound = u"لا يوجد الموظف المراد تغييره في الملف"_s;
     if (when == u"leaving"_s)
         ui::onExit(amount, &form, [amount] { ui::moneyOf(amount); });
+    const QString overdraft = u"لا يسجل هذا المبلغ: ينزل الصندوق تحت الصفر"_s;
     ui::on(save, &QPushButton::clicked, &form, [&] {
         if (when == u"handled"_s) {
             try {
@@ -1391,7 +1398,22 @@ void TstDataControls::refusedAtASaveWaitsInItsBox()
             }
             throw text::Error(notFound);
         }
-        ui::moneyOf(amount);
+        // The amount read as an amount, then refused by what its writing would do.
+        const bool mended = amount->text() == u"25"_s;
+        if (when == u"warned"_s && !mended) {
+            ui::refuseWithWarning(amount, overdraft);
+            return;
+        }
+        if (when == u"judged"_s || when == u"failing"_s) {
+            ui::judgedFrom(amount, [&] {
+                if (!mended && when == u"judged"_s)
+                    throw text::Error(overdraft);
+                if (!mended)
+                    throw db::Error(notFound);
+            });
+        } else {
+            ui::moneyOf(amount);
+        }
         ++saved;
     });
     form.show();
@@ -1403,7 +1425,11 @@ void TstDataControls::refusedAtASaveWaitsInItsBox()
     if (when != u"leaving"_s)
         QTest::mouseClick(save, Qt::LeftButton);
     QTRY_COMPARE(boxes.texts().size(), 1);
-    QCOMPARE(text::withoutIsolates(boxes.texts().first()), when == u"handled"_s ? notFound : u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,5"_s);
+    const QString said = when == u"handled"_s || when == u"failing"_s ? notFound
+                         : when == u"warned"_s || when == u"judged"_s
+                             ? overdraft
+                             : u"لا يقبل المبلغ إلا أرقاما مثل 1500.00 أو 1,500.00 : 1,5"_s;
+    QCOMPARE(text::withoutIsolates(boxes.texts().first()), said);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     // The window manager gives the window back its activation once the box has gone.
     form.activateWindow();
@@ -1426,6 +1452,74 @@ void TstDataControls::refusedAtASaveWaitsInItsBox()
     else
         QVERIFY(!amount->hasSelectedText());
     QCOMPARE(amount->text(), u"1,5"_s);
+}
+
+void TstDataControls::postRefusedForAFieldWaitsInItsBox_data()
+{
+    QTest::addColumn<bool>("memo");   // the refused text typed in a memo, else in a box
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("mended");
+    QTest::newRow("a box") << false << u"Nom"_s << QString(25, u'س') << u"سعيد"_s;
+    QTest::newRow("a memo") << true << u"Alocation"_s << u"نعم لا"_s << u"لا"_s;
+}
+
+// A save posts a row whose text is longer than its column holds: refused, the text waits in the
+// box bound to that column, selected, with the focus (not in the box typed last, nor on the save
+// button), and what is typed once the refusal is answered replaces it and is stored.
+void TstDataControls::postRefusedForAFieldWaitsInItsBox()
+{
+    QFETCH(bool, memo);
+    QFETCH(QString, field);
+    QFETCH(QString, refused);
+    QFETCH(QString, mended);
+    ui::installBoxRules();
+    Staff s;
+    ui::Form form;
+    auto* layout = new QVBoxLayout(&form);
+    QWidget* box = nullptr;
+    if (memo) {
+        auto* m = new ui::DBMemo(&form);
+        m->setDataSource(&s.source);
+        m->setDataField(field);
+        box = m;
+    } else {
+        auto* e = new ui::DBEdit(&form);
+        e->setDataSource(&s.source);
+        e->setDataField(field);
+        box = e;
+    }
+    auto* notes = new QLineEdit(&form);
+    auto* save = new QPushButton(u"تسجيل"_s, &form);
+    for (QWidget* w : std::initializer_list<QWidget*>{box, notes, save})
+        layout->addWidget(w);
+    ui::on(save, &QPushButton::clicked, &form, [&] { s.table.Post(); });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    testui::Keyboard().type(refused);
+    QTest::mouseClick(notes, Qt::LeftButton);
+    testui::Keyboard().type(u"ملاحظة"_s);
+    testui::RealBoxes boxes;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(boxes.texts().size(), 1);
+    const int size = memo ? 3 : 20;
+    QCOMPARE(text::withoutIsolates(boxes.texts().first()),
+             u"لا يحفظ هذا الحقل أكثر من %1 حرفا، و النص المكتوب فيه %2 حرفا"_s.arg(size).arg(refused.size()));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(box->hasFocus());
+    const auto selected = [&] {
+        return memo ? static_cast<QPlainTextEdit*>(box)->textCursor().selectedText()
+                    : static_cast<QLineEdit*>(box)->selectedText();
+    };
+    QCOMPARE(selected(), refused);
+    testui::Keyboard().type(mended);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(boxes.texts().size(), 1);
+    QCOMPARE(s.stored(0, field).toString(), mended);
 }
 
 // The grid's own cell editor is part of the grid: opening it (double click, F2) and coming
