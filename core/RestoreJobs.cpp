@@ -1,6 +1,7 @@
 #include "core/RestoreJobs.h"
 
 #include "core/data/DatabaseCheck.h"
+#include "core/data/EmployeeNumbers.h"
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/db/Field.h"
@@ -214,7 +215,7 @@ int restoreEmployees(coredata::TDataModule1& data, const std::set<qint64>& ticke
     return inTransaction(data, employees, [&] {
         if (!employees.Active())
             employees.Open();
-        qint64 number = db::maxPlusOne(*data.ADOconnection1, employees.TableName(), u"N°"_s);
+        qint64 number = coredata::nextEmployeeNumber(*data.ADOconnection1);
         db::TableReader archive(*data.ADOConnection3, data.Employ_Arch->TableName(),
                                 [&tickedKeys](const db::TableReader& row) { return tickedKeys.count(row.key()) != 0; });
         int copied = 0;

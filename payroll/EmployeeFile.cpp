@@ -1,5 +1,7 @@
 #include "payroll/EmployeeFile.h"
 
+#include "core/data/EmployeeNumbers.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
@@ -143,7 +145,7 @@ std::optional<double> allowanceToStore(const QString& text)
 
 int nextEmployeeNumber(db::Connection& connection)
 {
-    return int(db::maxPlusOne(connection, u"Employé"_s, kNumber));
+    return int(coredata::nextEmployeeNumber(connection));
 }
 
 void beginNewEmployee(db::TableObject& employees, int number)

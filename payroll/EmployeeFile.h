@@ -49,7 +49,8 @@ Refusal checkEntry(db::Connection& connection, const EmployeeEntry& entry, int& 
 // Throws text::ConversionError when the text is not a number.
 std::optional<double> allowanceToStore(const QString& text);
 
-// The highest N° of the whole table plus one, whatever a table object shows.
+// The number of a new employee: one above every number the file keeps anything under, the
+// numbers of deleted employees whose canteen days are kept included (coredata::nextEmployeeNumber).
 int nextEmployeeNumber(db::Connection& connection);
 
 // Appends the new employee row with its number (Employé is left in Insert).

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void sameArchiveRestoredTwice();
     void earlierQuantitiesRestored();
     void valuesOfTheWrongKindOnBothRoads();
+    void restoredEmployeesTakeNoKeptNumber();
 };
 
 void TstRestore::restoresFromCopy()
@@ -455,4 +456,29 @@ void TstRestore::valuesOfTheWrongKindOnBothRoads()
     restored.setNoticeHandler([&read](const QString& text) { read << text; });
     db::TableReader employees(restored, u"Employé"_s);
     QCOMPARE(read, QStringList{noticeOf(arshivoTold, u"\"Employé\""_s)});
+}
+
+// Employees brought back from an archive take numbers under which this year keeps nothing: not
+// the number of a deleted employee whose canteen meals and charges are kept.
+void TstRestore::restoredEmployeesTakeNoKeptNumber()
+{
+    fixture::Program p;
+    fillLastYear(p.main());
+    const QString archive = makeArchive(p, u"2025.mdb"_s);
+    p.main().exec(u"DELETE FROM \"Employé\" WHERE \"N°\" > 1"_s);
+    insert(p.main(), u"table_com_jour"_s, {{u"Date"_s, day(2026, 1, 5)}, {u"Num"_s, 9}, {u"Nom_prénom"_s, u"لقب9"_s}});
+    insert(p.main(), u"table_com1"_s, {{u"Date"_s, day(2026, 1, 5)}, {u"Num"_s, 12}, {u"Nom_Prénom"_s, u"لقب12"_s}});
+    TDataModule1& data = p.data();
+    data.ADOTable1->Requery();
+    QCOMPARE(core::openArchive(data, archive), core::ArchiveOpening::Opened);
+    core::prepareEmployeeTicks(data);
+    tick(data, 2);
+    tick(data, 3);
+    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 2);
+    QStringList numbered;
+    db::Statement st(p.main(), u"SELECT \"N°\" || ' ' || \"Nom\" FROM \"Employé\" ORDER BY \"N°\""_s);
+    while (st.step())
+        numbered << st.textValue(0);
+    QCOMPARE(numbered, (QStringList{u"1 لقب1"_s, u"13 لقب2"_s, u"14 لقب3"_s}));
+    data.ADOConnection3->close();
 }

@@ -139,12 +139,20 @@ void TstEmployeeFile::newNumber_data()
 {
     QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("kept"); // "table:N°" of rows kept under a deleted employee's number
     QTest::addColumn<int>("expected");
     const QList<int> gap{1, 2, 3, 4, 5, 6, 7, 12};
-    QTest::newRow("empty table") << QList<int>{} << QString() << 1;
-    QTest::newRow("after a gap") << gap << QString() << 13;
-    QTest::newRow("list narrowed to a low number") << gap << u"موظف3"_s << 13;
-    QTest::newRow("list narrowed to nothing") << gap << u"لا أحد"_s << 13;
+    QTest::newRow("empty table") << QList<int>{} << QString() << QStringList{} << 1;
+    QTest::newRow("after a gap") << gap << QString() << QStringList{} << 13;
+    QTest::newRow("list narrowed to a low number") << gap << u"موظف3"_s << QStringList{} << 13;
+    QTest::newRow("list narrowed to nothing") << gap << u"لا أحد"_s << QStringList{} << 13;
+    // The highest number was a member of the common table, deleted since: her saved days and her
+    // month-book charges stay hers, and the newcomer takes the next number.
+    QTest::newRow("a deleted member's saved days") << gap << QString() << QStringList{u"table_com_jour:80"_s} << 81;
+    QTest::newRow("a deleted member's month book") << gap << QString() << QStringList{u"table_com1:80"_s} << 81;
+    QTest::newRow("a deleted member on the day's list") << gap << QString() << QStringList{u"table_com:80"_s} << 81;
+    QTest::newRow("the guests' rows are nobody's")
+        << QList<int>{} << QString() << QStringList{u"table_com_jour:0"_s, u"table_com1:0"_s} << 1;
 }
 
 // A filtered list must not give the number of an employee it hides: two employees would share
@@ -153,10 +161,13 @@ void TstEmployeeFile::newNumber()
 {
     QFETCH(QList<int>, numbers);
     QFETCH(QString, search);
+    QFETCH(QStringList, kept);
     QFETCH(int, expected);
     EmployeeFile f([&](db::Connection& c) {
         for (int n : numbers)
             insertEmployee(c, n, u"موظف"_s + QString::number(n), u"س"_s);
+        for (const QString& row : kept)
+            insert(c, row.section(u':', 0, 0), {{u"Num"_s, row.section(u':', 1).toInt()}});
     });
     if (!search.isEmpty()) {
         Form2->ToolButton4Click();
