@@ -1,7 +1,10 @@
 #include "stock/CanteenClasses.h"
 
 #include "core/data/Schema.h"
+#include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -139,15 +142,23 @@ qint64 classTotal(qint64 breakfast, qint64 lunch, qint64 dinner)
     return breakfast + lunch + dinner;
 }
 
-double classCost(int k, qint64 total, double tariff)
+text::Currency classCost(int k, qint64 total, text::Currency tariff)
 {
-    const double cost = double(total) * tariff;
-    return k <= 2 ? cost / 30 : cost;
+    // In 1/10000 of a dinar: total × tariff, over 100 × (30 or 1) to the centime.
+    constexpr qint64 kPerCent = text::Currency::kScale / 100;
+    const __int128 product = __int128(total) * tariff.raw();
+    const __int128 divisor = k <= 2 ? 30 * kPerCent : kPerCent;
+    const __int128 magnitude = product < 0 ? -product : product;
+    const __int128 cents = (2 * magnitude + divisor) / (2 * divisor);
+    // A count no cost can be kept for is no count the panel takes.
+    if (cents > std::numeric_limits<qint64>::max() / kPerCent)
+        throw text::ConversionError(text::invalidInteger(text::intToStr(total)));
+    return text::Currency::fromRaw(qint64((product < 0 ? -cents : cents) * kPerCent));
 }
 
-QString costText(int k, qint64 total, double tariff)
+QString costText(int k, qint64 total, text::Currency tariff)
 {
-    return text::formatFloat(u"#0.00"_s, classCost(k, total, tariff));
+    return text::formatCurrency(u"#0.00"_s, classCost(k, total, tariff));
 }
 
 qint64 totalFed(const std::array<qint64, kClassCount>& totals)
@@ -174,7 +185,7 @@ GuestRow guestRowFor(qint64 total, qint64 breakfast, qint64 lunch, qint64 dinner
 }
 
 Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
-               const std::array<double, kClassCount>& tariffs)
+               const std::array<text::Currency, kClassCount>& tariffs)
 {
     Panel p;
     for (int k = 1; k <= kClassCount; ++k) {
@@ -198,7 +209,7 @@ text::Currency readTariff(const QString& text)
 
 QString tariffText(text::Currency tariff)
 {
-    return text::formatCurrency(u"#0.00"_s, tariff);
+    return text::formatCurrency(u"#0.00##"_s, tariff);
 }
 
 } // namespace stock::canteen

@@ -52,10 +52,11 @@ qint64 readCount(const QString& text);
 double readAmount(const QString& text);
 
 qint64 classTotal(qint64 breakfast, qint64 lunch, qint64 dinner);
-// Total × tariff, divided by 30 for classes 1 and 2 (their tariff is by the month).
-double classCost(int k, qint64 total, double tariff);
+// Total × tariff, divided by 30 for classes 1 and 2 (their tariff is by the month), brought to
+// the centime, halves away from zero, exactly: the tariff as kept, every decimal of it.
+text::Currency classCost(int k, qint64 total, text::Currency tariff);
 // The cost as its field shows it: "#0.00".
-QString costText(int k, qint64 total, double tariff);
+QString costText(int k, qint64 total, text::Currency tariff);
 // The total fed: the sum of the ten class totals.
 qint64 totalFed(const std::array<qint64, kClassCount>& totals);
 // The allowed daily credit: the sum of the ten costs as they are shown, "#0.00".
@@ -85,14 +86,16 @@ struct Panel
     std::array<GuestRow, 3> guests; // classes 8, 9, 10
 };
 Panel panelFor(const std::array<ClassCounts, kClassCount>& counts,
-               const std::array<double, kClassCount>& tariffs);
+               const std::array<text::Currency, kClassCount>& tariffs);
 
 // A tariff as its field holds it, typed or pasted: an amount read as every amount is, with at
 // most the four decimals a tariff keeps (the tariff column's). Throws text::ConversionError when
 // the text is no amount, text::Error (the decimals message) when it carries more decimals: a
 // fifth is never rounded away.
 text::Currency readTariff(const QString& text);
-// A tariff as its field shows it: "#0.00".
+// A tariff as its field shows it: with the decimals it holds, two to four ("50.00", "91.2345"),
+// so that what the window reckons and charges with, read back from the field, is the tariff
+// as kept.
 QString tariffText(text::Currency tariff);
 
 } // namespace stock::canteen

@@ -155,13 +155,19 @@ DayRow memberRow(const Member& m, const QDate& day)
     return row;
 }
 
+int mealClassOn(const Member& m, const DayClasses& dayClasses)
+{
+    const auto saved = dayClasses.find(m.number);
+    return saved != dayClasses.end() ? saved->second : mealClassOf(m.categ);
+}
+
 ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<DayRow>& row, const QDate& day,
-                      const TariffOf& tariff)
+                      const TariffOf& tariff, const DayClasses& dayClasses)
 {
     ClickResult r;
     r.marks = e.marks;
     const int d = day.day();
-    const int mealClass = mealClassOf(e.categ);
+    const int mealClass = mealClassOn(e, dayClasses);
 
     if (column == MarkColumn::Check1) {
         if (e.marks.check1) {
@@ -203,7 +209,7 @@ ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<Da
             r.counts.push_back({k, counted, -1});
             markOf(r.marks, column) = false;
         } else {
-            const text::Currency price = text::Currency::fromDouble(tariff(k));
+            const text::Currency price = tariff(k);
             // The flat rate replaces the other one and the meals: their counts go down and the
             // row forgets them.
             if (internal ? e.marks.flatExt : e.marks.flatInt)
@@ -222,7 +228,7 @@ ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<Da
     } else {
         if (e.marks.flatInt || e.marks.flatExt)
             return r;
-        const text::Currency price = text::Currency::fromDouble(tariff(mealClass));
+        const text::Currency price = tariff(mealClass);
         const Meal meal = mealOf(column);
         const bool taken = markOf(r.marks, column);
         rowMeal(next, meal) = !taken;
@@ -247,7 +253,7 @@ DayStart rebuildDayTable(const std::vector<Member>& everyone, const QDate& day, 
     std::optional<text::Currency> internalPrice, externalPrice;
     auto price = [&](std::optional<text::Currency>& cached, int k) {
         if (!cached)
-            cached = text::Currency::fromDouble(tariff(k));
+            cached = tariff(k);
         return *cached;
     };
     for (const Member& m : everyone) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,13 @@ struct DayRow
 // A new member row: Num, Date, Mois, Nom_prénom and Fonction of the person, the rest default.
 DayRow memberRow(const Member& m, const QDate& day);
 
+// The classes a saved day counted its members by the meal in, by N°.
+using DayClasses = std::map<qint64, int>;
+// The class a member's meals count in on the day shown: the one the saved day counted him in,
+// whatever his category is now; his category's on any other day, or when the day did not count
+// him by the meal.
+int mealClassOn(const Member& m, const DayClasses& dayClasses);
+
 struct CountChange
 {
     int classK;
@@ -94,14 +102,16 @@ struct ClickResult
     std::vector<CountChange> counts;
 };
 
-// The tariff of class k as its field shows it; throws text::ConversionError for a non-number.
-using TariffOf = std::function<double(int k)>;
+// The tariff of class k as its field holds it, every decimal kept; throws text::ConversionError
+// for a non-number.
+using TariffOf = std::function<text::Currency(int k)>;
 
 // A click on a mark of the grid, with the person's marks and row (none when they have no row)
 // before it. Withdrawing a person (check1) also works without a row; any other click on a
-// person without a row changes nothing. Clearing marks lowers their counts.
+// person without a row changes nothing. Clearing marks lowers their counts. Meals count and are
+// priced in the person's class on the day (mealClassOn with `dayClasses`).
 ClickResult clickMark(const Member& e, MarkColumn column, const std::optional<DayRow>& row, const QDate& day,
-                      const TariffOf& tariff);
+                      const TariffOf& tariff, const DayClasses& dayClasses = {});
 
 // The start of a day: the flat-rate subscribers' rows, the members withdrawn, and the counts
 // of flat-rate subscribers (class-3 dinners, class-4 lunches).

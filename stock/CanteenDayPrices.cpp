@@ -24,10 +24,11 @@ namespace {
 const QString kEfective = u"Efective"_s;
 constexpr qint64 kCent = text::Currency::kScale / 100;
 
-// A price as the tariff field shows it and the count panel reckons with it: to the centime.
+// A price as the versions that kept no tariffs with their days showed it and reckoned with it:
+// to the centime.
 text::Currency asShown(text::Currency price)
 {
-    return readTariff(tariffText(price));
+    return text::roundHalfAwayFromZero(price, 2);
 }
 
 // A price that the tariff columns of a day take.
@@ -40,7 +41,7 @@ bool storable(text::Currency price)
 // Class k's cost of the day in centimes, as the count panel shows it.
 qint64 costCents(int k, qint64 total, text::Currency tariff)
 {
-    return text::roundToCents(text::Currency::fromDouble(readAmount(costText(k, total, tariff.toDouble()))));
+    return text::roundToCents(classCost(k, total, tariff));
 }
 
 void addDistinct(std::vector<text::Currency>& prices, text::Currency price)

@@ -68,7 +68,7 @@ SaveFigures readSaveFigures(const SaveTexts& t)
     for (size_t i = 0; i < 3; ++i)
         f.guestAmounts[i] = readAmount(t.guestAmounts[i]);
     for (size_t i = 0; i < 2; ++i)
-        f.flatTariffs[i] = readTariff(t.flatTariffs[i]).toDouble();
+        f.flatTariffs[i] = readTariff(t.flatTariffs[i]);
     for (size_t i = 0; i < size_t(kClassCount); ++i)
         f.tariffs[i] = readTariff(t.tariffs[i]);
     return f;
@@ -218,7 +218,8 @@ void writePostings(db::Connection& connection, const QDate& day, const std::vect
                      {u"Petit déj"_s, p.breakfast},
                      {u"Déjener"_s, p.lunch},
                      {u"Diner"_s, p.dinner},
-                     {u"Jour"_s, p.ticked}});
+                     {u"Jour"_s, p.ticked},
+                     {u"Classe"_s, p.mealClass}});
 }
 
 } // namespace
@@ -251,6 +252,22 @@ void markFlatKinds(std::vector<Posting>& postings, const std::vector<Member>& st
     }
 }
 
+// The class of each posting of a member by the meal: the one the day shown counted him in, else
+// his category's.
+void markMealClasses(std::vector<Posting>& postings, const std::vector<Member>& staff, const DayClasses& dayClasses)
+{
+    for (Posting& p : postings) {
+        if (p.check || p.num <= 0 || guestClassOf(p.name))
+            continue;
+        const auto member = std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
+        if (member != staff.end()) {
+            p.mealClass = mealClassOn(*member, dayClasses);
+        } else if (const auto kept = dayClasses.find(p.num); kept != dayClasses.end()) {
+            p.mealClass = kept->second;
+        }
+    }
+}
+
 } // namespace
 
 void saveDay(db::Connection& connection, const SaveFigures& f)
@@ -260,6 +277,7 @@ void saveDay(db::Connection& connection, const SaveFigures& f)
     SavePlan plan = planSave(f, readDayList(connection), readMonthBook(connection), readEfective(connection), saved);
     const std::vector<Member> staff = readMembers(connection);
     markFlatKinds(plan.postings, staff, saved.ofDay(f.day), f.heldAsSaved);
+    markMealClasses(plan.postings, staff, f.mealClasses);
     const QDateTime day(f.day, QTime(0, 0));
     writePostings(connection, f.day, plan.postings);
 
@@ -368,6 +386,21 @@ std::array<ClassCounts, kClassCount> spreadOverMeals(const std::array<qint64, kC
     return counts;
 }
 
+int savedMealClass(int kept, text::Currency price, const std::array<std::optional<text::Currency>, kClassCount>& tariffs,
+                   int present)
+{
+    const std::array<int, 3> memberClasses{5, 6, 7};
+    if (std::find(memberClasses.begin(), memberClasses.end(), kept) != memberClasses.end())
+        return kept;
+    const auto pricedAt = [&](int k) { return tariffs[size_t(k - 1)] == price; };
+    if (present != 0 && pricedAt(present))
+        return present;
+    for (int k : memberClasses)
+        if (pricedAt(k))
+            return k;
+    return present;
+}
+
 std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day)
 {
     std::optional<SavedDay> saved;
@@ -429,9 +462,13 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
             member.setDay(d, p.ticked);
         }
         saved->members.push_back(member);
+        const auto now = std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
+        if (!p.check)
+            if (const int k = savedMealClass(p.mealClass, p.montant, saved->tariffs,
+                                             now == staff.end() ? 0 : mealClassOf(now->categ)))
+                saved->mealClasses[p.num] = k;
         // Held when the place at the table differs since (a kind of flat rate not kept is
         // taken as the one the person has now).
-        const auto now = std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == p.num; });
         const bool flatThen = p.check && p.montant > text::Currency();
         const bool flatNow = now != staff.end() && (now->marks.flatInt || now->marks.flatExt);
         const bool otherKind = flatThen && flatNow && (p.dinner || p.lunch) &&
@@ -459,6 +496,9 @@ std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& da
         member.montant = row.montant;
         member.setDay(d, true);
         saved->members.push_back(member);
+        const auto now = std::find_if(staff.begin(), staff.end(), [&](const Member& m) { return m.number == row.num; });
+        if (const int k = savedMealClass(0, row.montant, saved->tariffs, now == staff.end() ? 0 : mealClassOf(now->categ)))
+            saved->mealClasses[row.num] = k;
     }
     return saved;
 }

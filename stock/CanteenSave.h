@@ -51,11 +51,14 @@ struct SaveFigures
     std::array<ClassCounts, kClassCount> counts{}; // the thirty counts, by class
     std::array<qint64, kClassCount> totals{};
     std::array<double, 3> guestAmounts{};
-    std::array<double, 2> flatTariffs{}; // classes 3 and 4
+    std::array<text::Currency, 2> flatTariffs{}; // classes 3 and 4
     std::array<text::Currency, kClassCount> tariffs{}; // what the day is priced at, kept with it
     // The employees (N°) the day shown keeps as saved (SavedDay::heldAsSaved): their postings
     // keep their kind of flat rate whatever the staff file says now.
     std::vector<qint64> heldAsSaved;
+    // The classes the day shown counted its members by the meal in (SavedDay::mealClasses): their
+    // postings keep them; the others' are those of their category.
+    DayClasses mealClasses;
 };
 
 // Throws text::ConversionError when a field does not hold a number; nothing has been written.
@@ -93,7 +96,8 @@ std::vector<EfectiveRow> readEfective(db::Connection& connection);
 // file (at the flat tariffs of the figures) and the other members are withdrawn. Each flat-rate
 // posting keeps the kind of flat rate (internal, external) the person had that day: a person the
 // day keeps as saved (figures.heldAsSaved) the one the day's earlier save posted, whatever the
-// staff file says now. A failure leaves every table as it was.
+// staff file says now. Each posting of a member by the meal keeps the class the day counted him
+// in (figures.mealClasses, else his category's). A failure leaves every table as it was.
 void saveDay(db::Connection& connection, const SaveFigures& figures);
 
 // The cancel: the day's list emptied and every employee taken off the common table, flat
@@ -127,11 +131,20 @@ struct SavedDay
     // rate now, or at a flat rate then and not now or at the other one. They stay on the day as
     // saved; their marks are not theirs of that day, so the window takes no click on them.
     std::vector<qint64> heldAsSaved;
+    // The class each member by the meal was counted in (savedMealClass): on the day shown his
+    // meals count and are priced there, whatever his category is now.
+    DayClasses mealClasses;
 };
 // None when the day has no Efective row. A row saved without its counts by meal (by an earlier
 // version) has its class totals spread over the meals so that every figure it stores (the class
 // totals, the breakfasts, lunches and dinners) comes out the same.
 std::optional<SavedDay> readSavedDay(db::Connection& connection, const QDate& day);
+// The class a member by the meal was counted in on a saved day: the one his posting keeps
+// (`kept`, 5 to 7); for a posting that keeps none (an earlier version's, or a month-book row of a
+// day saved before postings were kept) the member class whose tariff of the day is his price,
+// `present` (his category's now, 0 when he is no longer on file) first; `present` when none is.
+int savedMealClass(int kept, text::Currency price, const std::array<std::optional<text::Currency>, kClassCount>& tariffs,
+                   int present);
 // The spreading of stored totals over the meals: the lunch-only classes at lunch, staff and
 // guests at lunch first, then the boarders and internal assistants over what is left of the
 // breakfasts, lunches and dinners; class totals are kept whatever the meal totals say.

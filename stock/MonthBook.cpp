@@ -110,7 +110,7 @@ std::vector<Posting> readPostings(db::Connection& connection)
                        db::toCurrency(r.value(u"Montant"_s)), db::toCurrency(r.value(u"Montant_G"_s)),
                        db::toBoolean(r.value(u"Check"_s)), db::toBoolean(r.value(u"Petit déj"_s)),
                        db::toBoolean(r.value(u"Déjener"_s)), db::toBoolean(r.value(u"Diner"_s)),
-                       db::toBoolean(r.value(u"Jour"_s))});
+                       db::toBoolean(r.value(u"Jour"_s)), int(db::toInteger(r.value(u"Classe"_s)))});
     return out;
 }
 

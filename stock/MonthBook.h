@@ -63,6 +63,9 @@ struct Posting
     // internal subscriber, lunch for an external one.
     bool breakfast = false, lunch = false, dinner = false;
     bool ticked = false; // the day column it ticked
+    // The class a member by the meal was counted in (5, 6 or 7); 0 on the other rows and on the
+    // postings of a version that kept none.
+    int mealClass = 0;
 };
 
 // Whether a posting went to that month-book row: same month, same person and kind of row.

@@ -13,6 +13,7 @@
 #include <QDate>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,7 +147,7 @@ private:
     void applyCounts(const std::vector<stock::canteen::CountChange>& changes);
     // The ten tariff fields: those a saved day was saved at, the tariff table's elsewhere.
     void loadTariffs(const std::optional<stock::canteen::SavedDay>& saved);
-    double tariffOf(int k) const;
+    text::Currency tariffOf(int k) const;
     // The total fed: the sum of the ten class totals, after every count, total and tariff routine.
     void updateTotalFed();
     // The warning of an unsaved day; true when it was shown.
@@ -165,6 +166,9 @@ private:
     // The employees (N°) of the shown saved day whose place at the table changed since it was
     // saved: they stay on the day as saved and the grid takes no click on them.
     std::vector<qint64> heldAsSaved;
+    // The class the shown saved day counted each of its members by the meal in (N° -> class):
+    // their meals count and are priced there whatever their category is now.
+    std::map<qint64, int> dayClasses;
     std::array<QLineEdit*, 65> edits{};
     std::unique_ptr<Ui::TForm16> form;
 };

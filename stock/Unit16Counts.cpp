@@ -68,10 +68,10 @@ void TForm16::applyCounts(const std::vector<CountChange>& changes)
         addToCount(countField(c.classK, c.meal), c.delta);
 }
 
-double TForm16::tariffOf(int k) const
+text::Currency TForm16::tariffOf(int k) const
 {
     // A tariff that is no tariff prices nothing: it waits in its field, selected, to be mended.
-    return ui::readBox(edit(tariffField(k)), readTariff).toDouble();
+    return ui::readBox(edit(tariffField(k)), readTariff);
 }
 
 void TForm16::classCountChange(int k)
@@ -99,7 +99,7 @@ void TForm16::classTotalChange(int k)
 {
     updateTotalFed();
     const qint64 total = readCount(edit(totalField(k))->text());
-    const double tariff = tariffOf(k);
+    const text::Currency tariff = tariffOf(k);
     edit(costField(k))->setText(costText(k, total, tariff));
     if (!isGuestClass(k))
         return;
@@ -107,7 +107,7 @@ void TForm16::classTotalChange(int k)
                                         readCount(edit(countField(k, Meal::Lunch))->text()),
                                         readCount(edit(countField(k, Meal::Dinner))->text()));
     TDataModule1& dm = *DataModule1;
-    keepGuestRow(*dm.ADOconnection1, k, change, text::Currency::fromDouble(tariff), shownDay);
+    keepGuestRow(*dm.ADOconnection1, k, change, tariff, shownDay);
     dm.Table_com->Close();
     dm.Table_com->Open();
 }

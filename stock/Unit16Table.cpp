@@ -33,7 +33,7 @@ void TForm16::DBGrid1CellClick(const QString& fieldName)
         return;
     }
     const ClickResult result = clickMark(e, *column, findMemberRow(conn, e.number), shownDay,
-                                         [this](int k) { return tariffOf(k); });
+                                         [this](int k) { return tariffOf(k); }, dayClasses);
     writeClick(conn, employe, result);
     dm.Table_com->Close();
     dm.Table_com->Open();
@@ -81,10 +81,12 @@ void TForm16::showSavedDay(const std::optional<SavedDay>& saved)
     TDataModule1& dm = *DataModule1;
     db::Connection& conn = *dm.ADOconnection1;
     heldAsSaved.clear();
+    dayClasses.clear();
     if (!saved)
         return;
     restoreSavedDay(conn, *saved);
     heldAsSaved = saved->heldAsSaved;
+    dayClasses = saved->mealClasses;
     dm.Table_com->Close();
     dm.Table_com->Open();
     // The counts as saved replace those of the day's start (the guest rows follow them).
@@ -102,6 +104,7 @@ void TForm16::BitBtn11Click()
     // Every figure is read before anything is written.
     SaveFigures figures = readSaveFigures(saveTexts());
     figures.heldAsSaved = heldAsSaved;
+    figures.mealClasses = dayClasses;
     TDataModule1& dm = *DataModule1;
     // A day saved before is replaced only when the user says so.
     if (daySaved(*dm.ADOconnection1, figures.day) &&
@@ -132,6 +135,7 @@ void TForm16::BitBtn32Click()
     dm.ADOTable1->setFiltered(false);
     cancelCommonTable(*dm.ADOconnection1);
     heldAsSaved.clear();
+    dayClasses.clear();
     zeroCounts();
     dm.Table_com->Close();
     dm.Table_com->Open();

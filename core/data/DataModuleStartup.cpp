@@ -272,13 +272,15 @@ void TDataModule1::UpgradeSchema()
         ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(articles) + QStringLiteral(" ADD COLUMN ") +
                              q(QStringLiteral("Source_Trf")) + QStringLiteral(" BOOLEAN"));
     // The canteen's day rows gained their counts by meal and class, then the tariffs they were
-    // saved at (empty on the days saved before, until the canteen's row upgrade prices them).
-    const QString efective = QStringLiteral("Efective");
-    if (ADOconnection1->tableExists(efective)) {
-        const std::vector<db::ColumnInfo> have = ADOconnection1->columns(efective);
-        for (const db::FieldDef& f : schema::table(efective).fields)
-            if (schema::addedAtStart(efective, f.name) && !findColumn(have, f.name))
-                ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(efective) + QStringLiteral(" ADD COLUMN ") +
+    // saved at (empty on the days saved before, until the canteen's row upgrade prices them); the
+    // postings of the days the class each member by the meal was counted in.
+    for (const QString& canteen : {QStringLiteral("Efective"), QStringLiteral("table_com_jour")}) {
+        if (!ADOconnection1->tableExists(canteen))
+            continue;
+        const std::vector<db::ColumnInfo> have = ADOconnection1->columns(canteen);
+        for (const db::FieldDef& f : schema::table(canteen).fields)
+            if (schema::addedAtStart(canteen, f.name) && !findColumn(have, f.name))
+                ADOconnection1->exec(QStringLiteral("ALTER TABLE ") + q(canteen) + QStringLiteral(" ADD COLUMN ") +
                                      q(f.name) +
                                      (f.type == db::FieldType::Currency ? QStringLiteral(" CURRENCY")
                                                                         : QStringLiteral(" INTEGER")));

@@ -36,6 +36,8 @@ bool addedAtStart(const QString& table, const QString& column)
         return is(transferTie);
     if (table == QStringLiteral("Article"))
         return is(QStringLiteral("Source_Trf"));
+    if (table == QStringLiteral("table_com_jour"))
+        return is(QStringLiteral("Classe"));
     if (table == QStringLiteral("Efective")) {
         // The day's counts by meal and class (every integer column of the table) and the
         // tariffs it was saved at.

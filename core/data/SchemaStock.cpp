@@ -20,6 +20,12 @@ QString plain()
 {
     return QStringLiteral("#0.00");
 }
+// A canteen price (a tariff, the price a day charges), kept with up to four decimals and shown with
+// those it holds: "50.00", "91.2345".
+QString price()
+{
+    return QStringLiteral("#,##0.00##");
+}
 FieldDef ord()
 {
     return calculated(int32(QStringLiteral("Ord")));
@@ -287,7 +293,7 @@ TableDef efective()
     // prices it as before.
     for (int k = 1; k <= 10; ++k)
         d.fields.push_back(
-            with(currency(QStringLiteral("Tarif_") + QString::number(k), money()), copiedAmountOf(QStringLiteral("السعر"))));
+            with(currency(QStringLiteral("Tarif_") + QString::number(k), price()), copiedAmountOf(QStringLiteral("السعر"))));
     return d;
 }
 
@@ -307,7 +313,9 @@ TableDef tableCom()
         with(dateTime(QStringLiteral("Date")), dayOf(QStringLiteral("اليوم"))),
         text(QStringLiteral("Nom_prénom"), 255),
         text(QStringLiteral("Fonction"), 255),
-        with(currency(QStringLiteral("Montant"), plain(), plain()), amountOf(QStringLiteral("المبلغ"))),
+        // The day's price of the row: the tariff as kept, every decimal of it.
+        with(currency(QStringLiteral("Montant"), QStringLiteral("#0.00##"), QStringLiteral("#0.00##")),
+             copiedAmountOf(QStringLiteral("المبلغ"))),
         boolean(QStringLiteral("Check")),
         boolean(QStringLiteral("Petit déj")),
         boolean(QStringLiteral("Déjener")),
@@ -332,7 +340,8 @@ TableDef tableCom1()
         boolean(QStringLiteral("Petit déj")),
         boolean(QStringLiteral("Déjener")),
         boolean(QStringLiteral("Diner")),
-        with(currency(QStringLiteral("Montant"), money()), amountOf(QStringLiteral("المبلغ"))),
+        // The day price of the first posting, as the day charged it.
+        with(currency(QStringLiteral("Montant"), price()), copiedAmountOf(QStringLiteral("المبلغ"))),
         boolean(QStringLiteral("Check")),
     };
     addDayMarks(d);
@@ -370,6 +379,10 @@ TableDef tableComJour()
         boolean(QStringLiteral("Déjener")),
         boolean(QStringLiteral("Diner")),
         boolean(QStringLiteral("Jour")),
+        // The diner class a member by the meal was counted in (5, 6 or 7), so that the day opened
+        // again counts and prices him there whatever his category becomes; 0 on the other rows
+        // (empty on the postings of earlier versions).
+        with(int32(QStringLiteral("Classe")), numberOf(QStringLiteral("الفئة"), 0, 10)),
     };
     d.indexes = {index(t, {QStringLiteral("Date")})};
     return d;
@@ -382,8 +395,8 @@ TableDef prixTableCom()
     d.fields = {
         autoInc(QStringLiteral("N°")),
         text(QStringLiteral("Désignation"), 255),
-        // A tariff keeps the four decimals it is typed with (two are shown).
-        with(currency(QStringLiteral("Montant"), money()), copiedAmountOf(QStringLiteral("السعر"))),
+        // A tariff keeps the four decimals it is typed with, and shows them.
+        with(currency(QStringLiteral("Montant"), price()), copiedAmountOf(QStringLiteral("السعر"))),
         text(QStringLiteral("code"), 255),
     };
     return d;

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void savedDayKeepsWhoseStatusChanged();
     void savedDayKeepsItsPostings_data();
     void savedDayKeepsItsPostings();
+    void savedDayResavedOverStaffChanges_data();
+    void savedDayResavedOverStaffChanges();
     void dayWithoutConsumption();
     void saveWritesTheShownDay_data();
     void saveWritesTheShownDay();
@@ -113,6 +115,8 @@ private Q_SLOTS:
     void cleanup();
     void savedDayKeepsItsPrices_data();
     void savedDayKeepsItsPrices();
+    void fourDecimalsChargedAsStored_data();
+    void fourDecimalsChargedAsStored();
     void earlierVersionDaysKeepTheirMoney();
 };
 

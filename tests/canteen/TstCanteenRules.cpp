@@ -34,10 +34,10 @@ Counts counts(std::initializer_list<std::tuple<int, Meal, qint64>> list)
 
 const QDate kDay(2025, 3, 12);
 
-double tariffs(int k)
+text::Currency tariffs(int k)
 {
-    static const double t[kClassCount] = {3000, 1500, 300, 200, 50, 40, 45, 60, 70, 80};
-    return t[k - 1];
+    static const qint64 t[kClassCount] = {3000, 1500, 300, 200, 50, 40, 45, 60, 70, 80};
+    return text::Currency::fromUnits(t[k - 1]);
 }
 
 } // namespace
@@ -85,6 +85,17 @@ void TstCanteenRules::countPanel_data()
     QTest::newRow("the credit adds the costs as shown")
         << counts({{1, Meal::Breakfast, 1}, {2, Meal::Lunch, 1}}) << with({{1, 100}, {2, 100}})
         << zeros({{1, u"3.33"}, {2, u"3.33"}}) << qint64(2) << u"6.66"_s;
+    // A tariff reckons with every decimal it keeps: 11 × 91.2345 = 1,003.5795 (at 91.23 the
+    // cost would be 1,003.53); the pupils' 30 days divide the exact product.
+    QTest::newRow("four decimals, every one reckoned")
+        << counts({{5, Meal::Lunch, 11}, {1, Meal::Lunch, 7}}) << with({{5, 91.2345}, {1, 3000.0045}})
+        << zeros({{1, u"700.00"}, {5, u"1003.58"}}) << qint64(18) << u"1703.58"_s;
+    // A half centime is carried away from zero exactly, as the decimal figure says: 3 × 0.0015 =
+    // 0.0045 is 0.00, 5 × 0.0015 = 0.0075 is 0.01, 1 × 10.0050 is 10.01 (a double has 10.004999...).
+    QTest::newRow("halves away from zero, exactly")
+        << counts({{6, Meal::Lunch, 3}, {7, Meal::Lunch, 5}, {8, Meal::Lunch, 1}, {9, Meal::Lunch, -1}})
+        << with({{6, 0.0015}, {7, 0.0015}, {8, 10.005}, {9, 10.005}})
+        << zeros({{7, u"0.01"}, {8, u"10.01"}, {9, u"-10.01"}}) << qint64(8) << u"0.01"_s;
     QTest::newRow("nobody") << Counts{} << none << zeros({}) << qint64(0) << u"0.00"_s;
 }
 
@@ -103,9 +114,9 @@ void TstCanteenRules::countPanel()
          : key.second == int(Meal::Lunch)   ? cc.lunch
                                             : cc.dinner) = n;
     }
-    std::array<double, kClassCount> t{};
+    std::array<text::Currency, kClassCount> t{};
     for (int k = 0; k < kClassCount; ++k)
-        t[size_t(k)] = tariff[k];
+        t[size_t(k)] = text::Currency::fromDouble(tariff[k]);
     const Panel p = panelFor(c, t);
     for (int k = 1; k <= kClassCount; ++k) {
         const ClassCounts& cc = c[size_t(k - 1)];
@@ -150,8 +161,10 @@ void TstCanteenRules::tariffsAsStored_data()
     QTest::addColumn<qint64>("raw");
     QTest::addColumn<QString>("shown");
     QTest::newRow("whole") << u"2500"_s << qint64(25000000) << u"2500.00"_s;
-    QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.35"_s;
-    QTest::newRow("trailing zeros aside") << u"0.000100"_s << qint64(1) << u"0.00"_s;
+    // Shown as kept: the field the window reckons and charges with holds every decimal.
+    QTest::newRow("four decimals kept") << u"12.3456"_s << qint64(123456) << u"12.3456"_s;
+    QTest::newRow("three decimals") << u"91.125"_s << qint64(911250) << u"91.125"_s;
+    QTest::newRow("trailing zeros aside") << u"0.000100"_s << qint64(1) << u"0.0001"_s;
     QTest::newRow("zero") << u"0"_s << qint64(0) << u"0.00"_s;
     QTest::newRow("as printed") << u"1,500.00"_s << qint64(15000000) << u"1500.00"_s;
 }
@@ -341,7 +354,7 @@ void TstCanteenRules::clickWithoutRowChangesNothing()
     e.categ = 11;
     e.marks.check1 = true;
     e.marks.lunch = true;
-    auto noTariff = [](int) -> double { throw text::ConversionError(u"not read"_s); };
+    auto noTariff = [](int) -> text::Currency { throw text::ConversionError(u"not read"_s); };
     // Clicks on the name and function columns are no mark clicks.
     QVERIFY(!markColumnOf(u"Nom"_s) && !markColumnOf(u"Fonction"_s));
     QCOMPARE(markColumnOf(u"FORFITAIRE_INT"_s), std::optional<MarkColumn>(MarkColumn::FlatInt));
@@ -396,7 +409,7 @@ void TstCanteenRules::dayStartKeepsFlatRates()
     // Without a flat-rate subscriber no tariff is read.
     staff.erase(staff.begin(), staff.begin() + 2);
     const DayStart none =
-        rebuildDayTable(staff, kDay, [](int) -> double { throw text::ConversionError(u"not read"_s); });
+        rebuildDayTable(staff, kDay, [](int) -> text::Currency { throw text::ConversionError(u"not read"_s); });
     QVERIFY(none.rows.empty());
     QCOMPARE(none.withdrawn.size(), size_t(2));
 }
@@ -428,7 +441,7 @@ QString creditAt(const std::array<qint64, kClassCount>& totals, const DayTariffs
 {
     std::array<QString, kClassCount> costs;
     for (int k = 1; k <= kClassCount; ++k)
-        costs[size_t(k - 1)] = costText(k, totals[size_t(k - 1)], t[size_t(k - 1)].value_or(text::Currency()).toDouble());
+        costs[size_t(k - 1)] = costText(k, totals[size_t(k - 1)], t[size_t(k - 1)].value_or(text::Currency()));
     return creditText(costs);
 }
 

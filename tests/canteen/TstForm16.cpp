@@ -136,7 +136,7 @@ void TstForm16::tariffStore()
     auto stored = [](int k) {
         return program->scalar(u"SELECT Montant FROM prix_table_com WHERE rowid = %1"_s.arg(k)).toLongLong();
     };
-    // Change, type, store: four decimals kept, two shown, the field locked again.
+    // Change, type, store: the four decimals kept and shown, the field locked again.
     QVERIFY(!form->Edit15->isEnabled());
     QTest::mouseClick(form->changeButton(3), Qt::LeftButton);
     QVERIFY(form->Edit15->isEnabled());
@@ -145,7 +145,7 @@ void TstForm16::tariffStore()
     QTest::keyClicks(form->Edit15, u"123.4567"_s);
     QTest::mouseClick(form->storeButton(3), Qt::LeftButton);
     QCOMPARE(stored(3), qint64(1234567));
-    QCOMPARE(form->Edit15->text(), u"123.46"_s);
+    QCOMPARE(form->Edit15->text(), u"123.4567"_s);
     QVERIFY(!form->Edit15->isEnabled());
 
     // Enter stores the boarders' tariff, and no other.

@@ -6,6 +6,9 @@
 
 #include "stock/Unit16.h"
 
+#include "core/data/EmployeeNumbers.h"
+#include "platform/db/Statement.h"
+
 #include "platform/db/Readers.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
@@ -825,6 +828,113 @@ void TstForm16Day::savedDayKeepsItsPostings()
         QCOMPARE(program->boxes.shown().size(), 1);
         QCOMPARE(savedFigures(), stored);
     }
+}
+
+void TstForm16Day::savedDayResavedOverStaffChanges_data()
+{
+    QTest::addColumn<QStringList>("change");  // in the staff file, the window closed
+    QTest::addColumn<QStringList>("clicks");  // "N°:column" on the day shown again; "new" the newcomer
+    QTest::addColumn<QString>("counts");      // the count panel before the save
+    QTest::addColumn<QStringList>("postings"); // "N°:price:owed:class", as the save leaves them
+    QTest::addColumn<QStringList>("book");
+    QTest::addColumn<qint64>("credit");        // the day's, as stored: the classes' costs
+    const QString asSaved = u"Edit38=1 Edit40=1 Edit46=1"_s;
+    const QStringList postedThen{u"1:500000:500000:5"_s, u"2:3000000:3000000:0"_s, u"4:300000:300000:7"_s};
+    const QStringList bookThen{u"بن علي أحمد 50 [15]"_s, u"بوزيد مريم 30 [15]"_s, u"مرابط يوسف 9000 []"_s};
+    const QStringList toClass7{u"categ 1 8"_s};
+    // The teacher (class 5 at 50.00) is staff of category 8 now (class 7 at 30.00): on the saved
+    // day his meals count and are priced in class 5, as the day counted him.
+    QTest::newRow("a class changed, the lunch taken off and again")
+        << toClass7 << QStringList{u"1:Déjener"_s, u"1:Déjener"_s} << asSaved << postedThen << bookThen
+        << qint64(3800000);
+    QTest::newRow("a class changed, the lunch taken off")
+        << toClass7 << QStringList{u"1:Déjener"_s} << u"Edit40=1 Edit46=1"_s
+        << QStringList{u"1:500000:0:5"_s, postedThen[1], postedThen[2]}
+        << QStringList{u"بن علي أحمد 0 []"_s, bookThen[1], bookThen[2]} << qint64(3300000);
+    QTest::newRow("a class changed, withdrawn and back with a breakfast")
+        << toClass7 << QStringList{u"1:check1"_s, u"1:check1"_s, u"1:Petit_déj"_s} << u"Edit5=1 Edit40=1 Edit46=1"_s
+        << postedThen << bookThen << qint64(3800000);
+    // A member deleted keeps her meals: the day keeps her posting, her charge and her count.
+    QTest::newRow("a member deleted") << QStringList{u"delete 4"_s} << QStringList{} << asSaved << postedThen
+                                      << bookThen << qint64(3800000);
+    // She had the highest number: the next employee does not take it, nor her meals; he eats on
+    // the day as himself.
+    QTest::newRow("a member deleted, a newcomer after her")
+        << QStringList{u"delete 4"_s, u"newcomer"_s} << QStringList{u"new:check1"_s, u"new:Déjener"_s}
+        << u"Edit38=2 Edit40=1 Edit46=1"_s << (QStringList{postedThen[0], postedThen[1], postedThen[2], u"5:500000:500000:5"_s})
+        << (QStringList{bookThen[0], bookThen[1], u"جديد سمير 50 [15]"_s, bookThen[2]}) << qint64(4300000);
+}
+
+// A saved day shown again after the staff file changed (a class, a deletion, a newcomer) and
+// saved again: each member keeps the class and the meals the day was saved with, her number stays
+// hers, and the day's credit agrees with what it charges.
+void TstForm16Day::savedDayResavedOverStaffChanges()
+{
+    QFETCH(QStringList, change);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, counts);
+    QFETCH(QStringList, postings);
+    QFETCH(QStringList, book);
+    QFETCH(qint64, credit);
+    const QDate day = text::today();
+    cx::runStep(form, u"tariff 7=30"_s);
+    program->addEmployee(4, u"بوزيد"_s, u"مريم"_s, 8);
+    cx::reloadGrid(form);
+    for (int n : {1, 4}) {
+        cx::clickCell(form, n, u"check1"_s);
+        cx::clickCell(form, n, u"Déjener"_s);
+    }
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit38=1 Edit40=1 Edit46=1"_s);
+    printSheet();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    const auto posted = [] {
+        QStringList out;
+        db::Statement st(program->conn(), u"SELECT Num || ':' || Montant || ':' || Montant_G || ':' || "
+                                          u"IFNULL(Classe, '-') FROM table_com_jour ORDER BY Num"_s);
+        while (st.step())
+            out << st.value(0).toString();
+        return out;
+    };
+    QCOMPARE(posted(), (QStringList{u"1:500000:500000:5"_s, u"2:3000000:3000000:0"_s, u"4:300000:300000:7"_s}));
+    QCOMPARE(program->scalar(u"SELECT Montant_ouv FROM Efective"_s).toLongLong(), qint64(3800000));
+
+    // The window closed, the staff file changed, the window opened again on the saved day.
+    QTest::mouseClick(form->BitBtn5, Qt::LeftButton);
+    int newcomer = 0;
+    for (const QString& step : change) {
+        const QStringList w = step.split(u' ');
+        if (w[0] == u"categ"_s) {
+            program->exec(u"UPDATE Employé SET Categ = %1 WHERE \"N°\" = %2"_s.arg(w[2], w[1]));
+        } else if (w[0] == u"delete"_s) {
+            program->exec(u"DELETE FROM Employé WHERE \"N°\" = "_s + w[1]);
+        } else {
+            newcomer = int(coredata::nextEmployeeNumber(program->conn()));
+            program->addEmployee(newcomer, u"جديد"_s, u"سمير"_s, 11);
+        }
+    }
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->runActivation();
+    QCOMPARE(form->DateTimePicker1->date(), day);
+    QCOMPARE(cx::nonZeroCounts(form), u"Edit38=1 Edit40=1 Edit46=1"_s);
+    if (newcomer != 0) {
+        QCOMPARE(newcomer, 5);
+        QVERIFY(!program->member(newcomer).marks.check1);
+        QVERIFY(!findMemberRow(program->conn(), newcomer));
+    }
+    for (const QString& click : clicks) {
+        const QString who = click.section(u':', 0, 0);
+        cx::clickCell(form, who == u"new"_s ? newcomer : who.toInt(), click.section(u':', 1));
+    }
+    QCOMPARE(cx::nonZeroCounts(form), counts);
+    printSheet();
+    program->boxes.yes();
+    save();
+    QCOMPARE(program->boxes.texts(), QStringList{given(u"replaceSavedDayQuestion"_s, day.toString(u"dd-MM-yyyy"_s))});
+    QCOMPARE(posted(), postings);
+    QCOMPARE(monthBookRows(), book);
+    QCOMPARE(program->scalar(u"SELECT Montant_ouv FROM Efective"_s).toLongLong(), credit);
 }
 
 void TstForm16Day::dayWithoutConsumption()

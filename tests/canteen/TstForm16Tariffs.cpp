@@ -164,6 +164,63 @@ void TstForm16Tariffs::savedDayKeepsItsPrices()
     QCOMPARE(tariff->text(), was);
 }
 
+void TstForm16Tariffs::fourDecimalsChargedAsStored_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("who");    // whose posting is priced at it
+    QTest::addColumn<QString>("cost");   // the class's cost shown
+    QTest::addColumn<QString>("credit"); // the day's, as stored
+    QTest::addColumn<QString>("owed");   // the month-book row's charge, as stored
+    // Ten teachers' lunches, one of them the teacher at the common table: 10 × 91.2345 =
+    // 912.345 (at 91.23, 912.30); with the subscriber's 300.00.
+    QTest::newRow("a teacher by the meal") << 5 << u"91.2345"_s << u"بن علي أحمد"_s << u"912.35"_s
+                                           << u"12123500"_s << u"912345"_s;
+    // Three guests at 60.125 = 180.375.
+    QTest::newRow("guests of the sector") << 8 << u"60.125"_s << u"ضيـــوف القطاع"_s << u"180.38"_s
+                                          << u"4803800"_s << u"1803800"_s;
+    // The subscriber's flat rate: 30 days at 300.0005 = 9,000.015.
+    QTest::newRow("the internal flat rate") << 3 << u"300.0005"_s << u"مرابط يوسف"_s << u"300.00"_s
+                                            << u"3000000"_s << u"90000150"_s;
+}
+
+// A tariff stored with four decimals is shown, reckoned and charged with all of them: the field
+// holds it as stored, the class's cost and the credit are worked out from it, and the day keeps
+// it with its postings and month-book charges.
+void TstForm16Tariffs::fourDecimalsChargedAsStored()
+{
+    QFETCH(int, k);
+    QFETCH(QString, typed);
+    QFETCH(QString, who);
+    QFETCH(QString, cost);
+    QFETCH(QString, credit);
+    QFETCH(QString, owed);
+    const QDate next = text::today().addDays(1);
+    const qint64 raw = text::strToMoney(typed, 4).raw();
+
+    cx::runStep(form, u"tariff %1="_s.arg(k) + typed);
+    QCOMPARE(program->scalar(u"SELECT Montant FROM prix_table_com WHERE rowid = %1"_s.arg(k)).toLongLong(), raw);
+    // The next day starts at the stored tariffs.
+    cx::pickDay(form, next);
+    QCOMPARE(form->edit(tariffField(k))->text(), typed);
+    if (k == 5) {
+        cx::runStep(form, u"Edit38=9"_s);
+        enterDay(false, 0);
+    } else if (k == 8) {
+        enterDay(true, 3);
+    }
+    QCOMPARE(form->edit(costField(k))->text(), cost);
+    printAndSave();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(storedDay(next).section(u'/', 1, 1), credit);
+    QCOMPARE(storedDay(next).section(u'/', k + 1, k + 1), QString::number(raw));
+    QCOMPARE(program->scalar(u"SELECT Montant FROM table_com_jour WHERE Nom_prénom = '"_s + who + u"'"_s).toLongLong(),
+             raw);
+    QCOMPARE(program->scalar(u"SELECT Montant || '/' || Montant_G FROM table_com1 WHERE Nom_Prénom = '"_s + who + u"'"_s)
+                 .toString(),
+             QString::number(raw) + u'/' + owed);
+}
+
 namespace {
 
 // Every row the query gives, its columns joined by "|", in its order.

@@ -314,7 +314,7 @@ SaveFigures dayFigures(qint64 sectorGuests)
     f.lunches = 3 + sectorGuests;
     f.totals[4] = 3;
     f.totals[7] = sectorGuests;
-    f.flatTariffs = {300, 200};
+    f.flatTariffs = {text::Currency::fromUnits(300), text::Currency::fromUnits(200)};
     return f;
 }
 
