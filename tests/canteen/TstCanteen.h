@@ -19,6 +19,8 @@ private Q_SLOTS:
     void dayStartKeepsFlatRates();
     void shippedTariffRows();
     void pricesOfDaysSavedWithoutThem();
+    void savedMealClasses_data();
+    void savedMealClasses();
 };
 
 // The daily sheet's work rows and cells on a fixture stock.

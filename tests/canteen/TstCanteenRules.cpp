@@ -521,3 +521,32 @@ void TstCanteenRules::pricesOfDaysSavedWithoutThem()
         QVERIFY2(kept == c.creditKept, qPrintable(QLatin1String(c.name) + u": "_s + creditAt(stored.totals, prices)));
     }
 }
+
+void TstCanteenRules::savedMealClasses_data()
+{
+    QTest::addColumn<int>("kept");    // the class the posting keeps, 0 for none
+    QTest::addColumn<int>("price");   // in dinars
+    QTest::addColumn<int>("present"); // the member's class now, 0 when he is gone
+    QTest::addColumn<int>("counted");
+    // The day's tariffs: 5 and 6 at 40.00, 7 at 30.00.
+    QTest::newRow("kept, whatever the price") << 7 << 40 << 5 << 7;
+    QTest::newRow("none kept: the class his price was the tariff of") << 0 << 30 << 5 << 7;
+    QTest::newRow("two classes at his price: his present one") << 0 << 40 << 6 << 6;
+    QTest::newRow("two classes at his price, neither his now: the first") << 0 << 40 << 7 << 5;
+    QTest::newRow("no class at his price: his present one") << 0 << 99 << 7 << 7;
+    QTest::newRow("gone from the staff file") << 0 << 30 << 0 << 7;
+    QTest::newRow("gone, no class at his price") << 0 << 99 << 0 << 0;
+}
+
+// The class a saved day counted a member by the meal in, from his posting.
+void TstCanteenRules::savedMealClasses()
+{
+    QFETCH(int, kept);
+    QFETCH(int, price);
+    QFETCH(int, present);
+    QFETCH(int, counted);
+    std::array<std::optional<text::Currency>, kClassCount> tariffs{};
+    tariffs[4] = tariffs[5] = text::Currency::fromUnits(40);
+    tariffs[6] = text::Currency::fromUnits(30);
+    QCOMPARE(savedMealClass(kept, text::Currency::fromUnits(price), tariffs, present), counted);
+}

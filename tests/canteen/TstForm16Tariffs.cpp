@@ -260,9 +260,10 @@ QStringList monthBookAsStored()
 {
     return rowsOf(u"SELECT "_s + columnsOf(u"table_com1"_s, {}) + u" FROM table_com1 ORDER BY Nom_Prénom, Date"_s);
 }
+// What the day posted, the class of its members by the meal aside (an earlier version kept none).
 QStringList postingsOf(const QDate& day)
 {
-    return rowsOf(u"SELECT "_s + columnsOf(u"table_com_jour"_s, {}) + u" FROM table_com_jour WHERE Date = '"_s +
+    return rowsOf(u"SELECT "_s + columnsOf(u"table_com_jour"_s, {u"Classe"_s}) + u" FROM table_com_jour WHERE Date = '"_s +
                   day.toString(u"yyyy-MM-dd"_s) + u" 00:00:00' ORDER BY Nom_prénom"_s);
 }
 // The tariffs the day keeps, "k=amount" for the classes named.
@@ -361,6 +362,7 @@ void TstForm16Tariffs::earlierVersionDaysKeepTheirMoney()
     program->exec(u"DELETE FROM table_com_jour WHERE Date = '2025-12-02 00:00:00'"_s);
     program->exec(u"UPDATE Employé SET Categ = 12 WHERE \"N°\" = 3"_s);
     program->toEarlierShape(u"Efective"_s, {u"Tarif_"_s});
+    program->toEarlierShape(u"table_com_jour"_s, {u"Classe"_s});
     const QStringList days = daysAsStored();
     const QStringList book = monthBookAsStored();
     const std::map<QDate, QStringList> posted{{a, postingsOf(a)}, {c, postingsOf(c)}, {d, postingsOf(d)}};
@@ -400,6 +402,11 @@ void TstForm16Tariffs::earlierVersionDaysKeepTheirMoney()
     QCOMPARE(monthBookAsStored(), book);
     for (const auto& [day, rows] : posted)
         QCOMPARE(postingsOf(day), rows);
+    // Each member by the meal is posted in the class the day counted him in: the one his price
+    // was the tariff of, whatever his category is now.
+    QCOMPARE(rowsOf(u"SELECT substr(Date, 1, 10) || ' ' || Num || ' ' || Classe FROM table_com_jour "
+                    u"WHERE \"Check\" = 0 AND Num > 0 ORDER BY Date"_s),
+             (QStringList{u"2025-12-01 1 5"_s, u"2025-12-02 1 5"_s, u"2025-12-03 3 6"_s}));
     // The day whose postings were not kept has them now, at what the month book charged it.
     QCOMPARE(rowsOf(u"SELECT Nom_prénom, Montant_G FROM table_com_jour WHERE Date = '2025-12-02 00:00:00' "
                     u"AND \"Check\" = 0 ORDER BY Nom_prénom"_s),
