@@ -9,6 +9,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 
 #include <algorithm>
 
@@ -42,6 +43,32 @@ QString transferRefusal(TransferDirection direction)
     return direction == TransferDirection::TreasuryToCash
                ? u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في حساب الخزينة ! رجاءا أعد إدخال المبلغ الصحيح"_s
                : u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s;
+}
+
+QString noDirectionRefusal()
+{
+    return u"قم بتحديد اتجاه التحويل أولا"_s;
+}
+
+QString countMismatchRefusal(text::Currency counted, text::Currency amount)
+{
+    return u"مجموع عد النقود %1 لا يساوي المبلغ الذي تريد تحويله %2 ! رجاءا أعد عد النقود"_s.arg(
+        text::formatCurrency(u"#,##0.00"_s, counted), text::formatCurrency(u"#,##0.00"_s, amount));
+}
+
+TransferEntry judgeTransferEntry(TransferDirection direction, text::Currency amount,
+                                 const std::optional<text::Currency>& counted)
+{
+    using Kind = TransferEntry::Kind;
+    if (amount == text::Currency())
+        return {Kind::Nothing, {}};
+    if (amount < text::Currency())
+        return {Kind::Refused, amountNotPositiveRefusal()};
+    if (direction == TransferDirection::None)
+        return {Kind::Refused, noDirectionRefusal()};
+    if (direction == TransferDirection::CashToTreasury && counted && *counted != amount)
+        return {Kind::Recount, countMismatchRefusal(*counted, amount)};
+    return {Kind::Record, {}};
 }
 
 namespace {

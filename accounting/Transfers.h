@@ -28,6 +28,26 @@ QString transferLabel(TransferDirection direction);
 // The refusal when the amount is above the giving account's balance on the transfer's day.
 QString transferRefusal(TransferDirection direction);
 
+// "قم بتحديد اتجاه التحويل أولا": an amount typed and no direction chosen.
+QString noDirectionRefusal();
+// The count of the notes and coins made for a deposit into the treasury that does not add up to
+// the amount deposited: "مجموع عد النقود 60,000.00 لا يساوي المبلغ الذي تريد تحويله 1,000.00 !
+// رجاءا أعد عد النقود".
+QString countMismatchRefusal(text::Currency counted, text::Currency amount);
+
+// What the transfers window's exit makes of what it holds, before anything is written: nothing
+// to record (no amount: empty or 0), a transfer to record, or a refusal of what was typed (an
+// amount below 0, an amount without its direction) or of the count that would be printed with
+// it (a deposit into the treasury whose last count, when one was made, adds up to another
+// amount: the count is made again).
+struct TransferEntry
+{
+    enum class Kind { Nothing, Record, Refused, Recount } kind = Kind::Nothing;
+    QString refusal;
+};
+TransferEntry judgeTransferEntry(TransferDirection direction, text::Currency amount,
+                                 const std::optional<text::Currency>& counted);
+
 // What a transfer left on file: its number, or the overdraft it would have made, or the refusal
 // of a figure it would have taken outside its column's domain (BalanceGuard::refusal; nothing
 // written, number 0).

@@ -19,6 +19,7 @@
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -425,9 +426,11 @@ bool TForm28::creditRefused()
 
 void TForm28::refuseAmount(const QString& refusal)
 {
-    ui::showMessage(refusal);
+    // The amount set back to 0 waits with the focus, selected, before the notice opens (also
+    // when the refusal comes as the amount is left).
     Edit6->setText(u"0"_s);
-    Edit6->setFocus();
+    ui::focusSelected(Edit6);
+    ui::showMessage(refusal);
 }
 
 void TForm28::Edit6Exit()
@@ -442,16 +445,14 @@ void TForm28::ToolButton14Click()
     if (!OrderAddMode && !OrderEditMode)
         return;
     if (ComboBox2->currentText().isEmpty()) {
-        ui::showWarning(accounting::missingFieldsMessage());
-        ComboBox2->setFocus();
+        ui::refuseWithWarning(ComboBox2, accounting::missingFieldsMessage());
         return;
     }
     const orders::OrderTexts texts = fieldTexts();
     // A list left without its choice is named, and waits for it.
     if (const orders::OrderList empty = orders::emptyChoice(texts); empty != orders::OrderList::None) {
-        ui::showWarning(orders::emptyChoiceMessage(orders::labelOf(empty)));
         QComboBox* const lists[] = {nullptr, ComboBox1, ComboBox2, ComboBox3};
-        lists[int(empty)]->setFocus();
+        ui::refuseWithWarning(lists[int(empty)], orders::emptyChoiceMessage(orders::labelOf(empty)));
         return;
     }
     // A number or an amount that is none ends the save here and waits in its box, selected.
@@ -462,9 +463,8 @@ void TForm28::ToolButton14Click()
     values.count = ui::readBox(Edit8, orders::readOrderWhole);
     TDataModule1& dm = *DataModule1;
     if (OrderAddMode && orders::numberUsed(*dm.ADOconnection1, values.number)) {
-        ui::showWarning(orders::duplicateNumberMessage());
         Edit1->clear();
-        Edit1->setFocus();
+        ui::refuseWithWarning(Edit1, orders::duplicateNumberMessage());
         return;
     }
     if (OrderEditMode && !editKey)
@@ -474,18 +474,18 @@ void TForm28::ToolButton14Click()
     const orders::SaveResult saved =
         orders::saveOrder(*dm.ADOconnection1, t, texts, values, OrderEditMode ? editKey : std::nullopt);
     if (saved.withheld) {
-        ui::showMessage(saved.refusal);
-        Edit7->setFocus();
+        ui::refuseWithMessage(Edit7, saved.refusal);
         return;
     }
     if (!saved.tooLong.isEmpty()) {
-        // The text waits in its box to be shortened; nothing was stored.
-        ui::showMessage(saved.refusal);
+        // The text waits in its box, selected, to be shortened; nothing was stored.
         if (QWidget* box = saved.tooLong == u"Fourn"_s  ? static_cast<QWidget*>(ComboBox4)
                            : saved.tooLong == u"Obj"_s  ? static_cast<QWidget*>(Edit5)
                            : saved.tooLong == u"Num_Cheq"_s ? static_cast<QWidget*>(Edit9)
                                                            : nullptr)
-            box->setFocus();
+            ui::refuseWithMessage(box, saved.refusal);
+        else
+            ui::showMessage(saved.refusal);
         return;
     }
     if (!saved.refusal.isEmpty()) {
@@ -573,9 +573,10 @@ void TForm28::Edit1Exit()
     qint64 number = 0;
     if (text::tryStrToInt(Edit1->text(), number) &&
         orders::numberUsed(*DataModule1->ADOconnection1, number)) {
-        ui::showWarning(orders::duplicateNumberMessage());
+        // Emptied, the focus back in it (as the number is left) before the warning opens.
         Edit1->clear();
-        Edit1->setFocus();
+        ui::focusSelected(Edit1);
+        ui::showWarning(orders::duplicateNumberMessage());
         return;
     }
     ComboBox1->setFocus();

@@ -6,6 +6,7 @@
 #include "accounting/Unit19.h"
 
 #include "platform/media/Sounds.h"
+#include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Keys.h"
 
@@ -71,6 +72,7 @@ void TForm3::BitBtn4Click()
         for (const auto& [cell, text] : counted.cells)
             Form19->frxReport1.setText(cell, text);
         Form19->Edit1->setText(Edit39->text());
+        Form19->setCount(text::strToMoney(counted.total));
     }
     close();
 }

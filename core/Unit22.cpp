@@ -4,6 +4,7 @@
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/media/Sounds.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Keys.h"
@@ -62,16 +63,14 @@ void TForm22::VerifyOldPassword()
         Edit2->setFocus();
         return;
     }
-    ui::showMessage(kWrongPassword);
     Edit1->clear();
-    Edit1->setFocus();
+    ui::refuseWithMessage(Edit1, kWrongPassword);
 }
 
 void TForm22::ChangeSignInPassword()
 {
     if (Edit2->text().isEmpty()) {
-        ui::showMessage(u"أدخل كلمة المرور الجديدة"_s);
-        Edit2->setFocus();
+        ui::refuseWithMessage(Edit2, u"أدخل كلمة المرور الجديدة"_s);
         return;
     }
     if (!ui::askYesNo(u"سيتم تغيير كلمة السر"_s)) {

@@ -5,6 +5,7 @@
 #include "core/data/Unitdatamodulel.h"
 
 #include "platform/media/Sounds.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 
@@ -44,9 +45,8 @@ void TForm6::AcceptAccessCode()
 {
     const QString stored = DataModule1->settings().accessCodeHash();
     if (!core::accessCodeMatches(Edit1->text(), stored)) {
-        ui::showMessage(u"كلمة المرور خاطئة !"_s);
         Edit1->clear();
-        Edit1->setFocus();
+        ui::refuseWithMessage(Edit1, u"كلمة المرور خاطئة !"_s);
         return;
     }
     Form5->unlockIdentity();

@@ -108,20 +108,16 @@ QString cellText(double value)
 
 namespace {
 
-// A cell read as the change handlers read it: the standard conversion error when it is not a
-// number.
+// A cell read as a mark (text::strToMark), by the change handlers and the save alike: a text
+// that is no mark ("1e1", a letter, "7,5") or has a third decimal is refused, naming it.
 double number(const SheetCells& cells, const QString& name)
 {
-    return text::strToFloat(cells.value(name));
+    return text::strToMark(cells.value(name));
 }
 
-// A cell read for a save: the program's digits-only message when it is not a number.
 double checkedNumber(const QString& typed)
 {
-    double x = 0;
-    if (!text::tryStrToFloat(typed, x) || !std::isfinite(x))
-        throw text::ConversionError(numbersOnlyMessage());
-    return x;
+    return text::strToMark(typed);
 }
 
 } // namespace

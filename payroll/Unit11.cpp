@@ -386,9 +386,10 @@ void TForm11::DateTimePicker4Exit()
 {
     if (DateTimePicker4->date() > DateTimePicker3->date())
         return;
-    ui::showWarning(dateErrorMessage());
+    // The day after the last day worked waits in the box, with the focus, before the warning.
     DateTimePicker4->setDate(DateTimePicker3->date().addDays(1));
-    DateTimePicker4->setFocus();
+    DateTimePicker4->setFocus(Qt::OtherFocusReason);
+    ui::showWarning(dateErrorMessage());
 }
 
 void TForm11::ComboBox3Change()

@@ -17,6 +17,7 @@
 #include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guarded.h"
@@ -204,6 +205,29 @@ payroll::EmployeeTables TForm2::tables() const
     return {*DataModule1->ADOTable1, *DataModule1->ADOTable3, *DataModule1->ADOTable4};
 }
 
+QWidget* TForm2::refusedBox(payroll::Refusal refusal, const payroll::EmployeeEntry& e) const
+{
+    switch (refusal) {
+    case payroll::Refusal::UnknownTitle:
+        return ComboBox5;
+    case payroll::Refusal::BadCategory:
+        return Edit5;
+    case payroll::Refusal::MissingField: {
+        // The first of the boxes that must be filled and is empty, in the order of the save's check.
+        const std::pair<const QString*, QWidget*> required[] = {{&e.nom, Edit1},    {&e.prenom, Edit2},
+                                                                {&e.group, ComboBox2}, {&e.fonction, ComboBox5},
+                                                                {&e.cycle, ComboBox3}, {&e.mutiel, ComboBox4}};
+        for (const auto& [text, box] : required)
+            if (text->isEmpty())
+                return box;
+        break;
+    }
+    case payroll::Refusal::None:
+        break;
+    }
+    return Edit1;
+}
+
 payroll::EmployeeEntry TForm2::readEntry() const
 {
     payroll::EmployeeEntry e;
@@ -343,9 +367,9 @@ void TForm2::ToolButton13Click()
         EmployeeAddMode ? payroll::saveNewEmployee(tables(), entry, Edit12->text().toInt(), PrimeDsText)
                         : payroll::saveChangedEmployee(tables(), entry, shownNumber, PrimeDsText);
     if (refusal != payroll::Refusal::None) {
-        // The window stays in its mode with what was typed, the allowance included.
-        ui::showWarning(payroll::refusalMessage(refusal));
-        Edit1->setFocus();
+        // The window stays in its mode with what was typed, the allowance included; the box the
+        // refusal is about waits with the focus, its text selected.
+        ui::refuseWithWarning(refusedBox(refusal, entry), payroll::refusalMessage(refusal));
         return;
     }
     PrimeDsText = u"0"_s;

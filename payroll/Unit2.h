@@ -21,6 +21,7 @@ class TForm2;
 }
 
 namespace payroll {
+enum class Refusal;
 struct EmployeeEntry;
 struct EmployeeTables;
 } // namespace payroll
@@ -119,6 +120,9 @@ private:
     void leaveModes();
     void setSpouseFields(bool on);
     payroll::EmployeeEntry readEntry() const;
+    // The box a refused save is about: the first required one left empty, the job title, the
+    // category.
+    QWidget* refusedBox(payroll::Refusal refusal, const payroll::EmployeeEntry& entry) const;
     payroll::EmployeeTables tables() const;
     void showCounts(int children, int schooled);
     void recount();

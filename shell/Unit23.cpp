@@ -9,6 +9,7 @@
 #include "platform/media/Animate.h"
 #include "platform/media/Sounds.h"
 #include "platform/sys/Network.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Guarded.h"
 #include "platform/ui/Keys.h"
@@ -110,7 +111,6 @@ void TForm23::TrySignIn()
         hide();
         return;
     }
-    ui::showMessage(QStringLiteral("!كلمة المرور غير صحيحة"));
     Edit1->clear();
-    Edit1->setFocus();
+    ui::refuseWithMessage(Edit1, QStringLiteral("!كلمة المرور غير صحيحة"));
 }

@@ -147,10 +147,15 @@ bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<
     return quantity <= exitLimit(stock, old);
 }
 
-text::Quantity readQuantity(const QString& typed)
+int typedQuantityDecimals()
 {
     static const int decimals = coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s).domain.decimals;
-    return text::strToQuantity(typed, decimals);
+    return decimals;
+}
+
+text::Quantity readQuantity(const QString& typed)
+{
+    return text::strToQuantity(typed, typedQuantityDecimals());
 }
 
 text::Quantity typedQuantity(text::Quantity typed)
@@ -159,8 +164,8 @@ text::Quantity typedQuantity(text::Quantity typed)
     if (std::fabs(typed.toDouble()) >= 9.0e14)
         throw text::Error(
             db::domainRefusal(coredata::schema::field(u"Bon_Ligne"_s, u"Quantite"_s), typed.toDouble()));
-    if (typed.decimals() > 2)
-        throw text::Error(text::quantityDecimalsMessage(text::quantityToStr(typed), 2));
+    if (typed.decimals() > typedQuantityDecimals())
+        throw text::Error(text::quantityDecimalsMessage(text::quantityToStr(typed), typedQuantityDecimals()));
     return typed;
 }
 

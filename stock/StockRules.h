@@ -91,6 +91,9 @@ bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<
 // What may be stored. Every writer of a voucher line's quantity, an article's quantity or
 // price, a line's unit price or a carried-over quantity sends its figure through these, inside
 // the transaction of its write; each refuses with text::Error and the message below.
+// The decimals a typed quantity may carry: the voucher lines' (two), which the stock's
+// corrections keep too.
+int typedQuantityDecimals();
 // A quantity typed in a box: read as every typed figure is (text::strToQuantity), with the two
 // decimals the voucher lines keep ("10.455" refused as typed, never rounded).
 text::Quantity readQuantity(const QString& typed);

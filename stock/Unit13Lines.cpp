@@ -79,9 +79,10 @@ void TForm13::ComboBox2Exit()
         stock::entryArticle(*dm().ADOconnection1, Edit10->text(), designation);
     dm().Stock->setFiltered(false);
     if (article.kind == stock::EntryArticle::Kind::OtherCategory) {
-        ui::showMessage(stock::otherCategoryNotice(article.otherCategory));
+        // Emptied, the focus back in it (as the designation is left) before the notice opens.
         ui::setComboText(ComboBox2, QString());
-        ComboBox2->setFocus();
+        ComboBox2->setFocus(Qt::OtherFocusReason);
+        ui::showMessage(stock::otherCategoryNotice(article.otherCategory));
         return;
     }
     Edit7->setText(text::intToStr(article.number));
@@ -117,9 +118,8 @@ bool TForm13::recordLine(bool adding, const QString& designation)
     }
     const stock::EntryArticle article = stock::entryArticle(*dm().ADOconnection1, category, designation);
     if (article.kind == stock::EntryArticle::Kind::OtherCategory) {
-        ui::showMessage(stock::otherCategoryNotice(article.otherCategory));
         ui::setComboText(ComboBox2, QString());
-        ComboBox2->setFocus();
+        ui::refuseWithMessage(ComboBox2, stock::otherCategoryNotice(article.otherCategory));
         return false;
     }
     stock::addEntryLine(

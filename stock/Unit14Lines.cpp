@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
@@ -40,10 +41,10 @@ void TForm14::ComboBox2Change()
     if (stock::findArticle(*dm().ADOconnection1, ComboBox2->currentText()))
         return;
     // Only a whole designation of the stock may be issued.
-    ui::showWarning(stock::notInStockWarning());
     ui::setComboText(ComboBox2, QString());
     Edit5->clear();
-    ComboBox2->setFocus();
+    ComboBox2->setFocus(Qt::OtherFocusReason);
+    ui::showWarning(stock::notInStockWarning());
 }
 
 void TForm14::ComboBox2Exit()
@@ -77,9 +78,10 @@ void TForm14::Edit3Exit()
     if (ExitChangeLineMode && !l.IsEmpty())
         old = l.FieldByName(u"Quantite"_s)->AsQuantity();
     if (!stock::exitAvailable(article->quantity, *quantity, old)) {
-        ui::showWarning(stock::quantityNotAvailableWarning());
+        // Emptied, the focus back in it (as the quantity is left) before the warning opens.
         Edit3->clear();
-        Edit3->setFocus();
+        Edit3->setFocus(Qt::OtherFocusReason);
+        ui::showWarning(stock::quantityNotAvailableWarning());
     }
 }
 
@@ -98,9 +100,8 @@ bool TForm14::recordLine(bool adding, const QString& designation)
         adding ? stock::addExitLine(t, {designation, DateTimePicker1->date(), quantity, Edit4->text()})
                : stock::changeExitLine(t, quantity, Edit4->text());
     if (result == stock::ExitResult::NotAvailable) {
-        ui::showWarning(stock::quantityNotAvailableWarning());
         Edit3->clear();
-        Edit3->setFocus();
+        ui::refuseWithWarning(Edit3, stock::quantityNotAvailableWarning());
         return false;
     }
     if (result == stock::ExitResult::Recorded) {

@@ -97,6 +97,10 @@ void TForm15::wireControls()
                                                 {u"Prix"_s, u"السعر"_s}};
     for (size_t i = 0; i < std::size(list); ++i)
         DBGrid1->addColumn(list[i].first, list[i].second, kListWidths[i]);
+    // A corrected quantity keeps the decimals of the stock's movements: more is refused as typed,
+    // naming them, before the row is touched.
+    DBGrid1->column(3).typedDecimals = stock::typedQuantityDecimals();
+    DBGrid1->columnsChanged();
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->installEventFilter(this);
     const std::pair<QString, QString> card[] = {

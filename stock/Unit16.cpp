@@ -259,6 +259,12 @@ void TForm16::FormActivate()
 
 void TForm16::DateTimePicker1Change()
 {
+    // Counts typed for the day shown and not saved are asked about first, as at closing: saved
+    // (through the day's save), dropped, or kept with the day they were typed for.
+    if (!unsavedEntryAnswered()) {
+        DateTimePicker1->setDate(shownDay);
+        return;
+    }
     shownDay = DateTimePicker1->date();
     disarmSave();
     Unit16::CommonTableSaved = false;
@@ -278,8 +284,9 @@ bool TForm16::warnUnsavedDay()
     // Classes 3 and 4 are the flat-rate subscribers, who stay from day to day.
     if (readCount(Edit11->text()) - readCount(Edit56->text()) - readCount(Edit57->text()) <= 0)
         return false;
+    // The save button takes the focus before the notice opens: Enter once it is answered saves.
+    BitBtn11->setFocus(Qt::OtherFocusReason);
     ui::showMessage(unsavedDayWarning());
-    BitBtn11->setFocus();
     return true;
 }
 

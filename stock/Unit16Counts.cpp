@@ -8,12 +8,14 @@
 #include "stock/CanteenCommonTable.h"
 #include "stock/CanteenSave.h"
 
+#include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Keys.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,8 +26,16 @@ using namespace stock::canteen;
 void TForm16::wireCountPanel()
 {
     for (int k = 1; k <= kClassCount; ++k) {
-        for (Meal meal : kMeals)
+        for (Meal meal : kMeals) {
+            // A count is a whole number of meals, as the day keeps it: a letter or a sign is
+            // refused where it is typed or pasted, never left in the box for the routines.
+            const QString column = (meal == Meal::Breakfast ? u"Petit_déj_"_s
+                                    : meal == Meal::Lunch   ? u"Déjener_"_s
+                                                            : u"Diner_"_s) +
+                                   QString::number(k);
+            ui::countBox(edit(countField(k, meal)), coredata::schema::field(u"Efective"_s, column));
             ui::onEditChange(edit(countField(k, meal)), this, [this, k] { classCountChange(k); });
+        }
         ui::onEditChange(edit(totalField(k)), this, [this, k] { classTotalChange(k); });
         ui::onEditChange(edit(costField(k)), this, [this] { costChange(); });
         ui::on(changeButton(k), &QPushButton::clicked, this, [this, k] { tariffChangeClick(k); });

@@ -9,6 +9,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/text/Numbers.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DatePicker.h"
 
@@ -56,8 +57,7 @@ void TForm16::printDailySheet()
 
     if (readCount(Edit11->text()) < 1) {
         employe.setFiltered(false);
-        ui::showWarning(noDinersWarning());
-        Edit1->setFocus();
+        ui::refuseWithWarning(Edit1, noDinersWarning());
         return;
     }
     // Every figure is read before anything is written.

@@ -12,6 +12,7 @@
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
@@ -369,18 +370,20 @@ void TVoucherForm::BitBtn1Click()
     if (!headerAccepted())
         return;
     if (Edit1->text().isEmpty() || ComboBox3->currentText().isEmpty()) {
-        ui::showWarning(stock::fillFieldsWarning());
         if (Edit1->isEnabled())
-            Edit1->setFocus();
+            ui::refuseWithWarning(Edit1, stock::fillFieldsWarning());
+        else
+            ui::showWarning(stock::fillFieldsWarning());
         return;
     }
     // A number that is none ends the save here and waits in its box, selected.
     const int number = ui::readBox(Edit1, stock::readVoucherNumber);
     // Two headers of one number would share their lines.
     if (stock::voucherNumberInUse(*dm().ADOconnection1, kind.headerTable, kind.numberField, number)) {
-        ui::showWarning(numberInUseWarning());
         if (Edit1->isEnabled())
-            Edit1->setFocus();
+            ui::refuseWithWarning(Edit1, numberInUseWarning());
+        else
+            ui::showWarning(numberInUseWarning());
         return;
     }
     db::TableObject& vouchers = headers();
@@ -469,9 +472,8 @@ void TVoucherForm::Edit1KeyPress()
         vouchers.setFiltered(true);
     } else {
         vouchers.gotoKey(shown);
-        ui::showWarning(stock::voucherNotFoundWarning());
         Edit1->clear();
-        Edit1->setFocus();
+        ui::refuseWithWarning(Edit1, stock::voucherNotFoundWarning());
     }
     display(false);
     showStock();

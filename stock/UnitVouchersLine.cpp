@@ -14,6 +14,7 @@
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Refusals.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
@@ -145,9 +146,10 @@ void TVoucherForm::BitBtn3Click()
         return;
     }
     if (!lineComplete() || designation.isEmpty()) {
-        ui::showWarning(stock::fillFieldsWarning());
         if (ComboBox2->isEnabled())
-            ComboBox2->setFocus();
+            ui::refuseWithWarning(ComboBox2, stock::fillFieldsWarning());
+        else
+            ui::showWarning(stock::fillFieldsWarning());
         return;
     }
     if (!recordLine(adding, designation))

@@ -235,8 +235,17 @@ static QString formatted(const FieldDef& def, const Value& v, const QString& mas
     case FieldType::Int32:
     case FieldType::AutoInc:
     case FieldType::Double:
-    case FieldType::Quantity:
         return text::formatFloat(mask, toDouble(v));
+    case FieldType::Quantity: {
+        // A quantity is shown with every decimal it holds (four at most), whatever fewer its
+        // mask names: the mask's decimals stay, more shown as "#" digits.
+        QString exact = mask;
+        static const QRegularExpression decimalsLast(u"\\.[0#]*$"_s);
+        if (const qsizetype point = exact.indexOf(u'.'); point >= 0 && decimalsLast.match(exact).hasMatch())
+            while (exact.size() - point - 1 < text::Quantity::kDecimals)
+                exact += u'#';
+        return text::formatFloat(exact, toDouble(v));
+    }
     case FieldType::Currency:
         return text::formatCurrency(mask, toCurrency(v));
     case FieldType::DateTime:

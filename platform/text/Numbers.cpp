@@ -425,11 +425,13 @@ QString notAnAmountMessage(const QString& typed)
 
 namespace {
 
-enum class Figure { Amount, Quantity };
+enum class Figure { Amount, Quantity, Mark };
 
 QString notAFigure(Figure kind, const QString& typed)
 {
-    return kind == Figure::Amount ? notAnAmountMessage(typed) : notAQuantityMessage(typed);
+    return kind == Figure::Amount ? notAnAmountMessage(typed)
+           : kind == Figure::Mark ? notAMarkMessage(typed)
+                                  : notAQuantityMessage(typed);
 }
 
 // The digits of a typed figure, its groups' commas taken out: digits with a "." point, or the
@@ -457,6 +459,7 @@ qint64 typedFigure(const QString& typed, int decimals, Figure kind)
         fraction.chop(1);
     if (fraction.size() > decimals)
         throw Error(kind == Figure::Amount ? amountDecimalsMessage(typed, decimals)
+                    : kind == Figure::Mark ? markDecimalsMessage(typed)
                                            : quantityDecimalsMessage(typed, decimals));
     const auto d = parseDecimal(number, QStringView(&Locale::kDecimal, 1));
     const auto raw = d ? detail::toScaledInteger(*d, 4) : std::nullopt;
@@ -473,6 +476,16 @@ QString amountDecimalsMessage(const QString& typed, int decimals)
         return moneyDecimalsMessage(typed);
     return QStringLiteral("لا يقبل المبلغ أكثر من ") + QString::number(decimals) +
            QStringLiteral(" أرقام بعد الفاصلة : ") + typed;
+}
+
+QString notAMarkMessage(const QString& typed)
+{
+    return QStringLiteral("لا تقبل النقطة إلا أرقاما مثل 7.5 أو 12 : ") + typed;
+}
+
+QString markDecimalsMessage(const QString& typed)
+{
+    return QStringLiteral("لا تقبل النقطة أكثر من 4 أرقام بعد الفاصلة : ") + typed;
 }
 
 QString notAQuantityMessage(const QString& typed)
@@ -509,6 +522,11 @@ Quantity strToQuantity(const QString& typed, int decimals)
     Q_ASSERT(decimals >= 0 && decimals <= Quantity::kDecimals);
     static_assert(Quantity::kScale == Currency::kScale);
     return Quantity::fromRaw(typedFigure(typed, decimals, Figure::Quantity));
+}
+
+double strToMark(const QString& typed)
+{
+    return double(typedFigure(typed, Quantity::kDecimals, Figure::Mark)) / double(Currency::kScale);
 }
 
 double strToAmount(const QString& typed)

@@ -52,6 +52,9 @@ Currency strToMoney(const QString& typed, int decimals);
 // A quantity of goods, kept with `decimals` decimals (0 to 4; Quantity's four unless a column
 // keeps fewer): more is refused with quantityDecimalsMessage; no figure: notAQuantityMessage.
 Quantity strToQuantity(const QString& typed, int decimals = Quantity::kDecimals);
+// A mark (a criterion's points in a month), with four decimals at most as every figure the
+// program reads: more is refused with markDecimalsMessage; no figure: notAMarkMessage.
+double strToMark(const QString& typed);
 // An amount written as strToMoney takes it, with any number of decimals (a figure the program
 // computes and shows): the same texts refused with notAnAmountMessage.
 double strToAmount(const QString& typed);
@@ -67,6 +70,10 @@ QString notAnAmountMessage(const QString& typed);
 QString quantityDecimalsMessage(const QString& shown, int decimals);
 // "لا تقبل الكمية إلا أرقاما مثل 12.5 أو 1,500.25 : " and the text as typed.
 QString notAQuantityMessage(const QString& typed);
+// "لا تقبل النقطة إلا أرقاما مثل 7.5 أو 12 : " and the text as typed.
+QString notAMarkMessage(const QString& typed);
+// "لا تقبل النقطة أكثر من 4 أرقام بعد الفاصلة : " and the mark as typed.
+QString markDecimalsMessage(const QString& typed);
 // A quantity as the program writes it in a message: its shortest text ("12.5", "0.0001").
 QString quantityToStr(Quantity q);
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -434,15 +435,47 @@ void focusSelected(QLineEdit* box)
     box->selectAll();
 }
 
-void refuseWithWarning(QLineEdit* box, const QString& warning)
+namespace {
+
+// The text of a refused box selected: an edit's, a memo's, an editable list's.
+void selectRefused(QWidget* box)
+{
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        box = list->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        memo->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(box))
+        text->selectAll();
+}
+
+// The refused box waits with the focus and its text selected before the refusal is told.
+void holdRefused(QWidget* box)
 {
     if (detail::focusIsMoving()) {
         // Selected once the focus has moved on (leaving a box clears its selection).
-        QMetaObject::invokeMethod(box, [box] { box->selectAll(); }, Qt::QueuedConnection);
-    } else {
-        focusSelected(box);
+        QPointer<QWidget> held(box);
+        QMetaObject::invokeMethod(
+            box, [held] { if (held) selectRefused(held); }, Qt::QueuedConnection);
+        return;
     }
+    box->setFocus(Qt::OtherFocusReason);
+    selectRefused(box);
+}
+
+} // namespace
+
+void refuseWithWarning(QWidget* box, const QString& warning)
+{
+    holdRefused(box);
     showWarning(warning);
+}
+
+void refuseWithMessage(QWidget* box, const QString& notice)
+{
+    holdRefused(box);
+    showMessage(notice);
 }
 
 void installBoxRules()

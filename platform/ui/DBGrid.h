@@ -41,6 +41,10 @@ struct GridColumn
     // A date column: shown in this form (Qt's, "dd-MM-yyyy"), a NULL or zero date as an empty
     // cell, and edited as digits in that form; an emptied cell stores the zero date.
     QString dateFormat;
+    // A quantity column whose typing the window keeps to fewer decimals than the column holds
+    // (the stock's corrections): more is refused as the cell is left, naming the text as typed
+    // and these decimals, before the row is touched; the typing waits in the cell, selected.
+    std::optional<int> typedDecimals;
 };
 
 // A column of a fixed column list: its field, title, width and alignment.

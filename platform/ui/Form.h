@@ -97,6 +97,12 @@ protected:
     // starts again from what the boxes hold.
     void setEntrySave(std::function<bool()> save) { entrySave = std::move(save); }
 
+    // Before a step of the window that would drop an entry typed and not saved (another day or
+    // record shown in its boxes): the closing's question, the entry saved through SaveEntry,
+    // dropped or kept as the user answers; false when it is kept, or its save refused: the step
+    // is not taken. True at once when nothing is unsaved.
+    bool unsavedEntryAnswered() { return unsavedEntryDecided(); }
+
     // Close query: false refuses the close.
     virtual bool FormCloseQuery() { return true; }
     // Close step: runs once the close is accepted, before the window hides. The close query

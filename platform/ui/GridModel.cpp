@@ -1,5 +1,7 @@
 #include "platform/ui/GridModel.h"
 
+#include "platform/text/Numbers.h"
+
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
@@ -399,6 +401,14 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         // before the row is touched; a value outside its field's domain is refused at the post,
         // after the row's own rules.
         db::Value typed;
+        if (const std::optional<int> decimals = shown[size_t(index.column())].typedDecimals;
+            decimals && t->Fields(fi)->DataType() == db::FieldType::Quantity && !value.toString().isEmpty()) {
+            try {
+                text::strToQuantity(value.toString(), *decimals);
+            } catch (const text::Error& e) {
+                throw text::ConversionError(e.message()); // the cell's own decimals
+            }
+        }
         if (dateFormat.isEmpty()) {
             checkTypedDate(*t->Fields(fi), value.toString());
             typed = t->Fields(fi)->typedValue(value.toString(), false);

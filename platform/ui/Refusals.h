@@ -37,7 +37,10 @@ auto judgedFrom(const QLineEdit* box, F&& step) -> decltype(std::forward<F>(step
 // A refusal a handler tells with a warning (showWarning) about what a box holds, the amount of
 // an operation the cash rule refuses, say: the box takes the focus with its text selected before
 // the warning opens, so the text waits there and the keys typed once it is answered replace it.
-// While the focus moves (an exit step), the box is only selected and the focus goes on.
-void refuseWithWarning(QLineEdit* box, const QString& warning);
+// While the focus moves (an exit step), the box is only selected and the focus goes on. The box
+// is an edit, a memo or a list (an editable list's text selected; a pick-only list focused).
+void refuseWithWarning(QWidget* box, const QString& warning);
+// The same refusal told in a notice (showMessage), where the window tells it so.
+void refuseWithMessage(QWidget* box, const QString& notice);
 
 } // namespace ui

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void treasuryOpenedBelowZero();
     void sumsBeyondTheirColumns_data();
     void sumsBeyondTheirColumns();
+    void transferEntryJudged_data();
+    void transferEntryJudged();
 };
 
 // The child side of killedInTheMiddleChangesNothing: closes the year of the program folder

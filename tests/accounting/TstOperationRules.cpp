@@ -460,3 +460,53 @@ void TstOperationRules::sumsBeyondTheirColumns()
         QVERIFY(b.dumpAll() != before);
     QVERIFY(!b.dm().ADOconnection1->inTransaction());
 }
+
+// What the transfers window's exit makes of what it holds, before anything is written: nothing
+// typed closes it; an amount below zero or without its direction is refused; a deposit into the
+// treasury whose last count adds up to another amount is refused, to be counted again; without
+// a count, or the other way, the count is no matter.
+void TstOperationRules::transferEntryJudged_data()
+{
+    using accounting::TransferDirection;
+    using Kind = accounting::TransferEntry::Kind;
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("counted"); // empty: no count made
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("refusal");
+    const int none = int(TransferDirection::None), toTreasury = int(TransferDirection::CashToTreasury),
+              toCash = int(TransferDirection::TreasuryToCash);
+    QTest::newRow("nothing typed") << none << u"0"_s << QString() << int(Kind::Nothing) << QString();
+    QTest::newRow("zero with a direction") << toTreasury << u"0"_s << u"500"_s << int(Kind::Nothing) << QString();
+    QTest::newRow("below zero") << toCash << u"-5"_s << QString() << int(Kind::Refused)
+                                << given(u"amountNotPositive"_s);
+    QTest::newRow("below zero, no direction") << none << u"-5"_s << QString() << int(Kind::Refused)
+                                              << given(u"amountNotPositive"_s);
+    QTest::newRow("no direction") << none << u"300"_s << QString() << int(Kind::Refused)
+                                  << given(u"transferNoDirection"_s);
+    QTest::newRow("deposit as counted") << toTreasury << u"1000"_s << u"1000"_s << int(Kind::Record) << QString();
+    QTest::newRow("deposit without a count") << toTreasury << u"1000"_s << QString() << int(Kind::Record)
+                                             << QString();
+    QTest::newRow("deposit below its count") << toTreasury << u"1000"_s << u"60000"_s << int(Kind::Recount)
+                                             << given(u"depositCountMismatch"_s, u"60,000.00"_s, u"1,000.00"_s);
+    QTest::newRow("deposit a centime above its count")
+        << toTreasury << u"500.16"_s << u"500.15"_s << int(Kind::Recount)
+        << given(u"depositCountMismatch"_s, u"500.15"_s, u"500.16"_s);
+    QTest::newRow("to the cash box, a count left") << toCash << u"1000"_s << u"60000"_s << int(Kind::Record)
+                                                   << QString();
+}
+
+void TstOperationRules::transferEntryJudged()
+{
+    QFETCH(int, direction);
+    QFETCH(QString, amount);
+    QFETCH(QString, counted);
+    QFETCH(int, kind);
+    QFETCH(QString, refusal);
+    const std::optional<text::Currency> count =
+        counted.isEmpty() ? std::nullopt : std::optional(text::strToMoney(counted));
+    const accounting::TransferEntry entry = accounting::judgeTransferEntry(
+        accounting::TransferDirection(direction), text::strToMoney(amount), count);
+    QCOMPARE(int(entry.kind), kind);
+    QCOMPARE(entry.refusal, refusal);
+}

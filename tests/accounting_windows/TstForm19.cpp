@@ -67,24 +67,38 @@ void TstForm19::transfers_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("source"); // the answer to the input box; "<cancel>" cancels it
     QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("kept");     // what the amount box holds after the refusal, selected
     QTest::addColumn<QString>("treasury"); // balances afterwards
     QTest::addColumn<QString>("cash");
     const QString fromCash = u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s;
     const QString fromTreasury =
         u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في حساب الخزينة ! رجاءا أعد إدخال المبلغ الصحيح"_s;
-    QTest::newRow("cash box to treasury, the whole cash") << 1 << u"1000"_s << u"فائض الصندوق"_s << QString()
+    const QString none;
+    QTest::newRow("cash box to treasury, the whole cash") << 1 << u"1000"_s << u"فائض الصندوق"_s << none << none
                                                           << u"6000.00"_s << u"0.00"_s;
-    QTest::newRow("cash box to treasury, source cancelled") << 1 << u"250.5"_s << u"<cancel>"_s << QString()
+    QTest::newRow("cash box to treasury, source cancelled") << 1 << u"250.5"_s << u"<cancel>"_s << none << none
                                                             << u"5250.50"_s << u"749.50"_s;
-    QTest::newRow("one cent above the cash") << 1 << u"1000.01"_s << QString() << fromCash << u"5000.00"_s
+    QTest::newRow("one cent above the cash") << 1 << u"1000.01"_s << none << fromCash << none << u"5000.00"_s
                                              << u"1000.00"_s;
-    QTest::newRow("treasury to cash box, the whole treasury") << 2 << u"5000"_s << QString() << QString()
+    QTest::newRow("treasury to cash box, the whole treasury") << 2 << u"5000"_s << none << none << none
                                                               << u"0.00"_s << u"6000.00"_s;
-    QTest::newRow("one cent above the treasury") << 2 << u"5000.01"_s << QString() << fromTreasury << u"5000.00"_s
+    QTest::newRow("one cent above the treasury") << 2 << u"5000.01"_s << none << fromTreasury << none
+                                                 << u"5000.00"_s << u"1000.00"_s;
+    // An amount typed is never dropped without a word: below zero, or without its direction, it
+    // waits in its box, selected.
+    QTest::newRow("below zero, cash box to treasury") << 1 << u"-5"_s << none << given(u"amountNotPositive"_s)
+                                                      << u"-5"_s << u"5000.00"_s << u"1000.00"_s;
+    QTest::newRow("below zero, treasury to cash box") << 2 << u"-0.01"_s << none << given(u"amountNotPositive"_s)
+                                                      << u"-0.01"_s << u"5000.00"_s << u"1000.00"_s;
+    QTest::newRow("no direction") << 0 << u"300"_s << none << given(u"transferNoDirection"_s) << u"300"_s
+                                  << u"5000.00"_s << u"1000.00"_s;
+    QTest::newRow("below zero, no direction") << 0 << u"-5"_s << none << given(u"amountNotPositive"_s) << u"-5"_s
+                                              << u"5000.00"_s << u"1000.00"_s;
+    // Nothing typed: the button only closes the window.
+    QTest::newRow("no direction, nothing typed") << 0 << u"0.00"_s << none << none << none << u"5000.00"_s
                                                  << u"1000.00"_s;
-    QTest::newRow("no direction") << 0 << u"300"_s << QString() << QString() << u"5000.00"_s << u"1000.00"_s;
-    QTest::newRow("amount of zero") << 1 << u"0"_s << QString() << QString() << u"5000.00"_s << u"1000.00"_s;
-    QTest::newRow("empty amount") << 2 << QString() << QString() << QString() << u"5000.00"_s << u"1000.00"_s;
+    QTest::newRow("amount of zero") << 1 << u"0"_s << none << none << none << u"5000.00"_s << u"1000.00"_s;
+    QTest::newRow("empty amount") << 2 << QString() << none << none << none << u"5000.00"_s << u"1000.00"_s;
 }
 
 void TstForm19::transfers()
@@ -93,6 +107,7 @@ void TstForm19::transfers()
     QFETCH(QString, amount);
     QFETCH(QString, source);
     QFETCH(QString, refusal);
+    QFETCH(QString, kept);
     QFETCH(QString, treasury);
     QFETCH(QString, cash);
     open19();
@@ -115,7 +130,9 @@ void TstForm19::transfers()
     const bool done = refusal.isEmpty() && direction != 0 && !amount.isEmpty() && amount.toDouble() > 0;
     if (!refusal.isEmpty()) {
         QCOMPARE(d->boxes.texts(), QStringList{refusal});
-        QCOMPARE(Form19->Edit1->text(), QString());
+        QCOMPARE(Form19->Edit1->text(), kept);
+        QCOMPARE(Form19->Edit1->selectedText(), kept);
+        QCOMPARE(Form19->focusWidget(), Form19->Edit1);
         QVERIFY(Form19->isVisible());
         QCOMPARE(d->books.dumpAll(), before);
     } else {
@@ -243,6 +260,88 @@ void TstForm19::backDatedTransferRefused()
     Form18->runActivation();
     QCOMPARE(Form18->treasuryBalance(), u"4800.00"_s);
     QCOMPARE(Form18->cashBalance(), u"1200.00"_s);
+}
+
+// An amount beyond what the books' columns take, refused as the rows are written: the error box,
+// nothing written, and the amount waits in its box, selected, so that the next keys replace it.
+// Closing then asks about it, as about any amount typed and not recorded; an amount of 0 asks
+// nothing.
+void TstForm19::refusedAmountWaitsSelected()
+{
+    open19();
+    Form19->RadioButton2->click();
+    typeAmount(u"99999999999999.99"_s);
+    const QStringList before = d->books.dumpAll();
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.shown().size(), 1);
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(Form19->isVisible());
+    QCOMPARE(Form19->focusWidget(), Form19->Edit1);
+    QCOMPARE(Form19->Edit1->selectedText(), u"99999999999999.99"_s);
+    QTest::keyClicks(Form19->Edit1, u"50"_s);
+    QCOMPARE(Form19->Edit1->text(), u"50"_s);
+
+    // Closed by the title bar with an amount below zero typed: the closing question, answered No.
+    typeAmount(u"-5"_s);
+    d->boxes.clear();
+    d->boxes.no();
+    Form19->close();
+    QCOMPARE(d->boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
+    QVERIFY(!Form19->isVisible());
+    QCOMPARE(d->books.dumpAll(), before);
+    // The window given "0.00" again by the situation window closes without a question.
+    Form18->BitBtn2->click();
+    Form19->runActivation();
+    d->boxes.clear();
+    Form19->close();
+    QCOMPARE(d->boxes.texts(), QStringList());
+}
+
+// 30 notes of 2,000.00 counted for a deposit into the treasury: 60,000.00 is more than the cash
+// box holds, refused; 1,000.00 typed as asked is refused too while the count printed with it
+// says 60,000.00, and the cash count opens again; counted again (10 notes of 100.00), the
+// deposit goes, its form printing that count.
+void TstForm19::depositCountMadeAgain()
+{
+    open19();
+    Form19->RadioButton1->click();
+    QVERIFY(Form3->isVisible());
+    Form3->counts[0]->clear();
+    desk::type(Form3->counts[0], u"30"_s);
+    Form3->BitBtn4->click();
+    QCOMPARE(Form19->Edit1->text(), u"60000.00"_s);
+    const QStringList before = d->books.dumpAll();
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(),
+             QStringList{u"المبلغ الذي تريد تحويله أكبر من المبلغ الموجود في الصندوق ! رجاءا أعد إدخال المبلغ الصحيح"_s});
+    QCOMPARE(Form19->Edit1->text(), QString());
+    d->boxes.clear();
+    desk::type(Form19->Edit1, u"1000"_s);
+    Form19->BitBtn4->click();
+    QCOMPARE(d->boxes.texts(), QStringList{given(u"depositCountMismatch"_s, u"60,000.00"_s, u"1,000.00"_s)});
+    QCOMPARE(d->books.dumpAll(), before);
+    QVERIFY(Form19->isVisible());
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form19->Edit1->selectedText(), u"1000"_s);
+    // The count made again.
+    Form3->counts[0]->clear();
+    Form3->counts[4]->clear();
+    desk::type(Form3->counts[4], u"10"_s);
+    Form3->BitBtn4->click();
+    QCOMPARE(Form19->Edit1->text(), u"1000.00"_s);
+    d->boxes.clear();
+    d->boxes.input(u"فائض الصندوق"_s);
+    Form19->BitBtn4->click();
+    QVERIFY(!Form19->isVisible());
+    QCOMPARE(d->books.scalar(u"SELECT count(*) FROM Recette WHERE Chapit = 'تحويل' AND Montant = 1000"_s).toInt(), 1);
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    const auto sheets = desk::sheetsOf(report::Capture::documents().back());
+    QCOMPARE(desk::textOf(sheets[0], u"Memo37"_s), u"1,000.00"_s);
+    // The count printed adds up to the amount deposited.
+    for (const auto& [cell, text] : {std::pair{u"TableCell7"_s, u"00"_s}, {u"TableCell8"_s, u"0.00"_s},
+                                     {u"TableCell173"_s, u"10"_s}, {u"TableCell174"_s, u"1,000.00"_s},
+                                     {u"TableCell29"_s, u"1,000.00"_s}})
+        QCOMPARE(desk::textOf(sheets[1], cell), text);
 }
 
 void TstForm19::failureAfterTheFirstRow()

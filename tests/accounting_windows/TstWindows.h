@@ -112,6 +112,8 @@ private Q_SLOTS:
     void transfers();
     void typedAmountReplacesTheProposedOne();
     void backDatedTransferRefused();
+    void refusedAmountWaitsSelected();
+    void depositCountMadeAgain();
     void failureAfterTheFirstRow();
     void cashCount();
     void cashCountExitWithAnUnreadableCount();

@@ -84,6 +84,9 @@ private Q_SLOTS:
     void cleanup();
     void activation();
     void changeOfDay();
+    void changeOfDayAsksFirst_data();
+    void changeOfDayAsksFirst();
+    void countBoxesTakeDigitsOnly();
     void unsavedDayWarning_data();
     void unsavedDayWarning();
     void menus();

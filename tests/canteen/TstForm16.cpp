@@ -75,8 +75,8 @@ void TstForm16::countPanel_data()
     QTest::newRow("then the count changes")
         << QStringList{u"Edit3=2"_s, u"tariff 3=400"_s, u"Edit36=1"_s}
         << QStringList{u"Edit56=3"_s, u"Edit26=1200.00"_s, u"Edit23=1200.00"_s};
-    QTest::newRow("negative counts") << QStringList{u"Edit6=3"_s, u"Edit39=-1"_s}
-                                     << QStringList{u"Edit59=2"_s, u"Edit28=80.00"_s, u"Edit11=2"_s};
+    QTest::newRow("counts of two classes") << QStringList{u"Edit6=3"_s, u"Edit39=1"_s}
+                                           << QStringList{u"Edit59=4"_s, u"Edit28=160.00"_s, u"Edit11=4"_s};
 }
 
 void TstForm16::countPanel()

@@ -20,7 +20,9 @@
 #include "tests/common/StoredRows.h"
 #include "tests/common/Typing.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -198,7 +200,10 @@ void TstForm16Day::changeOfDay()
     cx::type(form->Edit12, u"ي"_s);
 
     const QDate next = text::today().addDays(-1);
+    program->boxes.clear();
+    program->boxes.no(); // the breakfasts typed since the save are dropped
     cx::pickDay(form, next);
+    QCOMPARE(program->boxes.texts(), QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s});
     QVERIFY(!form->BitBtn11->isEnabled());
     QVERIFY(!Unit16::DaySheetPrinted);
     QVERIFY(!Unit16::CommonTableSaved);
@@ -211,6 +216,97 @@ void TstForm16Day::changeOfDay()
     QCOMPARE(form->Edit17->text(), u"50.00"_s);
     QCOMPARE(form->Edit12->text(), u"ي"_s);
     QVERIFY(program->dm().ADOTable1->Filtered());
+}
+
+// Counts typed for the day and not saved, then another day picked: the closing's question first.
+// No drops them and shows the new day; Cancel stays on the day with its counts (the date box
+// back on it); Yes saves the day through its save (refused, with its notice, until the sheet is
+// printed: the day stays) and then shows the new day. Nothing typed asks nothing.
+void TstForm16Day::changeOfDayAsksFirst_data()
+{
+    QTest::addColumn<QStringList>("steps");  // before the change of day
+    QTest::addColumn<QString>("answer");     // yes, no, cancel; empty: no question
+    QTest::addColumn<QString>("notice");     // told after the answer
+    QTest::addColumn<bool>("moved");         // the new day shown
+    QTest::addColumn<int>("saved");          // Efective rows afterwards
+    const QStringList counts{u"Edit35=120"_s, u"Edit1=118"_s, u"Edit45=40"_s, u"Edit38=15"_s};
+    QTest::newRow("dropped") << counts << u"no"_s << QString() << true << 0;
+    QTest::newRow("stayed") << counts << u"cancel"_s << QString() << false << 0;
+    QTest::newRow("saved before the sheet is printed")
+        << counts << u"yes"_s << given(u"sharedTableUnsaved"_s) << false << 0;
+    QTest::newRow("saved once printed") << counts + QStringList{u"print"_s} << u"yes"_s << QString() << true << 1;
+    QTest::newRow("nothing typed") << QStringList() << QString() << QString() << true << 0;
+    QTest::newRow("typed and saved") << counts + QStringList{u"print"_s, u"save"_s} << QString() << QString() << true
+                                     << 1;
+}
+
+void TstForm16Day::changeOfDayAsksFirst()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, answer);
+    QFETCH(QString, notice);
+    QFETCH(bool, moved);
+    QFETCH(int, saved);
+    const QDate today = form->DateTimePicker1->date();
+    for (const QString& step : steps) {
+        if (step == u"print"_s)
+            printSheet();
+        else if (step == u"save"_s)
+            save();
+        else
+            cx::runStep(form, step);
+    }
+    const QString typed = cx::nonZeroCounts(form);
+    program->boxes.clear();
+    if (answer == u"yes"_s)
+        program->boxes.yes();
+    else if (answer == u"no"_s)
+        program->boxes.no();
+    else if (answer == u"cancel"_s)
+        program->boxes.cancel();
+    const QDate next = today.addDays(-1);
+    cx::pickDay(form, next);
+    QStringList told;
+    if (!answer.isEmpty())
+        told << u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+    if (!notice.isEmpty())
+        told << notice;
+    QCOMPARE(program->boxes.texts(), told);
+    QCOMPARE(form->DateTimePicker1->date(), moved ? next : today);
+    if (moved)
+        QVERIFY(!cx::nonZeroCounts(form).contains(u"Edit35=120"_s));
+    else
+        QCOMPARE(cx::nonZeroCounts(form), typed);
+    QCOMPARE(efectiveRows(), saved);
+    // Closing now asks only about what is still typed and unsaved.
+    program->boxes.clear();
+    program->boxes.no();
+    form->close();
+    QCOMPARE(program->boxes.texts().contains(u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s), !moved);
+}
+
+// A count box takes digits only: a letter (or a sign) typed after 7 is refused where it is
+// typed, with the digits-only notice, and the box keeps 7; so is a pasted text with a letter in it.
+void TstForm16Day::countBoxesTakeDigitsOnly()
+{
+    for (int k : {1, 5, 8}) {
+        for (Meal meal : kMeals) {
+            QLineEdit* box = form->edit(countField(k, meal));
+            program->boxes.clear();
+            box->selectAll();
+            QTest::keyClicks(box, u"7x-"_s);
+            QCOMPARE(box->text(), u"7"_s);
+            QCOMPARE(program->boxes.texts(), (QStringList{given(u"digitsOnly"_s), given(u"digitsOnly"_s)}));
+            program->boxes.clear();
+            QApplication::clipboard()->setText(u"2x"_s);
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(box->text(), u"7"_s);
+            QCOMPARE(program->boxes.texts(), QStringList{given(u"digitsOnly"_s)});
+        }
+    }
+    // The counts follow through as typed.
+    QCOMPARE(form->edit(totalField(1))->text(), u"21"_s);
 }
 
 void TstForm16Day::unsavedDayWarning_data()
@@ -242,7 +338,9 @@ void TstForm16Day::unsavedDayWarning()
     }
     program->boxes.clear();
     form->Edit1->setFocus();
-    QTest::mouseClick(form->DateTimePicker1, Qt::LeftButton);
+    // (On the date's text: a click on its arrows would step the day, which asks first about the
+    // counts typed.)
+    QTest::mouseClick(form->DateTimePicker1->findChild<QLineEdit*>(), Qt::LeftButton);
     const QStringList expected = warned ? QStringList{given(u"sharedTableUnsaved"_s)} : QStringList();
     QCOMPARE(program->boxes.texts(), expected);
     if (warned) {
@@ -402,8 +500,9 @@ void TstForm16Day::saveFromTheWindow()
     QVERIFY(!form->BitBtn11->isEnabled());
     printSheet();
     QCOMPARE(form->Edit64->text(), u"300"_s);
-    // A count that is not a number stops the save before it writes anything.
-    cx::type(form->Edit42, u"x"_s);
+    // A count that is not a number (no key puts a letter there: the program's own text) stops the
+    // save before it writes anything.
+    form->Edit42->setText(u"x"_s);
     program->boxes.clear();
     save();
     QCOMPARE(program->boxes.shown().size(), 1);

@@ -49,6 +49,11 @@ private Q_SLOTS:
     void refusalThenCorrection_data();
     void refusalThenCorrection();
     void keptChequeIsNoTyping();
+    void stockCorrectionAsTyped_data();
+    void stockCorrectionAsTyped();
+    void canteenCountTakesDigitsOnly();
+    void canteenDayChangeAsks();
+    void depositCountMadeAgain();
 };
 
 class TstMessages : public QObject

@@ -261,12 +261,12 @@ void TstMessages::markGivenALetter()
         p.type(u"ب"_s);
         const XWindow refusal = p.box();
         p.shot(u"letter-in-a-mark"_s);
-        p.expectBoxSays(refusal, ui::BoxKind::Error, given(u"floatInvalid"_s, u"ب"_s));
+        p.expectBoxSays(refusal, ui::BoxKind::Error, given(u"notAMark"_s, u"ب"_s));
         p.acknowledge(refusal);
         p.click(u"Form9"_s, u"BitBtn3"_s);  // save
         const XWindow saveRefused = p.box();
         p.shot(u"save-refused"_s);
-        p.expectBoxSays(saveRefused, ui::BoxKind::Error, given(u"digitsOnly"_s));
+        p.expectBoxSays(saveRefused, ui::BoxKind::Error, given(u"notAMark"_s, u"ب"_s));
         p.acknowledge(saveRefused);
         p.expectEqual(run.sql(stored), u"35|3"_s, u"the mark and absence days after the letter was refused"_s);
         p.type(u"6"_s);

@@ -4,6 +4,7 @@
 // is stored where it was shown.
 #include "Person.h"
 #include "Suite.h"
+#include "Walks.h"
 
 #include "tests/common/GivenTexts.h"
 
@@ -108,6 +109,39 @@ void changeVoucherLine(Person& p, const QString& button, const QString& form)
     p.click(form, u"ToolButton16"_s);  // the line's "تغيير"
 }
 
+// The evaluation form beside the marks of a trimester, on the first employee of a category.
+std::function<void(Person&)> evaluationOf(const QString& form, int category)
+{
+    return [form, category](Person& p) {
+        p.open(u"ToolButton9"_s, u"Form8"_s);
+        const int row = Twin::instance().rowWhere(u"Form8"_s, u"DBGrid1"_s, u"Categ"_s, QString::number(category));
+        require(row >= 0, u"no employee of category %1"_s.arg(category));
+        p.clickCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+        p.followCell(u"Form8"_s, u"DBGrid1"_s, row, u"Nom"_s);
+        p.click(u"Form8"_s, u"BitBtn4"_s);  // "استمارة التقييم"
+        p.active(form);
+    };
+}
+
+QString evaluationStored(int category)
+{
+    return u"SELECT printf('%g', \"Prime_Rend\") || '|' || \"Abs_Rend\" FROM \"Employé\" WHERE \"N°\" = "
+           u"(SELECT min(\"N°\") FROM \"Employé\" WHERE \"Categ\" = %1)"_s.arg(category);
+}
+
+// The transfers window beside the situation window, the direction from the treasury to the
+// cash box chosen.
+void transfersFromTheTreasury(Person& p)
+{
+    p.open(u"ToolButton6"_s, u"Form18"_s);
+    p.click(u"Form18"_s, u"BitBtn2"_s);  // "تحويلات"
+    p.active(u"Form19"_s);
+    p.click(u"Form19"_s, u"RadioButton2"_s);
+}
+
+const QString kTransferred = u"SELECT count(*) || '|' || printf('%.2f', total(\"Montant\")) FROM \"Recette\" WHERE "
+                             u"\"Chapit\" = 'تحويل'"_s;
+
 const QString kEntryLine = u"\"Bon_Ligne\" WHERE rowid = (SELECT min(rowid) FROM \"Bon_Ligne\" WHERE \"N°_BL\" = "
                            u"(SELECT max(\"N°_BL\") FROM \"Bon_Ligne\"))"_s;
 const QString kExitLine = u"\"Bon_Sort_Ligne\" WHERE rowid = (SELECT min(rowid) FROM \"Bon_Sort_Ligne\" WHERE "
@@ -190,11 +224,75 @@ const std::vector<CorrectionRow>& correctionRows()
          ui::BoxKind::Error, given(u"fieldTextTooLong"_s, u"255"_s, u"10000"_s), u"تسبيقات على الأجور"_s,
          u"SELECT \"Designation\" || '|' || \"Obs\" FROM \"HSP\" WHERE \"N°_Quit\" = '0209999'"_s,
          u"تسبيقات على الأجور|في انتظار التسوية"_s},
+        // The employee file: a first name emptied, "تسجيل" refused naming the fields to fill; the
+        // name typed at once waits in that box.
+        {"employee without a first name", u"Form2"_s, none,
+         [](Person& p) {
+             p.open(u"ToolButton25"_s, u"Form2"_s);
+             p.clickCell(u"Form2"_s, u"DBGrid1"_s, 1, u"Nom"_s);
+             p.click(u"Form2"_s, u"ToolButton2"_s);  // "تغييــــر"
+         },
+         u"Edit2"_s, QString(), false, nothing, u"ToolButton13"_s, ui::BoxKind::Warning, given(u"fillFields"_s),
+         u"يوسف"_s, u"SELECT \"Prénom\" FROM \"Employé\" WHERE \"N°\" = 2"_s, u"يوسف"_s},
+        // The evaluation forms: a month's mark above what its criterion takes, refused at the save.
+        {"evaluation from category 9", u"Form9"_s, none, evaluationOf(u"Form9"_s, 9), u"Edit7"_s, u"11"_s, false,
+         nothing, u"BitBtn3"_s, ui::BoxKind::Error, QString(), u"6"_s, evaluationStored(9), u"2|0"_s},
+        {"evaluation below category 9", u"Form10"_s, none, evaluationOf(u"Form10"_s, 7), u"Edit7"_s, u"11"_s, false,
+         nothing, u"BitBtn3"_s, ui::BoxKind::Error, QString(), u"6"_s, evaluationStored(7), u"2|0"_s},
+        // The canteen day: the first class's tariff changed, refused by its store button.
+        {"canteen tariff", u"Form16"_s, none,
+         [](Person& p) {
+             p.open(u"ToolButton19"_s, u"Form16"_s);
+             p.acknowledgeIfShown(u"opened"_s);
+             p.click(u"Form16"_s, u"BitBtn13"_s);  // the first class's tariff changed
+         },
+         u"Edit13"_s, u"1,5"_s, false, nothing, u"BitBtn10"_s, ui::BoxKind::Error, QString(), u"150"_s,
+         u"SELECT printf('%.2f', \"Montant\" / 10000.0) FROM prix_table_com WHERE rowid = "
+         u"(SELECT min(rowid) FROM prix_table_com)"_s,
+         u"150.00"_s},
+        // The transfers: an amount below zero, and one beyond what the books' columns take, refused
+        // at "خروج"; the amount typed at once replaces it and goes.
+        {"transfer below zero", u"Form19"_s, none, transfersFromTheTreasury, u"Edit1"_s, u"-5"_s, false, nothing,
+         u"BitBtn4"_s, ui::BoxKind::Warning, given(u"amountNotPositive"_s), u"50"_s, kTransferred, u"1|50.00"_s},
+        {"transfer beyond the books", u"Form19"_s, none, transfersFromTheTreasury, u"Edit1"_s,
+         u"99999999999999.99"_s, false, nothing, u"BitBtn4"_s, ui::BoxKind::Error, QString(), u"50"_s, kTransferred,
+         u"1|50.00"_s},
+        // The suppliers' file: a T.V.A. rate below zero, refused by "تسجيل".
+        {"supplier T.V.A.", u"Form27"_s, none,
+         [](Person& p) {
+             p.open(u"ToolButton26"_s, u"Form27"_s);
+             p.clickCell(u"Form27"_s, u"DBGrid2"_s, 0, u"Fourn"_s);
+             p.click(u"Form27"_s, u"ToolButton2"_s);  // "تغييــــر"
+         },
+         u"DBEdit9"_s, u"-19"_s, false, nothing, u"ToolButton13"_s, ui::BoxKind::Error,
+         given(u"outsideDomain"_s, u"رسم T.V.A %"_s,
+               given(u"domainNumber"_s, u"0"_s, u"100"_s, given(u"domainTwoDecimals"_s)), u"-19"_s),
+         u"9"_s,
+         u"SELECT printf('%.2f', \"TVA\") FROM \"Fourn\" WHERE rowid = (SELECT min(rowid) FROM \"Fourn\")"_s,
+         u"9.00"_s},
+        // The payment orders: the first order's amount no amount, refused by "تسجيل".
+        {"payment order amount", u"Form28"_s, none,
+         [](Person& p) {
+             p.open(u"ToolButton28"_s, u"Form28"_s);
+             p.clickCell(u"Form28"_s, u"DBGrid1"_s, 0, u"N°"_s);
+             p.click(u"Form28"_s, u"ToolButton11"_s);  // "تغييــــر"
+         },
+         u"Edit6"_s, u"1,5"_s, false, nothing, u"ToolButton14"_s, ui::BoxKind::Error, given(u"notAnAmount"_s, u"1,5"_s),
+         u"50000"_s, u"SELECT printf('%.2f', \"Montant\") FROM \"Mondat\" WHERE \"N°\" = 1"_s, u"50000.00"_s},
     };
     return rows;
 }
 
 } // namespace
+
+QStringList display::correctionWalk()
+{
+    QStringList forms;
+    for (const CorrectionRow& r : correctionRows())
+        if (!forms.contains(r.form))
+            forms << r.form;
+    return forms;
+}
 
 void TstRefusals::refusalThenCorrection_data()
 {
@@ -223,6 +321,9 @@ void TstRefusals::refusalThenCorrection()
             p.click(r.form, r.box);
             p.key(u"ctrl+a"_s);
             require(p.paste(r.refused), u"the program never read the pasted text"_s);
+        } else if (r.refused.isEmpty()) {
+            retype(p, r.form, r.box, QString());
+            p.key(u"Delete"_s);  // the box emptied
         } else {
             retype(p, r.form, r.box, r.refused);
         }
@@ -462,5 +563,184 @@ void TstRefusals::supplierRefusalOnClosing()
         p.expect(run.waitGone(Twin::instance().form(u"Form27"_s)->windowTitle(), 500),
                  u"the suppliers' file stayed open after «&Oui»"_s);
         p.expectEqual(run.amounts(u"Fourn"_s, u"TVA"_s, row), u"9.00"_s, u"the T.V.A. rate stored"_s);
+    });
+}
+
+// The stock search in its correction mode: 23.125 typed in an article's quantity and Enter,
+// refused naming the two decimals the cell keeps; after OK the typing waits in the cell, so
+// that 23.5 typed at once replaces it, and leaving the row stores 23.5 (in the stock and at
+// 31-12 alike). Nothing is stored by the refusal.
+void TstRefusals::stockCorrectionAsTyped_data()
+{
+    QTest::addColumn<bool>("carriedOver");
+    QTest::newRow("stock") << false;
+    QTest::newRow("31-12") << true;
+}
+
+void TstRefusals::stockCorrectionAsTyped()
+{
+    QFETCH(bool, carriedOver);
+    Run run(carriedOver ? u"stock-correction-as-typed-31-12"_s : u"stock-correction-as-typed"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString view = carriedOver ? u"RadioButton4"_s : u"RadioButton1"_s;
+        const QString table = carriedOver ? u"Stock 31-12"_s : u"Stock"_s;
+        p.open(u"ToolButton14"_s, u"Form15"_s);
+        p.click(u"Form15"_s, view);
+        p.follow(u"Form15"_s, view);
+        const int row = 2;
+        const QString article = Twin::instance().cellText(u"Form15"_s, u"DBGrid1"_s, row, u"Désignation"_s);
+        require(!article.isEmpty(), u"no article in the view's third row"_s);
+        const QString query = u"SELECT printf('%g', \"Quantite\") FROM \""_s + table + u"\" WHERE \"Désignation\" = "_s +
+                              quoted(article);
+        const QString before = run.sql(query);
+        p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Quantite"_s);
+        p.click(u"Form15"_s, u"ToolButton6"_s);  // "تغيير"
+        p.clickCell(u"Form15"_s, u"DBGrid1"_s, row, u"Quantite"_s);
+        p.type(u"23.125"_s);
+        p.key(u"Return"_s);
+        const XWindow refusal = p.box();
+        p.shot(u"refused"_s);
+        p.expectBoxSays(refusal, ui::BoxKind::Error, given(u"quantityDecimals"_s, u"23.125"_s));
+        p.acknowledge(refusal);
+        run.settle();
+        p.expectEqual(run.sql(query), before, u"what is stored after the refusal"_s);
+        p.type(u"23.5"_s);
+        p.key(u"Return"_s);
+        p.expect(!p.acknowledgeIfShown(u"refused-again"_s), u"23.5 refused"_s);
+        p.clickCell(u"Form15"_s, u"DBGrid1"_s, row + 2, u"Désignation"_s);  // the row left: posted
+        p.expectEqual(run.sqlUntil(query, u"23.5"_s), u"23.5"_s, u"the quantity typed at once after the refusal"_s);
+        p.shot(u"stored"_s);
+    });
+}
+
+// The canteen day's count boxes take digits only: 7 then x typed in the teachers' breakfasts
+// (class 5), the x refused where it is typed (the digits-only notice); after OK, 2 typed goes on
+// from 7.
+void TstRefusals::canteenCountTakesDigitsOnly()
+{
+    Run run(u"canteen-count-takes-digits-only"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton19"_s, u"Form16"_s);
+        p.acknowledgeIfShown(u"opened"_s);
+        retype(p, u"Form16"_s, u"Edit5"_s, u"7x"_s);
+        const XWindow refusal = p.box();
+        p.shot(u"letter-refused"_s);
+        p.expectBoxSays(refusal, ui::BoxKind::Notice, given(u"digitsOnly"_s));
+        p.acknowledge(refusal);
+        p.type(u"2"_s);
+        p.expect(!p.acknowledgeIfShown(u"refused-again"_s), u"72 refused"_s);
+        auto* twin = Twin::instance().widget<QLineEdit>(u"Form16"_s, u"Edit5"_s);
+        require(twin, u"the canteen day has no Edit5"_s);
+        twin->setText(u"72"_s);
+        twin->deselect();
+        p.expect(p.showsAsTwin(u"Form16"_s, u"Edit5"_s, 3), u"the teachers' breakfasts do not show 72"_s);
+        p.shot(u"typed"_s);
+    });
+}
+
+// Counts typed for the canteen day (the interns' breakfasts, lunches and dinners, the teachers'
+// breakfasts), then another day typed in its date box: the closing's question first. "Annuler"
+// stays on the day with its counts; "&Non" drops them and shows the other day; "خروج" then asks
+// nothing. Nothing is stored.
+void TstRefusals::canteenDayChangeAsks()
+{
+    Run run(u"canteen-day-change-asks"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString days = u"SELECT count(*) FROM \"Efective\""_s;
+        const QString before = run.sql(days);
+        p.open(u"ToolButton19"_s, u"Form16"_s);
+        p.acknowledgeIfShown(u"opened"_s);
+        // The interns' (class 1) breakfasts, lunches and dinners, the teachers' (class 5) breakfasts.
+        const std::pair<QString, QString> counts[] = {
+            {u"Edit1"_s, u"120"_s}, {u"Edit34"_s, u"118"_s}, {u"Edit44"_s, u"40"_s}, {u"Edit5"_s, u"15"_s}};
+        for (const auto& [box, count] : counts)
+            retype(p, u"Form16"_s, box, count);
+        const auto showsCount = [&](const QString& box, const QString& count) {
+            auto* twin = Twin::instance().widget<QLineEdit>(u"Form16"_s, box);
+            require(twin, u"the canteen day has no "_s + box);
+            twin->setText(count);
+            twin->deselect();
+            return p.showsAsTwin(u"Form16"_s, box, 3);
+        };
+        const QString question = u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s;
+        for (const QString& answer : {u"Annuler"_s, u"&Non"_s}) {
+            p.click(u"Form16"_s, u"DateTimePicker1"_s);
+            p.key(u"Home"_s);
+            p.type(u"01032025"_s);  // the last part typed ends the date
+            const XWindow asked = p.box();
+            p.shot(u"asked"_s);
+            p.expectBoxSays(asked, ui::BoxKind::Warning, question);
+            p.answerQuestion(asked, answer);
+            p.shot(u"answered"_s);
+            for (const auto& [box, count] : counts)
+                p.expect(showsCount(box, answer == u"Annuler"_s ? count : u"0"_s),
+                         box + u" after «"_s + answer + u"»"_s);
+        }
+        p.click(u"Form16"_s, u"BitBtn5"_s);  // "خروج"
+        const XWindow asked = p.boxOrGone(u"Form16"_s);
+        if (asked.valid()) {
+            p.shot(u"asked-at-closing"_s);
+            p.expect(false, u"closing asked about «"_s + p.boxText(asked, ui::BoxKind::Warning) + u"»"_s);
+            p.answerQuestion(asked, u"&Non"_s);
+        }
+        p.expectEqual(run.sql(days), before, u"the days stored"_s);
+    });
+}
+
+// Situation → "تحويلات", cash box to treasury: 30 notes of 2,000.00 counted; 60,000.00 refused
+// (the cash box holds less) and the box emptied; 1,000.00 typed as asked is refused while the
+// count says 60,000.00, and the cash count comes back: counted again (10 notes of 100.00), the
+// deposit of 1,000.00 goes, once.
+void TstRefusals::depositCountMadeAgain()
+{
+    Run run(u"deposit-count-made-again"_s);
+    januaryBooks(run);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton6"_s, u"Form18"_s);
+        p.click(u"Form18"_s, u"BitBtn2"_s);  // "تحويلات"
+        p.active(u"Form19"_s);
+        p.click(u"Form19"_s, u"RadioButton1"_s);
+        p.window(u"Form3"_s);
+        retype(p, u"Form3"_s, u"Edit13"_s, u"30"_s);
+        p.click(u"Form3"_s, u"BitBtn4"_s);
+        p.active(u"Form19"_s);
+        p.click(u"Form19"_s, u"BitBtn4"_s);  // "خروج"
+        const XWindow overdraft = p.box();
+        p.shot(u"above-the-cash"_s);
+        p.acknowledge(overdraft);
+        p.type(u"1000"_s);
+        p.click(u"Form19"_s, u"BitBtn4"_s);
+        const XWindow mismatch = p.box();
+        p.shot(u"count-mismatch"_s);
+        p.expectBoxSays(mismatch, ui::BoxKind::Warning,
+                        given(u"depositCountMismatch"_s, u"60,000.00"_s, u"1,000.00"_s));
+        p.acknowledge(mismatch);
+        p.expectEqual(run.sql(kTransferred), u"0|0.00"_s, u"the transfers after the refusals"_s);
+        require(p.shown(u"Form3"_s), u"the cash count did not come back"_s);
+        retype(p, u"Form3"_s, u"Edit13"_s, u"0"_s);
+        retype(p, u"Form3"_s, u"Edit17"_s, u"10"_s);
+        p.click(u"Form3"_s, u"BitBtn4"_s);
+        p.active(u"Form19"_s);
+        p.click(u"Form19"_s, u"BitBtn4"_s);
+        const XWindow source = run.waitWindow([](const XWindow& w) { return w.title.startsWith(u"مصادر النقود"_s); });
+        require(source.valid(), u"the deposit asked no source of the money"_s);
+        poll([&] { return Screen::instance().activeWindow().id == source.id; });
+        p.shot(u"source"_s);
+        p.key(u"Return"_s);
+        const XWindow preview = run.waitWindow(u"معاينة الطباعة"_s);
+        require(preview.valid(), u"no preview of the deposit form"_s);
+        poll([&] { return Screen::instance().activeWindow().id == preview.id; });
+        p.shot(u"deposit-form"_s);
+        p.key(u"Escape"_s);
+        require(run.waitGone(u"معاينة الطباعة"_s), u"the deposit form's preview stayed"_s);
+        p.expectEqual(run.sqlUntil(kTransferred, u"1|1000.00"_s), u"1|1000.00"_s, u"the deposit stored"_s);
     });
 }

@@ -1,5 +1,5 @@
 // Every window of the program's registry (the creation order, as the program makes it) is walked
-// by each of the four walks over the entry windows, or listed below with the reason the walk
+// by each of the five walks over the entry windows, or listed below with the reason the walk
 // passes over it. A window added to the program, or a row taken out of a walk, fails this check
 // until it is walked or given its reason; a reason left for a window now walked fails it too. A
 // window marked "owed:" (the step applies to it, its row is not written yet) fails it as well.
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Walk { Refusal = 1, Date = 2, Move = 4, Paste = 8, Every = 15 };
+enum Walk { Refusal = 1, Date = 2, Move = 4, Paste = 8, Correction = 16, Every = 31 };
 
 struct Passed
 {
@@ -123,6 +123,33 @@ const QList<Passed>& passedOver()
         {Paste, u"Form43"_s, u"the rows listed, changed in the boxes beside them"_s},
         {Paste, u"Form7"_s, u"the employees, chosen from, never typed in place"_s},
         {Paste, u"Form8"_s, u"every column of its grid read only: the marks typed in the evaluation forms beside it"_s},
+
+        // A refusal at a save, add or exit button, then the correction typed at once: a window
+        // whose typing no button refuses.
+        {Correction, u"Form3"_s, u"its counts refuse a letter as it is typed; its exit copies them, refusing nothing"_s},
+        {Correction, u"Form5"_s, u"its boxes take any text to their column's length, its rates are picked from lists: "
+                                 u"nothing typed is refused"_s},
+        {Correction, u"Form42"_s, u"nothing typed is refused: its boxes and lists take any name, its agenda any text"_s},
+        {Correction, u"Form8"_s, u"its one box searches by name, never stored; its marks are typed in the evaluation "
+                                 u"forms beside it"_s},
+        {Correction, u"Form20"_s, u"nothing stored: its amounts fill the printed reconciliation, worked out as typed"_s},
+        {Correction, u"Form25"_s, u"nothing stored: its years fill the printed statement, the employee's row only read"_s},
+        {Correction, u"Form36"_s, u"its payments are typed in the grid, refused at Enter and typed again there (the "
+                                  u"refusal walk's grids)"_s},
+        {Correction, u"Form7"_s, u"no save button: its mark and days are posted by the move to another employee (the "
+                                 u"move walk), a refused one waiting in its box (the refusal walk)"_s},
+        // Grids typed in place: a refused cell is refused at Enter, and the correction typed at
+        // once lands in that cell (the refusal walk's grid rows, TstRefusals's meals and sub-lines).
+        {Correction, u"Form11"_s, u"its corrected wages are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form12"_s, u"its amounts to collect are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form15"_s, u"its corrections are typed in the grid: refused at Enter, typed again there "
+                                  u"(TstRefusals::stockCorrectionAsTyped)"_s},
+        {Correction, u"Form29"_s, u"its credits are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form31"_s, u"its amounts are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form32"_s, u"its amounts are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form37"_s, u"its amounts are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form38"_s, u"its amounts are typed in the grid: refused at Enter, typed again there"_s},
+        {Correction, u"Form41"_s, u"its dates are typed in the grid: refused at Enter, typed again there"_s},
     };
     return table;
 }
@@ -134,11 +161,16 @@ void TstWalkCoverage::everyWindowWalkedOrListed()
     Twin::instance();
     const QStringList registry = ui::Application::instanceNames();
     QVERIFY2(registry.contains(u"Form16"_s), qPrintable(registry.join(u' ')));
-    const QList<std::pair<Walk, QStringList>> walks = {
-        {Refusal, refusalWalk()}, {Date, dateWalk()}, {Move, moveWalk()}, {Paste, pasteWalk()}};
-    const QMap<Walk, QString> names = {
-        {Refusal, u"a refusal then a click"_s}, {Date, u"a date then a list"_s},
-        {Move, u"a save, a move and a save"_s}, {Paste, u"a paste into a grid"_s}};
+    const QList<std::pair<Walk, QStringList>> walks = {{Refusal, refusalWalk()},
+                                                        {Date, dateWalk()},
+                                                        {Move, moveWalk()},
+                                                        {Paste, pasteWalk()},
+                                                        {Correction, correctionWalk()}};
+    const QMap<Walk, QString> names = {{Refusal, u"a refusal then a click"_s},
+                                       {Date, u"a date then a list"_s},
+                                       {Move, u"a save, a move and a save"_s},
+                                       {Paste, u"a paste into a grid"_s},
+                                       {Correction, u"a refusal then the correction"_s}};
     QStringList wrong, owed;
     for (const auto& [walk, walked] : walks) {
         QStringList listed;

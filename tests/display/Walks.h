@@ -1,5 +1,5 @@
 #pragma once
-// The four walks over the entry windows, and the windows each one walks (the forms of its rows):
+// The five walks over the entry windows, and the windows each one walks (the forms of its rows):
 // every window of the program's registry is walked by each, or listed in the one table of
 // windows a walk passes over, with its reason (TstWalkCoverage).
 #include <QStringList>
@@ -14,6 +14,9 @@ QStringList dateWalk();
 QStringList moveWalk();
 // A paste into every grid typed in place (TstGridPastes::pasted).
 QStringList pasteWalk();
+// A refusal at a save, add or exit button, then the correction typed at once and stored by the
+// same button (TstRefusals::refusalThenCorrection).
+QStringList correctionWalk();
 
 class Person;
 class Run;

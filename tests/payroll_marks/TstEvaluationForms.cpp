@@ -177,9 +177,22 @@ void TstEvaluationForms::save_data()
         << 2 << QStringList{u"Edit22=5.5"_s} << u"0"_s << -1 << QString() << QString() << 1.83;
     QTest::newRow("the whole quarter absent")
         << 2 << QStringList{u"Edit7=10"_s} << u"90"_s << 1 << QString() << QString() << 3.33;
+    // A month's mark is read as every mark is: no exponent, no letter, no comma, two decimals.
     QTest::newRow("a cell that is not a number")
-        << 5 << QStringList{u"Edit7=8"_s, u"Edit24=1o"_s} << u"0"_s << 0 << QString() << digits << 0.0;
-    QTest::newRow("a mark that is not a number") << 5 << some << u"0"_s << 0 << u"x"_s << digits << 0.0;
+        << 5 << QStringList{u"Edit7=8"_s, u"Edit24=1o"_s} << u"0"_s << 0 << QString() << given(u"notAMark"_s, u"1o"_s)
+        << 0.0;
+    QTest::newRow("a mark with an exponent")
+        << 5 << QStringList{u"Edit7=1e1"_s} << u"0"_s << 0 << QString() << given(u"notAMark"_s, u"1e1"_s) << 0.0;
+    QTest::newRow("a mark with an exponent and a point")
+        << 2 << QStringList{u"Edit22=0.5e1"_s} << u"0"_s << 0 << QString() << given(u"notAMark"_s, u"0.5e1"_s)
+        << 0.0;
+    QTest::newRow("a mark with a comma")
+        << 5 << QStringList{u"Edit8=5,5"_s} << u"0"_s << 0 << QString() << given(u"notAMark"_s, u"5,5"_s) << 0.0;
+    QTest::newRow("a mark with five decimals")
+        << 5 << QStringList{u"Edit8=5.12345"_s} << u"0"_s << 0 << QString() << given(u"markDecimals"_s, u"5.12345"_s)
+        << 0.0;
+    QTest::newRow("a mark that is not a number") << 5 << some << u"0"_s << 0 << u"x"_s << given(u"notAMark"_s, u"x"_s)
+                                                 << 0.0;
     QTest::newRow("days that are not a whole number")
         << 5 << some << u"2.5"_s << 0 << QString() << digits << 0.0;
     QTest::newRow("empty days") << 5 << some << QString() << 0 << QString() << digits << 0.0;

@@ -78,6 +78,13 @@ void TstMarkRules::evaluationSheet_data()
     QTest::newRow("a neighbour that is not a number stops the change")
         << true << QStringList{u"Edit8=x"_s} << QStringList{u"Edit7=8"_s}
         << QStringList{u"Edit7=8"_s, u"Edit10=0"_s, u"Edit26=0"_s, u"Edit29=0"_s} << true;
+    // A mark is read as every mark is: an exponent is no mark (1e1 is not 10, 0.5e1 not 5).
+    QTest::newRow("an exponent is no mark")
+        << true << QStringList() << QStringList{u"Edit7=1e1"_s}
+        << QStringList{u"Edit10=0"_s, u"Edit26=0"_s, u"Edit29=0"_s} << true;
+    QTest::newRow("an exponent after a point is no mark")
+        << false << QStringList() << QStringList{u"Edit22=0.5e1"_s}
+        << QStringList{u"Edit25=0"_s, u"Edit26=0"_s, u"Edit29=0"_s} << true;
 }
 
 void TstMarkRules::evaluationSheet()

@@ -182,7 +182,8 @@ void TstForm15Corrections::refusedCorrections_data()
     // A decimal more than the column keeps is refused as typed, never rounded first (0.00005 to
     // 0, 1.00005 to 1, 0.12345 to 0.1234), whether typed, pasted by Ctrl+V or by Shift+Insert;
     // a comma is no point, and "1,500" (1.5 or 1500) is no quantity.
-    const auto four = [](const QString& t) { return given(u"quantityMoreDecimals"_s, u"4"_s, t); };
+    // (The cell keeps the two decimals of the stock's movements: its message names them.)
+    const auto four = [](const QString& t) { return given(u"quantityDecimals"_s, t); };
     for (const QString& road : {QString(), u"Ctrl+V"_s, u"Shift+Insert"_s}) {
         const QString by = road.isEmpty() ? QString() : u", "_s + road;
         QTest::newRow(qPrintable(u"stock 0.00005"_s + by))
@@ -243,6 +244,55 @@ void TstForm15Corrections::refusedCorrections()
     fx::click(w.ToolButton15);
     QVERIFY(!w.DBGrid1->table()->Editing());
     QCOMPARE(stored(), before);
+}
+
+// A quantity with a decimal more than the cell keeps (23.125 where the stock keeps two), typed
+// and confirmed by Enter: refused naming the text and the cell's two decimals, before the row
+// is touched; the typing waits in the cell's editor as typed, and the cell, once the typing is
+// given up, shows what is stored. A stored quantity shows every decimal it holds.
+void TstForm15Corrections::refusedQuantityWaitsAsTyped_data()
+{
+    QTest::addColumn<bool>("carriedOver");
+    QTest::newRow("stock") << false;
+    QTest::newRow("31-12") << true;
+}
+
+void TstForm15Corrections::refusedQuantityWaitsAsTyped()
+{
+    QFETCH(bool, carriedOver);
+    text::TodayOverride today(kToday);
+    sx::Search& s = start();
+    s.program().addArticle(u"أرز"_s, fx::food(), 23.12, 120, 7);
+    s.program().addArticle(u"فول"_s, fx::food(), 48.0625, 90, 8);
+    s.carriedOver(u"أرز"_s, 23.12, 110);
+    s.carriedOver(u"فول"_s, 5.0625, 80);
+    s.program().reopenAll();
+    const auto stored = [&] { return testdata::storedRows(s.program().conn(), {u"Stock"_s, u"Stock 31-12"_s}); };
+    const QStringList before = stored();
+    TForm15& w = correcting(s, carriedOver, u"أرز"_s);
+    const auto shown = [&](const QString& designation) {
+        const QModelIndex cell = w.DBGrid1->model()->index(rowOf(w, designation), 3);
+        return cell.data(Qt::DisplayRole).toString();
+    };
+    QCOMPARE(shown(u"فول"_s), carriedOver ? u"05.0625"_s : u"48.0625"_s); // (31-12 shows two digits before the point)
+    sx::typeKeys(u"23.125"_s);
+    fx::key(Qt::Key_Return);
+    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"quantityDecimals"_s, u"23.125"_s)});
+    QVERIFY(w.DBGrid1->editorOpen());
+    QCOMPARE(w.DBGrid1->editorText(), u"23.125"_s);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->selectedText(), u"23.125"_s);
+    QCOMPARE(stored(), before);
+    QVERIFY(!w.DBGrid1->table()->Editing() ||
+            w.DBGrid1->table()->FieldByName(u"Quantite"_s)->AsQuantity() == text::Quantity::fromDouble(23.12));
+    // The next keys replace it: the correction goes.
+    s.program().boxes.clear();
+    sx::typeKeys(u"23.5"_s);
+    fx::key(Qt::Key_Return);
+    QTest::mouseClick(w.DateTimePicker1, Qt::LeftButton); // out of the grid: the row is posted
+    QCOMPARE(s.program().boxes.texts(), QStringList());
+    QCOMPARE(shown(u"أرز"_s), u"23.5"_s);
 }
 
 void TstForm15Corrections::carriedOverRowLeavingTooLittle()

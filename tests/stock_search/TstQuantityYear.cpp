@@ -195,6 +195,12 @@ public:
 void printDay(fx::Program& p, TForm16& form, const QDate& day)
 {
     sx::typeDate(form.DateTimePicker1, day);
+    // The count typed for the day printed before, never saved, is asked about as the day changes
+    // (the question's answer left to its default: dropped).
+    const QStringList asked = p.boxes.texts();
+    QVERIFY2(asked.isEmpty() || asked == QStringList{u"البيانات المدخلة لم تسجل بعد، أتريد تسجيلها قبل الخروج؟"_s},
+             qPrintable(asked.join(u" | "_s)));
+    p.boxes.clear();
     form.Edit34->setFocus();
     form.Edit34->selectAll();
     QTest::keyClicks(form.Edit34, u"120"_s);

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void carriedOverOfFiguresStoredEarlier();
     void refusedCorrections_data();
     void refusedCorrections();
+    void refusedQuantityWaitsAsTyped_data();
+    void refusedQuantityWaitsAsTyped();
     void carriedOverRowLeavingTooLittle();
     void printKeepsTheGridInPlace();
     void correctionOfAnArticleGoneFromStock();

@@ -128,11 +128,14 @@ private:
                 return u"correction (refused)"_s;
             if (price)
                 sx::clickCell(w.DBGrid1, row, u"Prix"_s);
+            const qsizetype told = p.boxes.shown().size();
             sx::typeKeys(typed);
             fx::key(Qt::Key_Return);
             QTest::mouseClick(w.DateTimePicker1, Qt::LeftButton); // out of the grid: the row is posted
             db::TableObject& shown = *w.DBGrid1->table();
-            const bool refused = shown.Editing();
+            // Refused by the post (the row left in edit), or as it is read (a decimal more than
+            // the cell keeps: the row untouched, the refusal told).
+            const bool refused = shown.Editing() || p.boxes.shown().size() > told;
             if (refused)
                 fx::click(w.ToolButton15);
             if (w.ToolButton6->isChecked())

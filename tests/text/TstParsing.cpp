@@ -19,6 +19,7 @@ private Q_SLOTS:
     void strToFloatRefuses();
     void oneReadingInEveryBox_data();
     void oneReadingInEveryBox();
+    void markKeepsFourDecimals();
     void strToInt_data();
     void strToInt();
     void strToIntRefuses_data();
@@ -88,8 +89,8 @@ void TstParsing::strToFloatRefuses()
     QCOMPARE(out, 7.0);
 }
 
-// A text typed as an amount and as a quantity (two boxes of one voucher line) is one number in
-// both, or refused in both, each naming the text as typed: a comma is a grouping comma only in
+// A text typed as an amount, as a quantity (two boxes of one voucher line) and as a mark (the
+// evaluation forms' cells) is one number in all, or refused in all, each naming the text as typed: a comma is a grouping comma only in
 // groups of three before a point, never the point itself.
 void TstParsing::oneReadingInEveryBox_data()
 {
@@ -123,6 +124,7 @@ void TstParsing::oneReadingInEveryBox()
     if (raw != -1) {
         QCOMPARE(text::strToMoney(typed, 4).raw(), raw);
         QCOMPARE(text::strToQuantity(typed).raw(), raw);
+        QCOMPARE(text::strToMark(typed), double(raw) / 10000.0);
         return;
     }
     try {
@@ -136,6 +138,29 @@ void TstParsing::oneReadingInEveryBox()
         QFAIL("taken as a quantity");
     } catch (const text::ConversionError& e) {
         QCOMPARE(e.message(), giventexts::given(u"notAQuantity"_s, typed));
+    }
+    try {
+        text::strToMark(typed);
+        QFAIL("taken as a mark");
+    } catch (const text::ConversionError& e) {
+        QCOMPARE(e.message(), giventexts::given(u"notAMark"_s, typed));
+    }
+}
+
+// A mark keeps four decimals, as every figure read: a fifth is refused naming the text as typed,
+// never rounded away; trailing zeros are no decimals.
+void TstParsing::markKeepsFourDecimals()
+{
+    QCOMPARE(text::strToMark(u"7.50"_s), 7.5);
+    QCOMPARE(text::strToMark(u"0.006"_s), 0.006);
+    QCOMPARE(text::strToMark(u"7.125000"_s), 7.125);
+    for (const QString& typed : {u"7.12345"_s, u"0.00001"_s}) {
+        try {
+            text::strToMark(typed);
+            QFAIL("a third decimal taken");
+        } catch (const text::Error& e) {
+            QCOMPARE(e.message(), giventexts::given(u"markDecimals"_s, typed));
+        }
     }
 }
 

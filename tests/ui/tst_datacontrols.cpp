@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QComboBox>
 #include <QtTest>
 #include <memory>
 #include <sys/stat.h>
@@ -184,6 +185,8 @@ private Q_SLOTS:
     void backFromARefusalTheClickKeepsItsCaret();
     void refusedAtASaveWaitsInItsBox_data();
     void refusedAtASaveWaitsInItsBox();
+    void refusalToldWithItsBoxSelected_data();
+    void refusalToldWithItsBoxSelected();
     void postRefusedForAFieldWaitsInItsBox_data();
     void postRefusedForAFieldWaitsInItsBox();
     void focusBackKeepsTheCaretInABoundBox();
@@ -1452,6 +1455,61 @@ void TstDataControls::refusedAtASaveWaitsInItsBox()
     else
         QVERIFY(!amount->hasSelectedText());
     QCOMPARE(amount->text(), u"1,5"_s);
+}
+
+// A handler's refusal told by a warning or a notice about a box: the box has the focus, its text
+// selected, by the time the box opens (so the keys typed once it is answered replace the text),
+// whether it is an edit, a memo, an editable list or a pick-only list.
+void TstDataControls::refusalToldWithItsBoxSelected_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("warning"); // else a notice
+    for (const QString& box : {u"edit"_s, u"memo"_s, u"editable list"_s, u"pick-only list"_s}) {
+        QTest::newRow(qPrintable(box + u", warning"_s)) << box << true;
+        QTest::newRow(qPrintable(box + u", notice"_s)) << box << false;
+    }
+}
+
+void TstDataControls::refusalToldWithItsBoxSelected()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, warning);
+    ui::installBoxRules();
+    ui::Form form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* other = new QLineEdit(&form);
+    auto* edit = new QLineEdit(u"-5"_s, &form);
+    auto* memo = new QPlainTextEdit(u"-5"_s, &form);
+    auto* list = new QComboBox(&form);
+    list->addItems({u"-5"_s, u"12"_s});
+    list->setEditable(box == u"editable list"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{other, edit, memo, list})
+        layout->addWidget(w);
+    QWidget* refused = box == u"edit"_s ? static_cast<QWidget*>(edit)
+                       : box == u"memo"_s ? static_cast<QWidget*>(memo)
+                                          : static_cast<QWidget*>(list);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    ui::BoxHook boxes;
+    bool focused = false;
+    QString selected;
+    boxes.onShown = [&](const ui::ShownBox&) {
+        focused = refused->hasFocus();
+        selected = box == u"edit"_s   ? edit->selectedText()
+                   : box == u"memo"_s ? memo->textCursor().selectedText()
+                   : list->lineEdit()  ? list->lineEdit()->selectedText()
+                                       : list->currentText();
+    };
+    const QString refusal = u"يجب أن يكون مبلغ العملية أكبر من الصفر"_s;
+    if (warning)
+        ui::refuseWithWarning(refused, refusal);
+    else
+        ui::refuseWithMessage(refused, refusal);
+    QCOMPARE(boxes.texts(), QStringList{refusal});
+    QCOMPARE(boxes.shown().first().kind, warning ? ui::BoxKind::Warning : ui::BoxKind::Notice);
+    QVERIFY(focused);
+    QCOMPARE(selected, u"-5"_s);
 }
 
 void TstDataControls::postRefusedForAFieldWaitsInItsBox_data()
