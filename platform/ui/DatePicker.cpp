@@ -132,12 +132,21 @@ QDate typedDate(int day, int month, int year, bool dayShown)
 }
 
 // A date pasted as its text reads: its parts in the order a date is typed (the day, the month,
-// the year), and the day it gave a picker that shows none (0: none given or none to check).
+// the year), and the day it gave a picker that shows none (-1: none).
 struct PastedDate
 {
     QString keys;
-    int day = 0;
+    int day = -1;
 };
+
+// The number a part of digits writes, whatever digits (Latin or Arabic).
+int numberOf(const QString& digits)
+{
+    int n = 0;
+    for (const QChar c : digits)
+        n = n * 10 + c.digitValue();
+    return n;
+}
 
 // A text written year first, as the year-first pickers show a date ("2026-مارس-24",
 // "2026-03-24"; a month "2026-مارس"), is read as the date it writes; so is a whole date pasted
@@ -175,9 +184,9 @@ PastedDate pastedDate(const QString& text, bool dayShown)
     const auto dashed = [](const QStringList& p) { return p.join(u'-'); };
     if (parts.size() == 3 && digits(parts[0], 4, 4) && month(parts[1]) && digits(parts[2], 1, 2))
         return dayShown ? PastedDate{dashed({parts[2], parts[1], parts[0]})}
-                        : PastedDate{dashed({parts[1], parts[0]}), parts[2].toInt()};
+                        : PastedDate{dashed({parts[1], parts[0]}), numberOf(parts[2])};
     if (parts.size() == 3 && !dayShown && digits(parts[0], 1, 2) && month(parts[1]) && digits(parts[2], 4, 4))
-        return {dashed({parts[1], parts[2]}), parts[0].toInt()};
+        return {dashed({parts[1], parts[2]}), numberOf(parts[0])};
     if (parts.size() == 2 && !dayShown && digits(parts[0], 4, 4) && month(parts[1]))
         return {dashed({parts[1], parts[0]})};
     return {text};
@@ -576,7 +585,7 @@ void DatePicker::pasteText(const QString& pasted)
     }
     pasting = false;
     // The day of a whole date pasted into a picker that shows none is one of its month's.
-    if (read && date.day && typing && !QDate(typing->year, typing->month, date.day).isValid())
+    if (read && date.day >= 0 && typing && !QDate(typing->year, typing->month, date.day).isValid())
         read = false;
     if (read) {
         finishTyping();

@@ -975,21 +975,17 @@ void TstKeysAndControls::typingThroughKeysThatTypeNothing()
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(picker->hasFocus());
     testui::Keyboard keyboard;
-    const auto alone = [&](Qt::Key key, Qt::KeyboardModifiers held) {
-        QTest::sendKeyEvent(QTest::Press, picker, key, QString(), held);
-        QTest::sendKeyEvent(QTest::Release, picker, key, QString(), Qt::NoModifier);
-    };
     for (const QString& k : keys) {
         if (k == u"switch"_s)
             keyboard.switchLayout();
         else if (k == u"ctrl"_s)
-            alone(Qt::Key_Control, Qt::ControlModifier);
+            keyboard.alone(Qt::Key_Control, Qt::ControlModifier);
         else if (k == u"altgr"_s)
-            alone(Qt::Key_AltGr, Qt::GroupSwitchModifier);
+            keyboard.alone(Qt::Key_AltGr, Qt::GroupSwitchModifier);
         else if (k == u"caps"_s)
-            alone(Qt::Key_CapsLock, Qt::NoModifier);
+            keyboard.alone(Qt::Key_CapsLock, Qt::NoModifier);
         else if (k == u"meta"_s)
-            alone(Qt::Key_Meta, Qt::MetaModifier);
+            keyboard.alone(Qt::Key_Meta, Qt::MetaModifier);
         else if (k == u"mark"_s)
             QTest::sendKeyEvent(QTest::Click, picker, Qt::Key_unknown, u"\u200F"_s, Qt::NoModifier);
         else if (k.startsWith(u'⇧'))
@@ -1056,6 +1052,10 @@ void TstKeysAndControls::pastedDates_data()
         << u"MMMM-yyyy"_s << QDate(2025, 1, 15) << u"2026-03-24"_s << QDate(2026, 3, 15) << QString();
     QTest::newRow("a month picker: a day the month has not")
         << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"31-04-2026"_s << QDate(2025, 1, 31) << u"31-04-2026"_s;
+    QTest::newRow("a month picker: a day the month has not, in Arabic digits")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"٣١-٠٤-٢٠٢٦"_s << QDate(2025, 1, 31) << u"٣١-٠٤-٢٠٢٦"_s;
+    QTest::newRow("a month picker: day 0")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"00-04-2026"_s << QDate(2025, 1, 31) << u"00-04-2026"_s;
     // Copied from an Arabic document or one of the program's messages: the direction marks and
     // isolates are no part of the date.
     QTest::newRow("a right-to-left mark")
