@@ -176,4 +176,18 @@ QString withoutIsolates(const QString& text)
     return out;
 }
 
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+QString withoutDirectionMarks(const QString& text)
+{
+    QString out = text;
+    out.removeIf(isDirectionMark);
+    return out;
+}
+
 } // namespace text

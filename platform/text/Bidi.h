@@ -36,4 +36,12 @@ QString isolateValues(const QString& text, Qt::LayoutDirection base = Qt::RightT
 // The text without directional isolates (U+2066 to U+2069): the stored form of a drawn text.
 QString withoutIsolates(const QString& text);
 
+// The invisible characters that only steer the direction of the text around them: the marks
+// (U+200E, U+200F, the Arabic letter mark U+061C), the embeddings and overrides (U+202A to
+// U+202E) and the isolates (U+2066 to U+2069). A text copied from an Arabic document or from a
+// message of the program carries them; they are nobody's typing.
+bool isDirectionMark(QChar c);
+// The text without them.
+QString withoutDirectionMarks(const QString& text);
+
 } // namespace text

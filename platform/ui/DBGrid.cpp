@@ -5,8 +5,9 @@
 #include "platform/db/TableObject.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/ColumnFit.h"
-#include "platform/ui/Guarded.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/Guarded.h"
+#include "platform/ui/Keys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -480,35 +481,6 @@ void DBGrid::cellClicked(const QModelIndex& index)
         Q_EMIT CellClick(gridModel->columns()[size_t(index.column())].fieldName);
     });
 }
-
-namespace {
-// A key that only changes the modifiers or the keyboard's layout: a real keyboard sends it
-// before a character typed with Shift (capitals, the digits of an AZERTY keyboard) or after
-// Alt+Shift. It types nothing and moves nothing.
-bool modifierOnly(const QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Mode_switch:
-    case Qt::Key_Direction_L:
-    case Qt::Key_Direction_R:
-        return true;
-    default:
-        return event->key() == Qt::Key_unknown && event->text().isEmpty();
-    }
-}
-} // namespace
 
 void DBGrid::keyPressEvent(QKeyEvent* event)
 {

@@ -1,7 +1,9 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/text/Bidi.h"
 #include "platform/text/Dates.h"
 #include "platform/ui/Boxes.h"
+#include "platform/ui/Keys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +131,67 @@ QDate typedDate(int day, int month, int year, bool dayShown)
     return QDate(year, month, day);
 }
 
+// A date pasted as its text reads: its parts in the order a date is typed (the day, the month,
+// the year), and the day it gave a picker that shows none (-1: none).
+struct PastedDate
+{
+    QString keys;
+    int day = -1;
+};
+
+// The number a part of digits writes, whatever digits (Latin or Arabic).
+int numberOf(const QString& digits)
+{
+    int n = 0;
+    for (const QChar c : digits)
+        n = n * 10 + c.digitValue();
+    return n;
+}
+
+// A text written year first, as the year-first pickers show a date ("2026-مارس-24",
+// "2026-03-24"; a month "2026-مارس"), is read as the date it writes; so is a whole date pasted
+// into a picker that shows no day ("24-مارس-2026": its month), whose day must be one of the
+// month's. Any other text is read as it stands, as the same keys typed.
+PastedDate pastedDate(const QString& text, bool dayShown)
+{
+    QStringList parts;
+    bool separated = true; // the text so far ends with a separator (or nothing)
+    for (const QChar c : text) {
+        const int kind = c.isDigit() ? 1 : c.isLetter() ? 2 : handsOn(c) ? 0 : -1;
+        if (kind < 0)
+            return {text};
+        if (kind == 0) {
+            if (separated)
+                return {text};
+            separated = true;
+            continue;
+        }
+        // (Letters after digits, or digits after letters, begin a part of their own.)
+        if (separated || parts.back().at(0).isDigit() != (kind == 1))
+            parts.append(QString());
+        parts.back() += c;
+        separated = false;
+    }
+    if (separated)
+        return {text};
+    const auto digits = [](const QString& p, int least, int most) {
+        return p.size() >= least && p.size() <= most &&
+               std::all_of(p.begin(), p.end(), [](QChar c) { return c.isDigit(); });
+    };
+    const auto month = [&](const QString& p) {
+        return digits(p, 1, 2) || std::all_of(p.begin(), p.end(), [](QChar c) { return c.isLetter(); });
+    };
+    const auto dashed = [](const QStringList& p) { return p.join(u'-'); };
+    if (parts.size() == 3 && digits(parts[0], 4, 4) && month(parts[1]) && digits(parts[2], 1, 2))
+        return dayShown ? PastedDate{dashed({parts[2], parts[1], parts[0]})}
+                        : PastedDate{dashed({parts[1], parts[0]}), numberOf(parts[2])};
+    if (parts.size() == 3 && !dayShown && digits(parts[0], 1, 2) && month(parts[1]) && digits(parts[2], 4, 4))
+        return {dashed({parts[1], parts[2]}), numberOf(parts[0])};
+    if (parts.size() == 2 && !dayShown && digits(parts[0], 4, 4) && month(parts[1]))
+        return {dashed({parts[1], parts[0]})};
+    return {text};
+}
+
 } // namespace
 
 // An event filter made of a function.
@@ -222,7 +285,8 @@ bool DatePicker::type(const QString& key)
         int start = 0;
         for (size_t i = 0; i < typingOrder.size(); ++i) {
             const int field = typingOrder[i];
-            if (c.isLetter() ? fields[size_t(field)].kind == DatePart::MonthName
+            const DatePart::Kind kind = fields[size_t(field)].kind;
+            if (c.isLetter() ? kind == DatePart::MonthName || kind == DatePart::Month
                              : partChosen && field == currentSectionIndex())
                 start = int(i);
         }
@@ -234,6 +298,18 @@ bool DatePicker::type(const QString& key)
         qApp->installEventFilter(clickWatch.get());
     }
     Typing& t = *typing;
+    // The rest of a month's name after the first letters that named it alone: taken as the name's
+    // own, as a paste of the whole name needs ("24-مارس-2026"); another letter is not taken.
+    if (!t.nameLeft.isEmpty()) {
+        if (c.isLetter()) {
+            if (!t.nameLeft.startsWith(c, Qt::CaseInsensitive))
+                return true;
+            t.nameLeft.remove(0, 1);
+            t.taken += c;
+            return true;
+        }
+        t.nameLeft.clear();
+    }
     if (t.complete)
         return handsOn(c) || typeAgainFromTheDay(key);
     const DatePart& part = fields[size_t(t.part)];
@@ -266,9 +342,9 @@ bool DatePicker::type(const QString& key)
         case DatePart::Text:
             break;
         }
-    } else if (part.kind == DatePart::MonthName) {
-        // The first month whose name begins with the typed letters; the part is full once no
-        // other month begins with them.
+    } else if (part.kind == DatePart::MonthName || part.kind == DatePart::Month) {
+        // The first month whose name begins with the typed letters (a month shown by its number
+        // takes its name too); the part is full once no other month begins with them.
         const QString typed = (t.keys.isEmpty() || t.keys.at(0).isDigit() ? QString() : t.keys) + c;
         int found = 0, others = 0;
         for (int m = 1; m <= 12; ++m) {
@@ -285,6 +361,8 @@ bool DatePicker::type(const QString& key)
         t.keys = typed;
         t.month = found;
         full = others == 0;
+        if (full)
+            t.nameLeft = monthNameOf(locale(), found, part.width).mid(typed.size());
     } else {
         return true; // a letter in a part of digits
     }
@@ -484,13 +562,16 @@ void DatePicker::pasteText(const QString& pasted)
     // A date being typed ends first, as at any other key; refused, its error is said.
     if (isReadOnly() || !finishTyping())
         return;
-    const QString keys = pasted.trimmed();
+    // Direction marks, which a date copied from an Arabic document or a message carries, are no
+    // part of it.
+    const QString keys = text::withoutDirectionMarks(pasted).trimmed();
     if (keys.isEmpty() || fieldsOf(displayFormat()).empty())
         return;
+    const PastedDate date = pastedDate(keys, showsDay(dateParts(displayFormat())));
     offerFirstPart();
     pasting = true;
     bool read = true;
-    for (const QChar c : keys) {
+    for (const QChar c : date.keys) {
         // More after the date's last part, or a character typing would not take: no date.
         if (typing && typing->whole) {
             read = false;
@@ -503,6 +584,9 @@ void DatePicker::pasteText(const QString& pasted)
         }
     }
     pasting = false;
+    // The day of a whole date pasted into a picker that shows none is one of its month's.
+    if (read && date.day >= 0 && typing && !QDate(typing->year, typing->month, date.day).isValid())
+        read = false;
     if (read) {
         finishTyping();
         return;
@@ -513,6 +597,16 @@ void DatePicker::pasteText(const QString& pasted)
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
+    // Shift pressed before a digit of an AZERTY keyboard, Ctrl, Alt, AltGr, the layout switch:
+    // the date being typed goes on through them.
+    if (modifierOnly(event)) {
+        if (typing) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteText(QGuiApplication::clipboard()->text());
         event->accept();

@@ -18,8 +18,13 @@ namespace ui {
 // the year, then 2024, changes the year alone. Digits replace what a part shows (a month name
 // takes its number, or the first letters of its name, which begin the typing at the month), and
 // a part that is full, or cannot take another digit, hands on to the next one ("-", "/" or "."
-// hand on too); a part not typed keeps what it showed. The typed date is taken once the typing
-// ends (the last part typed, the picker left, another key, a click elsewhere), with one Change;
+// hand on too); a part not typed keeps what it showed. A month shown by its number takes its name
+// too, and the letters of a name typed on past those that named it alone are the name's own
+// ("مارس" whole as "مار"). The keys that type nothing (Shift, pressed before each digit of a French
+// AZERTY keyboard, Ctrl, Alt, AltGr, the layout switch, the locks: ui::modifierOnly) and a typed
+// direction mark change nothing in the typing: the date the keys spell is taken, on any keyboard
+// layout; the digits of an Arabic keyboard (٢٢٠٣٢٠٢٦) are digits. The typed date is taken once
+// the typing ends (the last part typed, the picker left, another key, a click elsewhere), with one Change;
 // until then the picker holds the date before. Tab and Shift+Tab leave the picker, as they leave
 // any box (never a step through its parts). A typed date that does not exist (31-02-2025), or
 // whose year is before 1900 or after 2100 (text::withinTypedYears), is refused there: the
@@ -29,9 +34,14 @@ namespace ui {
 // picker that holds no date opens on today's month, today selected; the day picked there is its
 // date. A day picked in the calendar replaces any typing left in the picker.
 // A pasted text (Ctrl+V, Shift+Insert, the context menu's paste, the middle button) is read as
-// the same keys typed from the day ("22-03-2026", "22/03/2026", "22032026"): taken whole, with one
-// Change, or refused as a typed date is, with the message naming what was pasted (or the date
-// it makes, when its parts were read), the date before kept. Never dropped without a word.
+// the same keys typed from the day ("22-03-2026", "22/03/2026", "22032026", "24-مارس-2026"): taken
+// whole, with one Change, or refused as a typed date is, with the message naming what was pasted
+// (or the date it makes, when its parts were read), the date before kept. Never dropped without a
+// word. Its direction marks and isolates (a date copied from an Arabic document or a message) and
+// the blanks and line end around it are no part of it. A date written year first, as a year-first
+// picker shows it ("2026-مارس-24", "2026-03-24"), is the date it writes; a picker that shows no
+// day takes a month ("مارس-2026", "2026-مارس") or the month of a whole date whose day the month
+// has ("24-مارس-2026").
 class EventWatch;
 
 class DatePicker : public QDateEdit
@@ -79,6 +89,7 @@ private:
         QString taken;     // every key the typing took, in order
         bool complete = false; // begun past the day, typed to the last part: ends when left
         bool whole = false;    // a pasted text read to the date's last part
+        QString nameLeft;      // the letters of a month's name still to come after those that named it
     };
     // Keys typed on past the last part of a typing begun in a chosen part: the whole date the
     // person typed, read again from the day.

@@ -71,15 +71,20 @@ QString dateMask(const QString& format)
 }
 
 // What the editor holds once its separators and blanks are taken away: empty means no date.
-QDateTime dateCellValue(const QString& format, const QString& typed)
+// The digits of an Arabic keyboard (٢٢-٠٣-٢٠٢٦) are the date's digits as the Latin ones are.
+QDateTime dateCellValue(const QString& format, const QString& keys)
 {
+    QString typed = keys;
+    for (QChar& c : typed)
+        if (c.isDigit())
+            c = QChar(u'0' + c.digitValue());
     QString digits = typed;
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     if (digits.isEmpty())
         return text::zeroDateTime();
     const QDate d = QDate::fromString(typed.trimmed(), format);
     if (!text::withinTypedYears(d))
-        throw text::ConversionError(text::invalidDateMessage(typed.trimmed()));
+        throw text::ConversionError(text::invalidDateMessage(keys.trimmed()));
     return QDateTime(d, QTime(0, 0));
 }
 
@@ -485,9 +490,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         line->setInputMask(dateMask(columns[size_t(index.column())].dateFormat));
     } else if (line) {
         // A cell holds one line: line breaks and tabs pasted or dropped into it would break
-        // the printed lists, so each becomes a blank as it arrives.
+        // the printed lists, so each becomes a blank as it arrives; a paste brings no direction
+        // mark, nor the line end around it (arrivingText).
+        detail::watchPastes();
         connect(line, &QLineEdit::textChanged, line, [line](const QString& text) {
-            const QString flat = oneLineText(text);
+            const QString flat = arrivingText(line, text, Arrival::Text);
             if (flat == text)
                 return;
             const int cursor = line->cursorPosition() - int(text.size() - flat.size());

@@ -4,6 +4,7 @@
 // paste; what a key would be refused is refused pasted too, with the same message.
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -44,8 +45,33 @@ void countBox(QLineEdit* box, qint64 largest);
 // cut without a word. What fits is typed as usual; the limit itself stays.
 void lengthLimit(QLineEdit* field, int length, const QString& notice);
 
+// A key that only changes the modifiers or the keyboard's layout (Shift, Ctrl, Alt, AltGr, the
+// layout switch, the locks), or types nothing but a direction mark: a real keyboard sends Shift
+// before a character typed with it (a capital, a digit of a French AZERTY keyboard) and the
+// layout switch between Latin and Arabic typing. It types nothing and moves nothing: what is
+// being typed goes on through it.
+bool modifierOnly(const QKeyEvent* key);
+
 // The text a one-line box or cell keeps: each line break (CR, LF or CR LF) and tab becomes a blank.
 QString oneLineText(const QString& text);
+
+// What comes into a box, by typing, a paste or the program, before the box takes it: never a
+// direction mark (text::withoutDirectionMarks), which is nobody's typing. What a paste brings (by
+// the keys, the context menu, the middle button or a drop, as the box rules see it) comes
+// without the line ends and tabs around it (the line end of a copied cell or line), and, pasted
+// as the box's whole text, without the blanks around it either: a pasted number, figure or date
+// is the number, figure or date alone. A one-line box (`Text`) then turns
+// the breaks left inside into blanks; a box with a key rule (`Figure`) leaves them for its rule
+// to refuse. `text` is the box's whole text as it is about to become.
+enum class Arrival { Text, Figure };
+// Every box given a key rule or the one-line rule, and every grid's cell editor, knows its pastes
+// so (the program's pastes are watched from the first such box on).
+QString arrivingText(const QLineEdit* box, const QString& text, Arrival kind);
+
+namespace detail {
+// Watches the program's pastes into line edits from now on (once).
+void watchPastes();
+} // namespace detail
 
 // A one-line box keeps one line, as it shows it: a line break or tab that comes in by any road
 // (a paste by the keys or the context menu, a drop, the middle button, the program) becomes a

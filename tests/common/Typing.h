@@ -60,6 +60,12 @@ public:
             between.exec();
         }
     }
+    // A key that types nothing pressed alone (Ctrl, AltGr, Caps Lock), with what it holds.
+    void alone(Qt::Key key, Qt::KeyboardModifiers held)
+    {
+        send(QTest::Press, key, {}, held);
+        send(QTest::Release, key, {}, Qt::NoModifier);
+    }
     void press(Qt::Key key)
     {
         const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();

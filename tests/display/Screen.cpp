@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -127,41 +129,7 @@ Screen::Screen()
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(x, &event, &error, &major, &minor))
         qFatal("display suite: the display has no XTest extension");
-    // The key codes that carry no symbol: each can take a character the keyboard lacks.
-    int first = 0, last = 0, perCode = 0;
-    XDisplayKeycodes(x, &first, &last);
-    KeySym* map = XGetKeyboardMapping(x, KeyCode(first), last - first + 1, &perCode);
-    // So do the keys of a vendor's function (volume, mail...) and the function keys beyond F12,
-    // which no case presses.
-    const auto unused = [](KeySym sym) {
-        return sym == NoSymbol || (sym >= 0x1008FF00 && sym <= 0x1008FFFF) || (sym >= XK_F13 && sym <= XK_F35);
-    };
-    for (int code = last; code >= first; --code) {
-        bool free = true;
-        for (int i = 0; i < perCode; ++i)
-            if (!unused(map[(code - first) * perCode + i]))
-                free = false;
-        if (free)
-            spare << unsigned(code);
-    }
-    XFree(map);
-    // The letters of Arabic typing have their keys from the start: a change of the keyboard's
-    // map while the program runs keeps the window manager busy, which would hold a click back
-    // behind the keys typed after it.
-    QList<KeySym> letters;
-    for (char16_t c : {u'\u060C', u'\u061B', u'\u061F'})
-        letters << (0x01000000 | c);
-    for (char16_t c = 0x0621; c <= 0x063A; ++c)
-        letters << (0x01000000 | c);
-    for (char16_t c = 0x0640; c <= 0x0652; ++c)
-        letters << (0x01000000 | c);
-    for (char16_t c = 0x0660; c <= 0x0669; ++c)
-        letters << (0x01000000 | c);
-    while (!letters.isEmpty() && !spare.isEmpty()) {
-        KeySym both[2] = {letters.takeFirst(), NoSymbol};
-        both[1] = letters.isEmpty() ? both[0] : letters.takeFirst();
-        XChangeKeyboardMapping(x, int(spare.takeFirst()), 2, both, 1);
-    }
+    mapLetters();
     // What ends the waits: on the root window, the windows shown, moved and gone (its children:
     // the frames, the popups) and the manager's lists (the clients, the active window); on each
     // window of the program, its properties (title, frame, the time stamps of the input it
@@ -344,20 +312,122 @@ void Screen::doubleClick(QPoint p)
     delivered();
 }
 
-unsigned int Screen::keycodeFor(unsigned long keysym, bool* shift)
+void Screen::mapLetters()
 {
-    *shift = false;
+    // The key codes that carry no symbol: each can take a character the keyboard lacks.
+    spare.clear();
     int first = 0, last = 0, perCode = 0;
     XDisplayKeycodes(x, &first, &last);
     KeySym* map = XGetKeyboardMapping(x, KeyCode(first), last - first + 1, &perCode);
-    unsigned int found = 0;
-    for (int code = first; code <= last && !found; ++code)
-        for (int level = 0; level < qMin(perCode, 2) && !found; ++level)
-            if (map[(code - first) * perCode + level] == keysym) {
-                found = unsigned(code);
-                *shift = level == 1;
-            }
+    // So do the keys of a vendor's function (volume, mail...) and the function keys beyond F12,
+    // which no case presses.
+    const auto unused = [](KeySym sym) {
+        return sym == NoSymbol || (sym >= 0x1008FF00 && sym <= 0x1008FFFF) ||
+               (sym >= XK_F13 && sym <= XK_F35);
+    };
+    QSet<KeySym> onKeys; // the characters the keyboard's first layout types, Shift or not
+    for (int code = last; code >= first; --code) {
+        bool free = true;
+        for (int i = 0; i < perCode; ++i) {
+            if (!unused(map[(code - first) * perCode + i]))
+                free = false;
+            if (i < 2)
+                onKeys.insert(map[(code - first) * perCode + i]);
+        }
+        if (free)
+            spare << unsigned(code);
+    }
     XFree(map);
+    // The letters of Arabic typing have their keys from the start: a change of the keyboard's
+    // map while the program runs keeps the window manager busy, which would hold a click back
+    // behind the keys typed after it.
+    QList<KeySym> letters;
+    const auto need = [&](char16_t c) {
+        if (!onKeys.contains(0x01000000 | c))
+            letters << (0x01000000 | c);
+    };
+    for (char16_t c : {u'\u060C', u'\u061B', u'\u061F'})
+        need(c);
+    for (char16_t c = 0x0621; c <= 0x063A; ++c)
+        need(c);
+    for (char16_t c = 0x0640; c <= 0x0652; ++c)
+        need(c);
+    for (char16_t c = 0x0660; c <= 0x0669; ++c)
+        need(c);
+    // And, on a keyboard whose first layout lacks them (Arabic with its own digits), the Latin
+    // digits and letters and the date's separators that the cases type.
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        if (!onKeys.contains(c))
+            letters << c;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        if (!onKeys.contains(c))
+            letters << c;
+    for (char16_t c : {u'-', u'/', u'.', u',', u' '})
+        if (!onKeys.contains(c))
+            letters << c;
+    while (!letters.isEmpty() && !spare.isEmpty()) {
+        KeySym both[2] = {letters.takeFirst(), NoSymbol};
+        both[1] = letters.isEmpty() ? both[0] : letters.takeFirst();
+        XChangeKeyboardMapping(x, int(spare.takeFirst()), 2, both, 1);
+    }
+    sync();
+}
+
+bool Screen::useKeyboard(const QString& layouts, const QString& variants, const QString& options)
+{
+    QStringList args = {QStringLiteral("-display"), QString::fromLocal8Bit(DisplayString(x)),
+                        QStringLiteral("-layout"),  layouts,
+                        QStringLiteral("-variant"), variants,
+                        QStringLiteral("-option"),  QString()};
+    if (!options.isEmpty())
+        args << QStringLiteral("-option") << options;
+    QProcess setxkbmap;
+    setxkbmap.start(QStringLiteral("setxkbmap"), args);
+    if (!setxkbmap.waitForFinished(-1) || setxkbmap.exitStatus() != QProcess::NormalExit ||
+        setxkbmap.exitCode() != 0) {
+        qWarning("display suite: setxkbmap %s: %s", qPrintable(args.join(u' ')),
+                 qPrintable(setxkbmap.errorString() + u' ' +
+                            QString::fromLocal8Bit(setxkbmap.readAllStandardError())));
+        return false;
+    }
+    // Typing starts in the first layout.
+    XkbLockGroup(x, XkbUseCoreKbd, 0);
+    sync();
+    mapLetters();
+    drain();
+    return true;
+}
+
+int Screen::keyboardGroup() const
+{
+    XkbStateRec state;
+    if (XkbGetState(x, XkbUseCoreKbd, &state) != Success)
+        return 0;
+    return state.group;
+}
+
+unsigned int Screen::keycodeFor(unsigned long keysym, bool* shift)
+{
+    *shift = false;
+    // The symbols of the layout the keys type in now: a key of fewer layouts types its first.
+    const int group = keyboardGroup();
+    XkbDescPtr keyboard = XkbGetMap(x, XkbAllClientInfoMask, XkbUseCoreKbd);
+    unsigned int found = 0;
+    if (keyboard) {
+        for (int code = keyboard->min_key_code; code <= keyboard->max_key_code && !found; ++code) {
+            const int groups = XkbKeyNumGroups(keyboard, code);
+            if (groups == 0)
+                continue;
+            const int g = group < groups ? group : 0;
+            const int levels = qMin(2, int(XkbKeyGroupWidth(keyboard, code, g)));
+            for (int level = 0; level < levels && !found; ++level)
+                if (XkbKeySymEntry(keyboard, code, level, g) == keysym) {
+                    found = unsigned(code);
+                    *shift = level == 1;
+                }
+        }
+        XkbFreeKeyboard(keyboard, 0, True);
+    }
     if (found || spare.isEmpty())
         return found;
     // A character the keyboard lacks: a spare key code takes it, both levels, for the rest of
@@ -738,6 +808,16 @@ bool Screen::settleManager()
         }
         waitForChange(bound);
     }
+}
+
+KeyboardInUse::KeyboardInUse(const QString& layouts, const QString& variants, const QString& options)
+    : loaded(Screen::instance().useKeyboard(layouts, variants, options))
+{
+}
+
+KeyboardInUse::~KeyboardInUse()
+{
+    Screen::instance().useKeyboard(QStringLiteral("us"));
 }
 
 bool poll(const std::function<bool()>& done, int tries)

@@ -57,8 +57,17 @@ public:
     void release(int button);
     // A key by its X name and modifiers: "Tab", "Return", "ctrl+v", "shift+Insert", "alt+F4".
     void key(const QString& combination);
-    // Characters as a person types them (Shift where the character needs it), one after the other.
+    // Characters as a person types them (Shift where the character needs it), one after the other,
+    // on the keys of the keyboard's layout in use (its group chosen now).
     void type(const QString& text);
+    // The keyboard the person types on, named as setxkbmap names it: its layouts ("us", "fr",
+    // "ara", "fr,ara"), their variants ("azerty", "digits") and options ("grp:alt_shift_toggle",
+    // Alt+Shift switching between the layouts). Loaded into the server before the program starts
+    // (which reads it then); characters the layout lacks get spare key codes of their own again.
+    // False when it could not be loaded.
+    bool useKeyboard(const QString& layouts, const QString& variants = {}, const QString& options = {});
+    // The layout the keys type in now (0: the first of useKeyboard's layouts).
+    int keyboardGroup() const;
 
     // A picture of the screen or part of it.
     QImage grab(const QRect& area = {}) const;
@@ -107,6 +116,8 @@ private:
     bool overProgram() const;
     bool programFocused() const;
     void awaitProgramFocus() const;
+    // Gives every character of Arabic typing that the keyboard lacks a spare key code of its own.
+    void mapLetters();
     unsigned int keycodeFor(unsigned long keysym, bool* shift);
     void sendKey(unsigned int keycode, bool press);
     void typeKey(unsigned int keycode, const std::vector<unsigned int>& held);
@@ -130,6 +141,17 @@ private:
     mutable QHash<int, QString> folderOf;
     struct Notifiers;
     Notifiers* notifiers = nullptr;
+};
+
+// The keyboard a case types on (Screen::useKeyboard), loaded for its life; the English one after.
+class KeyboardInUse
+{
+public:
+    explicit KeyboardInUse(const QString& layouts, const QString& variants = {}, const QString& options = {});
+    ~KeyboardInUse();
+    KeyboardInUse(const KeyboardInUse&) = delete;
+    KeyboardInUse& operator=(const KeyboardInUse&) = delete;
+    const bool loaded;
 };
 
 // Looks at `done` until it holds, again after each event of the display, of a watched folder

@@ -78,11 +78,15 @@ private Q_SLOTS:
     void dateThenList();
     void datePastedThenList_data();
     void datePastedThenList();
+    void dateOnFrenchKeyboardThenList_data();
+    void dateOnFrenchKeyboardThenList();
+    void dateOnArabicKeyboardThenList_data();
+    void dateOnArabicKeyboardThenList();
     void saveMoveSave_data();
     void saveMoveSave();
 
 private:
-    void dateThenListBy(int row, bool pasted);
+    void dateThenListBy(int row, bool pasted, const QString& keyboard = {});
 };
 
 class TstPastes : public QObject
@@ -92,6 +96,16 @@ private Q_SLOTS:
     void datesPasted();
     void addressPasted();
     void canteenDayPickedOverTyping();
+    void monthNamesPasted();
+    void marksPasted();
+};
+
+class TstKeyboards : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void datesTyped_data();
+    void datesTyped();
 };
 
 class TstWalkCoverage : public QObject

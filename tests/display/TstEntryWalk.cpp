@@ -586,7 +586,12 @@ const std::vector<DateListRow>& dateListRows()
         {"pay slips", u"Form7"_s,
          [](Person& p, Run&) {
              Twin::instance();
-             require(Form7 && !Form7->isVisible(), u"the twin's pay slips already shown"_s);
+             require(Form7, u"the twin has no pay slips"_s);
+             // (Shown by an earlier case of the test program: configured again from closed.)
+             if (Form7->isVisible()) {
+                 Form7->close();
+                 QCoreApplication::processEvents();
+             }
              Form7->configurePaySlips();
              p.open(u"ToolButton11"_s, u"Form7"_s);  // "كشف الراتب"
              p.click(u"Form7"_s, u"CheckBox2"_s);    // "تحديد إختباري": the ticks' column shown
@@ -1131,6 +1136,36 @@ void TstEntryWalk::datePastedThenList()
     dateThenListBy(row, true);
 }
 
+void TstEntryWalk::dateOnFrenchKeyboardThenList_data()
+{
+    dateThenList_data();
+}
+
+void TstEntryWalk::dateOnArabicKeyboardThenList_data()
+{
+    dateThenList_data();
+}
+
+// The same walk typed on the keyboards of North Africa, whose digits are typed with Shift
+// (pressed for each, as a typist may) and "-" without: the French AZERTY one, and the Arabic
+// AZERTY one, on whose own keys the list's letters are typed. The date and the item stored as
+// typed.
+void TstEntryWalk::dateOnFrenchKeyboardThenList()
+{
+    QFETCH(int, row);
+    const KeyboardInUse keyboard(u"fr"_s);
+    QVERIFY2(keyboard.loaded, "the French keyboard's layout could not be loaded");
+    dateThenListBy(row, false, u"fr"_s);
+}
+
+void TstEntryWalk::dateOnArabicKeyboardThenList()
+{
+    QFETCH(int, row);
+    const KeyboardInUse keyboard(u"ara"_s, u"azerty"_s);
+    QVERIFY2(keyboard.loaded, "the Arabic AZERTY keyboard's layout could not be loaded");
+    dateThenListBy(row, false, u"ara-azerty"_s);
+}
+
 // The date typed day first after a click and Home, Tab (through the controls between) into the list, the first letters of its
 // second item typed (or of the next one they find alone), Tab: the picker and the list show what was typed (as the program's own
 // controls show that date and item); saved, both are stored.
@@ -1140,10 +1175,12 @@ void TstEntryWalk::dateThenList()
     dateThenListBy(row, false);
 }
 
-void TstEntryWalk::dateThenListBy(int row, bool pasted)
+void TstEntryWalk::dateThenListBy(int row, bool pasted, const QString& keyboard)
 {
     const DateListRow& r = dateListRows()[size_t(row)];
-    Run run((pasted ? u"date-pasted-then-list-"_s : u"date-then-list-"_s) + QString::fromLatin1(r.tag).replace(u' ', u'-'));
+    Run run((pasted ? u"date-pasted-then-list-"_s : u"date-then-list-"_s) +
+            QString::fromLatin1(r.tag).replace(u' ', u'-') +
+            (keyboard.isEmpty() ? QString() : u'-' + keyboard));
     steps(run, [&] {
         Person p(run);
         p.startAndSignIn();

@@ -1,15 +1,20 @@
 // Pastes on the display, read as typing is: a date pasted into a date box (Ctrl+V, Shift+Insert)
-// is the date typed day first, stored by the save that follows; a text pasted on two lines into a
-// one-line box is stored on one line, as the box shows it. And the canteen day: a day picked in
-// the calendar over digits left typed in its date picker is the day the save writes, with its
-// own figures.
+// is the date typed day first, stored by the save that follows, with a month's whole name or as a
+// year-first box shows it; a text pasted on two lines into a one-line box is stored on one line,
+// as the box shows it; a figure, number or date copied from an Arabic document or a message is
+// stored without its direction marks, nor the line end or blanks around it. And the canteen day:
+// a day picked in the calendar over digits left typed in its date picker is the day the save
+// writes, with its own figures.
 #include "Person.h"
 #include "Suite.h"
+
+#include "payroll/Unit7.h"
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QTest>
 
@@ -197,5 +202,151 @@ void TstPastes::canteenDayPickedOverTyping()
         p.expectEqual(run.sqlUntil(stored, day(before)), day(before),
                       u"the days stored: the day picked, whose figures the window showed"_s);
         p.shot(u"saved"_s);
+    });
+}
+
+namespace {
+
+// The date box of `form` shows `date` as the program's own box shows it, once left by Tab.
+void showsDate(Person& p, const QString& form, const QString& picker, QDate date, const QString& what)
+{
+    auto* twin = Twin::instance().widget<ui::DatePicker>(form, picker);
+    require(twin, picker + u" is no date picker"_s);
+    twin->setEnabled(true);
+    twin->setDate(date);
+    p.expect(p.showsTextAsTwin(form, picker), what + u": the box does not show "_s + twin->text());
+}
+
+} // namespace
+
+// A month's whole name pasted where typing takes it: "24-مارس-2026" and the very text a
+// year-first box shows, "2026-مارس-25", into order 1's cheque date, each stored by the save; a
+// month "مارس-2026" into the pay slips' month and the monthly sheet's month, and "2026-مارس-24"
+// into the common table's day, each shown as the program's own box shows that date.
+void TstPastes::monthNamesPasted()
+{
+    Run run(u"month-names-pasted"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        const QString orders = u"Form28"_s;
+        const QString cheque = u"SELECT date(\"Date_Cheq\") FROM \"Mondat\" WHERE \"N°\" = 1"_s;
+        p.open(u"ToolButton28"_s, orders);
+        const QStringList pastes = {u"24-مارس-2026"_s, u"2026-مارس-25"_s};
+        const QStringList stored = {u"2026-03-24"_s, u"2026-03-25"_s};
+        for (int i = 0; i < 2; ++i) {
+            p.clickCell(orders, u"DBGrid1"_s, 0, u"N°"_s);
+            p.click(orders, u"ToolButton11"_s); // "تغييــــر"
+            p.click(orders, u"DateTimePicker3"_s);
+            p.expect(p.paste(pastes[i], i ? u"shift+Insert"_s : u"ctrl+v"_s),
+                     u"the cheque date did not read the clipboard"_s);
+            p.acknowledgeIfShown(u"cheque-date-refused"_s);
+            p.click(orders, u"ToolButton14"_s); // "تسجيل"
+            p.acknowledgeIfShown(u"order-refused"_s);
+            p.expectEqual(run.sqlUntil(cheque, stored[i]), stored[i],
+                          pastes[i] + u" pasted into the cheque date"_s);
+        }
+        p.shot(u"cheque-date"_s);
+        p.closeBox(orders);
+
+        // The pay slips' month.
+        Twin::instance();
+        require(Form7, u"the twin has no pay slips"_s);
+        // (Shown by an earlier case of the test program: configured again from closed.)
+        if (Form7->isVisible()) {
+            Form7->close();
+            QCoreApplication::processEvents();
+        }
+        Form7->configurePaySlips();
+        p.open(u"ToolButton11"_s, u"Form7"_s); // "كشف الراتب"
+        p.click(u"Form7"_s, u"DateTimePicker1"_s);
+        p.expect(p.paste(u"مارس-2026"_s), u"the pay slips' month did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"pay-month-refused"_s);
+        p.key(u"Tab"_s);
+        p.shot(u"pay-month"_s);
+        showsDate(p, u"Form7"_s, u"DateTimePicker1"_s, QDate(2026, 3, 1), u"the pay slips' month"_s);
+        p.closeBox(u"Form7"_s);
+        run.waitGone(Twin::instance().form(u"Form7"_s)->windowTitle());
+
+        // The monthly sheet's month.
+        p.open(u"ToolButton16"_s, u"Form17"_s);
+        p.acknowledgeIfShown(u"sheet-opened"_s);
+        p.click(u"Form17"_s, u"DateTimePicker1"_s);
+        p.expect(p.paste(u"مارس-2026"_s, u"shift+Insert"_s),
+                 u"the sheet's month did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"sheet-month-refused"_s);
+        p.key(u"Tab"_s);
+        p.shot(u"sheet-month"_s);
+        showsDate(p, u"Form17"_s, u"DateTimePicker1"_s, QDate(2026, 3, 1), u"the monthly sheet's month"_s);
+        p.closeBox(u"Form17"_s);
+        run.waitGone(Twin::instance().form(u"Form17"_s)->windowTitle());
+
+        // The common table's day.
+        p.open(u"ToolButton29"_s, u"Form36"_s);
+        p.acknowledgeIfShown(u"table-opened"_s);
+        p.click(u"Form36"_s, u"DateTimePicker1"_s);
+        p.expect(p.paste(u"2026-مارس-24"_s), u"the common table's day did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"table-day-refused"_s);
+        p.key(u"Tab"_s);
+        p.shot(u"table-day"_s);
+        showsDate(p, u"Form36"_s, u"DateTimePicker1"_s, QDate(2026, 3, 24), u"the common table's day"_s);
+    });
+}
+
+// Copied from an Arabic document or a message of the program, with their direction marks and
+// isolates, and the line end of a copied line: the situation's revenue pasted box by box (its
+// amount, its receipt number, its receipt date) is stored without them; an expense's cheque
+// number pasted with the line end after it is stored as the number alone.
+void TstPastes::marksPasted()
+{
+    Run run(u"marks-pasted"_s);
+    steps(run, [&] {
+        Person p(run);
+        p.startAndSignIn();
+        p.open(u"ToolButton6"_s, kSituation);
+        const auto pasteInto = [&](const QString& box, const QString& text, const QString& keys) {
+            p.click(kSituation, box);
+            p.key(u"End"_s);
+            p.key(u"shift+Home"_s);
+            p.expect(p.paste(text, keys), box + u" did not read the clipboard"_s);
+            p.acknowledgeIfShown(box + u"-refused"_s);
+        };
+        pasteInto(u"Edit1"_s, u"\u20661,500.00\u2069"_s, u"ctrl+v"_s);
+        pasteInto(u"Edit6"_s, u"\u200F0109877\u200F"_s, u"shift+Insert"_s);
+        p.click(kSituation, u"DateTimePicker2"_s);
+        p.expect(p.paste(u"\u200F22-03-2026"_s), u"the receipt date did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"receipt-date-refused"_s);
+        p.pick(kSituation, u"ComboBox4"_s, itemOf(kSituation, u"ComboBox4"_s, 0).left(4));
+        p.pick(kSituation, u"ComboBox1"_s, itemOf(kSituation, u"ComboBox1"_s, 1).left(4));
+        p.shot(u"revenue-pasted"_s);
+        p.click(kSituation, u"BitBtn3"_s);
+        p.acknowledgeIfShown(u"revenue-refused"_s);
+        const QString revenue =
+            u"SELECT hex(\"N°_Quit\") || '|' || date(\"Date_Quit\") || '|' || printf('%.2f', "
+            u"\"Montant\") FROM \"Recette\" WHERE \"N°_Quit\" LIKE '%0109877%'"_s;
+        const QString expected =
+            QString::fromLatin1(QByteArray("0109877").toHex().toUpper()) + u"|2026-03-22|1500.00"_s;
+        p.expectEqual(run.sqlUntil(revenue, expected), expected,
+                      u"the revenue pasted (receipt number in hex)"_s);
+
+        // An expense in cash the same day, out of that revenue: its amount copied from a sheet's
+        // cell and its cheque number from a line, each with the line's end.
+        pasteInto(u"Edit7"_s, u"1,000.00\r\n"_s, u"ctrl+v"_s);
+        pasteInto(u"Edit8"_s, u"5231663\r\n"_s, u"shift+Insert"_s);
+        p.click(kSituation, u"DateTimePicker3"_s);
+        p.expect(p.paste(u"22-03-2026\n"_s), u"the cheque date did not read the clipboard"_s);
+        p.acknowledgeIfShown(u"cheque-date-refused"_s);
+        p.pick(kSituation, u"ComboBox2"_s, itemOf(kSituation, u"ComboBox2"_s, 1).left(4)); // "نقدا"
+        p.pick(kSituation, u"ComboBox5"_s, itemOf(kSituation, u"ComboBox5"_s, 0).left(4));
+        p.pick(kSituation, u"ComboBox3"_s, itemOf(kSituation, u"ComboBox3"_s, 0).left(4));
+        p.shot(u"expense-pasted"_s);
+        p.click(kSituation, u"BitBtn1"_s); // "تسجيل"
+        p.acknowledgeIfShown(u"expense-refused"_s);
+        const QString expense =
+            u"SELECT '[' || \"N°_Cheq\" || ']|' || date(\"Date_Cheq\") || '|' || printf('%.2f', "
+            u"\"Montant\") FROM \"Dépense\" WHERE \"N°_Cheq\" LIKE '%5231663%'"_s;
+        p.expectEqual(run.sqlUntil(expense, u"[5231663]|2026-03-22|1000.00"_s),
+                      u"[5231663]|2026-03-22|1000.00"_s,
+                      u"the expense pasted, its cheque number with its line"_s);
     });
 }

@@ -44,6 +44,7 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstMessages); },
         [] { return std::unique_ptr<QObject>(new TstEntryWalk); },
         [] { return std::unique_ptr<QObject>(new TstPastes); },
+        [] { return std::unique_ptr<QObject>(new TstKeyboards); },
         [] { return std::unique_ptr<QObject>(new TstWalkCoverage); },
     });
 }

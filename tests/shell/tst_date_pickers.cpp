@@ -180,6 +180,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void typedDates_data();
     void typedDates();
+    void typedOnEveryKeyboard_data();
+    void typedOnEveryKeyboard();
     void pastedDates_data();
     void pastedDates();
     void emptyCalendars_data();
@@ -354,14 +356,98 @@ void TstDatePickers::typedDates()
     w->hide();
 }
 
+void TstDatePickers::typedOnEveryKeyboard_data()
+{
+    typedDates_data();
+}
+
+// Every picker, brought by Tab, a date typed as the keyboards of a bursar's machine send it: on a
+// French (AZERTY) keyboard, Shift pressed for the digits and released for "-"; on Latin and
+// Arabic layouts together, the month typed by its name between two switches (Alt, then Shift),
+// Ctrl and AltGr pressed alone between the parts. The keys that type nothing leave the date
+// being typed as it is: the date the keys spell is taken, heard once by the window.
+void TstDatePickers::typedOnEveryKeyboard()
+{
+    QFETCH(QString, window);
+    QWidget* w = fixture::programWindow(window);
+    QVERIFY(w);
+    ui::BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    const QLocale arabic(QLocale::Arabic, QLocale::Algeria);
+    const auto errors = [&] {
+        QStringList out;
+        for (const ui::ShownBox& b : boxes.shown())
+            if (b.kind == ui::BoxKind::Error)
+                out << b.text;
+        return out;
+    };
+    struct Way
+    {
+        const char* title;
+        QStringList keys, keysWithoutDay; // "⇧" before text typed with Shift; "switch", "ctrl", "altgr"
+    };
+    const Way ways[] = {
+        {"AZERTY", {u"⇧15"_s, u"-"_s, u"⇧03"_s, u"-"_s, u"⇧2026"_s}, {u"⇧03"_s, u"-"_s, u"⇧2026"_s}},
+        {"AZERTY, Shift for each digit",
+         {u"⇧1"_s, u"⇧5"_s, u"⇧0"_s, u"⇧3"_s, u"⇧2"_s, u"⇧0"_s, u"⇧2"_s, u"⇧6"_s},
+         {u"⇧0"_s, u"⇧3"_s, u"⇧2"_s, u"⇧0"_s, u"⇧2"_s, u"⇧6"_s}},
+        {"the month's name on the Arabic layout",
+         {u"15-"_s, u"switch"_s, u"مارس"_s, u"switch"_s, u"-"_s, u"ctrl"_s, u"20"_s, u"altgr"_s, u"26"_s},
+         {u"switch"_s, u"مارس"_s, u"switch"_s, u"-"_s, u"ctrl"_s, u"20"_s, u"altgr"_s, u"26"_s}},
+    };
+    for (ui::DatePicker* p : pickersOf(w)) {
+        const testui::Reachable reachable(p);
+        const bool day = showsDay(p);
+        for (const Way& way : ways) {
+            const QByteArray name =
+                p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + "), " + way.title;
+            QVERIFY2(p->isVisible() && p->isEnabled(), name);
+            p->setDate(QDate(2026, 12, 20));
+            QByteArray failure;
+            QVERIFY2(bringFocus(p, Focus::Home, failure) && failure.isEmpty() && p->hasFocus(),
+                     name + ": " + failure);
+            QList<QDate> heard;
+            const QMetaObject::Connection listen =
+                QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
+            boxes.clear();
+            testui::Keyboard keys;
+            for (const QString& k : day ? way.keys : way.keysWithoutDay) {
+                if (k == u"switch"_s)
+                    keys.switchLayout();
+                else if (k == u"ctrl"_s)
+                    keys.alone(Qt::Key_Control, Qt::ControlModifier);
+                else if (k == u"altgr"_s)
+                    keys.alone(Qt::Key_AltGr, Qt::GroupSwitchModifier);
+                else if (k.startsWith(u'⇧'))
+                    keys.type(k.mid(1), true);
+                else
+                    keys.type(k);
+            }
+            const QDate typed = day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
+            QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
+                                             p->text().toUtf8() + " " + errors().join(u'\n').toUtf8());
+            QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()),
+                     name + ": " + p->text().toUtf8());
+            QVERIFY2(heard == QList<QDate>{typed}, name + ": heard " + QByteArray::number(heard.size()));
+            QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
+            QObject::disconnect(listen);
+        }
+    }
+    w->hide();
+}
+
 void TstDatePickers::pastedDates_data()
 {
     typedDates_data();
 }
 
 // Every picker, by every road a paste takes: "15-03-2026" (a month picker: "03-2026") is the
-// date typed day first, heard once by the window; "31-02-2026" (a month picker: "13-2026") is
-// refused with the typed date's message, the date before kept, the window told nothing.
+// date typed day first, heard once by the window, and so is the same date copied with its month's
+// name, year first, with direction marks or a line end; "31-02-2026" (a month picker: "13-2026")
+// is refused with the typed date's message, the date before kept, the window told nothing.
 void TstDatePickers::pastedDates()
 {
     QFETCH(QString, window);
@@ -383,22 +469,41 @@ void TstDatePickers::pastedDates()
     for (ui::DatePicker* p : pickersOf(w)) {
         const testui::Reachable reachable(p);
         const bool day = showsDay(p);
+        // The date as typed, and as it is copied: with the month's name, written year first as a
+        // year-first picker shows it, from an Arabic document or a message with its direction
+        // marks and isolates, from a line with its end. A month picker takes a month, or the
+        // month of a whole date.
+        const QStringList taken =
+            day ? QStringList{u"15-03-2026"_s, u"15-مارس-2026"_s, u"2026-مارس-15"_s,
+                              u"\u200F15-03-2026\u200F"_s, u"\u20662026-03-15\u2069\r\n"_s}
+                : QStringList{u"03-2026"_s, u"مارس-2026"_s, u"2026-مارس"_s, u"\u2066مارس-2026\u2069"_s,
+                              u"\u200F15-03-2026\n"_s};
         for (const QString& road : testui::pickerPasteRoads()) {
-            const QByteArray name = p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + ") by " + road.toUtf8();
-            QVERIFY2(p->isVisible() && p->isEnabled(), name);
-            p->setDate(QDate(2026, 12, 20));
-            p->setFocus(Qt::OtherFocusReason);
+            for (const QString& text : taken) {
+                const QByteArray name = p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() +
+                                        ") by " + road.toUtf8() + ", " + text.toUtf8();
+                QVERIFY2(p->isVisible() && p->isEnabled(), name);
+                p->setDate(QDate(2026, 12, 20));
+                p->setFocus(Qt::OtherFocusReason);
+                QList<QDate> heard;
+                const QMetaObject::Connection listen =
+                    QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
+                boxes.clear();
+                const QDate typed = day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
+                QVERIFY2(testui::pasteIntoPicker(p, text, road), name + ": no paste");
+                QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() +
+                                                 " " + errors().join(u'\n').toUtf8());
+                QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()),
+                         name + ": " + p->text().toUtf8());
+                QVERIFY2(heard == QList<QDate>{typed}, name + ": heard " + QByteArray::number(heard.size()));
+                QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
+                QObject::disconnect(listen);
+            }
+            const QByteArray name =
+                p->objectName().toUtf8() + " (" + p->displayFormat().toUtf8() + ") by " + road.toUtf8();
             QList<QDate> heard;
             const QMetaObject::Connection listen =
                 QObject::connect(p, &ui::DatePicker::Change, w, [&] { heard << p->date(); });
-            boxes.clear();
-            const QDate typed = day ? QDate(2026, 3, 15) : QDate(2026, 3, 20);
-            QVERIFY2(testui::pasteIntoPicker(p, day ? u"15-03-2026"_s : u"03-2026"_s, road), name + ": no paste");
-            QVERIFY2(p->date() == typed, name + ": " + p->date().toString(u"dd-MM-yyyy"_s).toUtf8() + " " +
-                                             errors().join(u'\n').toUtf8());
-            QVERIFY2(p->text() == arabic.toString(typed, p->displayFormat()), name + ": " + p->text().toUtf8());
-            QVERIFY2(heard == QList<QDate>{typed}, name + ": heard " + QByteArray::number(heard.size()));
-            QVERIFY2(errors().isEmpty(), name + ": " + errors().join(u'\n').toUtf8());
 
             // What the window made of the date meanwhile (a date leaving another may move it).
             const QDate before = p->date();

@@ -552,10 +552,11 @@ void TstGridEditors::pastedAsTyped_data()
 }
 
 // Every grid column a click lets the user type into, on a clicked cell not yet being typed: the
-// text pasted by Ctrl+V and by Shift+Insert opens the cell's editor holding it, whole, as typing
-// it would; Enter then stores what Enter stores for the same text typed (read back with SQL), or
-// shows the same refusal and leaves the same stored value. A figure with three, four or five
-// decimals is stored as typed or refused naming it as typed, never rounded first.
+// text pasted by Ctrl+V and by Shift+Insert (also as copied from an Arabic document's table, with
+// its direction marks and the cell's line end, which the editor leaves out) opens the cell's
+// editor holding it, whole, as typing it would; Enter then stores what Enter stores for the same
+// text typed (read back with SQL), or shows the same refusal and leaves the same stored value. A figure with
+// three, four or five decimals is stored as typed or refused naming it as typed, never rounded first.
 void TstGridEditors::pastedAsTyped()
 {
     QFETCH(QString, name);
@@ -644,8 +645,12 @@ void TstGridEditors::pastedAsTyped()
                 if (road.isEmpty()) {
                     typeText(masked ? QString(value).remove(u'-') : value);
                 } else {
-                    QApplication::clipboard()->setText(value);
-                    if (road == u"Ctrl+V"_s)
+                    // (Copied from an Arabic document's table: its direction marks and the cell's
+                    // line end around it.)
+                    const bool copied = road.endsWith(u"copied"_s);
+                    QApplication::clipboard()->setText(copied ? u"\u200F"_s + value + u"\u2069\r\n"_s
+                                                              : value);
+                    if (road.startsWith(u"Ctrl+V"_s))
                         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
                     else
                         QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
@@ -687,7 +692,7 @@ void TstGridEditors::pastedAsTyped()
                               [&](const QString& s) { return s.contains(value); })))
                 wrong << where + value + u" typed: stored "_s + typed.stored + u" ("_s +
                              typed.said.join(u" | "_s) + u')';
-            for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s}) {
+            for (const QString& road : {u"Ctrl+V"_s, u"Shift+Insert"_s, u"Ctrl+V, copied"_s}) {
                 if (const QString failed = attempt(road, pasted); !failed.isEmpty()) {
                     wrong << where + value + u' ' + failed;
                     continue;

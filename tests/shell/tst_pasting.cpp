@@ -2,11 +2,12 @@
 // as the program makes it, refuses a pasted or dropped text as typing it would: whole, with the
 // message the refused key shows, and takes what typing takes. Every other box and editable list
 // keeps one line: a pasted or dropped line break is a blank in its text, which the window reads
-// and stores. Windows and boxes are found in the creation order: a box or rule added anywhere is
-// checked with no change here.
+// and stores. No box keeps a pasted direction mark, nor the line end a copied number came with. Windows and
+// boxes are found in the creation order: a box or rule added anywhere is checked with no change here.
 #include "Fixture.h"
 
 #include "platform/media/Sounds.h"
+#include "platform/text/Bidi.h"
 #include "platform/ui/Boxes.h"
 
 #include "tests/common/GivenTexts.h"
@@ -129,8 +130,11 @@ void TstPasting::pastedAsTyped()
     media::SoundHook sounds(false);
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    // A sign, a letter, a blank, a decimal comma, and more digits than any count holds.
-    const QStringList probes = {u"-3"_s, u"7x"_s, u"1 2"_s, u"3,5"_s, u"850315123456"_s, u"12"_s};
+    // A sign, a letter, a blank, a decimal comma, and more digits than any count holds; a number
+    // copied from an Arabic document (its direction marks) and from a sheet's cell (its line end),
+    // which typing the same keys leaves as the number.
+    const QStringList probes = {
+        u"-3"_s, u"7x"_s, u"1 2"_s, u"3,5"_s, u"850315123456"_s, u"12"_s, u"\u200F12\u200F"_s, u"12\r\n"_s};
     for (QLineEdit* box : ruledBoxesOf(w)) {
         const QByteArray name = box->objectName().toUtf8();
         const testui::Reachable reachable(box);
@@ -226,6 +230,23 @@ void TstPasting::oneLineKept()
                 QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u'\t'), where + text.toUtf8());
                 QVERIFY2(text.contains(kept) || !text.contains(u"الحرية"_s), where + text.toUtf8());
             }
+        }
+        // A receipt or cheque number copied from an Arabic document with its direction marks, and
+        // from a line with its end: no mark nor break is kept, and no blank where the line ended.
+        for (const QString& road : testui::pasteRoads()) {
+            if (!box || !box->isVisible())
+                break;
+            box->setFocus();
+            box->setText(QString());
+            const bool list = qobject_cast<QComboBox*>(box->parentWidget());
+            QVERIFY2(testui::pasteInto(box, u"\u200F0109877\u2069\r\n"_s, road) || list,
+                     name + " by " + road.toUtf8());
+            if (!box || !box->isVisible())
+                break;
+            const QString text = box->text();
+            const QByteArray where = name + " by " + road.toUtf8() + ": " + text.toUtf8().toHex(' ');
+            QVERIFY2(std::none_of(text.begin(), text.end(), text::isDirectionMark), where);
+            QVERIFY2(!text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u"0109877 "_s), where);
         }
         if (box)
             box->setText(QString());

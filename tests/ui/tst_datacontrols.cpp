@@ -1002,7 +1002,7 @@ void TstDataControls::dateColumnEditsDigitsAndEmptiesToZero()
         QCOMPARE(editor->layoutDirection(), Qt::LeftToRight);
         editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, keys);
+        testui::type(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);
     };
     // Digits in the day-month-year form; the move to another row stores the date.
@@ -1034,6 +1034,15 @@ void TstDataControls::dateColumnEditsDigitsAndEmptiesToZero()
     table.Next();
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(table.valueAt(0, 1).toDateTime(), QDateTime(QDate(2100, 12, 31), QTime(0, 0)));
+    // The digits of an Arabic keyboard are the date's, never an emptied cell.
+    typeInto(0, QStringLiteral("٢٢٠٣٢٠٢٦"));
+    table.Next();
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(table.valueAt(0, 1).toDateTime(), QDateTime(QDate(2026, 3, 22), QTime(0, 0)));
+    typeInto(0, QStringLiteral("٣١٠٢٢٠٢٦"));
+    QCOMPARE(boxes.texts(), QStringList{given(QStringLiteral("invalidDate"), QStringLiteral("٣١-٠٢-٢٠٢٦"))});
+    table.Cancel();
+    QCOMPARE(table.valueAt(0, 1).toDateTime(), QDateTime(QDate(2026, 3, 22), QTime(0, 0)));
 }
 
 void TstDataControls::leavingTheGridKeepsOnlyChangedRows()
@@ -1637,7 +1646,8 @@ void TstDataControls::cellEditorIsPartOfTheGrid()
 }
 
 // A cell is one line of a printed list: line breaks and tabs pasted into its editor become
-// blanks before the row is stored.
+// blanks before the row is stored; the line end a copied cell or line comes with, and the
+// direction marks of a text copied from an Arabic document, are left out.
 void TstDataControls::pastedBreaksBecomeBlanks_data()
 {
     QTest::addColumn<QString>("pasted");
@@ -1646,7 +1656,11 @@ void TstDataControls::pastedBreaksBecomeBlanks_data()
     QTest::newRow("windows line end") << QStringLiteral("Kamel\r\nSaid") << QStringLiteral("Kamel Said");
     QTest::newRow("carriage return") << QStringLiteral("Kamel\rSaid") << QStringLiteral("Kamel Said");
     QTest::newRow("tab") << QStringLiteral("Kamel\tSaid") << QStringLiteral("Kamel Said");
-    QTest::newRow("trailing break") << QStringLiteral("Kamel\n") << QStringLiteral("Kamel ");
+    QTest::newRow("trailing break") << QStringLiteral("Kamel\n") << QStringLiteral("Kamel");
+    QTest::newRow("direction marks and isolates")
+        << QStringLiteral("\u200Fبن \u2066علي\u2069\u200F") << QStringLiteral("بن علي");
+    QTest::newRow("a number pasted over the cell, the blank of its cell after it")
+        << QStringLiteral("5231663 ") << QStringLiteral("5231663");
     QTest::newRow("one line") << QStringLiteral("Kamel Said") << QStringLiteral("Kamel Said");
 }
 

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void emptyPickerCalendar();
     void typingWholeDates_data();
     void typingWholeDates();
+    void typingThroughKeysThatTypeNothing_data();
+    void typingThroughKeysThatTypeNothing();
     void stepsStopAtTheYearsOfADate();
     void typingEndsAtAClickElsewhere();
     void pastedDates_data();
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void pickedDayReplacesTyping();
     void oneLineBoxes_data();
     void oneLineBoxes();
+    void pasteIntoATextKeepsItsBlanks();
     void comboPickOnlyWhileTyping();
     void focusRules();
     void scrollingNotice_data();
@@ -221,6 +224,8 @@ struct RuledBox
             ui::countBox(box, wholeNumber(db::FieldType::Int16));
         else if (rule == u"count32"_s)
             ui::countBox(box, wholeNumber(db::FieldType::Int32));
+        else if (rule == u"money"_s)
+            ui::moneyBox(box);
         form.show();
         box->setFocus();
     }
@@ -251,6 +256,21 @@ void TstKeysAndControls::pastedTextPassesTheKeyRule_data()
     QTest::newRow("32-bit count: more digits than 64 bits hold")
         << u"count32"_s << u"1"_s << u"99999999999999999999"_s << u"1"_s << u"countTooLarge"_s;
     QTest::newRow("32-bit count: a sign") << u"count32"_s << QString() << u"-1"_s << QString() << u"digitsOnly"_s;
+    // Copied from an Arabic document, a message or a sheet's cell: the direction marks and
+    // isolates, the line end of the cell, and the blanks around a figure pasted alone are no
+    // part of it. A break or a blank inside it is refused as before.
+    QTest::newRow("digits: direction marks around")
+        << u"digits"_s << u"5"_s << u"\u200F70\u200E"_s << u"570"_s << QString();
+    QTest::newRow("digits: the line end of a copied cell")
+        << u"digits"_s << u"5"_s << u"70\r\n"_s << u"570"_s << QString();
+    QTest::newRow("money: an amount from a message, isolated")
+        << u"money"_s << QString() << u"\u20661,500.00\u2069"_s << u"1,500.00"_s << QString();
+    QTest::newRow("money: an amount pasted alone, blanks and its line around it")
+        << u"money"_s << QString() << u" \u202B1500.25\u202C \n"_s << u"1500.25"_s << QString();
+    QTest::newRow("money: a blank inside")
+        << u"money"_s << QString() << u"1 500"_s << QString() << u"digitsOnly"_s;
+    QTest::newRow("16-bit count: a mark does not make it fit")
+        << u"count16"_s << u"3"_s << u"\u200F2768"_s << u"3"_s << u"countTooLarge"_s;
 }
 
 void TstKeysAndControls::pastedTextPassesTheKeyRule()
@@ -901,6 +921,88 @@ void TstKeysAndControls::typingWholeDates()
     QCOMPARE(changes.size(), refused.isEmpty() ? 1 : 0);
 }
 
+void TstKeysAndControls::typingThroughKeysThatTypeNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("keys"); // "⇧" before text typed with Shift held; "switch", "ctrl", ...
+    QTest::addColumn<QDate>("date");
+    const QString dmy = u"dd-MM-yyyy"_s, ymd = u"yyyy-MMM-dd"_s;
+    // A French (AZERTY) keyboard types its digits with Shift and "-" without.
+    QTest::newRow("AZERTY: Shift for each group of digits")
+        << dmy << QStringList{u"⇧22"_s, u"-"_s, u"⇧03"_s, u"-"_s, u"⇧2026"_s} << QDate(2026, 3, 22);
+    QTest::newRow("AZERTY: Shift for each digit")
+        << dmy
+        << QStringList{u"⇧2"_s, u"⇧2"_s, u"-"_s, u"⇧0"_s, u"⇧3"_s, u"-"_s, u"⇧2"_s, u"⇧0"_s, u"⇧2"_s, u"⇧6"_s}
+        << QDate(2026, 3, 22);
+    QTest::newRow("AZERTY: into a year-first picker")
+        << ymd << QStringList{u"⇧22"_s, u"⇧03"_s, u"⇧2026"_s} << QDate(2026, 3, 22);
+    QTest::newRow("AZERTY: into a month picker")
+        << u"MMMM-yyyy"_s << QStringList{u"⇧03"_s, u"-"_s, u"⇧2026"_s} << QDate(2026, 3, 31);
+    // The month by its name, typed on the Arabic layout between two switches (Alt, then Shift).
+    QTest::newRow("the month's name between two layout switches")
+        << ymd << QStringList{u"24-"_s, u"switch"_s, u"مارس"_s, u"switch"_s, u"-2026"_s}
+        << QDate(2026, 3, 24);
+    QTest::newRow("Ctrl, AltGr, Caps Lock and the Windows key alone")
+        << dmy << QStringList{u"22"_s, u"ctrl"_s, u"03"_s, u"altgr"_s, u"caps"_s, u"20"_s, u"meta"_s, u"26"_s}
+        << QDate(2026, 3, 22);
+    // The Arabic layout types direction marks with AltGr and Shift: no part of a date.
+    QTest::newRow("a direction mark typed")
+        << dmy << QStringList{u"22"_s, u"mark"_s, u"-03-2026"_s} << QDate(2026, 3, 22);
+}
+
+// The keys a real keyboard sends that type nothing (Shift before a digit of an AZERTY keyboard,
+// the layout switch, Ctrl, AltGr, the locks) and a direction mark leave the date being typed as
+// it is: the date the keys spell is taken, with one Change.
+void TstKeysAndControls::typingThroughKeysThatTypeNothing()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, keys);
+    QFETCH(QDate, date);
+    BoxHook boxes;
+    Probe form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new ui::DatePicker(&form);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(before);
+    layout->addWidget(picker);
+    picker->setDisplayFormat(format);
+    picker->setDate(QDate(2025, 12, 31));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QList<QDate> changes;
+    QObject::connect(picker, &ui::DatePicker::Change, &form, [&] { changes << picker->date(); });
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(picker->hasFocus());
+    testui::Keyboard keyboard;
+    for (const QString& k : keys) {
+        if (k == u"switch"_s)
+            keyboard.switchLayout();
+        else if (k == u"ctrl"_s)
+            keyboard.alone(Qt::Key_Control, Qt::ControlModifier);
+        else if (k == u"altgr"_s)
+            keyboard.alone(Qt::Key_AltGr, Qt::GroupSwitchModifier);
+        else if (k == u"caps"_s)
+            keyboard.alone(Qt::Key_CapsLock, Qt::NoModifier);
+        else if (k == u"meta"_s)
+            keyboard.alone(Qt::Key_Meta, Qt::MetaModifier);
+        else if (k == u"mark"_s)
+            QTest::sendKeyEvent(QTest::Click, picker, Qt::Key_unknown, u"\u200F"_s, Qt::NoModifier);
+        else if (k.startsWith(u'⇧'))
+            keyboard.type(k.mid(1), true);
+        else
+            keyboard.type(k);
+    }
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(picker->date(), date);
+    QCOMPARE(picker->text(), QLocale(QLocale::Arabic, QLocale::Algeria).toString(date, format));
+    // A month picker's typing ends with its year; a date typed from its day with its last part.
+    QCOMPARE(changes, QList<QDate>{date});
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(changes, QList<QDate>{date});
+    QCOMPARE(boxes.texts(), QStringList());
+}
+
 void TstKeysAndControls::pastedDates_data()
 {
     QTest::addColumn<QString>("format");
@@ -921,8 +1023,51 @@ void TstKeysAndControls::pastedDates_data()
     QTest::newRow("a month picker") << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"04-2024"_s << QDate(2024, 4, 30) << QString();
     QTest::newRow("a day that does not exist") << dmy << held << u"31-02-2026"_s << held << u"31-02-2026"_s;
     QTest::newRow("a year before 1900") << dmy << held << u"22-03-1850"_s << held << u"22-03-1850"_s;
-    QTest::newRow("year first: more than one date typed day first")
-        << dmy << held << u"2026-03-22"_s << held << u"2026-03-22"_s;
+    // Written year first, as the year-first pickers show a date: the date it writes.
+    QTest::newRow("year first") << dmy << held << u"2026-03-22"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("year first, a day that does not exist")
+        << dmy << held << u"2026-02-31"_s << held << u"31-02-2026"_s;
+    // A month's whole name, as a year-first picker shows it or as it is written day first.
+    QTest::newRow("a month's whole name")
+        << ymd << held << u"24-مارس-2026"_s << QDate(2026, 3, 24) << QString();
+    QTest::newRow("a month's whole name, as the picker shows it")
+        << ymd << held << u"2026-مارس-24"_s << QDate(2026, 3, 24) << QString();
+    QTest::newRow("a name that ends as typed")
+        << ymd << held << u"05-ماي-2026"_s << QDate(2026, 5, 5) << QString();
+    QTest::newRow("a month's name into a picker of numbers")
+        << dmy << held << u"24-مارس-2026"_s << QDate(2026, 3, 24) << QString();
+    QTest::newRow("a month's name into a picker of names")
+        << u"dd-MMMM-yyyy"_s << held << u"2026-جويلية-01"_s << QDate(2026, 7, 1) << QString();
+    QTest::newRow("letters past the month's name")
+        << ymd << held << u"24-مارسي-2026"_s << held << u"24-مارسي-2026"_s;
+    QTest::newRow("a month picker: the month's name")
+        << u"MMM-yyyy"_s << QDate(2025, 1, 31) << u"مارس-2026"_s << QDate(2026, 3, 31) << QString();
+    QTest::newRow("a month picker: as it shows a month")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"أفريل-2026"_s << QDate(2026, 4, 30) << QString();
+    QTest::newRow("a month picker: year first")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"2026-مارس"_s << QDate(2026, 3, 31) << QString();
+    QTest::newRow("a month picker: a whole date, its month")
+        << u"MMM-yyyy"_s << QDate(2025, 1, 31) << u"24-مارس-2026"_s << QDate(2026, 3, 31) << QString();
+    QTest::newRow("a month picker: a whole date, year first")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 15) << u"2026-03-24"_s << QDate(2026, 3, 15) << QString();
+    QTest::newRow("a month picker: a day the month has not")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"31-04-2026"_s << QDate(2025, 1, 31) << u"31-04-2026"_s;
+    QTest::newRow("a month picker: a day the month has not, in Arabic digits")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"٣١-٠٤-٢٠٢٦"_s << QDate(2025, 1, 31) << u"٣١-٠٤-٢٠٢٦"_s;
+    QTest::newRow("a month picker: day 0")
+        << u"MMMM-yyyy"_s << QDate(2025, 1, 31) << u"00-04-2026"_s << QDate(2025, 1, 31) << u"00-04-2026"_s;
+    // Copied from an Arabic document or one of the program's messages: the direction marks and
+    // isolates are no part of the date.
+    QTest::newRow("a right-to-left mark")
+        << dmy << held << u"\u200F22-03-2026"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("isolates, as a message writes it")
+        << ymd << held << u"\u20662026-مارس-22\u2069"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("marks between the parts")
+        << dmy << held << u"\u202B22\u200E-03\u200F-2026\u202C\u061C"_s << QDate(2026, 3, 22) << QString();
+    QTest::newRow("a refused date is named without its marks")
+        << dmy << held << u"\u200F31-02-2026\u200F"_s << held << u"31-02-2026"_s;
+    QTest::newRow("the digits of an Arabic keyboard")
+        << dmy << held << u"٢٢-٠٣-٢٠٢٦"_s << QDate(2026, 3, 22) << QString();
     QTest::newRow("letters") << dmy << held << u"demain"_s << held << u"demain"_s;
     QTest::newRow("a date and more") << dmy << held << u"22-03-2026 à midi"_s << held << u"22-03-2026 à midi"_s;
     QTest::newRow("two dates on two lines") << dmy << held << u"22-03-2026\n23-03-2026"_s << held
@@ -1014,10 +1159,20 @@ void TstKeysAndControls::oneLineBoxes_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("a line feed") << u"حي الحرية\nرقم 12"_s << u"حي الحرية رقم 12"_s;
-    QTest::newRow("a Windows line end") << u"حي الحرية\r\nرقم 12"_s << u"حي الحرية رقم 12"_s;
-    QTest::newRow("a tab and a last line end") << u"حي\tالحرية\n"_s << u"حي الحرية "_s;
-    QTest::newRow("one line") << u"حي الحرية"_s << u"حي الحرية"_s;
+    QTest::addColumn<QString>("set"); // what the box keeps of the same text put by the program
+    QTest::newRow("a line feed") << u"حي الحرية\nرقم 12"_s << u"حي الحرية رقم 12"_s << u"حي الحرية رقم 12"_s;
+    QTest::newRow("a Windows line end")
+        << u"حي الحرية\r\nرقم 12"_s << u"حي الحرية رقم 12"_s << u"حي الحرية رقم 12"_s;
+    QTest::newRow("a tab and a last line end") << u"حي\tالحرية\n"_s << u"حي الحرية"_s << u"حي الحرية"_s;
+    QTest::newRow("one line") << u"حي الحرية"_s << u"حي الحرية"_s << u"حي الحرية"_s;
+    // A receipt or cheque number copied from an Arabic document or a message of the program.
+    QTest::newRow("direction marks and isolates") << u"\u200F0109876\u200F"_s << u"0109876"_s << u"0109876"_s;
+    QTest::newRow("isolates inside a text")
+        << u"الباب \u206601-02\u2069"_s << u"الباب 01-02"_s << u"الباب 01-02"_s;
+    // A number pasted as the box's whole text: the blank and the line end of its cell are not
+    // the number's (the program's own text is kept as it is put).
+    QTest::newRow("the blank after a number") << u"5231663 "_s << u"5231663"_s << u"5231663 "_s;
+    QTest::newRow("a number on its line") << u"\u00A05231663\r\n"_s << u"5231663"_s << u"\u00A05231663"_s;
 }
 
 // A one-line box keeps what it shows: a line break that comes in by any road is a blank in the
@@ -1027,6 +1182,7 @@ void TstKeysAndControls::oneLineBoxes()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, kept);
+    QFETCH(QString, set);
     ui::installBoxRules();
     for (const QString& road : testui::pasteRoads()) {
         BoxHook boxes;
@@ -1054,8 +1210,10 @@ void TstKeysAndControls::oneLineBoxes()
         QVERIFY2(list->currentText() == kept, where + ": " + list->currentText().toUtf8());
         digits->setFocus();
         QVERIFY2(testui::pasteInto(digits, pasted, road), where);
-        QCOMPARE(digits->text(), QString());
-        QCOMPARE(boxes.texts(), QStringList{given(u"digitsOnly"_s)});
+        // A box with a key rule takes the number alone, and refuses the text's letters or breaks.
+        const bool figure = std::all_of(kept.begin(), kept.end(), [](QChar c) { return c.isDigit(); });
+        QCOMPARE(digits->text(), figure ? kept : QString());
+        QCOMPARE(boxes.texts(), figure ? QStringList() : QStringList{given(u"digitsOnly"_s)});
     }
     // Put by the program, too.
     Probe form;
@@ -1063,7 +1221,31 @@ void TstKeysAndControls::oneLineBoxes()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     box->setText(pasted);
-    QCOMPARE(box->text(), kept);
+    QCOMPARE(box->text(), set);
+}
+
+// A text pasted into a text already there goes in as it is, its blank included ("محمد" then
+// " علي"); only the line end it came with, and its direction marks, are left out.
+void TstKeysAndControls::pasteIntoATextKeepsItsBlanks()
+{
+    ui::installBoxRules();
+    for (const QString& road : testui::pasteRoads()) {
+        BoxHook boxes;
+        Probe form;
+        auto* box = new QLineEdit(&form);
+        (new QVBoxLayout(&form))->addWidget(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        box->setFocus();
+        box->setText(u"محمد"_s);
+        box->setCursorPosition(int(box->text().size()));
+        QVERIFY2(testui::pasteInto(box, u" \u200Fعلي\n"_s, road), qPrintable(road));
+        QVERIFY2(box->text() == u"محمد علي"_s, qPrintable(road + u": "_s + box->text()));
+        // Typed after the paste, where the paste left the caret.
+        testui::type(box, u" بن"_s);
+        QVERIFY2(box->text() == u"محمد علي بن"_s, qPrintable(road + u": "_s + box->text()));
+        QCOMPARE(boxes.texts(), QStringList());
+    }
 }
 
 // The arrows step a part of the date, but not past the years a date may have: the picker keeps
