@@ -88,7 +88,7 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
     try {
         locateArticle(stock, designation);
         const text::Quantity held = quantityOf(stock);
-        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - roundQuantity(carried)));
+        writeQuantity(stock, stockAfter(designation, held, held - carried));
         carriedOver.Delete();
         tx.commit();
     } catch (...) {
@@ -191,7 +191,7 @@ void CorrectionRules::carriedBeforePost(db::TableObject& row)
     oldQuantity = db::toQuantity(before->quantity);
     newQuantity = typed;
     // Judged now, while the row can still be put right; written once the row is.
-    stockAfter(designation, article->quantity, roundQuantity(article->quantity) - oldQuantity + newQuantity);
+    stockAfter(designation, article->quantity, article->quantity - oldQuantity + newQuantity);
     quantity.setAsQuantity(typed);
     pending = true;
 }
@@ -203,9 +203,8 @@ void CorrectionRules::carriedAfterPost(db::TableObject&)
     pending = false;
     try {
         locateArticle(stock, designation);
-        // The quantity before the change is taken out at its four decimals, not brought to two.
         const text::Quantity held = quantityOf(stock);
-        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - oldQuantity + newQuantity));
+        writeQuantity(stock, stockAfter(designation, held, held - oldQuantity + newQuantity));
     } catch (...) {
         stock.Cancel();
         throw;

@@ -4,6 +4,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Quantity.h"
 
 #include <QRegularExpression>
 
@@ -235,8 +236,9 @@ static QString formatted(const FieldDef& def, const Value& v, const QString& mas
     case FieldType::Int32:
     case FieldType::AutoInc:
     case FieldType::Double:
-    case FieldType::Quantity:
         return text::formatFloat(mask, toDouble(v));
+    case FieldType::Quantity:
+        return text::formatQuantity(toQuantity(v), mask);
     case FieldType::Currency:
         return text::formatCurrency(mask, toCurrency(v));
     case FieldType::DateTime:

@@ -171,7 +171,7 @@ void TstEarlierQuantities::documentsAndSaves()
     QCOMPARE(*p.stockOf(u"لحم غنم"_s), 21.0);
 
     // A delivery and an issue saved over the stocks of the earlier version: the bread's 53.5 takes
-    // 1.5 more, the lentils' 1.2346 gives what it holds at two decimals.
+    // 1.5 more, the lentils' 1.2346 gives 1.23 and keeps the rest, to the ten-thousandth.
     TForm13& entry = fx::open(Form13);
     fx::click(entry.ToolButton9);
     fx::enter(u"مخبزة البركة"_s);
@@ -200,7 +200,7 @@ void TstEarlierQuantities::documentsAndSaves()
     exit.close();
     QCOMPARE(column(p, u"SELECT \"Quantite\" FROM \"Stock\" WHERE \"Désignation\" IN ('خبز عادي', 'عدس') "
                        u"ORDER BY rowid"_s),
-             (QList<double>{55, 0}));
+             (QList<double>{55, 0.0046}));
 }
 
 void TstEarlierQuantities::transferToTheNewYear()
