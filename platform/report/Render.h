@@ -69,7 +69,8 @@ bool drawnWhole(const Item& textItem, TextShaper& shaper);
 // its column holds (999,999,999.9999 in a cell made for 12.5).
 constexpr double kLeastFigureSize = 1;
 
-// A figure: digits with their group separators and point, a sign, blanks around ("-1,234.50 ").
+// A figure: digits with their group separators and point, a sign, blanks around ("-1,234.50 "),
+// or one such a line.
 bool isFigure(const QString& text);
 
 // A text not drawn whole in its box takes the largest font, in half points down to

@@ -332,7 +332,8 @@ bool drawnWhole(const Item& it, TextShaper& shaper)
 
 bool isFigure(const QString& text)
 {
-    static const QRegularExpression figure(u"^\\s*[-+]?[0-9][0-9,.]*\\s*$"_s);
+    // One figure a line (a month book's prices, one line per price).
+    static const QRegularExpression figure(u"^\\s*[-+]?[0-9][0-9,.]*(\\s*\\n\\s*[-+]?[0-9][0-9,.]*)*\\s*$"_s);
     return figure.match(text).hasMatch();
 }
 

@@ -409,7 +409,7 @@ void TstMovements::voucherDeletions()
     QVERIFY(exits.Locate(u"N°_BS"_s, 4));
     stock::VoucherTables out = store.exitTables();
     stock::deleteExitVoucher(out);
-    QVERIFY(fx::near(*store.stockOf(kOil), 10.46));
+    QVERIFY(fx::near(*store.stockOf(kOil), 10.455)); // 9.45 and the 1.005 it took, exactly
     QCOMPARE(*store.stockOf(u"سكر"_s), 3.0);
     QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
     QCOMPARE(store.rows(u"Bon_Sort"_s), qint64(1));

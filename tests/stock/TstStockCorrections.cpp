@@ -262,7 +262,7 @@ void TstStockCorrections::deleteCarriedOver()
     dm.Stock->setFiltered(true); // whatever the stock view shows
     QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
     stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12);
-    QVERIFY(fx::near(*store.stockOf(kOil), 6));
+    QVERIFY(fx::near(*store.stockOf(kOil), 5.996)); // its third decimal kept
     QVERIFY(!carriedOf(store, kOil));
     QVERIFY(fx::near(*carriedOf(store, kSugar), 1));
 
