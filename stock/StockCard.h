@@ -44,8 +44,8 @@ QDate openingDate(const QDate& today);
 // the movements by date, entries before exits on one date, each in the stored order of their
 // lines. Every movement is priced at the article's current price; each balance is the one
 // before plus what was entered less what was issued, at their four decimals, as the card prints
-// them (the stock's own movements take r(line), so a line of an earlier version with a third or
-// fourth decimal shows on the card as the difference it is). A line whose voucher is gone stops the card:
+// them and as the stock's own movements take them: the card ends at the stock its movements
+// made. A line whose voucher is gone stops the card:
 // text::Error naming the voucher (missingVoucherMessage).
 std::vector<CardRow> stockCard(db::Connection& connection, const Article& article, const QDate& today);
 

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Error.h"
 
+#include <QScopeGuard>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -41,8 +42,14 @@ void locateArticle(db::TableObject& stock, const QString& designation)
         throw text::Error(notInStockWarning());
 }
 
+// Set while the program itself writes a stock it worked out (a 31-12 quantity changed or taken
+// out moves it): the rules of a typed correction do not judge that write's decimals.
+int programWrites = 0;
+
 void writeQuantity(db::TableObject& stock, text::Quantity quantity)
 {
+    ++programWrites;
+    const auto done = qScopeGuard([] { --programWrites; });
     stock.Edit();
     stock.FieldByName(kQuantite)->setAsQuantity(quantity);
     stock.Post();
@@ -88,7 +95,7 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
     try {
         locateArticle(stock, designation);
         const text::Quantity held = quantityOf(stock);
-        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - roundQuantity(carried)));
+        writeQuantity(stock, stockAfter(designation, held, held - carried));
         carriedOver.Delete();
         tx.commit();
     } catch (...) {
@@ -164,10 +171,12 @@ void CorrectionRules::stockBeforePost(db::TableObject& row)
 {
     const std::optional<Stored> before = storedRow(connection, row);
     db::Field& quantity = *row.FieldByName(kQuantite);
-    if (changed(before, &Stored::quantity, quantity))
+    if (changed(before, &Stored::quantity, quantity)) {
+        const text::Quantity now = quantity.AsQuantity();
         quantity.setAsQuantity(stockAfter(designationOf(row),
                                           before ? db::toQuantity(before->quantity) : text::Quantity(),
-                                          typedQuantity(quantity.AsQuantity())));
+                                          programWrites > 0 ? now : typedQuantity(now)));
+    }
     checkPrice(before, row);
 }
 
@@ -191,7 +200,7 @@ void CorrectionRules::carriedBeforePost(db::TableObject& row)
     oldQuantity = db::toQuantity(before->quantity);
     newQuantity = typed;
     // Judged now, while the row can still be put right; written once the row is.
-    stockAfter(designation, article->quantity, roundQuantity(article->quantity) - oldQuantity + newQuantity);
+    stockAfter(designation, article->quantity, article->quantity - oldQuantity + newQuantity);
     quantity.setAsQuantity(typed);
     pending = true;
 }
@@ -203,9 +212,8 @@ void CorrectionRules::carriedAfterPost(db::TableObject&)
     pending = false;
     try {
         locateArticle(stock, designation);
-        // The quantity before the change is taken out at its four decimals, not brought to two.
         const text::Quantity held = quantityOf(stock);
-        writeQuantity(stock, stockAfter(designation, held, roundQuantity(held) - oldQuantity + newQuantity));
+        writeQuantity(stock, stockAfter(designation, held, held - oldQuantity + newQuantity));
     } catch (...) {
         stock.Cancel();
         throw;

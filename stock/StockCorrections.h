@@ -24,7 +24,7 @@ ArticleUse articleUse(db::Connection& connection, const QString& designation);
 void deleteArticle(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
 
 // The current Stock 31-12 row deleted after its quantity is taken out of the current stock:
-// Quantite := r(S) - r(carried over), refused when that is below 0 (stockShortMessage). An
+// Quantite := S - carried over, both as stored, refused when that is below 0 (stockShortMessage). An
 // article that Stock no longer holds: text::Error (notInStockWarning()), nothing written. The
 // vouchers are not consulted.
 void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::TableObject& carriedOver);
@@ -36,8 +36,8 @@ void deleteCarriedOver(db::Connection& connection, db::TableObject& stock, db::T
 //   naming the article and what it held); a changed price is above 0.
 // - Stock 31-12: a changed quantity is 0 or more with two decimals at most, a changed price
 //   above 0; the article's current stock moves by as much, in the transaction of that post:
-//   Quantite := r(S) - old + new, where old is the quantity stored before the change, taken at
-//   its four decimals (not brought to two), and the change is refused when that stock would go below 0 or when
+//   Quantite := S - old + new, each as stored (old: the quantity before the change), and the
+//   change is refused when that stock would go below 0 or when
 //   Stock no longer holds the article (notInStockWarning()).
 // A refusal throws text::Error before anything is written, the row staying in edit.
 class CorrectionRules

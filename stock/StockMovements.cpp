@@ -45,14 +45,14 @@ text::Quantity storedQuantity(db::TableObject& stock)
     return field(stock, kQuantite).AsQuantity();
 }
 
-// Gives the article Stock stands on what `change` makes of its stock r(S), through the rule of
-// what a stock may become, and posts it (with the price of an entry).
+// Gives the article Stock stands on what `change` makes of its stock S, as stored, through the
+// rule of what a stock may become, and posts it (with the price of an entry).
 template <class Change>
 void moveArticle(db::TableObject& stock, Change change, std::optional<text::Currency> price = {})
 {
     const text::Quantity held = storedQuantity(stock);
     const text::Quantity quantity =
-        stockAfter(field(stock, kDesignation).AsString(), held, change(roundQuantity(held)));
+        stockAfter(field(stock, kDesignation).AsString(), held, change(held));
     stock.Edit();
     field(stock, kQuantite).setAsQuantity(quantity);
     if (price)
@@ -82,7 +82,7 @@ text::Quantity currentLineQuantity(db::TableObject& lines)
 }
 
 // Deletes every line of the current voucher (view rows bearing its number), each line first
-// moving its article by `give(r(S), r(old))`, whatever its quantity, then the voucher itself.
+// moving its article by `give(S, old)`, whatever its quantity, then the voucher itself.
 template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, Give give)
 {
     atomically(t, [&] {
@@ -96,7 +96,7 @@ template <class Give> void deleteVoucher(VoucherTables& t, const QString& link, 
                 lines.Next();
                 continue;
             }
-            const text::Quantity old = roundQuantity(currentLineQuantity(lines));
+            const text::Quantity old = currentLineQuantity(lines);
             if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
                 moveArticle(t.stock, [&](text::Quantity s) { return give(s, old); });
             lines.Delete();
@@ -143,12 +143,13 @@ void addEntryLine(VoucherTables& t, const EntryLine& line)
 bool changeEntryLine(VoucherTables& t, text::Currency price, text::Quantity quantity)
 {
     return atomically(t, [&] {
-        const text::Quantity q = lineQuantity(quantity);
         const text::Currency p = unitPrice(price);
         db::TableObject& lines = t.lines;
+        const text::Quantity q =
+            lines.IsEmpty() ? lineQuantity(quantity) : lineQuantity(quantity, currentLineQuantity(lines));
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return false;
-        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
+        const text::Quantity old = currentLineQuantity(lines);
         moveArticle(t.stock, [&](text::Quantity s) { return s - old + q; }, p);
         lines.Edit();
         field(lines, u"Prix_U"_s).setAsCurrency(p);
@@ -164,7 +165,7 @@ void deleteEntryLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
-        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
+        const text::Quantity old = currentLineQuantity(lines);
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
             moveArticle(t.stock, [&](text::Quantity s) { return s - old; });
         lines.Delete();
@@ -205,14 +206,15 @@ ExitResult addExitLine(VoucherTables& t, const ExitLine& line)
 ExitResult changeExitLine(VoucherTables& t, text::Quantity quantity, const QString& direction)
 {
     return atomically(t, [&] {
-        const text::Quantity q = lineQuantity(quantity);
         db::TableObject& lines = t.lines;
+        const text::Quantity q =
+            lines.IsEmpty() ? lineQuantity(quantity) : lineQuantity(quantity, currentLineQuantity(lines));
         if (lines.IsEmpty() || !locateArticle(t.stock, field(lines, kDesignation).AsString()))
             return ExitResult::NoArticle;
         const text::Quantity old = currentLineQuantity(lines);
         if (!exitAvailable(storedQuantity(t.stock), q, old))
             return ExitResult::NotAvailable;
-        moveArticle(t.stock, [&](text::Quantity s) { return s + roundQuantity(old) - q; });
+        moveArticle(t.stock, [&](text::Quantity s) { return s + old - q; });
         lines.Edit();
         field(lines, kQuantite).setAsQuantity(q);
         field(lines, u"Dist"_s).setAsString(direction);
@@ -227,7 +229,7 @@ void deleteExitLine(VoucherTables& t)
         db::TableObject& lines = t.lines;
         if (lines.IsEmpty())
             return 0;
-        const text::Quantity old = roundQuantity(currentLineQuantity(lines));
+        const text::Quantity old = currentLineQuantity(lines);
         if (locateArticle(t.stock, field(lines, kDesignation).AsString()))
             moveArticle(t.stock, [&](text::Quantity s) { return old + s; });
         lines.Delete();

@@ -5,11 +5,12 @@
 // header) are written together or not at all; a failure leaves every table as it was.
 //
 // Quantities: S is the article's stored quantity, old the line's stored quantity, q the new
-// quantity as typed; S and old are brought to two decimals first (r(x), roundQuantity). What is
-// written goes through the rules of StockRules.h, in the movement's transaction: a line's
-// quantity above 0 with two decimals at most (lineQuantity), its unit price above 0
-// (unitPrice), and the article's new stock brought to two decimals and never below 0
-// (stockAfter). A refusal throws text::Error and writes nothing.
+// quantity as typed, all exact to their four decimals: none is brought to fewer, so the stock
+// stays the sum of its movements to the ten-thousandth. What is written goes through the rules
+// of StockRules.h, in the movement's transaction: a line's quantity above 0 with two decimals at
+// most, or a changed line's own quantity left as stored (lineQuantity), its unit price above 0
+// (unitPrice), and the article's new stock never below 0 (stockAfter). A refusal throws
+// text::Error and writes nothing.
 #include "platform/text/Currency.h"
 #include "platform/text/Quantity.h"
 
@@ -57,29 +58,29 @@ struct ExitLine
 
 enum class ExitResult { Recorded, NoArticle, NotAvailable };
 
-// Entry line added: the article's quantity := r(S) + q and its price := p, or a new article
+// Entry line added: the article's quantity := S + q and its price := p, or a new article
 // with the line's ref, number, category, designation, price and quantity; then the line.
 void addEntryLine(VoucherTables& t, const EntryLine& line);
-// The current line's price and quantity changed: price := p, quantity := r(S) - r(old) + q,
+// The current line's price and quantity changed: price := p, quantity := S - old + q,
 // then the line. False when no article bears the line's designation: nothing changes.
 bool changeEntryLine(VoucherTables& t, text::Currency price, text::Quantity quantity);
-// The current line deleted after quantity := r(S) - r(old) (the line alone when the article
+// The current line deleted after quantity := S - old (the line alone when the article
 // is gone). Refused when the goods were issued since: the stock would go below 0.
 void deleteEntryLine(VoucherTables& t);
 // The current voucher deleted with every line of its number; each line, whatever its
-// quantity, first takes r(old) off its article. Refused whole when an article would go below 0.
+// quantity, first takes old off its article. Refused whole when an article would go below 0.
 void deleteEntryVoucher(VoucherTables& t);
 
-// Exit line added: quantity := r(S) - q, then the line with the article's ref and category.
-// Refused when no article bears the designation or q is above r(S): nothing is written.
+// Exit line added: quantity := S - q, then the line with the article's ref and category.
+// Refused when no article bears the designation or q is above S: nothing is written.
 ExitResult addExitLine(VoucherTables& t, const ExitLine& line);
-// The current line's quantity and direction changed: quantity := r(S) + r(old) - q. Refused
-// when the article is gone or q is above r(S) + r(old).
+// The current line's quantity and direction changed: quantity := S + old - q. Refused
+// when the article is gone or q is above S + old.
 ExitResult changeExitLine(VoucherTables& t, text::Quantity quantity, const QString& direction);
-// The current line deleted after quantity := r(old) + r(S) (the line alone when the article is
+// The current line deleted after quantity := old + S (the line alone when the article is
 // gone).
 void deleteExitLine(VoucherTables& t);
-// The current voucher deleted with every line of its number, each line giving back r(old),
+// The current voucher deleted with every line of its number, each line giving back old,
 // whatever its quantity.
 void deleteExitVoucher(VoucherTables& t);
 

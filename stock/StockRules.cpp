@@ -9,7 +9,6 @@
 #include "core/data/Schema.h"
 #include "platform/db/Domain.h"
 #include "platform/text/Numbers.h"
-#include "platform/text/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +76,6 @@ QString articleRef(const QString& category, int number)
     return (letter ? QString(*letter) : QString()) + text::intToStr(number);
 }
 
-text::Quantity roundQuantity(text::Quantity x)
-{
-    return text::roundHalfAwayFromZero(x, 2);
-}
-
 std::optional<Article> findArticle(db::Connection& connection, const QString& designation)
 {
     db::TableReader r(connection, kStock,
@@ -137,12 +131,12 @@ QString otherCategoryNotice(const QString& category)
 
 text::Quantity exitLimit(text::Quantity stock, std::optional<text::Quantity> old)
 {
-    return roundQuantity(stock) + (old ? roundQuantity(*old) : text::Quantity());
+    return stock + (old ? *old : text::Quantity());
 }
 
 bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<text::Quantity> old)
 {
-    if (old && quantity <= roundQuantity(*old))
+    if (old && quantity <= *old)
         return true;
     return quantity <= exitLimit(stock, old);
 }
@@ -177,6 +171,29 @@ text::Quantity lineQuantity(text::Quantity typed)
     return q;
 }
 
+text::Quantity lineQuantity(text::Quantity typed, text::Quantity stored)
+{
+    if (typed == stored && typed > text::Quantity())
+        return typed;
+    return lineQuantity(typed);
+}
+
+text::Quantity readLineQuantity(const QString& typed, std::optional<text::Quantity> stored)
+{
+    if (stored) {
+        // The line's own quantity, shown with the decimals it holds, left as it is.
+        text::Quantity kept;
+        try {
+            kept = text::strToQuantity(typed, text::Quantity::kDecimals);
+        } catch (const text::Error&) {
+            return readQuantity(typed);
+        }
+        if (kept == *stored)
+            return kept;
+    }
+    return readQuantity(typed);
+}
+
 text::Quantity carriedQuantity(text::Quantity typed)
 {
     const text::Quantity q = typedQuantity(typed);
@@ -187,10 +204,9 @@ text::Quantity carriedQuantity(text::Quantity typed)
 
 text::Quantity stockAfter(const QString& designation, text::Quantity inStock, text::Quantity quantity)
 {
-    const text::Quantity q = roundQuantity(quantity);
-    if (q < text::Quantity() && q < roundQuantity(inStock))
+    if (quantity < text::Quantity() && quantity < inStock)
         throw text::Error(stockShortMessage(designation, inStock));
-    return q;
+    return quantity;
 }
 
 
@@ -283,7 +299,7 @@ QString quantityBelowZeroMessage(text::Quantity typed)
 QString stockShortMessage(const QString& designation, text::Quantity inStock)
 {
     return u"الكمية غير متوفرة : %1 ، المخزون : %2"_s.arg(designation,
-                                                          text::quantityToStr(roundQuantity(inStock)));
+                                                          text::quantityToStr(inStock));
 }
 
 QString priceAboveZeroMessage(text::Currency price)

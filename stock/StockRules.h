@@ -1,12 +1,14 @@
 #pragma once
 // The rules every stock window shares: the sixteen categories and their letters, article numbers
-// and references, the two-decimal rounding of stored quantities, how an article is found by its
-// designation, what an exit may take, and the reading of voucher numbers. Plain code over the
-// database file and values; the voucher windows and the stock documents call it.
+// and references, how an article is found by its designation, what an exit may take, what a
+// quantity may become, and the reading of voucher numbers. Plain code over the database file and
+// values; the voucher windows and the stock documents call it.
 //
 // Every quantity is a text::Quantity, exact to four decimals, from the column it is read from
 // (its quantity type, db::toQuantity) to the column it is written to: sums and differences of
-// stored quantities never carry a binary hair.
+// stored quantities never carry a binary hair, and none is brought to fewer decimals: a stock
+// is the sum of its movements to the ten-thousandth, whatever decimals a line of an earlier
+// version or a correction left in it.
 #include "platform/text/Currency.h"
 #include "platform/text/Quantity.h"
 
@@ -39,10 +41,6 @@ std::optional<QChar> categoryLetter(const QString& category);
 // An article's reference: its category's letter followed by its number ("C7"); the number
 // alone when the category has no letter.
 QString articleRef(const QString& category, int number);
-
-// r(x): a stored quantity brought to two decimals as "#0.00" prints it (halves away from zero:
-// 10.455 -> 10.46, 1.005 -> 1.01).
-text::Quantity roundQuantity(text::Quantity x);
 
 // One row of Stock, as read from the file.
 struct Article
@@ -82,8 +80,8 @@ QString otherCategoryNotice(const QString& category);
 // in the wrong box), by the domain of the articles' designations; empty when it may name one.
 QString designationRefusal(const QString& designation);
 
-// What an exit line may take: at most r(S) when it is added, r(S) + r(old) when a line whose
-// stored quantity is `old` is changed. The limit itself is accepted, and so is a changed line
+// What an exit line may take: at most the stock S when it is added, S + old when a line whose
+// stored quantity is `old` is changed, both as stored. The limit itself is accepted, and so is a changed line
 // that takes no more than it took: it gives back to the stock, however low the stock is.
 text::Quantity exitLimit(text::Quantity stock, std::optional<text::Quantity> old = {});
 bool exitAvailable(text::Quantity stock, text::Quantity quantity, std::optional<text::Quantity> old = {});
@@ -97,16 +95,22 @@ int typedQuantityDecimals();
 // A quantity typed in a box: read as every typed figure is (text::strToQuantity), with the two
 // decimals the voucher lines keep ("10.455" refused as typed, never rounded).
 text::Quantity readQuantity(const QString& typed);
-// A quantity typed: the stock's own two decimals at most ("10.455" refused); the quantity.
+// A quantity typed: two decimals at most, as the voucher lines take it ("10.455" refused); the quantity.
 text::Quantity typedQuantity(text::Quantity typed);
 // A voucher line's quantity: a typed quantity above 0.
 text::Quantity lineQuantity(text::Quantity typed);
+// A changed line's quantity: as above, or the line's own stored quantity left as it was, whatever
+// decimals an earlier version stored it with (5.0625 kept, never brought to 5.06).
+text::Quantity lineQuantity(text::Quantity typed, text::Quantity stored);
+// The quantity box of a changed line read: the line's stored quantity as the box shows it (with
+// the decimals it holds) is that quantity; any other text is read as readQuantity reads it.
+text::Quantity readLineQuantity(const QString& typed, std::optional<text::Quantity> stored);
 // A quantity carried over at the last 31 December: a typed quantity of 0 or more.
 text::Quantity carriedQuantity(text::Quantity typed);
-// What an article's stock becomes by a movement or a correction: `quantity` brought to two
-// decimals (r), refused below 0 with the article and r(inStock), what it holds before the
-// change, unless it is no lower than r(inStock): a step that raises a stock an earlier version
-// left below 0 (a delivery to it) is never refused for the stock being low.
+// What an article's stock becomes by a movement or a correction: `quantity` exactly, refused
+// below 0 with the article and inStock, what it holds before the change, unless it is no lower
+// than inStock: a step that raises a stock an earlier version left below 0 (a delivery to it) is
+// never refused for the stock being low.
 text::Quantity stockAfter(const QString& designation, text::Quantity inStock, text::Quantity quantity);
 // A unit price: above 0, in dinars and centimes.
 text::Currency unitPrice(text::Currency price);

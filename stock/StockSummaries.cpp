@@ -89,7 +89,7 @@ public:
         const auto found = index.constFind(line.designation);
         if (found != index.cend()) {
             SummaryRow& r = rows[size_t(*found)];
-            r.quantity = roundQuantity(r.quantity) + roundQuantity(line.quantity);
+            r.quantity += line.quantity;
             *row = &r;
             return false;
         }

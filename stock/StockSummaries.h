@@ -5,9 +5,9 @@
 // table objects show) and return the rows; the writer puts them into the work table
 // Bon_Sort_ligne2.
 //
-// Consumption and receiver totals: an article's first line counts as stored; each later line
-// adds its quantity brought to two decimals (r(x), roundQuantity) to the total brought to two
-// decimals. Supply rows are priced: their quantities are summed as stored.
+// Every total sums its lines' quantities as stored, to the ten-thousandth: what a consumption or
+// receiver row prints is what its exit lines add to, and a supply row's quantity what its
+// deliveries add to.
 #include "stock/StockSearchRules.h"
 
 #include "platform/text/Currency.h"

@@ -103,8 +103,7 @@ bool TForm13::recordLine(bool adding, const QString& designation)
     // it waits in its box, selected.
     const text::Currency price =
         ui::readBox(Edit2, [](const QString& typed) { return stock::unitPrice(ui::moneyOf(typed)); });
-    const text::Quantity quantity =
-        ui::readBox(Edit3, [](const QString& typed) { return stock::lineQuantity(stock::readQuantity(typed)); });
+    const text::Quantity quantity = lineQuantityBox(adding);
     stock::VoucherTables t = tables();
     if (!adding) {
         // A quantity the stock refuses (lowered below what has gone out) waits in its box too.

@@ -67,16 +67,16 @@ void TForm14::Edit3Exit()
         return;
     // A text that is no quantity the line keeps (a third decimal, "1,5") is refused as the line is
     // recorded.
-    std::optional<text::Quantity> quantity;
-    try {
-        quantity = stock::readQuantity(Edit3->text());
-    } catch (const text::Error&) {
-        return;
-    }
     db::TableObject& l = lines();
     std::optional<text::Quantity> old;
     if (ExitChangeLineMode && !l.IsEmpty())
         old = l.FieldByName(u"Quantite"_s)->AsQuantity();
+    std::optional<text::Quantity> quantity;
+    try {
+        quantity = stock::readLineQuantity(Edit3->text(), old);
+    } catch (const text::Error&) {
+        return;
+    }
     if (!stock::exitAvailable(article->quantity, *quantity, old)) {
         // Emptied, the focus back in it (as the quantity is left) before the warning opens.
         Edit3->clear();
@@ -92,8 +92,7 @@ bool TForm14::lineComplete()
 
 bool TForm14::recordLine(bool adding, const QString& designation)
 {
-    const text::Quantity quantity =
-        ui::readBox(Edit3, [](const QString& typed) { return stock::lineQuantity(stock::readQuantity(typed)); });
+    const text::Quantity quantity = lineQuantityBox(adding);
     stock::VoucherTables t = tables();
     // The quantity is checked again against the article named now, as it is written.
     const stock::ExitResult result =

@@ -6,6 +6,7 @@
 // adds its party (supplier or receiver), the line's own box (unit price or direction), and the
 // movements of its lines (stock/StockMovements.h).
 #include "platform/report/Report.h"
+#include "platform/text/Quantity.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -181,6 +182,9 @@ protected:
     // Display of the shown voucher and line; `withNumber` false leaves the line's number alone.
     void display(bool withNumber = true);
     void displayLine(bool withNumber);
+    // The line's quantity read from its box and judged as a line holds it (refused, it waits in
+    // its box): a changed line's own quantity, shown with the decimals it holds, is kept as stored.
+    text::Quantity lineQuantityBox(bool adding);
     // "المخزون": the stock on hand of the article named in the line's designation, "0" for
     // none. It follows every change of the designation, typed or shown, and every movement.
     void showStock();

@@ -47,9 +47,21 @@ void TVoucherForm::displayLine(bool withNumber)
     const bool none = l.IsEmpty();
     Edit5->setText(none ? QString() : field(l, u"Ref"_s));
     ui::setComboText(ComboBox2, none ? QString() : field(l, u"Désignation"_s));
-    Edit3->setText(none ? QString() : text::formatFloat(u"#0.00"_s, l.FieldByName(u"Quantite"_s)->AsQuantity().toDouble()));
+    // With the decimals it holds, two at least: a line an earlier version stored at 5.0625 shows so.
+    Edit3->setText(none ? QString() : text::formatQuantity(l.FieldByName(u"Quantite"_s)->AsQuantity(), u"#0.00##"_s));
     displayOwnLine(none ? nullptr : &l, withNumber);
     storedLineShown = !none;
+}
+
+text::Quantity TVoucherForm::lineQuantityBox(bool adding)
+{
+    db::TableObject& l = lines();
+    const std::optional<text::Quantity> stored =
+        adding || l.IsEmpty() ? std::nullopt : std::optional(l.FieldByName(u"Quantite"_s)->AsQuantity());
+    return ui::readBox(Edit3, [&](const QString& typed) {
+        const text::Quantity q = stock::readLineQuantity(typed, stored);
+        return stored ? stock::lineQuantity(q, *stored) : stock::lineQuantity(q);
+    });
 }
 
 void TVoucherForm::newDesignation()

@@ -8,13 +8,14 @@ using namespace build;
 
 namespace {
 
+// A quantity shows the decimals it holds, up to the four its column keeps.
 QString quantity()
 {
-    return QStringLiteral("#0.##");
+    return QStringLiteral("#0.####");
 }
 QString quantityEdit()
 {
-    return QStringLiteral("0#.##");
+    return QStringLiteral("0#.####");
 }
 QString plain()
 {
@@ -32,7 +33,8 @@ FieldDef ord()
 }
 
 // ---- domains ----
-// Quantities of the stock carry two decimals, as the stock rounds them.
+// A quantity typed for a voucher line carries two decimals; the stock and what the program
+// computes from it keep the four of their columns, exactly.
 constexpr double kLargestQuantity = 1000000000;
 
 Domain quantityOf(const QString& label)
@@ -46,8 +48,8 @@ Domain lineQuantity()
     d.aboveLeast = true;
     return d;
 }
-// An article's stock, which the stock rules bring to two decimals: below zero too (a file of an
-// earlier version); the stock rules decide what a movement may leave.
+// An article's stock, the sum of its movements: below zero too (a file of an earlier version);
+// the stock rules decide what a movement may leave.
 Domain stockQuantity()
 {
     // The stock is the sum of its movements: a line of an earlier version may have carried more
@@ -237,7 +239,7 @@ TableDef ficheStock()
         with(quantityField(QStringLiteral("Reste"), quantityEdit()), workQuantity(QStringLiteral("الباقي"))),
         with(quantityField(QStringLiteral("Reste_31_12"), quantityEdit()), workQuantity(QStringLiteral("الباقي في 31-12"))),
         with(currency(QStringLiteral("Prix_U"), plain()), totalOf(QStringLiteral("سعر الوحدة"), true)),
-        with(quantityField(QStringLiteral("Total_S"), plain()), totalOf(QStringLiteral("مبلغ الخروج"), true)),
+        with(quantityField(QStringLiteral("Total_S"), quantityEdit()), totalOf(QStringLiteral("مبلغ الخروج"), true)),
     };
     return d;
 }

@@ -4,6 +4,7 @@
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
 #include "platform/text/Numbers.h"
+#include "platform/text/Quantity.h"
 
 #include <QRegularExpression>
 
@@ -237,14 +238,14 @@ static QString formatted(const FieldDef& def, const Value& v, const QString& mas
     case FieldType::Double:
         return text::formatFloat(mask, toDouble(v));
     case FieldType::Quantity: {
-        // A quantity is shown with every decimal it holds (four at most), whatever fewer its
-        // mask names: the mask's decimals stay, more shown as "#" digits.
+        // A quantity is shown exactly, with every decimal it holds (four at most), whatever fewer
+        // its mask names: the mask's decimals stay, more shown as "#" digits.
         QString exact = mask;
         static const QRegularExpression decimalsLast(u"\\.[0#]*$"_s);
         if (const qsizetype point = exact.indexOf(u'.'); point >= 0 && decimalsLast.match(exact).hasMatch())
             while (exact.size() - point - 1 < text::Quantity::kDecimals)
                 exact += u'#';
-        return text::formatFloat(exact, toDouble(v));
+        return text::formatQuantity(toQuantity(v), exact);
     }
     case FieldType::Currency:
         return text::formatCurrency(mask, toCurrency(v));

@@ -423,6 +423,9 @@ void LayoutEngine::runData(const Band& b)
     walking.pop_back();
     if (repeated)
         std::erase(repeatHeaders, repeated);
+    // A band without rows prints its heading only when the heading asks to, above its footer.
+    if (rows == 0 && header && header->printWhenEmpty)
+        printBand(*header);
     if (footer && (rows > 0 || footer->printWhenEmpty))
         printBand(*footer);
     tableHeading = outerHeading;
@@ -532,7 +535,8 @@ void LayoutEngine::breakSheet(const Band& b)
         bool take = false;
         switch (p.kind) {
         case Placed::Heading:
-            take = row || taken;
+            // A heading goes over with its first row, or with the total of a band without rows.
+            take = row || taken || total;
             break;
         case Placed::Total:
             take = total && !taken;

@@ -65,9 +65,18 @@ constexpr double kLeastFontSize = 6;
 // glyphs cut, the box not lower than its font (what clippedTexts reports otherwise).
 bool drawnWhole(const Item& textItem, TextShaper& shaper);
 
+// The least size (pt) a figure shrinks to: a figure is never printed cut, however many digits
+// its column holds (999,999,999.9999 in a cell made for 12.5).
+constexpr double kLeastFigureSize = 1;
+
+// A figure: digits with their group separators and point, a sign, blanks around ("-1,234.50 "),
+// or one such a line.
+bool isFigure(const QString& text);
+
 // A text not drawn whole in its box takes the largest font, in half points down to
-// kLeastFontSize, at which it is; one still not drawn whole keeps the least size and false is
-// returned (the preparation notes it in Document::cut).
+// kLeastFontSize, at which it is; a figure goes on, in quarter points down to kLeastFigureSize.
+// One still not drawn whole keeps the least size and false is returned (the preparation notes
+// it in Document::cut).
 bool fitText(Item& textItem, TextShaper& shaper);
 
 } // namespace report

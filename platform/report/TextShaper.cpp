@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
@@ -329,6 +330,13 @@ bool drawnWhole(const Item& it, TextShaper& shaper)
     return ink.isNull() || clip.contains(ink.translated(inner.topLeft()));
 }
 
+bool isFigure(const QString& text)
+{
+    // One figure a line (a month book's prices, one line per price).
+    static const QRegularExpression figure(u"^\\s*[-+]?[0-9][0-9,.]*(\\s*\\n\\s*[-+]?[0-9][0-9,.]*)*\\s*$"_s);
+    return figure.match(text).hasMatch();
+}
+
 bool fitText(Item& it, TextShaper& shaper)
 {
     if (drawnWhole(it, shaper))
@@ -339,6 +347,13 @@ bool fitText(Item& it, TextShaper& shaper)
         if (drawnWhole(it, shaper))
             return true;
     }
+    // A figure is never left cut: it goes on shrinking until it is drawn whole.
+    if (isFigure(it.text))
+        for (double pt = std::min(size, kLeastFontSize) - 0.25; pt >= kLeastFigureSize - 1e-9; pt -= 0.25) {
+            it.font.size = pt;
+            if (drawnWhole(it, shaper))
+                return true;
+        }
     it.font.size = std::min(size, kLeastFontSize);
     return false;
 }

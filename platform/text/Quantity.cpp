@@ -58,4 +58,9 @@ QString formatQuantity(Quantity quantity)
     return formatCurrency(QStringLiteral("#,##0.####"), Currency::fromRaw(quantity.raw()));
 }
 
+QString formatQuantity(Quantity quantity, const QString& mask)
+{
+    return formatCurrency(mask, Currency::fromRaw(quantity.raw()));
+}
+
 } // namespace text

@@ -53,5 +53,8 @@ Currency amountOf(Quantity quantity, Currency unitPrice, int decimals = 2);
 // trailing zero, its thousands grouped ("1,234.5", "0.125", "2.3456", "40"). A product or a
 // difference of printed quantities is then what its row prints.
 QString formatQuantity(Quantity quantity);
+// A quantity through a display mask (text::formatCurrency's), exactly, never through a double:
+// "#0.00##" gives 12 as "12.00" and 5.0625 as "5.0625".
+QString formatQuantity(Quantity quantity, const QString& mask);
 
 } // namespace text

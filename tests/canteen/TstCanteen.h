@@ -137,6 +137,8 @@ private Q_SLOTS:
     void document();
     void totalIsItsPrintedRows();
     void noCommonTable();
+    void longCommonTable_data();
+    void longCommonTable();
 };
 
 // Scripted series of canteen days through the window, the counts and the month book checked

@@ -357,3 +357,55 @@ void TstForm16Print::noCommonTable()
     QVERIFY(cx::textOf(three, u"TableCell97"_s) != u"<none>"_s);
     QVERIFY(program->dayList().empty());
 }
+
+void TstForm16Print::longCommonTable_data()
+{
+    QTest::addColumn<int>("articles"); // more canteen articles than the fixture's
+    QTest::newRow("thirty at the table") << 0;
+    QTest::newRow("thirty at the table after two sheets of articles") << 70;
+}
+
+void TstForm16Print::longCommonTable()
+{
+    // Thirty staff at the common table, the longest list a school has: the list runs on below
+    // the articles, onto another sheet where it must, and the day's summary (its consumption,
+    // the persons fed, the cost per person) prints on a sheet, nothing placed past the paper.
+    QFETCH(int, articles);
+    cx::closeForm16(form);
+    for (int k = 0; k < articles; ++k)
+        program->addArticle(u"مادة %1"_s.arg(k + 1, 3, 10, QChar(u'0')), cx::food(), 12.5, 40);
+    QStringList staff{u"مرابط يوسف"_s};
+    for (int n = 10; n < 39; ++n) {
+        program->addEmployee(n, u"موظف"_s, u"رقم %1"_s.arg(n), 9, {{u"check1"_s, 1}, {u"forfitaire_int"_s, 1}});
+        staff << u"موظف رقم %1"_s.arg(n);
+    }
+    form = cx::openForm16();
+    cx::pickDay(form, kDay);
+    QCOMPARE(int(program->dayList().size()), 30);
+    cx::runStep(form, u"Edit34=5"_s);
+    printSheet();
+    QCOMPARE(program->boxes.texts(), QStringList());
+    QCOMPARE(Capture::documents().size(), size_t(1));
+    const report::CapturedDocument& doc = Capture::documents().front();
+
+    QStringList names;
+    QStringList summary;
+    for (const report::Sheet& s : doc.document.sheets) {
+        if (s.design != u"Page1"_s)
+            continue;
+        names << cx::textsOf(s, u"Memo108"_s);
+        for (const char16_t* memo : {u"Memo109", u"Memo111", u"Memo113"})
+            summary << cx::textsOf(s, QString::fromUtf16(memo));
+    }
+    staff.sort();
+    names.sort();
+    QCOMPARE(names, staff);
+    // On every sheet of the daily sheet, as its side panel prints there.
+    QVERIFY(!summary.isEmpty());
+    QVERIFY2(summary.contains(u"5862.50"_s) && summary.contains(u"35"_s), qPrintable(summary.join(u' ')));
+    // Within the sheets' margins of 5 mm (the sheet's 756 units of width reach a tenth of a unit
+    // past them), nothing below the foot of a sheet.
+    QVERIFY2(doc.outsideMargins(4.9).isEmpty(), qPrintable(doc.outsideMargins(4.9).mid(0, 8).join(u"\n"_s)));
+    QVERIFY2(doc.clippedTexts().isEmpty(), qPrintable(doc.clippedTexts().join(u'\n')));
+    QCOMPARE(doc.document.cut, QStringList());
+}

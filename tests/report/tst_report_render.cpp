@@ -288,7 +288,8 @@ void TstReport::textsShrinkWhereTheirBoxCannotGrow_data()
 {
     QTest::addColumn<QString>("object");     // a text object's attributes, in a band 60 high
     QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("size");        // its font's size on the sheet; 0: smaller than 10
+    QTest::addColumn<double>("size");        // its font's size on the sheet; 0: smaller than 10, -1:
+                                             // smaller than the least size of a text
     QTest::addColumn<double>("height");      // its box's height on the sheet
     QTest::addColumn<bool>("whole");         // every word drawn
     const QString bank = u"رقم الحساب : 00799999001234567890 - Algérie Poste, centre de Berrouaghia - "
@@ -305,6 +306,13 @@ void TstReport::textsShrinkWhereTheirBoxCannotGrow_data()
                                                  << true;
     QTest::newRow("too long even at the least size") << u"width=\"120\" height=\"24\""_s << bank << kLeastFontSize << 24.0
                                                      << false;
+    // A figure is never cut: past the least size of a text it shrinks on, whatever its digits.
+    QTest::newRow("the largest quantity in a narrow cell") << u"width=\"46\" height=\"30\""_s
+                                                          << u"-999,999,999.9999 "_s << -1.0 << 30.0 << true;
+    QTest::newRow("the largest total in a value's cell") << u"width=\"58\" height=\"30\""_s
+                                                        << u"-99,999,999,999,999.99"_s << -1.0 << 30.0 << true;
+    QTest::newRow("a month book's prices, one a line") << u"width=\"40\" height=\"30\""_s
+                                                      << u"4,500,000.125\n4,650,000.00"_s << -1.0 << 30.0 << true;
 }
 
 // A text whose box cannot grow takes a smaller font rather than leave words out; one that
@@ -345,6 +353,9 @@ void TstReport::textsShrinkWhereTheirBoxCannotGrow()
     QCOMPARE(memo->text, text);   // the stored text, whole
     if (size > 0)
         QCOMPARE(memo->font.size, size);
+    else if (size < 0)
+        QVERIFY2(memo->font.size < kLeastFontSize && memo->font.size >= kLeastFigureSize,
+                 qPrintable(QString::number(memo->font.size)));
     else
         QVERIFY2(memo->font.size < 10 && memo->font.size >= kLeastFontSize, qPrintable(QString::number(memo->font.size)));
     if (height > 0)

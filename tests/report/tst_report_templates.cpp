@@ -4,6 +4,9 @@
 #include "tst_report.h"
 
 #include "core/data/Csv.h"
+#include "core/data/Schema.h"
+#include "platform/db/Domain.h"
+#include "platform/db/Field.h"
 #include "platform/report/Placement.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -22,6 +25,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -366,6 +370,90 @@ void TstReport::everyTemplateShowsItsLongestTexts()
     QVERIFY2(problems.isEmpty(), "texts cut or lines left out: see the warnings above");
 }
 
+namespace {
+
+// The tables behind the data sets of the stock and canteen documents.
+const QHash<QString, QString>& stockTables()
+{
+    static const QHash<QString, QString> tables{
+        {u"frxDBDataset13"_s, u"Bon_Sort"_s},      {u"frxDBDataset14"_s, u"Bon_Sort_Ligne"_s},
+        {u"frxDBDataset15"_s, u"Bon_Sort_ligne2"_s}, {u"frxDBDataset17"_s, u"Stock"_s},
+        {u"frxDBDataset18"_s, u"Bon_L"_s},         {u"frxDBDataset19"_s, u"Bon_Ligne"_s},
+        {u"frxDBDataset20"_s, u"Fiche_stock"_s},   {u"frxDBDataset25"_s, u"table_com1"_s},
+        {u"frxDBDataset26"_s, u"Efective"_s},      {u"frxDBDataset27"_s, u"prix_table_com"_s},
+        {u"frxDBDataset28"_s, u"table_com"_s},     {u"frxDBDataset41"_s, u"Stock 31-12"_s}};
+    return tables;
+}
+
+// The longest figure a domain holds: its bound farthest from zero, less one step of its last
+// decimal ("-999999999.9999" for quantities from -1,000,000,000 to 1,000,000,000 at four).
+double largestFigure(const db::Domain& d)
+{
+    const double step = std::pow(10.0, -std::max(d.decimals, 0));
+    const double most = d.most.toDouble(), least = d.least.toDouble();
+    return -least > most ? least + step : most - step;
+}
+
+} // namespace
+
+// Every figure a stock or canteen document prints is drawn whole at the largest its column
+// holds: each field bound to a column of a declared domain at its longest figure, each text the
+// window fills (counts, totals, costs) at the longest total, with the longest lists a school
+// has. A figure its cell cannot hold at the least size of a text takes a smaller font still.
+void TstReport::stockFiguresWholeAtTheirLargest()
+{
+    QJsonObject data = longestData(source);
+    QJsonObject fields = data.value(u"fields"_s).toObject();
+    int figures = 0;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const QString table = stockTables().value(it.key().section(u'.', 0, 0));
+        if (table.isEmpty() || !it.value().isDouble())
+            continue;
+        try {
+            const db::FieldDef& f = coredata::schema::field(table, it.key().section(u'.', 1));
+            if (f.domain.kind != db::Domain::Kind::Number && f.domain.kind != db::Domain::Kind::Money)
+                continue;
+            it.value() = largestFigure(f.domain);
+            ++figures;
+        } catch (const text::Error&) {
+            // not a stored column (a calculated one)
+        }
+    }
+    QVERIFY(figures >= 20);
+    data.insert(u"fields"_s, fields);
+    // What the windows fill in: every empty text of a stock template (the day's counts, its
+    // consumption and cost per person, the month sheets' figures) at the longest total, grouped.
+    QJsonObject texts = data.value(u"texts"_s).toObject();
+    const QString longestTotal = u"-99,999,999,999,999.99"_s;
+    for (const QString& path : shippedTemplates(source)) {
+        if (!path.startsWith(u"stock/"_s))
+            continue;
+        Report r(shippedTemplate(source, path));
+        QJsonObject filled = texts.value(path).toObject();
+        for (const Object* o : r.model().objects)
+            if (o->kind == ObjectKind::Text && o->text.isEmpty() && o->dataSet.isEmpty() && !filled.contains(o->name))
+                filled.insert(o->name, longestTotal);
+        texts.insert(path, filled);
+    }
+    data.insert(u"texts"_s, texts);
+
+    QStringList problems;
+    int placed = 0;
+    for (const PlacedTemplate& p : placeShippedTemplates(source, false, data)) {
+        if (!p.path.startsWith(u"stock/"_s))
+            continue;
+        ++placed;
+        if (!p.error.isEmpty())
+            problems << p.path + u": "_s + p.error;
+        for (const ClippedText& c : report::clippedTexts(p.document))
+            problems << p.path + u": "_s + c.describe();
+    }
+    for (const QString& p : problems)
+        qWarning().noquote() << p;
+    QVERIFY(placed >= 7);
+    QVERIFY2(problems.isEmpty(), "figures cut: see the warnings above");
+}
+
 void TstReport::valuesReadInStoredOrder()
 {
     const QJsonArray samples = longestData(source).value(u"readInOrder"_s).toArray();
@@ -460,14 +548,17 @@ void TstReport::everyTextFieldReadsInStoredOrder()
 
 // Every shipped template prepared over data that runs its tables onto further sheets, each field
 // at its longest value: four groups of 4, 9, 13 or 24 lines where rows hold details, 20 rows
-// more in the other tables, so that rows, groups and totals fall at every height of a sheet. The
-// tables that hold a fixed number of rows keep it: one institution, 13 month lines of a
-// certificate, 10 canteen tariffs.
+// more in the other tables, so that rows, groups and totals fall at every height of a sheet, and
+// at least the longest lists a school has. The tables that hold a fixed number of rows keep it:
+// one institution, 13 month lines of a certificate, 10 canteen tariffs. No table breaks wrongly,
+// and nothing of a stock or canteen document is placed past the paper, where no sheet draws it.
 void TstReport::everyTemplateAcrossSheets()
 {
     const QJsonObject data = longestData(source);
     LongestValues values(data, source);
     const QHash<QString, int> fixedRows{ { u"frxDBDataset5"_s, 1 }, { u"frxDBDataset12"_s, 13 }, { u"frxDBDataset27"_s, 10 } };
+    // The longest lists a school has: 30 staff at the common table, 60 rows of a month book.
+    const QHash<QString, int> longestLists{ { u"frxDBDataset28"_s, 30 }, { u"frxDBDataset25"_s, 60 } };
     QStringList problems;
     int sheets = 0;
     for (const QString& path : shippedTemplates(source))
@@ -494,7 +585,8 @@ void TstReport::everyTemplateAcrossSheets()
                 std::vector<std::unique_ptr<LongestRows>> sets;
                 for (const QString& wrapper : t.dataSetPaths) {
                     const QString name = wrapper.section(u'.', -1);
-                    sets.push_back(std::make_unique<LongestRows>(values, name, fixedRows.value(name, rows.value(name, 1))));
+                    const int count = fixedRows.value(name, std::max(rows.value(name, 1), longestLists.value(name)));
+                    sets.push_back(std::make_unique<LongestRows>(values, name, count));
                     r.setDataSet(name, sets.back().get());
                 }
                 r.setNow(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
@@ -502,6 +594,18 @@ void TstReport::everyTemplateAcrossSheets()
                 sheets += int(d.sheets.size());
                 for (const QString& p : sheetBreakProblems(t, d))
                     problems << u"%1 (groups of %2 lines): %3"_s.arg(path).arg(lines).arg(p);
+                // Nothing of a stock or canteen document is placed where no sheet draws it: past
+                // the paper's edge.
+                for (size_t k = 0; path.startsWith(u"stock/"_s) && k < d.sheets.size(); ++k) {
+                    const Sheet& sheet = d.sheets[k];
+                    const QRectF paper(0, 0, sheet.widthMm * kUnitsPerMm + 0.05, sheet.heightMm * kUnitsPerMm + 0.05);
+                    for (const Item& it : sheet.items) {
+                        const QRectF r = it.kind == Item::Line ? QRectF(it.line.p1(), it.line.p2()).normalized() : it.rect;
+                        if (!paper.contains(r))
+                            problems << u"%1 (groups of %2 lines): sheet %3 %4 placed past the paper at %5,%6"_s.arg(path)
+                                            .arg(lines).arg(k + 1).arg(it.name).arg(r.x()).arg(r.bottom());
+                    }
+                }
             } catch (const text::Error& e) {
                 problems << path + u": "_s + e.message();
             }

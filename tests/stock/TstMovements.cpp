@@ -111,7 +111,9 @@ void TstMovements::lineMovements_data()
     QTest::addColumn<double>("stockAfter");
     QTest::addColumn<double>("lineAfter"); // kNone: no line left
 
-    QTest::newRow("entry added") << u"entry add"_s << 10.455 << kNone << 2.5 << 40.0 << true << 12.96 << 2.5;
+    // Stocks and lines of three and four decimals (an earlier version's, a correction's) move by
+    // exactly what each step adds or takes: nothing is brought to two decimals.
+    QTest::newRow("entry added") << u"entry add"_s << 10.455 << kNone << 2.5 << 40.0 << true << 12.955 << 2.5;
     QTest::newRow("entry added, new article")
         << u"entry add"_s << kNone << kNone << 2.5 << 40.0 << true << 2.5 << 2.5;
     QTest::newRow("entry changed") << u"entry change"_s << 10.455 << 1.005 << 3.0 << 50.0 << true << 12.45
@@ -123,18 +125,30 @@ void TstMovements::lineMovements_data()
     QTest::newRow("entry deleted") << u"entry delete"_s << 10.455 << 1.005 << kNone << kNone << true << 9.45
                                    << kNone;
     QTest::newRow("entry deleted, zero line")
-        << u"entry delete"_s << 4.004 << 0.0 << kNone << kNone << true << 4.0 << kNone;
+        << u"entry delete"_s << 4.004 << 0.0 << kNone << kNone << true << 4.004 << kNone;
+    QTest::newRow("entry changed, its quantity of four decimals left")
+        << u"entry change"_s << 48.0625 << 5.0625 << 5.0625 << 50.0 << true << 48.0625 << 5.0625;
+    QTest::newRow("entry changed, four decimals to two")
+        << u"entry change"_s << 48.0625 << 5.0625 << 5.0 << 50.0 << true << 48.0 << 5.0;
+    QTest::newRow("entry deleted, four decimals")
+        << u"entry delete"_s << 48.0625 << 5.0625 << kNone << kNone << true << 43.0 << kNone;
     QTest::newRow("entry deleted, article gone")
         << u"entry delete"_s << kNone << 5.0 << kNone << kNone << true << kNone << kNone;
-    QTest::newRow("exit added") << u"exit add"_s << 10.456 << kNone << 2.0 << kNone << true << 8.46 << 2.0;
-    QTest::newRow("exit added, whole stock")
-        << u"exit add"_s << 10.455 << kNone << 10.46 << kNone << true << 0.0 << 10.46;
-    QTest::newRow("exit added, a hundredth too many")
-        << u"exit add"_s << 10.455 << kNone << 10.47 << kNone << false << 10.455 << kNone;
+    QTest::newRow("exit added") << u"exit add"_s << 10.456 << kNone << 2.0 << kNone << true << 8.456 << 2.0;
+    QTest::newRow("exit added, 1 of 48.0625")
+        << u"exit add"_s << 48.0625 << kNone << 1.0 << kNone << true << 47.0625 << 1.0;
+    QTest::newRow("exit added, whole stock") << u"exit add"_s << 10.45 << kNone << 10.45 << kNone << true << 0.0
+                                             << 10.45;
+    QTest::newRow("exit added, its third decimal left")
+        << u"exit add"_s << 10.455 << kNone << 10.45 << kNone << true << 0.005 << 10.45;
+    QTest::newRow("exit added, above the stock by its third decimal")
+        << u"exit add"_s << 10.455 << kNone << 10.46 << kNone << false << 10.455 << kNone;
     QTest::newRow("exit added, article gone")
         << u"exit add"_s << kNone << kNone << 2.0 << kNone << false << kNone << kNone;
-    QTest::newRow("exit changed") << u"exit change"_s << 10.455 << 1.005 << 3.0 << kNone << true << 8.47
+    QTest::newRow("exit changed") << u"exit change"_s << 10.455 << 1.005 << 3.0 << kNone << true << 8.46
                                   << 3.0;
+    QTest::newRow("exit changed, its quantity of four decimals left")
+        << u"exit change"_s << 0.9375 << 5.0625 << 5.0625 << kNone << true << 0.9375 << 5.0625;
     QTest::newRow("exit changed 5 to 3")
         << u"exit change"_s << 10.0 << 5.0 << 3.0 << kNone << true << 12.0 << 3.0;
     QTest::newRow("exit changed 5 to 8, 3 in stock")
@@ -143,7 +157,7 @@ void TstMovements::lineMovements_data()
         << u"exit change"_s << 3.0 << 5.0 << 8.01 << kNone << false << 3.0 << 5.0;
     QTest::newRow("exit changed, article gone")
         << u"exit change"_s << kNone << 5.0 << 3.0 << kNone << false << kNone << 5.0;
-    QTest::newRow("exit deleted") << u"exit delete"_s << 10.455 << 1.005 << kNone << kNone << true << 11.47
+    QTest::newRow("exit deleted") << u"exit delete"_s << 10.455 << 1.005 << kNone << kNone << true << 11.46
                                   << kNone;
     QTest::newRow("exit deleted, article gone")
         << u"exit delete"_s << kNone << 5.0 << kNone << kNone << true << kNone << kNone;
@@ -395,7 +409,7 @@ void TstMovements::voucherDeletions()
     QVERIFY(exits.Locate(u"N°_BS"_s, 4));
     stock::VoucherTables out = store.exitTables();
     stock::deleteExitVoucher(out);
-    QVERIFY(fx::near(*store.stockOf(kOil), 10.46));
+    QVERIFY(fx::near(*store.stockOf(kOil), 10.455)); // 9.45 and the 1.005 it took, exactly
     QCOMPARE(*store.stockOf(u"سكر"_s), 3.0);
     QCOMPARE(*store.stockOf(u"ملح"_s), 6.0);
     QCOMPARE(store.rows(u"Bon_Sort"_s), qint64(1));

@@ -260,10 +260,13 @@ void TstSearch::consumption_data()
 {
     QTest::addColumn<QList<double>>("lines");
     QTest::addColumn<double>("total");
-    QTest::newRow("1.256 then 2") << QList<double>{1.256, 2} << 3.26;
-    QTest::newRow("2 then 1.256") << QList<double>{2, 1.256} << 3.26;
+    // Lines an earlier version stored with three and four decimals: their sum, exactly.
+    QTest::newRow("1.256 then 2") << QList<double>{1.256, 2} << 3.256;
+    QTest::newRow("2 then 1.256") << QList<double>{2, 1.256} << 3.256;
     QTest::newRow("a single 1.256") << QList<double>{1.256} << 1.256;
-    QTest::newRow("1.005 three times") << QList<double>{1.005, 1.005, 1.005} << 3.03;
+    QTest::newRow("1.005 three times") << QList<double>{1.005, 1.005, 1.005} << 3.015;
+    QTest::newRow("onions to the ten-thousandth")
+        << QList<double>{990.1, 0.0025, 3.1316} << 993.2341;
 }
 
 void TstSearch::consumption()

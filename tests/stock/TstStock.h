@@ -7,8 +7,8 @@ class TstStockRules : public QObject
 private Q_SLOTS:
     void categoryLetters_data();
     void categoryLetters();
-    void rounding_data();
-    void rounding();
+    void changedLineKeepsItsQuantity_data();
+    void changedLineKeepsItsQuantity();
     void numbering();
     void entryArticle();
     void availability_data();

@@ -75,10 +75,11 @@ void TstStockCorrections::carriedOverChange_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("10 to 12 raises the stock by 2") << 7.0 << 10.0 << 12.0 << -1.0 << 9.0;
     QTest::newRow("12 to 10 lowers it by 2") << 7.0 << 12.0 << 10.0 << -1.0 << 5.0;
-    // Figures of three decimals stored by an earlier version: the stock is brought to two
-    // decimals, the old quantity taken out as it was stored, and the result stored with two.
-    QTest::newRow("old quantity as stored") << 9.996 << 10.004 << 12.0 << -1.0 << 12.0;
-    QTest::newRow("stock below 0 brought back, 10.456 to 21") << -10.54 << 10.456 << 21.0 << -1.0 << 0.0;
+    // Figures of three and four decimals stored by an earlier version: the stock moves by the
+    // change from the old quantity as it was stored, and keeps its own decimals.
+    QTest::newRow("old quantity as stored") << 9.996 << 10.004 << 12.0 << -1.0 << 11.992;
+    QTest::newRow("stock below 0 brought back, 10.456 to 21") << -10.54 << 10.456 << 21.0 << -1.0 << 0.004;
+    QTest::newRow("4.0625 to 4 lowers 48.0625 to 48") << 48.0625 << 4.0625 << 4.0 << -1.0 << 48.0;
     QTest::newRow("unchanged quantity, new price") << 7.0 << 10.0 << 10.0 << 52.0 << 7.0;
 }
 
@@ -261,7 +262,7 @@ void TstStockCorrections::deleteCarriedOver()
     dm.Stock->setFiltered(true); // whatever the stock view shows
     QVERIFY(dm.Stock31_12->Locate(u"Désignation"_s, kOil));
     stock::deleteCarriedOver(store.conn(), *dm.Stock, *dm.Stock31_12);
-    QVERIFY(fx::near(*store.stockOf(kOil), 6));
+    QVERIFY(fx::near(*store.stockOf(kOil), 5.996)); // its third decimal kept
     QVERIFY(!carriedOf(store, kOil));
     QVERIFY(fx::near(*carriedOf(store, kSugar), 1));
 

@@ -50,24 +50,44 @@ void TstStockRules::categoryLetters()
         QCOMPARE(stock::categoryText(letter.at(0)), category);
 }
 
-void TstStockRules::rounding_data()
+void TstStockRules::changedLineKeepsItsQuantity_data()
 {
-    QTest::addColumn<double>("x");
-    QTest::addColumn<double>("rounded");
-    QTest::newRow("half up on the printed digits") << 10.455 << 10.46;
-    QTest::newRow("1.005") << 1.005 << 1.01;
-    QTest::newRow("2.675") << 2.675 << 2.68;
-    QTest::newRow("third decimal") << 10.456 << 10.46;
-    QTest::newRow("below the half") << 9.994 << 9.99;
-    QTest::newRow("negative away from zero") << -1.005 << -1.01;
-    QTest::newRow("whole") << 12.0 << 12.0;
+    // A changed line's quantity box as typed, over the line's stored quantity: the stored quantity
+    // shown with its decimals is kept; any other text is a typed quantity of two decimals.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored"); // < 0: a line being added
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QString>("refusal");
+    const QString none;
+    QTest::newRow("four decimals left as stored") << u"5.0625"_s << 5.0625 << 5.0625 << none;
+    QTest::newRow("three decimals left as stored") << u"1.005"_s << 1.005 << 1.005 << none;
+    QTest::newRow("its trailing zeros") << u"5.06250"_s << 5.0625 << 5.0625 << none;
+    QTest::newRow("another of two decimals") << u"5.06"_s << 5.0625 << 5.06 << none;
+    QTest::newRow("another of four decimals")
+        << u"5.0626"_s << 5.0625 << 0.0 << given(u"quantityDecimals"_s, u"5.0626"_s);
+    QTest::newRow("four decimals on a new line")
+        << u"5.0625"_s << -1.0 << 0.0 << given(u"quantityDecimals"_s, u"5.0625"_s);
+    QTest::newRow("a fifth decimal") << u"5.06251"_s << 5.0625 << 0.0
+                                     << given(u"quantityDecimals"_s, u"5.06251"_s);
+    QTest::newRow("a stored 0 typed again") << u"0"_s << 0.0 << 0.0 << given(u"quantityAboveZero"_s, u"0"_s);
 }
 
-void TstStockRules::rounding()
+void TstStockRules::changedLineKeepsItsQuantity()
 {
-    QFETCH(double, x);
-    QFETCH(double, rounded);
-    QCOMPARE(stock::roundQuantity(text::Quantity::fromDouble(x)), text::Quantity::fromDouble(rounded));
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QFETCH(double, kept);
+    QFETCH(QString, refusal);
+    const std::optional<text::Quantity> line =
+        stored < 0 ? std::nullopt : std::optional(text::Quantity::fromDouble(stored));
+    try {
+        const text::Quantity q = stock::readLineQuantity(typed, line);
+        const text::Quantity got = line ? stock::lineQuantity(q, *line) : stock::lineQuantity(q);
+        QVERIFY2(refusal.isEmpty(), "accepted");
+        QCOMPARE(got, text::Quantity::fromDouble(kept));
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
 }
 
 void TstStockRules::numbering()
@@ -137,8 +157,12 @@ void TstStockRules::availability_data()
     QTest::addColumn<double>("old"); // -1: a line being added
     QTest::addColumn<double>("quantity");
     QTest::addColumn<bool>("available");
-    QTest::newRow("exactly the rounded stock") << 10.455 << -1.0 << 10.46 << true;
-    QTest::newRow("one hundredth above") << 10.455 << -1.0 << 10.47 << false;
+    QTest::newRow("exactly the stock") << 10.455 << -1.0 << 10.455 << true;
+    QTest::newRow("within a stock of three decimals") << 10.455 << -1.0 << 10.45 << true;
+    QTest::newRow("above a stock of three decimals by its third") << 10.455 << -1.0 << 10.46 << false;
+    QTest::newRow("a ten-thousandth above") << 48.0625 << -1.0 << 48.0626 << false;
+    QTest::newRow("change 5.0625 to 6 with 0.9375 in stock") << 0.9375 << 5.0625 << 6.0 << true;
+    QTest::newRow("change 5.0625 to 6.01 with 0.9375 in stock") << 0.9375 << 5.0625 << 6.01 << false;
     QTest::newRow("a thousandth above") << 10.0 << -1.0 << 10.001 << false;
     QTest::newRow("change 5 to 8 with 3 in stock") << 3.0 << 5.0 << 8.0 << true;
     QTest::newRow("change 5 to 8.01 with 3 in stock") << 3.0 << 5.0 << 8.01 << false;
@@ -177,10 +201,13 @@ void TstStockRules::storedFigures_data()
         << u"carried"_s << -100.0 << 0.0 << given(u"quantityBelowZero"_s, u"-100"_s);
     QTest::newRow("carried over 3.125")
         << u"carried"_s << 3.125 << 0.0 << given(u"quantityDecimals"_s, u"3.125"_s);
-    // An article's stock after a change (it held 43): brought to two decimals, never below 0.
+    // An article's stock after a change (it held 43): exactly what the change makes, never below 0.
     QTest::newRow("stock down to 0") << u"stock"_s << 0.0 << 0.0 << none;
-    QTest::newRow("stock of three stored decimals") << u"stock"_s << 11.996 << 12.0 << none;
-    QTest::newRow("stock a hair below 0") << u"stock"_s << -0.004 << 0.0 << none;
+    QTest::newRow("stock of three decimals") << u"stock"_s << 11.996 << 11.996 << none;
+    QTest::newRow("stock of four decimals") << u"stock"_s << 47.0625 << 47.0625 << none;
+    QTest::newRow("stock a ten-thousandth") << u"stock"_s << 0.0001 << 0.0001 << none;
+    QTest::newRow("stock a ten-thousandth below 0")
+        << u"stock"_s << -0.0001 << 0.0 << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
     QTest::newRow("stock -20") << u"stock"_s << -20.0 << 0.0
                                << given(u"stockShort"_s, u"أرز"_s, u"43"_s);
     QTest::newRow("stock -0.01") << u"stock"_s << -0.01 << 0.0
@@ -214,7 +241,7 @@ void TstStockRules::storedFigures()
     try {
         const double got = rules.at(rule)();
         QVERIFY2(refusal.isEmpty(), "accepted");
-        QCOMPARE(got, stored); // exactly: two decimals, no binary hair
+        QCOMPARE(got, stored); // exactly: its decimals, no binary hair
         QVERIFY(got != 0 || !std::signbit(got)); // no "-0"
     } catch (const text::Error& e) {
         QCOMPARE(e.message(), refusal);

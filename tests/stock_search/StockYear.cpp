@@ -23,10 +23,10 @@ QString q(const QString& name)
     return db::quoteIdentifier(name);
 }
 
-// The hundredths of a quantity column, rounded by the engine (2.35 is stored a hair below).
-QString hundredthsOf(const QString& column)
+// The ten-thousandths of a quantity column, rounded by the engine (2.35 is stored a hair below).
+QString tenThousandthsOf(const QString& column)
 {
-    return u"CAST(round("_s + q(column) + u" * 100) AS INTEGER)"_s;
+    return u"CAST(round("_s + q(column) + u" * 10000) AS INTEGER)"_s;
 }
 
 } // namespace
@@ -80,9 +80,9 @@ void stop()
     fx::stop();
 }
 
-qint64 hundredths(const QString& typed)
+qint64 tenThousandths(const QString& typed)
 {
-    return qRound64(typed.toDouble() * 100);
+    return qRound64(typed.toDouble() * 10000);
 }
 
 qint64 cents(const QString& printed)
@@ -95,7 +95,7 @@ qint64 cents(const QString& printed)
 std::map<QString, qint64> stockHeld(db::Connection& c)
 {
     std::map<QString, qint64> held;
-    db::Statement st(c, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + hundredthsOf(u"Quantite"_s) +
+    db::Statement st(c, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + tenThousandthsOf(u"Quantite"_s) +
                             u" FROM "_s + q(u"Stock"_s));
     while (st.step())
         held[st.textValue(0)] = st.int64(1);
@@ -106,7 +106,7 @@ std::map<QString, DayFigures> movedStock(db::Connection& c, const QDate& day)
 {
     std::map<QString, DayFigures> figures;
     {
-        db::Statement st(c, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + hundredthsOf(u"Quantite"_s) +
+        db::Statement st(c, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + tenThousandthsOf(u"Quantite"_s) +
                                 u" FROM "_s + q(u"Stock 31-12"_s));
         while (st.step())
             figures[st.textValue(0)].before += st.int64(1);
@@ -114,7 +114,7 @@ std::map<QString, DayFigures> movedStock(db::Connection& c, const QDate& day)
     for (const auto& [table, date, sign] : {std::tuple{u"Bon_Ligne"_s, u"Date_BL"_s, 1},
                                             std::tuple{u"Bon_Sort_Ligne"_s, u"Date_BS"_s, -1}}) {
         db::Statement st(c, u"SELECT "_s + q(u"Désignation"_s) + u", "_s + q(date) + u", "_s +
-                                hundredthsOf(u"Quantite"_s) + u" FROM "_s + q(table));
+                                tenThousandthsOf(u"Quantite"_s) + u" FROM "_s + q(table));
         while (st.step()) {
             DayFigures& f = figures[st.textValue(0)];
             const QDate on = db::toDateTime(st.value(1, db::FieldType::DateTime)).date();
@@ -133,10 +133,10 @@ QString storedBeyondItsDecimals(db::Connection& c, const QStringList& tables)
     struct Column
     {
         QString table, column;
-        bool stockRules; // kept at two decimals by the stock's rules
+        bool typed; // a voucher line: typed with two decimals
     };
     const Column columns[] = {
-        {u"Stock"_s, u"Quantite"_s, true},           {u"Bon_Ligne"_s, u"Quantite"_s, true},
+        {u"Stock"_s, u"Quantite"_s, false},          {u"Bon_Ligne"_s, u"Quantite"_s, true},
         {u"Bon_Sort_Ligne"_s, u"Quantite"_s, true},  {u"Stock 31-12"_s, u"Quantite"_s, false},
         {u"Bon_Sort_ligne2"_s, u"Quantite"_s, false}, {u"Fiche_stock"_s, u"Quantite_L"_s, false},
         {u"Fiche_stock"_s, u"Quantite_S"_s, false},  {u"Fiche_stock"_s, u"Reste"_s, false},
@@ -147,7 +147,7 @@ QString storedBeyondItsDecimals(db::Connection& c, const QStringList& tables)
             continue;
         const QString x = q(col.column);
         QString beyond = x + u" <> round("_s + x + u", 4)"_s;
-        if (col.stockRules)
+        if (col.typed)
             beyond += u" OR "_s + x + u" <> round("_s + x + u", 2)"_s;
         db::Statement st(c, u"SELECT "_s + x + u" FROM "_s + q(col.table) + u" WHERE "_s + x +
                                 u" IS NOT NULL AND ("_s + beyond + u") LIMIT 1"_s);

@@ -1,7 +1,7 @@
 #pragma once
 // The canteen stock of the year tests: seven articles of the four canteen categories with their
 // suppliers and the quantities carried over at the last 31 December, and what the file says of
-// them, read in SQL and counted in hundredths, independently of the program's own reckoning.
+// them, read in SQL and counted in ten-thousandths, independently of the program's own reckoning.
 #include "VoucherFixture.h"
 
 #include <QDate>
@@ -35,12 +35,12 @@ extern const QDate kToday;      // the end of the school year
 fx::Program& start();
 void stop();
 
-// "2.35" -> 235.
-qint64 hundredths(const QString& typed);
+// "2.35" -> 23500: a quantity in ten-thousandths, the four decimals the stock keeps.
+qint64 tenThousandths(const QString& typed);
 // A printed amount ("1,234.56") in centimes.
 qint64 cents(const QString& printed);
 
-// The stock of each article as Stock holds it, in hundredths.
+// The stock of each article as Stock holds it, in ten-thousandths.
 std::map<QString, qint64> stockHeld(db::Connection& c);
 
 // An article's figures on a day, from the quantities carried over and the voucher lines.
@@ -54,8 +54,8 @@ struct DayFigures
 std::map<QString, DayFigures> movedStock(db::Connection& c, const QDate& day);
 
 // "" when every quantity column of the tables named (all without a name) holds its decimals
-// exactly (each value compared in SQL with its rounding to four decimals, and to two where the
-// stock's rules keep two); else the first value that does not.
+// exactly (each value compared in SQL with its rounding to four decimals, and to two for the
+// voucher lines, typed with two); else the first value that does not.
 QString storedBeyondItsDecimals(db::Connection& c, const QStringList& tables = {});
 // "" when Stock 31-12 holds, row for row, the designation, price and quantity of Stock.
 QString carriedEqualsStock(db::Connection& c);

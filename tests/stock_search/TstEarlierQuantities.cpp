@@ -23,6 +23,7 @@
 #include "platform/ui/DatePicker.h"
 #include "tests/common/GivenTexts.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,7 +172,7 @@ void TstEarlierQuantities::documentsAndSaves()
     QCOMPARE(*p.stockOf(u"لحم غنم"_s), 21.0);
 
     // A delivery and an issue saved over the stocks of the earlier version: the bread's 53.5 takes
-    // 1.5 more, the lentils' 1.2346 gives what it holds at two decimals.
+    // 1.5 more, the lentils' 1.2346 gives 1.23 and keeps the rest, to the ten-thousandth.
     TForm13& entry = fx::open(Form13);
     fx::click(entry.ToolButton9);
     fx::enter(u"مخبزة البركة"_s);
@@ -200,7 +201,7 @@ void TstEarlierQuantities::documentsAndSaves()
     exit.close();
     QCOMPARE(column(p, u"SELECT \"Quantite\" FROM \"Stock\" WHERE \"Désignation\" IN ('خبز عادي', 'عدس') "
                        u"ORDER BY rowid"_s),
-             (QList<double>{55, 0}));
+             (QList<double>{55, 0.0046}));
 }
 
 void TstEarlierQuantities::transferToTheNewYear()
@@ -219,4 +220,118 @@ void TstEarlierQuantities::transferToTheNewYear()
     p.boxes.yes();
     QVERIFY(stock::TransferStockToNewYear(p.dm(), ui::askDestructive(stock::transferQuestion()), true));
     QCOMPARE(column(p, u"SELECT \"Quantite\" FROM \"Stock 31-12\" ORDER BY rowid"_s), first);
+}
+
+namespace {
+
+// The text a grid shows in the row of `designation`, in the column of `field`.
+QString cellOf(ui::DBGrid* grid, const QString& designation, const QString& field)
+{
+    int column = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).fieldName == field)
+            column = c;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->model()->index(row, c).data().toString() == designation)
+                return grid->model()->index(row, column).data().toString();
+    return u"<none>"_s;
+}
+
+} // namespace
+
+void TstEarlierQuantities::heldToTheTenThousandth()
+{
+    // A stock held to the ten-thousandth: 43 of oil carried over and a delivery line of 5.0625 an
+    // earlier version kept make 48.0625; potatoes issued in lines of four decimals. Every
+    // movement, summary, card and list keeps the ten-thousandths.
+    text::TodayOverride today(yx::kToday);
+    fx::Program& p = yx::start();
+    const QString oil = u"زيت المائدة"_s, potatoes = u"بطاطا"_s;
+    p.addEntryVoucher(1, QDate(2026, 3, 2), u"شركة الهضاب"_s);
+    p.addExitVoucher(1, QDate(2026, 3, 3), yx::kReceiver);
+    const auto a = stock::findArticle(p.conn(), oil);
+    p.insert(u"Bon_Ligne"_s, {{u"N°_BL"_s, 1},
+                              {u"Désignation"_s, oil},
+                              {u"Categ"_s, a->categ},
+                              {u"Ref"_s, a->ref},
+                              {u"N°"_s, a->number},
+                              {u"Date_BL"_s, QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
+                              {u"Quantite"_s, 5.0625},
+                              {u"Prix_U"_s, db::currencyValue(a->price)}});
+    const auto b = stock::findArticle(p.conn(), potatoes);
+    for (const double issued : {0.1416, 2.0, 88.0})
+        p.insert(u"Bon_Sort_Ligne"_s, {{u"N°_BS"_s, 1},
+                                       {u"Désignation"_s, potatoes},
+                                       {u"Categ"_s, b->categ},
+                                       {u"Ref"_s, b->ref},
+                                       {u"Date_BS"_s, QDateTime(QDate(2026, 3, 3), QTime(0, 0))},
+                                       {u"Quantite"_s, issued},
+                                       {u"Dist"_s, u"المطعم"_s}});
+    for (const auto& [table, quantity] : {std::pair{u"Stock"_s, 48.0625}, std::pair{u"Stock 31-12"_s, 43.0}})
+        db::Statement(p.conn(), u"UPDATE \"%1\" SET \"Quantite\" = ? WHERE \"Désignation\" = ?"_s.arg(table))
+            .bind(1, quantity)
+            .bind(2, oil)
+            .exec();
+    db::Statement(p.conn(), u"UPDATE \"Stock\" SET \"Quantite\" = 10.1159 WHERE \"Désignation\" = ?"_s)
+        .bind(1, potatoes)
+        .exec(); // 100.2575 carried over less the 90.1416 issued
+    p.reopenAll();
+    Capture::enable(p.captures.path(), false);
+
+    // An issue of 1 through the exit window: 47.0625 left.
+    TForm14& exit = fx::open(Form14);
+    fx::click(exit.ToolButton9);
+    sx::typeDate(exit.DateTimePicker1, kDay);
+    fx::key(Qt::Key_Return);
+    fx::type(yx::kReceiver);
+    fx::key(Qt::Key_Return);
+    fx::key(Qt::Key_Return);
+    fx::recordLine({oil, u"1"_s, u"المطعم"_s});
+    QCOMPARE(p.boxes.texts(), QStringList());
+    p.boxes.yes();
+    fx::click(exit.BitBtn4);
+    p.boxes.clear();
+    exit.close();
+    QCOMPARE(*p.stockOf(oil), 47.0625);
+
+    // The entry line of 5.0625 shows so, and its price changed alone leaves it and the stock.
+    TForm13& entry = fx::open(Form13);
+    fx::clickRow(entry.DBGrid1, 0);
+    QCOMPARE(entry.ComboBox2->currentText(), oil);
+    QCOMPARE(entry.Edit3->text(), u"5.0625"_s);
+    fx::click(entry.ToolButton16);
+    fx::clickInto(entry.Edit2);
+    fx::selectAll();
+    fx::type(u"260"_s);
+    fx::click(entry.BitBtn3);
+    QCOMPARE(p.boxes.texts(), QStringList());
+    p.boxes.yes();
+    fx::click(entry.BitBtn4);
+    p.boxes.clear();
+    entry.close();
+    QCOMPARE(db::toDouble(fx::lineValue(fx::Lines::Entry, 1, oil, u"Quantite"_s)), 5.0625);
+    QCOMPARE(*p.stockOf(oil), 47.0625);
+
+    // The stock list: the grid and the document show 47.0625; the card ends at it.
+    TForm15& w = fx::open(Form15);
+    sx::toggle(w.RadioButton1);
+    QCOMPARE(cellOf(w.DBGrid1, oil, u"Quantite"_s), u"47.0625"_s);
+    printed(p, w.BitBtn5);
+    QVERIFY2(Capture::documents().front().texts(u"P1C4"_s).contains(u"47.0625 "_s),
+             qPrintable(Capture::documents().front().texts(u"P1C4"_s).join(u'|')));
+    sx::toggle(w.RadioButton4);
+    fx::click(w.BitBtn1);
+    sx::pick(w.ComboBox1, oil);
+    QCOMPARE(column(p, u"SELECT \"Reste\" FROM \"Fiche_stock\" ORDER BY rowid"_s),
+             (QList<double>{43, 48.0625, 47.0625}));
+    // The consumption summary: the potatoes' three lines add to 90.1416, as printed.
+    sx::toggle(w.RadioButton2);
+    QCOMPARE(column(p, u"SELECT \"Quantite\" FROM \"Bon_Sort_ligne2\" WHERE \"Désignation\" = 'بطاطا'"_s),
+             QList<double>{90.1416});
+    QCOMPARE(cellOf(w.DBGrid1, potatoes, u"Quantite"_s), u"90.1416"_s);
+    printed(p, w.BitBtn5);
+    QVERIFY2(Capture::documents().front().texts(u"P2C4"_s).contains(u"90.1416 "_s),
+             qPrintable(Capture::documents().front().texts(u"P2C4"_s).join(u'|')));
+    w.close();
 }

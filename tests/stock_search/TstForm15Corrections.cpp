@@ -125,9 +125,8 @@ void TstForm15Corrections::carriedOverOfFiguresStoredEarlier()
 {
     // Figures an earlier version stored: a stock below 0 and a carried-over quantity of three
     // decimals. The quantity before the change leaves the stock as it was stored. Raising the
-    // carried-over quantity raises the stock, however low: r(-10.54) - 10.456 + 11 = -9.996,
-    // stored -10; lowering it takes the stock lower still and is refused; with 21 it comes
-    // back to 0.
+    // carried-over quantity raises the stock, however low: -10.54 - 10.456 + 11 = -9.996, stored
+    // so; lowering it takes the stock lower still and is refused; with 21 it comes back to 0.004.
     text::TodayOverride today(kToday);
     sx::Search& s = start();
     s.program().addArticle(kLentils, fx::food(), -10.54, 110, 9);
@@ -144,17 +143,17 @@ void TstForm15Corrections::carriedOverOfFiguresStoredEarlier()
     typed(u"11"_s);
     QCOMPARE(s.program().boxes.texts(), QStringList());
     QCOMPARE(carriedOverOf(s, kLentils), 11.0);
-    QCOMPARE(*s.program().stockOf(kLentils), -10.0);
+    QCOMPARE(*s.program().stockOf(kLentils), -9.996);
     typed(u"5"_s);
-    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"stockShort"_s, kLentils, u"-10"_s)});
+    QCOMPARE(s.program().boxes.texts(), QStringList{given(u"stockShort"_s, kLentils, u"-9.996"_s)});
     QCOMPARE(carriedOverOf(s, kLentils), 11.0);
-    QCOMPARE(*s.program().stockOf(kLentils), -10.0);
+    QCOMPARE(*s.program().stockOf(kLentils), -9.996);
     s.program().boxes.clear();
     sx::typeKeys(u"21"_s);
     fx::key(Qt::Key_Return);
     QVERIFY(s.program().boxes.shown().isEmpty());
     QCOMPARE(carriedOverOf(s, kLentils), 21.0);
-    QCOMPARE(*s.program().stockOf(kLentils), 0.0);
+    QCOMPARE(*s.program().stockOf(kLentils), 0.004);
 }
 
 void TstForm15Corrections::refusedCorrections_data()
@@ -469,7 +468,7 @@ void TstForm15Corrections::deleteCarriedOverRow()
     s.program().boxes.yes();
     fx::click(w.ToolButton2);
     QCOMPARE(s.program().boxes.texts(), QStringList{given(u"deleteCarriedOverQuestion"_s)});
-    QCOMPARE(*s.program().stockOf(kLentils), 6.0);
+    QCOMPARE(*s.program().stockOf(kLentils), 5.996);
     QCOMPARE(carriedOverOf(s, kLentils), -1.0);
     QCOMPARE(sx::shownDesignations(w), (QStringList{sx::kOil, sx::kSugar}));
 }

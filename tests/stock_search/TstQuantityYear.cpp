@@ -1,11 +1,13 @@
 // A school year of deliveries and issues typed into the voucher windows in the quantities a
-// canteen weighs (0.01, 1.5, 2.35 kg ...), a line changed or deleted now and then; then the daily
-// sheet of every canteen day printed from the canteen day window, the card of every article, the
+// canteen weighs (0.01, 1.5, 2.35 kg ...), a line changed or deleted now and then, over stocks
+// carried with one to four decimals (53.5, 20.01, 12.375, 7.0625 ...); then the daily sheet of
+// every canteen day printed from the canteen day window, the card of every article, the
 // consumption and supply summaries and the stock documents from the stock search, and the
 // transfer to the new year. After every step the file holds its figures exactly: no stored
 // quantity carries more than its decimals (each compared in SQL with its own rounding), and each
 // article's stock is its carried-over quantity plus its entries less its exits, counted here in
-// hundredths; every sheet's rows are that count for their day, and its total the sum of its rows.
+// ten-thousandths; every sheet's rows are that count for their day, and its total the sum of its
+// rows.
 #include "SearchFixture.h"
 #include "StockYear.h"
 #include "TstStockYear.h"
@@ -61,7 +63,7 @@ public:
     {
         std::vector<QString> fit;
         for (const QString& f : figures)
-            if (atMost < 0 || yx::hundredths(f) <= atMost)
+            if (atMost < 0 || yx::tenThousandths(f) <= atMost)
                 fit.push_back(f);
         return fit.empty() ? QString() : fit[size_t(random.bounded(int(fit.size())))];
     }
@@ -141,11 +143,11 @@ public:
         fx::clickRow(w.DBGrid1, random.bounded(rows));
         db::TableObject& lines = entry ? *p.dm().Bon_ligne : *p.dm().Bon_sort_ligne;
         const QString name = lines.FieldByName(u"Désignation"_s)->AsString();
-        const qint64 old = lines.FieldByName(u"Quantite"_s)->AsQuantity().raw() / 100;
+        const qint64 old = lines.FieldByName(u"Quantite"_s)->AsQuantity().raw();
         const qint64 held = yx::stockHeld(p.conn()).at(name);
         std::vector<QString> fit;
         for (const QString& q : entry ? std::span<const QString>(kDelivered) : std::span<const QString>(kIssued))
-            if (entry ? held - old + yx::hundredths(q) >= 0 : yx::hundredths(q) <= held + old)
+            if (entry ? held - old + yx::tenThousandths(q) >= 0 : yx::tenThousandths(q) <= held + old)
                 fit.push_back(q);
         if (fit.empty()) {
             w.close();
@@ -184,7 +186,7 @@ public:
         const std::map<QString, qint64> held = yx::stockHeld(p.conn());
         for (const auto& [name, expected] : yx::movedStock(p.conn(), QDate(9999, 1, 1)))
             if (held.at(name) != expected.rest())
-                return name + u" holds "_s + QString::number(held.at(name)) + u" hundredths, its lines say "_s +
+                return name + u" holds "_s + QString::number(held.at(name)) + u" ten-thousandths, its lines say "_s +
                        QString::number(expected.rest());
         return {};
     }
@@ -210,8 +212,8 @@ void printDay(fx::Program& p, TForm16& form, const QDate& day)
     QCOMPARE(Capture::documents().size(), size_t(1));
     const std::map<QString, yx::DayFigures> expected = yx::movedStock(p.conn(), day);
     qint64 rows = 0, total = 0;
-    db::Statement st(p.conn(), u"SELECT \"Désignation\", round(\"Quantite_L\" * 100), round(\"Reste_31_12\" * 100), "
-                               u"round(\"Total_S\" * 100), round(\"Quantite_S\" * 100), round(\"Reste\" * 100), "
+    db::Statement st(p.conn(), u"SELECT \"Désignation\", round(\"Quantite_L\" * 10000), round(\"Reste_31_12\" * 10000), "
+                               u"round(\"Total_S\" * 10000), round(\"Quantite_S\" * 10000), round(\"Reste\" * 10000), "
                                u"\"Total\" FROM \"Fiche_stock\""_s);
     while (st.step()) {
         ++rows;
@@ -236,6 +238,16 @@ void TstQuantityYear::yearOfDecimalQuantities()
 {
     text::TodayOverride today(yx::kToday);
     fx::Program& p = yx::start();
+    // Stocks carried with one to four decimals, as a file of an earlier version or a correction of
+    // the 31-12 stock leaves them: every movement keeps them to the ten-thousandth.
+    for (const auto& [name, quantity] : {std::pair{u"عدس"_s, 12.375}, std::pair{u"زيت المائدة"_s, 7.0625},
+                                         std::pair{u"بطاطا"_s, 100.2575}})
+        for (const QString& table : {u"Stock"_s, u"Stock 31-12"_s})
+            db::Statement(p.conn(), u"UPDATE \"%1\" SET \"Quantite\" = ? WHERE \"Désignation\" = ?"_s.arg(table))
+                .bind(1, quantity)
+                .bind(2, name)
+                .exec();
+    p.reopenAll();
     Capture::enable(p.captures.path(), false);
     Year year(p, 74);
     for (QDate d(2025, 9, 7); d < QDate(2026, 7, 1); d = d.addDays(1 + year.random.bounded(3)))
@@ -284,7 +296,7 @@ void TstQuantityYear::yearOfDecimalQuantities()
     const std::map<QString, qint64> stock = yx::stockHeld(p.conn());
     for (const yx::Article& a : yx::articles()) {
         sx::pick(w.ComboBox1, a.name);
-        db::Statement last(p.conn(), u"SELECT round(\"Reste\" * 100) FROM \"Fiche_stock\" ORDER BY rowid DESC LIMIT 1"_s);
+        db::Statement last(p.conn(), u"SELECT round(\"Reste\" * 10000) FROM \"Fiche_stock\" ORDER BY rowid DESC LIMIT 1"_s);
         QVERIFY(last.step());
         QCOMPARE(last.int64(0), stock.at(a.name));
         Capture::clear();
@@ -295,7 +307,7 @@ void TstQuantityYear::yearOfDecimalQuantities()
     }
     std::map<QString, qint64> issued;
     {
-        db::Statement st(p.conn(), u"SELECT \"Désignation\", SUM(round(\"Quantite\" * 100)) FROM \"Bon_Sort_Ligne\" "
+        db::Statement st(p.conn(), u"SELECT \"Désignation\", SUM(round(\"Quantite\" * 10000)) FROM \"Bon_Sort_Ligne\" "
                                    u"GROUP BY \"Désignation\""_s);
         while (st.step())
             issued[st.textValue(0)] = st.int64(1);
@@ -304,7 +316,7 @@ void TstQuantityYear::yearOfDecimalQuantities()
         sx::toggle(view);
         if (view == w.RadioButton2) {
             // What left the store, per article: the sum of its exit lines.
-            db::Statement st(p.conn(), u"SELECT \"Désignation\", round(\"Quantite\" * 100) FROM \"Bon_Sort_ligne2\""_s);
+            db::Statement st(p.conn(), u"SELECT \"Désignation\", round(\"Quantite\" * 10000) FROM \"Bon_Sort_ligne2\""_s);
             int rows = 0;
             while (st.step()) {
                 ++rows;

@@ -202,7 +202,7 @@ void TstStockDocuments::lists()
         if (script.contains(u'r')) {
             QCOMPARE(textOf(u"Memo10"_s), u"  المستلم : "_s + sx::kMourad);
             QVERIFY(item(u"Memo84"_s) && item(u"Memo85"_s));
-            QCOMPARE(printed().texts(u"P2C4"_s), QStringList{u"3.26 "_s});
+            QCOMPARE(printed().texts(u"P2C4"_s), QStringList{u"3.256 "_s});
         } else {
             QVERIFY(!item(u"Memo10"_s) && !item(u"Memo84"_s) && !item(u"Memo85"_s));
             QCOMPARE(printed().texts(u"P2C4"_s), (QStringList{u"4 "_s, u"4 "_s}));

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void cleanup();
     void documentsAndSaves();
     void transferToTheNewYear();
+    void heldToTheTenThousandth();
 };
 
 // A school holding quantities of one to four decimals and half-centime values: every stock and

@@ -200,14 +200,14 @@ void TstForm14::quantityCheckedOnLeavingAndRecording()
     QCOMPARE(*p.stockOf(u"زيت الزيتون"_s), 4.0);
     QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(0));
 
-    // The whole stock, rounded to the hundredth, may go.
+    // Up to the stock of 12.455 may go, its third decimal left: nothing is brought to two.
     p.boxes.clear();
     clickInto(w.ComboBox2);
     selectAll();
-    fx::recordLine({u"زيت الم"_s, u"12.46"_s, u"المطعم"_s});
+    fx::recordLine({u"زيت الم"_s, u"12.45"_s, u"المطعم"_s});
     QCOMPARE(p.boxes.texts(), QStringList());
-    QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 0));
-    QCOMPARE(db::toDouble(lineValue(1, u"زيت المائدة"_s, u"Quantite"_s)), 12.46);
+    QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 0.005));
+    QCOMPARE(db::toDouble(lineValue(1, u"زيت المائدة"_s, u"Quantite"_s)), 12.45);
     QCOMPARE(db::toText(lineValue(1, u"زيت المائدة"_s, u"Ref"_s)), u"G1"_s);
     QCOMPARE(db::toText(lineValue(1, u"زيت المائدة"_s, u"Categ"_s)), fx::food());
 }
@@ -332,7 +332,7 @@ void TstForm14::voucherDeletionGivesTheStockBack()
     QCOMPARE(p.rows(u"Bon_Sort"_s), qint64(2));
     QCOMPARE(p.rows(u"Bon_Sort_Ligne"_s), qint64(0));
     QCOMPARE(*p.stockOf(u"سكر"_s), 8.0);
-    QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 12.01));
+    QVERIFY(fx::near(*p.stockOf(u"زيت المائدة"_s), 12.005)); // 9 and the 3.005 it took
     QCOMPARE(w.Edit1->text(), u"1"_s); // the first voucher is shown
     QCOMPARE(w.ComboBox3->currentText(), u"سعيدي مراد"_s);
 }
