@@ -26,12 +26,21 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
+std::optional<QDate> operationDay(const db::Value& date)
+{
+    if (db::isNull(date))
+        return std::nullopt;
+    if (const QDate day = db::toDateTime(date).date(); day.isValid())
+        return day;
+    return std::nullopt;
+}
+
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo)
 {
     if (!upTo)
         return true;
-    const QDate day = db::toDateTime(date).date();
-    return !day.isValid() || day <= *upTo;
+    const std::optional<QDate> day = operationDay(date);
+    return day && *day <= *upTo;
 }
 
 bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount)

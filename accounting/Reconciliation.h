@@ -36,9 +36,13 @@ struct UnclearedItem
     std::vector<qint64> carriedRows, payments, receipts;
 };
 
-// Whether an operation of that date counts at `upTo`: dated on or before it, or without a date
-// (it belongs to no later day); without `upTo`, every operation counts. The reconciliation and
-// the year closing count by it.
+// The day of an operation's stored date; none for an operation without a date (an empty value,
+// or one the file held that reads as empty), which the situation at a date counts on no day.
+std::optional<QDate> operationDay(const db::Value& date);
+
+// Whether an operation of that date counts at `upTo`: dated on or before it; an operation
+// without a date counts at no date, as the situation window leaves it out. Without `upTo`,
+// every operation counts. The reconciliation and the year closing count by it.
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 
 // The items not cleared, read from the file whatever any table object shows: the carried items
@@ -46,7 +50,7 @@ bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 // dated on or before `upTo`, grouped by cheque number (a payment whose number is that of a
 // carried payment item, or of a line already made, adds to that line); then the uncleared
 // treasury receipts of Recette dated on or before `upTo`, one line each. A carried receipt item
-// takes no payment. An operation without a date counts as dated on or before any day; without
+// takes no payment. An operation without a date is listed at no date (countsAt); without
 // `upTo`, every operation counts.
 std::vector<UnclearedItem> unclearedItems(db::Connection& connection, std::optional<QDate> upTo);
 

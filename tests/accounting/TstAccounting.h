@@ -74,6 +74,10 @@ private Q_SLOTS:
     void operationsAfterTheYearsEnd();
     void closedYearEnds();
     void restoredItemsCarriedOnce();
+    void everyBalanceOnEveryClosing_data();
+    void everyBalanceOnEveryClosing();
+    void undatedOperationsRefuseTheClosing_data();
+    void undatedOperationsRefuseTheClosing();
 };
 
 class TstDocuments : public QObject
