@@ -52,6 +52,8 @@ private Q_SLOTS:
     void amountsInDinarsAndCentimes_data();
     void amountsInDinarsAndCentimes();
     void receiptAmountsToTheFourthDecimal();
+    void undatedOperationsCountOnNoDay();
+    void countedAfreshAfterWhatWasRecordedBeside();
 };
 
 class TstYearClosing : public QObject

@@ -45,5 +45,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstEntryWalk); },
         [] { return std::unique_ptr<QObject>(new TstPastes); },
         [] { return std::unique_ptr<QObject>(new TstWalkCoverage); },
+        [] { return std::unique_ptr<QObject>(new TstReconciliationWindow); },
     });
 }
