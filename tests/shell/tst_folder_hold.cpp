@@ -3,12 +3,16 @@
 // for it, Arshivo's restore is refused under a running Qasrel, and a kill -9 of the holder
 // lets the folder go at once.
 #include "archive/ArchiveJobs.h"
+#include "core/data/DatabaseBuilder.h"
+#include "core/data/ProgramSettings.h"
 #include "shell/FolderHold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/text/Error.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
 #include "tests/common/ProgramFolder.h"
 
 #include <QDir>
@@ -24,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +169,7 @@ private Q_SLOTS:
     void readerMarkingAnotherFileHoldsNothing();
     void readerHoldsNothingWhereTheSystemHidesItsLocks_data();
     void readerHoldsNothingWhereTheSystemHidesItsLocks();
+    void builderStoppedAtEachChangeKeepsTheFolder();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -721,6 +727,86 @@ void TstFolderHold::readerHoldsNothingWhereTheSystemHidesItsLocks()
                                                                      QDir(folder.path()).absolutePath(),
                                                                      sys::FolderLock::fileName())});
     QCOMPARE(marking.process.state(), QProcess::Running);
+}
+
+// A build of the program's files stopped (as Ctrl-Z in its terminal does) at each change it
+// makes on the disk holds the folder all that time: a second build is refused at once, naming
+// it, and writes nothing; Qasrel's start is refused, naming it. Once it is let go on, it
+// completes the folder, whole, and the start holds it.
+void TstFolderHold::builderStoppedAtEachChangeKeepsTheFolder()
+{
+    QTemporaryDir scratch;
+    const QString data = testdata::copyDataDir(scratch.path(), {u"Fonction"_s});
+    const auto build = [&data](const QString& folder) {
+        coredata::BuildOptions o;
+        o.folder = folder;
+        o.dataDir = data;
+        o.signInPassword = u"qasrel"_s;
+        o.iterations = 1000;
+        return coredata::buildProgramFiles(o);
+    };
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (int n = 1;; ++n) {
+        QTemporaryDir folder;
+        killatwrite::endPooledThreads();
+        std::fflush(nullptr);
+        const pid_t first = ::fork();
+        QVERIFY(first >= 0);
+        if (first == 0) {
+            int made = 0;
+            sys::setFileChangeHook([n, &made](const QString&) {
+                if (++made == n)
+                    ::raise(SIGSTOP);
+            });
+            int code = 0;
+            try {
+                build(folder.path());
+            } catch (...) {
+                code = 2;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(first, &status, WUNTRACED), first);
+        if (WIFEXITED(status)) {
+            QCOMPARE(WEXITSTATUS(status), 0);
+            QVERIFY(n > 3); // it was stopped at its changes before it ended
+            break;
+        }
+        QVERIFY(WIFSTOPPED(status));
+        const auto during = entries(folder.path());
+        const QString holder = named(u"qasrel-dbbuilder"_s, first);
+
+        QString told;
+        try {
+            build(folder.path());
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, giventexts::given(u"builderFolderInUse"_s, QDir(folder.path()).absolutePath(), holder));
+        QCOMPARE(entries(folder.path()), during);
+        {
+            Start start(folder.path());
+            QVERIFY(start.process.waitForFinished(20000));
+            QCOMPARE(start.lines, QStringList{u"box: "_s + giventexts::given(u"programFolderInUse"_s, holder)});
+        }
+        QCOMPARE(entries(folder.path()), during);
+
+        ::kill(first, SIGCONT);
+        QCOMPARE(::waitpid(first, &status, 0), first);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(n)));
+        QCOMPARE(entries(folder.path()), (QStringList{u"Ledgora.mdb"_s, u"Ledgora_Maj.mdb"_s, u"settings.ini"_s}));
+        const QString key = coredata::ProgramSettings(folder.path()).databaseKeys().current;
+        for (const QString& name : {u"Ledgora.mdb"_s, u"Ledgora_Maj.mdb"_s}) {
+            db::Connection c;
+            c.open(QDir(folder.path()).filePath(name), key);
+            QCOMPARE(c.integrityCheck(), u"ok"_s);
+        }
+        Start after(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(after.lines.contains(u"holding"_s), 20000);
+    }
 }
 
 QTEST_MAIN(TstFolderHold)
