@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Files.h"
+#include "platform/text/Failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,12 @@ bool TDataModule1::startBeforeTables()
             continue; // missing: its opening says so
         if (const DatabaseFile file = judgeDatabaseFile(path); file.verdict == DatabaseFile::Verdict::NotOne) {
             error(text::Error(file.why, text::Error::Kind::File));
+            return false;
+        }
+        // A folder (or a link, a fifo) under the name of a journal beside it: the engine could
+        // not open the database with it there.
+        if (const QString beside = notAFileBesideDatabase(path); !beside.isEmpty()) {
+            error(text::Error(beside, text::Error::Kind::File));
             return false;
         }
     }
@@ -202,7 +209,7 @@ void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QStr
         const QString check = connection.integrityCheck();
         connection.close();
         if (check != QStringLiteral("ok"))
-            throw db::Error(check);
+            throw sys::fileFailure(text::cannotWrite(), copy, sys::writeErrorIn(QFileInfo(copy).absolutePath()));
     } catch (...) {
         connection.close();
         QFile::remove(copy);

@@ -132,15 +132,16 @@ QString given(const QString& name, const Values&... values)
 }
 
 // The Latin words of a text the program shows, once the paths it names (from a "/" to the next
-// blank) and the program's own names (its files and programs, the commands and settings it
-// names) are taken out: none when it speaks in the program's words, never in the system's or
+// blank), the names of its files ("Ledgora.mdb-journal", "settings.ini") and the program's own
+// names (its programs, the commands and settings it names) are taken out: none when it speaks in the program's words, never in the system's or
 // the engine's English.
 inline QStringList latinWords(QString said)
 {
     static const QRegularExpression path(QStringLiteral("/[^\\s]*"));
+    static const QRegularExpression fileName(QStringLiteral("[\\w.-]*\\.(mdb|ini|lock)[\\w-]*"));
     said.remove(path);
-    for (const char* own : {"Ledgora_Maj.mdb", "Ledgora_Actuelle", "Ledgora.mdb", "settings.ini", "Archive", "Qasrel",
-                            "Arshivo", "qasrel-dbbuilder", "lslocks", "cat", "Password", "Database"})
+    said.remove(fileName);
+    for (const char* own : {"Archive", "Qasrel", "Arshivo", "qasrel-dbbuilder", "lslocks", "cat", "Password", "Database"})
         said.remove(QString::fromLatin1(own));
     static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
     QStringList words;

@@ -300,6 +300,7 @@ private Q_SLOTS:
             } else {
                 ++failed;
                 QVERIFY2(told.contains(giventexts::given(u"failureDiskFull"_qs)), qPrintable(told));
+                QCOMPARE(giventexts::latinWords(told), QStringList());
                 if (folderThere)
                     QCOMPARE(entries(folder), QStringList());
                 else
