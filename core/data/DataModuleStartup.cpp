@@ -45,6 +45,14 @@ QString notAnUpdateFileMessage(const QString& path, const QString& problem)
         .arg(QDir::toNativeSeparators(path), problem);
 }
 
+// A database of the program's key that lacks the table every start reads first.
+QString notTheProgramsDatabaseMessage(const QString& path, const QString& table)
+{
+    return QStringLiteral("لا يبدأ البرنامج على الملف %1: ليس قاعدة بيانات البرنامج، ينقصه الجدول %2. ضع في مجلد "
+                          "البرنامج قاعدة بياناته، أو استرجع نسخة من الأرشيف.")
+        .arg(QDir::toNativeSeparators(path), table);
+}
+
 // A table object that could not be opened, with the cause.
 QString tableNotOpenedMessage(const QString& object, const QString& cause)
 {
@@ -87,7 +95,8 @@ bool TDataModule1::startBeforeTables()
             return false;
         }
     }
-    const db::Error notOurs(db::missingTableMessage(QStringLiteral("Etablissement")));
+    const text::Error notOurs(notTheProgramsDatabaseMessage(mainDatabasePath(), QStringLiteral("Etablissement")),
+                              text::Error::Kind::File);
     MigrateDatabasePassword();
     try {
         const DatabaseKeys keys = settings().databaseKeys();

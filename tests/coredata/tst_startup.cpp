@@ -643,7 +643,7 @@ private Q_SLOTS:
             c.open(path, ProgramSettings(p.folder()).databaseKeys().current, db::Connection::Mode::Create);
             c.exec(u"CREATE TABLE notes (x)"_qs);
             c.close();
-            cause = giventexts::given(u"tableMissing"_qs, u"Etablissement"_qs);
+            cause = giventexts::given(u"notTheProgramsDatabase"_qs, path, u"Etablissement"_qs);
         }
         const auto bytes = [&] {
             QFile f(path);
