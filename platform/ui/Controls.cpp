@@ -437,19 +437,6 @@ void focusSelected(QLineEdit* box)
 
 namespace {
 
-// The text of a refused box selected: an edit's, a memo's, an editable list's.
-void selectRefused(QWidget* box)
-{
-    if (auto* list = qobject_cast<QComboBox*>(box))
-        box = list->lineEdit();
-    if (auto* edit = qobject_cast<QLineEdit*>(box))
-        edit->selectAll();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
-        memo->selectAll();
-    else if (auto* text = qobject_cast<QTextEdit*>(box))
-        text->selectAll();
-}
-
 // The refused box waits with the focus and its text selected before the refusal is told.
 void holdRefused(QWidget* box)
 {
@@ -457,11 +444,11 @@ void holdRefused(QWidget* box)
         // Selected once the focus has moved on (leaving a box clears its selection).
         QPointer<QWidget> held(box);
         QMetaObject::invokeMethod(
-            box, [held] { if (held) selectRefused(held); }, Qt::QueuedConnection);
+            box, [held] { if (held) detail::selectBoxText(held); }, Qt::QueuedConnection);
         return;
     }
     box->setFocus(Qt::OtherFocusReason);
-    selectRefused(box);
+    detail::selectBoxText(box);
 }
 
 } // namespace

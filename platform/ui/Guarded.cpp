@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Refusals.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,16 +26,18 @@ struct Refused
     std::exception_ptr error;
 } refused;
 int focusMoving = 0;
+}
 
-void selectWhole(QWidget* box)
+void detail::selectBoxText(QWidget* box)
 {
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        box = list->lineEdit();
     if (auto* edit = qobject_cast<QLineEdit*>(box))
         edit->selectAll();
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
         memo->selectAll();
     else if (auto* text = qobject_cast<QTextEdit*>(box))
         text->selectAll();
-}
 }
 
 int handlerErrors()
@@ -51,10 +54,10 @@ void detail::countHandlerError()
     QWidget* box = r.box;
     if (focusMoving > 0) {
         // Selected once the focus has moved on (leaving a box clears its selection).
-        QMetaObject::invokeMethod(box, [box] { selectWhole(box); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(box, [box] { detail::selectBoxText(box); }, Qt::QueuedConnection);
     } else {
         box->setFocus(Qt::OtherFocusReason);
-        selectWhole(box);
+        detail::selectBoxText(box);
     }
 }
 

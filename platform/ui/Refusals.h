@@ -17,6 +17,8 @@ namespace detail {
 void refusedIn(QWidget* box);
 // The focus is moving (a box's exit or entry steps run).
 bool focusIsMoving();
+// The whole text of a refused box selected: an edit's, a memo's, an editable list's.
+void selectBoxText(QWidget* box);
 }
 
 // Runs a step that judges what was read from a box as it is written: a refusal of the program's
