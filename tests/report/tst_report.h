@@ -60,7 +60,7 @@ private Q_SLOTS:
 
     // every shipped template with its longest texts (tst_report_templates.cpp)
     void everyTemplateShowsItsLongestTexts();
-    void stockFiguresWholeAtTheirLargest();
+    void everyFigureWholeAtItsLargest();
     void valuesReadInStoredOrder();
     void everyTextFieldReadsInStoredOrder();
     void everyTemplateAcrossSheets();
