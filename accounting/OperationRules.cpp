@@ -75,12 +75,12 @@ void readLedgers(db::Connection& connection, BalanceGuard::Ledger& cash, Balance
         while (rows.next()) {
             const QString type = db::toText(rows.value(u"Type_Op"_s));
             BalanceGuard::Ledger* ledger = type == names::cash() ? &cash : type == names::treasury() ? &treasury : nullptr;
-            const QDate day = db::toDateTime(rows.value(dateColumn)).date();
             // An operation without a day counts on no day, as the situation at a date leaves it out.
-            if (!ledger || !day.isValid())
+            const std::optional<QDate> day = operationDay(rows.value(dateColumn));
+            if (!ledger || !day)
                 continue;
             const text::Currency amount = db::toCurrency(rows.value(u"Montant"_s));
-            ledger->moves[day] += revenue ? amount : -amount;
+            ledger->moves[*day] += revenue ? amount : -amount;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/data/Schema.h"
 #include "core/data/Unitdatamodulel.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
 #include "platform/db/Schema.h"
@@ -18,6 +19,8 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -26,12 +29,21 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
+std::optional<QDate> operationDay(const db::Value& date)
+{
+    if (db::isNull(date))
+        return std::nullopt;
+    if (const QDate day = db::toDateTime(date).date(); day.isValid())
+        return day;
+    return std::nullopt;
+}
+
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo)
 {
     if (!upTo)
         return true;
-    const QDate day = db::toDateTime(date).date();
-    return !day.isValid() || day <= *upTo;
+    const std::optional<QDate> day = operationDay(date);
+    return day && *day <= *upTo;
 }
 
 bool isReceiptItem(text::Currency paymentAmount, text::Currency receiptAmount)
@@ -161,10 +173,61 @@ void fitTexts(db::TableObject& work, UnclearedItem& item)
     fit(u"N°_Cheq"_s, item.cheque);
 }
 
+// The rows of a table whose flag is set.
+QSet<qint64> clearedRows(db::Connection& conn, const QString& table, const QString& flag)
+{
+    QSet<qint64> out;
+    for (db::TableReader r(conn, table); r.next();)
+        if (db::toBoolean(r.value(flag)))
+            out.insert(r.key());
+    return out;
+}
+
+// The same item standing for the same rows (the date, costly to compare, last).
+bool sameItem(const UnclearedItem& a, const UnclearedItem& b)
+{
+    return a.carried == b.carried && a.payment == b.payment && a.receipt == b.receipt && a.cheque == b.cheque &&
+           a.receiptNumber == b.receiptNumber && a.carriedRows == b.carriedRows && a.payments == b.payments &&
+           a.receipts == b.receipts && a.name == b.name && a.date == b.date;
+}
+
+// Lines of the work table known again among items, whatever their order: each item finds the
+// first line not yet taken that is the same item.
+class SameLines
+{
+public:
+    explicit SameLines(const std::vector<std::pair<qint64, ReconciliationLines::Line>>& lines) : lines(lines)
+    {
+        for (size_t j = 0; j < lines.size(); ++j)
+            byKey.insert(keyOf(lines[j].second.item), j);
+    }
+    // The index of the line that is the same item, taken; none when there is no such line left.
+    std::optional<size_t> take(const UnclearedItem& item)
+    {
+        const QList<size_t> candidates = byKey.values(keyOf(item));
+        // values() gives the latest inserted first: the earliest line wins.
+        for (auto it = candidates.crbegin(); it != candidates.crend(); ++it)
+            if (!taken.contains(*it) && sameItem(lines[*it].second.item, item)) {
+                taken.insert(*it);
+                return *it;
+            }
+        return std::nullopt;
+    }
+
+private:
+    static size_t keyOf(const UnclearedItem& i)
+    {
+        return qHashMulti(0, i.carried, i.payment.raw(), i.receipt.raw(), i.cheque, i.receiptNumber);
+    }
+    const std::vector<std::pair<qint64, ReconciliationLines::Line>>& lines;
+    QMultiHash<size_t, size_t> byKey;
+    QSet<size_t> taken;
+};
+
 // Writes the items through the work table's own object, so that its declared fields hold for
-// every value written. Returns the key of each line.
+// every value written, ticked or not. Returns the key of each line.
 std::vector<qint64> insertItems(db::TableObject& work, const std::vector<UnclearedItem>& items,
-                                const std::vector<db::Value>& dates)
+                                const std::vector<db::Value>& dates, bool ticked = false)
 {
     const QDateTime zeroDate = text::zeroDateTime();
     std::vector<qint64> keys;
@@ -175,7 +238,7 @@ std::vector<qint64> insertItems(db::TableObject& work, const std::vector<Unclear
         work.FieldByName(u"Nom"_s)->setAsString(item.name);
         work.FieldByName(u"Montant_D"_s)->setAsCurrency(item.payment);
         work.FieldByName(u"Montant_R"_s)->setAsCurrency(item.receipt);
-        work.FieldByName(u"Check"_s)->setAsBoolean(false);
+        work.FieldByName(u"Check"_s)->setAsBoolean(ticked);
         work.FieldByName(u"N°_Quit"_s)->setAsString(item.receiptNumber);
         work.FieldByName(u"N°_Cheq"_s)->setAsString(item.cheque);
         work.FieldByName(u"N°"_s)->setAsInteger(item.carried);
@@ -186,13 +249,61 @@ std::vector<qint64> insertItems(db::TableObject& work, const std::vector<Unclear
     return keys;
 }
 
+// Writes the work table anew in one transaction: the items not ticked, then the ticked lines
+// kept. The grids over it follow once, after the write (a grid would otherwise measure every
+// line at each one appended). Returns the keys of the items, then of the ticked lines; on an
+// error the table is as it was and the error is thrown.
+struct WrittenLines
+{
+    std::vector<qint64> items, ticked;
+};
+WrittenLines writeWorkTable(coredata::TDataModule1& dm, const std::vector<UnclearedItem>& items,
+                            const std::vector<db::Value>& dates, const std::vector<UnclearedItem>& ticked = {},
+                            const std::vector<db::Value>& tickedDates = {})
+{
+    db::Connection& conn = *dm.ADOconnection1;
+    db::TableObject& work = *dm.Depense_T;
+    struct Quiet
+    {
+        db::TableObject& work;
+        db::DataSource& source;
+        const bool wasEnabled = source.Enabled();
+        Quiet(db::TableObject& w, db::DataSource& s) : work(w), source(s)
+        {
+            work.DisableControls();
+            source.setEnabled(false);
+        }
+        ~Quiet()
+        {
+            source.setEnabled(wasEnabled);
+            work.EnableControls();
+        }
+    } quiet(work, *dm.DataSource26);
+    WrittenLines keys;
+    {
+        db::Transaction tx(conn);
+        db::deleteRows(conn, work.TableName());
+        work.Close();
+        work.Open();
+        keys.items = insertItems(work, items, dates);
+        keys.ticked = insertItems(work, ticked, tickedDates, true);
+        tx.commit();
+    }
+    work.setIndexFieldNames(u"Date"_s);
+    work.First();
+    return keys;
+}
+
 } // namespace
 
-std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QDate> upTo)
+TreasuryAt treasuryAt(db::Connection& conn, std::optional<QDate> upTo)
 {
-    std::vector<UnclearedItem> items;
+    TreasuryAt out;
+    std::vector<UnclearedItem>& items = out.uncleared;
     QHash<QString, size_t> byCheque; // the line of payments of each cheque number
 
+    if (db::TableReader opening(conn, u"Solde_31_12"_s); opening.next())
+        out.book = db::toCurrency(opening.value(u"CCT_31_12"_s));
     for (db::TableReader carried(conn, u"Etat_Rap_31_12"_s); carried.next();) {
         if (db::toBoolean(carried.value(u"Check"_s)))
             continue;
@@ -202,14 +313,18 @@ std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QD
             byCheque.insert(item.cheque, items.size());
         items.push_back(std::move(item));
     }
-    const auto treasuryUncleared = [&upTo](const QString& dateColumn) {
-        return [&upTo, dateColumn](const db::TableReader& r) {
-            return db::toText(r.value(u"Type_Op"_s)) == names::treasury() && !db::toBoolean(r.value(u"Notif"_s)) &&
-                   countsAt(r.value(dateColumn), upTo);
-        };
+    // The treasury's operations counted at the date: each moves the book balance; those not
+    // cleared are listed.
+    const auto counted = [&upTo](const db::TableReader& r, const QString& dateColumn) {
+        return db::toText(r.value(u"Type_Op"_s)) == names::treasury() && countsAt(r.value(dateColumn), upTo);
     };
-    for (db::TableReader rows(conn, u"Dépense"_s, treasuryUncleared(u"Date_Cheq"_s)); rows.next();) {
+    for (db::TableReader rows(conn, u"Dépense"_s); rows.next();) {
+        if (!counted(rows, u"Date_Cheq"_s))
+            continue;
         const text::Currency amount = money(rows.value(u"Montant"_s));
+        out.book -= amount;
+        if (db::toBoolean(rows.value(u"Notif"_s)))
+            continue;
         const QString number = db::toText(rows.value(u"N°_Cheq"_s));
         if (const auto found = byCheque.constFind(number); found != byCheque.constEnd()) {
             items[*found].payment += amount;
@@ -225,16 +340,27 @@ std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QD
         byCheque.insert(number, items.size());
         items.push_back(std::move(item));
     }
-    for (db::TableReader rows(conn, u"Recette"_s, treasuryUncleared(u"Date_Quit"_s)); rows.next();) {
+    for (db::TableReader rows(conn, u"Recette"_s); rows.next();) {
+        if (!counted(rows, u"Date_Quit"_s))
+            continue;
+        const text::Currency amount = money(rows.value(u"Montant"_s));
+        out.book += amount;
+        if (db::toBoolean(rows.value(u"Notif"_s)))
+            continue;
         UnclearedItem item;
         item.receiptNumber = db::toText(rows.value(u"N°_Quit"_s));
-        item.receipt = money(rows.value(u"Montant"_s));
+        item.receipt = amount;
         item.name = db::toText(rows.value(u"Nom"_s));
         item.date = db::toDateTime(rows.value(u"Date_Quit"_s));
         item.receipts.push_back(rows.key());
         items.push_back(std::move(item));
     }
-    return items;
+    return out;
+}
+
+std::vector<UnclearedItem> unclearedItems(db::Connection& conn, std::optional<QDate> upTo)
+{
+    return treasuryAt(conn, upTo).uncleared;
 }
 
 text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, const QDate& upTo, bool reopenOperations)
@@ -271,27 +397,103 @@ text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, const QDat
         return u;
     }
 
-    work.DisableControls();
     try {
-        std::vector<qint64> keys;
-        {
-            db::Transaction tx(conn);
-            db::deleteRows(conn, work.TableName());
-            work.Close();
-            work.Open();
-            keys = insertItems(work, items, dates);
-            tx.commit();
-        }
-        remember(keys);
-        work.setIndexFieldNames(u"Date"_s);
-        work.First();
+        remember(writeWorkTable(dm, items, dates).items);
     } catch (...) {
         lines.byKey.clear();
-        work.EnableControls();
         throw;
     }
-    work.EnableControls();
     return u;
+}
+
+ReconciliationFigures refreshReconciliation(coredata::TDataModule1& dm, const QDate& upTo)
+{
+    db::Connection& conn = *dm.ADOconnection1;
+    db::TableObject& work = *dm.Depense_T;
+    ReconciliationLines& lines = ReconciliationLines::of(dm);
+    ReconciliationFigures out;
+    TreasuryAt treasury = treasuryAt(conn, upTo);
+    out.book = treasury.book;
+    std::vector<UnclearedItem>& items = treasury.uncleared;
+    for (UnclearedItem& item : items) {
+        out.uncleared = out.uncleared + item.payment - item.receipt;
+        fitTexts(work, item);
+    }
+
+    // The lines of the last rebuild as the table holds them: the unticked ones in stored order,
+    // the ticked ones with what their tick marked.
+    PreviousItems previous;
+    previous.read(conn, work.TableName());
+    std::vector<std::pair<qint64, ReconciliationLines::Line>> unticked, ticked;
+    std::vector<db::Value> tickedDates;
+    bool known = work.Active();
+    // A ticked line is kept while every row its tick marked is still there, still cleared.
+    std::optional<std::array<QSet<qint64>, 3>> cleared;
+    const auto stillMarked = [&](const ReconciliationLines::Line& line) {
+        if (!cleared)
+            cleared = std::array<QSet<qint64>, 3>{clearedRows(conn, u"Etat_Rap_31_12"_s, u"Check"_s),
+                                                  clearedRows(conn, u"Dépense"_s, u"Notif"_s),
+                                                  clearedRows(conn, u"Recette"_s, u"Notif"_s)};
+        const auto all = [](const std::vector<qint64>& rows, const QSet<qint64>& in) {
+            return std::all_of(rows.begin(), rows.end(), [&in](qint64 r) { return in.contains(r); });
+        };
+        return all(line.carriedRows, (*cleared)[0]) && all(line.payments, (*cleared)[1]) &&
+               all(line.receipts, (*cleared)[2]);
+    };
+    for (size_t i = 0; i < previous.keys.size(); ++i) {
+        const auto found = lines.byKey.constFind(previous.keys[i]);
+        if (found == lines.byKey.constEnd()) {
+            known = known && previous.ticked[i]; // a ticked line of unknown rows is dropped
+            continue;
+        }
+        if (previous.ticked[i]) {
+            if (!stillMarked(found.value())) {
+                known = false; // changed beside: dropped
+                continue;
+            }
+            ticked.emplace_back(previous.keys[i], found.value());
+            tickedDates.push_back(previous.updateDates[i]);
+        } else {
+            unticked.emplace_back(previous.keys[i], found.value());
+        }
+    }
+    // The same lines in any order (the grid shows them by date).
+    bool same = known && unticked.size() == items.size();
+    {
+        SameLines listed(unticked);
+        for (size_t i = 0; same && i < items.size(); ++i)
+            same = listed.take(items[i]).has_value();
+    }
+    if (same)
+        return out;
+
+    std::vector<db::Value> dates;
+    for (const UnclearedItem& item : items)
+        dates.push_back(previous.dateOf(item));
+    std::vector<UnclearedItem> tickedItems;
+    for (const auto& [key, line] : ticked)
+        tickedItems.push_back(line.item);
+    WrittenLines keys;
+    try {
+        keys = writeWorkTable(dm, items, dates, tickedItems, tickedDates);
+    } catch (...) {
+        lines.byKey.clear();
+        throw;
+    }
+    QHash<qint64, ReconciliationLines::Line> next;
+    SameLines listed(unticked);
+    for (size_t i = 0; i < items.size() && i < keys.items.size(); ++i) {
+        next.insert(keys.items[i], {items[i], {}, {}, {}});
+        if (const std::optional<size_t> j = listed.take(items[i]))
+            out.keptLines.insert(unticked[*j].first, keys.items[i]);
+    }
+    for (size_t j = 0; j < ticked.size() && j < keys.ticked.size(); ++j) {
+        next.insert(keys.ticked[j], ticked[j].second);
+        out.keptLines.insert(ticked[j].first, keys.ticked[j]);
+    }
+    lines.byKey = std::move(next);
+    out.rewritten = true;
+    return out;
 }
 
 std::vector<db::SumFigure> unclearedPaymentFigures(db::Connection& conn)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -36,9 +37,13 @@ struct UnclearedItem
     std::vector<qint64> carriedRows, payments, receipts;
 };
 
-// Whether an operation of that date counts at `upTo`: dated on or before it, or without a date
-// (it belongs to no later day); without `upTo`, every operation counts. The reconciliation and
-// the year closing count by it.
+// The day of an operation's stored date; none for an operation without a date (an empty value,
+// or one the file held that reads as empty), which the situation at a date counts on no day.
+std::optional<QDate> operationDay(const db::Value& date);
+
+// Whether an operation of that date counts at `upTo`: dated on or before it; an operation
+// without a date counts at no date, as the situation window leaves it out. Without `upTo`,
+// every operation counts. The reconciliation and the year closing count by it.
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 
 // The items not cleared, read from the file whatever any table object shows: the carried items
@@ -46,9 +51,20 @@ bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 // dated on or before `upTo`, grouped by cheque number (a payment whose number is that of a
 // carried payment item, or of a line already made, adds to that line); then the uncleared
 // treasury receipts of Recette dated on or before `upTo`, one line each. A carried receipt item
-// takes no payment. An operation without a date counts as dated on or before any day; without
+// takes no payment. An operation without a date is listed at no date (countsAt); without
 // `upTo`, every operation counts.
 std::vector<UnclearedItem> unclearedItems(db::Connection& connection, std::optional<QDate> upTo);
+
+// The treasury account at `upTo` as the file holds it, read in one walk: the book balance B
+// (CCT_31_12 of the balance row, the first, plus the treasury receipts less the treasury payments
+// counted at that date: what the situation window shows there) and the items not cleared
+// (unclearedItems).
+struct TreasuryAt
+{
+    text::Currency book;
+    std::vector<UnclearedItem> uncleared;
+};
+TreasuryAt treasuryAt(db::Connection& connection, std::optional<QDate> upTo);
 
 // Rewrites Depense_T in one transaction with the items not cleared at the situation date
 // `upTo` (unclearedItems). Recette and Dépense are reopened first (their filters stay) unless the
@@ -60,6 +76,22 @@ std::vector<UnclearedItem> unclearedItems(db::Connection& connection, std::optio
 // receipts + carried, exact in dinars and centimes.
 text::Currency rebuildReconciliationTable(coredata::TDataModule1& dm, const QDate& upTo,
                                           bool reopenOperations = true);
+
+// The reconciliation as its window shows it, counted afresh from the file at the situation date
+// `upTo` whatever was recorded beside it since (in the situation, corrections or transfers
+// windows): B and U of the items not cleared (treasuryAt), and the work table. The table is left as it is while its unticked
+// lines are exactly those items, each standing for the same rows; otherwise it is written anew in
+// one transaction with those items, the update dates typed kept as a rebuild keeps them, and the
+// lines ticked since the last rebuild kept ticked, each still giving back what its tick marked.
+struct ReconciliationFigures
+{
+    text::Currency book;      // B
+    text::Currency uncleared; // U
+    bool rewritten = false;
+    // The lines kept unchanged by a rewrite: their key before it, their key after it.
+    QHash<qint64, qint64> keptLines;
+};
+ReconciliationFigures refreshReconciliation(coredata::TDataModule1& dm, const QDate& upTo);
 
 // The payment amount (Montant_D) of each line of payments that the work table lists at a
 // situation date on or after every operation, read from the file (unclearedItems). As the rule

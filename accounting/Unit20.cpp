@@ -13,13 +13,17 @@
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Numbers.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DBGrid.h"
 
+#include <QInputEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +66,7 @@ void TForm20::wireControls()
     ui::on(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ui::on(BitBtn4, &QPushButton::clicked, this, [this] { close(); });
     ui::on(DBGrid1, &ui::DBGrid::CellClick, this, [this](const QString& f) { DBGrid1CellClick(f); });
+    DBGrid1->viewport()->installEventFilter(this);
 
     // Change rules between the hidden figures and their shown forms.
     ui::onEditChange(Edit14, this, [this] {
@@ -88,10 +93,31 @@ void TForm20::FormActivate()
     dm.DataSource26->setEnabled(true);
     DBGrid1->setDataSource(dm.DataSource26);
     media::PlayOpenSound();
-    Edit2->setText(accounting::reformatBalance(Form18->treasuryBalance()));
-    Edit14->setText(accounting::reformatBalance(Form18->unclearedDifference()));
-    Edit1->setText(
-        text::formatCurrency(u"#0.00"_s, text::strToCurr(Edit2->text()) + text::strToCurr(Edit14->text())));
+    // Written anew as a click in the grid brings the window forward, the lines moved under that
+    // click: it ticks nothing.
+    const bool rewritten = countAfresh().rewritten;
+    rewrittenUnderPress = rewritten ? ui::Activation::instance().turningPress() : 0;
+}
+
+bool TForm20::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const quint64 press = static_cast<QInputEvent*>(event)->timestamp();
+        pressOnRewrittenLines = press != 0 && press == std::exchange(rewrittenUnderPress, 0);
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+accounting::ReconciliationFigures TForm20::countAfresh()
+{
+    // What was recorded beside the window since (an entry or a transfer, a correction) counts:
+    // B, U and the lines as the file holds them at the situation date.
+    accounting::ReconciliationFigures f = accounting::refreshReconciliation(*DataModule1, Form18->situationDate());
+    Edit2->setText(text::formatCurrency(u"#0.00"_s, f.book));
+    Edit14->setText(text::formatCurrency(u"#0.00"_s, f.uncleared));
+    Edit1->setText(text::formatCurrency(u"#0.00"_s, f.book + f.uncleared));
+    return f;
 }
 
 void TForm20::FormClose()
@@ -107,8 +133,18 @@ void TForm20::BitBtn2Click()
 
 void TForm20::DBGrid1CellClick(const QString& fieldName)
 {
-    if (fieldName.compare(u"Check"_s, Qt::CaseInsensitive) != 0)
+    const bool linesMovedUnderThePress = std::exchange(pressOnRewrittenLines, false);
+    if (fieldName.compare(u"Check"_s, Qt::CaseInsensitive) != 0 || linesMovedUnderThePress)
         return;
+    db::TableObject& work = *DataModule1->Depense_T;
+    const qint64 clicked = work.currentKey();
+    if (const accounting::ReconciliationFigures f = countAfresh(); f.rewritten) {
+        // The lines were written anew: the one clicked is ticked only if it still stands for the
+        // same rows; one that changed beside the window waits to be clicked again as it now shows.
+        const auto kept = f.keptLines.constFind(clicked);
+        if (kept == f.keptLines.constEnd() || !work.gotoKey(kept.value()))
+            return;
+    }
     // U as the window holds it; an empty box flips the tick only.
     std::optional<text::Currency> u;
     if (!Edit14->text().isEmpty())
@@ -124,6 +160,8 @@ void TForm20::BitBtn5Click()
         ui::showWarning(accounting::missingFieldsMessage());
         return;
     }
+    // The statement prints what the file holds now.
+    countAfresh();
     TDataModule1& dm = *DataModule1;
     db::TableObject& work = *dm.Depense_T;
     // Only the items not ticked print; the filter holds until the preview closes.

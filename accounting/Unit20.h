@@ -2,6 +2,7 @@
 // The reconciliation window, beside the situation window: the treasury items not yet cleared,
 // ticked off against the treasury's statement, the book balance, the uncleared difference and
 // the balance the treasury account should show, and the printed reconciliation statement.
+#include "accounting/Reconciliation.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
@@ -42,10 +43,17 @@ public:
 
 protected:
     void FormActivate() override;
+    // B, U and T, with the lines, counted afresh from the file at the situation date.
+    accounting::ReconciliationFigures countAfresh();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormClose() override;
 
 private:
     void wireControls();
+    // The activation wrote the lines anew for a press that brought the window forward (its
+    // timestamp): that press lands on lines the bursar had not seen, and its click ticks nothing.
+    quint64 rewrittenUnderPress = 0;
+    bool pressOnRewrittenLines = false;
 
     std::unique_ptr<Ui::TForm20> form;
 };

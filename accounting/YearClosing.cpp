@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/text/Dates.h"
 #include "platform/text/Error.h"
+#include "platform/text/Numbers.h"
 
 #include <algorithm>
 
@@ -79,6 +80,7 @@ YearEnd yearEnd(db::Connection& conn, std::optional<QDate> upTo)
         if (row.next()) {
             end.cash = db::toCurrency(row.value(u"ESP_31_12"_s));
             end.treasury = db::toCurrency(row.value(u"CCT_31_12"_s));
+            end.surplus = db::toCurrency(row.value(u"Recet_31_12"_s));
             for (int i = 0; i < 3; ++i)
                 end.offBudget[size_t(i)] = db::toCurrency(row.value(u"HSB_31_12_51"_s + QString::number(i + 1)));
         }
@@ -191,6 +193,43 @@ void deleteOperations(db::Connection& conn, const QString& table, const std::vec
 
 } // namespace
 
+std::vector<UndatedOperation> undatedOperations(db::Connection& conn)
+{
+    std::vector<UndatedOperation> out;
+    for (const bool receipt : {true, false}) {
+        const QString dateColumn = receipt ? u"Date_Quit"_s : u"Date_Cheq"_s;
+        for (db::TableReader rows(conn, receipt ? u"Recette"_s : u"Dépense"_s); rows.next();)
+            if (!operationDay(rows.value(dateColumn)))
+                out.push_back({receipt, db::toText(rows.value(receipt ? u"N°_Quit"_s : u"N°_Cheq"_s)),
+                               db::toText(rows.value(u"Nom"_s)), db::toCurrency(rows.value(u"Montant"_s))});
+    }
+    return out;
+}
+
+QString undatedOperationsRefusal(const std::vector<UndatedOperation>& undated)
+{
+    constexpr size_t kNamed = 10;
+    QString out = u"لا يمكن غلق السنة المالية : "_s + u"عمليات بدون تاريخ، يجب تأريخها أولا من «تعديل عملية» :"_s;
+    for (size_t i = 0; i < undated.size() && i < kNamed; ++i) {
+        const UndatedOperation& o = undated[i];
+        QString line;
+        if (o.receipt)
+            line = o.number.isEmpty() ? u"إيراد بلا رقم وصل"_s : u"إيراد وصل رقم «%1»"_s.arg(o.number);
+        else
+            line = o.number.isEmpty() ? u"نفقة بلا رقم صك"_s : u"نفقة صك رقم «%1»"_s.arg(o.number);
+        if (!o.name.isEmpty())
+            line += u" «%1»"_s.arg(o.name);
+        line += u" بمبلغ %1"_s.arg(text::formatCurrency(u"#,##0.00"_s, o.amount));
+        out += u'\n';
+        out += line;
+    }
+    if (undated.size() > kNamed) {
+        out += u'\n';
+        out += u"و %1 عمليات أخرى بدون تاريخ"_s.arg(undated.size() - kNamed);
+    }
+    return out;
+}
+
 bool CloseFinancialYear(coredata::TDataModule1& dm, bool confirmed)
 {
     if (!confirmed)
@@ -198,6 +237,10 @@ bool CloseFinancialYear(coredata::TDataModule1& dm, bool confirmed)
     db::Connection& conn = *dm.ADOconnection1;
     {
         db::Transaction tx(conn);
+        // An operation without a date belongs to no year: the situation counts it on no day, and
+        // the closing neither counts nor deletes it; it waits until the bursar dates it.
+        if (const std::vector<UndatedOperation> undated = undatedOperations(conn); !undated.empty())
+            throw text::Error(undatedOperationsRefusal(undated));
         const YearEnd end = yearEnd(conn, closedYearEnd(text::today()));
         // Nothing is written that its column does not take: the closing is refused whole.
         for (const db::SumFigure& figure : yearEndFigures(end))

@@ -352,6 +352,10 @@ void archiveDatabase(const QString& programDir, const QString& fileName, const D
     const QString working = workingDatabasePath(programDir);
     const QString archive = QDir(folder).filePath(fileName);
     const QString part = temporaryFor(archive);
+    // A folder (or a link, a fifo) under the name of a journal beside the working database: the
+    // engine could not open it with that there.
+    if (const QString beside = coredata::notAFileBesideDatabase(working); !beside.isEmpty())
+        throw text::Error(beside, text::Error::Kind::File);
     try {
         db::Connection source;
         const QString key = openSettled(source, working, keys);

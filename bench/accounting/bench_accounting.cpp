@@ -1,8 +1,9 @@
 // The situation window on a year of 20,000 operations with 500 treasury items not yet cleared:
 // its activation (reopen, date filters, balances, rebuild of the reconciliation table) and the
 // preparation of the nine-page situation document, each beside a plain SQL aggregate of the
-// same sums in the same run. Goals: the activation under 100 ms (it runs at every return from a
-// companion window), the document prepared in under 1 s.
+// same sums in the same run; the reconciliation window's activation, which counts its figures
+// and lines afresh from the file. Goals: each activation under 100 ms (it runs at every return
+// from a companion window), the document prepared in under 1 s.
 #include "accounting/OperationNames.h"
 #include "accounting/Unit18.h"
 #include "accounting/Unit20.h"
@@ -186,6 +187,44 @@ void BM_SituationActivationAfterAWrite(benchmark::State& state)
     state.counters["items"] = p.module->Depense_T->RecordCount();
 }
 BENCHMARK(BM_SituationActivationAfterAWrite)->Unit(benchmark::kMillisecond);
+
+// The reconciliation window's activation, coming back from the situation window: its book
+// balance, U and lines counted afresh from the file; nothing recorded since, the lines are left
+// as they are.
+void BM_ReconciliationActivation(benchmark::State& state)
+{
+    Program& p = program();
+    Form18->runActivation();
+    for (auto _ : state)
+        Form20->runActivation();
+    state.counters["items"] = p.module->Depense_T->RecordCount();
+}
+BENCHMARK(BM_ReconciliationActivation)->Unit(benchmark::kMillisecond);
+
+// After an operation was cleared beside the two windows, both open, the reconciliation's grid
+// over the work table: the reconciliation window's activation (0) or the situation window's (1)
+// writes the lines anew.
+void BM_ActivationBesideTheReconciliationAfterAWrite(benchmark::State& state)
+{
+    Program& p = program();
+    db::Connection& c = *p.module->ADOconnection1;
+    Form18->runActivation();
+    Form20->runActivation();
+    bool cleared = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cleared = !cleared;
+        db::Statement tick(
+            c, u"UPDATE \"Recette\" SET \"Notif\"=? WHERE rowid=(SELECT MAX(rowid) FROM \"Recette\" "
+               "WHERE \"Type_Op\"='حساب خزينة')"_s);
+        tick.bind(1, cleared);
+        tick.exec();
+        state.ResumeTiming();
+        (state.range(0) == 0 ? static_cast<ui::Form*>(Form20) : Form18)->runActivation();
+    }
+    state.counters["items"] = p.module->Depense_T->RecordCount();
+}
+BENCHMARK(BM_ActivationBesideTheReconciliationAfterAWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Baseline: the document's sums by chapter and the credits by chapter as plain SQL aggregates.
 void BM_DocumentSqlBaseline(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sys/Files.h"
+#include "platform/text/Failure.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,14 @@ QString notAnUpdateFileMessage(const QString& path, const QString& problem)
 {
     return QStringLiteral("لا يقرأ البرنامج من الملف %1: ليس ملف التحديث على شكله في البرنامج، %2")
         .arg(QDir::toNativeSeparators(path), problem);
+}
+
+// A database of the program's key that lacks the table every start reads first.
+QString notTheProgramsDatabaseMessage(const QString& path, const QString& table)
+{
+    return QStringLiteral("لا يبدأ البرنامج على الملف %1: ليس قاعدة بيانات البرنامج، ينقصه الجدول %2. ضع في مجلد "
+                          "البرنامج قاعدة بياناته، أو استرجع نسخة من الأرشيف.")
+        .arg(QDir::toNativeSeparators(path), table);
 }
 
 // A table object that could not be opened, with the cause.
@@ -79,8 +88,15 @@ bool TDataModule1::startBeforeTables()
             error(text::Error(file.why, text::Error::Kind::File));
             return false;
         }
+        // A folder (or a link, a fifo) under the name of a journal beside it: the engine could
+        // not open the database with it there.
+        if (const QString beside = notAFileBesideDatabase(path); !beside.isEmpty()) {
+            error(text::Error(beside, text::Error::Kind::File));
+            return false;
+        }
     }
-    const db::Error notOurs(db::missingTableMessage(QStringLiteral("Etablissement")));
+    const text::Error notOurs(notTheProgramsDatabaseMessage(mainDatabasePath(), QStringLiteral("Etablissement")),
+                              text::Error::Kind::File);
     MigrateDatabasePassword();
     try {
         const DatabaseKeys keys = settings().databaseKeys();
@@ -202,7 +218,7 @@ void TDataModule1::ChangeDatabasePassword(db::Connection& connection, const QStr
         const QString check = connection.integrityCheck();
         connection.close();
         if (check != QStringLiteral("ok"))
-            throw db::Error(check);
+            throw sys::fileFailure(text::cannotWrite(), copy, sys::writeErrorIn(QFileInfo(copy).absolutePath()));
     } catch (...) {
         connection.close();
         QFile::remove(copy);

@@ -34,17 +34,28 @@ struct BuildReport
     bool mainCreated = false;
     bool updateCreated = false;
     bool accessCodeChanged = false; // an existing settings.ini took the given access code
-    QStringList loaded; // data files loaded, "<file>: <rows>"
+    QStringList loaded; // data files loaded, each told as reportLines tells it
 };
 
-// Throws text::Error. Every missing file is made whole in a hidden folder of its own inside the
-// program folder, then moved to its name (never over a file that appeared there meanwhile),
-// settings.ini last: a build that fails (a full disk, a data file that does not load, a
-// read-only settings.ini for a new access code) leaves the folder as it found it, with no file
-// of its own and no folder it made.
-// Every build, and every start of Qasrel, first removes what a build cut off (killed, a power
-// cut) left in `folder`: a hidden folder named ".qasrel-dbbuilder-" and six letters or digits,
-// of this user, holding nothing but the files a build makes there, and held by no build running
+// What the builder says of a build, a line for each file of the folder, then one for each data
+// file loaded: "أنشئ الملف Ledgora.mdb", "بقي الملف settings.ini كما كان", ...
+QStringList reportLines(const BuildReport& report);
+
+// Throws text::Error. A build that writes holds the program folder while it does (sys::FolderLock,
+// as Qasrel and Arshivo hold it): while another program holds it (a running Qasrel, Arshivo, a
+// build running or stopped) it is refused at once, naming that program, and writes nothing; the
+// lock file it made for its hold goes again at its end. Every missing file is made whole in a
+// hidden folder of its own inside the program folder, then moved to its name (never over a file
+// that appeared there meanwhile), settings.ini last: a build that fails (a full disk, a data
+// file that does not load, a read-only settings.ini for a new access code) leaves the folder as
+// it found it, with no file of its own and no folder it made. Its undo removes only a file it
+// moved in, while its name still names that very file (its disk and node), unwritten since: never
+// a file another program made or wrote meanwhile.
+// Every build that holds the folder, and every start of Qasrel, first removes what a build cut
+// off (killed, a power cut) left in `folder`: a hidden folder whose whole name is
+// ".qasrel-dbbuilder-" and six ASCII letters or digits, of this user, that a build marked as its
+// place (the file ".qasrel-dbbuilder" it writes there first; or left empty, cut off before
+// that), holding nothing else but the files a build makes there, and held by no build running
 // now. Nothing else is touched (removeBuilderLeftovers; the build also removes the temporary
 // file of a settings.ini it was writing, as sys::removeStaleParts does at Qasrel's start).
 // Returns the names removed.

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -351,6 +352,43 @@ DatabaseFile judgeDatabaseFile(const QString& path)
     return {Verdict::MayBeOne, {}};
 }
 
+namespace {
+
+// What an entry that is no regular file is, as a refusal names it.
+QString kindOf(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return u"المجلد"_s;
+    if (S_ISLNK(st.st_mode))
+        return u"الرابط"_s;
+    if (S_ISFIFO(st.st_mode))
+        return u"الأنبوب"_s;
+    if (S_ISSOCK(st.st_mode))
+        return u"المقبس"_s;
+    return u"الجهاز"_s;
+}
+
+QString notAFileBesideRefusal(const QString& database, const QString& kind, const QString& beside)
+{
+    return u"لا تفتح قاعدة البيانات %1: بجانبها %2 %3، وهذا الاسم يحجزه محرك قاعدة البيانات لملف يكتبه بجانبها، "
+           u"فلا يفتحها ما دام تحت هذا الاسم غير ملف عادي. انقل %2 %3 من مجلد البرنامج إلى مكان آخر، ثم أعد "
+           u"المحاولة."_s
+        .arg(QDir::toNativeSeparators(database), kind, QFileInfo(beside).fileName());
+}
+
+} // namespace
+
+QString notAFileBesideDatabase(const QString& database)
+{
+    for (const QString& suffix : {u"-journal"_s, u"-wal"_s}) {
+        const QString beside = database + suffix;
+        struct stat st;
+        if (::lstat(QFile::encodeName(beside).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return notAFileBesideRefusal(database, kindOf(st), beside);
+    }
+    return {};
+}
+
 bool isJournalName(const QString& fileName)
 {
     for (const QString& end : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
@@ -361,8 +399,8 @@ bool isJournalName(const QString& fileName)
 
 QString wholeDatabaseProblem(const db::Connection& connection)
 {
-    if (const QString integrity = connection.integrityCheck(); integrity != u"ok"_s)
-        return damagedRefusal(integrity);
+    if (connection.integrityCheck() != u"ok"_s)
+        return damagedRefusal(u"لم يجتز فحص سلامة قاعدة البيانات."_s);
     return shapeProblem(connection);
 }
 

@@ -51,6 +51,12 @@ struct DatabaseFile
 };
 DatabaseFile judgeDatabaseFile(const QString& path);
 
+// What stands beside the database file `database` under the name of a file the engine keeps
+// there ("-journal", "-wal") and is no regular file (a folder, a link, a fifo...): the engine
+// could not open the database with it there. The refusal names the database, what stands
+// beside it and what it is, and what to do; empty when nothing such stands there. Only looks.
+QString notAFileBesideDatabase(const QString& database);
+
 // A name the database engine gives the files it keeps beside a database: ending in
 // "-journal", "-wal" or "-shm" (case ignored).
 bool isJournalName(const QString& fileName);

@@ -164,9 +164,9 @@ void Connection::backupTo(const QString& path, const QString& key) const
     const int finished = sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
         throw engineError(target.handle, finished != SQLITE_OK ? finished : rc);
-    const QString check = target.integrityCheck();
-    if (check != u"ok"_s)
-        throw Error(check);
+    // A copy the disk did not keep whole is told as a damaged file, naming it.
+    if (target.integrityCheck() != u"ok"_s)
+        throw engineError(target.handle, SQLITE_CORRUPT);
 }
 
 QString Connection::integrityCheck() const

@@ -54,11 +54,24 @@ std::optional<text::FailureCause> causeOf(sqlite3* handle, int primary)
         case EPERM:
             return FailureCause::ReadOnly;
         default:
-            return std::nullopt;
+            return FailureCause::DiskError;
         }
+    case SQLITE_CORRUPT:
+        return FailureCause::Damaged;
     default:
         return std::nullopt;
     }
+}
+
+// The detail line of a named failure: the database file, and the system's reason in the
+// program's words when the system gave one.
+QString detailOf(sqlite3* handle)
+{
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!file || !*file)
+        return {};
+    const int error = sqlite3_system_errno(handle);
+    return QDir::toNativeSeparators(QString::fromUtf8(file)) + (error ? u" : "_s + text::systemReason(error) : QString());
 }
 
 } // namespace
@@ -87,11 +100,14 @@ QString unfinishedCopyMessage(const QString& path, const QString& journal)
 Error engineError(sqlite3* handle, int result, const QString& detail)
 {
     const int primary = result & 0xff;
-    const QString engineText = !detail.isEmpty() ? detail
-                               : handle          ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                                 : QString::fromUtf8(sqlite3_errstr(result));
     const std::optional<text::FailureCause> cause = causeOf(handle, primary);
-    Error e(cause ? text::failureMessage(*cause, engineText) : engineText);
+    // A failure the user can act on is told in the program's words, naming the file; any other
+    // (a statement of the program the engine refuses) keeps the engine's text.
+    const QString said = !detail.isEmpty() ? detail
+                         : cause           ? detailOf(handle)
+                         : handle          ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                           : QString::fromUtf8(sqlite3_errstr(result));
+    Error e(cause ? text::failureMessage(*cause, said) : said);
     e.code = primary;
     return e;
 }

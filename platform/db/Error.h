@@ -30,9 +30,11 @@ private:
 inline Error dataError(const QString& message) { return Error(message, text::Error::Kind::Data); }
 
 // The engine's failure `result` on `handle` (null when the handle could not be made). A full
-// disk, a read-only folder, a file that cannot be opened, a key that does not open it and a
-// busy database are named with what to do; any other failure keeps the engine's text alone.
-// `detail` replaces the engine's text on the detail line.
+// disk, a read-only folder, a file that cannot be opened, a key that does not open it, a busy
+// database, a failed read or write of the disk and a damaged file are named with what to do,
+// the detail line naming the database file and the system's reason (text::failureMessage);
+// any other failure (a statement the engine refuses) keeps the engine's text alone. `detail`
+// replaces the detail line.
 Error engineError(sqlite3* handle, int result, const QString& detail = {});
 
 // The refusal of a table the file lacks: "La table "Etablissement" n'existe pas".

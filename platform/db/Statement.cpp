@@ -207,8 +207,9 @@ Value Statement::converted(int column, FieldType type) const
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::AutoInc:
+        // A number the column cannot hold is no value of it: never cut to its low bits.
         if (kind == SQLITE_INTEGER)
-            return Value(int(sqlite3_column_int64(stmt, column)));
+            return Value(int(storedWholeNumber(sqlite3_column_int64(stmt, column), type)));
         break;
     case FieldType::Double:
         if (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER)

@@ -5,6 +5,7 @@
 #include "platform/text/Numbers.h"
 
 #include <QHash>
+#include <climits>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,10 @@ bool isFloating(const QVariant& v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
+
+// The serials of a date column: from 1 January 0001 to the end of 9999 (day 0 is 30-12-1899).
+constexpr double kFirstSerial = -693593.0;
+constexpr double kLastSerial = 2958466.0;
 
 } // namespace
 
@@ -226,12 +231,7 @@ Value coerce(const Value& v, FieldType type)
     case FieldType::Int16:
     case FieldType::Int32:
     case FieldType::AutoInc: {
-        const qint64 n = toInteger(v);
-        const qint64 lo = type == FieldType::Int16 ? -32768 : INT_MIN;
-        const qint64 hi = type == FieldType::Int16 ? 32767 : INT_MAX;
-        if (n < lo || n > hi)
-            throw text::ConversionError(u"لا يحفظ هذا الحقل إلا عددا من %1 إلى %2 : %3"_s.arg(lo).arg(hi).arg(n));
-        return Value(int(n));
+        return Value(int(storedWholeNumber(toInteger(v), type)));
     }
     case FieldType::Double:
         return Value(toDouble(v));
@@ -277,6 +277,15 @@ Value toStorage(const Value& v, FieldType type)
     return v;
 }
 
+qint64 storedWholeNumber(qint64 n, FieldType type)
+{
+    const qint64 lo = type == FieldType::Int16 ? -32768 : INT_MIN;
+    const qint64 hi = type == FieldType::Int16 ? 32767 : INT_MAX;
+    if (n < lo || n > hi)
+        throw text::ConversionError(u"لا يحفظ هذا الحقل إلا عددا من %1 إلى %2 : %3"_s.arg(lo).arg(hi).arg(n));
+    return n;
+}
+
 Value fromStorage(const Value& raw, FieldType type)
 {
     if (isNull(raw))
@@ -289,22 +298,33 @@ Value fromStorage(const Value& raw, FieldType type)
     case FieldType::Int32:
     case FieldType::AutoInc:
         if (raw.typeId() == QMetaType::LongLong)
-            return Value(int(raw.toLongLong()));
-        return Value(int(toInteger(raw)));
+            return Value(int(storedWholeNumber(raw.toLongLong(), type)));
+        if (isFloating(raw)) {
+            // The engine keeps a whole number given as a real in a whole-number column as an
+            // integer: a real left there has a fraction, or is beyond any integer.
+            const double d = raw.toDouble();
+            if (!std::isfinite(d) || d != std::trunc(d))
+                throw text::ConversionError(u"ليس عددا صحيحا : %1"_s.arg(text::floatToStr(d)));
+            return Value(int(storedWholeNumber(std::fabs(d) < 9e18 ? qint64(d) : (d > 0 ? LLONG_MAX : LLONG_MIN), type)));
+        }
+        return Value(int(storedWholeNumber(toInteger(raw), type)));
     case FieldType::Double:
         return raw.typeId() == QMetaType::QString ? Value(toDouble(raw)) : Value(raw.toDouble());
     case FieldType::Quantity:
         return quantityValue(toQuantity(raw));
     case FieldType::Currency:
-        // The column holds the count of 1/10000 units.
+        // The column holds the count of 1/10000 units, a whole number: a real there is none
+        // (12.5 would be 0.0013, 1e19 beyond every amount).
         if (raw.typeId() == QMetaType::LongLong)
             return currencyValue(text::Currency::fromRaw(raw.toLongLong()));
-        if (raw.typeId() == QMetaType::Double)
-            return currencyValue(text::Currency::fromRaw(std::llround(raw.toDouble())));
+        if (isFloating(raw))
+            throw text::ConversionError(u"ليس مبلغا يحسبه البرنامج"_s);
         return currencyValue(text::strToCurr(raw.toString()));
     case FieldType::DateTime:
         if (raw.typeId() == QMetaType::QString)
             return Value(storedDateTime(raw.toString().toLatin1()));
+        if (const double serial = raw.toDouble(); !(serial >= kFirstSerial && serial < kLastSerial))
+            throw text::ConversionError(u"ليس تاريخا موجودا"_s);
         return Value(text::serialToDateTime(raw.toDouble()));
     case FieldType::Boolean:
         return Value(toBoolean(raw));

@@ -35,8 +35,16 @@ Value coerce(const Value& v, FieldType type);
 
 // Storage form in the file (currency as int64 ×10⁴, dates "YYYY-MM-DD HH:MM:SS", Booleans 0/1)
 // and back from what SQLite returns for a column of that type.
+// A stored value that its column cannot hold is of the wrong kind, as bytes in a text column
+// are: fromStorage throws text::ConversionError for it and the reader takes it as empty. So a
+// whole number beyond the range of its column (4294967298 in a 32-bit one), a real in a
+// whole-number column (2.7) or in a currency column (which holds a count of 1/10000 units),
+// a serial beyond the calendar in a date column.
 Value toStorage(const Value& v, FieldType type);
 Value fromStorage(const Value& raw, FieldType type);
+// `n` when a whole-number column of `type` (Int16, Int32, AutoInc) holds it; throws
+// text::ConversionError otherwise, naming the range.
+qint64 storedWholeNumber(qint64 n, FieldType type);
 // "YYYY-MM-DD[ HH:MM:SS]" as stored; throws text::ConversionError on another form.
 QDateTime storedDateTime(QByteArrayView text);
 

@@ -202,7 +202,9 @@ off_t markOf(ino_t node)
     return off_t((quint64(node) & kNodeBits) + 1);
 }
 
-bool markFolder(int folderFd, short type, off_t start)
+// An open-file lock (fcntl F_OFD_SETLK) of `type` over the one byte `start` of the open file
+// `fd`: a folder's mark, or the mark back on a lock file.
+bool lockByte(int fd, short type, off_t start)
 {
     struct flock range;
     std::memset(&range, 0, sizeof range);
@@ -212,7 +214,7 @@ bool markFolder(int folderFd, short type, off_t start)
     range.l_len = 1;
     int rc;
     do
-        rc = ::fcntl(folderFd, F_OFD_SETLK, &range);
+        rc = ::fcntl(fd, F_OFD_SETLK, &range);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
 }
@@ -231,6 +233,7 @@ struct SystemLock
     qint64 pid = 0;  // -1 for an open-file lock: the system does not name its process
     quint64 major = 0, minor = 0, node = 0;
     qint64 start = 0;
+    qint64 end = -1; // the range's last byte; -1 to the end of the file
 };
 
 std::optional<std::vector<SystemLock>> systemLocks()
@@ -254,14 +257,29 @@ std::optional<std::vector<SystemLock>> systemLocks()
         lock.minor = file.at(1).toULongLong(nullptr, 16);
         lock.node = file.at(2).toULongLong();
         lock.start = fields.at(6).toLongLong();
+        bool bounded = false;
+        lock.end = fields.at(7).toLongLong(&bounded);
+        if (!bounded)
+            lock.end = -1;
         locks.push_back(lock);
     }
     return locks;
 }
 
+bool onDevice(const SystemLock& lock, dev_t device)
+{
+    return lock.major == major(device) && lock.minor == minor(device);
+}
+
 bool onFile(const SystemLock& lock, const struct stat& st)
 {
-    return lock.major == major(st.st_dev) && lock.minor == minor(st.st_dev) && lock.node == quint64(st.st_ino);
+    return onDevice(lock, st.st_dev) && lock.node == quint64(st.st_ino);
+}
+
+// A lock over the one byte `at`: the form of a holder's marks.
+bool overByte(const SystemLock& lock, qint64 at)
+{
+    return lock.start == at && lock.end == at;
 }
 
 // A running process, from the system's record of it.
@@ -316,14 +334,14 @@ bool mayWrite(const Process& p, const struct stat& folder)
 
 // The holder's own word, read from its lock file through its open descriptor (a file that has
 // lost its name included), when the system lets this user see that process's files.
-QString ownWordOf(qint64 pid, quint64 node)
+QString ownWordOf(qint64 pid, dev_t device, quint64 node)
 {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QByteArray path = QFile::encodeName(fds.filePath(fd));
         struct stat st;
-        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || (quint64(st.st_ino) & kNodeBits) != node
-            || st.st_uid != ::geteuid())
+        if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device
+            || (quint64(st.st_ino) & kNodeBits) != node || st.st_uid != ::geteuid())
             continue;
         const int own = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (own < 0)
@@ -339,59 +357,77 @@ QString ownWordOf(qint64 pid, quint64 node)
     return {};
 }
 
-FolderHolder holderFrom(const Process& p, quint64 node)
+FolderHolder holderFrom(const Process& p, dev_t device, quint64 node)
 {
     FolderHolder holder;
     holder.pid = p.pid;
     holder.user = userName(p.uid);
     holder.ofThisUser = p.uid == ::geteuid();
-    holder.program = holder.ofThisUser ? ownWordOf(p.pid, node) : QString();
+    holder.program = holder.ofThisUser ? ownWordOf(p.pid, device, node) : QString();
     if (holder.program.isEmpty())
         holder.program = p.name;
     return holder;
 }
 
-// A process that may write the folder and holds the lock of a file whose node number (its lower
-// 62 bits) is `node`: a program holding its lock file.
+// A process that may write the folder and holds the lock of a file of the folder's disk whose
+// node number (its lower 62 bits) is `node`: a program holding its lock file.
 std::optional<FolderHolder> writerHolding(const std::vector<SystemLock>& locks, quint64 node, const struct stat& folder)
 {
     for (const SystemLock& lock : locks) {
-        if (lock.kind != "FLOCK" || !lock.write || (lock.node & kNodeBits) != node)
+        if (lock.kind != "FLOCK" || !lock.write || !onDevice(lock, folder.st_dev) || (lock.node & kNodeBits) != node)
             continue;
         if (const std::optional<Process> p = processOf(lock.pid); p && mayWrite(*p, folder))
-            return holderFrom(*p, node);
+            return holderFrom(*p, folder.st_dev, node);
     }
     return std::nullopt;
 }
 
+// Whether the file of the folder's disk whose node number is `node` is this folder's lock file:
+// the file now at its name (`current`, checked from the folder), or one that a holder of this
+// folder marked back with a write lock over the byte that names the folder (the lock file under
+// a running program deleted, renamed or replaced). A write lock is taken only through a
+// descriptor open for writing, which only the lock file's owner can have.
+bool thisFoldersLockFile(const std::vector<SystemLock>& locks, quint64 node, const struct stat& folder,
+                         const std::optional<struct stat>& current)
+{
+    if (current && current->st_dev == folder.st_dev && (quint64(current->st_ino) & kNodeBits) == node)
+        return true;
+    const qint64 back = qint64(markOf(folder.st_ino));
+    for (const SystemLock& lock : locks)
+        if (lock.kind != "FLOCK" && lock.write && onDevice(lock, folder.st_dev) && (lock.node & kNodeBits) == node
+            && overByte(lock, back))
+            return true;
+    return false;
+}
+
 // Who holds the folder through a mark (but the mark at `own`, this holder's): a running program
 // that may write the folder and holds the lock file the mark names, whatever became of that
-// file's name. Marks of anyone else (a user who can only read the folder) count for nothing.
-// `unnamed` is set when the system keeps its list of locks from this user, and some other
-// holder marks the folder: then nobody can be named.
-std::optional<FolderHolder> markedHolder(int folderFd, off_t own, bool* unnamed = nullptr)
+// file's name. A mark counts only when it names this folder's lock file (thisFoldersLockFile):
+// a lock over the byte of another file (a program's lock file of another folder, a daemon's
+// file that the system's list shows to everyone) is nobody's mark, and a lock of anyone who may
+// not write the folder holds nothing. Where the system keeps its list of locks from this user,
+// no mark can be told from a reader's lock: none counts, and the lock file alone holds the
+// folder.
+std::optional<FolderHolder> markedHolder(int folderFd, off_t own)
 {
     struct stat folder;
     if (::fstat(folderFd, &folder) != 0)
         return std::nullopt;
     const std::optional<std::vector<SystemLock>> locks = systemLocks();
-    if (!locks) {
-        struct flock range;
-        std::memset(&range, 0, sizeof range);
-        range.l_type = F_WRLCK;
-        range.l_whence = SEEK_SET;
-        int rc;
-        do
-            rc = ::fcntl(folderFd, F_OFD_GETLK, &range);
-        while (rc != 0 && errno == EINTR);
-        if (unnamed)
-            *unnamed = rc == 0 && range.l_type != F_UNLCK;
+    if (!locks)
         return std::nullopt;
-    }
+    std::optional<struct stat> current;
+    if (struct stat st; ::fstatat(folderFd, QFile::encodeName(FolderLock::fileName()).constData(), &st,
+                                  AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        current = st;
     for (const SystemLock& lock : *locks) {
-        if (lock.kind == "FLOCK" || !onFile(lock, folder) || lock.start < 1 || lock.start == own)
+        if (lock.kind == "FLOCK" || !onFile(lock, folder) || lock.start < 1 || !overByte(lock, lock.start)
+            || lock.start == own)
             continue;
-        if (std::optional<FolderHolder> holder = writerHolding(*locks, quint64(lock.start - 1), folder))
+        const quint64 node = quint64(lock.start - 1);
+        if (!thisFoldersLockFile(*locks, node, folder, current))
+            continue;
+        if (std::optional<FolderHolder> holder = writerHolding(*locks, node, folder))
             return holder;
     }
     return std::nullopt;
@@ -412,7 +448,7 @@ std::optional<FolderHolder> fileHolder(const struct stat& file, int folderFd, bo
         if (const std::optional<Process> p = processOf(lock.pid)) {
             anyone = true;
             if (mayWrite(*p, folder))
-                return holderFrom(*p, quint64(file.st_ino) & kNodeBits);
+                return holderFrom(*p, file.st_dev, quint64(file.st_ino) & kNodeBits);
         }
     }
     if (readers)
@@ -470,15 +506,9 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
     };
     for (;; QThread::msleep(50)) {
         // A program that holds the folder through a lock file gone from its name.
-        bool unnamed = false;
-        if (const std::optional<FolderHolder> who = markedHolder(folderFd, 0, &unnamed)) {
+        if (const std::optional<FolderHolder> who = markedHolder(folderFd, 0)) {
             if (auto out = heldBy(*who))
                 return std::move(*out);
-            continue;
-        }
-        if (unnamed) {
-            if (deadline.hasExpired())
-                return notTaken(heldByAnUnnamedProgramRefusal(absolute));
             continue;
         }
         const LockFile file = openLockFile(folder, true);
@@ -534,11 +564,25 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
             ::close(file.fd);
             continue;
         }
-        // Now the folder's mark. A program that took the folder meanwhile through another lock
-        // file (the name deleted between the two starts) keeps it.
+        // The lock file marked back as this folder's (a write lock over the byte that names the
+        // folder), then the folder's mark. A program that took the folder meanwhile through
+        // another lock file (the name deleted between the two starts) keeps it.
+        struct stat folderNode;
+        if (::fstat(folderFd, &folderNode) != 0) {
+            const int error = errno;
+            ::close(file.fd);
+            return notTaken(lockNotMadeRefusal(lockPath(folder), error));
+        }
+        if (!lockByte(file.fd, F_WRLCK, markOf(folderNode.st_ino)) && (errno == EAGAIN || errno == EACCES)) {
+            // Someone else locks that byte of it: a process that opened the file while it let
+            // others read it. The file gives way to a new one, which only its owner can open.
+            ::unlink(path.constData());
+            ::close(file.fd);
+            continue;
+        }
         const off_t mark = markOf(locked.st_ino);
-        if (markFolder(folderFd, F_RDLCK, mark) && markedHolder(folderFd, mark)) {
-            markFolder(folderFd, F_UNLCK, mark);
+        if (lockByte(folderFd, F_RDLCK, mark) && markedHolder(folderFd, mark)) {
+            lockByte(folderFd, F_UNLCK, mark);
             ::close(file.fd);
             continue;
         }
@@ -548,6 +592,15 @@ std::unique_ptr<FolderLock> FolderLock::take(const QString& folder, const QStrin
             ::fdatasync(file.fd);
         return std::unique_ptr<FolderLock>(new FolderLock(file.fd, folderFd));
     }
+}
+
+void FolderLock::removeFile()
+{
+    const QByteArray name = QFile::encodeName(fileName());
+    struct stat held, named;
+    if (::fstat(fd, &held) == 0 && ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlinkat(folderFd, name.constData(), 0);
 }
 
 QString FolderLock::holderOf(const QString& folder)

@@ -13,11 +13,16 @@
 // operating-system lock (flock) on the file ".Qasrel.lock", which only its owner may open (and
 // only one who may write the folder can make or replace it); the holder also marks the folder
 // with a shared open-file lock (fcntl F_OFD_SETLK) over one byte whose place names its lock
-// file, so that deleting, renaming or replacing the lock file under a running program lets
-// nothing in: a mark counts while the lock file it names is held by a running program that may
-// write the folder. Any lock that a user who can only read the folder takes (on the folder, or
-// on a lock file that once let others open it) counts for nothing: such a lock file is replaced
-// and the folder taken. The system releases both locks when the holder ends in any way, a kill
+// file (its node number), and marks its lock file back with an open-file write lock over the
+// byte whose place names the folder, so that deleting, renaming or replacing the lock file
+// under a running program lets nothing in: a mark counts only when it names this folder's lock
+// file (of the folder's disk, and either the file at its name now or one marked back as this
+// folder's, which only the lock file's owner can do) and that file is held by a running program
+// that may write the folder. Any lock that a user who can only read the folder takes (on the
+// folder, over the byte naming any other file, however held; or on a lock file that once let
+// others open it) counts for nothing: such a lock file is replaced and the folder taken. Where
+// the system keeps its list of locks (/proc/locks) from the user, no mark can be judged and
+// none counts: the lock file alone holds the folder. The system releases both locks when the holder ends in any way, a kill
 // included: no stale lock is ever left to remove by hand. Between programs starting at the same
 // instant, exactly one gets in.
 //
@@ -74,6 +79,11 @@ public:
 
     // The program holding the folder now, empty when none does. Takes nothing, makes nothing.
     static QString holderOf(const QString& folder);
+
+    // Removes the lock file from the folder while it is still held (a program that leaves the
+    // folder as it found it: the builder), when its name still names the file held. The folder
+    // stays held until this object goes.
+    void removeFile();
 
 private:
     FolderLock(int fd, int folderFd) : fd(fd), folderFd(folderFd) {}

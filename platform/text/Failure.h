@@ -1,7 +1,8 @@
 #pragma once
 // Failures of the disk and of the database engine that the user can act on, told in the
-// program's own words: what stopped the work and what to do. The system's or the engine's own
-// text follows on a detail line, for whoever helps the office.
+// program's own words: what stopped the work and what to do. A detail line names the file and,
+// where the system gave one, its reason in the program's words (never the system's or the
+// engine's own English).
 #include "platform/text/Error.h"
 
 #include <QString>
@@ -16,7 +17,9 @@ enum class FailureCause {
     Busy,       // another program is inside a write: not damage, it passes
     NotAFile,   // a folder, a fifo, a device or a socket where a file of the program belongs
     TooLarge,   // a file larger than any file of its kind that the program reads
-    DatabaseAtItsLargest // the database has reached the largest size a database of the program has
+    DatabaseAtItsLargest, // the database has reached the largest size a database of the program has
+    DiskError,  // the disk, or what stands beside the database file, failed a read or a write
+    Damaged     // the database file is damaged
 };
 
 // The cause and what to do, then the detail on its own line (none when `detail` is empty).

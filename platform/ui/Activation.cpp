@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -178,8 +179,11 @@ bool Activation::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (watched->isWidgetType())
+        if (watched->isWidgetType()) {
+            const quint64 was = std::exchange(pressing, static_cast<QInputEvent*>(event)->timestamp());
             userTurnedTo(formOf(watched));
+            pressing = was;
+        }
         break;
     case QEvent::KeyPress:
         return handleKey(watched, static_cast<QKeyEvent*>(event));

@@ -32,6 +32,9 @@ public:
     void formHidden(Form* form);
     // The user turned to another window of the program (a click or key in it).
     void userTurnedTo(Form* form);
+    // While a window's activation step runs because the user pressed a mouse button in it: the
+    // timestamp of that press, which the window's controls receive next; 0 otherwise.
+    quint64 turningPress() const { return pressing; }
 
     // Boxes, input boxes and file dialogs opened by the active window.
     void beginBox();
@@ -62,6 +65,7 @@ private:
     void handlerEnded(Form* form);
 
     QPointer<Form> current;
+    quint64 pressing = 0;
     std::vector<QPointer<Form>> recent;     // visible windows, most recently active first
     struct Opened
     {

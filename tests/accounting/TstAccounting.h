@@ -52,6 +52,8 @@ private Q_SLOTS:
     void amountsInDinarsAndCentimes_data();
     void amountsInDinarsAndCentimes();
     void receiptAmountsToTheFourthDecimal();
+    void undatedOperationsCountOnNoDay();
+    void countedAfreshAfterWhatWasRecordedBeside();
 };
 
 class TstYearClosing : public QObject
@@ -74,6 +76,10 @@ private Q_SLOTS:
     void operationsAfterTheYearsEnd();
     void closedYearEnds();
     void restoredItemsCarriedOnce();
+    void everyBalanceOnEveryClosing_data();
+    void everyBalanceOnEveryClosing();
+    void undatedOperationsRefuseTheClosing_data();
+    void undatedOperationsRefuseTheClosing();
 };
 
 class TstDocuments : public QObject

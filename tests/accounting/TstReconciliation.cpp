@@ -4,7 +4,9 @@
 
 #include "accounting/Reconciliation.h"
 #include "accounting/Situation.h"
+#include "accounting/YearClosing.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterBuilder.h"
 #include "platform/db/Statement.h"
@@ -392,4 +394,108 @@ void TstReconciliation::receiptAmountsToTheFourthDecimal()
     QCOMPARE(dm.Depense_T->FieldByName(u"Montant_R"_s)->AsCurrency().raw(), 3000);
     toggle(dm, u"-120.30"_s);
     QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Recette\" WHERE \"N°_Quit\"='Q-2'"_s), QList<bool>{true});
+}
+
+// An operation without a date (a file from outside, a value read as empty) counts on no day: the
+// situation's filter leaves it out, and so do the balances read from the file, the
+// reconciliation's lines and U, and the year's end; once dated, every one of them counts it.
+void TstReconciliation::undatedOperationsCountOnNoDay()
+{
+    books::Books b;
+    workedExample(b);
+    b.exec(u"UPDATE \"Dépense\" SET \"Date_Cheq\" = NULL WHERE \"N°_Cheq\" = 'C-200'"_s);
+    b.exec(u"UPDATE \"Recette\" SET \"Date_Quit\" = NULL WHERE rowid = (SELECT MIN(rowid) FROM \"Recette\")"_s);
+    b.reopen();
+    TDataModule1& dm = b.dm();
+    db::Connection& conn = *dm.ADOconnection1;
+    b.opening(10000, 0);
+    const auto counted = [&](const QDate& day) {
+        accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, day);
+        const accounting::Balances shown = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
+        const accounting::TreasuryAt read = accounting::treasuryAt(conn, day);
+        const accounting::YearEnd end = accounting::yearEnd(conn, day);
+        return QStringList{accounting::balanceText(shown.treasury), accounting::balanceText(read.book),
+                           accounting::balanceText(end.treasury),
+                           accounting::balanceText(accounting::rebuildReconciliationTable(dm, day)),
+                           QString::number(dm.Depense_T->RecordCount())};
+    };
+    // 10,000 - 25 (C-100) - 45 (C-300, cleared) + 120 (the second Q-1); U = 25 - 120 + 420.
+    QCOMPARE(counted(kSituation), (QStringList{u"10050.00"_s, u"10050.00"_s, u"10050.00"_s, u"325.00"_s, u"3"_s}));
+    QCOMPARE(counted(QDate(9999, 12, 31)),
+             (QStringList{u"9051.00"_s, u"9051.00"_s, u"9051.00"_s, u"1324.00"_s, u"4"_s}));
+    b.exec(u"UPDATE \"Dépense\" SET \"Date_Cheq\" = '2025-02-02 00:00:00' WHERE \"Date_Cheq\" IS NULL"_s);
+    b.exec(u"UPDATE \"Recette\" SET \"Date_Quit\" = '2025-01-15 00:00:00' WHERE \"Date_Quit\" IS NULL"_s);
+    b.reopen();
+    QCOMPARE(counted(kSituation), (QStringList{u"9670.00"_s, u"9670.00"_s, u"9670.00"_s, u"705.00"_s, u"5"_s}));
+}
+
+namespace {
+
+// The window's figures as text: B, U, whether the lines were written anew.
+QString figures(const accounting::ReconciliationFigures& f)
+{
+    return text::formatCurrency(u"#0.00"_s, f.book) + u' ' + text::formatCurrency(u"#0.00"_s, f.uncleared) +
+           (f.rewritten ? u" rewritten"_s : u" kept"_s);
+}
+
+} // namespace
+
+// The reconciliation window counts afresh from the file whatever was recorded beside it: the
+// book balance, U and the lines. While nothing changed the lines stay as they are, ticks
+// included; a change beside writes them anew with the lines ticked since kept ticked, each
+// untick still giving back what its tick marked, and the lines that still stand for the same
+// rows known again.
+void TstReconciliation::countedAfreshAfterWhatWasRecordedBeside()
+{
+    books::Books b;
+    b.opening(10000, 0);
+    workedExample(b);
+    TDataModule1& dm = b.dm();
+    db::TableObject& work = *dm.Depense_T;
+    // B = 10,000 - 300 - 200 - 25 - 45 + 240 = 9,670.
+    QCOMPARE(rebuild(dm), 705.0);
+    QCOMPARE(figures(accounting::refreshReconciliation(dm, kSituation)), u"9670.00 705.00 kept"_s);
+
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
+    QCOMPARE(toggle(dm, u"705.00"_s), u"205.00"_s);
+    const qint64 ticked = work.currentKey();
+    QCOMPARE(figures(accounting::refreshReconciliation(dm, kSituation)), u"9670.00 205.00 kept"_s);
+    QVERIFY(locateItem(dm, u"N°_Quit"_s, u"Q-7"_s));
+    const qint64 carried = work.currentKey();
+
+    // Beside the window: a payment of 2,500.00 under a new cheque, one of 10.00 under C-100.
+    b.expense({2500, QDate(2025, 3, 30), books::treasury(), u"ف1-ب1"_s, u"9401"_s, u"أمين الخزينة"_s});
+    b.expense({10, QDate(2025, 3, 30), books::treasury(), u"ف1-ب1"_s, u"C-100"_s});
+    const accounting::ReconciliationFigures f = accounting::refreshReconciliation(dm, kSituation);
+    QCOMPARE(figures(f), u"7160.00 2715.00 rewritten"_s);
+    QCOMPARE(workLines(dm), (QStringList{
+                                u"20-12-2024 /C-100 D=535 R=0 n=1 -"_s,
+                                u"28-12-2024 Q-7/ D=0 R=80 n=2 -"_s,
+                                u"15-01-2025 Q-1/ D=0 R=120 n=0 -"_s,
+                                u"16-01-2025 Q-1/ D=0 R=120 n=0 -"_s,
+                                u"02-02-2025 /C-200 D=500 R=0 n=0 x"_s,
+                                u"30-03-2025 /9401 D=2500 R=0 n=0 -"_s,
+                            }));
+    // The carried receipt and the ticked line are the same lines under new keys; the carried
+    // payment, its amount changed, is another.
+    QVERIFY(f.keptLines.contains(carried) && f.keptLines.contains(ticked));
+    QCOMPARE(f.keptLines.size(), 4);
+    QCOMPARE(figures(accounting::refreshReconciliation(dm, kSituation)), u"7160.00 2715.00 kept"_s);
+
+    // The ticked line unticked gives back its two payments.
+    QVERIFY(work.gotoKey(f.keptLines.value(ticked)));
+    QCOMPARE(toggle(dm, u"2715.00"_s), u"3215.00"_s);
+    QCOMPARE(flags(b, u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-200'"_s), (QList<bool>{false, false}));
+    QCOMPARE(figures(accounting::refreshReconciliation(dm, kSituation)), u"7160.00 3215.00 kept"_s);
+
+    // Ticked again, then one of its payments uncleared beside (the correction window's box):
+    // the ticked line is dropped and the payment listed alone.
+    QCOMPARE(toggle(dm, u"3215.00"_s), u"2715.00"_s);
+    b.exec(u"UPDATE \"Dépense\" SET \"Notif\" = 0 WHERE rowid = (SELECT MIN(rowid) FROM \"Dépense\" WHERE "
+           "\"N°_Cheq\"='C-200')"_s);
+    QCOMPARE(figures(accounting::refreshReconciliation(dm, kSituation)), u"7160.00 3015.00 rewritten"_s);
+    QCOMPARE(work.RecordCount(), 6);
+    QVERIFY(locateItem(dm, u"N°_Cheq"_s, u"C-200"_s));
+    QCOMPARE(work.FieldByName(u"Montant_D"_s)->AsCurrency(), text::Currency::fromUnits(300));
+    QVERIFY(!work.FieldByName(u"Check"_s)->AsBoolean());
 }

@@ -17,6 +17,8 @@
 #include "platform/text/Numbers.h"
 #include "tests/common/GivenTexts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -117,31 +119,31 @@ void TstYearClosing::closing_data()
     QTest::addColumn<QList<double>>("expected"); // ESP, CCT, Recet, HSB 511, 512, 513
 
     // Opening balances before each case: CCT 700, ESP 100, surplus 5000, 511 10, 512 20, 513 30.
-    // The cash box and the treasury are carried as the books hold them at the year's end: the
-    // opening plus that account's receipts less its payments.
-    QTest::newRow("no operation") << BooksSetup([](Books&) {}) << QList<double>{100, 700, 0, 10, 20, 30};
+    // Every balance is carried as the books hold it at the year's end: the opening plus the
+    // receipts less the payments of that account or of those chapters.
+    QTest::newRow("no operation") << BooksSetup([](Books&) {}) << QList<double>{100, 700, 5000, 10, 20, 30};
     QTest::newRow("cash receipts and payments balance") << BooksSetup([](Books& b) {
         b.revenue({250, QDate(2024, 1, 2), books::cash(), u"الباب 01-01"_s});
         b.expense({250, QDate(2024, 1, 3), books::cash(), u"ف1-ب1"_s});
-    }) << QList<double>{100, 700, 0, 10, 20, 30};
+    }) << QList<double>{100, 700, 5000, 10, 20, 30};
     QTest::newRow("opening cash deposited into the treasury") << BooksSetup([](Books& b) {
         b.revenue({100, QDate(2024, 1, 2), books::treasury(), books::transfer()});
         b.expense({100, QDate(2024, 1, 2), books::cash(), books::transfer()});
-    }) << QList<double>{0, 800, 0, 10, 20, 30};
+    }) << QList<double>{0, 800, 5000, 10, 20, 30};
     QTest::newRow("internal operations") << BooksSetup([](Books& b) {
         b.revenue({400, QDate(2024, 6, 1), books::internal(), u"الباب 01-01"_s});
         b.expense({50, QDate(2024, 6, 2), books::internal(), u"الباب 511"_s});
-    }) << QList<double>{100, 700, 400, -40, 20, 30};
+    }) << QList<double>{100, 700, 5400, -40, 20, 30};
     QTest::newRow("off-budget accounts") << BooksSetup([](Books& b) {
         b.revenue({75.5, QDate(2024, 6, 1), books::treasury(), u"الباب 512"_s});
         b.expense({5, QDate(2024, 6, 2), books::cash(), u"الباب 513"_s});
-    }) << QList<double>{95, 775.5, 0, 10, 95.5, 25};
+    }) << QList<double>{95, 775.5, 5000, 10, 95.5, 25};
     QTest::newRow("a year of operations") << BooksSetup([](Books& b) {
         b.revenue({1000, QDate(2024, 2, 1), books::treasury(), u"الباب 01-01"_s});
         b.revenue({300, QDate(2024, 3, 1), books::cash(), u"الباب 09"_s});
         b.expense({400, QDate(2024, 4, 1), books::treasury(), u"ف1-ب1"_s});
         b.expense({120.25, QDate(2024, 5, 1), books::cash(), u"ف1-ب2"_s});
-    }) << QList<double>{279.75, 1300, 779.75, 10, 20, 30};
+    }) << QList<double>{279.75, 1300, 5779.75, 10, 20, 30};
     // A cash payment of 26,196.07 against 26,096.07 of the year's cash receipts: the cash box
     // holds 24,100.00 at the year's end (the opening of 24,200.00 counted), never -100.00.
     QTest::newRow("a cash payment above the year's cash receipts") << BooksSetup([](Books& b) {
@@ -156,7 +158,7 @@ void TstYearClosing::closing_data()
         b.revenues(QList<books::Operation>(268, {0.01, QDate(2024, 2, 2), books::cash(), u"الباب 09"_s}));
         b.revenue({0.005, QDate(2024, 3, 1), books::treasury(), books::transfer()});
         b.expense({0.005, QDate(2024, 3, 1), books::cash(), books::transfer()});
-    }) << QList<double>{26196.075, 700.005, 26096.08, 10, 20, 30};
+    }) << QList<double>{26196.075, 700.005, 31096.08, 10, 20, 30};
     QTest::newRow("no balance row yet") << BooksSetup([](Books& b) {
         b.noOpeningRow();
         b.revenue({10, QDate(2024, 2, 1), books::cash(), u"الباب 02"_s});
@@ -205,8 +207,8 @@ void TstYearClosing::openingIsTheSituationAtTheYearsEnd()
     QCOMPARE(accounting::balanceText(atTheEnd.treasury), u"1102403.93"_s);
 
     QVERIFY(accounting::CloseFinancialYear(dm, true));
-    // ESP, CCT, surplus (1,526,096.07 - 416,792.14), 511, 512, 513.
-    QCOMPARE(balances(b), (QList<double>{33599.5, 1102403.93, 1109303.93, -1500.5, 999, 0}));
+    // ESP, CCT, surplus (700 + 1,526,096.07 - 416,792.14), 511, 512, 513.
+    QCOMPARE(balances(b), (QList<double>{33599.5, 1102403.93, 1110003.93, -1500.5, 999, 0}));
     accounting::applySituationDateFilter(*dm.Recette, *dm.Depense, QDate(2025, 1, 2));
     const accounting::Balances opened = accounting::computeBalances(*dm.Recette, *dm.Depense, *dm.Solde_31_12);
     QCOMPARE(opened.cash, atTheEnd.cash);
@@ -288,8 +290,8 @@ void TstYearClosing::newYearStartsFromTheClosing()
     busyYear(b);
     TDataModule1& dm = b.dm();
     QVERIFY(accounting::CloseFinancialYear(dm, true));
-    // ESP 100 + 300 - 120.25; CCT 700 + 1000 - 400; HSB 512 20 + 300; surplus 1000 - 520.25.
-    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 479.75, 10, 320, 30}));
+    // ESP 100 + 300 - 120.25; CCT 700 + 1000 - 400; HSB 512 20 + 300; surplus 5000 + 1000 - 520.25.
+    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 5479.75, 10, 320, 30}));
     QCOMPARE(b.dump(u"Mondat"_s).size(), 1);
     QCOMPARE(b.dump(u"HSP"_s).size(), 1);
 
@@ -323,7 +325,7 @@ void TstYearClosing::failureAtTheLastDeletionChangesNothing()
     QVERIFY(!dm.ADOconnection1->inTransaction());
     // The closing can then run to its end.
     QVERIFY(accounting::CloseFinancialYear(dm, true));
-    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 479.75, 10, 320, 30}));
+    QCOMPARE(balances(b), (QList<double>{279.75, 1300, 5479.75, 10, 320, 30}));
 }
 
 void TstYearClosing::killedInTheMiddleChangesNothing()
@@ -389,8 +391,8 @@ void TstYearClosing::secondClosing_data()
 }
 
 // A year closed, then closed again: the items carried into the year and not cleared in it are
-// carried again with the year's own, what the reconciliation lists at its 31 December; the cash
-// box, the treasury and the off-budget accounts open where the first closing opened them.
+// carried again with the year's own, what the reconciliation lists at its 31 December; every
+// balance opens where the first closing opened it, moved by the payment recorded between.
 void TstYearClosing::secondClosing()
 {
     QFETCH(QString, between);
@@ -427,6 +429,7 @@ void TstYearClosing::secondClosing()
     for (const int i : {0, 3, 4, 5})
         QCOMPARE(reopened[i], opened[i]);
     QCOMPARE(reopened[1], opened[1] - paid);
+    QCOMPARE(reopened[2], opened[2] - paid);
 }
 
 // Operations recorded before the closing and dated after 31 December (January recorded before
@@ -476,8 +479,9 @@ void TstYearClosing::operationsAfterTheYearsEnd()
     QCOMPARE(carriedRows(b), QStringList{u"1|C-1||7000|0||2025-12-31|0"_s});
     QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
 
-    // A second closing run at once changes nothing of them.
+    // A second closing run at once changes nothing of them, nor of the balances.
     QVERIFY(accounting::CloseFinancialYear(dm, true));
+    QCOMPARE(balances(b), (QList<double>{50296.07, 8022316.62, -2000, 1000, 0, 0}));
     QCOMPARE(at(QDate(2026, 1, 31)), january);
     QCOMPARE(listedAt(b, QDate(2026, 1, 31)), (QStringList{u"C-1 7000.00"_s, u"C-2 700.00"_s, u"C-3 300.00"_s}));
 }
@@ -509,4 +513,175 @@ void TstYearClosing::restoredItemsCarriedOnce()
     QCOMPARE(b.scalar(u"SELECT group_concat(\"Check\") FROM \"Etat_Rap_31_12\""_s).toString(), u"0,1,0"_s);
     QVERIFY(accounting::CloseFinancialYear(dm, true));
     QCOMPARE(carriedRows(b), (QStringList{u"1|C-1||100|0|أ|2024-12-01|0"_s, u"2||Q-4|0|40|ج|2024-12-03|0"_s}));
+}
+
+namespace {
+
+// The year 2025 of the closing walk: an opening of every balance and an operation moving each.
+// Closed, it opens ESP 274.75 (100 + 300 - 120.25 - 5), CCT 1,300.00 (700 + 1,000 - 400),
+// surplus 5,479.75 (5,000 + 1,000 - 400 - 120.25), 511 -40.00 (10 - 50 internal), 512 320.00,
+// 513 25.00.
+void yearOfTheWalk(Books& b)
+{
+    b.opening(700, 100, 5000, 10, 20, 30);
+    b.revenue({1000, QDate(2025, 2, 1), books::treasury(), u"الباب 01-01"_s, u"Q-1"_s});
+    b.revenue({300, QDate(2025, 3, 1), books::cash(), u"الباب 512"_s, u"Q-2"_s});
+    b.expense({400, QDate(2025, 4, 1), books::treasury(), u"ف1-ب1"_s, u"C-1"_s});
+    b.expense({120.25, QDate(2025, 5, 1), books::cash(), u"ف1-ب2"_s, u"C-2"_s});
+    b.expense({5, QDate(2025, 6, 1), books::cash(), u"الباب 513"_s, u"C-3"_s});
+    b.expense({50, QDate(2025, 7, 1), books::internal(), u"الباب 511"_s, u"C-4"_s});
+}
+
+// Recorded after the year was closed: the receipt of 1,000.00 of 30 December into the treasury,
+// a cash receipt of the account 511 that day, and a cash payment of June 2026.
+void recordedAfterTheClosing(Books& b)
+{
+    b.revenue({1000, QDate(2025, 12, 30), books::treasury(), u"الباب 02"_s, u"Q-3"_s});
+    b.revenue({60, QDate(2025, 12, 30), books::cash(), u"الباب 511"_s, u"Q-4"_s});
+    b.expense({20, QDate(2026, 6, 1), books::cash(), u"ف1-ب3"_s, u"C-5"_s});
+}
+
+// Arshivo's copy of the working file into the archive folder, or back over it: the program is
+// not running meanwhile.
+void copyDatabase(Books& b, const QString& from, const QString& to)
+{
+    b.module.reset();
+    const QDir folder(b.folder());
+    QFile::remove(folder.filePath(to));
+    QVERIFY(QFile::copy(folder.filePath(from), folder.filePath(to)));
+    b.module = std::make_unique<TDataModule1>(b.folder());
+    b.module->DataModuleCreate();
+    DataModule1 = b.module.get();
+}
+
+} // namespace
+
+void TstYearClosing::everyBalanceOnEveryClosing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("month"); // the month the last closing runs in
+    QTest::addColumn<QList<double>>("expected"); // ESP, CCT, Recet, HSB 511, 512, 513
+    const QList<double> closed{274.75, 1300, 5479.75, -40, 320, 25};
+    // The rows of 30 December counted: ESP + 60, CCT + 1,000, surplus + 1,000, 511 + 60; the
+    // payment of June 2026 too when December 2026 closes 2026.
+    const QList<double> withTheReceipts{334.75, 2300, 6479.75, 20, 320, 25};
+    const QList<double> withTheYearAfter{314.75, 2300, 6459.75, 20, 320, 25};
+    const QStringList months{u"January"_s, u"February"_s, u"March"_s,     u"April"_s,   u"May"_s,      u"June"_s,
+                             u"July"_s,    u"August"_s,   u"September"_s, u"October"_s, u"November"_s, u"December"_s};
+    for (int month = 1; month <= 12; ++month) {
+        const QByteArray in = (u", run in "_s + months[month - 1]).toUtf8();
+        QTest::newRow("closed once" + in) << u"once"_s << month << closed;
+        QTest::newRow("closed again, nothing recorded between" + in) << u"again"_s << month << closed;
+        QTest::newRow("closed again, rows recorded between" + in)
+            << u"rows"_s << month << (month == 12 ? withTheYearAfter : withTheReceipts);
+        QTest::newRow("closed again after the archive of the closed file is restored" + in)
+            << u"restored"_s << month << closed;
+    }
+}
+
+// Every balance of Solde_31_12 after a closing of 2025 run in each month (December 2025, or
+// January to November 2026), or after a closing run in December 2025 and another in each month
+// of 2026 (December closing 2026): the balance the books hold on that 31 December, the earlier
+// opening plus the rows counted. A year closed again keeps its surplus as it keeps its cash box,
+// its treasury and its off-budget accounts; so does a closing over a file restored from the
+// archive of the closed year.
+void TstYearClosing::everyBalanceOnEveryClosing()
+{
+    QFETCH(QString, state);
+    QFETCH(int, month);
+    QFETCH(QList<double>, expected);
+    Books b;
+    yearOfTheWalk(b);
+    const QDate last = state == u"once"_s && month == 12 ? QDate(2025, 12, 15) : QDate(2026, month, 15);
+    if (state != u"once"_s) {
+        const text::TodayOverride december(QDate(2025, 12, 15));
+        QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
+        QCOMPARE(balances(b), (QList<double>{274.75, 1300, 5479.75, -40, 320, 25}));
+        if (state == u"restored"_s)
+            copyDatabase(b, u"Ledgora.mdb"_s, u"archived.mdb"_s);
+        if (state != u"again"_s)
+            recordedAfterTheClosing(b);
+        if (state == u"restored"_s)
+            copyDatabase(b, u"archived.mdb"_s, u"Ledgora.mdb"_s);
+    }
+    const text::TodayOverride today(last);
+    QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
+    QCOMPARE(balances(b), expected);
+}
+
+void TstYearClosing::undatedOperationsRefuseTheClosing_data()
+{
+    QTest::addColumn<BooksSetup>("undated");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QList<double>>("dated"); // ESP, CCT, Recet, HSB 511, 512, 513 once dated
+    const auto refused = [](const QStringList& lines) {
+        return given(u"closingRefused"_s, given(u"undatedOperations"_s, lines.join(u'\n')));
+    };
+    const auto amount = [](const QString& a) { return given(u"undatedAmount"_s, a); };
+    const auto name = [](const QString& n) { return given(u"undatedName"_s, n); };
+    const auto undate = [](Books& b, const QString& table, qint64 row, const QVariant& value = {}) {
+        const QString column = table == u"Recette"_s ? u"Date_Quit"_s : u"Date_Cheq"_s;
+        b.exec(u"UPDATE \"%1\" SET \"%2\" = ? WHERE rowid = ?"_s.arg(table, column), {value, row});
+    };
+    // Beside the year of the walk (closed: ESP 274.75, CCT 1,300.00, surplus 5,479.75, 511 -40.00,
+    // 512 320.00, 513 25.00).
+    QTest::newRow("a treasury payment without a date") << BooksSetup([=](Books& b) {
+        undate(b, u"Dépense"_s,
+               b.expense({250, QDate(2025, 12, 2), books::treasury(), u"ف1-ب1"_s, u"9401"_s, u"أمين الخزينة"_s}));
+    }) << refused({given(u"undatedExpense"_s, u"9401"_s) + name(u"أمين الخزينة"_s) + amount(u"250.00"_s)})
+       << QList<double>{274.75, 1050, 5229.75, -40, 320, 25};
+    QTest::newRow("a receipt without a date") << BooksSetup([=](Books& b) {
+        undate(b, u"Recette"_s,
+               b.revenue({1000, QDate(2025, 3, 2), books::cash(), u"الباب 02"_s, u"Q-7"_s, u"اعانة التسيير"_s}));
+    }) << refused({given(u"undatedReceipt"_s, u"Q-7"_s) + name(u"اعانة التسيير"_s) + amount(u"1,000.00"_s)})
+       << QList<double>{1274.75, 1300, 6479.75, -40, 320, 25};
+    QTest::newRow("dates the file holds that read as empty, without number or name") << BooksSetup([=](Books& b) {
+        undate(b, u"Dépense"_s, b.expense({12.5, QDate(2025, 3, 2), books::internal(), u"ف1-ب3"_s}), u"31/02"_s);
+        undate(b, u"Recette"_s, b.revenue({7, QDate(2025, 3, 2), books::internal(), u"الباب 02"_s}), u""_s);
+    }) << refused({given(u"undatedReceiptWithoutNumber"_s) + amount(u"7.00"_s),
+                   given(u"undatedExpenseWithoutNumber"_s) + amount(u"12.50"_s)})
+       << QList<double>{274.75, 1300, 5474.25, -40, 320, 25};
+    QStringList twelve;
+    for (int i = 1; i <= 10; ++i)
+        twelve << given(u"undatedReceipt"_s, u"R-%1"_s.arg(i)) + amount(u"%1.00"_s.arg(i));
+    twelve << given(u"undatedMore"_s, u"2"_s);
+    QTest::newRow("twelve operations without a date") << BooksSetup([=](Books& b) {
+        for (int i = 1; i <= 12; ++i)
+            undate(b, u"Recette"_s,
+                   b.revenue({double(i), QDate(2025, 3, 2), books::cash(), u"الباب 02"_s, u"R-%1"_s.arg(i)}));
+    }) << refused(twelve) << QList<double>{352.75, 1300, 5557.75, -40, 320, 25};
+}
+
+// An operation without a date (a file from outside, a value read as empty on a restore) belongs
+// to no year: the situation counts it on no day, and the closing neither counts it into the new
+// year nor deletes it. The closing is refused naming it, nothing changed; once dated in the
+// year, the closing counts it once and deletes it with the year's operations.
+void TstYearClosing::undatedOperationsRefuseTheClosing()
+{
+    QFETCH(BooksSetup, undated);
+    QFETCH(QString, refusal);
+    QFETCH(QList<double>, dated);
+    const text::TodayOverride today(QDate(2026, 1, 8));
+    Books b;
+    yearOfTheWalk(b);
+    undated(b);
+    b.reopen();
+    const QStringList before = b.dumpAll();
+    try {
+        accounting::CloseFinancialYear(b.dm(), true);
+        QFAIL("closed");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(b.dumpAll(), before);
+    QVERIFY(!b.dm().ADOconnection1->inTransaction());
+
+    // Dated on 31 December, as the correction window dates them.
+    b.exec(u"UPDATE \"Recette\" SET \"Date_Quit\" = '2025-12-31 00:00:00' WHERE COALESCE(\"N°_Quit\", '') NOT IN ('Q-1','Q-2')"_s);
+    b.exec(u"UPDATE \"Dépense\" SET \"Date_Cheq\" = '2025-12-31 00:00:00' WHERE COALESCE(\"N°_Cheq\", '') NOT LIKE 'C-%'"_s);
+    b.reopen();
+    QVERIFY(accounting::CloseFinancialYear(b.dm(), true));
+    QCOMPARE(balances(b), dated);
+    QCOMPARE(b.dump(u"Recette"_s), QStringList());
+    QCOMPARE(b.dump(u"Dépense"_s), QStringList());
 }

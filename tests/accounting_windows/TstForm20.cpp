@@ -4,16 +4,21 @@
 #include "TstWindows.h"
 
 #include "accounting/Unit18.h"
+#include "accounting/Unit19.h"
 #include "accounting/Unit20.h"
+#include "accounting/Unit21.h"
 #include "accounting/YearClosing.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
 #include "platform/text/Dates.h"
+#include "platform/text/Numbers.h"
+#include "platform/ui/Activation.h"
 #include "platform/ui/DBGrid.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -285,4 +290,192 @@ void TstForm20::ticksAndTheClosingAgree()
     Form20->runActivation();
     agree(tickedU);
     QCOMPARE(d->dm().Depense_T->RecordCount(), lines);
+}
+
+namespace {
+
+// B as the file holds it at the situation date: the opening treasury plus the treasury receipts
+// less the treasury payments.
+QString storedB()
+{
+    const double b =
+        d->books.scalar(u"SELECT \"CCT_31_12\" FROM \"Solde_31_12\""_s).toDouble() / 10000.0 +
+        d->books.scalar(u"SELECT TOTAL(\"Montant\") FROM \"Recette\" WHERE \"Type_Op\"=? AND date(\"Date_Quit\")<=?"_s,
+                        {books::treasury(), kSituation.toString(Qt::ISODate)})
+            .toDouble() -
+        d->books.scalar(u"SELECT TOTAL(\"Montant\") FROM \"Dépense\" WHERE \"Type_Op\"=? AND date(\"Date_Cheq\")<=?"_s,
+                        {books::treasury(), kSituation.toString(Qt::ISODate)})
+            .toDouble();
+    return QString::number(b, 'f', 2);
+}
+
+// The window's B, U and T, as its hidden boxes hold them.
+QString shownFigures()
+{
+    return Form20->Edit2->text() + u' ' + Form20->Edit14->text() + u' ' +
+           text::formatCurrency(u"#0.00"_s, text::strToCurr(Form20->Edit1->text()));
+}
+
+// B, U and T as the file holds them.
+QString storedFigures()
+{
+    return storedB() + u' ' + storedU() + u' ' +
+           QString::number(storedB().toDouble() + storedU().toDouble(), 'f', 2);
+}
+
+// The bursar turns to a window with a click on its background.
+void turnTo(QWidget* window)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(4, 4));
+}
+
+// A row of the correction window's side, picked with a click.
+void pickOperation(TForm21::Side& s, const QString& number)
+{
+    db::TableObject& t = s.side == accounting::OperationSide::Revenue ? *d->dm().Recette : *d->dm().Depense;
+    const int column = t.FieldByName(accounting::numberColumn(s.side))->Index();
+    int row = -1;
+    for (int r = 0; r < t.viewCount(); ++r)
+        if (db::toText(t.valueAt(r, column)) == number)
+            row = r;
+    QVERIFY2(row >= 0, qPrintable(number));
+    QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.grid->visualRect(s.grid->model()->index(row, 1)).center());
+}
+
+} // namespace
+
+void TstForm20::countedAfreshAfterARecordBeside_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("figures"); // B, U, T once back in the window
+    QTest::addColumn<QString>("ticked");  // B, U, T once C-8 (99.60) is ticked
+    QTest::addColumn<QString>("listed");  // the cheque or receipt numbers printed ("none": a line without)
+    // Before: B 8,975.00, U 1,250.00, T 10,225.00; printed C-1, C-7, C-8, Q-3.
+    QTest::newRow("an expense in the situation window")
+        << u"expense"_s << u"6475.00 3750.00 10225.00"_s << u"6475.00 3650.40 10125.40"_s << u"9401 C-1 C-7 Q-3"_s;
+    QTest::newRow("a revenue in the situation window")
+        << u"revenue"_s << u"9375.00 850.00 10225.00"_s << u"9375.00 750.40 10125.40"_s << u"C-1 C-7 Q-3 Q-9"_s;
+    QTest::newRow("an amount corrected in the corrections window")
+        << u"correction"_s << u"8924.60 1300.40 10225.00"_s << u"8924.60 1150.40 10075.00"_s << u"C-1 C-7 Q-3"_s;
+    QTest::newRow("a receipt deleted in the corrections window")
+        << u"deletion"_s << u"8575.00 1650.00 10225.00"_s << u"8575.00 1550.40 10125.40"_s << u"C-1 C-7"_s;
+    QTest::newRow("a transfer from the treasury into the cash box")
+        << u"transfer"_s << u"7975.00 2250.00 10225.00"_s << u"7975.00 2150.40 10125.40"_s << u"C-1 C-7 Q-3 none"_s;
+}
+
+// The reconciliation window open beside the situation window; something recorded in a window
+// beside it (the situation, the corrections, the transfers); back in the reconciliation window,
+// C-8 ticked and the statement printed: the book balance, U and T are those the file holds at
+// every step, and the statement lists what is not cleared, the new item included.
+void TstForm20::countedAfreshAfterARecordBeside()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, figures);
+    QFETCH(QString, ticked);
+    QFETCH(QString, listed);
+    Form18->showModal(); // returns at once in tests, the window shown
+    books18();
+    Form20->BitBtn2->click(); // the tick column shown
+    QCOMPARE(shownFigures(), u"8975.00 1250.00 10225.00"_s);
+    QCOMPARE(storedFigures(), u"8975.00 1250.00 10225.00"_s);
+
+    turnTo(Form18);
+    QCOMPARE(ui::Activation::active(), Form18);
+    if (step == u"expense"_s) {
+        desk::type(Form18->Edit7, u"2500"_s);
+        desk::type(Form18->Edit8, u"9401"_s);
+        desk::pick(Form18->ComboBox2, books::treasury());
+        desk::pick(Form18->ComboBox3, u"ف1-ب1"_s);
+        desk::pick(Form18->ComboBox5, u"أمين الخزينة"_s);
+        QTest::mouseClick(Form18->BitBtn1, Qt::LeftButton);
+    } else if (step == u"revenue"_s) {
+        desk::type(Form18->Edit1, u"400"_s);
+        desk::type(Form18->Edit6, u"Q-9"_s);
+        desk::pick(Form18->ComboBox1, books::treasury());
+        desk::pick(Form18->ComboBox4, u"الباب 02"_s);
+        QTest::mouseClick(Form18->BitBtn3, Qt::LeftButton);
+    } else if (step == u"correction"_s || step == u"deletion"_s) {
+        Form18->RadioButton4->click(); // returns at once in tests
+        QVERIFY(Form21->isVisible());
+        TForm21::Side& side = step == u"correction"_s ? Form21->expenses : Form21->revenues;
+        if (step == u"deletion"_s)
+            Form21->RadioButton4->click(); // the revenues
+        pickOperation(side, step == u"correction"_s ? u"C-8"_s : u"Q-3"_s);
+        if (step == u"correction"_s) {
+            QTest::mouseClick(side.modify, Qt::LeftButton);
+            side.amount->clear();
+            desk::type(side.amount, u"150"_s);
+            QTest::mouseClick(side.save, Qt::LeftButton);
+        } else {
+            d->boxes.yes();
+            QTest::mouseClick(side.remove, Qt::LeftButton);
+        }
+        QTest::mouseClick(Form21->BitBtn4, Qt::LeftButton);
+        QVERIFY(!Form21->isVisible());
+    } else {
+        QTest::mouseClick(Form18->BitBtn2, Qt::LeftButton);
+        QVERIFY(Form19->isVisible());
+        Form19->RadioButton2->click();
+        Form19->Edit1->clear();
+        desk::type(Form19->Edit1, u"1000"_s);
+        QTest::mouseClick(Form19->BitBtn4, Qt::LeftButton);
+        QVERIFY(!Form19->isVisible());
+    }
+    QCOMPARE(d->boxes.texts(), step == u"deletion"_s ? QStringList{u"أتريد حذف الإيراد ؟"_s} : QStringList());
+    QCOMPARE(storedFigures(), figures);
+
+    turnTo(Form20);
+    QCOMPARE(ui::Activation::active(), Form20);
+    QCOMPARE(shownFigures(), figures);
+    clickTick(u"C-8"_s);
+    QCOMPARE(d->books.scalar(u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-8'"_s).toInt(), 1);
+    QCOMPARE(shownFigures(), ticked);
+    QCOMPARE(storedFigures(), ticked);
+
+    QTest::mouseClick(Form20->BitBtn5, Qt::LeftButton);
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    const desk::SheetTexts s = desk::sheetsOf(report::Capture::documents().front()).front();
+    const QStringList t = ticked.split(u' ');
+    const auto grouped = [](const QString& x) { return text::formatCurrency(u"#,##0.00"_s, text::strToCurr(x)); };
+    QCOMPARE(desk::textOf(s, u"memo19"_s), grouped(t[2]));
+    QCOMPARE(desk::textOf(s, u"memo20"_s), grouped(t[0]));
+    QCOMPARE(desk::textOf(s, u"memo37"_s), grouped(t[1]));
+    QCOMPARE(desk::textOf(s, u"TotalDifference"_s), grouped(t[1]));
+    QStringList numbers;
+    const QStringList cheques = desk::textsOf(s, u"LineN_Cheq"_s), receipts = desk::textsOf(s, u"LineN_Quit"_s);
+    for (qsizetype i = 0; i < cheques.size(); ++i)
+        numbers << (cheques[i].isEmpty() && receipts.value(i).isEmpty() ? u"none"_s : cheques[i] + receipts.value(i));
+    numbers.sort();
+    QCOMPARE(numbers.join(u' '), listed);
+}
+
+// Back in the reconciliation window by a click on a line's tick after an expense was recorded
+// beside it: the lines are counted afresh as the click brings the window forward, and that
+// click, which landed on lines the bursar had not seen, ticks nothing; the next one ticks.
+void TstForm20::aClickThatBringsTheWindowForwardTicksNothingNew()
+{
+    Form18->showModal();
+    books18();
+    Form20->BitBtn2->click();
+    turnTo(Form18);
+    desk::type(Form18->Edit7, u"2500"_s);
+    desk::type(Form18->Edit8, u"9401"_s);
+    desk::pick(Form18->ComboBox2, books::treasury());
+    desk::pick(Form18->ComboBox3, u"ف1-ب1"_s);
+    QTest::mouseClick(Form18->BitBtn1, Qt::LeftButton);
+    const auto operations = [] {
+        return d->books.dump(u"Recette"_s) + d->books.dump(u"Dépense"_s) + d->books.dump(u"Etat_Rap_31_12"_s);
+    };
+    const QStringList before = operations();
+
+    clickTick(u"C-8"_s);
+    QCOMPARE(ui::Activation::active(), Form20);
+    QCOMPARE(shownFigures(), u"6475.00 3750.00 10225.00"_s);
+    QCOMPARE(d->dm().Depense_T->RecordCount(), 5);
+    QCOMPARE(d->books.scalar(u"SELECT COUNT(*) FROM \"Depense_T\" WHERE \"Check\"=1"_s).toInt(), 0);
+    QCOMPARE(operations(), before);
+
+    clickTick(u"C-8"_s);
+    QCOMPARE(d->books.scalar(u"SELECT \"Notif\" FROM \"Dépense\" WHERE \"N°_Cheq\"='C-8'"_s).toInt(), 1);
+    QCOMPARE(shownFigures(), u"6475.00 3650.40 10125.40"_s);
 }

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void printWithoutTreasuryBalanceRefuses();
     void ticksAndTheClosingAgree_data();
     void ticksAndTheClosingAgree();
+    void countedAfreshAfterARecordBeside_data();
+    void countedAfreshAfterARecordBeside();
+    void aClickThatBringsTheWindowForwardTicksNothingNew();
 };
 
 class TstForm43 : public QObject

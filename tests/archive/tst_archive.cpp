@@ -249,6 +249,7 @@ void TstArchive::archiveRefusals_data()
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("name");
     QTest::newRow("working database damaged") << u"damaged"_s << u"x.mdb"_s;
+    QTest::newRow("a folder under the name of its journal") << u"journal-folder"_s << u"x.mdb"_s;
     QTest::newRow("archive folder is a file") << u"folder-file"_s << u"x.mdb"_s;
     QTest::newRow("name leaves the folder") << QString() << u"../x.mdb"_s;
     QTest::newRow("safety copy name") << QString() << u"Ledgora_Actuelle.mdb"_s;
@@ -262,9 +263,21 @@ void TstArchive::archiveRefusals()
         fixture::writeBytes(working(), fixture::bytesOf(working()).left(4096) + QByteArray(8192, 'x'));
     else if (setup == u"folder-file"_s)
         fixture::writeBytes(archiveFolderPath(program()), "not a folder");
+    else if (setup == u"journal-folder"_s)
+        QVERIFY(QDir().mkpath(working() + u"-journal"_s));
     const QByteArray before = fixture::bytesOf(working());
 
-    QVERIFY_THROWS_EXCEPTION(text::Error, archiveDatabase(program(), name, kKeys));
+    QString told;
+    try {
+        archiveDatabase(program(), name, kKeys);
+    } catch (const text::Error& e) {
+        told = e.message();
+    }
+    QVERIFY(!told.isEmpty());
+    // In the program's words, naming what stands in the way.
+    QCOMPARE(giventexts::latinWords(told), QStringList());
+    if (setup == u"journal-folder"_s)
+        QCOMPARE(told, given(u"databaseBesideNotAFile"_s, working(), given(u"entryFolder"_s), u"Ledgora.mdb-journal"_s));
     QCOMPARE(fixture::bytesOf(working()), before);
     QVERIFY(!QFileInfo::exists(QDir(program()).filePath(u"x.mdb"_s)));
     QVERIFY(!QFileInfo(archiveFolderPath(program())).isDir() || QDir(archiveFolderPath(program())).isEmpty());
@@ -793,9 +806,11 @@ void TstArchive::restoreOnAFullDisk()
     QString why;
     QCOMPARE(restoreDatabase(folder, chosen, kKeys, &why), result);
     disk.release();
-    // The real cause, in the program's words: never the damaged-archive message.
-    if (result != RestoreResult::Restored)
+    // The real cause, in the program's words (never the engine's): never the damaged-archive message.
+    if (result != RestoreResult::Restored) {
         QCOMPARE(why.section(u'\n', 0, 0), given(u"failureDiskFull"_s));
+        QCOMPARE(giventexts::latinWords(why), QStringList());
+    }
     if (result == RestoreResult::Restored) {
         QCOMPARE(fixture::integrityOf(workingDatabasePath(folder), kKeys.current), u"ok"_s);
         QCOMPARE(fixture::markOf(workingDatabasePath(folder), kKeys.current), u"old"_s);

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -128,6 +129,25 @@ template <typename... Values>
 QString given(const QString& name, const Values&... values)
 {
     return fill(find(name).text, QStringList{QString(values)...});
+}
+
+// The Latin words of a text the program shows, once the paths it names (from a "/" to the next
+// blank), the names of its files ("Ledgora.mdb-journal", "settings.ini") and the program's own
+// names (its programs, the commands and settings it names) are taken out: none when it speaks in the program's words, never in the system's or
+// the engine's English.
+inline QStringList latinWords(QString said)
+{
+    static const QRegularExpression path(QStringLiteral("/[^\\s]*"));
+    static const QRegularExpression fileName(QStringLiteral("[\\w.-]*\\.(mdb|ini|lock)[\\w-]*"));
+    said.remove(path);
+    said.remove(fileName);
+    for (const char* own : {"Archive", "Qasrel", "Arshivo", "qasrel-dbbuilder", "lslocks", "cat", "Password", "Database"})
+        said.remove(QString::fromLatin1(own));
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList words;
+    for (auto it = latinWord.globalMatch(said); it.hasNext();)
+        words << it.next().captured();
+    return words;
 }
 
 } // namespace giventexts

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void earlierQuantitiesRestored();
     void valuesOfTheWrongKindOnBothRoads();
     void restoredEmployeesTakeNoKeptNumber();
+    void valuesBeyondTheirColumnOnBothRoads();
 };
 
 void TstRestore::restoresFromCopy()
@@ -481,4 +482,79 @@ void TstRestore::restoredEmployeesTakeNoKeptNumber()
         numbered << st.textValue(0);
     QCOMPARE(numbered, (QStringList{u"1 لقب1"_s, u"13 لقب2"_s, u"14 لقب3"_s}));
     data.ADOConnection3->close();
+}
+
+// An archive holding figures its columns cannot hold: whole numbers wider than their column
+// (2^32 + 2 in a 32-bit count, 2^32 + 1 in the job code), a real in a whole-number column (2.7
+// in the category), reals in a price column (1e19, beyond every amount; 12.5, where the column
+// holds a count of 1/10000 units). Both roads read each as a value of the wrong kind: empty,
+// told once per table naming its row and column, never cut to its low bits (2, 1), rounded (3)
+// or read as another figure (-922337203685478, 0.0013).
+void TstRestore::valuesBeyondTheirColumnOnBothRoads()
+{
+    fixture::Program p;
+    fillLastYear(p.main());
+    const QStringList wide{
+        u"UPDATE \"Employé\" SET \"Nbr+10\" = 4294967298, \"Nbr_Enf\" = 4294967298, \"Code\" = 4294967297, "
+        u"\"Categ\" = 2.7 WHERE \"N°\" = 1"_s,
+        u"UPDATE \"Stock\" SET \"Prix\" = 1e19 WHERE \"N°\" = 1"_s,
+        u"UPDATE \"Stock\" SET \"Prix\" = 12.5 WHERE \"N°\" = 2"_s};
+    for (const QString& sql : wide)
+        p.main().exec(sql);
+    const QString archive = makeArchive(p, u"2025.mdb"_s);
+    p.main().exec(u"DELETE FROM \"Employé\""_s);
+    TDataModule1& data = p.data();
+    data.ADOTable1->Requery();
+    QStringList told;
+    data.notify = [&told](const QString& text) { told << text; };
+    const auto stored = [&p](const QString& sql) {
+        db::Statement st(p.main(), sql);
+        return st.step() ? st.textValue(0) : u"?"_s;
+    };
+    const auto noticeOf = [](const QStringList& notices, const QString& table) {
+        for (const QString& t : notices)
+            if (t.contains(u"الجدول "_s + table))
+                return t;
+        return QString();
+    };
+
+    // Qasrel's restore windows.
+    QCOMPARE(core::openArchive(data, archive), core::ArchiveOpening::Opened);
+    QCOMPARE(core::restoreYearEndStock(data), 2);
+    core::prepareEmployeeTicks(data);
+    tick(data, 1);
+    QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
+    QCOMPARE(stored(u"SELECT group_concat(quote(\"Prix\"), ' ') FROM \"Stock 31-12\""_s), u"NULL NULL"_s);
+    QCOMPARE(stored(u"SELECT quote(\"Nbr+10\") || ' ' || quote(\"Code\") || ' ' || quote(\"Categ\") FROM \"Employé\""_s),
+             u"NULL NULL NULL"_s);
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(noticeOf(told, u"\"Stock\""_s),
+             u"قيم غير مقروءة، قرئت فارغة: الجدول \"Stock\"، السطر 1، العمود \"Prix\"؛ السطر 2، العمود \"Prix\"."_s);
+    for (const QString& column : {u"\"Nbr+10\""_s, u"\"Nbr_Enf\""_s, u"\"Code\""_s, u"\"Categ\""_s})
+        QVERIFY2(noticeOf(told, u"\"Employé\""_s).contains(u"العمود "_s + column), qPrintable(told.join(u'\n') + column));
+    data.ADOConnection3->close();
+
+    // Arshivo's restore: the same notices; the file kept as it is, read as empty.
+    QString why, kept, notice;
+    QCOMPARE(arshivo::restoreDatabase(p.folder(), archive, coredata::ProgramSettings(p.folder()).databaseKeys(), &why,
+                                      &kept, &notice),
+             arshivo::RestoreResult::Restored);
+    const QStringList arshivoTold = notice.split(u'\n');
+    QCOMPARE(arshivoTold.size(), 2);
+    QCOMPARE(noticeOf(arshivoTold, u"\"Stock\""_s), noticeOf(told, u"\"Stock\""_s));
+    QCOMPARE(noticeOf(arshivoTold, u"\"Employé\""_s), noticeOf(told, u"\"Employé\""_s));
+    db::Connection restored;
+    restored.open(p.path(u"Ledgora.mdb"_s), p.currentKey());
+    QStringList read;
+    restored.setNoticeHandler([&read](const QString& text) { read << text; });
+    db::TableReader employees(restored, u"Employé"_s, [](const db::TableReader& row) {
+        return db::toInteger(row.value(u"N°"_s)) == 1;
+    });
+    QVERIFY(employees.next());
+    for (const QString& column : {u"Nbr+10"_s, u"Nbr_Enf"_s, u"Code"_s, u"Categ"_s})
+        QVERIFY2(db::isNull(employees.value(column)), qPrintable(column + u' ' + db::toText(employees.value(column))));
+    db::TableReader stock(restored, u"Stock"_s);
+    while (stock.next())
+        QVERIFY(db::isNull(stock.value(u"Prix"_s)));
+    QCOMPARE(read, (QStringList{noticeOf(arshivoTold, u"\"Employé\""_s), noticeOf(arshivoTold, u"\"Stock\""_s)}));
 }

@@ -13,13 +13,16 @@
 #include "platform/db/Readers.h"
 #include "platform/db/Statement.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/FolderLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTest>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -297,6 +300,7 @@ private Q_SLOTS:
             } else {
                 ++failed;
                 QVERIFY2(told.contains(giventexts::given(u"failureDiskFull"_qs)), qPrintable(told));
+                QCOMPARE(giventexts::latinWords(told), QStringList());
                 if (folderThere)
                     QCOMPARE(entries(folder), QStringList());
                 else
@@ -325,8 +329,12 @@ private Q_SLOTS:
         QFETCH(bool, accessCode);
         QTemporaryDir dataCopy;
         const QString d = fixture::minimalDataDir(dataCopy);
+        // The folder's lock file that a build killed while it held the folder leaves is one of the
+        // program folder's files, as Qasrel's own is.
         const auto entries = [](const QString& folder) {
-            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            names.removeOne(sys::FolderLock::fileName());
+            return names;
         };
         const QStringList programFiles{u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs, u"notes"_qs, u"settings.ini"_qs};
         const auto counting = [](const std::function<void()>& change) {
@@ -376,6 +384,7 @@ private Q_SLOTS:
         fixture::Program p;
         const QString place = p.folder() + u"/.qasrel-dbbuilder-Xy12Z9"_qs;
         QVERIFY(QDir().mkpath(place));
+        writeFile(place + u"/.qasrel-dbbuilder"_qs, "qasrel-dbbuilder\n");
         writeFile(place + u"/Ledgora.mdb.building"_qs, "half");
         int fd = ::open(QFile::encodeName(place).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
@@ -389,6 +398,190 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(place + u"/letter.txt"_qs));
         QCOMPARE(removeBuilderLeftovers(p.folder()), QStringList{u".qasrel-dbbuilder-Xy12Z9"_qs});
         QVERIFY(QFileInfo(p.folder() + u"/.qasrel-dbbuilder-link00"_qs).isSymLink());
+    }
+
+    // What stands beside a build place, or looks like one, is taken away by the next build and by
+    // Qasrel's start only when it is a place a build made: its whole name (the prefix and six
+    // ASCII letters or digits, nothing after them, not even a line break), of this user, marked
+    // by the build that made it (or left empty by one cut off at once), holding nothing else but
+    // what a build makes. A user's folder named like one keeps every file.
+    void onlyABuildsOwnPlaceIsTakenAway_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("files"); // "*" stands for the mark a build writes first
+        QTest::addColumn<bool>("removed");
+        const QString mark = u"*"_qs;
+        for (const bool byStart : {false, true}) {
+            const char* road = byStart ? "Qasrel's start" : "the builder";
+            QTest::addRow("%s: a near-miss name ending in a line break, with a user's file", road)
+                << u".qasrel-dbbuilder-abc123\n"_qs << QStringList{u"mine.txt"_qs} << false;
+            QTest::addRow("%s: a near-miss name ending in a line break, as a build leaves its place", road)
+                << u".qasrel-dbbuilder-abc123\n"_qs << QStringList{mark, u"Ledgora.mdb.building"_qs} << false;
+            QTest::addRow("%s: a user's copies in a folder of six letters", road)
+                << u".qasrel-dbbuilder-backup"_qs << QStringList{u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs, u"settings.ini"_qs}
+                << false;
+            QTest::addRow("%s: seven letters", road)
+                << u".qasrel-dbbuilder-abc1234"_qs << QStringList{mark, u"Ledgora.mdb.building"_qs} << false;
+            QTest::addRow("%s: a letter beyond ASCII", road)
+                << u".qasrel-dbbuilder-abc12\u00e9"_qs << QStringList{mark, u"Ledgora.mdb.building"_qs} << false;
+            QTest::addRow("%s: a marked place holding a user's file too", road)
+                << u".qasrel-dbbuilder-Xy12Z9"_qs << QStringList{mark, u"Ledgora.mdb"_qs, u"mine.txt"_qs} << false;
+            QTest::addRow("%s: a place a build marked, its databases built", road)
+                << u".qasrel-dbbuilder-Xy12Z9"_qs
+                << QStringList{mark, u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb.building"_qs, u"Ledgora_Maj.mdb.building-journal"_qs}
+                << true;
+            QTest::addRow("%s: a place left empty", road) << u".qasrel-dbbuilder-Q1w2E3"_qs << QStringList() << true;
+        }
+    }
+    void onlyABuildsOwnPlaceIsTakenAway()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, files);
+        QFETCH(bool, removed);
+        const bool byStart = QByteArray(QTest::currentDataTag()).startsWith("Qasrel");
+        fixture::Program p;
+        p.build();
+        const QString place = p.folder() + u'/' + name;
+        QVERIFY(QDir().mkpath(place));
+        for (const QString& file : files)
+            writeFile(place + u'/' + (file == u"*"_qs ? u".qasrel-dbbuilder"_qs : file), "qasrel-dbbuilder\n");
+        const auto entries = [&] {
+            return QDir(p.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        const QStringList inside = QDir(place).entryList(QDir::Files | QDir::Hidden);
+
+        if (byStart) {
+            p.start();
+        } else {
+            QVERIFY(!buildProgramFiles({p.folder(), data, u"qasrel"_qs, fixture::kFastIterations}).mainCreated);
+        }
+        if (removed) {
+            QStringList left = before;
+            left.removeOne(name);
+            QCOMPARE(entries(), left);
+        } else {
+            QCOMPARE(entries(), before);
+            QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), inside);
+        }
+    }
+
+    // A build that fails after it moved a database into the folder (another hand made the next
+    // file there meanwhile) takes away what it moved in only while it is still the very file it
+    // moved, unwritten: a database the school has since written in (Qasrel's revenues, say), or
+    // another file put under its name, stays.
+    void undoTakesAwayOnlyItsOwnUnwrittenFiles_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("the database left as moved") << u"nothing"_qs;
+        QTest::newRow("the database written since") << u"written"_qs;
+        QTest::newRow("another file under its name") << u"replaced"_qs;
+    }
+    void undoTakesAwayOnlyItsOwnUnwrittenFiles()
+    {
+        QFETCH(QString, meanwhile);
+        fixture::Program p;
+        const QString mainPath = p.folder() + u"/Ledgora.mdb"_qs;
+        const QString updatePath = p.folder() + u"/Ledgora_Maj.mdb"_qs;
+        QString key;
+        {
+            // The key the build makes the databases with: the template's.
+            QFile ini(data + u"/settings/settings.ini.in"_qs);
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            key = QSettings(ini.fileName(), QSettings::IniFormat).value(u"Database/Password"_qs).toString();
+        }
+        sys::setFileChangeHook([&](const QString& change) {
+            if (!change.startsWith(u"rename "_qs) || !change.endsWith(u" to "_qs + updatePath))
+                return;
+            if (meanwhile == u"written"_qs) {
+                db::Connection school;
+                school.open(mainPath, key);
+                school.exec(u"INSERT INTO \"Fourn\" (\"Fourn\") VALUES ('SARL Nour')"_qs);
+            } else if (meanwhile == u"replaced"_qs) {
+                QVERIFY(QFile::remove(mainPath));
+                writeFile(mainPath, "another");
+            }
+            writeFile(updatePath, "another hand's");
+        });
+        QString told;
+        try {
+            buildProgramFiles({p.folder(), data, u"qasrel"_qs, fixture::kFastIterations});
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        sys::setFileChangeHook({});
+        QVERIFY2(told.contains(updatePath), qPrintable(told));
+        const QStringList left = QDir(p.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (meanwhile == u"nothing"_qs) {
+            QCOMPARE(left, QStringList{u"Ledgora_Maj.mdb"_qs});
+        } else {
+            QCOMPARE(left, (QStringList{u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs}));
+            if (meanwhile == u"written"_qs) {
+                db::Connection school;
+                school.open(mainPath, key);
+                QCOMPARE(db::countRows(school, u"Fourn"_qs), 1);
+            } else {
+                QFile other(mainPath);
+                QVERIFY(other.open(QIODevice::ReadOnly));
+                QCOMPARE(other.readAll(), QByteArray("another"));
+            }
+        }
+    }
+
+    // The builder says what it did, in the program's words, a line for each file of the folder
+    // (made, kept, its access code changed), then one for each data file loaded. While another
+    // program holds the folder, a build that has something to write is refused at once, naming
+    // that program, its process and its user, and writes nothing.
+    void builderSaysWhatItDid()
+    {
+        fixture::Program p;
+        const auto run = [&](const QStringList& more, QString* err = nullptr) {
+            QProcess builder;
+            builder.start(QStringLiteral(DBBUILDER), QStringList{p.folder(), u"--data"_qs, data} + more);
+            if (!builder.waitForFinished(120000))
+                return QStringList{u"(still running)"_qs};
+            if (err)
+                *err = QString::fromUtf8(builder.readAllStandardError());
+            QStringList lines = QString::fromUtf8(builder.readAllStandardOutput()).split(u'\n');
+            lines.removeAll(QString());
+            return builder.exitCode() == 0 ? lines : QStringList{u"(exit %1)"_qs.arg(builder.exitCode())} + lines;
+        };
+        const QString settings = u"settings.ini"_qs, main = u"Ledgora.mdb"_qs, update = u"Ledgora_Maj.mdb"_qs;
+        using giventexts::given;
+
+        const QStringList made = run({});
+        const qsizetype dataFiles = QDir(data + u"/seed"_qs).entryList({u"*.csv"_qs}).size() + 1;
+        QCOMPARE(made.size(), 3 + dataFiles);
+        QCOMPARE(made.mid(0, 3), (QStringList{given(u"builderCreated"_qs, settings), given(u"builderCreated"_qs, main),
+                                              given(u"builderCreated"_qs, update)}));
+        QVERIFY2(made.contains(given(u"builderLoaded"_qs, u"Fonction.csv"_qs, u"2"_qs)), qPrintable(made.join(u'\n')));
+        QVERIFY2(made.contains(given(u"builderLoaded"_qs, u"ATS.csv"_qs, u"13"_qs)), qPrintable(made.join(u'\n')));
+
+        QCOMPARE(run({}), (QStringList{given(u"builderKept"_qs, settings), given(u"builderKept"_qs, main),
+                                       given(u"builderKept"_qs, update)}));
+        QCOMPARE(run({u"--access-code"_qs, u"Autre-42"_qs}),
+                 (QStringList{given(u"builderAccessCodeChanged"_qs, settings), given(u"builderKept"_qs, main),
+                              given(u"builderKept"_qs, update)}));
+
+        // Refused while Qasrel holds the folder (this test stands for it), the missing file not made.
+        QVERIFY(QFile::remove(p.folder() + u'/' + update));
+        const auto files = [&] {
+            return QDir(p.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        {
+            const auto qasrel = sys::FolderLock::take(p.folder(), u"Qasrel"_qs);
+            QVERIFY(qasrel);
+            const QStringList before = files();
+            QString err;
+            QCOMPARE(run({}, &err), QStringList{u"(exit 1)"_qs});
+            const QString holder = given(u"folderHolderNamed"_qs, u"Qasrel"_qs, QString::number(::getpid()),
+                                         QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+            QCOMPARE(err, u"qasrel-dbbuilder: "_qs + given(u"builderFolderInUse"_qs, QDir(p.folder()).absolutePath(), holder)
+                              + u'\n');
+            QCOMPARE(files(), before);
+        }
+        QCOMPARE(run({}).mid(0, 3), (QStringList{given(u"builderKept"_qs, settings), given(u"builderKept"_qs, main),
+                                                 given(u"builderCreated"_qs, update)}));
     }
 
     void refusesEmptySignInPassword()

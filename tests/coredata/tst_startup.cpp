@@ -2,6 +2,7 @@
 // the per-table open failure.
 #include "Fixture.h"
 
+#include "tests/common/FolderBytes.h"
 #include "tests/common/GivenTexts.h"
 #include "tests/common/SmallDisk.h"
 
@@ -306,12 +307,11 @@ private Q_SLOTS:
         p.start();
         QVERIFY(!p.module->startCompleted());
         QCOMPARE(p.errors.size(), 1);
-        // Told as settings.ini not opening this database, the engine's words on the detail line.
+        // Told as settings.ini not opening this database, the database named on the detail line.
         QCOMPARE(p.errors.first().section(u'\n', 0, 0),
                  QString::fromUtf8("ملف settings.ini لا يفتح قاعدة البيانات هذه (أو أن الملف ليس قاعدة بيانات البرنامج). "
                                    "ضع في مجلد البرنامج ملف settings.ini الخاص بهذه القاعدة، أو استرجع نسخة من الأرشيف."));
-        QVERIFY2(p.errors.first().section(u'\n', 1).contains(u"file is encrypted or is not a database"_qs),
-                 qPrintable(p.errors.first()));
+        QCOMPARE(p.errors.first().section(u'\n', 1), mainPath);
         QVERIFY(!p.module->Recette->Active());
         p.stop();
         db::Connection former;
@@ -643,7 +643,7 @@ private Q_SLOTS:
             c.open(path, ProgramSettings(p.folder()).databaseKeys().current, db::Connection::Mode::Create);
             c.exec(u"CREATE TABLE notes (x)"_qs);
             c.close();
-            cause = giventexts::given(u"tableMissing"_qs, u"Etablissement"_qs);
+            cause = giventexts::given(u"notTheProgramsDatabase"_qs, path, u"Etablissement"_qs);
         }
         const auto bytes = [&] {
             QFile f(path);
@@ -666,6 +666,57 @@ private Q_SLOTS:
         QFile settings(ProgramSettings(p.folder()).path());
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QCOMPARE(settings.readAll(), settingsBefore);
+    }
+
+    // Beside a database, under the name of a file the engine keeps there (its journal, its
+    // write-ahead log), stands what is no file: a folder holding a user's file, a link, a fifo.
+    // The engine could not open the database with it there: the start stops with a box that
+    // names the database, what stands beside it and what it is, and what to do, in the
+    // program's words; nothing of the folder is written. Once it is moved away, the start goes
+    // through.
+    void somethingBesideADatabaseStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("kind");
+        for (const QString& file : {u"Ledgora.mdb"_qs, u"Ledgora_Maj.mdb"_qs})
+            for (const QString& end : {u"-journal"_qs, u"-wal"_qs})
+                for (const QString& kind : {u"entryFolder"_qs, u"entryLink"_qs, u"entryFifo"_qs})
+                    QTest::addRow("%s%s: %s", qPrintable(file), qPrintable(end), qPrintable(kind)) << file << end << kind;
+    }
+    void somethingBesideADatabaseStopsTheStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, end);
+        QFETCH(QString, kind);
+        fixture::Program p;
+        p.build();
+        const QString database = p.folder() + u'/' + file;
+        const QString beside = database + end;
+        if (kind == u"entryFolder"_qs) {
+            QVERIFY(QDir().mkpath(beside));
+            QFile mine(beside + u"/mine.txt"_qs);
+            QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
+        } else if (kind == u"entryLink"_qs) {
+            QFile target(p.folder() + u"/notes.txt"_qs);
+            QVERIFY(target.open(QIODevice::WriteOnly) && target.write("notes") == 5);
+            QVERIFY(QFile::link(target.fileName(), beside));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(beside).constData(), 0600), 0);
+        }
+        const auto before = testfiles::everyFile(p.folder());
+
+        TDataModule1& m = p.start();
+        QCOMPARE(p.errors, QStringList{giventexts::given(u"databaseBesideNotAFile"_qs, database, giventexts::given(kind),
+                                                         QFileInfo(beside).fileName())});
+        QVERIFY(!m.startCompleted());
+        QVERIFY(!m.ADOconnection1->isOpen() && !m.ADOconnection2->isOpen());
+        p.stop();
+        QCOMPARE(testfiles::everyFile(p.folder()), before);
+
+        QVERIFY(QFile::rename(beside, p.folder() + u"/moved away"_qs));
+        p.errors.clear();
+        QVERIFY2(p.start().startCompleted(), qPrintable(p.errors.join(u'\n')));
     }
 
     // The update file is only read: opened so that nothing of it runs or is written, and only

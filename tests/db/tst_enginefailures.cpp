@@ -1,5 +1,6 @@
 // Engine failures reach the user in the program's own words, naming the cause and what to do,
-// with the engine's text kept on a detail line; a busy database is not a damaged one.
+// with the database file named on a detail line (never the engine's own English); a busy
+// database is not a damaged one.
 #include "Fixture.h"
 
 #include "platform/db/Connection.h"
@@ -8,6 +9,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/common/SmallDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void missingFile();
     void wrongKey();
     void busyIsNotDamage();
+    void diskErrorsAndDamage_data();
+    void diskErrorsAndDamage();
     void otherFailuresKeepTheEngineText();
     void oneStatementPerCall_data();
     void oneStatementPerCall();
@@ -98,7 +102,7 @@ void TstEngineFailures::diskFull()
         tx.commit();
     });
     QCOMPARE(t.cause, kDiskFull);
-    QCOMPARE(t.detail, u"database or disk is full"_s);
+    QCOMPARE(t.detail, path);
     disk.release();
     QCOMPARE(staffCount(c), 1); // nothing of the write was kept
 }
@@ -115,7 +119,7 @@ void TstEngineFailures::readOnlyFolder()
     c.open(path, kKey);
     const Told t = told([&] { insertPhoto(c, 10); });
     QCOMPARE(t.cause, kReadOnly);
-    QCOMPARE(t.detail, u"attempt to write a readonly database"_s);
+    QVERIFY2(t.detail.startsWith(path), qPrintable(t.detail));
     QCOMPARE(staffCount(c), 1);
     c.close();
     disk.setReadOnly(false);
@@ -140,7 +144,7 @@ void TstEngineFailures::wrongKey()
     db::Connection c;
     const Told t = told([&] { c.open(path, u"another key"_s); });
     QCOMPARE(t.cause, kWrongKey);
-    QCOMPARE(t.detail, u"file is encrypted or is not a database"_s);
+    QCOMPARE(t.detail, path);
     QVERIFY(!c.isOpen());
 }
 
@@ -166,12 +170,60 @@ void TstEngineFailures::busyIsNotDamage()
         failure = e;
     }
     QCOMPARE(failure.message().section(u'\n', 0, 0), kBusy);
-    QCOMPARE(failure.message().section(u'\n', 1), u"database is locked"_s);
+    QCOMPARE(failure.message().section(u'\n', 1), path);
     QVERIFY(failure.isBusy());
 
     writer.exec(u"COMMIT"_s);
     insertPhoto(other, 10);
     QCOMPARE(staffCount(other), 3);
+}
+
+// A read or write the disk fails (here: a folder stands where the engine writes the journal),
+// or a file damaged in its middle: the program's words and the file, no English of the engine.
+void TstEngineFailures::diskErrorsAndDamage_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("a folder where the journal is written")
+        << u"journal folder"_s
+        << u"تعذرت قراءة ملف قاعدة البيانات أو الكتابة فيه (خطأ في القرص، أو ما بجانب الملف تحت اسم ملف يكتبه محرك "
+           u"قاعدة البيانات ليس ملفا عاديا): لم يتم العمل. تأكد من سلامة القرص ومما بجانب قاعدة البيانات في مجلد "
+           u"البرنامج، ثم أعد المحاولة."_s;
+    QTest::newRow("a page damaged") << u"damaged"_s
+                                    << u"ملف قاعدة البيانات تالف: لا يقرأ منه البرنامج ولا يكتب فيه. استرجع نسخة سليمة "
+                                       u"منه من الأرشيف، ثم أعد المحاولة."_s;
+}
+
+void TstEngineFailures::diskErrorsAndDamage()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, cause);
+    fixture::Db d;
+    const QString path = d.dir.filePath(u"Ledgora.mdb"_s);
+    {
+        db::Connection c;
+        c.open(path, kKey, db::Connection::Mode::Create);
+        c.exec(u"CREATE TABLE \"Employé\" (\"Nom\" TEXT, \"Photo\" BLOB)"_s);
+        for (int i = 0; i < 40; ++i)
+            insertPhoto(c, 3000);
+    }
+    if (what == u"journal folder"_s) {
+        QVERIFY(QDir().mkpath(path + u"-journal"_s));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() / 2));
+        QVERIFY(f.write(QByteArray(8192, '\x5a')) == 8192);
+    }
+    const Told t = told([&] {
+        db::Connection c;
+        c.open(path, kKey);
+        insertPhoto(c, 10);
+        db::Statement all(c, u"SELECT sum(length(hex(\"Photo\"))) FROM \"Employé\""_s); // every page read
+        all.step();
+    });
+    QCOMPARE(t.cause, cause);
+    QCOMPARE(t.detail.section(u" : "_s, 0, 0), path);
 }
 
 void TstEngineFailures::otherFailuresKeepTheEngineText()

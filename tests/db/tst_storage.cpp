@@ -133,6 +133,62 @@ private Q_SLOTS:
         QVERIFY(chapters->FieldByName(u"Montant"_s)->IsNull());
     }
 
+    // A figure its column cannot hold is a value of the wrong kind: it reads as empty and is
+    // told, never cut to the column's bits, rounded or read as another figure; what the column
+    // holds, to its bounds, reads as stored.
+    void valuesBeyondTheirColumnReadAsEmpty_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored"); // SQL
+        QTest::addColumn<QString>("read");   // the value read, empty for none
+        QTest::newRow("a 16-bit count beyond its range") << u"Categ"_s << u"40000"_s << QString();
+        QTest::newRow("a 16-bit count at its top") << u"Categ"_s << u"32767"_s << u"32767"_s;
+        QTest::newRow("a 16-bit count at its bottom") << u"Categ"_s << u"-32768"_s << u"-32768"_s;
+        QTest::newRow("two to the 32nd and two in a 16-bit count") << u"Categ"_s << u"4294967298"_s << QString();
+        QTest::newRow("a real in a whole-number column") << u"Categ"_s << u"2.7"_s << QString();
+        QTest::newRow("a real beyond every integer in a whole-number column") << u"Categ"_s << u"1e19"_s << QString();
+        QTest::newRow("a price of 1e19") << u"Salaire"_s << u"1e19"_s << QString();
+        QTest::newRow("a price given as the real 12.5") << u"Salaire"_s << u"12.5"_s << QString();
+        QTest::newRow("a price as the program stores it") << u"Salaire"_s << u"125000"_s << u"12.5"_s;
+        QTest::newRow("a date serial beyond the calendar") << u"Date_rec"_s << u"1e19"_s << QString();
+        QTest::newRow("a date serial") << u"Date_rec"_s << u"45000"_s << u"15-03-2023"_s;
+    }
+    void valuesBeyondTheirColumnReadAsEmpty()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        fillStaff();
+        base->conn.exec(u"UPDATE \"Employé\" SET "_s + db::quoteIdentifier(column) + u" = "_s + stored + u" WHERE \"N°\" = 2"_s);
+        QStringList notices;
+        base->conn.setNoticeHandler([&](const QString& text) { notices << text; });
+        auto staff = base->open(fixture::staff());
+        QVERIFY(staff->Locate(u"N°"_s, 2));
+        const db::Field& field = *staff->FieldByName(column);
+        if (read.isEmpty()) {
+            QVERIFY2(field.IsNull(), qPrintable(field.AsString()));
+            QCOMPARE(notices, QStringList{u"قيمة غير مقروءة، قرئت فارغة: الجدول \"Employé\"، السطر 2، العمود \""_s + column
+                                          + u"\"."_s});
+        } else {
+            QCOMPARE(field.AsString(), read);
+            QCOMPARE(notices, QStringList());
+        }
+    }
+
+    // The key of a table whose number the 32-bit column cannot hold reads as empty too; the row
+    // is named by its place in the file.
+    void keyBeyondItsColumnReadsAsEmpty()
+    {
+        base->create(fixture::chapter());
+        base->conn.exec(u"INSERT INTO \"Chapitre\" (\"N°\", \"Branche\", \"Montant\") VALUES (4294967298, 'x', 0)"_s);
+        QStringList notices;
+        base->conn.setNoticeHandler([&](const QString& text) { notices << text; });
+        auto chapters = base->open(fixture::chapter());
+        QCOMPARE(chapters->RecordCount(), 1);
+        QVERIFY(chapters->FieldByName(u"N°"_s)->IsNull());
+        QCOMPARE(notices, QStringList{u"قيمة غير مقروءة، قرئت فارغة: الجدول \"Chapitre\"، السطر 4294967298، العمود \"N°\"."_s});
+    }
+
     void columnsAndJournal()
     {
         fillStaff();

@@ -114,3 +114,10 @@ class TstWalkCoverage : public QObject
 private Q_SLOTS:
     void everyWindowWalkedOrListed();
 };
+
+class TstReconciliationWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clickBringingItForwardAfterAnExpenseBeside();
+};

@@ -46,5 +46,6 @@ int main(int argc, char** argv)
         [] { return std::unique_ptr<QObject>(new TstPastes); },
         [] { return std::unique_ptr<QObject>(new TstKeyboards); },
         [] { return std::unique_ptr<QObject>(new TstWalkCoverage); },
+        [] { return std::unique_ptr<QObject>(new TstReconciliationWindow); },
     });
 }

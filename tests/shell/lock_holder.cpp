@@ -1,15 +1,18 @@
 // What another program could hold of a program folder, for the tests that run this program
 // beside the one they try (as another user when they ask): "folder-posix", "folder-ofd" and
 // "folder-flock" <folder> open the folder for reading and take a read lock on it (a process
-// lock, an open-file lock, an operating-system lock); "file" <lock file> opens the lock file
-// for reading and takes its lock; "arshivo" <folder> holds the folder as Arshivo does while it
-// archives or restores. Prints "ready" once it holds it, then waits until its input closes.
-// Ends with 4 when it could not take what it was asked.
+// lock, an open-file lock, an operating-system lock), the first two over the whole folder or,
+// given [<first byte> [<length>]], over that range only (a length of 0: to the end); "file"
+// <file> opens a file for reading and takes its lock (a lock file, or a daemon's pid file when
+// run as root); "arshivo" <folder> holds the folder as Arshivo does while it archives or
+// restores. Prints "ready" once it holds it, then waits until its input closes. Ends with 4
+// when it could not take what it was asked.
 #include "platform/sys/FolderLock.h"
 
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,12 +20,14 @@
 
 namespace {
 
-bool readLock(int fd, int command)
+bool readLock(int fd, int command, off_t start, off_t length)
 {
     struct flock range;
     std::memset(&range, 0, sizeof range);
     range.l_type = F_RDLCK;
-    range.l_whence = SEEK_SET; // from the start to the end: the whole folder
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
     return ::fcntl(fd, command, &range) == 0;
 }
 
@@ -36,9 +41,11 @@ int main(int argc, char** argv)
     std::unique_ptr<sys::FolderLock> held;
     if (what.startsWith("folder-")) {
         const int fd = ::open(argv[2], O_RDONLY | O_DIRECTORY);
+        const off_t start = argc > 3 ? off_t(std::strtoll(argv[3], nullptr, 10)) : 0;
+        const off_t length = argc > 4 ? off_t(std::strtoll(argv[4], nullptr, 10)) : 0;
         const bool locked = fd >= 0
-                            && (what == "folder-posix"  ? readLock(fd, F_SETLK)
-                                : what == "folder-ofd" ? readLock(fd, F_OFD_SETLK)
+                            && (what == "folder-posix"  ? readLock(fd, F_SETLK, start, length)
+                                : what == "folder-ofd" ? readLock(fd, F_OFD_SETLK, start, length)
                                                        : ::flock(fd, LOCK_EX | LOCK_NB) == 0);
         if (!locked)
             return 4;

@@ -3,12 +3,16 @@
 // for it, Arshivo's restore is refused under a running Qasrel, and a kill -9 of the holder
 // lets the folder go at once.
 #include "archive/ArchiveJobs.h"
+#include "core/data/DatabaseBuilder.h"
+#include "core/data/ProgramSettings.h"
 #include "shell/FolderHold.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
+#include "platform/sys/Files.h"
 #include "platform/sys/FolderLock.h"
 #include "platform/text/Error.h"
 #include "tests/common/GivenTexts.h"
+#include "tests/common/KillAtWrite.h"
 #include "tests/common/ProgramFolder.h"
 
 #include <QDir>
@@ -24,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,13 +70,14 @@ struct Holder
     QProcess process;
     bool ready = false;
 
-    Holder(const QString& what, const QString& path, std::optional<uid_t> uid = std::nullopt)
+    Holder(const QString& what, const QString& path, std::optional<uid_t> uid = std::nullopt, const QStringList& more = {})
     {
         if (uid)
-            process.start(u"setpriv"_s, {u"--reuid=%1"_s.arg(*uid), u"--regid=%1"_s.arg(*uid), u"--clear-groups"_s,
-                                         QStringLiteral(LOCK_HOLDER), what, path});
+            process.start(u"setpriv"_s, QStringList{u"--reuid=%1"_s.arg(*uid), u"--regid=%1"_s.arg(*uid),
+                                                    u"--clear-groups"_s, QStringLiteral(LOCK_HOLDER), what, path}
+                                            + more);
         else
-            process.start(QStringLiteral(LOCK_HOLDER), {what, path});
+            process.start(QStringLiteral(LOCK_HOLDER), QStringList{what, path} + more);
         QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine() || process.state() == QProcess::NotRunning, 20000);
         ready = process.canReadLine() && process.readLine().trimmed() == "ready";
     }
@@ -90,9 +96,17 @@ struct Start
     QProcess process;
     QStringList lines;
 
-    explicit Start(const QString& folder, std::optional<uid_t> uid = std::nullopt)
+    // `locksHidden`: in a world of its own where the system's list of locks (/proc/locks) is a
+    // file this user may not read (run as another user, root's only file in its place).
+    explicit Start(const QString& folder, std::optional<uid_t> uid = std::nullopt, const QString& locksHidden = {})
     {
-        if (uid) {
+        if (!locksHidden.isEmpty() && uid) {
+            process.setProgram(u"unshare"_s);
+            process.setArguments({u"--mount"_s, u"sh"_s, u"-c"_s,
+                                  u"mount --bind \"$1\" /proc/locks && exec setpriv --reuid=$2 --regid=$2 --clear-groups "
+                                  u"\"$3\" \"$4\""_s,
+                                  u"sh"_s, locksHidden, QString::number(*uid), QStringLiteral(FOLDER_CHILD), folder});
+        } else if (uid) {
             process.setProgram(u"setpriv"_s);
             process.setArguments({u"--reuid=%1"_s.arg(*uid), u"--regid=%1"_s.arg(*uid), u"--clear-groups"_s,
                                   QStringLiteral(FOLDER_CHILD), folder});
@@ -151,6 +165,11 @@ private Q_SLOTS:
     void readerOfAnotherUserHoldsNothing_data();
     void readerOfAnotherUserHoldsNothing();
     void secondArshivoIsToldWhoHoldsTheFolder();
+    void readerMarkingAnotherFileHoldsNothing_data();
+    void readerMarkingAnotherFileHoldsNothing();
+    void readerHoldsNothingWhereTheSystemHidesItsLocks_data();
+    void readerHoldsNothingWhereTheSystemHidesItsLocks();
+    void builderStoppedAtEachChangeKeepsTheFolder();
 };
 
 void TstFolderHold::secondStartIsHeldOff()
@@ -576,6 +595,218 @@ void TstFolderHold::secondArshivoIsToldWhoHoldsTheFolder()
 
     first.reset();
     QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys), arshivo::RestoreResult::Restored);
+}
+
+// The byte of the folder whose place names a file, as a holder marks the folder with its lock
+// file's.
+qint64 byteNaming(const QString& file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return -1;
+    return qint64((quint64(st.st_ino) & ((quint64(1) << 62) - 1)) + 1);
+}
+
+// A user who may only read the program folder (mode 0755; the test runs that user as uid 4243)
+// takes a read lock over the byte of the folder that names a file another process holds
+// exclusively, as the system's list of locks shows to everyone: the bursar's own Qasrel on
+// another folder, or a daemon of root's (its pid file, which anyone may read). Whatever lock it
+// takes there (a process lock or an open-file lock, over that byte or from it to the end), it
+// holds nothing: Arshivo restores and archives, and the bursar's Qasrel starts and holds the
+// folder.
+void TstFolderHold::readerMarkingAnotherFileHoldsNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("length");
+    for (const QString& file : {u"the bursar's Qasrel on another folder"_s, u"a daemon's pid file"_s})
+        for (const QString& kind : {u"folder-posix"_s, u"folder-ofd"_s})
+            for (const QString& length : {u"1"_s, u"0"_s})
+                QTest::addRow("%s, %s %s", qPrintable(file), qPrintable(kind), length == u"1"_s ? "over its byte" : "from its byte on")
+                    << file << kind << length;
+}
+
+void TstFolderHold::readerMarkingAnotherFileHoldsNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(QString, length);
+    const uid_t reader = 4243;
+    if (::geteuid() != 0)
+        QSKIP("running a holder as another user needs root here");
+    RestoreFolder folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::Permissions(0x7755)));
+    std::optional<Start> otherQasrel;
+    std::optional<Holder> daemon;
+    QString held;
+    if (file.startsWith(u"the bursar"_s)) {
+        otherQasrel.emplace(elsewhere.path());
+        QTRY_VERIFY_WITH_TIMEOUT(otherQasrel->lines.contains(u"holding"_s), 20000);
+        held = QDir(elsewhere.path()).filePath(sys::FolderLock::fileName());
+    } else {
+        held = QDir(elsewhere.path()).filePath(u"daemon.pid"_s);
+        QFile pid(held);
+        QVERIFY(pid.open(QIODevice::WriteOnly) && pid.write("4321\n") == 5);
+        pid.close();
+        QVERIFY(pid.setPermissions(QFile::Permissions(0x6644)));
+        daemon.emplace(u"file"_s, held);
+        QVERIFY(daemon->ready);
+    }
+    Holder marking(kind, folder.path(), reader, {QString::number(byteNaming(held)), length});
+    if (!marking.ready)
+        QSKIP("this machine cannot run a program as another user");
+
+    QString why;
+    QCOMPARE(arshivo::restoreDatabase(folder.path(), folder.archive, folder.keys, &why), arshivo::RestoreResult::Restored);
+    QCOMPARE(stockMark(folder.working, folder.keys.current), u"1"_s);
+    arshivo::archiveDatabase(folder.path(), u"beside the reader.mdb"_s, folder.keys);
+    QVERIFY(QFileInfo::exists(QDir(arshivo::archiveFolderPath(folder.path())).filePath(u"beside the reader.mdb"_s)));
+    Start start(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(start.lines.contains(u"holding"_s) || start.process.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(start.lines, QStringList{u"holding"_s});
+    QCOMPARE(marking.process.state(), QProcess::Running); // it held its lock all along
+    // The other folder's Qasrel still holds its own folder.
+    if (otherQasrel)
+        QCOMPARE(sys::FolderLock::holderOf(elsewhere.path()), u"Qasrel"_s);
+}
+
+// Where the system keeps its list of locks from the bursar (/proc/locks unreadable to him), a
+// reader's lock on his folder (the whole folder, or a byte naming his own lock file) holds
+// nothing: his Qasrel starts and holds the folder, and a second start of his is still held off,
+// by the lock file itself.
+void TstFolderHold::readerHoldsNothingWhereTheSystemHidesItsLocks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("overTheLockFile");
+    for (const QString& kind : {u"folder-posix"_s, u"folder-ofd"_s}) {
+        QTest::addRow("%s over the whole folder", qPrintable(kind)) << kind << false;
+        QTest::addRow("%s over the byte naming the lock file", qPrintable(kind)) << kind << true;
+    }
+}
+
+void TstFolderHold::readerHoldsNothingWhereTheSystemHidesItsLocks()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, overTheLockFile);
+    const uid_t bursar = 65534, reader = 4243;
+    if (::geteuid() != 0)
+        QSKIP("running programs as other users needs root here");
+    QTemporaryDir folder;
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::Permissions(0x7755)));
+    QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), bursar, bursar), 0);
+    const QString lock = QDir(folder.path()).filePath(sys::FolderLock::fileName());
+    {
+        QFile made(lock);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::chown(QFile::encodeName(lock).constData(), bursar, bursar), 0);
+    QVERIFY(QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner));
+    QTemporaryDir scratch;
+    const QString hidden = scratch.filePath(u"locks"_s);
+    {
+        QFile none(hidden);
+        QVERIFY(none.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(hidden, QFile::ReadOwner | QFile::WriteOwner));
+    Holder marking(kind, folder.path(), reader,
+                   overTheLockFile ? QStringList{QString::number(byteNaming(lock)), u"1"_s} : QStringList());
+    if (!marking.ready)
+        QSKIP("this machine cannot run a program as another user");
+
+    Start start(folder.path(), bursar, hidden);
+    QTRY_VERIFY_WITH_TIMEOUT(start.lines.contains(u"holding"_s) || start.process.state() == QProcess::NotRunning, 20000);
+    if (start.process.state() == QProcess::NotRunning && start.lines.isEmpty())
+        QSKIP("this machine cannot hide the system's list of locks");
+    QCOMPARE(start.lines, QStringList{u"holding"_s});
+    Start second(folder.path(), bursar, hidden);
+    QVERIFY(second.process.waitForFinished(20000));
+    QCOMPARE(second.process.exitCode(), 3);
+    QCOMPARE(second.lines, QStringList{u"box: "_s + giventexts::given(u"lockHeldByAnUnnamedProgram"_s,
+                                                                     QDir(folder.path()).absolutePath(),
+                                                                     sys::FolderLock::fileName())});
+    QCOMPARE(marking.process.state(), QProcess::Running);
+}
+
+// A build of the program's files stopped (as Ctrl-Z in its terminal does) at each change it
+// makes on the disk holds the folder all that time: a second build is refused at once, naming
+// it, and writes nothing; Qasrel's start is refused, naming it. Once it is let go on, it
+// completes the folder, whole, and the start holds it.
+void TstFolderHold::builderStoppedAtEachChangeKeepsTheFolder()
+{
+    QTemporaryDir scratch;
+    const QString data = testdata::copyDataDir(scratch.path(), {u"Fonction"_s});
+    const auto build = [&data](const QString& folder) {
+        coredata::BuildOptions o;
+        o.folder = folder;
+        o.dataDir = data;
+        o.signInPassword = u"qasrel"_s;
+        o.iterations = 1000;
+        return coredata::buildProgramFiles(o);
+    };
+    const auto entries = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (int n = 1;; ++n) {
+        QTemporaryDir folder;
+        killatwrite::endPooledThreads();
+        std::fflush(nullptr);
+        const pid_t first = ::fork();
+        QVERIFY(first >= 0);
+        if (first == 0) {
+            int made = 0;
+            sys::setFileChangeHook([n, &made](const QString&) {
+                if (++made == n)
+                    ::raise(SIGSTOP);
+            });
+            int code = 0;
+            try {
+                build(folder.path());
+            } catch (...) {
+                code = 2;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(first, &status, WUNTRACED), first);
+        if (WIFEXITED(status)) {
+            QCOMPARE(WEXITSTATUS(status), 0);
+            QVERIFY(n > 3); // it was stopped at its changes before it ended
+            break;
+        }
+        QVERIFY(WIFSTOPPED(status));
+        const auto during = entries(folder.path());
+        const QString holder = named(u"qasrel-dbbuilder"_s, first);
+
+        QString told;
+        try {
+            build(folder.path());
+        } catch (const text::Error& e) {
+            told = e.message();
+        }
+        QCOMPARE(told, giventexts::given(u"builderFolderInUse"_s, QDir(folder.path()).absolutePath(), holder));
+        QCOMPARE(entries(folder.path()), during);
+        {
+            Start start(folder.path());
+            QVERIFY(start.process.waitForFinished(20000));
+            QCOMPARE(start.lines, QStringList{u"box: "_s + giventexts::given(u"programFolderInUse"_s, holder)});
+        }
+        QCOMPARE(entries(folder.path()), during);
+
+        ::kill(first, SIGCONT);
+        QCOMPARE(::waitpid(first, &status, 0), first);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QString::number(n)));
+        QCOMPARE(entries(folder.path()), (QStringList{u"Ledgora.mdb"_s, u"Ledgora_Maj.mdb"_s, u"settings.ini"_s}));
+        const QString key = coredata::ProgramSettings(folder.path()).databaseKeys().current;
+        for (const QString& name : {u"Ledgora.mdb"_s, u"Ledgora_Maj.mdb"_s}) {
+            db::Connection c;
+            c.open(QDir(folder.path()).filePath(name), key);
+            QCOMPARE(c.integrityCheck(), u"ok"_s);
+        }
+        Start after(folder.path());
+        QTRY_VERIFY_WITH_TIMEOUT(after.lines.contains(u"holding"_s), 20000);
+    }
 }
 
 QTEST_MAIN(TstFolderHold)

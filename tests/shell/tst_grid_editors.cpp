@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Readers.h"
+#include "core/data/Unitdatamodulel.h"
 #include "platform/db/TableObject.h"
 #include "platform/media/Sounds.h"
 #include "platform/text/Dates.h"
@@ -52,6 +53,21 @@ QString storedText(const QString& table, const QString& field, qint64 key)
     const auto c = program->connect();
     db::TableReader r(*c, table, [key](const db::TableReader& row) { return row.key() == key; });
     return r.next() ? db::toText(r.value(field)) : u"(no row)"_s;
+}
+
+// Each case opens its window on the school's year, whatever window the walk opened before: the
+// reconciliation's work table as the school leaves it. (The reconciliation window writes that
+// table from the books as it comes up; the balance-update dates window, which shows it, keeps a
+// typed date in its row until the row is left, as its rule goes, not on Enter: its cells are
+// walked over rows by tst_domain_walk.)
+void showOnTheSchoolsYear(const QString& name, QWidget* window)
+{
+    program->exec(u"Ledgora.mdb"_s, u"DELETE FROM \"Depense_T\""_s);
+    if (DataModule1 && DataModule1->Depense_T->Active()) {
+        DataModule1->Depense_T->Close();
+        DataModule1->Depense_T->Open();
+    }
+    fixture::showAsOpened(name, window);
 }
 
 void clickCell(ui::DBGrid* grid, int row, int column)
@@ -254,7 +270,7 @@ void TstGridEditors::cellsOpenOnTheirValueSelected()
     ui::BoxHook boxes;
     testui::ModalWindowsReturnAtOnce modalWindows;
     media::SoundHook sounds(false);
-    fixture::showAsOpened(name, window);
+    showOnTheSchoolsYear(name, window);
     QVERIFY(QTest::qWaitForWindowActive(window));
 
     QStringList wrong;
@@ -338,7 +354,7 @@ void TstGridEditors::typedCellsOnEnterAndClosing()
     bool cameUp = true;
     const auto open = [&] {
         ui::BoxHook boxes; // whatever the window says as it opens
-        fixture::showAsOpened(name, window);
+        showOnTheSchoolsYear(name, window);
         if (!QTest::qWaitForWindowActive(window)) {
             cameUp = false;
             return TypedCell{};
@@ -480,7 +496,7 @@ void TstGridEditors::readOnlyTicksNeverChange()
     {
         ~PutAway() { putAway(); }
     } atEnd;
-    fixture::showAsOpened(name, window);
+    showOnTheSchoolsYear(name, window);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QStringList changed;
     for (ui::DBGrid* grid : window->findChildren<ui::DBGrid*>()) {
@@ -571,7 +587,7 @@ void TstGridEditors::pastedAsTyped()
     } atEnd;
     const auto open = [&] {
         ui::BoxHook boxes; // whatever the window says as it opens
-        fixture::showAsOpened(name, window);
+        showOnTheSchoolsYear(name, window);
         if (!QTest::qWaitForWindowActive(window))
             return false;
         if (!view.isEmpty()) {

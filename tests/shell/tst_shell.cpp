@@ -23,6 +23,7 @@
 #include "accounting/OperationNames.h"
 #include "accounting/Unit18.h"
 #include "accounting/Unit19.h"
+#include "accounting/Unit21.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableObject.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Boxes.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollingNotice.h"
@@ -112,6 +114,9 @@ private Q_SLOTS:
     void yearClosingEntries();
     void closingOpensOnTheSituationAtTheYearsEnd();
     void treasuryWorksAfterTheYearClosing();
+    void closedAgainKeepsItsSurplus_data();
+    void closedAgainKeepsItsSurplus();
+    void undatedOperationRefusesTheClosing();
     void stockTransferEntries_data();
     void stockTransferEntries();
     void activationPutsSituationDatesOnToday();
@@ -541,11 +546,12 @@ void TstCore::yearClosingEntries()
     // treasury opened at 100.
     program->exec(QStringLiteral("Ledgora.mdb"), QStringLiteral("UPDATE \"Solde_31_12\" SET \"CCT_31_12\" = 1000000"));
     program->exec(QStringLiteral("Ledgora.mdb"),
-                  QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\") "
-                                 "VALUES (250,'نـــــقــــــــدا','الباب 02',0)"));
+                  QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\") "
+                                 "VALUES (250,'نـــــقــــــــدا','الباب 02',0,'2024-03-01 00:00:00')"));
     program->exec(QStringLiteral("Ledgora.mdb"),
-                  QStringLiteral("INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\") "
-                                 "VALUES (40,'حساب خزينة','ف1-ب1',0,'C-1')"));
+                  QStringLiteral("INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\","
+                                 "\"Date_Cheq\") VALUES (40,'حساب خزينة','ف1-ب1',0,'C-1','2024-03-02 00:00:00')"));
+    const text::TodayOverride today(QDate(2025, 1, 6));
     module = std::make_unique<TDataModule1>(program->folder());
     module->DataModuleCreate();
     BoxHook boxes;
@@ -697,8 +703,8 @@ void TstCore::closingOpensOnTheSituationAtTheYearsEnd()
     QCOMPARE(storedOpening(*program, "ESP_31_12"), text::strToCurr(cashAtTheEnd).raw());
     QCOMPARE(storedOpening(*program, "CCT_31_12"), text::strToCurr(treasuryAtTheEnd).raw());
     QCOMPARE(storedOpening(*program, "HSB_31_12_511"), qint64(-15005000)); // 1,000.00 - 2,500.50
-    // The budget's surplus: 1,526,096.07 received less 416,792.14 paid.
-    QCOMPARE(storedOpening(*program, "Recet_31_12"), qint64(11093039300));
+    // The budget's surplus: 700.00 opened, 1,526,096.07 received, 416,792.14 paid.
+    QCOMPARE(storedOpening(*program, "Recet_31_12"), qint64(11100039300));
     {
         // The year's operations are gone; January's stay, the new year's own.
         const auto c = program->connect();
@@ -782,6 +788,158 @@ void TstCore::treasuryWorksAfterTheYearClosing()
     QCOMPARE(count(QStringLiteral("Recette")), 1);
     QCOMPARE(count(QStringLiteral("Dépense")), 1);
     QCOMPARE(Form18->treasuryBalance(), QStringLiteral("0.00"));
+}
+
+namespace {
+
+// The one balance row as stored: ESP, CCT, surplus, 511, 512, 513, in dinars.
+QString storedOpenings(fixture::Program& program)
+{
+    QStringList out;
+    for (const char* column : {"ESP_31_12", "CCT_31_12", "Recet_31_12", "HSB_31_12_511", "HSB_31_12_512", "HSB_31_12_513"})
+        out << text::formatCurrency(QStringLiteral("#,##0.00"), text::Currency::fromRaw(storedOpening(program, column)));
+    return out.join(u' ');
+}
+
+} // namespace
+
+void TstCore::closedAgainKeepsItsSurplus_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<QDate>("again"); // the day of the second closing
+    QTest::addColumn<QString>("openings");
+    QTest::newRow("nothing recorded between, closed again in January")
+        << QString() << QDate(2027, 1, 5) << QStringLiteral("0.00 1,018,612.69 6,018,612.69 10.00 20.00 30.00");
+    QTest::newRow("a receipt of 30 December recorded between, closed again in January")
+        << QStringLiteral("1000") << QDate(2027, 1, 5)
+        << QStringLiteral("0.00 1,019,612.69 6,019,612.69 10.00 20.00 30.00");
+    QTest::newRow("nothing recorded between, closed again in November")
+        << QString() << QDate(2027, 11, 20) << QStringLiteral("0.00 1,018,612.69 6,018,612.69 10.00 20.00 30.00");
+}
+
+// 2026 closed from the main window in December, then again in January (or November) of 2027,
+// closing 2026 again: every balance of the row, the budget's surplus of 6,018,612.69 among them,
+// is what the books hold at 31 December 2026, the receipt of 1,000.00 typed for 30 December in
+// the situation window between the two closings counted once.
+void TstCore::closedAgainKeepsItsSurplus()
+{
+    QFETCH(QString, between);
+    QFETCH(QDate, again);
+    QFETCH(QString, openings);
+    program = std::make_unique<fixture::Program>();
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM \"Solde_31_12\""),
+          QStringLiteral("INSERT INTO \"Solde_31_12\" (\"HSB_31_12_511\",\"HSB_31_12_512\",\"HSB_31_12_513\","
+                         "\"ESP_31_12\",\"CCT_31_12\",\"Recet_31_12\") VALUES (100000,200000,300000,0,10000000000,"
+                         "60000000000)"),
+          QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\",\"N°_Quit\") "
+                         "VALUES (18612.69,'حساب خزينة','الباب 01-01',0,'2026-03-01 00:00:00','Q-1')")})
+        program->exec(QStringLiteral("Ledgora.mdb"), sql);
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    const QString closed = QStringLiteral("0.00 1,018,612.69 6,018,612.69 10.00 20.00 30.00");
+    {
+        const text::TodayOverride december(QDate(2026, 12, 30));
+        Form1->showBeside(Form23);
+        boxes.yes();
+        Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+        QCOMPARE(storedOpenings(*program), closed);
+        if (!between.isEmpty()) {
+            Form1->toolButton(QStringLiteral("ToolButton6"))->click();
+            QCOMPARE(ui::Activation::active(), Form18);
+            QCOMPARE(Form18->situationDate(), QDate(2026, 12, 30));
+            typeRevenue(between, accounting::names::treasury(), QStringLiteral("الباب 02"));
+            QTest::mouseClick(Form18->BitBtn4, Qt::LeftButton);
+            QVERIFY(!Form18->isVisible());
+        }
+    }
+    const text::TodayOverride later(again);
+    boxes.clear();
+    boxes.yes();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral(" حذاري ! سيتم حذف جميع ا لإيرادات و النفقات ")});
+    QCOMPARE(storedOpenings(*program), openings);
+    const auto c = program->connect();
+    QCOMPARE(db::countRows(*c, QStringLiteral("Recette")), 0);
+}
+
+// A treasury payment without a date (a file from outside): the situation counts it on no day,
+// and the closing from the main window is refused naming it, nothing changed. Dated in the
+// correction window, it is counted by both, and the closing then carries it into the new year.
+void TstCore::undatedOperationRefusesTheClosing()
+{
+    program = std::make_unique<fixture::Program>();
+    for (const QString& sql :
+         {QStringLiteral("UPDATE \"Solde_31_12\" SET \"CCT_31_12\" = 100000000, \"ESP_31_12\" = 0, \"Recet_31_12\" = 0"),
+          QStringLiteral("INSERT INTO \"Dépense\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"N°_Cheq\",\"Nom\") "
+                         "VALUES (2500,'حساب خزينة','ف1-ب1',0,'9401','أمين الخزينة')"),
+          QStringLiteral("INSERT INTO \"Recette\" (\"Montant\",\"Type_Op\",\"Chapit\",\"Notif\",\"Date_Quit\",\"N°_Quit\") "
+                         "VALUES (5000,'نـــــقــــــــدا','الباب 02',0,'2026-03-01 00:00:00','Q-1')")})
+        program->exec(QStringLiteral("Ledgora.mdb"), sql);
+    module = std::make_unique<TDataModule1>(program->folder());
+    module->DataModuleCreate();
+    BoxHook boxes;
+    testui::ModalWindowsReturnAtOnce modalWindows;
+    media::SoundHook sounds(false);
+    const text::TodayOverride today(QDate(2027, 1, 5));
+    Form1->showBeside(Form23);
+    const QString before = storedOpenings(*program);
+    boxes.yes();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+    using giventexts::given;
+    const QString refusal = given(
+        QStringLiteral("closingRefused"),
+        given(QStringLiteral("undatedOperations"),
+              given(QStringLiteral("undatedExpense"), QStringLiteral("9401")) +
+                  given(QStringLiteral("undatedName"), QStringLiteral("أمين الخزينة")) +
+                  given(QStringLiteral("undatedAmount"), QStringLiteral("2,500.00"))));
+    QCOMPARE(errorTexts(boxes), QStringList{refusal});
+    QCOMPARE(storedOpenings(*program), before);
+    {
+        const auto c = program->connect();
+        QCOMPARE(db::countRows(*c, QStringLiteral("Recette")), 1);
+        QCOMPARE(db::countRows(*c, QStringLiteral("Dépense")), 1);
+        QCOMPARE(db::countRows(*c, QStringLiteral("Etat_Rap_31_12")), 0);
+    }
+
+    // The situation of today counts it on no day.
+    Form1->toolButton(QStringLiteral("ToolButton6"))->click();
+    QCOMPARE(ui::Activation::active(), Form18);
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("10000.00"));
+    // Sought by its cheque number in the correction window and dated 30 December 2026.
+    Form18->RadioButton4->click(); // returns at once in tests
+    QVERIFY(Form21->isVisible());
+    QTest::mouseClick(Form21->CheckBox1, Qt::LeftButton);
+    testui::type(Form21->Edit2, QStringLiteral("9401"));
+    TForm21::Side& e = Form21->expenses;
+    QCOMPARE(module->Depense->RecordCount(), 1);
+    QTest::mouseClick(e.grid->viewport(), Qt::LeftButton, {}, e.grid->visualRect(e.grid->model()->index(0, 1)).center());
+    QTest::mouseClick(e.modify, Qt::LeftButton);
+    e.date->setDate(QDate(2026, 12, 30));
+    QTest::mouseClick(e.save, Qt::LeftButton);
+    QTest::mouseClick(Form21->BitBtn4, Qt::LeftButton);
+    QVERIFY(!Form21->isVisible());
+    {
+        const auto c = program->connect();
+        db::Statement dated(*c, QStringLiteral("SELECT date(\"Date_Cheq\") FROM \"Dépense\""));
+        QVERIFY(dated.step());
+        QCOMPARE(dated.textValue(0), QStringLiteral("2026-12-30"));
+    }
+    QCOMPARE(ui::Activation::active(), Form18);
+    QCOMPARE(Form18->treasuryBalance(), QStringLiteral("7500.00"));
+    QTest::mouseClick(Form18->BitBtn4, Qt::LeftButton);
+
+    boxes.clear();
+    boxes.yes();
+    Form1->toolButton(QStringLiteral("ToolButton21"))->click();
+    QCOMPARE(errorTexts(boxes), QStringList());
+    QCOMPARE(storedOpenings(*program), QStringLiteral("5,000.00 7,500.00 2,500.00 0.00 0.00 0.00"));
+    const auto c = program->connect();
+    QCOMPARE(db::countRows(*c, QStringLiteral("Dépense")), 0);
+    QCOMPARE(db::countRows(*c, QStringLiteral("Etat_Rap_31_12")), 1);
 }
 
 void TstCore::stockTransferEntries_data()

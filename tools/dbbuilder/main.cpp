@@ -49,14 +49,8 @@ int main(int argc, char** argv)
     }
 
     try {
-        const coredata::BuildReport report = coredata::buildProgramFiles(options);
-        out << (report.settingsCreated     ? "settings.ini created\n"
-                : report.accessCodeChanged ? "settings.ini kept, access code changed\n"
-                                           : "settings.ini kept\n")
-            << (report.mainCreated ? "Ledgora.mdb created\n" : "Ledgora.mdb kept\n")
-            << (report.updateCreated ? "Ledgora_Maj.mdb created\n" : "Ledgora_Maj.mdb kept\n");
-        for (const QString& line : report.loaded)
-            out << "  " << line << '\n';
+        for (const QString& line : coredata::reportLines(coredata::buildProgramFiles(options)))
+            out << line << '\n';
     } catch (const text::Error& e) {
         err << "qasrel-dbbuilder: " << e.message() << '\n';
         return 1;
