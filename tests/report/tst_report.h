@@ -37,6 +37,8 @@ private Q_SLOTS:
     void tablesRunOntoTheNextSheet_data();
     void tablesRunOntoTheNextSheet();
     void groupsAcrossSheets();
+    void subReportRowsContinueAfterTheirBand_data();
+    void subReportRowsContinueAfterTheirBand();
     void registry();
     void tableObjectWrapper();
     void tableObjectMasterDetail();

@@ -691,6 +691,11 @@ void TstReport::everyTemplateAcrossSheets()
                 Report r(shippedTemplate(source, path));
                 setCodeTexts(r, lines ? data : largest, path);
                 Template& t = r.model();
+                // The pages a window shows only for some documents (the reasons of a certificate)
+                // are shown too.
+                for (const Page& p : t.pages)
+                    if (!p.subReportOnly)
+                        r.setPageVisible(p.name, true);
                 LongestValues& v = lines ? values : largestValues;
                 v.tpl = &t;
                 for (const QString& name : t.variables)
