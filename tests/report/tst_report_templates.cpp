@@ -667,6 +667,32 @@ QHash<QString, int> rowsOf(const QString& source, const Template& t, int lines)
     return rows;
 }
 
+// The texts of a table's rows drawn over a text of another band (a list run over the totals
+// under it).
+QStringList rowsOverOtherTexts(const Template& t, const Document& d)
+{
+    const BandTree tree(t);
+    QStringList out;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const std::vector<Item>& items = d.sheets[k].items;
+        for (const Item& row : items) {
+            if (row.kind != Item::Text || row.text.isEmpty() || !isRowBand(tree.byName.value(row.band)))
+                continue;
+            for (const Item& other : items) {
+                if (other.kind != Item::Text || other.text.isEmpty() || other.band == row.band)
+                    continue;
+                const QRectF both = row.rect.intersected(other.rect);
+                if (both.width() > 0.5 && both.height() > 0.5) {
+                    out << u"sheet %1: the row's %2 \"%3\" over %4 \"%5\""_s.arg(k + 1).arg(row.name, row.text,
+                                                                                     other.name, other.text);
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // Every shipped template prepared over data that runs its tables onto further sheets, each field
@@ -675,8 +701,9 @@ QHash<QString, int> rowsOf(const QString& source, const Template& t, int lines)
 // once more with the longest lists a school holds (every employee, all the children an
 // employee's file counts, a slip's pay elements, the budget's nomenclature, 30 at the common
 // table, 60 month-book rows; three sheets of rows where nothing bounds a list) and every figure
-// at the largest its column's domain holds. No table breaks wrongly, and nothing of any document
-// is placed past the paper, where no sheet draws it.
+// at the largest its column's domain holds, every page shown. No table breaks wrongly, nothing
+// of any document is placed past the paper, where no sheet draws it, and no row is drawn over
+// another band's text.
 void TstReport::everyTemplateAcrossSheets()
 {
     const QJsonObject data = longestData(source);
@@ -716,6 +743,8 @@ void TstReport::everyTemplateAcrossSheets()
                 printed.document = d;
                 for (const QString& p : printed.outsideMargins(0))
                     problems << u"%1 (%2): placed past the paper: %3"_s.arg(path, variant, p);
+                for (const QString& p : rowsOverOtherTexts(t, d))
+                    problems << u"%1 (%2): %3"_s.arg(path, variant, p);
             } catch (const text::Error& e) {
                 problems << u"%1 (%2): %3"_s.arg(path, variant, e.message());
             }
