@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -238,12 +239,54 @@ void LayoutEngine::runPage(const Page& p)
             pending.insert(&b);
     newSheet(true);
     for (const Band& b : p.bands)
+        if (b.kind == BandKind::ReportTitle)
+            continueSubReports(&b);
+    for (const Band& b : p.bands)
         if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
             runData(b);
     for (const Band& b : p.bands)
         if (b.kind == BandKind::ReportSummary)
             printBand(b);
+    // Rows left over by a sub-report of a band outside the flow (a page header) end the page.
+    continueSubReports(nullptr);
     finishSheet();
+}
+
+void LayoutEngine::continueSubReports(const Band* holder)
+{
+    for (size_t k = 0; k < leftOvers.size();) {
+        if (holder && leftOvers[k].holder != holder) {
+            ++k;
+            continue;
+        }
+        const LeftOver l = leftOvers[k];
+        leftOvers.erase(leftOvers.begin() + qsizetype(k));
+        // The sub-report's bands stand at its rectangle's left, as they did inside it.
+        std::function<void(const Band&, double)> place = [&](const Band& b, double x) {
+            if (x != 0)
+                bandX.insert(&b, x);
+            else
+                bandX.remove(&b);
+            for (const Band& c : b.children)
+                place(c, x);
+        };
+        for (const Band& b : l.page->bands)
+            place(b, l.x);
+        bool after = false;
+        for (const Band& b : l.page->bands) {
+            if (&b == l.band) {
+                after = true;
+                runData(b, l.position);
+            } else if (after && (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)) {
+                runData(b);
+            }
+        }
+        for (const Band& b : l.page->bands)
+            if (b.kind == BandKind::ReportSummary)
+                printBand(b);
+        for (const Band& b : l.page->bands)
+            place(b, 0);
+    }
 }
 
 double LayoutEngine::heightOf(BandKind k) const
@@ -365,8 +408,13 @@ bool LayoutEngine::anyDetailRow(const Band& b)
     return false;
 }
 
-void LayoutEngine::runData(const Band& b)
+void LayoutEngine::runData(const Band& b, int resumeAt)
 {
+    const bool resumed = resumeAt >= 0;
+    // The rows of a sub-report that keeps to its rectangle stop at its bottom.
+    const bool boxed = target && subPage
+        && std::any_of(subPage->bands.begin(), subPage->bands.end(), [&](const Band& c) { return &c == &b; });
+    bool stopped = false;
     DataSet* ds = b.dataSet.isEmpty() ? nullptr : dataSet(b.dataSet);
     const Band* header = nullptr;      // above the first row
     const Band* continued = nullptr;   // above the rows on the sheets they run onto
@@ -381,23 +429,45 @@ void LayoutEngine::runData(const Band& b)
     const Band* outer = curBand;
     const Band* outerHeading = tableHeading;
     pending.remove(&b);
-    resetAggregates(b);
-    lines[&b] = 0;
+    if (!resumed) {
+        resetAggregates(b);
+        lines[&b] = 0;
+    }
     walking.push_back(&b);
-    int rows = 0, i = 0;
-    if (ds)
+    int rows = resumed ? lines.value(&b) : 0, i = 0;
+    if (ds && resumed)
+        ds->setPosition(resumeAt);
+    else if (ds)
         ds->first();
+    else if (resumed)
+        i = resumeAt;
+    bool first = true;
     while ((ds ? !ds->eof() : i < b.rowCount) && (b.maxRows == 0 || rows < b.maxRows)) {
         curBand = &b;
         if (!passes(b) || (!b.printIfDetailEmpty && hasDetails && !anyDetailRow(b))) {
             advance(b, ds, i);
             continue;
         }
+        if (boxed) {
+            std::vector<Item> probe;
+            std::vector<Shown> values;
+            if (y + renderBand(b, probe, values) > subBottom + 0.01) {
+                leftOvers.push_back({ nullptr, nullptr, subPage, &b, ds ? ds->position() : i, subX });
+                stopped = true;
+                break;
+            }
+        }
         ++lines[&b];
         for (const Band& c : b.children)
             if (c.kind == BandKind::DetailData)
                 pending.insert(&c);
-        if (rows == 0) {
+        if (first && resumed) {
+            // Rows continued from a sub-report: their continuation heading stands above them.
+            if (continued)
+                printBand(*continued);
+            if (repeated)
+                repeatHeaders.push_back(repeated);
+        } else if (rows == 0) {
             if (header) {
                 pending.insert(&b);
                 printBand(*header);
@@ -417,16 +487,20 @@ void LayoutEngine::runData(const Band& b)
         curBand = &b;
         fire(in.events ? in.events->afterRow : QHash<QString, std::vector<Events::Handler>>(), b.name);
         ++rows;
+        first = false;
         advance(b, ds, i);
     }
     curBand = outer;
     walking.pop_back();
+    // Totals printed before the rows left over (under the rectangle) look ahead through them all.
+    if (stopped)
+        pending.insert(&b);
     if (repeated)
         std::erase(repeatHeaders, repeated);
     // A band without rows prints its heading only when the heading asks to, above its footer.
     if (rows == 0 && header && header->printWhenEmpty)
         printBand(*header);
-    if (footer && (rows > 0 || footer->printWhenEmpty))
+    if (footer && !stopped && (rows > 0 || footer->printWhenEmpty))
         printBand(*footer);
     tableHeading = outerHeading;
 }
@@ -463,7 +537,7 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
             breakSheet(b);
             h = renderBand(b, items, values);
         }
-        const QPointF at = target ? QPointF(subX, y) : QPointF(ox, oy + y);
+        const QPointF at = target ? QPointF(subX, y) : QPointF(ox + bandX.value(&b), oy + y);
         std::vector<Item>& out = target ? *target : doc.sheets.back().items;
         Placed placed;
         placed.begin = out.size();
@@ -502,6 +576,10 @@ void LayoutEngine::printBand(const Band& b, bool mayBreak)
         y += h;
         if (isFlow(b.kind) && b.kind != BandKind::ReportTitle && b.kind != BandKind::ColumnHeader && h > 0)
             placedData = true;
+        // The rows its sub-reports' rectangles did not hold follow it (a title's, once its sheet
+        // is set up).
+        if (!target && isFlow(b.kind) && b.kind != BandKind::ReportTitle)
+            continueSubReports(&b);
     }
     if (in.events)
         fire(in.events->after, b.name);

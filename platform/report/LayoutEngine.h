@@ -28,7 +28,9 @@ private:
     };
 
     void runPage(const Page& p);
-    void runData(const Band& b);
+    // `resumeAt` >= 0: the walk goes on from that row, as the continuation of rows a
+    // sub-report's rectangle did not hold (its aggregates and line numbers carry on).
+    void runData(const Band& b, int resumeAt = -1);
     bool passes(const Band& b);
     bool anyDetailRow(const Band& b);
     void advance(const Band& b, DataSet* ds, int& i);
@@ -43,7 +45,8 @@ private:
     void renderText(const Object& o, const QPointF& at, std::vector<Item>& out, double& bottom);
     void renderTable(const Object& o, std::vector<Item>& out, double& bottom);
     void renderChart(const Object& o, std::vector<Item>& out);
-    void renderSubReport(const Object& o, std::vector<Item>& out, double& bottom);
+    void renderSubReport(const Band& holder, const Object& o, std::vector<Item>& out, double& bottom);
+    void continueSubReports(const Band* holder);
     QString evalText(const Object& o, Value* single = nullptr);
     void applyHighlights(const Object& o, const Value& v, Item& it);
     void noteCut(const Item& it);   // a text drawn cut all the same
@@ -108,6 +111,22 @@ private:
     // Sub-report: items go to `target`, offset by subX, never breaking the sheet.
     std::vector<Item>* target = nullptr;
     double subX = 0;
+    // A sub-report that keeps to its rectangle (`continueRows`): the page it draws and the bottom
+    // its rows reach; the first row of one of its page's data bands that did not fit, walked on
+    // in the flow right after the band that holds the sub-report, at the rectangle's left.
+    const Page* subPage = nullptr;
+    double subBottom = 0;
+    struct LeftOver
+    {
+        const Object* subReport = nullptr;
+        const Band* holder = nullptr;
+        const Page* page = nullptr;
+        const Band* band = nullptr;
+        int position = 0;
+        double x = 0;
+    };
+    std::vector<LeftOver> leftOvers;
+    QHash<const Band*, double> bandX;               // bands placed right of the printable area's left
 };
 
 } // namespace report

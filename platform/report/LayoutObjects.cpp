@@ -86,7 +86,7 @@ double LayoutEngine::renderObjects(const Band& b, std::vector<Item>& out)
             renderChart(o, out);
             break;
         case ObjectKind::SubReport:
-            renderSubReport(o, out, bottom);
+            renderSubReport(b, o, out, bottom);
             break;
         }
         if (in.events)
@@ -394,30 +394,46 @@ void LayoutEngine::renderChart(const Object& o, std::vector<Item>& out)
     }
 }
 
-void LayoutEngine::renderSubReport(const Object& o, std::vector<Item>& out, double& bottom)
+void LayoutEngine::renderSubReport(const Band& holder, const Object& o, std::vector<Item>& out, double& bottom)
 {
     const Page* p = t.pageByName.value(o.page.toLower());
     if (!p)
         throw text::Error(u"صفحة التقرير الفرعي %1 غير موجودة"_s.arg(o.page));
     std::vector<Item>* savedTarget = target;
-    const double savedY = y, savedX = subX;
+    const double savedY = y, savedX = subX, savedBottom = subBottom;
+    const Page* savedPage = subPage;
+    // Drawn again (a band placed on the next sheet): what it left over is found again.
+    std::erase_if(leftOvers, [&](const LeftOver& l) { return l.subReport == &o; });
     std::vector<Item> items;
     target = &items;
     subX = o.geom.x();
     y = o.geom.y();
+    subPage = o.continueRows ? p : nullptr;
+    subBottom = o.continueRows ? o.geom.bottom() : 0;
+    const auto leftOver = [&] {
+        return std::any_of(leftOvers.begin(), leftOvers.end(), [&](const LeftOver& l) { return l.subReport == &o; });
+    };
     for (const Band& b : p->bands)
         if (b.kind == BandKind::ReportTitle)
             printBand(b, false);
     for (const Band& b : p->bands)
-        if (b.kind == BandKind::MasterData || b.kind == BandKind::DetailData)
+        if ((b.kind == BandKind::MasterData || b.kind == BandKind::DetailData) && !leftOver()) {
             runData(b);
+            if (o.continueRows && !leftOvers.empty() && leftOvers.back().subReport == nullptr) {
+                leftOvers.back().subReport = &o;
+                leftOvers.back().holder = &holder;
+            }
+        }
+    // The totals of a list that continues print under its last row.
     for (const Band& b : p->bands)
-        if (b.kind == BandKind::ReportSummary)
+        if (b.kind == BandKind::ReportSummary && !leftOver())
             printBand(b, false);
     bottom = std::max(bottom, y);
     target = savedTarget;
     y = savedY;
     subX = savedX;
+    subBottom = savedBottom;
+    subPage = savedPage;
     // Items sit relative to the enclosing band; its placement moves them onto the sheet.
     for (Item& it : items)
         out.push_back(std::move(it));

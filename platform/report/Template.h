@@ -106,6 +106,7 @@ struct Object
 
     // Sub-report: the page design drawn inside this rectangle
     QString page;
+    bool continueRows = false;      // rows that do not fit the rectangle continue after its band
 
     // Compiled text (rebuilt when the text changes)
     TextTemplate compiled;

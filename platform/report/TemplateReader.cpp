@@ -359,7 +359,7 @@ private:
         else if (n == u"chart")
             allow(kTextAttributes, { "labelField", "series", "titles", "maxRows" });
         else if (n == u"subreport")
-            allow({ "name", "left", "top", "width", "height", "visible", "page" });
+            allow({ "name", "left", "top", "width", "height", "visible", "page", "continueRows" });
         geometry(o);
         if (n == u"text" || n == u"charboxes") {
             o.kind = n == u"text" ? ObjectKind::Text : ObjectKind::CharBoxes;
@@ -399,6 +399,7 @@ private:
         } else if (n == u"subreport") {
             o.kind = ObjectKind::SubReport;
             o.page = str(u"page"_s);
+            o.continueRows = flag(u"continueRows"_s, false);
             x.skipCurrentElement();
         } else {
             fail(u"unknown object <%1>"_s.arg(n));

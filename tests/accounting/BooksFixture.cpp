@@ -125,6 +125,21 @@ void Books::revenues(const QList<Operation>& ops)
     reopen();
 }
 
+void Books::expenses(const QList<Operation>& ops)
+{
+    db::Transaction tx(*module->ADOconnection1);
+    db::Statement st(*module->ADOconnection1,
+                     insertSql(u"Dépense"_s, {u"Montant"_s, u"Date_Cheq"_s, u"Type_Op"_s, u"Nom"_s, u"Chapit"_s,
+                                              u"Notif"_s, u"N°_Cheq"_s, u"N°_Mond"_s}));
+    for (const Operation& op : ops) {
+        st.bindAll({op.amount, at(op.date), op.type, op.name, op.chapter, op.cleared, op.number, op.order});
+        st.exec();
+        st.reset();
+    }
+    tx.commit();
+    reopen();
+}
+
 qint64 Books::expense(const Operation& op)
 {
     exec(insertSql(u"Dépense"_s, {u"Montant"_s, u"Date_Cheq"_s, u"Type_Op"_s, u"Nom"_s, u"Chapit"_s,

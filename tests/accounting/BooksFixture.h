@@ -43,6 +43,8 @@ struct Books
     qint64 revenue(const Operation& op);
     // Many receipts at once, in one transaction, the tables reopened once.
     void revenues(const QList<Operation>& ops);
+    // Many payments at once, in one transaction, the tables reopened once.
+    void expenses(const QList<Operation>& ops);
     qint64 expense(const Operation& op);
     void carried(int number, const QString& cheque, const QString& receipt, double payment, double receipt_,
                  const QString& name, const QDate& date, bool ticked = false);

@@ -7,6 +7,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/TableObject.h"
+#include "platform/text/Currency.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,4 +247,72 @@ void TstSituationDocuments::dailyCashReportWithoutTransfer()
     QCOMPARE(desk::textOf(s, u"CashDayExpense"_s), u"0.00"_s);
     QCOMPARE(desk::textOf(s, u"CashPrevious"_s), desk::textOf(s, u"CashDayBalance"_s));
     QCOMPARE(desk::textsOf(s, u"OrderNumber"_s), QStringList());
+}
+
+void TstSituationDocuments::dailyCashListsEveryPaidOrder_data()
+{
+    QTest::addColumn<int>("orders");
+    QTest::addColumn<int>("sheets");
+    // The day's column holds 23 orders; the next ones follow under the day's totals, then on
+    // another sheet.
+    QTest::newRow("a full column") << 23 << 1;
+    QTest::newRow("one order more") << 24 << 1;
+    QTest::newRow("onto a second sheet") << 60 << 2;
+}
+
+// Every order paid on the day is printed once, in order number, however many there are: the
+// day's column keeps the first ones, the rest continue under their heading; no order is drawn
+// over the day's totals or past the paper, and the totals add the orders printed.
+void TstSituationDocuments::dailyCashListsEveryPaidOrder()
+{
+    QFETCH(int, orders);
+    QFETCH(int, sheets);
+    books18();
+    // The day already pays orders 0, 4 and 9.
+    QStringList numbers{u"0"_s, u"4"_s, u"9"_s};
+    QList<books::Operation> paid;
+    for (int k = 0; k < orders - 3; ++k) {
+        paid.append({10.0 + k, kSituation, books::cash(), u"ف1-ب15"_s, {}, {}, false, 100 + k});
+        numbers << QString::number(100 + k);
+    }
+    d->books.expenses(paid);
+    Form18->runActivation();
+    Form18->RadioButton5->click();
+    QCOMPARE(int(report::Capture::documents().size()), 1);
+    const report::CapturedDocument& doc = report::Capture::documents().front();
+    const auto texts = desk::sheetsOf(doc);
+    QCOMPARE(int(texts.size()), sheets);
+    const auto amount = [](const QString& printed) {
+        return text::Currency::fromDouble(QString(printed).remove(u',').toDouble());
+    };
+    QStringList printed;
+    text::Currency sum;
+    for (const desk::SheetTexts& s : texts) {
+        printed << desk::textsOf(s, u"OrderNumber"_s);
+        for (const QString& a : desk::textsOf(s, u"OrderAmount"_s))
+            sum += amount(a);
+    }
+    QCOMPARE(printed, numbers);
+    QCOMPARE(amount(desk::textOf(texts[0], u"FootDayExpense"_s)).raw(), sum.raw());
+    QCOMPARE(amount(desk::textOf(texts[0], u"CashDayExpense"_s)).raw(), sum.raw());
+    // The heading goes with the orders continued, not with a full column.
+    const int continued = orders > 23 ? 1 : 0;
+    int headings = 0;
+    for (const desk::SheetTexts& s : texts)
+        headings += int(desk::textsOf(s, u"PaidOrdersContinuedTitle"_s).size());
+    QCOMPARE(headings, continued * sheets);
+    // No order is drawn over another text of the sheet (the day's totals under the column).
+    for (const report::Sheet& s : doc.document.sheets)
+        for (const report::Item& row : s.items) {
+            if (row.band != u"MasterData1"_s)
+                continue;
+            for (const report::Item& other : s.items) {
+                if (other.band == u"MasterData1"_s || other.kind == report::Item::Line)
+                    continue;
+                const QRectF both = row.rect.intersected(other.rect);
+                QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                         qPrintable(u"%1 \"%2\" over %3 \"%4\""_s.arg(row.name, row.text, other.name, other.text)));
+            }
+        }
+    desk::keepPdf(u"dailycash-%1"_s.arg(orders));
 }

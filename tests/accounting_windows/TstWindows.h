@@ -75,6 +75,8 @@ private Q_SLOTS:
     void articleFilterLeftByAnotherWindow();
     void dailyCashReport();
     void dailyCashReportWithoutTransfer();
+    void dailyCashListsEveryPaidOrder_data();
+    void dailyCashListsEveryPaidOrder();
 };
 
 class TstForm21 : public QObject

@@ -554,6 +554,91 @@ void TstReport::groupsAcrossSheets()
     QVERIFY(find(d, u"Total"_s, 4));
 }
 
+void TstReport::subReportRowsContinueAfterTheirBand_data()
+{
+    // The rectangle holds 5 rows of 20; the even numbers of 1..rows pass the filter.
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no row") << 0;
+    QTest::newRow("a full rectangle") << 10;
+    QTest::newRow("one row more") << 12;
+    QTest::newRow("onto further sheets") << 260;
+}
+
+// A sub-report that keeps to its rectangle (a list in a column of a form, the totals under it)
+// prints there the rows that fit; the others follow its band in the flow, at the rectangle's
+// left, under their continuation heading, running onto further sheets; each row once, in order,
+// its line number and the list's total carried on, and the rows after it (the page's own list)
+// after them. Nothing is drawn over the texts under the rectangle nor past the margins.
+void TstReport::subReportRowsContinueAfterTheirBand()
+{
+    QFETCH(int, rows);
+    const QString xml = uR"(<report version="1" name="Column"><page name="Page1" margins="10">
+      <band kind="ReportTitle" name="Title1" height="200">
+        <text name="Heading" left="50" top="20" width="200" height="20" frame="All">القائمة</text>
+        <subreport name="List" left="50" top="40" width="200" height="100" page="ListPage" continueRows="true"/>
+        <text name="Under" left="50" top="140" width="200" height="20" frame="All">[SUM(&lt;frxDBDataset1."N"&gt;, Rows)]</text>
+      </band>
+      <band kind="MasterData" name="After" rowCount="2" height="20"><text name="AfterRow" width="200" height="20">بعد</text></band>
+      </page>
+      <page name="ListPage">
+      <band kind="MasterData" name="Rows" dataset="frxDBDataset1" height="20" filter="&lt;frxDBDataset1.&quot;N&quot;&gt; mod 2 = 0">
+        <text name="Row" width="100" height="20" frame="All">[frxDBDataset1."N"]</text>
+        <text name="Line" left="100" width="100" height="20" frame="All">[Line#]</text>
+        <band kind="Header" name="Again" height="20" continuation="true"><text name="AgainText" width="200" height="20" frame="All">القائمة</text></band>
+        <band kind="Footer" name="Total" height="20"><text name="TotalText" width="200" height="20" frame="All">[SUM(&lt;frxDBDataset1."N"&gt;, Rows)]</text></band>
+      </band>
+      </page></report>)"_s;
+    Report r(parseTemplate(xml.toUtf8(), u"column.xml"_s));
+    MemoryDataSet ds({ u"N"_s });
+    QStringList even, lines;
+    int sum = 0;
+    for (int n = 1; n <= rows; ++n) {
+        ds.addRow({ n });
+        if (n % 2 == 0) {
+            even << QString::number(n);
+            lines << QString::number(even.size());
+            sum += n;
+        }
+    }
+    r.setDataSet(u"frxDBDataset1"_s, &ds);
+    CapturedDocument printed;
+    printed.document = r.prepare();
+    const Document& d = printed.document;
+    QCOMPARE(textsOf(d, u"Row"_s), even);
+    QCOMPARE(textsOf(d, u"Line"_s), lines);
+    QCOMPARE(textsOf(d, u"Under"_s), QStringList{ QString::number(sum) });
+    QCOMPARE(textsOf(d, u"TotalText"_s), even.isEmpty() ? QStringList() : QStringList{ QString::number(sum) });
+    QCOMPARE(printed.outsideMargins(10), QStringList());
+    const double left = 10 * kUnitsPerMm + 50;
+    int continuedSheets = 0;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const std::vector<Item>& items = d.sheets[k].items;
+        const auto under = std::find_if(items.begin(), items.end(), [](const Item& it) { return it.name == u"Under"; });
+        double lastRow = 0;
+        bool continued = false;
+        for (const Item& it : items) {
+            if (it.name == u"Row" || it.name == u"AgainText" || it.name == u"TotalText")
+                QCOMPARE(it.rect.left(), left);
+            if (it.name == u"AgainText")
+                ++continuedSheets;
+            if (it.name == u"Row") {
+                lastRow = it.rect.bottom();
+                // In the rectangle above the text under it, or below that text.
+                if (under != items.end())
+                    QVERIFY(it.rect.bottom() <= under->rect.top() + 0.01 || it.rect.top() >= under->rect.bottom() - 0.01);
+                continued = continued || (under == items.end() || it.rect.top() >= under->rect.bottom() - 0.01);
+            }
+            if (it.name == u"AfterRow")
+                QVERIFY(it.rect.top() >= lastRow - 0.01);
+        }
+        // A sheet of continued rows opens with their heading.
+        QCOMPARE(continued, std::any_of(items.begin(), items.end(), [](const Item& it) { return it.name == u"AgainText"; }));
+    }
+    QCOMPARE(continuedSheets > 0, even.size() > 5);
+    QCOMPARE(continuedSheets > 1, rows == 260);
+    QCOMPARE(textsOf(d, u"AfterRow"_s).size(), 2);
+}
+
 void TstReport::registry()
 {
     const auto& std45 = DataSetRegistry::standardWrappers();

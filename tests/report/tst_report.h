@@ -37,6 +37,8 @@ private Q_SLOTS:
     void tablesRunOntoTheNextSheet_data();
     void tablesRunOntoTheNextSheet();
     void groupsAcrossSheets();
+    void subReportRowsContinueAfterTheirBand_data();
+    void subReportRowsContinueAfterTheirBand();
     void registry();
     void tableObjectWrapper();
     void tableObjectMasterDetail();
@@ -60,7 +62,7 @@ private Q_SLOTS:
 
     // every shipped template with its longest texts (tst_report_templates.cpp)
     void everyTemplateShowsItsLongestTexts();
-    void stockFiguresWholeAtTheirLargest();
+    void everyFigureWholeAtItsLargest();
     void valuesReadInStoredOrder();
     void everyTextFieldReadsInStoredOrder();
     void everyTemplateAcrossSheets();

@@ -7,6 +7,7 @@
 #include "core/data/Schema.h"
 #include "platform/db/Domain.h"
 #include "platform/db/Field.h"
+#include "platform/report/Capture.h"
 #include "platform/report/Placement.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -372,16 +373,24 @@ void TstReport::everyTemplateShowsItsLongestTexts()
 
 namespace {
 
-// The tables behind the data sets of the stock and canteen documents.
-const QHash<QString, QString>& stockTables()
+// The tables behind the report data sets, as the data module's table objects show them
+// (platform/report/Registry.cpp: frxDBDataset40 is Compt_F over Facture, frxDBDataset35 the
+// revenue articles).
+const QHash<QString, QString>& dataSetTables()
 {
-    static const QHash<QString, QString> tables{
-        {u"frxDBDataset13"_s, u"Bon_Sort"_s},      {u"frxDBDataset14"_s, u"Bon_Sort_Ligne"_s},
-        {u"frxDBDataset15"_s, u"Bon_Sort_ligne2"_s}, {u"frxDBDataset17"_s, u"Stock"_s},
-        {u"frxDBDataset18"_s, u"Bon_L"_s},         {u"frxDBDataset19"_s, u"Bon_Ligne"_s},
-        {u"frxDBDataset20"_s, u"Fiche_stock"_s},   {u"frxDBDataset25"_s, u"table_com1"_s},
-        {u"frxDBDataset26"_s, u"Efective"_s},      {u"frxDBDataset27"_s, u"prix_table_com"_s},
-        {u"frxDBDataset28"_s, u"table_com"_s},     {u"frxDBDataset41"_s, u"Stock 31-12"_s}};
+    static const QHash<QString, QString> tables = [] {
+        const char* names[] = {
+            "Employé", "Fonction", "conjoin", "S_famil", "Etablissement", "IRG", "Noménation", "Prime_Doc",
+            "Prime_For", "Prime_Qualif", "Baréme", "ATS", "Bon_Sort", "Bon_Sort_Ligne", "Bon_Sort_ligne2",
+            "Solde_31_12", "Stock", "Bon_L", "Bon_Ligne", "Fiche_stock", "Depense_T", "Mondat", "Facture", "Fourn",
+            "table_com1", "Efective", "prix_table_com", "table_com", "Chapitre", "Chapitre1", "Article", "Article1",
+            "Group_Art", "chap_recette", "article_recette", "Restoration", "Group_Art", "Rest_recouv",
+            "Restoration", "Facture", "Stock 31-12", "Recette", "Dépense", "HSP", "Mondat"};
+        QHash<QString, QString> t;
+        for (int i = 0; i < 45; ++i)
+            t.insert(u"frxDBDataset%1"_s.arg(i + 1), QString::fromUtf8(names[i]));
+        return t;
+    }();
     return tables;
 }
 
@@ -394,54 +403,80 @@ double largestFigure(const db::Domain& d)
     return -least > most ? least + step : most - step;
 }
 
-} // namespace
+// The fields the bands' filters of the shipped templates read ("frxDBDataset31.N°_chap").
+QSet<QString> filteredFields(const QString& source)
+{
+    static const QRegularExpression field(uR"re((frxDBDataset\d+)\."([^"]+)")re"_s);
+    QSet<QString> out;
+    for (const QString& path : shippedTemplates(source)) {
+        const Template t = shippedTemplate(source, path);
+        for (const Band* b : t.bands) {
+            auto it = field.globalMatch(b->filter);
+            while (it.hasNext()) {
+                const QRegularExpressionMatch m = it.next();
+                out.insert((m.captured(1) + u'.' + m.captured(2)).toLower());
+            }
+        }
+    }
+    return out;
+}
 
-// Every figure a stock or canteen document prints is drawn whole at the largest its column
-// holds: each field bound to a column of a declared domain at its longest figure, each text the
-// window fills (counts, totals, costs) at the longest total, with the longest lists a school
-// has. A figure its cell cannot hold at the least size of a text takes a smaller font still.
-void TstReport::stockFiguresWholeAtTheirLargest()
+// longest.json with every field bound to a stored column of a declared domain (a number or an
+// amount) at the longest figure its domain holds, and every text a window fills and the file
+// does not give (counts, totals, costs) at the longest total, grouped. The fields a band's
+// filter reads keep their values, so that the bands that print them print. `figures` counts
+// the fields set.
+QJsonObject largestFigures(const QString& source, int* figures = nullptr)
 {
     QJsonObject data = longestData(source);
     QJsonObject fields = data.value(u"fields"_s).toObject();
-    int figures = 0;
+    const QSet<QString> filtered = filteredFields(source);
+    int set = 0;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const QString table = stockTables().value(it.key().section(u'.', 0, 0));
-        if (table.isEmpty() || !it.value().isDouble())
+        const QString table = dataSetTables().value(it.key().section(u'.', 0, 0));
+        if (table.isEmpty() || !it.value().isDouble() || filtered.contains(it.key().toLower()))
             continue;
         try {
             const db::FieldDef& f = coredata::schema::field(table, it.key().section(u'.', 1));
             if (f.domain.kind != db::Domain::Kind::Number && f.domain.kind != db::Domain::Kind::Money)
                 continue;
             it.value() = largestFigure(f.domain);
-            ++figures;
+            ++set;
         } catch (const text::Error&) {
             // not a stored column (a calculated one)
         }
     }
-    QVERIFY(figures >= 20);
+    if (figures)
+        *figures = set;
     data.insert(u"fields"_s, fields);
-    // What the windows fill in: every empty text of a stock template (the day's counts, its
-    // consumption and cost per person, the month sheets' figures) at the longest total, grouped.
     QJsonObject texts = data.value(u"texts"_s).toObject();
     const QString longestTotal = u"-99,999,999,999,999.99"_s;
     for (const QString& path : shippedTemplates(source)) {
-        if (!path.startsWith(u"stock/"_s))
-            continue;
-        Report r(shippedTemplate(source, path));
+        const Template t = shippedTemplate(source, path);
         QJsonObject filled = texts.value(path).toObject();
-        for (const Object* o : r.model().objects)
+        for (const Object* o : t.objects)
             if (o->kind == ObjectKind::Text && o->text.isEmpty() && o->dataSet.isEmpty() && !filled.contains(o->name))
                 filled.insert(o->name, longestTotal);
         texts.insert(path, filled);
     }
     data.insert(u"texts"_s, texts);
+    return data;
+}
 
+} // namespace
+
+// Every figure a document prints is drawn whole at the largest its column holds: each field
+// bound to a column of a declared domain at its longest figure, each text the window fills
+// (counts, totals, costs) at the longest total, in every template. A figure its cell cannot
+// hold at the least size of a text takes a smaller font still.
+void TstReport::everyFigureWholeAtItsLargest()
+{
+    int figures = 0;
+    const QJsonObject data = largestFigures(source, &figures);
+    QVERIFY(figures >= 60);
     QStringList problems;
     int placed = 0;
     for (const PlacedTemplate& p : placeShippedTemplates(source, false, data)) {
-        if (!p.path.startsWith(u"stock/"_s))
-            continue;
         ++placed;
         if (!p.error.isEmpty())
             problems << p.path + u": "_s + p.error;
@@ -450,7 +485,7 @@ void TstReport::stockFiguresWholeAtTheirLargest()
     }
     for (const QString& p : problems)
         qWarning().noquote() << p;
-    QVERIFY(placed >= 7);
+    QVERIFY(placed >= 30);
     QVERIFY2(problems.isEmpty(), "figures cut: see the warnings above");
 }
 
@@ -546,72 +581,176 @@ void TstReport::everyTextFieldReadsInStoredOrder()
     QVERIFY(held > printed * 3 / 4);
 }
 
+namespace {
+
+// The rows of a shipped table (data/seed, data/tables) less its heading.
+int seededRows(const QString& source, const QString& file)
+{
+    return int(coredata::readCsv(source + u"/data/"_s + file).size()) - 1;
+}
+
+// The longest list a school holds in a data set, where something bounds it; 0 where nothing
+// does. Tables of a fixed number of rows keep it.
+int boundedList(const QString& source, const QString& dataSet)
+{
+    static const QHash<QString, int> bounds = [&] {
+        // The pay elements of the job code that has the most (a pay slip's lines).
+        QHash<QString, int> perCode;
+        int elements = 0;
+        const std::vector<QStringList> nomenclature = coredata::readCsv(source + u"/data/tables/Noménation.csv"_s);
+        for (size_t i = 1; i < nomenclature.size(); ++i)
+            elements = std::max(elements, ++perCode[nomenclature[i].value(0)]);
+        const int articles = seededRows(source, u"seed/Article.csv"_s);
+        const int chapters = seededRows(source, u"seed/Chapitre.csv"_s);
+        const int meals = seededRows(source, u"seed/Restoration.csv"_s);
+        const int groups = seededRows(source, u"seed/Group_Art.csv"_s);
+        return QHash<QString, int>{
+            {u"frxDBDataset1"_s, 150},   // every employee of a large school
+            // An employee's children: as many as his file counts.
+            {u"frxDBDataset4"_s, int(coredata::schema::field(u"Employé"_s, u"Nbr_Enf"_s).domain.most.toDouble())},
+            {u"frxDBDataset5"_s, 1},     // the institution
+            {u"frxDBDataset7"_s, elements},
+            {u"frxDBDataset12"_s, 13},   // a certificate's months: 12, and model 2's extra row
+            {u"frxDBDataset25"_s, 60},   // a month book's rows
+            {u"frxDBDataset26"_s, 31},   // the days of a month
+            {u"frxDBDataset27"_s, 10},   // the canteen's tariffs
+            {u"frxDBDataset28"_s, 30},   // the staff at the common table
+            // The budget's nomenclature, seeded with the file.
+            {u"frxDBDataset29"_s, chapters},
+            {u"frxDBDataset30"_s, chapters},
+            {u"frxDBDataset31"_s, articles},
+            {u"frxDBDataset32"_s, articles},
+            {u"frxDBDataset33"_s, groups},
+            {u"frxDBDataset34"_s, seededRows(source, u"seed/chap_recette.csv"_s)},
+            {u"frxDBDataset35"_s, seededRows(source, u"seed/article_recette.csv"_s)},
+            {u"frxDBDataset36"_s, meals},
+            {u"frxDBDataset37"_s, groups},
+            {u"frxDBDataset39"_s, meals}};
+    }();
+    return bounds.value(dataSet);
+}
+
+// How many rows of a data set a template's bands fill: for each band that walks it, `lines`
+// (a detail's lines), 4 groups (a master over details), `lines` + 20 rows (a table); or, for
+// the longest lists (`lines` 0), the list a school holds at its longest, and where nothing bounds
+// it, rows enough to fill three sheets.
+QHash<QString, int> rowsOf(const QString& source, const Template& t, int lines)
+{
+    QHash<QString, int> rows;
+    std::function<void(const Band&, const Page&, bool)> count = [&](const Band& b, const Page& p, bool nested) {
+        const bool details = std::any_of(b.children.begin(), b.children.end(),
+                                         [](const Band& c) { return c.kind == BandKind::DetailData; });
+        if (!b.dataSet.isEmpty()) {
+            int n = nested ? lines : details ? 4 : lines + 20;
+            if (lines == 0) {
+                const double sheet = (p.height - p.marginTop - p.marginBottom) * kUnitsPerMm;
+                n = boundedList(source, b.dataSet);
+                if (n == 0)
+                    n = b.height > 0 ? int(2 * sheet / b.height) + 1 : 44;
+            }
+            rows[b.dataSet] = std::max(rows.value(b.dataSet), n);
+        }
+        for (const Band& c : b.children)
+            count(c, p, true);
+    };
+    for (const Page& p : t.pages)
+        for (const Band& b : p.bands)
+            count(b, p, false);
+    for (const QString& wrapper : t.dataSetPaths) {
+        const QString name = wrapper.section(u'.', -1);
+        const bool fixed = name == u"frxDBDataset5"_s || name == u"frxDBDataset12"_s || name == u"frxDBDataset27"_s;
+        if (fixed || (lines == 0 && boundedList(source, name) > 0))
+            rows[name] = boundedList(source, name);
+        else
+            rows[name] = std::max(rows.value(name), 1);
+    }
+    return rows;
+}
+
+// The texts of a table's rows drawn over a text of another band (a list run over the totals
+// under it).
+QStringList rowsOverOtherTexts(const Template& t, const Document& d)
+{
+    const BandTree tree(t);
+    QStringList out;
+    for (size_t k = 0; k < d.sheets.size(); ++k) {
+        const std::vector<Item>& items = d.sheets[k].items;
+        for (const Item& row : items) {
+            if (row.kind != Item::Text || row.text.isEmpty() || !isRowBand(tree.byName.value(row.band)))
+                continue;
+            for (const Item& other : items) {
+                if (other.kind != Item::Text || other.text.isEmpty() || other.band == row.band)
+                    continue;
+                const QRectF both = row.rect.intersected(other.rect);
+                if (both.width() > 0.5 && both.height() > 0.5) {
+                    out << u"sheet %1: the row's %2 \"%3\" over %4 \"%5\""_s.arg(k + 1).arg(row.name, row.text,
+                                                                                     other.name, other.text);
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 // Every shipped template prepared over data that runs its tables onto further sheets, each field
 // at its longest value: four groups of 4, 9, 13 or 24 lines where rows hold details, 20 rows
-// more in the other tables, so that rows, groups and totals fall at every height of a sheet, and
-// at least the longest lists a school has. The tables that hold a fixed number of rows keep it:
-// one institution, 13 month lines of a certificate, 10 canteen tariffs. No table breaks wrongly,
-// and nothing of a stock or canteen document is placed past the paper, where no sheet draws it.
+// more in the other tables, so that rows, groups and totals fall at every height of a sheet; then
+// once more with the longest lists a school holds (every employee, all the children an
+// employee's file counts, a slip's pay elements, the budget's nomenclature, 30 at the common
+// table, 60 month-book rows; three sheets of rows where nothing bounds a list) and every figure
+// at the largest its column's domain holds, every page shown. No table breaks wrongly, nothing
+// of any document is placed past the paper, where no sheet draws it, and no row is drawn over
+// another band's text.
 void TstReport::everyTemplateAcrossSheets()
 {
     const QJsonObject data = longestData(source);
-    LongestValues values(data, source);
-    const QHash<QString, int> fixedRows{ { u"frxDBDataset5"_s, 1 }, { u"frxDBDataset12"_s, 13 }, { u"frxDBDataset27"_s, 10 } };
-    // The longest lists a school has: 30 staff at the common table, 60 rows of a month book.
-    const QHash<QString, int> longestLists{ { u"frxDBDataset28"_s, 30 }, { u"frxDBDataset25"_s, 60 } };
+    const QJsonObject largest = largestFigures(source);
+    LongestValues values(data, source), largestValues(largest, source);
     QStringList problems;
     int sheets = 0;
     for (const QString& path : shippedTemplates(source))
-        for (const int lines : { 4, 9, 13, 24 }) {
+        for (const int lines : { 4, 9, 13, 24, 0 }) {
+            const QString variant = lines ? u"groups of %1 lines"_s.arg(lines) : u"longest lists"_s;
             try {
                 Report r(shippedTemplate(source, path));
-                setCodeTexts(r, data, path);
+                setCodeTexts(r, lines ? data : largest, path);
                 Template& t = r.model();
-                values.tpl = &t;
-                for (const QString& v : t.variables)
-                    r.setVariable(v, values.name(v));
-                QHash<QString, int> rows;
-                std::function<void(const Band&, bool)> count = [&](const Band& b, bool nested) {
-                    const bool details = std::any_of(b.children.begin(), b.children.end(),
-                                                     [](const Band& c) { return c.kind == BandKind::DetailData; });
-                    if (!b.dataSet.isEmpty())
-                        rows[b.dataSet] = std::max(rows.value(b.dataSet), nested ? lines : details ? 4 : lines + 20);
-                    for (const Band& c : b.children)
-                        count(c, true);
-                };
+                // The pages a window shows only for some documents (the reasons of a certificate)
+                // are shown too.
                 for (const Page& p : t.pages)
-                    for (const Band& b : p.bands)
-                        count(b, false);
+                    if (!p.subReportOnly)
+                        r.setPageVisible(p.name, true);
+                LongestValues& v = lines ? values : largestValues;
+                v.tpl = &t;
+                for (const QString& name : t.variables)
+                    r.setVariable(name, v.name(name));
+                const QHash<QString, int> rows = rowsOf(source, t, lines);
                 std::vector<std::unique_ptr<LongestRows>> sets;
-                for (const QString& wrapper : t.dataSetPaths) {
-                    const QString name = wrapper.section(u'.', -1);
-                    const int count = fixedRows.value(name, std::max(rows.value(name, 1), longestLists.value(name)));
-                    sets.push_back(std::make_unique<LongestRows>(values, name, count));
-                    r.setDataSet(name, sets.back().get());
+                for (auto it = rows.begin(); it != rows.end(); ++it) {
+                    sets.push_back(std::make_unique<LongestRows>(v, it.key(), it.value()));
+                    r.setDataSet(it.key(), sets.back().get());
                 }
                 r.setNow(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
                 const Document d = r.prepare();
                 sheets += int(d.sheets.size());
                 for (const QString& p : sheetBreakProblems(t, d))
-                    problems << u"%1 (groups of %2 lines): %3"_s.arg(path).arg(lines).arg(p);
-                // Nothing of a stock or canteen document is placed where no sheet draws it: past
-                // the paper's edge.
-                for (size_t k = 0; path.startsWith(u"stock/"_s) && k < d.sheets.size(); ++k) {
-                    const Sheet& sheet = d.sheets[k];
-                    const QRectF paper(0, 0, sheet.widthMm * kUnitsPerMm + 0.05, sheet.heightMm * kUnitsPerMm + 0.05);
-                    for (const Item& it : sheet.items) {
-                        const QRectF r = it.kind == Item::Line ? QRectF(it.line.p1(), it.line.p2()).normalized() : it.rect;
-                        if (!paper.contains(r))
-                            problems << u"%1 (groups of %2 lines): sheet %3 %4 placed past the paper at %5,%6"_s.arg(path)
-                                            .arg(lines).arg(k + 1).arg(it.name).arg(r.x()).arg(r.bottom());
-                    }
-                }
+                    problems << u"%1 (%2): %3"_s.arg(path, variant, p);
+                // Nothing is placed where no sheet draws it: past the paper's edge.
+                CapturedDocument printed;
+                printed.document = d;
+                for (const QString& p : printed.outsideMargins(0))
+                    problems << u"%1 (%2): placed past the paper: %3"_s.arg(path, variant, p);
+                for (const QString& p : rowsOverOtherTexts(t, d))
+                    problems << u"%1 (%2): %3"_s.arg(path, variant, p);
             } catch (const text::Error& e) {
-                problems << path + u": "_s + e.message();
+                problems << u"%1 (%2): %3"_s.arg(path, variant, e.message());
             }
         }
     for (const QString& p : problems)
         qWarning().noquote() << p;
-    QVERIFY2(problems.isEmpty(), "tables broken across sheets: see the warnings above");
+    QVERIFY2(problems.isEmpty(), "tables broken across sheets or placed past the paper: see the warnings above");
     QVERIFY(sheets > 100);
 }
