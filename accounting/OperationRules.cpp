@@ -76,7 +76,7 @@ void readLedgers(db::Connection& connection, BalanceGuard::Ledger& cash, Balance
             const QString type = db::toText(rows.value(u"Type_Op"_s));
             BalanceGuard::Ledger* ledger = type == names::cash() ? &cash : type == names::treasury() ? &treasury : nullptr;
             // An operation without a day counts on no day, as the situation at a date leaves it out.
-            const std::optional<QDate> day = operationDay(rows.value(dateColumn));
+            const std::optional<QDate> day = db::storedDay(rows.value(dateColumn));
             if (!ledger || !day)
                 continue;
             const text::Currency amount = db::toCurrency(rows.value(u"Montant"_s));

@@ -29,20 +29,11 @@ using namespace Qt::StringLiterals;
 
 namespace accounting {
 
-std::optional<QDate> operationDay(const db::Value& date)
-{
-    if (db::isNull(date))
-        return std::nullopt;
-    if (const QDate day = db::toDateTime(date).date(); day.isValid())
-        return day;
-    return std::nullopt;
-}
-
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo)
 {
     if (!upTo)
         return true;
-    const std::optional<QDate> day = operationDay(date);
+    const std::optional<QDate> day = db::storedDay(date);
     return day && *day <= *upTo;
 }
 

@@ -37,12 +37,8 @@ struct UnclearedItem
     std::vector<qint64> carriedRows, payments, receipts;
 };
 
-// The day of an operation's stored date; none for an operation without a date (an empty value,
-// or one the file held that reads as empty), which the situation at a date counts on no day.
-std::optional<QDate> operationDay(const db::Value& date);
-
 // Whether an operation of that date counts at `upTo`: dated on or before it; an operation
-// without a date counts at no date, as the situation window leaves it out. Without `upTo`,
+// without a date (db::storedDay: none) counts at no date, as the situation window leaves it out. Without `upTo`,
 // every operation counts. The reconciliation and the year closing count by it.
 bool countsAt(const db::Value& date, const std::optional<QDate>& upTo);
 

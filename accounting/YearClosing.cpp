@@ -199,7 +199,7 @@ std::vector<UndatedOperation> undatedOperations(db::Connection& conn)
     for (const bool receipt : {true, false}) {
         const QString dateColumn = receipt ? u"Date_Quit"_s : u"Date_Cheq"_s;
         for (db::TableReader rows(conn, receipt ? u"Recette"_s : u"Dépense"_s); rows.next();)
-            if (!operationDay(rows.value(dateColumn)))
+            if (!db::storedDay(rows.value(dateColumn)))
                 out.push_back({receipt, db::toText(rows.value(receipt ? u"N°_Quit"_s : u"N°_Cheq"_s)),
                                db::toText(rows.value(u"Nom"_s)), db::toCurrency(rows.value(u"Montant"_s))});
     }

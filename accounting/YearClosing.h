@@ -63,7 +63,7 @@ YearEnd yearEnd(db::Connection& connection, std::optional<QDate> upTo = std::nul
 // make one leave its column's domain is refused there, and the closing never meets one.
 std::vector<db::SumFigure> yearEndFigures(const YearEnd& end);
 
-// An operation without a date (operationDay), as the closing names it: its receipt or cheque
+// An operation without a date (db::storedDay), as the closing names it: its receipt or cheque
 // number, its designation or payee, its amount.
 struct UndatedOperation
 {

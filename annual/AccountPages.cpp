@@ -25,9 +25,12 @@ RemainingTexts remainingOf(const AccountContext& ctx)
 std::vector<AnnexOperation> operations(AccountContext& ctx, const QString& table, const QString& dateColumn)
 {
     std::vector<AnnexOperation> out;
-    for (db::TableReader r(*ctx.dm.ADOconnection1, table); r.next();)
+    for (db::TableReader r(*ctx.dm.ADOconnection1, table); r.next();) {
+        // An operation without a date counts on no day, as in the books.
+        const db::Value date = r.value(dateColumn);
         out.push_back({db::toText(r.value(u"Chapit"_s)), db::toCurrency(r.value(u"Montant"_s)),
-                       db::toDateTime(r.value(dateColumn))});
+                       db::storedDay(date) ? db::toDateTime(date) : QDateTime()});
+    }
     return out;
 }
 

@@ -41,7 +41,7 @@ struct AnnexOperation
 {
     QString chapter; // Chapit, compared as stored
     text::Currency amount;
-    QDateTime date;
+    QDateTime date;  // invalid for an operation without a date: counted on no day
 };
 
 // A row of Chapitre.

@@ -172,6 +172,15 @@ bool toBoolean(const Value& v)
     return v.toBool();
 }
 
+std::optional<QDate> storedDay(const Value& v)
+{
+    if (isNull(v))
+        return std::nullopt;
+    if (const QDate day = toDateTime(v).date(); day.isValid())
+        return day;
+    return std::nullopt;
+}
+
 QDateTime toDateTime(const Value& v)
 {
     if (isNull(v))

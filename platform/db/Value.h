@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <optional>
+
 namespace db {
 
 using Value = QVariant;
@@ -26,6 +28,9 @@ text::Currency toCurrency(const Value& v);
 text::Quantity toQuantity(const Value& v);
 bool toBoolean(const Value& v);
 QDateTime toDateTime(const Value& v);
+// The day a stored date names; none for an empty value (a value the file held that reads as
+// empty among them), which counts on no day, where toDateTime reads 30-12-1899.
+std::optional<QDate> storedDay(const Value& v);
 // The text form: dates "dd-mm-yyyy" (time only when not 0), numbers shortest 15 digits.
 QString toText(const Value& v);
 

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void year_data();
     void year();
     void secondComputationShowsNothingOfTheFirst();
+    void undatedOperationsOnNoDayOfTheHandover_data() { bothAccounts(); }
+    void undatedOperationsOnNoDayOfTheHandover();
     void articlesAndMealsPage_data() { bothAccounts(); }
     void articlesAndMealsPage();
     void sideLabelsBesideTheirGroups_data() { bothAccounts(); }
@@ -151,6 +153,29 @@ void TstAccountDocuments::year()
         QCOMPARE(textOf(doc, rights[i]), textOf(doc, chapters[i][1]));
     QCOMPARE(textOf(doc, rights[11]), textOf(doc, u"TableCell1083"_s));
     keepPicture(doc, management ? u"management-pages.pdf"_s : u"administrative-pages.pdf"_s);
+}
+
+// A receipt and a payment without a date (a file from outside, a value read as empty on
+// restore) count on no day of the handover annex, as the books count them: the annex adds only
+// the dated operations up to the handover, never reading the empty date as 30-12-1899.
+void TstAccountDocuments::undatedOperationsOnNoDayOfTheHandover()
+{
+    QFETCH(bool, management);
+    fixtureYear();
+    const auto in = [](double amount, const QString& chapter) {
+        return books::Operation(amount, QDate(2024, 5, 2), books::treasury(), chapter, u"8"_s, u"مورد"_s);
+    };
+    const qint64 receipt = o->books.revenue(in(500, u"الباب 02"_s));
+    const qint64 payment = o->books.expense(in(30, u"ف1-ب3"_s));
+    o->books.exec(u"UPDATE \"Recette\" SET \"Date_Quit\"=NULL WHERE rowid=?"_s, {receipt});
+    o->books.exec(u"UPDATE \"Dépense\" SET \"Date_Cheq\"='' WHERE rowid=?"_s, {payment});
+    o->books.reopen();
+    office::open12();
+    handover(management);
+    const report::CapturedDocument& doc = compute(management);
+    QCOMPARE(o->boxes.shown().size(), 0);
+    expectTexts(doc, {{u"TableCell3157"_s, u"100.00"_s}, {u"TableCell3167"_s, u"100.00"_s},
+                      {u"TableCell84"_s, u"70.00"_s},    {u"TableCell143"_s, u"70.00"_s}});
 }
 
 void TstAccountDocuments::secondComputationShowsNothingOfTheFirst()
