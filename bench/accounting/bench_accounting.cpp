@@ -156,6 +156,15 @@ void BM_ActivationSqlBaseline(benchmark::State& state)
 }
 BENCHMARK(BM_ActivationSqlBaseline)->Unit(benchmark::kMillisecond);
 
+// The last treasury receipt marked cleared or not, as a companion window writes it.
+void markLastTreasuryReceipt(db::Connection& c, bool cleared)
+{
+    db::Statement tick(c, u"UPDATE \"Recette\" SET \"Notif\"=? WHERE rowid=(SELECT MAX(rowid) FROM \"Recette\" "
+                          "WHERE \"Type_Op\"='حساب خزينة')"_s);
+    tick.bind(1, cleared);
+    tick.exec();
+}
+
 // The situation window's activation, returning from a companion window that changed nothing.
 void BM_SituationActivation(benchmark::State& state)
 {
@@ -176,11 +185,7 @@ void BM_SituationActivationAfterAWrite(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         cleared = !cleared;
-        db::Statement tick(
-            c, u"UPDATE \"Recette\" SET \"Notif\"=? WHERE rowid=(SELECT MAX(rowid) FROM \"Recette\" "
-               "WHERE \"Type_Op\"='حساب خزينة')"_s);
-        tick.bind(1, cleared);
-        tick.exec();
+        markLastTreasuryReceipt(c, cleared);
         state.ResumeTiming();
         Form18->runActivation();
     }
@@ -214,11 +219,7 @@ void BM_ActivationBesideTheReconciliationAfterAWrite(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         cleared = !cleared;
-        db::Statement tick(
-            c, u"UPDATE \"Recette\" SET \"Notif\"=? WHERE rowid=(SELECT MAX(rowid) FROM \"Recette\" "
-               "WHERE \"Type_Op\"='حساب خزينة')"_s);
-        tick.bind(1, cleared);
-        tick.exec();
+        markLastTreasuryReceipt(c, cleared);
         state.ResumeTiming();
         (state.range(0) == 0 ? static_cast<ui::Form*>(Form20) : Form18)->runActivation();
     }

@@ -88,6 +88,20 @@ void pauseClosing(sqlite3_context* context, int, sqlite3_value**)
     sqlite3_result_null(context);
 }
 
+// The closing refused with `refusal`, the file left as it was, no transaction left open.
+void closingRefused(Books& b, const QString& refusal)
+{
+    const QStringList before = b.dumpAll();
+    try {
+        accounting::CloseFinancialYear(b.dm(), true);
+        QFAIL("closed");
+    } catch (const text::Error& e) {
+        QCOMPARE(e.message(), refusal);
+    }
+    QCOMPARE(b.dumpAll(), before);
+    QVERIFY(!b.dm().ADOconnection1->inTransaction());
+}
+
 } // namespace
 
 int runClosingChild(const QString& folder)
@@ -246,15 +260,7 @@ void TstYearClosing::refusedOutsideItsColumns()
     Books b;
     setup(b);
     b.reopen();
-    const QStringList before = b.dumpAll();
-    try {
-        accounting::CloseFinancialYear(b.dm(), true);
-        QFAIL("closed");
-    } catch (const text::Error& e) {
-        QCOMPARE(e.message(), refusal);
-    }
-    QCOMPARE(b.dumpAll(), before);
-    QVERIFY(!b.dm().ADOconnection1->inTransaction());
+    closingRefused(b, refusal);
 }
 
 void TstYearClosing::carriedItems()
@@ -666,15 +672,9 @@ void TstYearClosing::undatedOperationsRefuseTheClosing()
     yearOfTheWalk(b);
     undated(b);
     b.reopen();
-    const QStringList before = b.dumpAll();
-    try {
-        accounting::CloseFinancialYear(b.dm(), true);
-        QFAIL("closed");
-    } catch (const text::Error& e) {
-        QCOMPARE(e.message(), refusal);
-    }
-    QCOMPARE(b.dumpAll(), before);
-    QVERIFY(!b.dm().ADOconnection1->inTransaction());
+    closingRefused(b, refusal);
+    if (QTest::currentTestFailed())
+        return;
 
     // Dated on 31 December, as the correction window dates them.
     b.exec(u"UPDATE \"Recette\" SET \"Date_Quit\" = '2025-12-31 00:00:00' WHERE COALESCE(\"N°_Quit\", '') NOT IN ('Q-1','Q-2')"_s);

@@ -87,6 +87,23 @@ void tick(TDataModule1& data, int number)
     employees.Post();
 }
 
+// The first value of the first row a query of the program's database gives, as text; "?" for
+// no row.
+QString storedText(fixture::Program& p, const QString& sql)
+{
+    db::Statement st(p.main(), sql);
+    return st.step() ? st.textValue(0) : u"?"_s;
+}
+
+// The notice among `notices` that tells the values of `table` read as empty.
+QString noticeOf(const QStringList& notices, const QString& table)
+{
+    for (const QString& t : notices)
+        if (t.startsWith(u"قيم غير مقروءة، قرئت فارغة: الجدول "_s + table))
+            return t;
+    return QString();
+}
+
 } // namespace
 
 class TstRestore : public QObject
@@ -403,19 +420,15 @@ void TstRestore::valuesOfTheWrongKindOnBothRoads()
     core::prepareEmployeeTicks(data);
     tick(data, 1);
     QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
-    const auto stored = [&p](const QString& sql) {
-        db::Statement st(p.main(), sql);
-        return st.step() ? st.textValue(0) : u"?"_s;
-    };
     // Copied as empty: no text made of the bytes, no number, no date.
-    QCOMPARE(stored(u"SELECT quote(\"Nom\") || quote(\"Montant_D\") || quote(\"Date\") FROM \"Etat_Rap_31_12\" "
+    QCOMPARE(storedText(p, u"SELECT quote(\"Nom\") || quote(\"Montant_D\") || quote(\"Date\") FROM \"Etat_Rap_31_12\" "
                     u"WHERE \"N°_Quit\" = 'Q-7'"_s),
              u"NULLNULLNULL"_s);
-    QCOMPARE(stored(u"SELECT quote(\"N°\") FROM \"Etat_Rap_31_12\" WHERE \"N°_Quit\" = 'Q-9'"_s), u"NULL"_s);
-    QCOMPARE(stored(u"SELECT quote(\"Désignation\") || quote(\"Quantite\") || quote(\"Prix\") FROM \"Stock 31-12\" "
+    QCOMPARE(storedText(p, u"SELECT quote(\"N°\") FROM \"Etat_Rap_31_12\" WHERE \"N°_Quit\" = 'Q-9'"_s), u"NULL"_s);
+    QCOMPARE(storedText(p, u"SELECT quote(\"Désignation\") || quote(\"Quantite\") || quote(\"Prix\") FROM \"Stock 31-12\" "
                     u"WHERE \"Ref\" = 'A1'"_s),
              u"NULLNULLNULL"_s);
-    QCOMPARE(stored(u"SELECT quote(\"Nom\") || quote(\"Categ\") || quote(\"Date_rec\") || quote(\"Prime_ds\") "
+    QCOMPARE(storedText(p, u"SELECT quote(\"Nom\") || quote(\"Categ\") || quote(\"Date_rec\") || quote(\"Prime_ds\") "
                     u"FROM \"Employé\""_s),
              u"NULLNULLNULLNULL"_s);
     // Told once a table, naming each row and column.
@@ -424,12 +437,6 @@ void TstRestore::valuesOfTheWrongKindOnBothRoads()
                                    {u"\"Stock\""_s, u"\"Désignation\""_s, u"\"Quantite\""_s, u"\"Prix\""_s},
                                    {u"\"Employé\""_s, u"\"Nom\""_s, u"\"Categ\""_s, u"\"Date_rec\""_s, u"\"Prime_ds\""_s,
                                     u"\"Photo\""_s}};
-    const auto noticeOf = [](const QStringList& notices, const QString& table) {
-        for (const QString& t : notices)
-            if (t.startsWith(u"قيم غير مقروءة، قرئت فارغة: الجدول "_s + table))
-                return t;
-        return QString();
-    };
     for (const QStringList& named : columns)
         for (const QString& column : named.mid(1))
             QVERIFY2(noticeOf(told, named.first()).contains(u"العمود "_s + column), qPrintable(told.join(u'\n') + column));
@@ -507,16 +514,6 @@ void TstRestore::valuesBeyondTheirColumnOnBothRoads()
     data.ADOTable1->Requery();
     QStringList told;
     data.notify = [&told](const QString& text) { told << text; };
-    const auto stored = [&p](const QString& sql) {
-        db::Statement st(p.main(), sql);
-        return st.step() ? st.textValue(0) : u"?"_s;
-    };
-    const auto noticeOf = [](const QStringList& notices, const QString& table) {
-        for (const QString& t : notices)
-            if (t.contains(u"الجدول "_s + table))
-                return t;
-        return QString();
-    };
 
     // Qasrel's restore windows.
     QCOMPARE(core::openArchive(data, archive), core::ArchiveOpening::Opened);
@@ -524,8 +521,8 @@ void TstRestore::valuesBeyondTheirColumnOnBothRoads()
     core::prepareEmployeeTicks(data);
     tick(data, 1);
     QCOMPARE(core::restoreEmployees(data, core::tickedEmployees(data)), 1);
-    QCOMPARE(stored(u"SELECT group_concat(quote(\"Prix\"), ' ') FROM \"Stock 31-12\""_s), u"NULL NULL"_s);
-    QCOMPARE(stored(u"SELECT quote(\"Nbr+10\") || ' ' || quote(\"Code\") || ' ' || quote(\"Categ\") FROM \"Employé\""_s),
+    QCOMPARE(storedText(p, u"SELECT group_concat(quote(\"Prix\"), ' ') FROM \"Stock 31-12\""_s), u"NULL NULL"_s);
+    QCOMPARE(storedText(p, u"SELECT quote(\"Nbr+10\") || ' ' || quote(\"Code\") || ' ' || quote(\"Categ\") FROM \"Employé\""_s),
              u"NULL NULL NULL"_s);
     QCOMPARE(told.size(), 2);
     QCOMPARE(noticeOf(told, u"\"Stock\""_s),
